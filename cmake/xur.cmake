@@ -1,0 +1,46 @@
+# Build helpers shared by every subsystem.
+#
+# xur_library(<name> [DEPS <targets>...] [PUBLIC_LIBS <libs>...])
+#   builds every *.cpp of the calling folder (not its sub-folders) into the
+#   static library xur_<name>. Include paths are relative to src/.
+# xur_tests(<name> [DEPS <targets>...] [NEEDS_PROGRAM])
+#   builds every *.cpp of the calling folder into one GoogleTest program
+#   test_<name> and registers its tests with CTest. NEEDS_PROGRAM builds the
+#   program xur first, for tests that run it as a child process.
+
+set(XUR_WARNINGS -Wall -Wextra)
+
+function(xur_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(srcs)
+    add_library(xur_${name} STATIC ${srcs})
+    target_include_directories(xur_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_compile_options(xur_${name} PRIVATE ${XUR_WARNINGS})
+    target_link_libraries(xur_${name} PUBLIC ${ARG_DEPS} ${ARG_PUBLIC_LIBS})
+  else()
+    add_library(xur_${name} INTERFACE)
+    target_include_directories(xur_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(xur_${name} INTERFACE ${ARG_DEPS} ${ARG_PUBLIC_LIBS})
+  endif()
+endfunction()
+
+function(xur_tests name)
+  cmake_parse_arguments(ARG "NEEDS_PROGRAM" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(test_${name} ${srcs})
+  target_compile_options(test_${name} PRIVATE ${XUR_WARNINGS})
+  target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} xur_testsupport GTest::gtest GTest::gtest_main Threads::Threads)
+  target_compile_definitions(test_${name} PRIVATE
+    XUR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    XUR_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    XUR_PROGRAM="${PROJECT_BINARY_DIR}/apps/xur")
+  if(ARG_NEEDS_PROGRAM)
+    add_dependencies(test_${name} xur)
+  endif()
+  gtest_discover_tests(test_${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 300)
+endfunction()

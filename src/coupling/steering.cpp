@@ -1,0 +1,10 @@
+#include "coupling/steering.h"
+
+#include "run/model_run.h"
+
+namespace xur {
+
+// Until the coupling is built no card is a steering card.
+bool steer_cards(model_run&, const std::string&, const std::string&) { return false; }
+
+}  // namespace xur

@@ -1,0 +1,127 @@
+#include "frame/diag.h"
+
+#include <iostream>
+
+namespace xur {
+
+std::ostream& console_io::output() const { return out ? *out : std::cout; }
+std::istream& console_io::input() const { return in ? *in : std::cin; }
+
+std::string_view rtrim(std::string_view s) {
+  std::size_t n = s.size();
+  while (n > 0 && s[n - 1] == ' ') --n;
+  return s.substr(0, n);
+}
+
+void console_io::line(std::string_view text) const {
+  output() << rtrim(text) << '\n';
+}
+
+bool console_io::read_line(std::string& text) const {
+  std::istream& is = input();
+  output().flush();
+  if (!std::getline(is, text)) {
+    text.clear();
+    return false;
+  }
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  return true;
+}
+
+namespace {
+
+// Writes lines to the diagnostic file: through the held stream when a
+// caller holds it, else by opening it for appending and closing it again.
+// A failed append is reported once on the console; the run then goes on
+// with console output only.
+void write_to_file(diag_state& d, const message_lines& lines) {
+  if (d.append_failed) return;
+  std::ofstream own;
+  std::ofstream* os = &d.held;
+  if (!d.held.is_open()) {
+    own.open(d.diag_file, std::ios::out | std::ios::app);
+    os = &own;
+  }
+  if (*os) {
+    for (const auto& l : lines) *os << rtrim(l) << '\n';
+    os->flush();
+  }
+  if (!*os) {
+    d.append_failed = true;
+    d.console.line("");
+    d.console.line("WARNING: Could not write to the diagnostic file: " + d.diag_file);
+    d.console.line("  Messages go to the console only from here on.");
+  }
+}
+
+void write_console(const diag_state& d, const message_lines& lines) {
+  for (const auto& l : lines) d.console.line(l);
+  d.console.output().flush();
+}
+
+}  // namespace
+
+bool diag_create(diag_state& d) {
+  std::ofstream f(d.diag_file, std::ios::out | std::ios::trunc);
+  d.append_failed = false;
+  return static_cast<bool>(f);
+}
+
+void diag_hold(diag_state& d) {
+  if (d.hold_count++ == 0 && !d.append_failed) {
+    d.held.open(d.diag_file, std::ios::out | std::ios::app);
+  }
+}
+
+void diag_release(diag_state& d) {
+  if (d.hold_count > 0 && --d.hold_count == 0 && d.held.is_open()) d.held.close();
+}
+
+void diag_write_block(diag_state& d, const message_lines& lines) {
+  write_console(d, lines);
+  write_to_file(d, lines);
+}
+
+void diag_write_file(diag_state& d, const message_lines& lines) { write_to_file(d, lines); }
+
+void diag_message_lines(diag_state& d, const message_lines& lines) { diag_write_block(d, lines); }
+
+void diag_warning_lines(diag_state& d, const message_lines& lines) {
+  message_lines out;
+  out.reserve(lines.size() + 2);
+  out.emplace_back();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    out.push_back(i == 0 ? "WARNING: " + lines[i] : lines[i]);
+  }
+  out.emplace_back();
+  diag_write_block(d, out);
+}
+
+void diag_error_lines(diag_state& d, const message_lines& lines) {
+  message_lines out;
+  out.reserve(lines.size() + 1);
+  out.emplace_back();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    out.push_back(i == 0 ? "ERROR: " + lines[i] : lines[i]);
+  }
+  diag_write_block(d, out);
+  // The fatal path closes the file whoever opened it.
+  if (d.held.is_open()) d.held.close();
+  d.hold_count = 0;
+  fatal_wait(d.console, "   Press any key to continue.");
+}
+
+void fatal_wait(const console_io& c, std::string_view prompt) {
+  c.line(prompt);
+  c.output().flush();
+  std::string ignored;
+  c.read_line(ignored);
+  throw fatal_stop();
+}
+
+void startup_error(const console_io& c, const message_lines& lines) {
+  for (const auto& l : lines) c.line(" " + l);
+  fatal_wait(c, " Press any key to continue.");
+}
+
+}  // namespace xur

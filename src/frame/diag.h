@@ -1,0 +1,96 @@
+#pragma once
+// Messages to the user: every line goes first to the console, then, the
+// same, to the diagnostic file. diag_error is the one fatal path of the
+// flow model and its modules: it never returns.
+
+#include <fstream>
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace xur {
+
+// The console of a run. Tests point the streams at strings.
+struct console_io {
+  std::istream* in = nullptr;   // null means standard input
+  std::ostream* out = nullptr;  // null means standard output
+
+  std::ostream& output() const;
+  std::istream& input() const;
+  // Writes one line without its trailing blanks.
+  void line(std::string_view text) const;
+  // Reads one line; false at the end of input.
+  bool read_line(std::string& text) const;
+};
+
+// The diagnostic file and the console it mirrors.
+struct diag_state {
+  console_io console;
+  std::string diag_file;  // path of the diagnostic file
+  int diag_unit = 9;      // kept for the file's traditional handle number
+  std::ofstream held;     // open while a caller holds the file (see diag_hold)
+  int hold_count = 0;
+  bool append_failed = false;  // a failed append was reported once; console only since
+};
+
+// Thrown by diag_error and by the start-up failures once the user has been
+// told and the wait is over. Only the program's entry catches it; the
+// process then exits with status 1.
+struct fatal_stop : std::runtime_error {
+  fatal_stop() : std::runtime_error("fatal stop") {}
+};
+
+using message_lines = std::vector<std::string>;
+
+// Creates the diagnostic file afresh (replacing an earlier run's). Returns
+// false when it cannot be created.
+bool diag_create(diag_state& d);
+
+// Keeps the diagnostic file open across several writers (a summary, the
+// wave-only run). Every hold is paired with a release.
+void diag_hold(diag_state& d);
+void diag_release(diag_state& d);
+
+// Lines to the console and then the same lines to the diagnostic file.
+void diag_write_block(diag_state& d, const message_lines& lines);
+// Lines to the diagnostic file only (console copies written by the caller).
+void diag_write_file(diag_state& d, const message_lines& lines);
+
+void diag_message_lines(diag_state& d, const message_lines& lines);
+void diag_warning_lines(diag_state& d, const message_lines& lines);
+[[noreturn]] void diag_error_lines(diag_state& d, const message_lines& lines);
+
+// Line 1 is required; up to 7 further lines for messages and warnings and
+// up to 8 for errors. A blank line argument gives an empty line.
+template <class... L>
+void diag_message(diag_state& d, std::string_view line1, const L&... rest) {
+  static_assert(sizeof...(L) <= 7, "at most 8 lines");
+  diag_message_lines(d, message_lines{std::string(line1), std::string(rest)...});
+}
+template <class... L>
+void diag_warning(diag_state& d, std::string_view line1, const L&... rest) {
+  static_assert(sizeof...(L) <= 7, "at most 8 lines");
+  diag_warning_lines(d, message_lines{std::string(line1), std::string(rest)...});
+}
+template <class... L>
+[[noreturn]] void diag_error(diag_state& d, std::string_view line1, const L&... rest) {
+  static_assert(sizeof...(L) <= 8, "at most 9 lines");
+  diag_error_lines(d, message_lines{std::string(line1), std::string(rest)...});
+}
+
+// The wait before a fatal stop: "Press any key to continue." (with the
+// caller's leading blanks) on the console, then one line of input; the end
+// of input ends the wait too. Then throws fatal_stop.
+[[noreturn]] void fatal_wait(const console_io& c, std::string_view prompt);
+
+// A start-up failure: the lines go to the console only (the diagnostic file
+// does not exist yet), each with one leading blank as free-format output
+// writes it; then the wait and the stop.
+[[noreturn]] void startup_error(const console_io& c, const message_lines& lines);
+
+// Removes trailing blanks.
+std::string_view rtrim(std::string_view s);
+
+}  // namespace xur

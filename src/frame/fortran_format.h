@@ -1,0 +1,40 @@
+#pragma once
+// Fixed-width output after the Fortran edit descriptors, and list-directed
+// output after gfortran's conventions. A value too wide for its field fills
+// the field with '*'.
+
+#include <string>
+#include <string_view>
+
+namespace xur::ff {
+
+std::string I(long long value, int w, int m = -1);   // Iw, Iw.m
+std::string F(double value, int w, int d);           // Fw.d
+std::string E(double value, int w, int d, int e = 2);   // Ew.d[Ee]
+std::string ES(double value, int w, int d, int e = 2);  // ESw.d[Ee]
+std::string A(std::string_view text, int w = -1);    // A, Aw
+std::string X(int n);                                // nX
+
+// List-directed output: the record starts with one blank; numbers take
+// gfortran's widths; texts are written as they are.
+class list {
+ public:
+  list();
+  list& operator<<(int v);
+  list& operator<<(long long v);
+  list& operator<<(float v);
+  list& operator<<(double v);
+  list& operator<<(bool v);
+  list& operator<<(std::string_view v);
+  list& operator<<(const char* v) { return *this << std::string_view(v); }
+  list& operator<<(const std::string& v) { return *this << std::string_view(v); }
+  const std::string& str() const { return text_; }
+  operator std::string() const { return text_; }
+
+ private:
+  std::string text_;
+  bool last_was_text_ = false;
+  bool empty_ = true;
+};
+
+}  // namespace xur::ff

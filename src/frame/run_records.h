@@ -1,0 +1,58 @@
+#pragma once
+// The run's shared records: what runs, with which files, and how the flow
+// and wave models exchange fields.
+
+#include <string>
+
+#include "frame/real.h"
+
+namespace xur {
+
+struct version_record {
+  real version_number = 4.1f;
+  int revision_number = 43;
+  bool release_flag = true;
+  std::string release_date = "05/06/2014";
+  real input_version = 0.0f;  // the card file's XUR_VERSION
+};
+
+struct run_control {
+  bool flow_flag = false;
+  bool wave_flag = false;
+  int run_mode = 3;  // 1 wave alone, 2 flow alone, 3 coupled, 4 waves from datasets, 5 constant waves
+  int steering_cycle = 0;
+  int wse_transfer_method = 3;
+  int vel_transfer_method = 1;
+  int zb_transfer_method = 1;
+  int smooth_iter_stress = 1;
+  int smooth_iter_breaking = 3;
+  int smooth_iter_diss = 3;
+  int smooth_iter_period = 4;
+  int flwav_extrap_method = 2;
+  int wavfl_extrap_method = 2;
+  real wavfl_extrap_dist = 0.0f;
+  real flwav_extrap_dist = 0.0f;
+  real steering_interval = -1.0f;  // seconds; negative means unset
+  real wave_breaking_threshold = 0.001f;
+  bool wave_time_interp = true;
+};
+
+struct run_files {
+  std::string flow_path;
+  std::string card_file;
+  std::string params_file;
+  std::string project_name;
+  std::string wave_sim_file;
+  std::string wave_path;
+  std::string wave_sim_name;
+  std::string grid_file;
+  std::string telescoping_file;
+};
+
+// Clock and processor readings at the start of the simulation.
+struct run_timing {
+  double cpu_start = 0.0;
+  double clock_start = 0.0;
+};
+
+}  // namespace xur

@@ -1,0 +1,34 @@
+#pragma once
+// Path and text utilities. Paths are never cut; both "\" and "/" separate
+// directories.
+
+#include <string>
+#include <string_view>
+
+namespace xur {
+
+struct path_parts {
+  std::string directory;  // through the last separator, separator included
+  std::string name;
+  std::string extension;  // after the last "." of the name, without the dot
+};
+
+path_parts split_path(std::string_view path);
+std::string path_directory(std::string_view path);
+// Looks for the extension past the FIRST separator only (callers compare
+// only its leading characters).
+std::string path_extension(std::string_view path);
+
+void to_upper_case(std::string& text);
+void to_lower_case(std::string& text);
+std::string upper_case(std::string_view text);
+std::string lower_case(std::string_view text);
+void underscores_to_blanks(std::string& text);
+// The text becomes what stood between its first pair of double quotes.
+void quoted_text(std::string& text);
+// The used length (without trailing blanks) of the first `length` characters.
+int trimmed_length(std::string_view text, int length);
+// The text without trailing blanks.
+std::string trimmed(std::string_view text);
+
+}  // namespace xur

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace xur {
+
+struct hotstart_settings {
+  bool cold_start = true;
+};
+
+}  // namespace xur

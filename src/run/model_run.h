@@ -1,0 +1,29 @@
+#pragma once
+// One simulation's state: every module's records live here and routines
+// receive the run, so that a test can build a small run in-process.
+
+#include "frame/dates.h"
+#include "frame/diag.h"
+#include "frame/run_records.h"
+#include "frame/watches.h"
+#include "coupling/coupling_state.h"
+#include "frame/run_clock.h"
+#include "input/hotstart_state.h"
+
+namespace xur {
+
+struct model_run {
+  diag_state diag;
+  version_record version;
+  run_control control;
+  run_files files;
+  run_timing timing;
+  clock_state wall_clock;
+  watch_table watches;
+  run_clock clock;
+
+  wave_dataset_paths wave_datasets;
+  hotstart_settings hotstart;
+};
+
+}  // namespace xur

@@ -1,0 +1,120 @@
+#include "support/test_support.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace xur::test {
+
+scratch_dir::scratch_dir(const std::string& tag) {
+  static std::atomic<int> counter{0};
+  fs::path base = fs::path(XUR_BINARY_DIR) / "scratch";
+  fs::create_directories(base);
+  for (;;) {
+    fs::path p = base / (tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    if (fs::create_directory(p)) {
+      path_ = p.string();
+      break;
+    }
+  }
+}
+
+scratch_dir::~scratch_dir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+void scratch_dir::write(const std::string& name, const std::string& content) const {
+  fs::path p = fs::path(path_) / name;
+  if (p.has_parent_path()) fs::create_directories(p.parent_path());
+  std::ofstream f(p, std::ios::binary);
+  f << content;
+}
+
+run_result run_program(const std::vector<std::string>& argv, const std::string& cwd,
+                       const std::string& input) {
+  run_result r;
+  scratch_dir io("io");
+  std::string in_path = io.file("stdin");
+  std::string out_path = io.file("stdout");
+  {
+    std::ofstream f(in_path, std::ios::binary);
+    f << input;
+  }
+  pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    if (::chdir(cwd.c_str()) != 0) _exit(127);
+    int in = ::open(in_path.c_str(), O_RDONLY);
+    int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0) _exit(127);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(out, 2);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execv(args[0], args.data());
+    _exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.output = read_file(out_path);
+  return r;
+}
+
+run_result run_shell(const std::string& command, const std::string& cwd) {
+  return run_program({"/bin/sh", "-c", command}, cwd);
+}
+
+std::string program_path() { return XUR_PROGRAM; }
+
+std::string read_file(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream ss(text);
+  std::string l;
+  while (std::getline(ss, l)) lines.push_back(l);
+  return lines;
+}
+
+std::vector<std::string> read_lines(const std::string& path) { return split_lines(read_file(path)); }
+
+bool file_exists(const std::string& path) { return fs::exists(path); }
+
+bool have_python_h5py() {
+  static int cached = -1;
+  if (cached < 0) {
+    if (!fs::exists(python3)) {
+      cached = 0;
+    } else {
+      run_result r = run_program({python3, "-c", "import h5py, numpy"}, ".");
+      cached = r.status == 0 ? 1 : 0;
+    }
+  }
+  return cached == 1;
+}
+
+bool have_tool(const std::string& name) {
+  run_result r = run_shell("command -v " + name + " >/dev/null 2>&1");
+  return r.status == 0;
+}
+
+}  // namespace xur::test

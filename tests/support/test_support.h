@@ -1,0 +1,48 @@
+#pragma once
+// Helpers shared by the tests: scratch folders, running the program or a
+// tool as a child process, and the independent checkers (Debian's python3
+// with h5py and numpy, h5dump, cs2cs).
+
+#include <string>
+#include <vector>
+
+namespace xur::test {
+
+// A fresh folder under the build tree, removed with its content at the end.
+class scratch_dir {
+ public:
+  explicit scratch_dir(const std::string& tag = "t");
+  ~scratch_dir();
+  scratch_dir(const scratch_dir&) = delete;
+  scratch_dir& operator=(const scratch_dir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  void write(const std::string& name, const std::string& content) const;
+
+ private:
+  std::string path_;
+};
+
+struct run_result {
+  int status = -1;          // exit status, or -1 when killed by a signal
+  std::string output;       // standard output and standard error together
+};
+
+// Runs `argv` in folder `cwd` with `input` as its standard input.
+run_result run_program(const std::vector<std::string>& argv, const std::string& cwd,
+                       const std::string& input = "");
+// Runs a shell command line of our own (fixed strings in tests only).
+run_result run_shell(const std::string& command, const std::string& cwd = ".");
+
+std::string program_path();  // the built xur
+std::string read_file(const std::string& path);
+std::vector<std::string> read_lines(const std::string& path);
+std::vector<std::string> split_lines(const std::string& text);
+bool file_exists(const std::string& path);
+
+// Independent tools; tests that need one skip when it is missing.
+bool have_python_h5py();  // /usr/bin/python3 with h5py and numpy
+bool have_tool(const std::string& name);
+constexpr const char* python3 = "/usr/bin/python3";
+
+}  // namespace xur::test

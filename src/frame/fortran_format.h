@@ -10,8 +10,10 @@ namespace xur::ff {
 
 std::string I(long long value, int w, int m = -1);   // Iw, Iw.m
 std::string F(double value, int w, int d);           // Fw.d
-std::string E(double value, int w, int d, int e = 2);   // Ew.d[Ee]
-std::string ES(double value, int w, int d, int e = 2);  // ESw.d[Ee]
+// e = 0 is Ew.d itself (E+dd, or +ddd for exponents beyond 99); e > 0 is
+// Ew.dEe (exactly e exponent digits, asterisks when they do not suffice).
+std::string E(double value, int w, int d, int e = 0);   // Ew.d[Ee]
+std::string ES(double value, int w, int d, int e = 0);  // ESw.d[Ee]
 std::string A(std::string_view text, int w = -1);    // A, Aw
 std::string X(int n);                                // nX
 
@@ -32,6 +34,7 @@ class list {
   operator std::string() const { return text_; }
 
  private:
+  void put(bool is_text, const std::string& item);
   std::string text_;
   bool last_was_text_ = false;
   bool empty_ = true;

@@ -1,0 +1,94 @@
+#include "frame/text.h"
+
+#include <algorithm>
+
+namespace xur {
+
+namespace {
+
+bool is_separator(char c) { return c == '/' || c == '\\'; }
+
+}  // namespace
+
+std::string trimmed(std::string_view text) {
+  std::size_t n = text.size();
+  while (n > 0 && text[n - 1] == ' ') --n;
+  return std::string(text.substr(0, n));
+}
+
+path_parts split_path(std::string_view path) {
+  const std::string used = trimmed(path);
+  const std::size_t n = used.size();
+  // Position after the last separator of either kind (0 when none).
+  std::size_t p = n;
+  while (p > 0 && !is_separator(used[p - 1])) --p;
+
+  path_parts parts;
+  parts.directory = used.substr(0, p);
+  parts.name = used.substr(p);
+  // The last "." of the name part starts the extension; a dot inside a
+  // directory never does.
+  const std::size_t dot = parts.name.rfind('.');
+  if (dot != std::string::npos) {
+    parts.extension = parts.name.substr(dot + 1);
+    parts.name = trimmed(std::string_view(parts.name).substr(0, dot));
+  }
+  return parts;
+}
+
+std::string path_directory(std::string_view path) { return split_path(path).directory; }
+
+std::string path_extension(std::string_view path) {
+  const std::string used = trimmed(path);
+  // Past the first backslash of the path, or else past its first slash.
+  std::size_t q = used.find('\\');
+  if (q == std::string::npos) q = used.find('/');
+  const std::size_t start = q == std::string::npos ? 0 : q + 1;
+  const std::size_t dot = used.rfind('.');
+  if (dot == std::string::npos || dot < start) return std::string();
+  return used.substr(dot + 1);
+}
+
+void to_upper_case(std::string& text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+}
+
+void to_lower_case(std::string& text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+}
+
+std::string upper_case(std::string_view text) {
+  std::string s(text);
+  to_upper_case(s);
+  return s;
+}
+
+std::string lower_case(std::string_view text) {
+  std::string s(text);
+  to_lower_case(s);
+  return s;
+}
+
+void underscores_to_blanks(std::string& text) { std::replace(text.begin(), text.end(), '_', ' '); }
+
+void quoted_text(std::string& text) {
+  const std::size_t n = trimmed(text).size();
+  // A quote in the last used position opens nothing.
+  const std::size_t i = text.find('"');
+  if (i == std::string::npos || i + 1 >= n) return;
+  const std::size_t j = text.find('"', i + 1);
+  if (j == std::string::npos || j >= n) return;
+  text = text.substr(i + 1, j - i - 1);
+}
+
+int trimmed_length(std::string_view text, int length) {
+  if (length <= 0) return 0;
+  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(length));
+  return static_cast<int>(trimmed(text.substr(0, n)).size());
+}
+
+}  // namespace xur

@@ -13,6 +13,9 @@ struct model_run;
 // program's name). A fatal stop leaves by fatal_stop.
 void model_main(model_run& run, const std::vector<std::string>& args);
 
+// Denormal floating-point results become zero from here on.
+void flush_denormals_to_zero();
+
 void run_control_defaults(model_run& run);
 // Fixes the run mode and the run's file names from the arguments or the
 // console dialogue; stops the program on a bad start.

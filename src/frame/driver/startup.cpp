@@ -1,0 +1,291 @@
+// The start-up dialogue: what the run is, from the command line or the
+// console, before anything is read or written.
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sys/stat.h>
+
+#include "coupling/steering.h"
+#include "frame/diag.h"
+#include "frame/driver/model_main.h"
+#include "frame/text.h"
+#include "run/model_run.h"
+
+namespace xur {
+
+namespace {
+
+// The first item of an answer typed at a prompt: quotes may enclose it; a
+// blank or a comma ends an unquoted item ("/" is an ordinary character).
+std::string first_item(const std::string& line) {
+  std::size_t i = line.find_first_not_of(" \t");
+  if (i == std::string::npos) return {};
+  char q = line[i];
+  if (q == '"' || q == '\'') {
+    std::size_t j = line.find(q, i + 1);
+    return line.substr(i + 1, j == std::string::npos ? std::string::npos : j - i - 1);
+  }
+  std::size_t j = line.find_first_of(" \t,", i);
+  return line.substr(i, j == std::string::npos ? std::string::npos : j - i);
+}
+
+std::optional<double> parse_real(const std::string& s) {
+  if (s.empty()) return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  double v = std::strtod(s.c_str(), &end);
+  if (errno != 0 || end == s.c_str() || *end != '\0') return std::nullopt;
+  return v;
+}
+
+std::optional<long> parse_int(const std::string& s) {
+  if (s.empty()) return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  long v = std::strtol(s.c_str(), &end, 10);
+  if (errno != 0 || end == s.c_str() || *end != '\0') return std::nullopt;
+  return v;
+}
+
+bool file_exists(const std::string& name) {
+  struct stat st;
+  return !name.empty() && ::stat(name.c_str(), &st) == 0;
+}
+
+class startup {
+ public:
+  startup(model_run& run, const std::vector<std::string>& args)
+      : run_(run), args_(args), n_(static_cast<int>(args.size())), con_(run.diag.console) {}
+
+  void run();
+
+ private:
+  std::string ask(std::initializer_list<const char*> prompt) {
+    for (const char* p : prompt) con_.line(std::string(" ") + p);
+    std::string answer;
+    con_.read_line(answer);
+    return first_item(answer);
+  }
+  [[noreturn]] void stop(const std::string& line) { startup_error(con_, {line}); }
+  void require(const std::string& given) {
+    if (!file_exists(given)) stop("ERROR: " + given + " does not exist");
+  }
+
+  void treat_file(const std::string& given);
+  void set_card_file(const std::string& given, const path_parts& parts);
+  void set_wave_file(const path_parts& parts);
+  void pre_read(const std::string& given);
+  void other_model_file();
+  void steering_interval();
+  void transfer_arguments();
+  void transfer_menus();
+  void names();
+
+  model_run& run_;
+  const std::vector<std::string>& args_;
+  int n_;
+  const console_io& con_;
+};
+
+void startup::set_card_file(const std::string& given, const path_parts& parts) {
+  run_files& f = run_.files;
+  f.card_file = parts.name + ".xrcards";
+  f.flow_path = parts.directory;
+  f.project_name = parts.name;
+  require(given);
+  run_.control.flow_flag = true;
+  pre_read(given);
+}
+
+void startup::set_wave_file(const path_parts& parts) {
+  run_files& f = run_.files;
+  f.wave_sim_file = parts.name + ".sim";
+  f.wave_path = parts.directory;
+  f.wave_sim_name = parts.name;
+}
+
+void startup::treat_file(const std::string& given) {
+  path_parts parts = split_path(given);
+  if (parts.extension == "xrcards") {
+    set_card_file(given, parts);
+  } else if (parts.extension == "sim") {
+    set_wave_file(parts);
+    require(given);
+    run_.control.wave_flag = true;
+    run_.control.run_mode = 3;
+  } else if (parts.extension == "flp") {
+    run_.files.project_name = parts.name;
+    run_.files.flow_path = parts.directory;
+    require(given);
+    run_.control.flow_flag = true;
+  } else {
+    stop("File not found: " + given);
+  }
+}
+
+// Reads the whole card file once for the steering cards, so that the run
+// mode is known before the card reader proper starts.
+void startup::pre_read(const std::string& given) {
+  std::ifstream in(given);
+  if (!in) stop("ERROR: Could not open XUR-Flow Card File: " + given);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::size_t b = line.find_first_not_of(" \t");
+    if (b == std::string::npos) continue;
+    std::size_t e = line.find_first_of(" \t", b);
+    std::string keyword = line.substr(b, e == std::string::npos ? std::string::npos : e - b);
+    if (keyword.size() > 37) keyword.resize(37);
+    steer_cards(run_, keyword, line);
+  }
+}
+
+void startup::other_model_file() {
+  run_control& c = run_.control;
+  auto none = [](const std::string& s) { return (!s.empty() && s[0] == '0') || s.compare(0, 4, "none") == 0; };
+  if (c.flow_flag && !c.wave_flag) {
+    std::string name = ask({"Type name of XUR-Wave Sim File", "or type 0 for none and Press <RETURN>"});
+    if (none(name)) return;
+    path_parts parts = split_path(name);
+    require(name);
+    set_wave_file(parts);
+    c.wave_flag = true;
+  } else if (c.wave_flag && !c.flow_flag) {
+    std::string name = ask({"Type name of XUR-Flow Card File", "or type 0 for none and Press <RETURN>"});
+    if (none(name)) return;
+    require(name);
+    set_card_file(name, split_path(name));
+  }
+}
+
+void startup::steering_interval() {
+  run_control& c = run_.control;
+  if (n_ >= 3) {
+    auto hours = parse_real(args_[2]);
+    if (!hours) stop("ERROR: Invalid steering interval (argument 3): " + args_[2]);
+    c.steering_interval = static_cast<real>(*hours * 3600.0);
+  }
+  if (c.run_mode == 3 && c.steering_interval < 0.0f) {
+    if (n_ > 0) {
+      c.steering_interval = 10800.0f;
+    } else {
+      std::string answer = ask({"Type the steering interval", "in hours and Press <RETURN>"});
+      auto hours = parse_real(answer);
+      if (!hours) stop("ERROR: Invalid steering interval: " + answer);
+      c.steering_interval = static_cast<real>(*hours * 3600.0);
+    }
+  }
+}
+
+// Transfer methods given as arguments 4 to 6 must be numbers of their range:
+// an undefined method would reach the coupling unnoticed.
+void startup::transfer_arguments() {
+  struct method {
+    int arg;
+    const char* what;
+    int hi;
+    int* field;
+  } methods[] = {{4, "water level transfer method", 3, &run_.control.wse_transfer_method},
+                 {5, "current transfer method", 1, &run_.control.vel_transfer_method},
+                 {6, "bed transfer method", 2, &run_.control.zb_transfer_method}};
+  for (const method& m : methods) {
+    if (n_ < m.arg) break;
+    const std::string& text = args_[static_cast<std::size_t>(m.arg - 1)];
+    auto v = parse_int(text);
+    if (!v || *v < 0 || *v > m.hi) {
+      stop("ERROR: Invalid " + std::string(m.what) + " (argument " + std::to_string(m.arg) + "): " + text);
+    }
+    *m.field = static_cast<int>(*v);
+  }
+}
+
+void startup::transfer_menus() {
+  auto menu = [&](std::initializer_list<const char*> lines, int hi) {
+    std::string answer = ask(lines);
+    auto v = parse_int(answer);
+    if (!v) stop("ERROR: Invalid menu selection: " + answer);
+    long x = *v < 0 ? 0 : (*v > hi ? hi : *v);
+    return static_cast<int>(x);
+  };
+  run_control& c = run_.control;
+  c.wse_transfer_method = menu({"Select the method for estimating the wave ",
+                                "water levels from below and Press <RETURN>",
+                                "  0 - wse(wave_time,wave_grid)=0.0",
+                                "  1 - wse(wave_time,wave_grid)=wse(flow_time,flow_grid)",
+                                "  2 - wse(wave_time,wave_grid)=tide(wave_time,flow_grid)",
+                                "  3 - wse(wave_time,wave_grid)=wse(flow_time,flow_grid) ",
+                                "        +tide(wave_time)-tide(flow_time)"},
+                               3);
+  c.vel_transfer_method = menu({"Select the method for estimating the wave ",
+                                "current velocities from below and Press <RETURN>",
+                                "  0 - vel(wave_time,wave_grid)=0.0",
+                                "  1 - vel(wave_time,wave_grid)=vel(flow_time,flow_grid)"},
+                               1);
+  c.zb_transfer_method = menu({"Select the method for estimating the wave ",
+                               "bed elevations from below and Press <RETURN>",
+                               "  0 - zb(wave_grid)=zb(wave_grid)",
+                               "  1 - zb(wave_time,wave_grid)=zb(flow_time,flow_grid)"},
+                              1);
+}
+
+void startup::names() {
+  run_files& f = run_.files;
+  const run_control& c = run_.control;
+  if (f.wave_path.empty() && !f.flow_path.empty()) f.wave_path = f.flow_path;
+  run_.diag.diag_unit = 9;
+  std::string prefix;
+  if (c.flow_flag && !f.flow_path.empty()) {
+    prefix = f.flow_path;
+  } else if (c.wave_flag && !f.wave_path.empty()) {
+    prefix = f.wave_path;
+  }
+  run_.diag.diag_file = prefix + "XUR_DIAG.txt";
+  if (c.run_mode >= 2) {
+    f.card_file = f.flow_path + f.card_file;
+    f.grid_file = f.flow_path + f.project_name + "_grid.h5";
+    f.params_file = f.flow_path + f.project_name + "_mp.h5";
+    f.telescoping_file = f.flow_path + f.project_name + ".tel";
+  }
+}
+
+void startup::run() {
+  if (n_ == 0) {
+    treat_file(ask({"Type name of XUR-Flow Card File or ", "XUR-Wave Sim File and Press <RETURN>"}));
+  } else {
+    treat_file(args_[0]);
+    if (n_ >= 2) treat_file(args_[1]);
+  }
+  if (n_ == 0) other_model_file();
+
+  run_control& c = run_.control;
+  bool wave_only = c.wave_flag && !c.flow_flag && n_ <= 1;
+  bool flow_only = c.flow_flag && !c.wave_flag && n_ <= 1;
+  if (wave_only) {
+    c.run_mode = 1;
+    run_.files.project_name = run_.files.wave_sim_name;
+  } else if (flow_only) {
+    c.run_mode = 2;
+  } else {
+    if (c.flow_flag && c.wave_flag && n_ >= 2) c.run_mode = 3;
+    steering_interval();
+    transfer_arguments();
+    if (c.run_mode == 3 && n_ == 0) transfer_menus();
+  }
+  names();
+}
+
+}  // namespace
+
+void run_control_defaults(model_run& run) {
+  run.control = run_control{};
+  run.files.flow_path.clear();
+  run.files.wave_path.clear();
+}
+
+void get_input_files(model_run& run, const std::vector<std::string>& args) {
+  startup(run, args).run();
+}
+
+}  // namespace xur

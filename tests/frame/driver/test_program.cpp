@@ -1,0 +1,110 @@
+// The program as a modeller runs it: a child process in a scratch folder.
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "support/test_support.h"
+
+using namespace xur::test;
+
+namespace {
+
+std::vector<std::string> rtrimmed(std::vector<std::string> lines) {
+  for (auto& l : lines) {
+    while (!l.empty() && l.back() == ' ') l.pop_back();
+  }
+  return lines;
+}
+
+const std::vector<std::string> banner = {
+    "",
+    " **********************************************************",
+    "                          XUR",
+    "           XUR2D, Version  4.10.43 RELEASE",
+    "               Last updated - 05/06/2014",
+    "",
+    " **********************************************************",
+    ""};
+
+const std::regex date_line("    \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d");
+
+}  // namespace
+
+TEST(program, WaveOnlyRunWritesBannerAndBothBlocks) {
+  scratch_dir dir("wave");
+  dir.write("demo.sim", "");
+  for (int pass = 0; pass < 2; ++pass) {
+    run_result r = run_program({program_path(), "demo.sim"}, dir.path());
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::vector<std::string> con = rtrimmed(split_lines(r.output));
+    std::vector<std::string> file = rtrimmed(read_lines(dir.file("XUR_DIAG.txt")));
+    EXPECT_EQ(con, file);
+    ASSERT_EQ(file.size(), banner.size() + 5 + 7);
+    EXPECT_EQ(std::vector<std::string>(file.begin(), file.begin() + 8), banner);
+    EXPECT_EQ(file[8], "");
+    EXPECT_EQ(file[9], std::string(25, '*'));
+    EXPECT_EQ(file[10], "  START OF SIMULATION");
+    EXPECT_TRUE(std::regex_match(file[11], date_line)) << file[11];
+    EXPECT_EQ(file[12], std::string(25, '*'));
+    EXPECT_EQ(file[13], "");
+    EXPECT_EQ(file[14], std::string(33, '*'));
+    EXPECT_EQ(file[15], "  END OF SIMULATION");
+    EXPECT_TRUE(std::regex_match(file[16], date_line));
+    EXPECT_EQ(file[17].rfind("  - Clock time: ", 0), 0u);
+    EXPECT_EQ(file[18].rfind("  - CPU time:   ", 0), 0u) << "no speed line in a wave-only run";
+    EXPECT_EQ(file[19], std::string(33, '*'));
+  }
+}
+
+TEST(program, FlowRunEndBlockHasSpeedLine) {
+  scratch_dir dir("flow");
+  dir.write("case.xrcards", "END_PARAMETERS\n");
+  run_result r = run_program({program_path(), "case.xrcards"}, dir.path());
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::vector<std::string> file = rtrimmed(read_lines(dir.file("XUR_DIAG.txt")));
+  bool speed = false;
+  for (const auto& l : file) {
+    if (l.rfind("  - Computational Speed: ", 0) == 0) {
+      speed = true;
+      EXPECT_TRUE(std::regex_match(l, std::regex("  - Computational Speed: +\\d+\\.\\d\\d"))) << l;
+    }
+  }
+  EXPECT_TRUE(speed);
+}
+
+TEST(program, BadStartsStopWithStatusOneAndNoDiagnosticFile) {
+  scratch_dir dir("bad");
+  dir.write("demo.XRCARDS", "END_PARAMETERS\n");
+  dir.write("case.xrcards", "END_PARAMETERS\n");
+  dir.write("demo.sim", "");
+  struct bad_case {
+    std::vector<std::string> args;
+    std::string first_line;
+  } cases[] = {
+      {{"nothere.xrcards"}, " ERROR: nothere.xrcards does not exist"},
+      {{"demo.XRCARDS"}, " File not found: demo.XRCARDS"},
+      {{"case.xrcards", "demo.sim", "two"}, " ERROR: Invalid steering interval (argument 3): two"},
+      {{"case.xrcards", "demo.sim", "2", "7"}, " ERROR: Invalid water level transfer method (argument 4): 7"},
+      {{"case.xrcards", "demo.sim", "2", "1", "x"}, " ERROR: Invalid current transfer method (argument 5): x"},
+      {{"case.xrcards", "demo.sim", "2", "1", "1", "3"}, " ERROR: Invalid bed transfer method (argument 6): 3"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> argv{program_path()};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    run_result r = run_program(argv, dir.path());
+    EXPECT_EQ(r.status, 1) << c.first_line;
+    EXPECT_EQ(split_lines(r.output), (std::vector<std::string>{c.first_line, " Press any key to continue."}));
+    EXPECT_FALSE(file_exists(dir.file("XUR_DIAG.txt"))) << c.first_line;
+  }
+}
+
+TEST(program, DiagnosticFileThatCannotBeCreatedStops) {
+  scratch_dir dir("nodiag");
+  dir.write("case.xrcards", "END_PARAMETERS\n");
+  // A folder in the way of the diagnostic file.
+  run_shell("mkdir XUR_DIAG.txt", dir.path());
+  run_result r = run_program({program_path(), "case.xrcards"}, dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.output.find("XUR_DIAG.txt"), std::string::npos) << r.output;
+}

@@ -1,0 +1,187 @@
+// The start-up dialogue, the run summary and the banner, in-process.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "frame/driver/model_main.h"
+#include "run/model_run.h"
+#include "support/test_support.h"
+
+using namespace xur;
+using xur::test::scratch_dir;
+using xur::test::split_lines;
+
+namespace {
+
+struct startup_fixture : ::testing::Test {
+  scratch_dir dir{"startup"};
+  std::istringstream in;
+  std::ostringstream out;
+  std::unique_ptr<model_run> run = std::make_unique<model_run>();
+  std::string folder;
+
+  void SetUp() override {
+    folder = dir.path() + "/";
+    dir.write("case.xrcards", "END_PARAMETERS\n");
+    dir.write("demo.sim", "");
+    run->diag.console.in = &in;
+    run->diag.console.out = &out;
+    run_control_defaults(*run);
+  }
+  void start(const std::vector<std::string>& args, const std::string& typed = "") {
+    in.str(typed);
+    get_input_files(*run, args);
+  }
+};
+
+}  // namespace
+
+TEST_F(startup_fixture, CommandLineCases) {
+  start({folder + "case.xrcards", folder + "demo.sim", "2"});
+  EXPECT_EQ(run->control.run_mode, 3);
+  EXPECT_FLOAT_EQ(run->control.steering_interval, 7200.0f);
+  EXPECT_EQ(run->files.card_file, folder + "case.xrcards");
+  EXPECT_EQ(run->files.grid_file, folder + "case_grid.h5");
+  EXPECT_EQ(run->files.params_file, folder + "case_mp.h5");
+  EXPECT_EQ(run->files.telescoping_file, folder + "case.tel");
+  EXPECT_EQ(run->diag.diag_file, folder + "XUR_DIAG.txt");
+  EXPECT_EQ(out.str(), "");  // no prompt
+}
+
+TEST_F(startup_fixture, WaveSimAloneIsRunModeOne) {
+  start({folder + "demo.sim"});
+  EXPECT_EQ(run->control.run_mode, 1);
+  EXPECT_EQ(run->files.project_name, "demo");
+  EXPECT_EQ(run->files.wave_sim_file, "demo.sim");
+  EXPECT_EQ(run->files.wave_path, folder);
+  EXPECT_EQ(run->diag.diag_file, folder + "XUR_DIAG.txt");
+}
+
+TEST_F(startup_fixture, CardFileAloneIsRunModeTwoAndArgumentsAreTakenWithinRange) {
+  start({folder + "case.xrcards"});
+  EXPECT_EQ(run->control.run_mode, 2);
+  EXPECT_TRUE(run->control.flow_flag);
+  EXPECT_FALSE(run->control.wave_flag);
+  EXPECT_LT(run->control.steering_interval, 0.0f);
+
+  run_control_defaults(*run);
+  start({folder + "case.xrcards", folder + "demo.sim", "1.5", "2", "0", "2"});
+  EXPECT_FLOAT_EQ(run->control.steering_interval, 5400.0f);
+  EXPECT_EQ(run->control.wse_transfer_method, 2);
+  EXPECT_EQ(run->control.vel_transfer_method, 0);
+  EXPECT_EQ(run->control.zb_transfer_method, 2);
+
+  run_control_defaults(*run);
+  start({folder + "demo.sim", folder + "case.xrcards"});
+  EXPECT_FLOAT_EQ(run->control.steering_interval, 10800.0f);
+}
+
+TEST_F(startup_fixture, DialogueFlowThenNone) {
+  for (const char* none : {"none\n", "0\n"}) {
+    run_control_defaults(*run);
+    out.str("");
+    start({}, "'" + folder + "case.xrcards'\n" + none);
+    EXPECT_EQ(run->control.run_mode, 2) << none;
+    EXPECT_EQ(split_lines(out.str()),
+              (std::vector<std::string>{" Type name of XUR-Flow Card File or", " XUR-Wave Sim File and Press <RETURN>",
+                                        " Type name of XUR-Wave Sim File", " or type 0 for none and Press <RETURN>"}));
+  }
+}
+
+TEST_F(startup_fixture, DialogueWaveThenFlowWithMenusClamped) {
+  start({}, folder + "demo.sim\n" + folder + "case.xrcards, extra\n2\n7\n-1\n1\n");
+  EXPECT_EQ(run->control.run_mode, 3);
+  EXPECT_FLOAT_EQ(run->control.steering_interval, 7200.0f);
+  EXPECT_EQ(run->control.wse_transfer_method, 3);
+  EXPECT_EQ(run->control.vel_transfer_method, 0);
+  EXPECT_EQ(run->control.zb_transfer_method, 1);
+  EXPECT_EQ(run->files.card_file, folder + "case.xrcards");
+  std::string text = out.str();
+  EXPECT_NE(text.find(" Type the steering interval\n in hours and Press <RETURN>\n"), std::string::npos);
+  EXPECT_NE(text.find("   3 - wse(wave_time,wave_grid)=wse(flow_time,flow_grid)\n         +tide(wave_time)-tide(flow_time)\n"),
+            std::string::npos);
+}
+
+TEST_F(startup_fixture, DialogueStopsOnANonNumericAnswer) {
+  EXPECT_THROW(start({}, folder + "demo.sim\n" + folder + "case.xrcards\nsoon\n"), fatal_stop);
+  EXPECT_NE(out.str().find(" ERROR: Invalid steering interval: soon"), std::string::npos);
+}
+
+TEST_F(startup_fixture, SlashInAnUnquotedNameIsOrdinary) {
+  dir.write("runs/bay.xrcards", "END_PARAMETERS\n");
+  start({}, folder + "runs/bay.xrcards\n0\n");
+  EXPECT_EQ(run->files.flow_path, folder + "runs/");
+  EXPECT_EQ(run->files.project_name, "bay");
+}
+
+TEST_F(startup_fixture, BareNameHasNoDirectory) {
+  std::string cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  start({"case.xrcards"});
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(run->files.flow_path, "");
+  EXPECT_EQ(run->diag.diag_file, "XUR_DIAG.txt");
+  EXPECT_EQ(run->files.grid_file, "case_grid.h5");
+}
+
+TEST(run_summary, ModesTwoThreeAndFour) {
+  auto run = std::make_unique<model_run>();
+  std::ostringstream out;
+  xur::test::scratch_dir dir("summary");
+  run->diag.console.out = &out;
+  run->diag.diag_file = dir.file("XUR_DIAG.txt");
+  run->files.flow_path = "runs/bay/";
+  run->files.card_file = "runs/bay/bay.xrcards";
+  run->files.wave_path = "waves/";
+  run->files.wave_sim_file = "demo.sim";
+  run->version.input_version = 3.8f;
+  run->control.steering_interval = 10800.0f;
+
+  auto summary = [&](int mode, int wse) {
+    out.str("");
+    run->control.run_mode = mode;
+    run->control.wse_transfer_method = wse;
+    print_run_summary(*run);
+    return split_lines(out.str());
+  };
+  std::vector<std::string> flow = {"", "XUR-Flow Path:                  runs/bay/",
+                                   "XUR-Flow Card File:             bay.xrcards",
+                                   "Input Version:                  3.80"};
+  EXPECT_EQ(summary(2, 3), flow);
+  EXPECT_EQ(summary(5, 3), flow);
+
+  std::vector<std::string> coupled = summary(3, 3);
+  ASSERT_GT(coupled.size(), 20u);
+  EXPECT_EQ(coupled[6], "XUR-Wave Sim File:              demo.sim");
+  EXPECT_EQ(coupled[9], "Steering Interval:              3.000 hrs");
+  EXPECT_EQ(coupled[14], "    Water Level:");
+  EXPECT_EQ(coupled[15], "      wse(wave_time,wave_grid) = wse(flow_time,flow_grid)");
+  EXPECT_EQ(coupled[16], "             + tide(wave_time) - tide(flow_time)");
+  std::vector<std::string> odd = summary(3, 9);
+  EXPECT_EQ(odd.size(), coupled.size() - 2);
+  EXPECT_EQ(odd[15], "    Current Velocities:");
+
+  run->wave_datasets.wave_height_dset = "waves.h5/Datasets/Height";
+  std::vector<std::string> four = summary(4, 3);
+  ASSERT_EQ(four.size(), flow.size() + 5);
+  EXPECT_EQ(four[4], "Wave Height Dataset:            waves.h5/Datasets/Height");
+  EXPECT_EQ(four[8], "Radiation Stress Dataset:");
+  EXPECT_EQ(split_lines(xur::test::read_file(run->diag.diag_file)).size(),
+            2 * flow.size() + coupled.size() + odd.size() + four.size());
+}
+
+TEST(banner, BetaAndZeroPaddedRevision) {
+  model_run run;
+  run.version.release_flag = false;
+  run.version.revision_number = 5;
+  EXPECT_EQ(banner_lines(run)[3], "           XUR2D, Version  4.10.05 BETA");
+}
+
+TEST(denormals, FlushToZeroInsideTheProgram) {
+  flush_denormals_to_zero();
+  volatile float a = 1e-30f, b = 1e-10f;
+  volatile float c = a * b;
+  EXPECT_EQ(c, 0.0f);
+}

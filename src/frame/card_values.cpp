@@ -1,0 +1,221 @@
+#include "frame/card_values.h"
+
+#include <filesystem>
+#include <type_traits>
+
+#include "frame/diag.h"
+#include "frame/free_format.h"
+#include "frame/text.h"
+#include "frame/units.h"
+
+namespace xur {
+
+namespace {
+
+[[noreturn]] void bad_card(diag_state& d, const card_stream& card, int status) {
+  diag_error(d, "Invalid Card Specification: ", card.line(),
+             status == read_bad ? "  Invalid Card Value" : "  Missing Card Value");
+}
+
+bool file_exists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::exists(path, ec);
+}
+
+// Reads the keyword and then one value of the card line; stops the run when
+// the value is missing or unreadable.
+template <class T>
+void keyword_and_value(diag_state& d, const card_stream& card, T& value, int width = 0) {
+  free_input in(card.line());
+  std::string key;
+  in.start_read();
+  int status = in.item(key);
+  T v = value;
+  if (status == read_ok) {
+    if constexpr (std::is_same_v<T, std::string>) {
+      status = in.item(v, width);
+    } else {
+      status = in.item(v);
+    }
+  }
+  if (status == read_ok && in.slash_ended()) status = read_end;
+  if (status != read_ok) bad_card(d, card, status);
+  value = v;
+}
+
+// One field of a fixed-layout date or time: blanks are ignored and a field
+// of blanks reads as 0.
+bool fixed_field(std::string_view text, int& value) {
+  std::string digits;
+  for (char c : text) {
+    if (c != ' ') digits += c;
+  }
+  if (digits.empty()) {
+    value = 0;
+    return true;
+  }
+  return parse_integer(digits, value);
+}
+
+// The 37 characters of `line` from position `start`, blank-padded.
+std::string field_text(const std::string& line, std::size_t start) {
+  std::string t = line.substr(start, 37);
+  t.resize(37, ' ');
+  return t;
+}
+
+}  // namespace
+
+std::string card_keyword(std::string_view line) {
+  free_input in(line);
+  in.start_read();
+  std::string key;
+  const int status = in.item(key, keyword_length);
+  if (status == read_ok) return key;
+  if (status == read_end) return "";
+  // Not readable as an item (an empty item, an open quote): the first word.
+  std::size_t b = line.find_first_not_of(" \t");
+  if (b == std::string_view::npos) return "";
+  std::size_t e = line.find_first_of(" \t", b);
+  std::string word(line.substr(b, e == std::string_view::npos ? std::string_view::npos : e - b));
+  if (word.size() > static_cast<std::size_t>(keyword_length)) word.resize(keyword_length);
+  return word;
+}
+
+bool card_stream::open(const std::string& path) {
+  close();
+  auto f = std::make_unique<std::ifstream>(path);
+  if (!f->is_open()) return false;
+  in_ = std::move(f);
+  name_ = path;
+  return true;
+}
+
+void card_stream::open_text(const std::string& text, const std::string& name) {
+  close();
+  in_ = std::make_unique<std::istringstream>(text);
+  name_ = name;
+}
+
+void card_stream::close() {
+  in_.reset();
+  line_.clear();
+  line_number_ = 0;
+}
+
+bool card_stream::next_line() {
+  if (!in_ || !std::getline(*in_, line_)) {
+    line_.clear();
+    return false;
+  }
+  if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+  ++line_number_;
+  return true;
+}
+
+int card_scalar(diag_state& d, const card_stream& card, std::string_view default_unit,
+                std::string_view target_unit, real& value) {
+  free_input in(card.line());
+  in.start_read();
+  std::string key, unit;
+  real v = 0.0f;
+  int status = in.item(key);
+  if (status == read_ok) status = in.item(v);
+  if (status == read_ok && in.slash_ended()) status = read_end;
+  if (status != read_ok) bad_card(d, card, status);
+
+  status = in.item(unit, unit_word_length);
+  if (status == read_bad) bad_card(d, card, status);
+  if (status == read_end || unit.empty() || unit[0] == ' ' || unit[0] == '!' || unit[0] == '#') {
+    unit = std::string(default_unit.substr(0, unit_word_length));
+  }
+  convert_units_value(d, unit, target_unit, v);
+  value = v;
+  return status == read_end ? -1 : 0;
+}
+
+int card_boolean(diag_state& d, const card_stream& card, bool& value) {
+  free_input in(card.line());
+  in.start_read();
+  std::string key, text;
+  int status = in.item(key, keyword_length);
+  if (status == read_ok) status = in.item(text, keyword_length);
+  if (status != read_ok) {
+    diag_error(d, "Could not read XUR-Flow Control file card: ", card.keyword());
+  }
+  to_upper_case(text);
+  if (text.compare(0, 2, "ON") == 0) {
+    value = true;
+    return 0;
+  }
+  if (text.compare(0, 3, "OFF") == 0) {
+    value = false;
+    return 0;
+  }
+  diag_warning(d, "Invalid value for card: ", card.keyword(), "  Value must be either ON or OFF");
+  return -2;
+}
+
+void card_dataset(diag_state& d, const card_stream& card, const std::string& default_file,
+                  const std::string& path_prefix, std::string& file, std::string& dataset) {
+  free_input in(card.line());
+  in.start_read();
+  std::string key, word;
+  int status = in.item(key);
+  if (status == read_ok) status = in.item(word);
+  if (status != read_ok) diag_error(d, "Could not read dataset card: ", card.keyword());
+
+  std::string extension = split_path(word).extension.substr(0, 10);
+  if (trimmed(extension).empty()) {
+    dataset = word;
+    file = default_file;
+    return;
+  }
+  if (extension.compare(0, 2, "h5") == 0) {
+    std::string path;
+    if (in.item(path) != read_ok) diag_error(d, "Could not read dataset card: ", card.keyword());
+    dataset = path;
+  }
+  file = word;
+  if (file_exists(file)) return;
+  std::string prefixed = trimmed(path_prefix) + file;
+  if (file_exists(prefixed)) {
+    file = prefixed;
+    return;
+  }
+  diag_error(d, "Could not find file: ", prefixed);
+}
+
+card_date_time card_datetime(diag_state& d, const card_stream& card) {
+  const std::string& line = card.line();
+  card_date_time t;
+  const std::size_t dash = line.find('-');
+  if (dash == std::string::npos || dash < 4) diag_error(d, "Could not read date: ", line);
+  const std::string date = field_text(line, dash - 4);
+  if (!fixed_field(date.substr(0, 4), t.year) || !fixed_field(date.substr(5, 2), t.month) ||
+      !fixed_field(date.substr(8, 2), t.day)) {
+    diag_error(d, "Could not read date: ", line);
+  }
+  const std::size_t colon = line.find(':');
+  if (colon == std::string::npos || colon < 2) diag_error(d, "Could not read date: ", line);
+  const std::string time = field_text(line, colon - 2);
+  if (!fixed_field(time.substr(0, 2), t.hour) || !fixed_field(time.substr(3, 2), t.minute) ||
+      !fixed_field(time.substr(6, 2), t.second)) {
+    diag_error(d, "Could not read date: ", time);
+  }
+  return t;
+}
+
+void card_integer(diag_state& d, const card_stream& card, int& value) {
+  keyword_and_value(d, card, value);
+}
+
+void card_real(diag_state& d, const card_stream& card, real& value) {
+  keyword_and_value(d, card, value);
+}
+
+void card_word(diag_state& d, const card_stream& card, std::string& word, int width) {
+  keyword_and_value(d, card, word, width);
+}
+
+}  // namespace xur

@@ -1,0 +1,84 @@
+#pragma once
+// The card file and the shared readers of card values. A card is one line:
+// its keyword (the first item, cut to 37 characters) and its values. The
+// card file keeps the current line; the value readers read the values of
+// that line only and never consume another line. A block reader reads on
+// with next_line().
+//
+// A card value that is missing or cannot be read stops the run with a
+// message naming the card.
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "frame/real.h"
+
+namespace xur {
+
+struct diag_state;
+
+constexpr int keyword_length = 37;
+constexpr int unit_word_length = 10;
+
+// The first item of a line cut to 37 characters: the card's keyword. A
+// line whose first item cannot be read gives its first blank-delimited word.
+std::string card_keyword(std::string_view line);
+
+class card_stream {
+ public:
+  card_stream() = default;
+  // Opens a card file for reading; false when it cannot be opened.
+  bool open(const std::string& path);
+  // Cards held in memory, under a name for the messages.
+  void open_text(const std::string& text, const std::string& name = "");
+  void close();
+  bool is_open() const { return in_ != nullptr; }
+
+  // Reads the next line; false at the end of the file.
+  bool next_line();
+  const std::string& line() const { return line_; }
+  std::string keyword() const { return card_keyword(line_); }
+  int line_number() const { return line_number_; }
+  const std::string& name() const { return name_; }
+
+ private:
+  std::unique_ptr<std::istream> in_;
+  std::string line_;
+  std::string name_;
+  int line_number_ = 0;
+};
+
+// A real value with an optional unit word, converted from the unit word (or
+// the default unit when the line has none, or when the word begins with
+// "!" or "#", a comment) to the target unit. Returns 0 when a unit word was
+// read and -1 when the line ended after the value.
+int card_scalar(diag_state& d, const card_stream& card, std::string_view default_unit,
+                std::string_view target_unit, real& value);
+
+// "ON" or "OFF" (only their first two or three letters count, in any case).
+// Returns 0, or -2 after a warning when the value is neither: the switch
+// then keeps its value.
+int card_boolean(diag_state& d, const card_stream& card, bool& value);
+
+// A file and a dataset path inside it, or a dataset path inside the default
+// file. A file that does not exist as given is looked for under the path
+// prefix.
+void card_dataset(diag_state& d, const card_stream& card, const std::string& default_file,
+                  const std::string& path_prefix, std::string& file, std::string& dataset);
+
+struct card_date_time {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+// A date as YYYY-MM-DD and a time as hh:mm:ss anywhere on the card line.
+card_date_time card_datetime(diag_state& d, const card_stream& card);
+
+// The keyword and one plain value (no unit word).
+void card_integer(diag_state& d, const card_stream& card, int& value);
+void card_real(diag_state& d, const card_stream& card, real& value);
+// One word (quoted or not); cut to `width` characters when width > 0.
+void card_word(diag_state& d, const card_stream& card, std::string& word, int width = 0);
+
+}  // namespace xur

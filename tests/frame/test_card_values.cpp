@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include "frame/card_values.h"
+#include "frame/diag_cards.h"
+#include "frame_test_io.h"
+
+using namespace xur;
+using xur::test::as_written;
+using xur::test::captured_diag;
+
+namespace {
+
+// A card file holding the one line, positioned on it.
+card_stream card_of(const std::string& line) {
+  card_stream c;
+  c.open_text(line + "\nNEXT_CARD 1\n");
+  c.next_line();
+  return c;
+}
+
+}  // namespace
+
+TEST(CardValues, KeywordIsTheFirstItemCutTo37Characters) {
+  EXPECT_EQ(card_keyword("  HYDRO_TIMESTEP 60"), "HYDRO_TIMESTEP");
+  EXPECT_EQ(card_keyword("KEY,5"), "KEY");
+  EXPECT_EQ(card_keyword("'MY CARD' 5"), "MY CARD");
+  EXPECT_EQ(card_keyword(std::string(40, 'K') + " 1"), std::string(37, 'K'));
+  EXPECT_EQ(card_keyword(""), "");
+  EXPECT_EQ(card_keyword(",5 x"), ",5");  // not an item: the first word as it stands
+  EXPECT_EQ(card_keyword("'open 5"), "'open");
+}
+
+TEST(CardValues, ScalarValuesUnitsAndStatuses) {
+  struct scalar_case {
+    const char* line;
+    const char* default_unit;
+    const char* target_unit;
+    double value;
+    int status;
+  };
+  const std::vector<scalar_case> cases = {
+      {"GRID_ORIGIN_X 100", "m", "m", 100, -1},
+      {"GRID_ORIGIN_X 100 m", "m", "m", 100, 0},
+      {"DURATION_RAMP 2", "days", "hrs", 48, -1},
+      {"DURATION_RAMP 12 hrs", "days", "hrs", 12, 0},
+      {"DURATION_RAMP 0.5 ! half a day", "days", "hrs", 12, 0},
+      {"DURATION_RAMP 0.5 #note", "days", "hrs", 12, 0},
+      {"VELOCITY_MAX 2 knots", "m/s", "m/s", 1.028888, 0},
+      {"VELOCITY_MAX, 2, 'knots'", "m/s", "m/s", 1.028888, 0},
+      {"GRID_ORIGIN_X -9999", "m", "m", -9999, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    captured_diag io;
+    card_stream card = card_of(c.line);
+    real v = 7;
+    EXPECT_EQ(card_scalar(io.d, card, c.default_unit, c.target_unit, v), c.status);
+    EXPECT_NEAR(v, c.value, 1e-5 * std::abs(c.value));
+    EXPECT_TRUE(io.console().empty());
+  }
+}
+
+TEST(CardValues, ScalarFailuresStopTheRunAndKeepTheValue) {
+  struct failure_case {
+    const char* line;
+    const char* unit;
+    std::vector<std::string> lines;
+  };
+  const std::vector<failure_case> cases = {
+      {"HYDRO_TIMESTEP 6O", "sec", {"", "ERROR: Invalid Card Specification: ", "HYDRO_TIMESTEP 6O", "  Invalid Card Value"}},
+      {"HYDRO_TIMESTEP", "sec", {"", "ERROR: Invalid Card Specification: ", "HYDRO_TIMESTEP", "  Missing Card Value"}},
+      {"HYDRO_TIMESTEP /", "sec", {"", "ERROR: Invalid Card Specification: ", "HYDRO_TIMESTEP /", "  Missing Card Value"}},
+      {"HYDRO_TIMESTEP 5 'sec", "sec",
+       {"", "ERROR: Invalid Card Specification: ", "HYDRO_TIMESTEP 5 'sec", "  Invalid Card Value"}},
+      {"DURATION_RUN 2 fortnights", "hrs",
+       {"", "ERROR: Unit conversion error", "    Unknown \"from\" unit type: fortnights"}},
+      // A plain word after the value is a unit word, cut to 10 characters.
+      {"VELOCITY_MAX 1 meters/second", "m/s",
+       {"", "ERROR: Unit conversion error", "    Unknown \"from\" unit type: meters/sec"}},
+      {"VELOCITY_MAX 1 kilometers/hour", "m/s",
+       {"", "ERROR: Unit conversion error", "   \"To\" and \"from\" units do not match", "    \"To\" Units: m/s",
+        "    \"From\" Units: kilometers"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    captured_diag io;
+    card_stream card = card_of(c.line);
+    real v = 7;
+    EXPECT_THROW(card_scalar(io.d, card, c.unit, c.unit, v), fatal_stop);
+    EXPECT_EQ(io.file(), as_written(c.lines));
+    EXPECT_EQ(v, 7.0f);
+    // The reader never moved to the next line.
+    EXPECT_EQ(card.line(), c.line);
+  }
+}
+
+TEST(CardValues, BooleanValues) {
+  struct boolean_case {
+    const char* line;
+    bool start;
+    bool value;
+    int status;
+  };
+  const std::vector<boolean_case> cases = {
+      {"DEBUG_MODE ON", false, true, 0},   {"DEBUG_MODE on", false, true, 0},
+      {"DEBUG_MODE On", false, true, 0},   {"DEBUG_MODE ONLY", false, true, 0},
+      {"DEBUG_MODE OFF", true, false, 0},  {"DEBUG_MODE 'off'", true, false, 0},
+      {"DEBUG_MODE OF", true, true, -2},   {"DEBUG_MODE YES", false, false, -2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    captured_diag io;
+    card_stream card = card_of(c.line);
+    bool v = c.start;
+    EXPECT_EQ(card_boolean(io.d, card, v), c.status);
+    EXPECT_EQ(v, c.value);
+    if (c.status == -2) {
+      EXPECT_EQ(io.file(), as_written({"", "WARNING: Invalid value for card: ", "DEBUG_MODE",
+                                        "  Value must be either ON or OFF", ""}));
+    } else {
+      EXPECT_TRUE(io.file().empty());
+    }
+  }
+}
+
+TEST(CardValues, BooleanWithoutValueStopsAndNeverTakesTheNextLine) {
+  captured_diag io;
+  card_stream card;
+  card.open_text("DEBUG_MODE\nON\n");
+  card.next_line();
+  bool v = false;
+  EXPECT_THROW(card_boolean(io.d, card, v), fatal_stop);
+  EXPECT_EQ(io.file(), as_written({"", "ERROR: Could not read XUR-Flow Control file card: ", "DEBUG_MODE"}));
+  EXPECT_FALSE(v);
+  ASSERT_TRUE(card.next_line());
+  EXPECT_EQ(card.line(), "ON");
+}
+
+TEST(CardValues, DatasetReferences) {
+  xur::test::scratch_dir dir("dataset");
+  dir.write("grid.h5", "");
+  dir.write("x.dat", "");
+  dir.write("g.H5", "");
+  dir.write("under/sub.h5", "");
+  const std::string prefix = dir.path() + "/under/";
+  struct dataset_case {
+    std::string line;
+    std::string file;
+    std::string dataset;
+  };
+  const std::vector<dataset_case> cases = {
+      // A dataset path inside the default file; neither file is looked for.
+      {"BATHYMETRY_DATASET Datasets/Depth", "defaults_mp.h5", "Datasets/Depth"},
+      {"BATHYMETRY_DATASET " + dir.file("grid.h5") + " Datasets/Depth", dir.file("grid.h5"), "Datasets/Depth"},
+      {"BATHYMETRY_DATASET \"" + dir.file("grid.h5") + "\", 'Data sets/Depth'", dir.file("grid.h5"), "Data sets/Depth"},
+      {"BATHYMETRY_DATASET " + dir.file("x.dat"), dir.file("x.dat"), "as set"},
+      // Only a lower-case h5 extension reads a dataset path.
+      {"BATHYMETRY_DATASET " + dir.file("g.H5") + " Datasets/Depth", dir.file("g.H5"), "as set"},
+      // Not found as written: looked for under the path prefix.
+      {"BATHYMETRY_DATASET sub.h5 Datasets/Depth", prefix + "sub.h5", "Datasets/Depth"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    captured_diag io;
+    card_stream card = card_of(c.line);
+    std::string file = "as set", dataset = "as set";
+    card_dataset(io.d, card, "defaults_mp.h5", prefix, file, dataset);
+    EXPECT_EQ(file, c.file);
+    EXPECT_EQ(dataset, c.dataset);
+  }
+  struct failure_case {
+    std::string line;
+    std::vector<std::string> lines;
+  };
+  const std::vector<failure_case> failures = {
+      {"BATHYMETRY_DATASET none.h5 Datasets/Depth", {"", "ERROR: Could not find file: ", prefix + "none.h5"}},
+      {"BATHYMETRY_DATASET", {"", "ERROR: Could not read dataset card: ", "BATHYMETRY_DATASET"}},
+      {"BATHYMETRY_DATASET sub.h5", {"", "ERROR: Could not read dataset card: ", "BATHYMETRY_DATASET"}},
+  };
+  for (const auto& c : failures) {
+    SCOPED_TRACE(c.line);
+    captured_diag io;
+    card_stream card = card_of(c.line);
+    std::string file, dataset;
+    EXPECT_THROW(card_dataset(io.d, card, "defaults_mp.h5", prefix, file, dataset), fatal_stop);
+    EXPECT_EQ(io.file(), as_written(c.lines));
+  }
+}
+
+TEST(CardValues, DateAndTime) {
+  captured_diag io;
+  card_date_time t = card_datetime(io.d, card_of("STARTING_DATE_TIME 2014-05-06 13:30:00"));
+  EXPECT_EQ(t.year, 2014);
+  EXPECT_EQ(t.month, 5);
+  EXPECT_EQ(t.day, 6);
+  EXPECT_EQ(t.hour, 13);
+  EXPECT_EQ(t.minute, 30);
+  EXPECT_EQ(t.second, 0);
+  // No range check; a field of blanks reads as 0.
+  t = card_datetime(io.d, card_of("STARTING_DATE_TIME 2014-13-06 25: 5:"));
+  EXPECT_EQ(t.month, 13);
+  EXPECT_EQ(t.hour, 25);
+  EXPECT_EQ(t.minute, 5);
+  EXPECT_EQ(t.second, 0);
+
+  struct failure_case {
+    const char* line;
+    const char* second_line;
+  };
+  const std::vector<failure_case> failures = {
+      {"STARTING_DATE_TIME 2014-5-6 13:30:00", "STARTING_DATE_TIME 2014-5-6 13:30:00"},
+      {"STARTING_DATE_TIME 2014-05-06", "STARTING_DATE_TIME 2014-05-06"},
+      {"S-D 2014-05-06 13:30:00", "S-D 2014-05-06 13:30:00"},
+      {"STARTING_DATE_TIME 2014-05-06 1h:30:00", "1h:30:00"},
+  };
+  for (const auto& c : failures) {
+    SCOPED_TRACE(c.line);
+    captured_diag bad;
+    EXPECT_THROW(card_datetime(bad.d, card_of(c.line)), fatal_stop);
+    EXPECT_EQ(bad.file(), as_written({"", "ERROR: Could not read date: ", c.second_line}));
+  }
+}
+
+TEST(CardValues, PlainValuesStopWhenMissingOrUnreadable) {
+  captured_diag io;
+  int level = 0;
+  card_integer(io.d, card_of("DIAGNOSTIC_LEVEL 3"), level);
+  EXPECT_EQ(level, 3);
+  real version = 0;
+  card_real(io.d, card_of("XUR_VERSION 3.8"), version);
+  EXPECT_FLOAT_EQ(version, 3.8f);
+  std::string word;
+  card_word(io.d, card_of("DIAGNOSTIC_FILE 'logs/my diag.txt'"), word);
+  EXPECT_EQ(word, "logs/my diag.txt");
+
+  captured_diag bad;
+  EXPECT_THROW(card_integer(bad.d, card_of("DIAGNOSTIC_LEVEL 3.5"), level), fatal_stop);
+  EXPECT_THROW(card_word(bad.d, card_of("DIAGNOSTIC_FILE"), word), fatal_stop);
+  EXPECT_EQ(bad.file(), as_written({"", "ERROR: Invalid Card Specification: ", "DIAGNOSTIC_LEVEL 3.5",
+                                     "  Invalid Card Value", "", "ERROR: Invalid Card Specification: ",
+                                     "DIAGNOSTIC_FILE", "  Missing Card Value"}));
+  EXPECT_EQ(level, 3);
+}
+
+TEST(DiagnosticCards, ClaimsItsFourCards) {
+  captured_diag io;
+  diag_settings s;
+  s.debug_mode = true;
+  s.diag_level = 5;
+  diag_default(s);
+  EXPECT_FALSE(s.debug_mode);
+  EXPECT_EQ(s.diag_level, 0);
+
+  EXPECT_TRUE(diag_cards(io.d, s, card_of("DIAGNOSTIC_MODE ON"), "DIAGNOSTIC_MODE"));
+  EXPECT_TRUE(s.debug_mode);
+  EXPECT_TRUE(diag_cards(io.d, s, card_of("DEBUG_MODE OFF"), "DEBUG_MODE"));
+  EXPECT_FALSE(s.debug_mode);  // the last card wins
+  EXPECT_TRUE(diag_cards(io.d, s, card_of("DIAGNOSTIC_LEVEL 3"), "DIAGNOSTIC_LEVEL"));
+  EXPECT_EQ(s.diag_level, 3);
+  EXPECT_FALSE(diag_cards(io.d, s, card_of("DEBUG_LEVEL 3"), "DEBUG_LEVEL"));
+  EXPECT_TRUE(io.console().empty());
+
+  // With debug mode off the summary is empty.
+  diag_print(io.d, s);
+  EXPECT_TRUE(io.console().empty());
+  s.debug_mode = true;
+  diag_print(io.d, s);
+  const std::vector<std::string> debug_line = {"", "Debug Mode:                     ON"};
+  EXPECT_EQ(io.console(), debug_line);
+  EXPECT_EQ(io.file(), debug_line);
+}
+
+TEST(DiagnosticCards, DiagnosticFileMovesLaterMessages) {
+  captured_diag io;
+  io.dir.write("logs/keep.txt", "");
+  diag_settings s;
+  const std::string moved = io.dir.file("logs/diag2.txt");
+  EXPECT_TRUE(diag_cards(io.d, s, card_of("DIAGNOSTIC_FILE " + moved), "DIAGNOSTIC_FILE"));
+  EXPECT_EQ(io.d.diag_file, moved);
+  diag_message(io.d, "later");
+  EXPECT_EQ(xur::test::read_lines(moved), std::vector<std::string>{"later"});
+  EXPECT_TRUE(xur::test::read_lines(io.dir.file("XUR_DIAG.txt")).empty());
+}

@@ -9,6 +9,9 @@
 #include "coupling/coupling_state.h"
 #include "frame/run_clock.h"
 #include "input/hotstart_state.h"
+#include "numerics/advection_settings.h"
+#include "hydro/hydro_params.h"
+#include "hydro/friction_state.h"
 
 namespace xur {
 
@@ -24,6 +27,9 @@ struct model_run {
 
   wave_dataset_paths wave_datasets;
   hotstart_settings hotstart;
+  advection_settings advection;
+  hydro_params hydro;
+  friction_state friction;
 };
 
 }  // namespace xur

@@ -1,0 +1,447 @@
+#include "hydro/bed_friction.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "run/model_run.h"
+
+namespace xur {
+
+namespace {
+
+constexpr real grav = 9.81f;
+constexpr real gravinv = 0.101936795f;
+constexpr real kappa = 0.4f;
+constexpr real two_pi = 6.2831855f;
+constexpr real third = 0.3333f;      // the exponent of the Manning conversions
+constexpr real min_ratio = 7.389056f;  // e^2: the smallest h/z0 of the log laws
+
+// h/z0 raised to the bound; a NaN ratio (h = 0) is bounded as well.
+real bound_ratio(real ratio, bool* bounded) {
+  const bool act = !(ratio >= min_ratio);
+  if (bounded) *bounded = act;
+  return act ? min_ratio : ratio;
+}
+
+void warn_bound_once(model_run& run, bool bounded) {
+  if (!bounded || run.friction.drag_bound_warned) return;
+  run.friction.drag_bound_warned = true;
+  diag_warning(run.diag, "Roughness length too large for the water depth",
+               "  The drag laws hold z0/h at or below exp(-2) where this occurs");
+}
+
+real current_speed(real u, real v) { return std::sqrt(u * u + v * v); }
+
+}  // namespace
+
+// ---- Conversions -------------------------------------------------------------
+
+real drag_coefficient_log(real h, real z0, bool* bounded) {
+  const real ratio = bound_ratio(h / std::min(std::max(z0, 1.0e-6f), h), bounded);
+  const real r = kappa / std::log(ratio);
+  return r * r;
+}
+
+real drag_coefficient_log(model_run& run, real h, real z0) {
+  bool bounded = false;
+  const real cd = drag_coefficient_log(h, z0, &bounded);
+  warn_bound_once(run, bounded);
+  return cd;
+}
+
+real drag_coefficient_log_b(real z0, real h, bool* bounded) {
+  const real ratio = bound_ratio(h / std::min(z0, h), bounded);
+  const real r = kappa / (std::log(ratio) - 1.0f);
+  return r * r;
+}
+
+real drag_coefficient_log_b(model_run& run, real z0, real h) {
+  bool bounded = false;
+  const real cd = drag_coefficient_log_b(z0, h, &bounded);
+  warn_bound_once(run, bounded);
+  return cd;
+}
+
+real roughness_from_drag(real cd, real h) {
+  return std::max(h / std::exp(kappa / std::sqrt(cd) + 1.0f), 1.0e-6f);
+}
+
+real manning_from_drag(real cd, real h, real h_cap) {
+  return std::sqrt(cd * std::pow(std::min(h, h_cap), third) * gravinv);
+}
+
+real drag_from_manning(real n, real h, real h_cap) {
+  return grav * n * n / std::pow(std::max(std::min(h, h_cap), 0.1f * n), third);
+}
+
+// ---- Bed stress ----------------------------------------------------------------
+
+namespace {
+
+real friction_velocity(real tau, real rho) { return std::sqrt(tau / rho + 1.0e-15f); }
+
+// Linear interpolation in log10 between the table entries at 2, 3, 4, 5,
+// extended along the first and last segments.
+real table_log_interp(const std::array<real, 4>& tab, real x) {
+  int i = 4;
+  if (!(x >= 2.0f))
+    i = 2;
+  else if (x < 5.0f)
+    i = std::min(static_cast<int>(x), 4);
+  const real w = static_cast<real>(i + 1) - x;
+  return w * tab[static_cast<std::size_t>(i - 2)] + (1.0f - w) * tab[static_cast<std::size_t>(i - 1)];
+}
+
+real coefficient(const std::array<real, 4>& x, real c, real log_ratio) {
+  return x[0] + x[1] * c + (x[2] + x[3] * c) * log_ratio;
+}
+
+// Stress without waves, the first step of every wave-current model.
+bed_stress no_wave_stress(real rho, real cd, real u, real v) {
+  bed_stress r;
+  r.speed = r.eff_speed = current_speed(u, v);
+  r.tau = rho * cd * (u * u + v * v);
+  r.ustar = friction_velocity(r.tau, rho);
+  return r;
+}
+
+// Steps 2 to 6 of the wave-current models: y_of(tauc, tauw) gives the
+// ratio of the mean stress to the current-alone stress.
+template <class YFn>
+bed_stress wave_current_stress(real rho, real cd, real fw, real u, real v, real us, real vs,
+                               real uw, YFn y_of) {
+  bed_stress r;
+  r.speed = current_speed(u - us, v - vs);
+  const real tauc = rho * cd * r.speed * r.speed;
+  const real tauw = 0.5f * rho * fw * uw * uw;
+  const real y = y_of(tauc, tauw);
+  r.tau = tauc * y;
+  r.eff_speed = y * r.speed;
+  r.ustar = friction_velocity(r.tau, rho);
+  return r;
+}
+
+constexpr real no_waves = 0.001f;  // orbital velocities up to this count as none
+
+bed_stress parametric_stress(const wc_coef_set& tb, real rho, real cd, real fw, real u, real v,
+                             real us, real vs, real uw, real thw) {
+  const real phi = thw - std::atan2(v, u);
+  return wave_current_stress(rho, cd, fw, u, v, us, vs, uw, [&](real tauc, real tauw) {
+    return mean_stress_factor(tb, tauc, tauw, cd, fw, phi);
+  });
+}
+
+bed_stress table_model_stress(const friction_state& fr, real rho, real cd, real z0, real u,
+                              real v, real us, real vs, real uw, real t, real thw) {
+  if (uw <= no_waves) return no_wave_stress(rho, cd, u, v);
+  const real fw = wave_fw_table(fr.wc_coef_table, z0, uw, t);
+  return parametric_stress(fr.wc_coef_table, rho, cd, fw, u, v, us, vs, uw, thw);
+}
+
+}  // namespace
+
+bed_stress bed_stress_current(real rho, real cd, real u, real v) {
+  bed_stress r;
+  r.speed = r.eff_speed = current_speed(u, v);
+  r.tau = rho * cd * r.speed * r.speed;
+  r.ustar = friction_velocity(r.tau, rho);
+  return r;
+}
+
+bed_stress bed_stress_quadratic(const friction_state& fr, real rho, real cd, real u, real v,
+                                real us, real vs, real uw) {
+  bed_stress r;
+  r.speed = current_speed(u - us, v - vs);
+  r.eff_speed = std::sqrt(fr.wavcur_coef * uw * uw + r.speed * r.speed);
+  r.tau = rho * cd * r.speed * r.eff_speed;
+  r.ustar = friction_velocity(r.tau, rho);
+  return r;
+}
+
+bed_stress wave_current_stress_a(real rho, real nu, real cd, real z0, real u, real v, real us,
+                                 real vs, real uw, real t) {
+  if (uw <= no_waves) return no_wave_stress(rho, cd, u, v);
+  const real fw = wave_fw_soulsby(nu, z0, uw, t);
+  return wave_current_stress(rho, cd, fw, u, v, us, vs, uw, [](real tauc, real tauw) {
+    return 1.0f + 1.2f * std::pow(tauw / (tauc + tauw), 3.2f);
+  });
+}
+
+bed_stress wave_current_stress_b(const friction_state& fr, real rho, real nu, real cd, real z0,
+                                 real u, real v, real us, real vs, real uw, real t, real thw) {
+  if (uw <= no_waves) return no_wave_stress(rho, cd, u, v);
+  const real fw = wave_fw_soulsby(nu, z0, uw, t);
+  return parametric_stress(fr.wc_coef_table, rho, cd, fw, u, v, us, vs, uw, thw);
+}
+
+bed_stress wave_current_stress_d(const friction_state& fr, real rho, real h, real z0, real u,
+                                 real v, real us, real vs, real uw, real t, real thw) {
+  const real cd = drag_coef_table(fr.wc_coef_table, h, z0);
+  return table_model_stress(fr, rho, cd, z0, u, v, us, vs, uw, t, thw);
+}
+
+bed_stress wave_current_stress_c(const friction_state& fr, real rho, real cd, real z0, real u,
+                                 real v, real us, real vs, real uw, real t, real thw) {
+  return table_model_stress(fr, rho, cd, z0, u, v, us, vs, uw, t, thw);
+}
+
+bed_stress wave_current_stress_e(const friction_state& fr, real rho, real cd, real z0, real u,
+                                 real v, real us, real vs, real uw, real t, real thw) {
+  return table_model_stress(fr, rho, cd, z0, u, v, us, vs, uw, t, thw);
+}
+
+bed_stress wave_current_stress_f(const friction_state& fr, real rho, real cd, real z0, real u,
+                                 real v, real us, real vs, real uw, real t, real thw) {
+  return table_model_stress(fr, rho, cd, z0, u, v, us, vs, uw, t, thw);
+}
+
+void set_wave_current_model(friction_state& fr) {
+  wc_coef_set& tb = fr.wc_coef_table;
+  switch (fr.wavcur_model) {
+    case 3:  // DATA13
+      tb.J = 8.8f;
+      tb.b = {0.47f, 0.69f, -0.09f, -0.08f};
+      tb.p = {-0.53f, 0.47f, 0.07f, -0.02f};
+      tb.q = {2.34f, -2.41f, 0.45f, -0.61f};
+      break;
+    case 4:  // HT91
+      tb.F = {-2.590267f, -3.604538f, -4.41455f, -5.083206f};
+      tb.G = {-4.397343f, -5.334981f, -6.044866f, -6.564166f};
+      tb.I = 0.82f;
+      tb.J = 2.7f;
+      tb.a = {-0.07f, 1.87f, -0.34f, -0.12f};
+      tb.m = {0.72f, -0.33f, 0.08f, 0.34f};
+      tb.n = {0.78f, -0.23f, 0.12f, -0.12f};
+      tb.b = {0.27f, 0.51f, -0.10f, -0.24f};
+      tb.p = {-0.75f, 0.13f, 0.12f, 0.02f};
+      tb.q = {0.89f, 0.40f, 0.50f, -0.28f};
+      break;
+    case 5:  // F84
+      tb.F = {-2.826834f, -3.812178f, -4.585368f, -5.184988f};
+      tb.I = 0.80f;
+      tb.J = 3.0f;
+      tb.a = {-0.06f, 1.70f, -0.29f, 0.29f};
+      tb.m = {0.67f, -0.29f, 0.09f, 0.42f};
+      tb.n = {0.75f, -0.27f, 0.11f, -0.02f};
+      tb.b = {0.29f, 0.55f, -0.10f, -0.14f};
+      tb.p = {-0.77f, 0.10f, 0.27f, 0.14f};
+      tb.q = {0.91f, 0.25f, 0.50f, 0.45f};
+      break;
+    case 6:  // DSK88
+      tb.F = {-2.657832f, -3.868006f, -4.422849f, -5.019172f};
+      tb.I = 0.82f;
+      tb.J = 2.7f;
+      tb.a = {0.05f, 1.62f, -0.38f, 0.25f};
+      tb.m = {1.05f, -0.72f, -0.08f, 0.59f};
+      tb.n = {0.66f, -0.25f, 0.19f, -0.03f};
+      tb.b = {0.22f, 0.73f, -0.05f, -0.35f};
+      tb.p = {-0.86f, 0.26f, 0.34f, -0.07f};
+      tb.q = {-0.89f, 2.33f, 2.60f, -2.50f};
+      break;
+    case 7:  // GM79
+      tb.F = {-2.24715f, -3.454598f, -4.305066f, -4.976234f};
+      tb.I = 0.67f;
+      tb.J = 0.5f;
+      tb.a = {0.11f, 1.95f, -0.49f, -0.28f};
+      tb.m = {0.65f, -0.22f, 0.15f, 0.06f};
+      tb.n = {0.71f, -0.19f, 0.17f, -0.15f};
+      tb.b = {0.73f, 0.40f, -0.23f, -0.24f};
+      tb.p = {-0.68f, 0.13f, 0.24f, -0.07f};
+      tb.q = {1.04f, -0.56f, 0.34f, -0.27f};
+      break;
+    default:  // QUAD and DATA2 need no table
+      break;
+  }
+}
+
+// ---- Other called functions --------------------------------------------------------
+
+real apparent_roughness_ratio(real uelwc, real speed, real cd) {
+  const real x = std::max(uelwc * cd / std::max(speed, 1.0e-6f), 1.0e-5f);
+  return std::min(std::exp(-1.0f - kappa / std::sqrt(x)), 0.01f);
+}
+
+real minus_two_log10(real x) { return -2.0f * std::log10(x); }
+
+velocity_difference velocity_difference_components(real c, real ua, real va, real ub, real vb) {
+  velocity_difference r;
+  r.dx = ua - ub;
+  r.dy = va - vb;
+  r.d = std::max(std::sqrt(r.dx * r.dx + r.dy * r.dy), 1.0e-8f);
+  r.ex = c * r.dx / r.d;
+  r.ey = c * r.dy / r.d;
+  return r;
+}
+
+real dissipation_formula(const hydro_params& hp, real a, real b, real c) {
+  return 0.0637f * hp.water_density * 3.6147f *
+         std::pow(1.25e-5f / (std::max(a, 1.0e-6f) * b), 0.52f) * a * a * a * c / b;
+}
+
+// ---- Wave friction factors and the model coefficients -------------------------
+
+namespace {
+real excursion(real uw, real t) { return t * uw / two_pi; }
+}  // namespace
+
+real wave_fw_soulsby(real nu, real z0, real uw, real t) {
+  const real a = excursion(uw, t);
+  const real rw = a * uw / nu;
+  const real fw_smooth = rw <= 5.0e5f ? 2.0f / std::sqrt(rw) : 0.0521f * std::pow(rw, -0.187f);
+  const real fw_rough = 0.237f * std::pow(a / (30.0f * z0), -0.52f);
+  return std::max(fw_smooth, fw_rough);
+}
+
+real wave_fw_table(const wc_coef_set& tb, real z0, real uw, real t) {
+  const real x = std::log10(t * uw / (two_pi * z0));
+  return std::min(std::exp(table_log_interp(tb.F, x)), 0.3f);
+}
+
+real drag_coef_table(const wc_coef_set& tb, real h, real z0) {
+  const real y = -std::log10(z0 / std::max(h, 1.0e-5f));
+  return std::exp(table_log_interp(tb.G, y));
+}
+
+real mean_stress_factor(const wc_coef_set& tb, real tauc, real tauw, real cd, real fw, real phi) {
+  if (tauc < 1.0e-15f) return 1.0f;
+  const real c = std::pow(std::fabs(std::cos(phi)), tb.J);
+  const real lr = std::log10(fw / cd);
+  const real b = coefficient(tb.b, c, lr), p = coefficient(tb.p, c, lr),
+             q = coefficient(tb.q, c, lr);
+  const real x = tauc / (tauc + tauw);
+  return 1.0f + b * std::pow(x, p) * std::pow(1.0f - x, q);
+}
+
+real max_bed_stress(const wc_coef_set& tb, real tauc, real tauw, real cd, real fw, real phi) {
+  const real c = std::pow(std::fabs(std::cos(phi)), tb.I);
+  const real lr = std::log10(fw / cd);
+  const real a = coefficient(tb.a, c, lr), m = coefficient(tb.m, c, lr),
+             n = coefficient(tb.n, c, lr);
+  const real x = tauc / (tauc + tauw);
+  return (1.0f + a * std::pow(x, m) * std::pow(1.0f - x, n)) * (tauc + tauw);
+}
+
+// ---- Further formulas ------------------------------------------------------------
+
+real drag_transitional(const hydro_params& hp, real h, real z0, real u) {
+  const real nu = hp.kin_viscosity;
+  const real g0 = drag_coefficient_log(h, z0) * u;
+  real g = g0, m = g0;
+  for (int it = 1; it <= 10; ++it) {
+    const real ustar = std::sqrt(std::fabs(u * g));
+    const real re = h * ustar / nu;
+    if (re <= 11.63f) {
+      m = nu / h;
+    } else {
+      const real ks = 30.0f * z0 * ustar / nu;
+      real db = 0.0f;
+      if (ks >= 90.0f)
+        db = 2.5f * std::log(ks) - 3.3f;
+      else if (ks >= 2.25f)
+        db = (2.5f * std::log(ks) - 3.3f) * std::sin(0.4258f * (std::log(ks) - 0.811f));
+      m = kappa * ustar / std::log(std::max(re, 0.001f) * std::exp(kappa * (5.2f - db)));
+    }
+    if (m < 0.0f || m > 1.0f) return g0;
+    if (std::fabs(m - g) / g < 0.001f) return g;
+    g = m;
+  }
+  return m;
+}
+
+real wave_fw_swart(real z0, real uw, real t) {
+  const real a = excursion(uw, t);
+  return std::min(std::exp(5.213f * std::pow(a / (30.0f * z0), -0.194f) - 5.977f), 0.3f);
+}
+
+real manning_from_roughness(real z, real h) {
+  return std::pow(h, 1.0f / 6.0f) /
+         (18.0f * std::log(kappa * h / std::max(std::min(z, h), 1.0e-5f)));
+}
+
+void ripple_predictor(real s, real d, real dstar, real thcr, real h, real u, real uw, real t,
+                      real& eta, real& lambda, const real* dt) {
+  const real sgd = (s - 1.0f) * grav * d;
+  const real cd = drag_coefficient_log_b(d / 12.0f, h);
+  const real thc = cd * u * u / sgd;
+  const real a = excursion(uw, t);
+  const real fw = wave_fw_swart(2.5f * d / 30.0f, uw, t);
+  const real thw = 0.5f * fw * uw * uw / sgd;
+  if (thcr >= std::max(thc, thw)) return;
+
+  // Wave ripples.
+  const real rel = a / d;
+  real lw = a / 9.2063f, hw = 0.0f;
+  if (rel < 6000.0f) {
+    lw = a / (1.0f + 0.00187f * rel * (1.0f - std::exp(-std::pow(2.0e-4f * rel, 1.5f))));
+    hw = 0.15f * lw * (1.0f - std::exp(-std::pow(5000.0f / rel, 3.5f)));
+  }
+  // Current ripples, washed out between the two Shields numbers.
+  const real lc = (500.0f + 1881.0f * std::pow(dstar, -1.5f)) * d;
+  real hc = 202.0f * std::pow(dstar, -0.554f) * d;
+  real th_lo = 0.916f, th_hi = 1.25f;
+  if (dstar > 1.58f) {
+    th_lo = 1.66f * std::pow(dstar, -1.3f);
+    th_hi = 2.26f * std::pow(dstar, -1.3f);
+  }
+  if (thc > th_hi)
+    hc = 0.0f;
+  else if (thc > th_lo)
+    hc *= (th_hi - thc) / (th_hi - th_lo);
+
+  const real eta_eq = std::max(hc, hw), lambda_eq = std::max(lc, lw);
+  if (!dt) {
+    eta = eta_eq;
+    lambda = lambda_eq;
+    return;
+  }
+  const real step = *dt;
+  const real p = std::pow(uw * uw / sgd, 1.07f);
+  const real ts = std::max(hc * lc / std::sqrt(sgd * d * d), t);
+  // Excess of the current Shields number; none when the waves alone move
+  // the bed (a negative power 1.5 has no real value).
+  const real e = std::pow(std::max(thc - thcr, 0.0f), 1.5f);
+  const real r0 = std::max(2.996f * p / (p + 21700.0f), 1.6f * ts / step);
+  eta += (eta_eq - eta) * (1.0f - std::exp(-step * std::max(20.0f * e / (2.5f + e), r0) / ts));
+  lambda +=
+      (lambda_eq - lambda) * (1.0f - std::exp(-step * std::max(12.0f * e / (2.5f + e), r0) / ts));
+}
+
+void wave_ripple_dims(real s, real d, real uw, real t, real& eta, real& lambda) {
+  const real psi = uw * uw / ((s - 1.0f) * grav * d);
+  const real a = excursion(uw, t);
+  if (psi < 10.0f) {
+    eta = 0.22f * a;
+    lambda = 1.25f * a;
+  } else if (psi < 250.0f) {
+    eta = 2.8e-13f * std::pow(250.0f - psi, 5.0f) * a;
+    lambda = 1.4e-6f * std::pow(250.0f - psi, 2.5f) * a;
+  } else {
+    eta = 0.0f;
+    lambda = 0.0f;
+  }
+  eta = std::max(1000.0f * d / 7.0f, eta);
+  lambda = std::max(1000.0f * d, lambda);
+}
+
+void power_law_pair(real x, real& a, real& b) {
+  b = 2.7489f * std::pow(x, 0.35f);
+  a = 0.0129f * b * std::pow(x, -0.253f);
+}
+
+real z0_from_ks(real ks) { return ks / 30.0f; }
+
+real sqrt_excess_law(real a, real b, real c) { return 5.67f * a * std::sqrt(b - c); }
+
+void log_ratio_law(real a, real h, real c, real d, real e, real& r1, real& r2) {
+  const real l = std::log(h / (d + e)) - 1.0f;
+  r1 = a / (1.5625f * h / c * l * l + 1.0f);
+  r2 = r1 * (8.0f * h / c + 1.0f);
+}
+
+real excursion_roughness_ratio(real z0, real uw, real t) { return excursion(uw, t) / (30.0f * z0); }
+
+real wave_reynolds(real nu, real uw, real t) {
+  return uw * excursion(uw, t) / std::max(nu, 1.0e-20f);
+}
+
+}  // namespace xur

@@ -114,8 +114,8 @@ int nlpReadDsetInt(hid_t loc, const std::string& name, int rank, nl_span<const h
 // location also holds a dataset "Indices", the stored values are a packed
 // list: value j goes to position Indices[j] of `values` (indices of -1 are
 // skipped, other positions keep what they held). Every index is checked
-// against `values` first: one outside it (or not a whole number) gives
-// nl_err_range and nothing is written.
+// against `values` first: one outside it gives nl_err_range and nothing is
+// written.
 int nlpReadDsetDoubleIndexed(hid_t loc, const std::string& name, int rank,
                              nl_span<const hsize_t> dims, nl_span<double> values);
 

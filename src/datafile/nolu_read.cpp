@@ -156,14 +156,15 @@ int nlpReadDsetDoubleIndexed(hid_t loc, const std::string& name, int rank,
   index.resize(static_cast<std::size_t>(m));
   status = H5Dread(indices.get(), H5T_NATIVE_DOUBLE, H5S_ALL, H5S_ALL, H5P_DEFAULT, index.data());
   if (status < 0) return status;
+  // Indices are whole numbers stored in any numeric type; a fraction is cut.
   for (double x : index) {
     if (x == -1.0) continue;
-    if (!(x >= 0.0) || x != std::floor(x) || x >= static_cast<double>(values.size()))
-      return nl_err_range;
+    const double position = std::trunc(x);
+    if (!(position >= 0.0) || position >= static_cast<double>(values.size())) return nl_err_range;
   }
   for (std::size_t j = 0; j < index.size(); ++j) {
     if (index[j] == -1.0) continue;
-    values[static_cast<std::size_t>(index[j])] = packed[j];
+    values[static_cast<std::size_t>(std::trunc(index[j]))] = packed[j];
   }
   return status;
 }

@@ -1,21 +1,34 @@
 #pragma once
-// The flow model's clock: model time, step and ramp.
+// The flow model's clock: model time, time step, ramp and the order of the
+// time scheme. Every time step in force is dt_base divided by a power of two
+// (dt_halvings); the model time is accumulated in double precision and the
+// single-precision copies are recomputed from it every step.
 
 #include "frame/real.h"
 
 namespace xur {
 
 struct run_clock {
-  int ntime = 0;
-  real dt = 0.0f;
-  double dt_dp = 0.0;
-  real dt_base = 0.0f;
-  real time = 0.0f;      // seconds since the start
-  double time_dp = 0.0;  // accumulator of the model time, seconds
-  real time_hours = 0.0f;
-  real duration = 0.0f;  // seconds of model time
-  real ramp_factor = 0.0f;
-  real ramp_duration = 0.0f;  // hours
+  int ntime = 0;             // number of the current step; 0 before the first
+  int report_interval = 20;  // steps between clock reports
+  real dt = 0.0f;            // s, the step in force
+  real dt_prev = 0.0f;       // s, the step of the stored previous time level
+  double dt_base = 0.0;      // s, the step of the card
+  real time = 0.0f;          // s, single-precision copy of time_dp
+  double dt_dp = 0.0;        // s, the step in force in double precision
+  double time_dp = 0.0;      // s, model time since the start of the simulation
+  real time_hours = 0.0f;    // h, time / 3600
+  real duration = 0.0f;      // s, the loop runs while duration > time
+  real ramp_factor = 0.0f;   // 0 to 1
+  real ramp_duration = 0.0f; // h, at least one step
+  int solution_scheme = 0;   // 0 implicit, 1 explicit, 2 semi-implicit
+  int time_order = 1;        // 2 when the three-level scheme applies to the step
+  int steps_since_dt_change = 0;
+  int dt_halvings = 0;             // dt = dt_base / 2^dt_halvings
+  real implicit_weight = -1.0f;    // above 0.0001 the three-level scheme is on
+  real pres_target_res = 0.0001f;  // target residual of the pressure correction
+  real pres_residual = 0.0f;       // residual left by the last hydrodynamic step
+  real time_start = 0.0f;          // s, model time at which this run starts
 };
 
 }  // namespace xur

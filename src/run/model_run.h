@@ -8,6 +8,13 @@
 #include "frame/watches.h"
 #include "coupling/coupling_state.h"
 #include "frame/run_clock.h"
+#include "frame/diag_cards.h"
+#include "grid/grid_standin.h"
+#include "hydro/hydro_standin.h"
+#include "numerics/numerics_standin.h"
+#include "output/out_standin.h"
+#include "sediment/setup/sed_standin.h"
+#include "sediment/transport/sal_standin.h"
 #include "input/hotstart_state.h"
 #include "numerics/advection_settings.h"
 #include "hydro/hydro_params.h"
@@ -24,6 +31,18 @@ struct model_run {
   clock_state wall_clock;
   watch_table watches;
   run_clock clock;
+  diag_settings diagnostics;
+  grid_settings grid;
+  grid_geometry geometry;
+  flow_state flow;
+  solver_settings solver;
+  sed_params sed;
+  sed_bed_state sed_bed;
+  sed_conc_state sed_conc;
+  sal_params sal_settings;
+  sal_state sal;
+  out_settings output;
+  stat_groups stats;
 
   wave_dataset_paths wave_datasets;
   hotstart_settings hotstart;

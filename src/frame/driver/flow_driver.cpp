@@ -1,14 +1,161 @@
-// The flow driver. Until the card reader and the time loop are built, a
-// flow run is framed by its start and end blocks only.
+// The flow driver: the card reader sets the model up, then the time loop
+// advances it one step at a time until the model time reaches the duration.
 
+#include "frame/driver/flow_driver.h"
+
+#include <cmath>
+
+#include "coupling/coupling_standin.h"
+#include "frame/dates.h"
+#include "frame/diag.h"
 #include "frame/driver/model_main.h"
+#include "frame/fortran_format.h"
+#include "frame/text.h"
+#include "hydro/hydro_standin.h"
+#include "input/hotstart_standin.h"
+#include "output/out_standin.h"
 #include "run/model_run.h"
+#include "sediment/transport/sal_standin.h"
 
 namespace xur {
 
+namespace {
+
+bool three_level(const run_clock& c) { return c.implicit_weight > 0.0001f; }
+
+// The output and statistics due at the current model time.
+void output_step(model_run& run) {
+  if (run.clock.time_hours <= run.hotstart.last_output_time) return;
+  out_step(run);
+  if (run.stats.flow_on) stat_write_flow(run);
+  if (run.stats.sed_on) stat_write_sed(run);
+  if (run.stats.salt_on) stat_write_sal(run);
+}
+
+// Elapsed clock time, computational speed and the clock time still needed.
+// The speed counts the model time advanced in this run, so that a hot start
+// is not credited with the time before it.
+void clock_report(model_run& run) {
+  const run_clock& c = run.clock;
+  const double elapsed = clock_seconds(run.wall_clock) - run.timing.clock_start;
+  const double advanced = static_cast<double>(c.time) - c.time_start;
+  // A run too young to time shows a speed of 0 and no remaining time.
+  const double speed = elapsed > 0.0 ? advanced / elapsed : 0.0;
+  const double remaining = speed > 0.0 ? (static_cast<double>(c.duration) - c.time) / speed : 0.0;
+  diag_message(run.diag, "", "Elapsed Clock Time:  " + time_sec2str(elapsed));
+  diag_message(run.diag, "Computational Speed: " + ff::F(speed, 10, 3));
+  diag_message(run.diag, "Remaining Clock Time: " + time_sec2str(remaining));
+}
+
+// Halves the step after a step that did not converge (down to dt_base/16);
+// doubles it back after quiet steps, but only onto a time that lies on the
+// grid of the doubled step.
+void adapt_time_step(model_run& run) {
+  run_clock& c = run.clock;
+  if (run.solver.solver_state == 3 && c.dt_base / c.dt_dp <= 8.0) {
+    run.diag.console.line("Time Step Reduced");
+    ++c.dt_halvings;
+    c.dt_dp = c.dt_base / std::ldexp(1.0, c.dt_halvings);
+    c.dt = static_cast<real>(c.dt_dp);
+    c.steps_since_dt_change = 0;
+  } else if (c.dt_halvings > 0) {
+    const bool quiet = (c.steps_since_dt_change >= 2 && c.pres_residual < c.pres_target_res / 100.0f) ||
+                       (c.steps_since_dt_change >= 4 && c.pres_residual < c.pres_target_res / 10.0f);
+    if (quiet) {
+      const double candidate = c.dt_base / std::ldexp(1.0, c.dt_halvings - 1);
+      const double r = std::fmod(c.time_dp + candidate, candidate);
+      if (r < 0.01 || r / candidate < 0.01) {
+        c.dt_dp = candidate;
+        c.dt = static_cast<real>(candidate);
+        --c.dt_halvings;
+        c.steps_since_dt_change = 0;
+      }
+    }
+  }
+  ++c.steps_since_dt_change;
+}
+
+}  // namespace
+
+void store_prev_levels(model_run& run) {
+  run_clock& c = run.clock;
+  flow_state& f = run.flow;
+  const bool three = three_level(c);
+  c.dt_prev = c.dt;
+  if (three) {
+    f.u2 = f.u1;
+    f.v2 = f.v1;
+    f.h2 = f.h1;
+    f.p2 = f.p1;
+  }
+  f.iwet1 = f.iwet;
+  f.u1 = f.u;
+  f.v1 = f.v;
+  f.p1 = f.p;
+  f.h1 = f.h;
+  f.flux1 = f.flux;
+  if (c.solution_scheme == 0) {
+    f.pp.fill(0.0f);
+    f.dppx.fill(0.0f);
+    f.dppy.fill(0.0f);
+  }
+  if (run.sed.calc_sed) {
+    sed_bed_state& bed = run.sed_bed;
+    sed_conc_state& conc = run.sed_conc;
+    bed.zb1 = run.geometry.zb;
+    if (three) conc.Ctk2 = conc.Ctk1;
+    conc.Ctk1 = conc.Ctk;
+    if (run.sed.conc_profile != 0) {
+      if (three) conc.btk2 = conc.btk1;
+      conc.btk1 = conc.btk;
+    }
+    if (!run.sed.single_size) {
+      bed.pbk1 = bed.pbk;
+      bed.db1 = bed.db;
+    }
+  }
+  if (run.sal_settings.calc_sal) {
+    if (three) run.sal.sal2 = run.sal.sal1;
+    run.sal.sal1 = run.sal.sal;
+  }
+}
+
+void flow_time_step(model_run& run) {
+  run_clock& c = run.clock;
+  ++c.ntime;
+  if (c.ntime == 11 || (c.report_interval > 0 && c.ntime % c.report_interval == 0)) clock_report(run);
+  adapt_time_step(run);
+
+  c.time_dp += c.dt_dp;
+  c.time = static_cast<real>(c.time_dp);
+  c.time_hours = c.time / 3600.0f;
+  c.ramp_factor = ramp_function(c.time_hours, c.ramp_duration);
+  c.time_order = (c.ntime > 1 && three_level(c) && std::fabs(c.dt - c.dt_prev) < 0.0001f) ? 2 : 1;
+
+  if (run.control.wave_flag) steer_step(run);
+  hydro_step(run);
+  if (run.sed.calc_sed) sed_step(run);
+  if (run.sal_settings.calc_sal) sal_step(run);
+  if (run.hotstart.hs_output) hotstart_write(run);
+  output_step(run);
+  store_prev_levels(run);
+}
+
 void flow_main(model_run& run) {
+  read_cards(run);
   print_start_banner(run);
+  output_step(run);
+
+  run_clock& c = run.clock;
+  c.time_start = c.time;
+  // A step of 0 or less would never reach the end of the run.
+  if (c.duration > c.time && !(c.dt_dp > 0.0 && c.dt > 0.0f)) {
+    diag_error(run.diag, "Invalid time step: ", (ff::list() << c.dt).str());
+  }
+  while (c.duration > c.time) flow_time_step(run);
+
   print_end_banner(run);
+  hydro_dealloc(run);
 }
 
 }  // namespace xur

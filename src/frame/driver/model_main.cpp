@@ -56,8 +56,9 @@ message_lines end_block(model_run& run) {
   message_lines lines{"", stars(33), "  END OF SIMULATION ", "  " + date,
                       "  - Clock time: " + trimmed(time_sec2str(elapsed))};
   if (run.control.flow_flag) {
-    // Model seconds per clock second; a run too short to time shows 0.
-    double speed = elapsed > 0.0 ? static_cast<double>(run.clock.duration) / elapsed : 0.0;
+    // Model seconds advanced in this run per clock second (a hot start
+    // begins later than 0); a run too short to time shows 0.
+    double speed = elapsed > 0.0 ? (run.clock.time_dp - run.clock.time_start) / elapsed : 0.0;
     lines.push_back("  - Computational Speed: " + ff::F(speed, 8, 2));
   }
   lines.push_back("  - CPU time:   " + trimmed(time_sec2str(cpu)));

@@ -10,6 +10,7 @@
 #include "coupling/steering.h"
 #include "frame/diag.h"
 #include "frame/driver/model_main.h"
+#include "frame/free_format.h"
 #include "frame/text.h"
 #include "run/model_run.h"
 
@@ -17,18 +18,14 @@ namespace xur {
 
 namespace {
 
-// The first item of an answer typed at a prompt: quotes may enclose it; a
-// blank or a comma ends an unquoted item ("/" is an ordinary character).
+// The first item of an answer typed at a prompt, read free-format. An
+// answer that is no item (an open quote, a leading comma) is taken as typed,
+// so that the message names it.
 std::string first_item(const std::string& line) {
-  std::size_t i = line.find_first_not_of(" \t");
-  if (i == std::string::npos) return {};
-  char q = line[i];
-  if (q == '"' || q == '\'') {
-    std::size_t j = line.find(q, i + 1);
-    return line.substr(i + 1, j == std::string::npos ? std::string::npos : j - i - 1);
-  }
-  std::size_t j = line.find_first_of(" \t,", i);
-  return line.substr(i, j == std::string::npos ? std::string::npos : j - i);
+  std::string item;
+  free_input in{std::string_view(line)};
+  if (in.read(item) == read_bad) return trimmed(line.substr(line.find_first_not_of(" \t")));
+  return item;
 }
 
 std::optional<double> parse_real(const std::string& s) {

@@ -1,0 +1,276 @@
+// The card reader: version pre-scan, module defaults, the card loop with its
+// chain of card routines, then the grid, the module set-up, the summaries
+// and the start state of the flow.
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <set>
+
+#include "boundary/setup/bnd_standin.h"
+#include "coupling/coupling_standin.h"
+#include "frame/card_values.h"
+#include "frame/diag.h"
+#include "frame/diag_cards.h"
+#include "frame/driver/flow_driver.h"
+#include "frame/driver/model_main.h"
+#include "frame/text.h"
+#include "grid/grid_standin.h"
+#include "hydro/hydro_standin.h"
+#include "input/hotstart_standin.h"
+#include "met/met_standin.h"
+#include "numerics/numerics_standin.h"
+#include "output/out_standin.h"
+#include "run/model_run.h"
+#include "sediment/setup/sed_standin.h"
+#include "sediment/transport/sal_standin.h"
+#include "structures/struct_standin.h"
+
+namespace xur {
+
+namespace {
+
+// Water level per unit of pressure: 1/9.81 in single precision.
+constexpr real inverse_gravity = 0.101936795f;
+
+bool diag_card_routine(model_run& run, card_stream& cards, const std::string& keyword) {
+  return diag_cards(run.diag, run.diagnostics, cards, keyword);
+}
+
+using card_routine = bool (*)(model_run&, card_stream&, const std::string&);
+
+// The chain of card routines, in the order in which a card is offered.
+constexpr std::array<card_routine, 14> card_chain = {
+    grid_cards,   hydro_cards,  bnd_card,   struct_card,        fric_cards, hotstart_cards, sed_cards,
+    sal_cards,    met_cards,    roller_cards, out_cards, diag_card_routine, der_cards,  stat_cards};
+
+bool file_exists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+// Opens the card file or stops the run.
+void open_card_file(model_run& run, card_stream& cards) {
+  const std::string& name = run.files.card_file;
+  if (trimmed(name).empty()) {
+    diag_error(run.diag, "No XUR-Flow Card File was given");
+  }
+  if (!cards.open(name)) diag_error(run.diag, "Could not find file: ", name);
+}
+
+// The card file's version, from its first XUR_VERSION card anywhere in the
+// file; 0 without one.
+void version_prescan(model_run& run) {
+  card_stream cards;
+  open_card_file(run, cards);
+  while (cards.next_line()) {
+    if (cards.keyword() == "XUR_VERSION") {
+      card_real(run.diag, cards, run.version.input_version);
+      break;
+    }
+  }
+}
+
+void module_defaults(model_run& run) {
+  grid_default(run);
+  hydro_default(run);
+  solver_default(run);
+  fric_default(run);
+  bnd_default(run);
+  struct_default(run);
+  hotstart_default(run);
+  sed_default(run);
+  sal_default(run);
+  met_default(run);
+  roller_default(run);
+  out_default(run);
+  stat_default(run);
+  der_default(run);
+  diag_default(run.diagnostics);
+}
+
+// Offers every card up to END_PARAMETERS (or the end of the file) to the
+// card routines; a card that none claims is reported and reading goes on.
+void card_loop(model_run& run) {
+  card_stream cards;
+  open_card_file(run, cards);
+  while (cards.next_line()) {
+    const std::string keyword = cards.keyword();
+    if (keyword.empty()) continue;
+    if (keyword == "END_PARAMETERS") break;
+    if (keyword[0] == '!' || keyword[0] == '#') continue;
+    if (is_steering_card(keyword)) continue;
+    bool found = false;
+    for (card_routine routine : card_chain) {
+      if (routine(run, cards, keyword)) {
+        found = true;
+        break;
+      }
+    }
+    if (!found) diag_message(run.diag, keyword + " not found");
+  }
+}
+
+void read_grid(model_run& run) {
+  run.diag.console.line("Reading Grid");
+  if (file_exists(run.files.telescoping_file)) run.grid.grid_type = 1;
+  switch (run.grid.grid_type) {
+    case 0: read_grid_nolu(run); break;
+    case 1: read_telescoping(run); break;
+    case 2: read_2dm(run); break;
+    default: diag_error(run.diag, "Unsupported Input Grid Type");
+  }
+  if (run.grid.grid_type < 2) {
+    geometry_cartesian(run);
+  } else {
+    geometry_unstructured(run);
+  }
+}
+
+void initialise_modules(model_run& run) {
+  run.diag.console.line("Initializing Modules");
+  bnd_init(run);
+  struct_init(run);
+  solver_alloc(run);
+  hydro_init(run);
+  interp_cell2node_init(run);
+  der_init(run);
+  fric_init(run);
+  met_init(run);
+  if (run.sed.calc_sed) sed_init(run);
+  if (run.sal_settings.calc_sal) sal_init(run);
+  out_files_init(run);
+  if (run.output.obs_cells_on) obs_files_init(run);
+  if (run.output.save_points_on) savept_init(run);
+  stat_init(run);
+}
+
+void print_summaries(model_run& run) {
+  print_run_summary(run);
+  diag_print(run.diag, run.diagnostics);
+  grid_print(run);
+  hydro_print(run);
+  bnd_print(run);
+  struct_print(run);
+  fric_print(run);
+  met_print(run);
+  sed_print(run);
+  sal_print(run);
+  out_print(run);
+  stat_print(run);
+  roller_print(run);
+  hotstart_print(run);
+}
+
+void start_state(model_run& run) {
+  flow_state& f = run.flow;
+  grid_geometry& g = run.geometry;
+  wetdry_update(run, 0);
+  int dry = 0;
+  for (int i = 1; i <= g.ncells; ++i) dry += 1 - f.iwet(i);
+  if (g.ncells > 0 && dry == g.ncells) {
+    f.ponding_on = true;
+    wetdry_update(run, 0);
+  }
+  f.iwet1 = f.iwet;
+  const int n = std::min(f.eta.size(), std::min(f.p.size(), f.iwet.size()));
+  for (int i = 1; i <= n; ++i) {
+    const real wet = static_cast<real>(f.iwet(i));
+    f.eta(i) = f.p(i) * inverse_gravity * wet - (1.0f - wet) * 999.0f;
+  }
+  if (run.hydro.water_balance) {
+    f.wb_start_depth = f.h;
+    for (real& depth : f.wb_start_depth) depth = std::max(depth, run.hydro.min_depth);
+  }
+  gradient_limited(run, 0, g.zb, g.zbx, g.zby);
+  cell_to_face_values(run, g.zb, 0, g.zbk, g.zbx, g.zby);
+  hydro_init_grad(run);
+  if (run.hotstart.cold_start || !run.hotstart.flux_read) flux_init(run);
+  fric_update(run);
+  eddy_visc(run);
+}
+
+}  // namespace
+
+bool is_steering_card(const std::string& keyword) {
+  static const std::set<std::string> names = {
+      "XUR_VERSION",
+      "XUR-WAVE_SIM_FILE",
+      "XUR_WAVE_SIM_FILE",
+      "XURWAVE_SIM_FILE",
+      "WAVE_SIM_FILE",
+      "STEERING_INTERVAL",
+      "WAVE_WATER_LEVEL",
+      "FLOW-TO-WAVE_WATER_LEVEL",
+      "FLOW_TO_WAVE_WATER_LEVEL",
+      "FLOW-TO-WAVE_WATER_ELEVATION",
+      "FLOW_TO_WAVE_WATER_ELEVATION",
+      "WAVE_CURRENT_VELOCITY",
+      "FLOW-TO-WAVE_CURRENT_VELOCITY",
+      "FLOW_TO_WAVE_CURRENT_VELOCITY",
+      "WAVE_BED_ELEVATION",
+      "FLOW-TO-WAVE_BED_ELEVATION",
+      "FLOW_TO_WAVE_BED_ELEVATION",
+      "WAVE_WATER_DEPTH",
+      "FLOW-TO-WAVE_WATER_DEPTH",
+      "FLOW_TO_WAVE_WATER_DEPTH",
+      "FLOW_TO_WAVE_DEPTH",
+      "WAVE_EXTRAPOLATION_DISTANCE",
+      "WAVE_TO_FLOW_EXTRAPOLATION_DISTANCE",
+      "WAVE-TO-FLOW_EXTRAPOLATION_DISTANCE",
+      "FLOW_EXTRAPOLATION_DISTANCE",
+      "FLOW_TO_WAVE_EXTRAPOLATION_DISTANCE",
+      "FLOW-TO-WAVE_EXTRAPOLATION_DISTANCE",
+      "WAVE_RSTRESS_DATASET",
+      "WAVE_HEIGHT_DATASET",
+      "WAVE_PERIOD_DATASET",
+      "WAVE_DIRECTION_DATASET",
+      "WAVE_DISS_DATASET",
+      "WAVE_BREAKING_SMOOTHING_ITERATIONS",
+      "WAVE_BREAKING_SMOOTHING_ITER",
+      "WAVE_BREAKING_SMOOTH_ITER",
+      "WAVE_DISSIPATION_SMOOTHING_ITERATIONS",
+      "WAVE_DISSIPATION_SMOOTHING_ITER",
+      "WAVE_DISSIPATION_SMOOTH_ITER",
+      "WAVE_STRESSES_SMOOTHING_ITERATIONS",
+      "WAVE_STRESS_SMOOTHING_ITERATIONS",
+      "WAVE_STRESSES_SMOOTHING_ITER",
+      "WAVE_STRESSES_SMOOTH_ITER",
+      "WAVE_STRESS_SMOOTH_ITER",
+      "WAVE_PERIOD_SMOOTHING_ITERATIONS",
+      "WAVE_PERIOD_SMOOTHING_ITER",
+      "WAVE_PERIOD_SMOOTH_ITER",
+      "TEMPORAL_WAVE_INTERPOLATION",
+  };
+  return names.count(keyword) > 0;
+}
+
+void read_cards(model_run& run) {
+  version_prescan(run);
+
+  run.diag.console.line("Setting Module Defaults");
+  module_defaults(run);
+
+  const path_parts card = split_path(run.files.card_file);
+  run.diag.console.line("Reading XUR-Flow Card File: " + card.name + "." + card.extension);
+  card_loop(run);
+
+  // A cold start that writes hot start files replaces the run's own earlier
+  // hot start output.
+  if (run.hotstart.cold_start && run.hotstart.hs_output && file_exists(run.hotstart.hs_file)) {
+    std::error_code ec;
+    std::filesystem::remove(run.hotstart.hs_file, ec);
+  }
+
+  read_grid(run);
+  initialise_modules(run);
+  print_summaries(run);
+  if (!run.hotstart.cold_start) {
+    read_initial_cond(run);
+    hotstart_init(run);
+  }
+  steer_init(run);
+  start_state(run);
+}
+
+}  // namespace xur

@@ -1,0 +1,200 @@
+// The card reader: pre-scan, card loop, module chain and start state, in
+// the test's process; and a whole flow run of the program.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "frame/driver/flow_driver.h"
+#include "frame/frame_test_io.h"
+#include "flow_run_fixture.h"
+
+using namespace xur;
+using xur::test::as_written;
+using xur::test::flow_run_fixture;
+
+namespace {
+
+// Index of the first line equal to `line` at or after `from`; -1 if none.
+long find_from(const std::vector<std::string>& lines, const std::string& line, long from) {
+  auto it = std::find(lines.begin() + from, lines.end(), line);
+  return it == lines.end() ? -1 : it - lines.begin();
+}
+
+bool starts_with(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+TEST(program_flow, CardFileRunsToTheEndWithReportsInOrder) {
+  xur::test::scratch_dir dir("e2e");
+  dir.write("case.xrcards",
+            "XUR_VERSION 3.8\n! comment\nDURATION_RUN 1 hrs\nHYDRO_TIMESTEP 60 sec\nSTEERING_INTERVAL 3\n"
+            "DEBUG_MODE ON\nMISSPELT_CARD 5\nEND_PARAMETERS\nLATE_CARD 1\n");
+  auto r = xur::test::run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
+  ASSERT_EQ(r.status, 0) << r.output;
+  const auto con = as_written(xur::test::split_lines(r.output));
+
+  long at = 0;
+  for (const char* line :
+       {"Setting Module Defaults", "Reading XUR-Flow Card File: case.xrcards", "MISSPELT_CARD not found",
+        "Reading Grid", "Initializing Modules", "Input Version:                  3.80", "",
+        "Debug Mode:                     ON", "  START OF SIMULATION"}) {
+    long found = find_from(con, line, at);
+    ASSERT_GE(found, 0) << "missing or out of order: " << line;
+    at = found + 1;
+  }
+  // Four clock reports (steps 11, 20, 40, 60) between the blocks.
+  const long end = find_from(con, "  END OF SIMULATION", at);
+  ASSERT_GE(end, 0);
+  int reports = 0;
+  for (long i = at; i < end; ++i) {
+    if (!starts_with(con[i], "Elapsed Clock Time:  ")) continue;
+    ++reports;
+    EXPECT_EQ(con[i - 1], "");
+    EXPECT_TRUE(starts_with(con[i + 1], "Computational Speed: "));
+    EXPECT_TRUE(starts_with(con[i + 2], "Remaining Clock Time: "));
+  }
+  EXPECT_EQ(reports, 4);
+  EXPECT_TRUE(std::any_of(con.begin() + end, con.end(),
+                          [](const std::string& l) { return starts_with(l, "  - Computational Speed: "); }));
+  EXPECT_EQ(std::count_if(con.begin(), con.end(),
+                          [](const std::string& l) { return l.find(" not found") != std::string::npos; }),
+            1);
+
+  // The diagnostic file holds the same lines but the console-only progress.
+  std::vector<std::string> expected;
+  for (const auto& l : con) {
+    if (l != "Setting Module Defaults" && !starts_with(l, "Reading XUR-Flow Card File: ") && l != "Reading Grid" &&
+        l != "Initializing Modules") {
+      expected.push_back(l);
+    }
+  }
+  EXPECT_EQ(as_written(xur::test::read_lines(dir.file("XUR_DIAG.txt"))), expected);
+}
+
+TEST(program_flow, DiagnosticFileCardMovesLaterMessages) {
+  xur::test::scratch_dir dir("diagfile");
+  dir.write("logs/.keep", "");
+  dir.write("case.xrcards",
+            "EARLY_TYPO 1\nDIAGNOSTIC_LEVEL 3\nDIAGNOSTIC_FILE logs/diag2.txt\nLATER_TYPO 1\nEND_PARAMETERS\n");
+  auto r = xur::test::run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find("DIAGNOSTIC_LEVEL not found"), std::string::npos);
+  const auto first = xur::test::read_lines(dir.file("XUR_DIAG.txt"));
+  const auto moved = xur::test::read_lines(dir.file("logs/diag2.txt"));
+  EXPECT_EQ(first.back(), "EARLY_TYPO not found");
+  ASSERT_FALSE(moved.empty());
+  EXPECT_EQ(moved.front(), "LATER_TYPO not found");
+  EXPECT_NE(std::find(moved.begin(), moved.end(), "  END OF SIMULATION"), moved.end());
+}
+
+TEST_F(flow_run_fixture, CardLoopSkipsCommentsAndSteeringCardsAndReportsTheRest) {
+  const std::string long_keyword = std::string(37, 'L') + "XYZ";
+  cards("!\n#comment with text\n   HYDRO_TIMESTEP 30\n\nTYPO 1\nTYPO 2\n" + long_keyword +
+        " 1\nSTEERING_INTERVAL 2\nTEMPORAL_WAVE_INTERPOLATION OFF\nDIAGNOSTIC_MODE ON\nEND_PARAMETERS\n"
+        "XUR_VERSION 3.5\nAFTER_END 1\n");
+  read_cards(*run);
+  EXPECT_FLOAT_EQ(run->version.input_version, 3.5f);  // the pre-scan reads past END_PARAMETERS
+  EXPECT_DOUBLE_EQ(run->clock.dt_base, 30.0);          // an indented card is a card
+  EXPECT_TRUE(run->diagnostics.debug_mode);
+  EXPECT_EQ(count("TYPO not found"), 2);
+  EXPECT_EQ(count(std::string(37, 'L') + " not found"), 1);
+  std::vector<std::string> reports;
+  for (const auto& l : file()) {
+    if (l.find(" not found") != std::string::npos) reports.push_back(l);
+  }
+  EXPECT_EQ(reports, (std::vector<std::string>{"TYPO not found", "TYPO not found", std::string(37, 'L') + " not found"}));
+  EXPECT_EQ(run->grid.grid_type, 0);
+}
+
+TEST_F(flow_run_fixture, WithoutVersionCardAndWithATelescopingFile) {
+  cards("END_PARAMETERS\n");
+  dir.write("case.tel", "");
+  run->version.input_version = 9.0f;
+  read_cards(*run);
+  EXPECT_FLOAT_EQ(run->version.input_version, 9.0f);  // untouched without the card
+  EXPECT_EQ(run->grid.grid_type, 1);
+}
+
+TEST_F(flow_run_fixture, LongCardFileIsReadToItsEnd) {
+  std::string text;
+  for (int i = 1; i <= 1500; ++i) text += i == 1400 ? "TYPO_AT_1400 1\n" : "HYDRO_TIMESTEP 10\n";
+  cards(text);
+  read_cards(*run);
+  EXPECT_EQ(count("TYPO_AT_1400 not found"), 1);
+}
+
+TEST_F(flow_run_fixture, StartStateSetsTheWaterLevelFromThePressure) {
+  cards("END_PARAMETERS\n");
+  flow_state& f = run->flow;
+  f.p = array1<real>(3);
+  f.p(1) = 9.81f;
+  f.p(2) = 19.62f;
+  f.p(3) = 4.905f;
+  f.iwet = array1<int>(3, 1);
+  f.iwet(2) = 0;
+  f.eta = array1<real>(3);
+  read_cards(*run);
+  EXPECT_NEAR(f.eta(1), 1.0f, 1e-6);
+  EXPECT_EQ(f.eta(2), -999.0f);
+  EXPECT_NEAR(f.eta(3), 0.5f, 1e-6);
+  EXPECT_EQ(f.iwet1.vec(), f.iwet.vec());
+}
+
+TEST_F(flow_run_fixture, BadCardsStopWithoutConsumingTheNextCard) {
+  struct bad_case {
+    std::string text;
+    std::vector<std::string> lines;
+  };
+  const std::vector<bad_case> cases = {
+      {"HYDRO_TIMESTEP 6O\nNEXT 1\n",
+       {"", "ERROR: Invalid Card Specification: ", "HYDRO_TIMESTEP 6O", "  Invalid Card Value"}},
+      {"HYDRO_TIMESTEP\nNEXT 1\n", {"", "ERROR: Invalid Card Specification: ", "HYDRO_TIMESTEP", "  Missing Card Value"}},
+      {"DEBUG_MODE\nHYDRO_TIMESTEP 10\n", {"", "ERROR: Could not read XUR-Flow Control file card: ", "DEBUG_MODE"}},
+      {"DURATION_RUN 2 fortnights\nNEXT 1\n",
+       {"", "ERROR: Unit conversion error", "    Unknown \"from\" unit type: fortnights"}},
+      {"XUR_VERSION three\nNEXT 1\n", {"", "ERROR: Invalid Card Specification: ", "XUR_VERSION three", "  Invalid Card Value"}},
+      {"DIAGNOSTIC_LEVEL\nNEXT 1\n", {"", "ERROR: Invalid Card Specification: ", "DIAGNOSTIC_LEVEL", "  Missing Card Value"}},
+      {"HYDRO_TIMESTEP 5e-7\nNEXT 1\n", {"", "ERROR: Invalid time step: ", "   4.99999999E-07"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    SetUp();
+    cards(c.text);
+    EXPECT_THROW(read_cards(*run), fatal_stop);
+    EXPECT_EQ(file(), as_written(c.lines));
+    EXPECT_EQ(run->clock.dt_base, 0.0);
+  }
+}
+
+TEST_F(flow_run_fixture, InvalidBooleanOnlyWarns) {
+  cards("DEBUG_MODE OF\nEND_PARAMETERS\n");
+  read_cards(*run);
+  EXPECT_FALSE(run->diagnostics.debug_mode);
+  const auto lines = file();
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5),
+            as_written({"", "WARNING: Invalid value for card: ", "DEBUG_MODE", "  Value must be either ON or OFF", ""}));
+}
+
+TEST_F(flow_run_fixture, MissingOrAbsentCardFileStops) {
+  run->files.card_file = dir.file("none.xrcards");
+  EXPECT_THROW(read_cards(*run), fatal_stop);
+  EXPECT_EQ(file(), as_written({"", "ERROR: Could not find file: ", dir.file("none.xrcards")}));
+  EXPECT_FALSE(xur::test::file_exists(dir.file("none.xrcards")));  // not created by the attempt
+
+  SetUp();
+  run->files.card_file.clear();  // a start from a flow start file names none
+  EXPECT_THROW(read_cards(*run), fatal_stop);
+  EXPECT_EQ(file(), as_written({"", "ERROR: No XUR-Flow Card File was given"}));
+}
+
+TEST(card_reader, SteeringCardNames) {
+  for (const char* k : {"XUR_VERSION", "STEERING_INTERVAL", "FLOW-TO-WAVE_WATER_DEPTH", "WAVE_STRESS_SMOOTH_ITER",
+                        "TEMPORAL_WAVE_INTERPOLATION"}) {
+    EXPECT_TRUE(is_steering_card(k)) << k;
+  }
+  for (const char* k : {"steering_interval", "STEERING_INTERVAL_X", "END_PARAMETERS", ""}) {
+    EXPECT_FALSE(is_steering_card(k)) << k;
+  }
+}

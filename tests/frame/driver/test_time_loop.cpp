@@ -1,0 +1,243 @@
+// The flow driver's time loop: step count, clock reports, adaptive time
+// step, model time and previous time levels.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "frame/dates.h"
+#include "frame/driver/flow_driver.h"
+#include "frame/driver/model_main.h"
+#include "frame/frame_test_io.h"
+#include "flow_run_fixture.h"
+
+using namespace xur;
+using xur::test::flow_run_fixture;
+
+namespace {
+
+struct time_loop : flow_run_fixture {
+  // A clock ready to step with dt_base, as the cards and hydro_init leave it.
+  void start_clock(double dt_base) {
+    run_clock& c = run->clock;
+    c.dt_base = c.dt_dp = dt_base;
+    c.dt = c.dt_prev = static_cast<real>(dt_base);
+    c.duration = 1e9f;
+    c.report_interval = 1000000;
+    c.ramp_duration = 1.0f;
+  }
+  int reports() const {
+    int n = 0;
+    for (const auto& l : console()) n += l.rfind("Elapsed Clock Time:  ", 0) == 0;
+    return n;
+  }
+};
+
+}  // namespace
+
+TEST_F(time_loop, AnHourAtSixtySecondsTakesSixtySteps) {
+  cards("DURATION_RUN 1 hrs\nHYDRO_TIMESTEP 60 sec\nDURATION_RAMP 0.5 hrs\nEND_PARAMETERS\n");
+  flow_main(*run);
+  EXPECT_EQ(run->clock.ntime, 60);
+  EXPECT_DOUBLE_EQ(run->clock.time_dp, 3600.0);
+  EXPECT_FLOAT_EQ(run->clock.time_hours, 1.0f);
+  EXPECT_FLOAT_EQ(run->clock.ramp_factor, 1.0f);
+  EXPECT_EQ(reports(), 4);
+  int in_file = 0;
+  for (const auto& l : file()) in_file += l.rfind("Elapsed Clock Time:  ", 0) == 0;
+  EXPECT_EQ(in_file, 4);
+}
+
+TEST_F(time_loop, ZeroDurationWritesBothBlocksAndTakesNoStep) {
+  // Without a step card too: no step is taken, so none is needed.
+  cards("END_PARAMETERS\n");
+  flow_main(*run);
+  EXPECT_EQ(run->clock.ntime, 0);
+  EXPECT_EQ(count("  START OF SIMULATION"), 1);
+  EXPECT_EQ(count("  END OF SIMULATION"), 1);
+  EXPECT_EQ(reports(), 0);
+}
+
+TEST_F(time_loop, ARunWithoutATimeStepStopsBeforeTheLoop) {
+  cards("DURATION_RUN 1\nEND_PARAMETERS\n");
+  EXPECT_THROW(flow_main(*run), fatal_stop);
+  EXPECT_EQ(run->clock.ntime, 0);
+  const auto lines = file();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+            xur::test::as_written({"", "ERROR: Invalid time step: ", "   0.00000000"}));
+}
+
+TEST_F(time_loop, ReportsAtStepElevenAndEveryInterval) {
+  for (int interval : {20, 4000}) {
+    SetUp();
+    start_clock(1.0);
+    run->clock.report_interval = interval;
+    std::vector<int> at;
+    const int steps = interval == 20 ? 80 : 8000;
+    for (int step = 1; step <= steps; ++step) {
+      const int before = reports();
+      flow_time_step(*run);
+      if (reports() > before) at.push_back(run->clock.ntime);
+    }
+    if (interval == 20) {
+      EXPECT_EQ(at, (std::vector<int>{11, 20, 40, 60, 80}));
+    } else {
+      EXPECT_EQ(at, (std::vector<int>{11, 4000, 8000}));
+    }
+  }
+}
+
+TEST_F(time_loop, NonConvergedStepsHalveTheStepDownToASixteenth) {
+  start_clock(60.0);
+  std::vector<double> dts;
+  for (int step = 1; step <= 5; ++step) {
+    run->solver.solver_state = 3;  // the last hydrodynamic step did not converge
+    flow_time_step(*run);
+    dts.push_back(run->clock.dt_dp);
+  }
+  EXPECT_EQ(dts, (std::vector<double>{30.0, 15.0, 7.5, 3.75, 3.75}));
+  EXPECT_EQ(run->clock.dt_halvings, 4);
+  EXPECT_EQ(count("Time Step Reduced"), 4);
+  for (const auto& l : file()) EXPECT_NE(l, "Time Step Reduced");  // console only
+}
+
+TEST_F(time_loop, QuietStepsDoubleBackOnlyOntoTheDoubledStepsGrid) {
+  start_clock(60.0);
+  const real target = run->clock.pres_target_res;
+  std::vector<double> times;
+  for (int step = 1; step <= 6; ++step) {
+    if (step == 2) run->solver.solver_state = 3;
+    run->clock.pres_residual = step >= 5 ? target / 200.0f : target;
+    flow_time_step(*run);
+    times.push_back(run->clock.time_dp);
+  }
+  // Step 5 would double onto 210 s, off the 60 s grid; step 6 lands on 240 s.
+  EXPECT_EQ(times, (std::vector<double>{60, 90, 120, 150, 180, 240}));
+  EXPECT_EQ(run->clock.dt_halvings, 0);
+
+  // A residual below a tenth of the target doubles after four quiet steps.
+  SetUp();
+  start_clock(60.0);
+  run->solver.solver_state = 3;
+  flow_time_step(*run);  // 30 s steps from here
+  run->clock.pres_residual = target / 20.0f;
+  for (int step = 2; step <= 4; ++step) flow_time_step(*run);
+  EXPECT_DOUBLE_EQ(run->clock.dt_dp, 30.0);
+  flow_time_step(*run);
+  EXPECT_DOUBLE_EQ(run->clock.dt_dp, 60.0);
+  EXPECT_DOUBLE_EQ(run->clock.time_dp, 180.0);
+}
+
+TEST_F(time_loop, SecondOrderOnlyOnStepsThatKeepTheirStep) {
+  start_clock(10.0);
+  run->clock.implicit_weight = 1.0f;
+  run->clock.pres_residual = run->clock.pres_target_res;  // never quiet enough to double
+  std::vector<int> orders;
+  for (int step = 1; step <= 5; ++step) {
+    run->solver.solver_state = step == 3 ? 3 : 1;
+    flow_time_step(*run);
+    orders.push_back(run->clock.time_order);
+  }
+  EXPECT_EQ(orders, (std::vector<int>{1, 2, 1, 2, 2}));
+
+  // Without the three-level scheme every step is first order.
+  SetUp();
+  start_clock(10.0);
+  for (int step = 1; step <= 3; ++step) flow_time_step(*run);
+  EXPECT_EQ(run->clock.time_order, 1);
+}
+
+TEST_F(time_loop, ModelTimeIsAccumulatedInDoublePrecision) {
+  start_clock(0.1);
+  run->clock.ramp_duration = 0.5f;
+  for (int step = 1; step <= 36000; ++step) {
+    flow_time_step(*run);
+    if (step == 9000) {
+      EXPECT_NEAR(run->clock.ramp_factor, 0.5f, 1e-5f);  // a quarter of an hour
+    }
+  }
+  EXPECT_NEAR(run->clock.time_dp, 3600.0, 1e-8);
+  EXPECT_FLOAT_EQ(run->clock.time, 3600.0f);
+  EXPECT_FLOAT_EQ(run->clock.ramp_factor, 1.0f);
+}
+
+TEST_F(time_loop, SpeedCountsTheModelTimeOfThisRunAndStaysFinite) {
+  start_clock(1.0);
+  run->clock.duration = 8000.0f;
+  // A hot start at 5000 s, 990 model seconds into the run after 99 s of
+  // clock time: 10 model seconds per clock second, 2010 s of model time left.
+  run->clock.time_start = 5000.0f;
+  run->clock.time_dp = 5990.0;
+  run->clock.time = 5990.0f;
+  run->clock.ntime = 10;
+  run->timing.clock_start = clock_seconds(run->wall_clock) - 99.0;
+  flow_time_step(*run);
+  const auto lines = console();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1].rfind("Elapsed Clock Time:  ", 0), 0u);
+  ASSERT_EQ(lines[2].rfind("Computational Speed: ", 0), 0u);
+  EXPECT_NEAR(std::stod(lines[2].substr(21)), 10.0, 0.05);
+  ASSERT_EQ(lines[3].rfind("Remaining Clock Time: ", 0), 0u);
+  EXPECT_NE(lines[3].find(" 3 min,"), std::string::npos) << lines[3];  // about 201 s
+
+  // No elapsed clock time yet: finite values.
+  SetUp();
+  start_clock(1.0);
+  run->clock.ntime = 10;
+  run->timing.clock_start = clock_seconds(run->wall_clock) + 5.0;
+  flow_time_step(*run);
+  for (const auto& l : console()) {
+    EXPECT_EQ(l.find("nan"), std::string::npos) << l;
+    EXPECT_EQ(l.find("inf"), std::string::npos) << l;
+    EXPECT_EQ(l.find('*'), std::string::npos) << l;
+  }
+  EXPECT_EQ(console().at(2), "Computational Speed:      0.000");
+}
+
+TEST_F(time_loop, PreviousLevelsFollowTheSchemeAndTheModulesThatRun) {
+  flow_state& f = run->flow;
+  f.u = array1<real>(2, 1.0f);
+  f.u1 = array1<real>(2, 2.0f);
+  f.iwet = array1<int>(2, 1);
+  f.pp = array1<real>(2, 5.0f);
+  f.flux = array2<real>(4, 2, 3.0f);
+  run->geometry.zb = array1<real>(2, -4.0f);
+  run->sed_bed.zb1 = array1<real>(2, 7.0f);
+  run->sal.sal = array1<real>(2, 30.0f);
+  run->sal.sal1 = array1<real>(2, 31.0f);
+  run->clock.dt = 12.0f;
+  run->clock.implicit_weight = 1.0f;
+
+  store_prev_levels(*run);
+  EXPECT_EQ(run->clock.dt_prev, 12.0f);
+  EXPECT_EQ(f.u2.vec(), std::vector<real>(2, 2.0f));
+  EXPECT_EQ(f.u1.vec(), std::vector<real>(2, 1.0f));
+  EXPECT_EQ(f.iwet1.vec(), std::vector<int>(2, 1));
+  EXPECT_EQ(f.flux1.vec(), std::vector<real>(8, 3.0f));
+  EXPECT_EQ(f.pp.vec(), std::vector<real>(2, 0.0f));  // implicit scheme
+  // Sediment and salinity off: their levels are not touched.
+  EXPECT_EQ(run->sed_bed.zb1.vec(), std::vector<real>(2, 7.0f));
+  EXPECT_EQ(run->sal.sal1.vec(), std::vector<real>(2, 31.0f));
+  EXPECT_TRUE(run->sal.sal2.empty());
+
+  run->sed.calc_sed = true;
+  run->sed.single_size = true;
+  run->sed_bed.pbk = array3<real>(2, 1, 1, 0.5f);
+  run->sed_conc.Ctk = array2<real>(2, 1, 0.01f);
+  run->sed_conc.btk = array2<real>(2, 1, 1.5f);
+  run->sal_settings.calc_sal = true;
+  store_prev_levels(*run);
+  EXPECT_EQ(run->sed_bed.zb1.vec(), std::vector<real>(2, -4.0f));
+  EXPECT_EQ(run->sed_conc.Ctk1.vec(), std::vector<real>(2, 0.01f));
+  EXPECT_TRUE(run->sed_conc.btk1.empty());  // no concentration profile
+  EXPECT_TRUE(run->sed_bed.pbk1.empty());   // one grain size, no bed composition
+  EXPECT_EQ(run->sal.sal2.vec(), std::vector<real>(2, 31.0f));
+  EXPECT_EQ(run->sal.sal1.vec(), std::vector<real>(2, 30.0f));
+
+  // The two-level scheme keeps no second level.
+  run->clock.implicit_weight = 0.0f;
+  f.u1 = array1<real>(2, 9.0f);
+  store_prev_levels(*run);
+  EXPECT_EQ(f.u2.vec(), std::vector<real>(2, 1.0f));
+}

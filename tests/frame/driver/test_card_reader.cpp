@@ -88,6 +88,19 @@ TEST(program_flow, DiagnosticFileCardMovesLaterMessages) {
   EXPECT_NE(std::find(moved.begin(), moved.end(), "  END OF SIMULATION"), moved.end());
 }
 
+TEST(program_flow, BadCardStopsWithStatusOne) {
+  xur::test::scratch_dir dir("badcard");
+  dir.write("case.xrcards", "HYDRO_TIMESTEP 6O\nNEXT_CARD 1\n");
+  auto r = xur::test::run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
+  EXPECT_EQ(r.status, 1);
+  const auto con = as_written(xur::test::split_lines(r.output));
+  ASSERT_GE(con.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(con.end() - 4, con.end()),
+            as_written({"ERROR: Invalid Card Specification: ", "HYDRO_TIMESTEP 6O", "  Invalid Card Value",
+                        "   Press any key to continue."}));
+  EXPECT_EQ(r.output.find("NEXT_CARD"), std::string::npos);
+}
+
 TEST_F(flow_run_fixture, CardLoopSkipsCommentsAndSteeringCardsAndReportsTheRest) {
   const std::string long_keyword = std::string(37, 'L') + "XYZ";
   cards("!\n#comment with text\n   HYDRO_TIMESTEP 30\n\nTYPO 1\nTYPO 2\n" + long_keyword +

@@ -6,10 +6,11 @@
 namespace xur {
 
 struct model_run;
+class card_stream;
 
-// Offered each card of the start-up pre-read: the keyword (the line's first
-// word) and the whole line. Sets the coupling's part of the run when the
-// card is a steering card; returns true then.
-bool steer_cards(model_run& run, const std::string& keyword, const std::string& line);
+// Offered each card of the start-up pre-read with the card file positioned
+// on its line. Sets the coupling's part of the run when the card is a
+// steering card and returns true then.
+bool steer_cards(model_run& run, card_stream& cards, const std::string& keyword);
 
 }  // namespace xur

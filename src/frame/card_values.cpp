@@ -84,6 +84,9 @@ std::string card_keyword(std::string_view line) {
 
 bool card_stream::open(const std::string& path) {
   close();
+  // A folder opens as an empty stream: it is no card file.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return false;
   auto f = std::make_unique<std::ifstream>(path);
   if (!f->is_open()) return false;
   in_ = std::move(f);

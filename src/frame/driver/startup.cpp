@@ -3,11 +3,11 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 #include <sys/stat.h>
 
 #include "coupling/steering.h"
+#include "frame/card_values.h"
 #include "frame/diag.h"
 #include "frame/driver/model_main.h"
 #include "frame/free_format.h"
@@ -125,17 +125,12 @@ void startup::treat_file(const std::string& given) {
 // Reads the whole card file once for the steering cards, so that the run
 // mode is known before the card reader proper starts.
 void startup::pre_read(const std::string& given) {
-  std::ifstream in(given);
-  if (!in) stop("ERROR: Could not open XUR-Flow Card File: " + given);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::size_t b = line.find_first_not_of(" \t");
-    if (b == std::string::npos) continue;
-    std::size_t e = line.find_first_of(" \t", b);
-    std::string keyword = line.substr(b, e == std::string::npos ? std::string::npos : e - b);
-    if (keyword.size() > 37) keyword.resize(37);
-    steer_cards(run_, keyword, line);
+  card_stream cards;
+  if (!cards.open(given)) stop("ERROR: Could not open XUR-Flow Card File: " + given);
+  while (cards.next_line()) {
+    const std::string keyword = cards.keyword();
+    if (keyword.empty()) continue;
+    steer_cards(run_, cards, keyword);
   }
 }
 

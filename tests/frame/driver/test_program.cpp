@@ -99,6 +99,16 @@ TEST(program, BadStartsStopWithStatusOneAndNoDiagnosticFile) {
   }
 }
 
+TEST(program, CardFileThatCannotBeOpenedStops) {
+  scratch_dir dir("noopen");
+  run_shell("mkdir case.xrcards", dir.path());
+  run_result r = run_program({program_path(), "case.xrcards"}, dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(split_lines(r.output), (std::vector<std::string>{" ERROR: Could not open XUR-Flow Card File: case.xrcards",
+                                                             " Press any key to continue."}));
+  EXPECT_FALSE(file_exists(dir.file("XUR_DIAG.txt")));
+}
+
 TEST(program, DiagnosticFileThatCannotBeCreatedStops) {
   scratch_dir dir("nodiag");
   dir.write("case.xrcards", "END_PARAMETERS\n");

@@ -47,6 +47,7 @@ TEST_F(datasets_test, steps_are_stored_as_h5dump_shows_with_extremes_matching_nu
   ASSERT_GE(nlReadDatasetTimes(depth, 3, times), 0);
   EXPECT_EQ(times, (std::vector<double>{0.0, 0.5, 1.0}));
   H5Gclose(depth);
+  EXPECT_EQ(error_count(), 0);  // the probes along the way are quiet
 
   // Vectors: minimum and maximum of the magnitudes; a location whose
   // components are all null counts as 0.
@@ -246,6 +247,9 @@ def group(name, kind, values):
     g.create_dataset("Indices", data=np.array([[5, -1, 7], [7, 2, -1]], dtype=np.int32))
 group("Sparse", b"DATASET SCALAR", [[50, 0, 70], [52, 12, 99]])
 group("SparseV", b"DATASET VECTOR", [[[1, 2], [0, 0], [3, 4]], [[5, 6], [7, 8], [0, 0]]])
+g = f.create_group("Ints")
+g.attrs.create("Grouptype", np.array([b"DATASET SCALAR"], dtype="S14"))
+g.create_dataset("Values", data=np.array([[1, 2, 3], [4, 5, 6]], dtype=np.int32))
 f.close()
 )";
 
@@ -288,6 +292,15 @@ TEST_F(datasets_test, sparse_steps_from_h5py_land_at_their_indices_in_any_block_
   nlpSetReadBlockSize(2000000);
   H5Gclose(v);
   H5Gclose(s);
+
+  // Integer values of a dense dataset.
+  hid_t ints = H5Gopen2(file_, "Ints", H5P_DEFAULT);
+  std::vector<int> row(3), over(2);
+  ASSERT_GE(nlReadScalarTimestepInt(ints, 2, 3, row), 0);
+  EXPECT_EQ(row, (std::vector<int>{4, 5, 6}));
+  ASSERT_GE(scalar_read_at_indices_int(ints, 2, 1, 2, over), 0);
+  EXPECT_EQ(over, (std::vector<int>{2, 5}));
+  H5Gclose(ints);
 }
 
 TEST_F(datasets_test, a_dataset_made_with_a_fill_value_widens_and_others_do_not) {
@@ -396,6 +409,17 @@ TEST_F(datasets_test, re_creating_replaces_a_two_component_path_and_fails_at_one
   EXPECT_EQ(info.nlinks, 1u);
   H5Gclose(parent);
 
+  // A dataset kept as the child "DATASET SCALAR" of a group.
+  hid_t holder = -1;
+  ASSERT_GE(nlCreateGenericGroup(file_, "Holder", holder), 0);
+  H5Gclose(make_scalar("Holder/DATASET SCALAR"));
+  hid_t child = scalar_open_child(holder);
+  EXPECT_GE(child, 0);
+  EXPECT_EQ(nlpCheckGroupType(child, "DATASET SCALAR"), 1);
+  H5Gclose(child);
+  EXPECT_LT(vector_open_child(holder), 0);
+  H5Gclose(holder);
+
   hid_t solo = make_scalar("Solo");
   ASSERT_GE(nlWriteScalarTimestepFloat(solo, 0.0, 2, std::vector<float>{3, 4}), 0);
   H5Gclose(solo);
@@ -440,7 +464,10 @@ TEST_F(datasets_test, portions_changes_and_reads_over_steps) {
   ASSERT_GE(scalar_set_step_minmax_float(d, 1, 0.5f, 0.75f), 0);
   EXPECT_EQ(read_all(d, "Maxs").values, std::vector<double>{0.75});
 
-  ASSERT_GE(nlWriteScalarTimestepFloat(d, 1.0, 5, std::vector<float>{1, 2, 3, 4, 5}), 0);
+  // A whole step with the caller's extremes.
+  ASSERT_GE(scalar_write_step_float_minmax(d, 1.0, 5, std::vector<float>{1, 2, 3, 4, 5}, -3, 3),
+            0);
+  EXPECT_EQ(read_all(d, "Maxs").values, (std::vector<double>{0.75, 3}));
   std::vector<float> over(2);
   ASSERT_GE(scalar_read_at_indices(d, 5, 1, 2, over), 0);
   EXPECT_EQ(over, (std::vector<float>{99, 5}));

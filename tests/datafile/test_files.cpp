@@ -89,7 +89,13 @@ TEST_F(files_test, exclusive_create_leaves_an_existing_file_byte_identical) {
 
 TEST_F(files_test, in_memory_file_works_and_leaves_nothing_on_disk) {
   const std::string name = dir_.file("memory.h5");
+  const std::string other = dir_.file("other.h5");
+  dir_.write("other.h5", "not ours\n");
   hid_t f = -1;
+  ASSERT_GE(nlCreateFileInMemory(other, f), 0);
+  ASSERT_GE(nlCloseFile(f), 0);
+  EXPECT_EQ(read_file(other), "not ours\n");
+
   ASSERT_GE(nlCreateFileInMemory(name, f), 0);
   hid_t props = -1;
   ASSERT_GE(nlCreatePropertyGroup(f, props), 0);

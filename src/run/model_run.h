@@ -9,7 +9,7 @@
 #include "coupling/coupling_state.h"
 #include "frame/run_clock.h"
 #include "frame/diag_cards.h"
-#include "grid/grid_standin.h"
+#include "grid/grid_record.h"
 #include "hydro/hydro_standin.h"
 #include "numerics/numerics_standin.h"
 #include "output/out_standin.h"

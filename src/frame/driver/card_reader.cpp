@@ -15,6 +15,7 @@
 #include "frame/driver/flow_driver.h"
 #include "frame/driver/model_main.h"
 #include "frame/text.h"
+#include "grid/grid_cards.h"
 #include "grid/grid_standin.h"
 #include "hydro/hydro_standin.h"
 #include "input/hotstart_standin.h"

@@ -1,0 +1,94 @@
+#pragma once
+// The grid module's data: its settings from the cards and the grid record
+// that every part of the flow model reads.
+//
+// The record is filled in three stages: grid_default sets the counts, the
+// reader of the chosen grid kind sets the counts, connectivity, coordinates
+// and bed, then the geometry routine of that kind fills the rest. From then
+// on it is read-only, except zb, zbx, zby and zbk, which follow the bed.
+//
+// Numbering: active cells 1 to ncells, ghost cells (one behind each open
+// face) ncells + 1 to ncellsD; every per-cell array has ncellsD entries and
+// every per-face array is nfacemax by ncellsD, indexed (face slot, cell).
+// Face direction codes of Cartesian and telescoping grids, in the grid's own
+// frame: 1 north (+y), 2 east (+x), 3 south (-y), 4 west (-x).
+
+#include <array>
+#include <string>
+
+#include "frame/array.h"
+#include "frame/real.h"
+#include "grid/projection.h"
+
+namespace xur {
+
+struct grid_settings {
+  int grid_type = 0;  // 0 Cartesian grid file, 1 telescoping grid, 2 unstructured mesh
+  // The grid and telescoping file names live in run_files.
+  std::string depth_dataset_path;  // bathymetry dataset inside the grid file
+  std::string cell_types_path;     // group of the cell types inside the grid file
+  real grid_angle = 0.0f;          // degrees: 360 minus the GRID_ANGLE card value
+  real x_origin = 0.0f, y_origin = 0.0f;  // metres, in grid_proj
+  real avg_lat = 0.0f;             // degrees
+  int grid_mod_number = 0;
+  int ni = 0, nj = 0;  // columns and rows of a Cartesian grid, set by its reader
+  std::string cell_lat_file, cell_lat_path;
+  std::string cell_lon_file, cell_lon_path;  // read from the cards, used by nothing
+  proj_record grid_proj;  // every input coordinate is converted into it
+  array1<int> face_opposite;  // opposite of face direction code c: (3, 4, 1, 2)
+  array1<real> face_sign;     // outward sign of direction code c: (+1, +1, -1, -1)
+};
+
+struct grid_geometry {
+  // Counts.
+  int ncellsfull = 0;   // cells of the grid file, inactive ones included
+  int ncells = 0;       // active cells
+  int ncellsD = 0;      // active and ghost cells
+  int nnodes = 0;       // mesh nodes
+  int ncellsimple = 0;  // cells that are not joint cells (meshes: E4R lines)
+  int ncelljoint = 0;   // joint cells of a telescoping grid (meshes: E5J lines)
+  int ncellpoly = 0;    // > 0: unstructured mesh
+  int nfacemax = 4;     // first extent of every per-face array
+  int nfaceaxis = 2;    // most faces of one cell along one axis
+  int ncellmax = 4;     // most cells at one node (first extent of node2cell)
+  int nextstencil = 0;  // capacity of a mesh cell's extended stencil
+
+  // Per cell (ncellsD entries unless stated).
+  array1<int> ncface;
+  array1<real> x, y;                // centre: grid frame before rotation, or mesh coordinates
+  array1<real> x_global, y_global;  // Cartesian and telescoping: centre in grid_proj
+  array1<real> dx, dy;              // Cartesian and telescoping: cell size
+  array1<real> areap;
+  array1<real> zb, zbx, zby;        // bed elevation (positive up) and its slopes
+  array1<int> cell_i, cell_j;       // Cartesian: column and row in the grid file
+  array1<int> active2full;          // grid-file number of each active cell
+  array1<int> full2active;          // per grid-file cell: its active cell, 0 for none
+  array1<int> cell_types;           // per grid-file cell (Cartesian grids)
+  array1<int> simple_cells;         // ncellsimple entries, ascending
+  array1<int> joint_cells;          // ncelljoint entries, ascending
+  array1<int> nface_own, nface_own_x, nface_own_y;
+  array1<int> ncell_ext;            // meshes
+
+  // Per face (nfacemax by ncellsD unless stated).
+  array2<int> cell2cell;  // cell behind the face: active (<= ncells) or ghost
+  array2<int> face_back;  // slot of that cell's face leading back
+  array2<int> face_dir;   // Cartesian and telescoping: direction code, 0 for ghost cells
+  array2<int> cell2node;  // meshes: nodes in file order; face k runs from node k to k + 1
+  array2<real> ds, fnx, fny, dsx, dsy, dn, dnx, dny, dsxy, dcc;
+  array2<real> rx, ry, rnx, rny, rpx, rpy;
+  array2<real> zbk;                   // bed elevation at the face
+  array2<int> face_own;               // faces owned by the cell, ascending
+  array2<int> face_own_x, face_own_y;  // nfaceaxis by ncellsD
+  array2<int> cell_ext;               // meshes: nextstencil by ncellsD
+
+  // Nodes (meshes only).
+  array1<real> node_x, node_y, node_z;
+  array2<int> node2cell;  // ncellmax by nnodes, ascending cell numbers
+  array1<int> nncell;
+
+  // Set by the geometry routines.
+  real area_mean = 0.0f, area_min = 0.0f, area_max = 0.0f;  // over the active cells
+  std::array<std::string, 2> grid_proj_text;  // horizontal and vertical system in words
+};
+
+}  // namespace xur

@@ -2,7 +2,7 @@
 
 #include "frame/card_values.h"
 #include "frame/diag_cards.h"
-#include "frame_test_io.h"
+#include "support/diag_capture.h"
 
 using namespace xur;
 using xur::test::as_written;
@@ -54,9 +54,9 @@ TEST(CardValues, ScalarValuesUnitsAndStatuses) {
     captured_diag io;
     card_stream card = card_of(c.line);
     real v = 7;
-    EXPECT_EQ(card_scalar(io.d, card, c.default_unit, c.target_unit, v), c.status);
+    EXPECT_EQ(card_scalar(io.diag, card, c.default_unit, c.target_unit, v), c.status);
     EXPECT_NEAR(v, c.value, 1e-5 * std::abs(c.value));
-    EXPECT_TRUE(io.console().empty());
+    EXPECT_TRUE(io.lines().empty());
   }
 }
 
@@ -86,7 +86,7 @@ TEST(CardValues, ScalarFailuresStopTheRunAndKeepTheValue) {
     captured_diag io;
     card_stream card = card_of(c.line);
     real v = 7;
-    EXPECT_THROW(card_scalar(io.d, card, c.unit, c.unit, v), fatal_stop);
+    EXPECT_THROW(card_scalar(io.diag, card, c.unit, c.unit, v), fatal_stop);
     EXPECT_EQ(io.file(), as_written(c.lines));
     EXPECT_EQ(v, 7.0f);
     // The reader never moved to the next line.
@@ -112,7 +112,7 @@ TEST(CardValues, BooleanValues) {
     captured_diag io;
     card_stream card = card_of(c.line);
     bool v = c.start;
-    EXPECT_EQ(card_boolean(io.d, card, v), c.status);
+    EXPECT_EQ(card_boolean(io.diag, card, v), c.status);
     EXPECT_EQ(v, c.value);
     if (c.status == -2) {
       EXPECT_EQ(io.file(), as_written({"", "WARNING: Invalid value for card: ", "DEBUG_MODE",
@@ -129,7 +129,7 @@ TEST(CardValues, BooleanWithoutValueStopsAndNeverTakesTheNextLine) {
   card.open_text("DEBUG_MODE\nON\n");
   card.next_line();
   bool v = false;
-  EXPECT_THROW(card_boolean(io.d, card, v), fatal_stop);
+  EXPECT_THROW(card_boolean(io.diag, card, v), fatal_stop);
   EXPECT_EQ(io.file(), as_written({"", "ERROR: Could not read XUR-Flow Control file card: ", "DEBUG_MODE"}));
   EXPECT_FALSE(v);
   ASSERT_TRUE(card.next_line());
@@ -164,7 +164,7 @@ TEST(CardValues, DatasetReferences) {
     captured_diag io;
     card_stream card = card_of(c.line);
     std::string file = "as set", dataset = "as set";
-    card_dataset(io.d, card, "defaults_mp.h5", prefix, file, dataset);
+    card_dataset(io.diag, card, "defaults_mp.h5", prefix, file, dataset);
     EXPECT_EQ(file, c.file);
     EXPECT_EQ(dataset, c.dataset);
   }
@@ -182,14 +182,14 @@ TEST(CardValues, DatasetReferences) {
     captured_diag io;
     card_stream card = card_of(c.line);
     std::string file, dataset;
-    EXPECT_THROW(card_dataset(io.d, card, "defaults_mp.h5", prefix, file, dataset), fatal_stop);
+    EXPECT_THROW(card_dataset(io.diag, card, "defaults_mp.h5", prefix, file, dataset), fatal_stop);
     EXPECT_EQ(io.file(), as_written(c.lines));
   }
 }
 
 TEST(CardValues, DateAndTime) {
   captured_diag io;
-  card_date_time t = card_datetime(io.d, card_of("STARTING_DATE_TIME 2014-05-06 13:30:00"));
+  card_date_time t = card_datetime(io.diag, card_of("STARTING_DATE_TIME 2014-05-06 13:30:00"));
   EXPECT_EQ(t.year, 2014);
   EXPECT_EQ(t.month, 5);
   EXPECT_EQ(t.day, 6);
@@ -197,7 +197,7 @@ TEST(CardValues, DateAndTime) {
   EXPECT_EQ(t.minute, 30);
   EXPECT_EQ(t.second, 0);
   // No range check; a field of blanks reads as 0.
-  t = card_datetime(io.d, card_of("STARTING_DATE_TIME 2014-13-06 25: 5:"));
+  t = card_datetime(io.diag, card_of("STARTING_DATE_TIME 2014-13-06 25: 5:"));
   EXPECT_EQ(t.month, 13);
   EXPECT_EQ(t.hour, 25);
   EXPECT_EQ(t.minute, 5);
@@ -216,7 +216,7 @@ TEST(CardValues, DateAndTime) {
   for (const auto& c : failures) {
     SCOPED_TRACE(c.line);
     captured_diag bad;
-    EXPECT_THROW(card_datetime(bad.d, card_of(c.line)), fatal_stop);
+    EXPECT_THROW(card_datetime(bad.diag, card_of(c.line)), fatal_stop);
     EXPECT_EQ(bad.file(), as_written({"", "ERROR: Could not read date: ", c.second_line}));
   }
 }
@@ -224,18 +224,18 @@ TEST(CardValues, DateAndTime) {
 TEST(CardValues, PlainValuesStopWhenMissingOrUnreadable) {
   captured_diag io;
   int level = 0;
-  card_integer(io.d, card_of("DIAGNOSTIC_LEVEL 3"), level);
+  card_integer(io.diag, card_of("DIAGNOSTIC_LEVEL 3"), level);
   EXPECT_EQ(level, 3);
   real version = 0;
-  card_real(io.d, card_of("XUR_VERSION 3.8"), version);
+  card_real(io.diag, card_of("XUR_VERSION 3.8"), version);
   EXPECT_FLOAT_EQ(version, 3.8f);
   std::string word;
-  card_word(io.d, card_of("DIAGNOSTIC_FILE 'logs/my diag.txt'"), word);
+  card_word(io.diag, card_of("DIAGNOSTIC_FILE 'logs/my diag.txt'"), word);
   EXPECT_EQ(word, "logs/my diag.txt");
 
   captured_diag bad;
-  EXPECT_THROW(card_integer(bad.d, card_of("DIAGNOSTIC_LEVEL 3.5"), level), fatal_stop);
-  EXPECT_THROW(card_word(bad.d, card_of("DIAGNOSTIC_FILE"), word), fatal_stop);
+  EXPECT_THROW(card_integer(bad.diag, card_of("DIAGNOSTIC_LEVEL 3.5"), level), fatal_stop);
+  EXPECT_THROW(card_word(bad.diag, card_of("DIAGNOSTIC_FILE"), word), fatal_stop);
   EXPECT_EQ(bad.file(), as_written({"", "ERROR: Invalid Card Specification: ", "DIAGNOSTIC_LEVEL 3.5",
                                      "  Invalid Card Value", "", "ERROR: Invalid Card Specification: ",
                                      "DIAGNOSTIC_FILE", "  Missing Card Value"}));
@@ -251,22 +251,22 @@ TEST(DiagnosticCards, ClaimsItsFourCards) {
   EXPECT_FALSE(s.debug_mode);
   EXPECT_EQ(s.diag_level, 0);
 
-  EXPECT_TRUE(diag_cards(io.d, s, card_of("DIAGNOSTIC_MODE ON"), "DIAGNOSTIC_MODE"));
+  EXPECT_TRUE(diag_cards(io.diag, s, card_of("DIAGNOSTIC_MODE ON"), "DIAGNOSTIC_MODE"));
   EXPECT_TRUE(s.debug_mode);
-  EXPECT_TRUE(diag_cards(io.d, s, card_of("DEBUG_MODE OFF"), "DEBUG_MODE"));
+  EXPECT_TRUE(diag_cards(io.diag, s, card_of("DEBUG_MODE OFF"), "DEBUG_MODE"));
   EXPECT_FALSE(s.debug_mode);  // the last card wins
-  EXPECT_TRUE(diag_cards(io.d, s, card_of("DIAGNOSTIC_LEVEL 3"), "DIAGNOSTIC_LEVEL"));
+  EXPECT_TRUE(diag_cards(io.diag, s, card_of("DIAGNOSTIC_LEVEL 3"), "DIAGNOSTIC_LEVEL"));
   EXPECT_EQ(s.diag_level, 3);
-  EXPECT_FALSE(diag_cards(io.d, s, card_of("DEBUG_LEVEL 3"), "DEBUG_LEVEL"));
-  EXPECT_TRUE(io.console().empty());
+  EXPECT_FALSE(diag_cards(io.diag, s, card_of("DEBUG_LEVEL 3"), "DEBUG_LEVEL"));
+  EXPECT_TRUE(io.lines().empty());
 
   // With debug mode off the summary is empty.
-  diag_print(io.d, s);
-  EXPECT_TRUE(io.console().empty());
+  diag_print(io.diag, s);
+  EXPECT_TRUE(io.lines().empty());
   s.debug_mode = true;
-  diag_print(io.d, s);
+  diag_print(io.diag, s);
   const std::vector<std::string> debug_line = {"", "Debug Mode:                     ON"};
-  EXPECT_EQ(io.console(), debug_line);
+  EXPECT_EQ(io.lines(), debug_line);
   EXPECT_EQ(io.file(), debug_line);
 }
 
@@ -275,9 +275,9 @@ TEST(DiagnosticCards, DiagnosticFileMovesLaterMessages) {
   io.dir.write("logs/keep.txt", "");
   diag_settings s;
   const std::string moved = io.dir.file("logs/diag2.txt");
-  EXPECT_TRUE(diag_cards(io.d, s, card_of("DIAGNOSTIC_FILE " + moved), "DIAGNOSTIC_FILE"));
-  EXPECT_EQ(io.d.diag_file, moved);
-  diag_message(io.d, "later");
+  EXPECT_TRUE(diag_cards(io.diag, s, card_of("DIAGNOSTIC_FILE " + moved), "DIAGNOSTIC_FILE"));
+  EXPECT_EQ(io.diag.diag_file, moved);
+  diag_message(io.diag, "later");
   EXPECT_EQ(xur::test::read_lines(moved), std::vector<std::string>{"later"});
   EXPECT_TRUE(xur::test::read_lines(io.dir.file("XUR_DIAG.txt")).empty());
 }

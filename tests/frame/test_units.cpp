@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "frame/units.h"
-#include "frame_test_io.h"
+#include "support/diag_capture.h"
 
 using namespace xur;
 
@@ -39,7 +39,7 @@ TEST(Units, ConvertsValuesOfEveryKind) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
     real v = c.value;
-    convert_units_value(io.d, c.from, c.to, v);
+    convert_units_value(io.diag, c.from, c.to, v);
     EXPECT_NEAR(v, c.expected, 2e-6 * std::fabs(c.expected) + 2e-5);
   }
 }
@@ -57,22 +57,22 @@ TEST(Units, LookupRulesAndNoUnitWords) {
     EXPECT_EQ(u.index, 0) << w;
   }
   xur::test::captured_diag io;
-  unit_conversion c = unit_factor(io.d, " ", "-");
+  unit_conversion c = unit_factor(io.diag, " ", "-");
   EXPECT_EQ(c.factor, 1.0f);
   EXPECT_EQ(c.offset, 0.0f);
-  unit_conversion f = unit_factor(io.d, "c", "f");
+  unit_conversion f = unit_factor(io.diag, "c", "f");
   EXPECT_NEAR(f.factor, 1.8, 1e-5);
   EXPECT_NEAR(f.offset, 32.0, 1e-4);
-  EXPECT_TRUE(io.console().empty());
+  EXPECT_TRUE(io.lines().empty());
 }
 
 TEST(Units, ArrayConversionAndItsEmptyCase) {
   xur::test::captured_diag io;
   real v[3] = {1, 2, 0.5f};
-  convert_units_array(io.d, "hrs", "sec", 3, v);
+  convert_units_array(io.diag, "hrs", "sec", 3, v);
   EXPECT_FLOAT_EQ(v[0], 3600);
   EXPECT_FLOAT_EQ(v[2], 1800);
-  convert_units_array(io.d, "hrs", "sec", 0, v);
+  convert_units_array(io.diag, "hrs", "sec", 0, v);
   EXPECT_FLOAT_EQ(v[0], 3600);
 }
 
@@ -99,7 +99,7 @@ TEST(Units, FailuresStopWithTheirLines) {
     SCOPED_TRACE(c.from);
     xur::test::captured_diag io;
     real v = 1;
-    EXPECT_THROW(convert_units_value(io.d, c.from, c.to, v), fatal_stop);
+    EXPECT_THROW(convert_units_value(io.diag, c.from, c.to, v), fatal_stop);
     EXPECT_EQ(io.file(), xur::test::as_written(c.lines));
     EXPECT_EQ(v, 1.0f);
   }
@@ -127,7 +127,7 @@ TEST(Units, FactorsAgreeWithNistWithinTheirRounding) {
   };
   xur::test::captured_diag io;
   for (const auto& c : cases) {
-    unit_conversion f = unit_factor(io.d, c.unit, c.base);
+    unit_conversion f = unit_factor(io.diag, c.unit, c.base);
     EXPECT_NEAR(f.factor / c.si, 1.0, 2e-4) << c.unit;
   }
 }

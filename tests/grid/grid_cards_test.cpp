@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "frame/card_values.h"
-#include "grid_test_util.h"
+#include "support/diag_capture.h"
 #include "run/model_run.h"
 
 namespace {

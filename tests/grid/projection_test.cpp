@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "grid_test_util.h"
+#include "support/diag_capture.h"
 
 namespace {
 

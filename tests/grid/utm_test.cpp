@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "grid_test_util.h"
+#include "support/diag_capture.h"
 
 namespace {
 

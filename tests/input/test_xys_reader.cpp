@@ -1,29 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "frame/diag.h"
 #include "input/xys_reader.h"
-#include "frame/frame_test_io.h"
+#include "support/diag_capture.h"
 #include "support/test_support.h"
 
 using namespace xur;
 
 namespace {
 
-struct xys_fixture : ::testing::Test {
-  xur::test::scratch_dir dir{"xys"};
-  std::istringstream in;
-  std::ostringstream out;
-  diag_state d;
-  void SetUp() override {
-    d.console.in = &in;
-    d.console.out = &out;
-    d.diag_file = dir.file("XUR_DIAG.txt");
-    ASSERT_TRUE(diag_create(d));
-  }
-  std::vector<std::string> diag_lines() const { return xur::test::read_lines(d.diag_file); }
-};
+struct xys_fixture : ::testing::Test, xur::test::captured_diag {};
 
 std::vector<real> values(const array1<real>& a) { return a.vec(); }
 
@@ -56,19 +42,19 @@ TEST_F(xys_fixture, ReadsCurvesInEveryLayout) {
     dir.write("c.xys", c.text);
     int n = 99;
     array1<real> x(5, 9.0f), y(5, 9.0f);  // replaced, not merged
-    read_xys(d, dir.file("c.xys"), n, x, y);
+    read_xys(diag, dir.file("c.xys"), n, x, y);
     EXPECT_EQ(n, c.n);
     EXPECT_EQ(values(x), c.x);
     EXPECT_EQ(values(y), c.y);
   }
-  EXPECT_TRUE(diag_lines().empty());
+  EXPECT_TRUE(file().empty());
 }
 
 TEST_F(xys_fixture, ReadsANameWithSlashes) {
   dir.write("curves/tide.xys", "XYS 1 1\n0.5 -1.25\n");
   int n = 0;
   array1<real> x, y;
-  read_xys(d, dir.path() + "/curves/tide.xys   ", n, x, y);
+  read_xys(diag, dir.path() + "/curves/tide.xys   ", n, x, y);
   ASSERT_EQ(n, 1);
   EXPECT_EQ(x(1), 0.5f);
   EXPECT_EQ(y(1), -1.25f);
@@ -94,18 +80,18 @@ TEST_F(xys_fixture, FailuresStopWithTheFileName) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    xys_fixture::SetUp();
+    diag_create(diag);
     dir.write("bad.xys", c.text);
     int n = 5;
     array1<real> x(1, 4.0f), y;
-    EXPECT_THROW(read_xys(d, dir.file("bad.xys"), n, x, y), fatal_stop);
-    EXPECT_EQ(diag_lines(), xur::test::as_written({"", c.first, dir.file("bad.xys")}));
+    EXPECT_THROW(read_xys(diag, dir.file("bad.xys"), n, x, y), fatal_stop);
+    EXPECT_EQ(file(), xur::test::as_written({"", c.first, dir.file("bad.xys")}));
     EXPECT_EQ(n, 5);
     EXPECT_EQ(x.size(), 1);
   }
-  xys_fixture::SetUp();
+  diag_create(diag);
   int n = 0;
   array1<real> x, y;
-  EXPECT_THROW(read_xys(d, dir.file("none.xys"), n, x, y), fatal_stop);
-  EXPECT_EQ(diag_lines(), (std::vector<std::string>{"", "ERROR:  Could not find file: " + dir.file("none.xys")}));
+  EXPECT_THROW(read_xys(diag, dir.file("none.xys"), n, x, y), fatal_stop);
+  EXPECT_EQ(file(), (std::vector<std::string>{"", "ERROR:  Could not find file: " + dir.file("none.xys")}));
 }

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "frame/driver/flow_driver.h"
-#include "frame/frame_test_io.h"
+#include "support/diag_capture.h"
 #include "flow_run_fixture.h"
 
 using namespace xur;

@@ -31,4 +31,7 @@ struct run_clock {
   real time_start = 0.0f;          // s, model time at which this run starts
 };
 
+// The three-level (second-order) time scheme keeps a second previous level.
+inline bool three_level(const run_clock& c) { return c.implicit_weight > 0.0001f; }
+
 }  // namespace xur

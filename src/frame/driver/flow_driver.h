@@ -21,8 +21,4 @@ void read_cards(model_run& run);
 // then the module steps and the previous time levels.
 void flow_time_step(model_run& run);
 
-// The previous time levels := the current ones (and the step of the stored
-// level := the step in force).
-void store_prev_levels(model_run& run);
-
 }  // namespace xur

@@ -8,6 +8,7 @@
 #include "frame/dates.h"
 #include "frame/driver/flow_driver.h"
 #include "frame/driver/model_main.h"
+#include "run/prev_levels.h"
 #include "support/diag_capture.h"
 #include "flow_run_fixture.h"
 

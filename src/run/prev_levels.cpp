@@ -1,0 +1,50 @@
+#include "run/prev_levels.h"
+
+#include "run/model_run.h"
+
+namespace xur {
+
+void store_prev_levels(model_run& run) {
+  run_clock& c = run.clock;
+  flow_state& f = run.flow;
+  const bool three = three_level(c);
+  c.dt_prev = c.dt;
+  if (three) {
+    f.u2 = f.u1;
+    f.v2 = f.v1;
+    f.h2 = f.h1;
+    f.p2 = f.p1;
+  }
+  f.iwet1 = f.iwet;
+  f.u1 = f.u;
+  f.v1 = f.v;
+  f.p1 = f.p;
+  f.h1 = f.h;
+  f.flux1 = f.flux;
+  if (c.solution_scheme == 0) {
+    f.pp.fill(0.0f);
+    f.dppx.fill(0.0f);
+    f.dppy.fill(0.0f);
+  }
+  if (run.sed.calc_sed) {
+    sed_bed_state& bed = run.sed_bed;
+    sed_conc_state& conc = run.sed_conc;
+    bed.zb1 = run.geometry.zb;
+    if (three) conc.Ctk2 = conc.Ctk1;
+    conc.Ctk1 = conc.Ctk;
+    if (run.sed.conc_profile != 0) {
+      if (three) conc.btk2 = conc.btk1;
+      conc.btk1 = conc.btk;
+    }
+    if (!run.sed.single_size) {
+      bed.pbk1 = bed.pbk;
+      bed.db1 = bed.db;
+    }
+  }
+  if (run.sal_settings.calc_sal) {
+    if (three) run.sal.sal2 = run.sal.sal1;
+    run.sal.sal1 = run.sal.sal;
+  }
+}
+
+}  // namespace xur

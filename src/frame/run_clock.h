@@ -29,6 +29,7 @@ struct run_clock {
   real pres_target_res = 0.0001f;  // target residual of the pressure correction
   real pres_residual = 0.0f;       // residual left by the last hydrodynamic step
   real time_start = 0.0f;          // s, model time at which this run starts
+  int iteration = 0;               // outer iteration of the hydrodynamic step in progress
 };
 
 // The three-level (second-order) time scheme keeps a second previous level.

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "frame/array.h"
 #include "frame/real.h"
 
 namespace xur {
@@ -25,6 +26,8 @@ struct friction_state {
   // Set once the drag laws have had to bound a roughness length that is
   // too large for the depth, so that the run is warned only once.
   bool drag_bound_warned = false;
+  array1<real> cfrict;  // per cell: bottom friction coefficient
+  array1<real> uelwc;   // per cell: the quantity the momentum and sediment terms use with cfrict
 };
 
 }  // namespace xur

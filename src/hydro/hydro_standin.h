@@ -24,6 +24,12 @@ struct flow_state {
   array1<real> h, h1, h2;  // total depth
   array1<real> eta;        // water level; -999 in dry cells
   array1<real> pp, dppx, dppy;
+  array1<real> uv;                    // current speed
+  array1<real> su, sp;                // explicit and implicit source terms
+  array1<real> vis;                   // eddy viscosity
+  array1<real> dpx, dpy, dux, duy, dvx, dvy;  // gradients of p, u and v
+  array1<real> us, vs;                // wave mass-flux velocities
+  array2<real> acoef, hk, visk;       // per face: neighbour coefficient, depth, viscosity
   array1<real> wb_start_depth;
   array2<real> flux, flux1;
   bool ponding_on = false;  // WATER_PONDING

@@ -7,6 +7,7 @@
 #include "frame/run_records.h"
 #include "frame/watches.h"
 #include "coupling/coupling_state.h"
+#include "coupling/wave_on_flow.h"
 #include "frame/run_clock.h"
 #include "frame/diag_cards.h"
 #include "grid/grid_record.h"
@@ -37,6 +38,7 @@ struct model_run {
   flow_state flow;
   solver_settings solver;
   sed_params sed;
+  sed_class_props sed_classes;
   sed_bed_state sed_bed;
   sed_conc_state sed_conc;
   sal_params sal_settings;
@@ -45,6 +47,7 @@ struct model_run {
   stat_groups stats;
 
   wave_dataset_paths wave_datasets;
+  wave_on_flow waves;
   hotstart_settings hotstart;
   advection_settings advection;
   hydro_params hydro;

@@ -216,4 +216,70 @@ void nl_dset_read_active_step(hid_t dataset, int step, int n, nl_span<int> flags
 void nl_dset_read_active_portion(hid_t dataset, int index, int first_step, int num_steps,
                                  nl_span<int> flags, int& status);
 
+// --- data location, reference time and dates ------------------------------------------------
+
+void nl_set_scalar_data_location(hid_t dataset, int code, int& status);
+void nl_set_vector_data_location_ij(hid_t dataset, int i, int j, int& status);
+void nl_vector_set_data_location_ijk(hid_t dataset, int i, int j, int k, int& status);
+void nl_scalar_get_data_location(hid_t dataset, int& code, int& status);
+void nl_vector_get_data_location_ij(hid_t dataset, int& i, int& j, int& status);
+void nl_vector_get_data_location_ijk(hid_t dataset, int& i, int& j, int& k, int& status);
+void nl_set_vector_local_coords(hid_t dataset, int& status);
+// `flag` is 1 or 0; the status is negative when the dataset has no flag.
+void nl_vector_uses_local_coords(hid_t dataset, int& flag, int& status);
+// The reference time is a Julian date; it can be written once per group.
+void nl_write_dataset_reftime(hid_t dataset, double julian, int& status);
+void nl_read_dataset_reftime(hid_t dataset, double& julian, int& status);
+void nl_reftime_write(hid_t group, double julian, int& status);
+// `defined` is 1 or 0.
+void nl_reftime_defined(hid_t group, int& defined, int& status);
+void nl_reftime_read(hid_t group, double& julian, int& status);
+// Era 0 is BC, any other value AD. Status 1, or -1 for year 0 or a day
+// that the Gregorian reform dropped (AD 1582-10-05 to -14).
+void nl_calendar_to_julian(int era, int year, int month, int day, int hour, int minute,
+                           int second, double& julian, int& status);
+// Era 1 (AD) or 0 (BC); the time to the nearest second.
+void nl_julian_to_calendar(int& era, int& year, int& month, int& day, int& hour, int& minute,
+                           int& second, double julian, int& status);
+
+// --- the coordinates group ---------------------------------------------------------------
+// The first argument is the "Coordinates" group.
+
+// Status 1 with the group open, or negative.
+void nl_create_coordinate_group(hid_t file, hid_t& group, int& status);
+void nl_open_coordinate_group(hid_t file, hid_t& group, hid_t& status);
+// Version 1 with status 0 when the group holds no version.
+void nl_get_coordinate_version(hid_t group, int& version, int& status);
+void nl_coord_get_horiz_datum(hid_t group, int& value, int& status);
+void nl_get_horizontal_units(hid_t group, int& value, int& status);
+void nl_get_vertical_datum(hid_t group, int& value, int& status);
+void nl_get_vertical_units(hid_t group, int& value, int& status);
+void nl_coord_get_lat_hemisphere(hid_t group, int& value, int& status);
+void nl_coord_get_lon_hemisphere(hid_t group, int& value, int& status);
+void nl_coord_get_utm_zone(hid_t group, int& value, int& status);
+void nl_coord_get_spc_zone(hid_t group, int& value, int& status);
+void nl_coord_get_hpgn_area(hid_t group, int& value, int& status);
+void nl_coord_get_ellipse(hid_t group, int& value, int& status);
+void nl_coord_get_cpp_lat(hid_t group, double& value, int& status);
+void nl_coord_get_cpp_lon(hid_t group, double& value, int& status);
+void nl_coord_get_major_r(hid_t group, double& value, int& status);
+void nl_coord_get_minor_r(hid_t group, double& value, int& status);
+void nl_coord_set_horiz_datum(hid_t group, int value, int& status);
+void nl_coord_set_horiz_units(hid_t group, int value, int& status);
+void nl_coord_set_vert_datum(hid_t group, int value, int& status);
+void nl_coord_set_vert_units(hid_t group, int value, int& status);
+void nl_coord_set_lat_hemisphere(hid_t group, int value, int& status);
+void nl_coord_set_lon_hemisphere(hid_t group, int value, int& status);
+void nl_coord_set_utm_zone(hid_t group, int value, int& status);
+void nl_coord_set_spc_zone(hid_t group, int value, int& status);
+void nl_coord_set_hpgn_area(hid_t group, int value, int& status);
+void nl_coord_set_ellipse(hid_t group, int value, int& status);
+void nl_coord_set_cpp_lat(hid_t group, double value, int& status);
+void nl_coord_set_cpp_lon(hid_t group, double value, int& status);
+void nl_coord_set_major_r(hid_t group, double value, int& status);
+void nl_coord_set_minor_r(hid_t group, double value, int& status);
+// The length of the WKT text, then the text itself.
+void nl_get_wkt_length(hid_t group, int& length, int& status);
+void nl_get_wkt(hid_t group, std::string& wkt, int& status);
+
 }  // namespace xur

@@ -33,32 +33,54 @@ class model_side_test : public datafile_test {
     ASSERT_EQ(status, 0);
   }
 
-  // One pass of the writer pattern for a scalar dataset: opens or creates
-  // the file, opens the dataset or creates it with its property, writes a
-  // step and closes everything. The status of the step.
-  int write_scalar_step(const std::string& file_name, const std::string& path, double time,
-                        const std::vector<nl_real>& values) {
+  // One pass of the writer pattern: opens or creates the file, opens the
+  // dataset or creates it with its reference time, "nullvalue" and data
+  // location, writes a step and closes everything. The status of the step.
+  int write_step(const std::string& file_name, const std::string& path, bool vector,
+                 double time, const std::vector<nl_real>& values) {
     hid_t file = -1, status = -1;
     nl_open_or_create_file(padded(file_name, 200), file, status);
     if (status < 0) return static_cast<int>(status);
     hid_t dset = -1;
     nl_open_group(file, padded(path), dset, status);
     if (status < 0) {
-      nl_create_scalar_dataset(file, padded(path), padded("m", 10), padded("Hours", 10), -1, dset,
-                               status);
+      if (vector)
+        nl_create_vector_dataset(file, padded(path), padded("m/s", 10), padded("Hours", 10), -1,
+                                 dset, status);
+      else
+        nl_create_scalar_dataset(file, padded(path), padded("m", 10), padded("Hours", 10), -1,
+                                 dset, status);
       EXPECT_GE(status, 1);
+      ++created_;
+      int s = -1;
+      double reftime = 0.0;
+      nl_calendar_to_julian(1, 2014, 5, 6, 0, 0, 0, reftime, s);
+      EXPECT_EQ(s, 1);
+      nl_write_dataset_reftime(dset, reftime, s);
+      EXPECT_GE(s, 0);
       hid_t props = -1;
       nl_create_property_group(dset, props, status);
       EXPECT_GE(status, 0);
       const nl_real null = -999.0f;
-      int s = -1;
       nl_write_property_float(props, padded("nullvalue", 20), 1, nl_span<const nl_real>(&null, 1),
                               -1, s);
       EXPECT_EQ(s, 0);
+      if (vector) {
+        nl_set_vector_local_coords(dset, s);
+        EXPECT_GE(s, 0);
+        nl_set_vector_data_location_ij(dset, 0, 0, s);
+      } else {
+        nl_set_scalar_data_location(dset, 0, s);
+      }
+      EXPECT_GE(s, 0);
     }
     int step_status = -1;
-    nl_write_scalar_timestep_float(dset, time, static_cast<int>(values.size()), values,
-                                   step_status);
+    if (vector)
+      nl_write_vector_timestep_float(dset, time, static_cast<int>(values.size() / 2), 2, values,
+                                     step_status);
+    else
+      nl_write_scalar_timestep_float(dset, time, static_cast<int>(values.size()), values,
+                                     step_status);
     int s = -1;
     nl_close_group(dset, s);
     EXPECT_GE(s, 0);
@@ -66,13 +88,22 @@ class model_side_test : public datafile_test {
     EXPECT_GE(s, 0);
     return step_status;
   }
+  int write_scalar_step(const std::string& file_name, const std::string& path, double time,
+                        const std::vector<nl_real>& values) {
+    return write_step(file_name, path, false, time, values);
+  }
+
+  int created_ = 0;  // datasets created by write_step
 };
 
 TEST_F(model_side_test, writer_pattern_creates_then_appends_and_reader_pattern_reads_back) {
+  XUR_NEED_H5PY();
   const std::vector<nl_real> step1 = {1.5f, -999.0f, 3.0f};
   const std::vector<nl_real> step2 = {2.5f, 4.0f, -999.0f};
   ASSERT_GE(write_scalar_step(path_, "Datasets/Water_Elevation", 0.0, step1), 0);
   ASSERT_GE(write_scalar_step(path_, "Datasets/Water_Elevation", 0.5, step2), 0);
+  EXPECT_EQ(created_, 1);  // the second pass only appends
+  ASSERT_GE(write_step(path_, "Datasets/Current", true, 0.0, {3.0f, 4.0f, 0.0f, 1.0f}), 0);
 
   hid_t file = -1, status = -1;
   nl_open_file(padded(path_, 200), 1, file, status);
@@ -88,6 +119,10 @@ TEST_F(model_side_test, writer_pattern_creates_then_appends_and_reader_pattern_r
   nl_read_dataset_times(dset, count, times, s);
   ASSERT_GE(s, 0);
   EXPECT_EQ(times, (std::vector<double>{0.0, 0.5}));
+  double reftime = 0.0;
+  nl_read_dataset_reftime(dset, reftime, s);
+  ASSERT_GE(s, 0);
+  EXPECT_EQ(reftime, 2456783.5);
   for (int step = 1; step <= 2; ++step) {
     std::vector<nl_real> back(3);
     nl_read_scalar_timestep_float(dset, step, 3, back, s);
@@ -112,6 +147,31 @@ TEST_F(model_side_test, writer_pattern_creates_then_appends_and_reader_pattern_r
   nl_close_group(dset, s);
   nl_close_file(file, s);
   EXPECT_GE(s, 0);
+
+  const run_result r = python(R"(
+import sys, h5py, numpy as np
+f = h5py.File(sys.argv[1], "r")
+d = f["Datasets/Water_Elevation"]
+def attr(g, name, dtype):
+    a = g.attrs.get_id(name)
+    assert a.dtype == np.dtype(dtype) and a.shape == (1,), (name, a.dtype, a.shape)
+    return g.attrs[name][0]
+assert attr(d, "Reftime", "<f8") == 2456783.5
+assert attr(d, "DatasetLocation", "<i4") == 0
+assert "LocalCoords" not in d.attrs
+assert d.attrs["DatasetUnits"] == b"m" and d.attrs["TimeUnits"] == b"Hours"
+p = d["PROPERTIES/nullvalue"]
+assert p.dtype == np.float32 and p.shape == (1,) and p[0] == -999.0 and p.compression is None
+assert d["Times"].shape == (2,) and d["Values"].shape == (2, 3)
+v = f["Datasets/Current"]
+assert attr(v, "Reftime", "<f8") == 2456783.5
+assert attr(v, "DatasetLocationI", "<i4") == 0 and attr(v, "DatasetLocationJ", "<i4") == 0
+assert attr(v, "LocalCoords", "<i4") == 1
+assert v["Values"].shape == (1, 2, 2) and v["Maxs"][0] == 5.0
+print("ok")
+)");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("ok"), std::string::npos) << r.output;
 }
 
 // The writer pattern never replaces a file it cannot open: only a name

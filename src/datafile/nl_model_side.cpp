@@ -81,8 +81,7 @@ void nl_file_close_all_ids(hid_t file, int& status) { status = nlpCloseAllIds(fi
 
 // --- groups ---------------------------------------------------------------------------
 
-void nl_create_generic_group(hid_t parent, const std::string& path, hid_t& group,
-                             hid_t& status) {
+void nl_create_generic_group(hid_t parent, const std::string& path, hid_t& group, hid_t& status) {
   status = nlCreateGenericGroup(parent, nl_trimmed(path), group);
 }
 
@@ -164,13 +163,13 @@ void nl_prop_write_int(hid_t group, const std::string& name, int n, nl_span<cons
   status = prop_write_int(group, nl_trimmed(name), n, values, compression);
 }
 
-void nl_prop_write_uint(hid_t group, const std::string& name, int n,
-                        nl_span<const unsigned> values, int compression, int& status) {
+void nl_prop_write_uint(hid_t group, const std::string& name, int n, nl_span<const unsigned> values,
+                        int compression, int& status) {
   status = prop_write_uint(group, nl_trimmed(name), n, values, compression);
 }
 
-void nl_prop_write_double(hid_t group, const std::string& name, int n,
-                          nl_span<const double> values, int compression, int& status) {
+void nl_prop_write_double(hid_t group, const std::string& name, int n, nl_span<const double> values,
+                          int compression, int& status) {
   status = prop_write_double(group, nl_trimmed(name), n, values, compression);
 }
 
@@ -193,8 +192,8 @@ void nl_read_property_int(hid_t group, const std::string& name, int n, nl_span<i
   status = nlReadPropertyInt(group, nl_trimmed(name), n, values);
 }
 
-void nl_read_property_float(hid_t group, const std::string& name, int n,
-                            nl_span<nl_real> values, int& status) {
+void nl_read_property_float(hid_t group, const std::string& name, int n, nl_span<nl_real> values,
+                            int& status) {
   floats_out v(values);
   status = nlReadPropertyFloat(group, nl_trimmed(name), n, v.span());
 }
@@ -243,9 +242,9 @@ void nl_create_vector_dataset(hid_t parent, const std::string& path, const std::
 void nl_scalar_set_extend_fill(hid_t parent, const std::string& path, const std::string& units,
                                const std::string& time_units, nl_real fill, int compression,
                                hid_t& dataset, int& status) {
-  status = scalar_set_extend_fill(parent, nl_trimmed(path), nl_trimmed(units),
-                                  nl_trimmed(time_units), static_cast<float>(fill), compression,
-                                  dataset);
+  status =
+      scalar_set_extend_fill(parent, nl_trimmed(path), nl_trimmed(units), nl_trimmed(time_units),
+                             static_cast<float>(fill), compression, dataset);
 }
 
 void nl_scalar_extend_values(hid_t dataset, int n, int& status) {
@@ -326,8 +325,8 @@ void nl_scalar_write_step_portion(hid_t dataset, int step, int count, int first,
 
 void nl_scalar_set_step_minmax_float(hid_t dataset, int step, nl_real min, nl_real max,
                                      int& status) {
-  status = scalar_set_step_minmax_float(dataset, step, static_cast<float>(min),
-                                        static_cast<float>(max));
+  status =
+      scalar_set_step_minmax_float(dataset, step, static_cast<float>(min), static_cast<float>(max));
 }
 
 void nl_write_vector_timestep_float(hid_t dataset, double time, int n, int c,
@@ -344,8 +343,8 @@ void nl_vector_write_step_float_minmax(hid_t dataset, double time, int n, int c,
                                           static_cast<float>(max));
 }
 
-void nl_vector_step_init_float(hid_t dataset, double time, int n, int c, nl_real min,
-                               nl_real max, int& step, int& status) {
+void nl_vector_step_init_float(hid_t dataset, double time, int n, int c, nl_real min, nl_real max,
+                               int& step, int& status) {
   std::int64_t wide = step;
   status = vector_step_init_float(dataset, time, n, c, static_cast<float>(min),
                                   static_cast<float>(max), wide);
@@ -353,8 +352,7 @@ void nl_vector_step_init_float(hid_t dataset, double time, int n, int c, nl_real
 }
 
 void nl_vector_write_step_portion(hid_t dataset, int step, int n, int c, int first,
-                                  int first_component, nl_span<const nl_real> values,
-                                  int& status) {
+                                  int first_component, nl_span<const nl_real> values, int& status) {
   floats_in v(values);
   status = vector_write_step_portion(dataset, step, n, c, first, first_component, v.span());
 }
@@ -387,8 +385,8 @@ void nl_read_scalar_timestep_float(hid_t dataset, int step, int n, nl_span<nl_re
   status = nlReadScalarTimestepFloat(dataset, step, n, v.span());
 }
 
-void nl_read_vector_timestep_float(hid_t dataset, int step, int n, int c,
-                                   nl_span<nl_real> values, int& status) {
+void nl_read_vector_timestep_float(hid_t dataset, int step, int n, int c, nl_span<nl_real> values,
+                                   int& status) {
   floats_out v(values);
   status = nlReadVectorTimestepFloat(dataset, step, n, c, v.span());
 }
@@ -409,8 +407,7 @@ void nl_scalar_read_values_at_indices(hid_t dataset, int count, nl_span<const in
                                       int first_step, int num_steps, nl_span<nl_real> values,
                                       int& status) {
   floats_out v(values);
-  status = scalar_read_values_at_indices(dataset, count, indices, first_step, num_steps,
-                                         v.span());
+  status = scalar_read_values_at_indices(dataset, count, indices, first_step, num_steps, v.span());
 }
 
 void nl_dset_read_active_step(hid_t dataset, int step, int n, nl_span<int> flags, int& status) {

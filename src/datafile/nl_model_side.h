@@ -79,8 +79,7 @@ void nl_file_close_all_ids(hid_t file, int& status);
 // --- groups ---------------------------------------------------------------------------
 // The status of a group's creation or opening is the group id.
 
-void nl_create_generic_group(hid_t parent, const std::string& path, hid_t& group,
-                             hid_t& status);
+void nl_create_generic_group(hid_t parent, const std::string& path, hid_t& group, hid_t& status);
 void nl_open_group(hid_t parent, const std::string& path, hid_t& group, hid_t& status);
 void nl_close_group(hid_t group, int& status);
 void nl_create_property_group(hid_t object, hid_t& group, hid_t& status);
@@ -115,10 +114,10 @@ void nl_write_property_float(hid_t group, const std::string& name, int n,
                              nl_span<const nl_real> values, int compression, int& status);
 void nl_prop_write_int(hid_t group, const std::string& name, int n, nl_span<const int> values,
                        int compression, int& status);
-void nl_prop_write_uint(hid_t group, const std::string& name, int n,
-                        nl_span<const unsigned> values, int compression, int& status);
-void nl_prop_write_double(hid_t group, const std::string& name, int n,
-                          nl_span<const double> values, int compression, int& status);
+void nl_prop_write_uint(hid_t group, const std::string& name, int n, nl_span<const unsigned> values,
+                        int compression, int& status);
+void nl_prop_write_double(hid_t group, const std::string& name, int n, nl_span<const double> values,
+                          int compression, int& status);
 // A property of one string: the trimmed text, stored in a size of its
 // length + 1.
 void nl_prop_write_strings(hid_t group, const std::string& name, const std::string& text,
@@ -126,8 +125,8 @@ void nl_prop_write_strings(hid_t group, const std::string& name, const std::stri
 void nl_get_property_count(hid_t group, const std::string& name, int& count, int& status);
 void nl_read_property_int(hid_t group, const std::string& name, int n, nl_span<int> values,
                           int& status);
-void nl_read_property_float(hid_t group, const std::string& name, int n,
-                            nl_span<nl_real> values, int& status);
+void nl_read_property_float(hid_t group, const std::string& name, int n, nl_span<nl_real> values,
+                            int& status);
 void nl_prop_read_double(hid_t group, const std::string& name, int n, nl_span<double> values,
                          int& status);
 // `exists` is 1 or 0.
@@ -187,11 +186,10 @@ void nl_write_vector_timestep_float(hid_t dataset, double time, int n, int c,
 void nl_vector_write_step_float_minmax(hid_t dataset, double time, int n, int c,
                                        nl_span<const nl_real> values, nl_real min, nl_real max,
                                        int& status);
-void nl_vector_step_init_float(hid_t dataset, double time, int n, int c, nl_real min,
-                               nl_real max, int& step, int& status);
+void nl_vector_step_init_float(hid_t dataset, double time, int n, int c, nl_real min, nl_real max,
+                               int& step, int& status);
 void nl_vector_write_step_portion(hid_t dataset, int step, int n, int c, int first,
-                                  int first_component, nl_span<const nl_real> values,
-                                  int& status);
+                                  int first_component, nl_span<const nl_real> values, int& status);
 // Activity flags are written as bytes and read back as integers 1 or 0.
 void nl_dset_write_active_step(hid_t dataset, int n, nl_span<const unsigned char> flags,
                                int& status);
@@ -203,8 +201,8 @@ void nl_scalar_change_values(hid_t dataset, int step, int count, nl_span<const i
                              nl_span<const nl_real> values, int& status);
 void nl_read_scalar_timestep_float(hid_t dataset, int step, int n, nl_span<nl_real> values,
                                    int& status);
-void nl_read_vector_timestep_float(hid_t dataset, int step, int n, int c,
-                                   nl_span<nl_real> values, int& status);
+void nl_read_vector_timestep_float(hid_t dataset, int step, int n, int c, nl_span<nl_real> values,
+                                   int& status);
 void nl_scalar_read_at_indices(hid_t dataset, int index, int first_step, int num_steps,
                                nl_span<nl_real> values, int& status);
 void nl_vector_read_at_indices(hid_t dataset, int index, int first_step, int num_steps, int c,
@@ -236,8 +234,8 @@ void nl_reftime_defined(hid_t group, int& defined, int& status);
 void nl_reftime_read(hid_t group, double& julian, int& status);
 // Era 0 is BC, any other value AD. Status 1, or -1 for year 0 or a day
 // that the Gregorian reform dropped (AD 1582-10-05 to -14).
-void nl_calendar_to_julian(int era, int year, int month, int day, int hour, int minute,
-                           int second, double& julian, int& status);
+void nl_calendar_to_julian(int era, int year, int month, int day, int hour, int minute, int second,
+                           double& julian, int& status);
 // Era 1 (AD) or 0 (BC); the time to the nearest second.
 void nl_julian_to_calendar(int& era, int& year, int& month, int& day, int& hour, int& minute,
                            int& second, double julian, int& status);

@@ -54,7 +54,9 @@ int vector_uses_local_coords(hid_t dataset, int& flag);
 
 // Creates "Reftime" on any group; fails (the first value kept) when it exists.
 int nlWriteDatasetReftime(hid_t group, double julian);
-inline int reftime_write(hid_t group, double julian) { return nlWriteDatasetReftime(group, julian); }
+inline int reftime_write(hid_t group, double julian) {
+  return nlWriteDatasetReftime(group, julian);
+}
 // Whether "Reftime" exists (probed quietly); returns 1.
 int dset_reftime_exists(hid_t group, bool& exists);
 inline int reftime_defined(hid_t group, bool& exists) { return dset_reftime_exists(group, exists); }

@@ -206,6 +206,13 @@ TEST_F(location_test, latitude_holds_one_type_and_a_getter_of_the_other_type_is_
   ASSERT_GE(coord_get_lon_hemisphere(coords, hemisphere), 0);
   EXPECT_EQ(hemisphere, 0);
   EXPECT_EQ(coord_get_cpp_lon(coords, lat), nl_err_type_class);
+  // Without "WKT" the length and the text are left alone.
+  int length = 99;
+  std::string wkt = "kept";
+  EXPECT_LT(nlGetWktLength(coords, length), 0);
+  EXPECT_LT(nlGetWkt(coords, wkt), 0);
+  EXPECT_EQ(length, 99);
+  EXPECT_EQ(wkt, "kept");
   H5Gclose(coords);
 }
 
@@ -237,6 +244,14 @@ print("ok")
   nl_get_wkt(coords, wkt, status);
   EXPECT_EQ(wkt, "LOCAL_CS");
   H5Gclose(coords);
+  // A coordinates group that cannot be made (here: the existing one is not
+  // the library's and the file is read-only) is a failure, not a 0.
+  {
+    hdf5_reporting_off quiet;
+    nl_create_coordinate_group(file_, coords, status);
+  }
+  EXPECT_LT(status, 0);
+  EXPECT_EQ(coords, -1);
 }
 
 // --- Julian dates ------------------------------------------------------------------------
@@ -244,21 +259,20 @@ print("ok")
 struct calendar {
   int era, year, month, day, hour, minute, second;
   bool operator==(const calendar& o) const {
-    return era == o.era && year == o.year && month == o.month && day == o.day &&
-           hour == o.hour && minute == o.minute && second == o.second;
+    return era == o.era && year == o.year && month == o.month && day == o.day && hour == o.hour &&
+           minute == o.minute && second == o.second;
   }
 };
 
 std::ostream& operator<<(std::ostream& out, const calendar& c) {
-  return out << (c.era ? "AD " : "BC ") << c.year << "-" << c.month << "-" << c.day << " "
-             << c.hour << ":" << c.minute << ":" << c.second;
+  return out << (c.era ? "AD " : "BC ") << c.year << "-" << c.month << "-" << c.day << " " << c.hour
+             << ":" << c.minute << ":" << c.second;
 }
 
 calendar to_calendar(double julian) {
   calendar c{-1, -1, -1, -1, -1, -1, -1};
   int status = 0;
-  nl_julian_to_calendar(c.era, c.year, c.month, c.day, c.hour, c.minute, c.second, julian,
-                        status);
+  nl_julian_to_calendar(c.era, c.year, c.month, c.day, c.hour, c.minute, c.second, julian, status);
   EXPECT_EQ(status, 1) << julian;
   return c;
 }
@@ -266,8 +280,7 @@ calendar to_calendar(double julian) {
 double to_julian(const calendar& c, int expected_status = 1) {
   double julian = -12345.0;
   int status = 0;
-  nl_calendar_to_julian(c.era, c.year, c.month, c.day, c.hour, c.minute, c.second, julian,
-                        status);
+  nl_calendar_to_julian(c.era, c.year, c.month, c.day, c.hour, c.minute, c.second, julian, status);
   EXPECT_EQ(status, expected_status) << c;
   return julian;
 }
@@ -359,9 +372,7 @@ print("\n".join(out))
 )");
   const run_result r = run_program({python3, dir.file("days.py")}, dir.path());
   ASSERT_EQ(r.status, 0) << r.output;
-  const struct {
-    int hour, minute, second;
-  } times[] = {{0, 0, 0}, {6, 30, 15}, {18, 0, 0}};
+  const struct { int hour, minute, second; } times[] = {{0, 0, 0}, {6, 30, 15}, {18, 0, 0}};
   std::istringstream in(r.output);
   int year, month, day, days = 0, failures = 0;
   long ordinal;

@@ -36,8 +36,8 @@ class model_side_test : public datafile_test {
   // One pass of the writer pattern: opens or creates the file, opens the
   // dataset or creates it with its reference time, "nullvalue" and data
   // location, writes a step and closes everything. The status of the step.
-  int write_step(const std::string& file_name, const std::string& path, bool vector,
-                 double time, const std::vector<nl_real>& values) {
+  int write_step(const std::string& file_name, const std::string& path, bool vector, double time,
+                 const std::vector<nl_real>& values) {
     hid_t file = -1, status = -1;
     nl_open_or_create_file(padded(file_name, 200), file, status);
     if (status < 0) return static_cast<int>(status);
@@ -48,8 +48,8 @@ class model_side_test : public datafile_test {
         nl_create_vector_dataset(file, padded(path), padded("m/s", 10), padded("Hours", 10), -1,
                                  dset, status);
       else
-        nl_create_scalar_dataset(file, padded(path), padded("m", 10), padded("Hours", 10), -1,
-                                 dset, status);
+        nl_create_scalar_dataset(file, padded(path), padded("m", 10), padded("Hours", 10), -1, dset,
+                                 status);
       EXPECT_GE(status, 1);
       ++created_;
       int s = -1;

@@ -7,7 +7,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "datafile/nl_model_side.h"
 #include "datafile/nl_span.h"
 #include "datafile/nolu_status.h"
 

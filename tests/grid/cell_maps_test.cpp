@@ -1,0 +1,278 @@
+// Moving values between grid-file cells and active cells, mapping cell
+// lists, and the cell latitudes of a grid, on a hand-filled grid record.
+
+#include "grid/cell_maps.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "datafile/nl_model_side.h"
+#include "grid/hand_grid.h"
+#include "run/model_run.h"
+#include "support/diag_capture.h"
+
+namespace {
+
+using xur::array1;
+using xur::grid_geometry;
+using xur::model_run;
+using xur::real;
+using xur::test::captured_diag;
+
+constexpr real null = -999.0f;
+
+array1<real> reals(const std::vector<real>& v) {
+  array1<real> a(static_cast<int>(v.size()));
+  a.vec() = v;
+  return a;
+}
+array1<int> ints(const std::vector<int>& v) {
+  array1<int> a(static_cast<int>(v.size()));
+  a.vec() = v;
+  return a;
+}
+
+// The hand grid: grid-file cells 1..6 map to active cells (1, 2, 0, 3, 4, 5).
+struct hand_grid {
+  xur::grid_settings settings;
+  grid_geometry g;
+  hand_grid() { xur::test::fill_hand_grid(settings, g); }
+};
+
+// A grid of `full2active` alone, for the smallest cases.
+grid_geometry map_only(const std::vector<int>& f2a, int ncells, int ncellsD) {
+  grid_geometry g;
+  g.ncellsfull = static_cast<int>(f2a.size());
+  g.ncells = ncells;
+  g.ncellsD = ncellsD;
+  g.full2active = ints(f2a);
+  return g;
+}
+
+TEST(CellMaps, ActiveToFullSelectsEveryActiveCellOnlyWithFlagOne) {
+  hand_grid h;
+  // Active cells 2 and 5 are dry.
+  const array1<int> iwet = ints({1, 0, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+  const array1<real> src = reals({10, 20, 30, 40, 50, 60, 70, 80, 90, 91, 92, 93, 94, 95, 96});
+  const struct {
+    int flag;
+    std::vector<real> expected;
+  } cases[] = {
+      {1, {10, 20, null, 30, 40, 50}},
+      {0, {10, null, null, 30, 40, null}},
+      {2, {10, null, null, 30, 40, null}},
+      {-1, {10, null, null, 30, 40, null}},
+  };
+  for (const auto& c : cases) {
+    // A destination of another size and content is rebuilt whole.
+    array1<real> dst = reals({7, 7});
+    xur::scal_active2full(h.g, iwet, src, dst, c.flag);
+    EXPECT_EQ(dst.vec(), c.expected) << "flag " << c.flag;
+  }
+}
+
+TEST(CellMaps, ActiveToFullOfAnAllDryGridIsAllNull) {
+  const grid_geometry g = map_only({1, 2, 3}, 3, 3);
+  array1<real> dst;
+  xur::scal_active2full(g, ints({0, 0, 0}), reals({1, 2, 3}), dst, 0);
+  EXPECT_EQ(dst.vec(), (std::vector<real>{null, null, null}));
+}
+
+TEST(CellMaps, VectorWriteKeepsPairsInGridFileOrder) {
+  // Three grid-file cells, the second inactive.
+  const grid_geometry g = map_only({1, 0, 2}, 2, 2);
+  array1<real> dst;
+  xur::vec_active2full(g, ints({1, 1}), reals({1.5f, 2.5f}), reals({-1.5f, -2.5f}), dst, 1);
+  EXPECT_EQ(dst.vec(), (std::vector<real>{1.5f, -1.5f, null, null, 2.5f, -2.5f}));
+  // Wet cells only: the dry second active cell gives a null pair too.
+  xur::vec_active2full(g, ints({1, 0}), reals({1.5f, 2.5f}), reals({-1.5f, -2.5f}), dst, 0);
+  EXPECT_EQ(dst.vec(), (std::vector<real>{1.5f, -1.5f, null, null, null, null}));
+}
+
+TEST(CellMaps, FullToActiveDropsInactiveValuesAndKeepsGhosts) {
+  hand_grid h;
+  // The inactive grid-file cell 3 holds a value that is not the null value.
+  const array1<real> src = reals({1, 2, 333, 4, 5, 6});
+  array1<real> dst(h.g.ncellsD, 7.0f);
+  xur::scal_full2active(h.g, src, dst);
+  EXPECT_EQ(dst.vec(), (std::vector<real>{1, 2, 4, 5, 6, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}));
+
+  const array1<real> pairs = reals({1, -1, 2, -2, 333, -333, 4, -4, 5, -5, 6, -6});
+  array1<real> dx(h.g.ncellsD, 7.0f), dy(h.g.ncellsD, 7.0f);
+  xur::vec_full2active(h.g, pairs, dx, dy);
+  EXPECT_EQ(dx.vec(), (std::vector<real>{1, 2, 4, 5, 6, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}));
+  EXPECT_EQ(dy.vec(), (std::vector<real>{-1, -2, -4, -5, -6, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}));
+}
+
+TEST(CellMaps, ReadThenWriteRoundTripsActiveCells) {
+  hand_grid h;
+  const array1<real> file_values = reals({1, 2, null, 4, 5, 6});
+  array1<real> cells(h.g.ncellsD, 0.0f);
+  xur::scal_full2active(h.g, file_values, cells);
+  array1<real> back;
+  xur::scal_active2full(h.g, array1<int>(), cells, back, 1);
+  EXPECT_EQ(back.vec(), file_values.vec());
+}
+
+TEST(CellMaps, CellListsMapToActiveCells) {
+  hand_grid h;
+  captured_diag c;
+  array1<int> list = ints({6, 1, 4, 5, 2, 99});
+  // Only the first five entries are the list.
+  xur::cell_full2active(c.diag, h.g, 5, list);
+  EXPECT_EQ(list.vec(), (std::vector<int>{5, 1, 3, 4, 2, 99}));
+  EXPECT_TRUE(c.lines().empty());
+}
+
+TEST(CellMaps, CellListNamingNoActiveCellStops) {
+  hand_grid h;
+  // Inactive, zero, beyond the grid file, negative: each stops at its entry.
+  const struct {
+    int bad;
+    const char* cell_line;
+  } cases[] = {{3, "  Cell: 3"}, {0, "  Cell: 0"}, {7, "  Cell: 7"}, {-2, "  Cell: -2"}};
+  for (const auto& k : cases) {
+    captured_diag c;
+    array1<int> list = ints({6, k.bad, 1});
+    EXPECT_THROW(xur::cell_full2active(c.diag, h.g, 3, list), xur::fatal_stop) << k.bad;
+    const std::vector<std::string> block = {
+        "", "ERROR: Problem mapping cell from full grid to active", k.cell_line,
+        "  Check all cell references including cell strings and structures."};
+    EXPECT_TRUE(c.console_has(block)) << k.bad;
+    EXPECT_EQ(c.file(), block) << k.bad;
+    // The entries before the bad one are mapped, the rest untouched.
+    EXPECT_EQ(list.vec(), (std::vector<int>{5, k.bad, 1})) << k.bad;
+  }
+}
+
+// --- latitudes -----------------------------------------------------------------------
+
+// A run on a small grid with its diagnostics captured, and a model data
+// file written through the model-side procedures.
+class CellLatitudes : public ::testing::Test {
+ protected:
+  captured_diag cap;
+  std::unique_ptr<model_run> run = std::make_unique<model_run>();
+
+  void SetUp() override {
+    int s = -1;
+    xur::nl_initialize(s);
+    run->diag.console = cap.console.io();
+    run->diag.diag_file = cap.diag.diag_file;
+  }
+
+  // Writes file `file_name` with the float property `name` of `values` in
+  // group `group`.
+  std::string write_file(const std::string& file_name, const std::string& group,
+                         const std::string& name, const std::vector<real>& values) {
+    const std::string path = cap.dir.file(file_name);
+    hid_t file = -1, g = -1, st = -1;
+    int s = -1;
+    xur::nl_create_file(path, 1, file, st);
+    EXPECT_GE(st, 0);
+    xur::nl_create_generic_group(file, group, g, st);
+    EXPECT_GE(st, 0);
+    xur::nl_write_property_float(g, name, static_cast<int>(values.size()),
+                                 xur::nl_span<const real>(values), -1, s);
+    EXPECT_GE(s, 0);
+    xur::nl_close_group(g, s);
+    xur::nl_close_file(file, s);
+    return path;
+  }
+
+  void use(const std::string& file, const std::string& path) {
+    run->grid.cell_lat_file = file;
+    run->grid.cell_lat_path = path;
+  }
+};
+
+TEST_F(CellLatitudes, FirstCellTakesTheSecondsLatitude) {
+  // Three active cells and one ghost cell.
+  run->geometry = map_only({1, 2, 3}, 3, 4);
+  use(write_file("case_mp.h5", "Datasets", "Lats", {10, 20, 30}), "Datasets/Cell_Latitudes");
+  array1<real> lat(4, 55.0f);
+  xur::read_cell_latitudes(*run, lat);
+  EXPECT_EQ(lat.vec(), (std::vector<real>{20, 20, 30, 55}));
+  // The group part of the card's path replaces the stored path.
+  EXPECT_EQ(run->grid.cell_lat_path, "Datasets/");
+  EXPECT_TRUE(cap.lines().empty());
+}
+
+TEST_F(CellLatitudes, InactiveCellsAreDropped) {
+  hand_grid h;
+  run->geometry = h.g;
+  use(write_file("case_grid.h5", "Grid", "Lats", {31, 32, 33, 34, 35, 36}), "Grid/Lats");
+  array1<real> lat(h.g.ncellsD, 0.0f);
+  xur::read_cell_latitudes(*run, lat);
+  EXPECT_EQ(lat.vec(), (std::vector<real>{32, 32, 34, 35, 36, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(CellLatitudes, AnUnreadableLatitudeStopsTheRun) {
+  run->geometry = map_only({1, 2, 3}, 3, 3);
+  const std::string good = write_file("good_mp.h5", "Datasets", "Lats", {10, 20, 30});
+  const std::string two_values = write_file("short_mp.h5", "Datasets", "Lats", {10, 20});
+  const struct {
+    std::string file, path;
+  } cases[] = {
+      {cap.dir.file("missing_mp.h5"), "Datasets/Lats"},
+      {two_values, "Datasets/Lats"},  // fewer values than grid-file cells
+      {good, "Nowhere/Lats"},         // no such group
+      {good, "Lats"},                 // no group in the path
+      {good, "Datasets/Lats/"},       // a group that is no group of "Lats"
+  };
+  for (const auto& c : cases) {
+    captured_diag cd;
+    run->diag.console = cd.console.io();
+    run->diag.diag_file = cd.diag.diag_file;
+    use(c.file, c.path);
+    array1<real> lat(3, 55.0f);
+    EXPECT_THROW(xur::read_cell_latitudes(*run, lat), xur::fatal_stop) << c.path;
+    const std::vector<std::string> block = {"", "ERROR: Error reading cell latitudes from: " + c.file,
+                                            "  Path: " + c.path};
+    EXPECT_TRUE(cd.console_has(block)) << c.path;
+    EXPECT_EQ(cd.file(), block) << c.path;
+    // Nothing is zeroed behind the modeller's back.
+    EXPECT_EQ(lat.vec(), (std::vector<real>{55, 55, 55})) << c.path;
+  }
+}
+
+// A time step written as the dataset writers write it, read back by h5py:
+// null at the inactive and the dry cells, column fastest.
+TEST_F(CellLatitudes, StepWrittenThroughTheMapReadsBackWithH5py) {
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  hand_grid h;
+  // Active cell 4 (grid-file cell 5) is dry.
+  const array1<int> iwet = ints({1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+  const array1<real> wse = reals({0.5f, 1.5f, 2.5f, 3.5f, 4.5f, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9});
+  array1<real> full;
+  xur::scal_active2full(h.g, iwet, wse, full, 0);
+
+  const std::string path = cap.dir.file("case_wse.h5");
+  hid_t file = -1, dset = -1, st = -1;
+  int s = -1;
+  xur::nl_create_file(path, 1, file, st);
+  ASSERT_GE(st, 0);
+  xur::nl_create_scalar_dataset(file, "Datasets/Water_Elevation", "m", "Hours", -1, dset, st);
+  ASSERT_GE(st, 0);
+  xur::nl_write_scalar_timestep_float(dset, 1.0, h.g.ncellsfull, xur::nl_span<const real>(full.vec()), s);
+  EXPECT_GE(s, 0);
+  xur::nl_close_group(dset, s);
+  xur::nl_close_file(file, s);
+
+  cap.dir.write("check.py", R"(
+import sys, h5py
+v = h5py.File(sys.argv[1], "r")["Datasets/Water_Elevation/Values"]
+assert v.shape == (1, 6), v.shape
+print(" ".join(repr(float(x)) for x in v[0]))
+)");
+  const auto r = xur::test::run_program({xur::test::python3, cap.dir.file("check.py"), path},
+                                        cap.dir.path());
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output, "0.5 1.5 -999.0 2.5 -999.0 4.5\n");
+}
+
+}  // namespace

@@ -2,10 +2,8 @@
 
 namespace xur {
 
-void read_grid_nolu(model_run&) {}
 void read_telescoping(model_run&) {}
 void read_2dm(model_run&) {}
-void geometry_cartesian(model_run&) {}
 void geometry_unstructured(model_run&) {}
 
 }  // namespace xur

@@ -1,0 +1,242 @@
+#include "grid/geometry_cartesian.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "frame/diag.h"
+#include "frame/fortran_format.h"
+#include "grid/projection.h"
+#include "run/model_run.h"
+
+namespace xur {
+
+namespace {
+
+// Direction codes of the faces of a Cartesian or telescoping cell.
+constexpr int north = 1, east = 2, south = 3, west = 4;
+constexpr int opposite[4] = {south, west, north, east};
+
+bool is_x_face(int c) { return c == east || c == west; }
+
+// The grid-file number of a cell for messages; ghost cells have none (0).
+int file_number(const grid_geometry& g, int cell) {
+  return cell >= 1 && cell <= g.active2full.size() ? g.active2full(cell) : 0;
+}
+
+[[noreturn]] void face_stop(diag_state& d, const grid_geometry& g, const std::string& what, int i, int k,
+                            int n) {
+  diag_error(d, what, (ff::list() << "  Cell: " << file_number(g, i)).str(),
+             (ff::list() << "  Face: " << k).str(), (ff::list() << "  Neighbor: " << file_number(g, n)).str());
+}
+
+// "DATUM, SYSTEM, ZONE zzzz, UNITS" and "DATUM, UNITS", each in double quotes.
+void projection_texts(const proj_record& p, std::array<std::string, 2>& text) {
+  text[0] = "\"" + hdatum_name(p.hdatum) + ", " + hsystem_name(p.hsystem) + ", ZONE " + ff::I(p.hzone, 4) +
+            ", " + hunits_name(p.hunits) + "\"";
+  text[1] = "\"" + vdatum_name(p.vdatum) + ", " + vunits_name(p.vunits) + "\"";
+}
+
+}  // namespace
+
+void geometry_cartesian(model_run& run) {
+  grid_geometry& g = run.geometry;
+  const grid_settings& s = run.grid;
+  diag_state& d = run.diag;
+
+  if (s.grid_proj.hunits != proj_code::meters) diag_error(d, "Input horizontal units must be meters");
+
+  const int nc = g.ncells, nd = g.ncellsD, nf = g.nfacemax;
+
+  // Areas, ghost cells included, and their statistics over the active cells.
+  g.areap.resize(nd);
+  for (int i = 1; i <= nd; ++i) g.areap(i) = g.dx(i) * g.dy(i);
+  if (nc >= 1) {
+    real sum = 0.0f;
+    g.area_min = g.area_max = g.areap(1);
+    for (int i = 1; i <= nc; ++i) {
+      sum += g.areap(i);
+      g.area_min = std::min(g.area_min, g.areap(i));
+      g.area_max = std::max(g.area_max, g.areap(i));
+    }
+    g.area_mean = sum / static_cast<real>(nc);
+  }
+
+  // Backward faces: the slot of the neighbour's face that leads back. A
+  // ghost cell's way back is the opposite direction code.
+  g.face_back.resize(nf, nd, 0);
+  for (int i = 1; i <= nc; ++i) {
+    for (int k = 1; k <= g.ncface(i); ++k) {
+      const int n = g.cell2cell(k, i), c = g.face_dir(k, i);
+      if (n > nc && n <= nd) {
+        if (c >= 1 && c <= 4) g.face_back(k, i) = opposite[c - 1];
+      } else if (n >= 1 && n <= nc) {
+        for (int l = 1; l <= g.ncface(n); ++l) {
+          if (g.cell2cell(l, n) == i) g.face_back(k, i) = l;
+        }
+      }
+      if (g.face_back(k, i) == 0) diag_error(d, "Problem is calculating backwards cell to cell connectivity");
+    }
+  }
+
+  // Face lengths: the shorter of the two cells' sides along the face.
+  g.ds.resize(nf, nd, 0.0f);
+  for (int i = 1; i <= nc; ++i) {
+    for (int k = 1; k <= g.ncface(i); ++k) {
+      const int n = g.cell2cell(k, i), c = g.face_dir(k, i);
+      if (c == north || c == south) {
+        g.ds(k, i) = std::min(g.dx(i), g.dx(n));
+      } else if (c == east || c == west) {
+        g.ds(k, i) = std::min(g.dy(i), g.dy(n));
+      }
+      if (g.ds(k, i) < 1e-20f) face_stop(d, g, "Problem in calculating cell face length at: ", i, k, n);
+    }
+  }
+
+  // Centre distances.
+  g.dcc.resize(nf, nd, 0.0f);
+  for (int i = 1; i <= nc; ++i) {
+    for (int k = 1; k <= g.ncface(i); ++k) {
+      const int n = g.cell2cell(k, i);
+      const real ddx = g.x(i) - g.x(n), ddy = g.y(i) - g.y(n);
+      g.dcc(k, i) = std::sqrt(ddx * ddx + ddy * ddy);
+    }
+  }
+
+  // Joint cells: active neighbours whose sizes along the common face differ
+  // by more than 20 %. The ratio is a 32-bit quotient compared with the
+  // 32-bit limits.
+  const double upper = static_cast<double>(1.2f), lower = static_cast<double>(0.8f);
+  array1<int> joint(nd, 0);
+  for (int i = 1; i <= nc; ++i) {
+    for (int k = 1; k <= g.ncface(i); ++k) {
+      const int n = g.cell2cell(k, i);
+      if (n > nc) continue;
+      const real ratio = is_x_face(g.face_dir(k, i)) ? g.dy(i) / g.dy(n) : g.dx(i) / g.dx(n);
+      const double r = static_cast<double>(ratio);
+      if (r > upper || r < lower) joint(i) = joint(n) = 1;
+    }
+  }
+  int njoint = 0;
+  for (int i = 1; i <= nc; ++i) njoint += joint(i) == 1 ? 1 : 0;
+  g.ncelljoint = njoint;
+  g.ncellsimple = nc - njoint;
+
+  g.simple_cells.resize(g.ncellsimple);
+  g.joint_cells.resize(g.ncelljoint);
+  int nsimple = 0;
+  njoint = 0;
+  for (int i = 1; i <= nc; ++i) {
+    if (joint(i) == 1) {
+      if (njoint < g.joint_cells.size()) g.joint_cells(njoint + 1) = i;
+      ++njoint;
+    } else {
+      if (nsimple < g.simple_cells.size()) g.simple_cells(nsimple + 1) = i;
+      ++nsimple;
+    }
+  }
+  if (nsimple + njoint != nc || nsimple != g.ncellsimple || njoint != g.ncelljoint) {
+    g.ncellsimple = nsimple;
+    g.ncelljoint = njoint;
+    diag_error(d, "Problem simple and joint cells", (ff::list() << "  Simple cells: " << nsimple).str(),
+               (ff::list() << "  Joint cells: " << njoint).str(), (ff::list() << "  Total cells: " << nc).str());
+  }
+
+  // Owned faces: each face once, by the first of its two cells to come in
+  // ascending order; a face towards a ghost cell by its active cell.
+  array2<int> unowned(nf, nd, 1);
+  g.nface_own.resize(nd, 0);
+  g.nface_own_x.resize(nd, 0);
+  g.nface_own_y.resize(nd, 0);
+  g.face_own.resize(nf, nd, 0);
+  g.face_own_x.resize(g.nfaceaxis, nd, 0);
+  g.face_own_y.resize(g.nfaceaxis, nd, 0);
+  for (int i = 1; i <= nc; ++i) {
+    for (int k = 1; k <= g.ncface(i); ++k) {
+      if (unowned(k, i) != 1) continue;
+      unowned(k, i) = 0;
+      unowned(g.face_back(k, i), g.cell2cell(k, i)) = 0;
+      g.face_own(++g.nface_own(i), i) = k;
+      if (is_x_face(g.face_dir(k, i))) {
+        g.face_own_x(++g.nface_own_x(i), i) = k;
+      } else {
+        g.face_own_y(++g.nface_own_y(i), i) = k;
+      }
+    }
+  }
+
+  // Normals, normal distances and centre-to-face vectors.
+  for (auto* a : {&g.fnx, &g.fny, &g.dn, &g.rx, &g.ry, &g.rpx, &g.rpy, &g.rnx, &g.rny, &g.dnx, &g.dny, &g.dsx,
+                  &g.dsy, &g.dsxy}) {
+    a->resize(nf, nd, 0.0f);
+  }
+  for (int i = 1; i <= nc; ++i) {
+    for (int k = 1; k <= g.ncface(i); ++k) {
+      const int n = g.cell2cell(k, i);
+      switch (g.face_dir(k, i)) {
+        case north:
+          g.fnx(k, i) = 0.0f;
+          g.fny(k, i) = 1.0f;
+          g.dn(k, i) = std::fabs(g.y(n) - g.y(i));
+          g.rx(k, i) = g.x(n) - g.x(i);
+          g.ry(k, i) = 0.5f * g.dy(i);
+          break;
+        case east:
+          g.fnx(k, i) = 1.0f;
+          g.fny(k, i) = 0.0f;
+          g.dn(k, i) = std::fabs(g.x(n) - g.x(i));
+          g.rx(k, i) = 0.5f * g.dx(i);
+          g.ry(k, i) = g.y(n) - g.y(i);
+          break;
+        case south:
+          g.fnx(k, i) = 0.0f;
+          g.fny(k, i) = -1.0f;
+          g.dn(k, i) = std::fabs(g.y(n) - g.y(i));
+          g.rx(k, i) = g.x(n) - g.x(i);
+          g.ry(k, i) = -0.5f * g.dy(i);
+          break;
+        default:  // west; other codes stopped at the face lengths
+          g.fnx(k, i) = -1.0f;
+          g.fny(k, i) = 0.0f;
+          g.dn(k, i) = std::fabs(g.x(n) - g.x(i));
+          g.rx(k, i) = -0.5f * g.dx(i);
+          g.ry(k, i) = g.y(n) - g.y(i);
+          break;
+      }
+      // Centres that coincide along the normal (or are no numbers) leave no
+      // distance to divide the face length by.
+      if (!(g.dn(k, i) > 0.0f)) face_stop(d, g, "Problem in calculating cell face distance at: ", i, k, n);
+    }
+  }
+  for (int i = 1; i <= nc; ++i) {
+    for (int k = 1; k <= g.ncface(i); ++k) {
+      g.rny(k, i) = std::fabs(g.ry(k, i)) * g.fny(k, i);
+      g.rnx(k, i) = std::fabs(g.rx(k, i)) * g.fnx(k, i);
+      g.dnx(k, i) = g.fnx(k, i) * g.dn(k, i);
+      g.dny(k, i) = g.fny(k, i) * g.dn(k, i);
+      g.dsx(k, i) = g.fnx(k, i) * g.ds(k, i);
+      g.dsy(k, i) = g.fny(k, i) * g.ds(k, i);
+      g.dsxy(k, i) = g.ds(k, i) / g.dn(k, i);
+      g.rpy(k, i) = g.ry(k, i) - g.rny(k, i);
+      g.rpx(k, i) = g.rx(k, i) - g.rnx(k, i);
+    }
+  }
+
+  // Centres in the grid's projection: rotated by the stored angle about the
+  // grid's origin, then moved to it.
+  const real a = s.grid_angle * 0.017453292f;
+  const real ca = std::cos(a), sa = std::sin(a);
+  g.x_global.resize(nd);
+  g.y_global.resize(nd);
+  for (int i = 1; i <= nd; ++i) {
+    g.x_global(i) = s.x_origin + g.x(i) * ca - g.y(i) * sa;
+    g.y_global(i) = s.y_origin + g.x(i) * sa + g.y(i) * ca;
+  }
+
+  projection_texts(s.grid_proj, g.grid_proj_text);
+
+  g.zby.resize(nd, 0.0f);
+  g.zbx.resize(nd, 0.0f);
+}
+
+}  // namespace xur

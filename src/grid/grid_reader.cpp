@@ -1,0 +1,257 @@
+#include "grid/grid_reader.h"
+
+#include <string>
+#include <vector>
+
+#include "datafile/nl_model_side.h"
+#include "frame/diag.h"
+#include "frame/fortran_format.h"
+#include "run/model_run.h"
+
+namespace xur {
+
+namespace {
+
+// Faces of a Cartesian cell: 1 north, 2 east, 3 south, 4 west; the
+// neighbour across face k is at column i + di[k], row j + dj[k].
+constexpr int di[5] = {0, 0, 1, 0, -1};
+constexpr int dj[5] = {0, 1, 0, -1, 0};
+constexpr int opposite[5] = {0, 3, 4, 1, 2};
+
+// The grid file, open for reading while the reader needs it. Every failure
+// names the file and the item that could not be had; the file and its
+// groups are closed however the reader leaves.
+class grid_file_reader {
+ public:
+  grid_file_reader(diag_state& d, const std::string& name) : d_(d), name_(name) {
+    hid_t status = -1;
+    nl_open_file(name_, 1, file_, status);
+    if (status < 0) {
+      file_ = -1;
+      diag_error(d_, "Problem reading grid file: ", name_);
+    }
+  }
+  ~grid_file_reader() {
+    for (hid_t g : groups_) {
+      int status = 0;
+      nl_close_group(g, status);
+    }
+    if (file_ >= 0) {
+      int status = 0;
+      nl_close_file(file_, status);
+    }
+  }
+  grid_file_reader(const grid_file_reader&) = delete;
+  grid_file_reader& operator=(const grid_file_reader&) = delete;
+
+  [[noreturn]] void fail(const std::string& item, const std::string& why = "") {
+    if (why.empty()) diag_error(d_, "Problem reading grid file: ", name_, "  Item: " + item);
+    diag_error(d_, "Problem reading grid file: ", name_, "  Item: " + item, "  " + why);
+  }
+
+  // A group (or a dataset group) at `path`; `item` names what it was
+  // opened for.
+  hid_t group(const std::string& path, const std::string& item) {
+    hid_t id = -1, status = -1;
+    nl_open_group(file_, path, id, status);
+    if (status < 0) fail(item);
+    groups_.push_back(id);
+    return id;
+  }
+
+  int property_count(hid_t group, const std::string& prefix, const std::string& name) {
+    int count = 0, status = -1;
+    nl_get_property_count(group, name, count, status);
+    if (status < 0 || count < 0) fail(prefix + name);
+    return count;
+  }
+
+  void read_floats(hid_t group, const std::string& prefix, const std::string& name, std::vector<real>& v) {
+    int status = -1;
+    nl_read_property_float(group, name, static_cast<int>(v.size()), nl_span<real>(v), status);
+    if (status < 0) fail(prefix + name);
+  }
+
+  void read_ints(hid_t group, const std::string& prefix, const std::string& name, std::vector<int>& v) {
+    int status = -1;
+    nl_read_property_int(group, name, static_cast<int>(v.size()), nl_span<int>(v), status);
+    if (status < 0) fail(prefix + name);
+  }
+
+  // Step 1 of the scalar dataset at `path`, which must hold exactly
+  // v.size() values per step.
+  void read_first_step(const std::string& path, std::vector<real>& v) {
+    const hid_t dataset = group(path, path);
+    int n = 0, status = -1;
+    nl_dset_get_num_values(dataset, n, status);
+    if (status < 0) fail(path);
+    if (n != static_cast<int>(v.size())) {
+      fail(path, "Values per step: " + std::to_string(n) + ", grid cells: " + std::to_string(v.size()));
+    }
+    nl_read_scalar_timestep_float(dataset, 1, n, nl_span<real>(v), status);
+    if (status < 0) fail(path);
+  }
+
+ private:
+  diag_state& d_;
+  std::string name_;
+  hid_t file_ = -1;
+  std::vector<hid_t> groups_;
+};
+
+// A path up to and including its last (first) "/"; empty without one.
+std::string up_to_last_slash(const std::string& path) {
+  const auto at = path.rfind('/');
+  return at == std::string::npos ? std::string() : path.substr(0, at + 1);
+}
+std::string up_to_first_slash(const std::string& path) {
+  const auto at = path.find('/');
+  return at == std::string::npos ? std::string() : path.substr(0, at + 1);
+}
+
+// Cell edges must rise from a positive first value, or the cell sizes
+// would not be sizes.
+bool strictly_rising(const std::vector<real>& edges) {
+  real last = 0.0f;
+  for (real e : edges) {
+    if (!(e > last)) return false;
+    last = e;
+  }
+  return true;
+}
+
+}  // namespace
+
+void read_grid_nolu(model_run& run) {
+  grid_geometry& g = run.geometry;
+  grid_settings& s = run.grid;
+  diag_state& d = run.diag;
+
+  g.nfacemax = 4;
+  g.nfaceaxis = 2;
+
+  std::vector<real> coords_i, coords_j, depth;
+  std::vector<int> types;
+  const std::string type_group = up_to_last_slash(s.cell_types_path);
+  const std::string coord_group = up_to_first_slash(s.depth_dataset_path);
+  {
+    grid_file_reader file(d, run.files.grid_file);
+    const hid_t tg = file.group(type_group, type_group + "CellTypes");
+    g.ncellsfull = file.property_count(tg, type_group, "CellTypes");
+    const hid_t cg = file.group(coord_group, coord_group + "CoordsI");
+    s.ni = file.property_count(cg, coord_group, "CoordsI");
+    s.nj = file.property_count(cg, coord_group, "CoordsJ");
+
+    if (static_cast<long long>(s.ni) * s.nj != g.ncellsfull) {
+      diag_error(d, "Grid structure is not understood by this code");
+    }
+
+    coords_i.resize(s.ni);
+    coords_j.resize(s.nj);
+    depth.resize(g.ncellsfull);
+    types.resize(g.ncellsfull);
+    file.read_floats(cg, coord_group, "CoordsI", coords_i);
+    file.read_floats(cg, coord_group, "CoordsJ", coords_j);
+    file.read_first_step(s.depth_dataset_path, depth);
+    file.read_ints(tg, type_group, "CellTypes", types);
+
+    const char* rule = "Values must rise from a first value above 0";
+    if (!strictly_rising(coords_i)) file.fail(coord_group + "CoordsI", rule);
+    if (!strictly_rising(coords_j)) file.fail(coord_group + "CoordsJ", rule);
+  }
+
+  const int ni = s.ni, nj = s.nj;
+  const auto full = [ni](int i, int j) { return i + (j - 1) * ni; };
+  const auto active = [&](int i, int j) {
+    return i >= 1 && i <= ni && j >= 1 && j <= nj && types[full(i, j) - 1] >= 1;
+  };
+
+  // Active cells, and one ghost cell behind each of their open faces.
+  int ncells = 0, open_faces = 0;
+  for (int j = 1; j <= nj; ++j) {
+    for (int i = 1; i <= ni; ++i) {
+      if (!active(i, j)) continue;
+      ++ncells;
+      for (int k = 1; k <= 4; ++k) open_faces += active(i + di[k], j + dj[k]) ? 0 : 1;
+    }
+  }
+  if (ncells == 0) {
+    diag_error(d, "Problem reading grid file: ", run.files.grid_file, "  Item: " + type_group + "CellTypes",
+               "  No cell is active");
+  }
+  g.ncells = ncells;
+  const int nd = ncells + open_faces;
+  g.ncellsD = nd;
+
+  g.cell_i.resize(nd, 0);
+  g.cell_j.resize(nd, 0);
+  g.zb.resize(nd, 0.0f);
+  g.zbk.resize(g.nfacemax, nd, 0.0f);
+  g.x.resize(nd, 0.0f);
+  g.y.resize(nd, 0.0f);
+  g.dx.resize(nd, 0.0f);
+  g.dy.resize(nd, 0.0f);
+  g.full2active.resize(g.ncellsfull, 0);
+  g.active2full.resize(nd, 0);  // ghost cells have no grid-file cell
+
+  int n = 0;
+  for (int j = 1; j <= nj; ++j) {
+    for (int i = 1; i <= ni; ++i) {
+      const int k = full(i, j);
+      if (!active(i, j)) continue;
+      ++n;
+      g.full2active(k) = n;
+      g.active2full(n) = k;
+      g.cell_i(n) = i;
+      g.cell_j(n) = j;
+      g.zb(n) = -depth[k - 1];
+      g.dx(n) = i == 1 ? coords_i[0] : coords_i[i - 1] - coords_i[i - 2];
+      g.dy(n) = j == 1 ? coords_j[0] : coords_j[j - 1] - coords_j[j - 2];
+      g.x(n) = coords_i[i - 1] - g.dx(n) / 2.0f;
+      g.y(n) = coords_j[j - 1] - g.dy(n) / 2.0f;
+    }
+  }
+
+  g.cell2cell.resize(g.nfacemax, nd, 0);
+  for (int c = 1; c <= ncells; ++c) {
+    const int i = g.cell_i(c), j = g.cell_j(c);
+    for (int k = 1; k <= 4; ++k) {
+      if (active(i + di[k], j + dj[k])) g.cell2cell(k, c) = g.full2active(full(i + di[k], j + dj[k]));
+    }
+  }
+  g.cell_types.clear();
+
+  // Ghost cells: a copy of their cell moved by one cell size across the
+  // open face, leading back to it through the opposite face.
+  int ghost = ncells;
+  for (int c = 1; c <= ncells; ++c) {
+    for (int k = 1; k <= 4; ++k) {
+      if (g.cell2cell(k, c) >= 1) continue;
+      ++ghost;
+      g.cell2cell(k, c) = ghost;
+      g.cell2cell(opposite[k], ghost) = c;
+      g.dx(ghost) = g.dx(c);
+      g.dy(ghost) = g.dy(c);
+      g.zb(ghost) = g.zb(c);
+      g.x(ghost) = g.x(c) + static_cast<real>(di[k]) * g.dx(c);
+      g.y(ghost) = g.y(c) + static_cast<real>(dj[k]) * g.dy(c);
+    }
+  }
+
+  g.ncface.resize(nd, 4);
+  g.face_dir.resize(g.nfacemax, nd, 0);
+  for (int c = 1; c <= ncells; ++c) {
+    for (int k = 1; k <= 4; ++k) g.face_dir(k, c) = k;
+  }
+
+  // An active cell needs at least one active neighbour.
+  for (int c = 1; c <= ncells; ++c) {
+    bool alone = true;
+    for (int k = 1; k <= 4; ++k) alone = alone && g.cell2cell(k, c) > ncells;
+    if (alone) {
+      diag_error(d, "Invalid ocean cell at:", "i=" + ff::I(g.cell_i(c), 6) + " j=" + ff::I(g.cell_j(c), 6));
+    }
+  }
+}
+
+}  // namespace xur

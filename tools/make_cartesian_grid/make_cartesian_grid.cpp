@@ -1,0 +1,374 @@
+// make_cartesian_grid: writes a Cartesian grid file for tests and examples,
+// through the model data file procedures only, and optionally the card
+// lines that read it.
+//
+// The grid is described by key=value words:
+//   out=FILE                 the grid file to create (required)
+//   ni=N nj=N                columns and rows, at least 1 (required)
+//   dx=W[,W...]              one width for every column, or ni widths
+//   dy=H[,H...]              one height for every row, or nj heights
+//   depth=const:D            depth (m, positive down) at every cell centre,
+//   depth=plane:D0,SX,SY     or D0 + SX x + SY y at the centre (x, y) of
+//                            the grid frame (required)
+//   land=I1:I2,J1:J2         that block gets CellTypes 0 (repeatable);
+//                            every other cell is 1
+//   lat=const:L | lat=plane:L0,SX,SY   also the latitudes "Lats"
+//   x0=X y0=Y angle=A        card values only (GRID_ANGLE takes A)
+//   celltypes=PATH           default Grid/CellTypes
+//   bathy=PATH               default Grid/Depth
+//   cards=FILE               the matching card lines
+// Existing files are never replaced. A bad description prints the usage
+// and exits with status 2; a file that cannot be written exits with 1.
+//
+// Layout: "CellTypes" (int, I fastest) and "Lats" (float) in the group of
+// celltypes up to its last "/"; "CoordsI" and "CoordsJ" (float, the right
+// and upper cell edges from 0) in the group of the first component of
+// bathy; at bathy a scalar dataset (units "m", time units "Hours",
+// "nullvalue" -999) with one step at time 0 holding the depths.
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "datafile/nl_model_side.h"
+
+namespace {
+
+using xur::nl_real;
+using xur::nl_span;
+
+const char* const usage =
+    "usage: make_cartesian_grid out=FILE ni=N nj=N dx=W[,W...] dy=H[,H...] "
+    "depth=const:D|plane:D0,SX,SY [land=I1:I2,J1:J2]... [lat=const:L|plane:L0,SX,SY] "
+    "[x0=X] [y0=Y] [angle=A] [celltypes=PATH] [bathy=PATH] [cards=FILE]";
+
+struct bad_description {
+  std::string why;
+};
+
+std::vector<std::string> split(const std::string& text, char sep) {
+  std::vector<std::string> parts;
+  std::size_t begin = 0;
+  for (;;) {
+    const std::size_t end = text.find(sep, begin);
+    parts.push_back(text.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+    if (end == std::string::npos) return parts;
+    begin = end + 1;
+  }
+}
+
+double number(const std::string& key, const std::string& text) {
+  errno = 0;
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v)) {
+    throw bad_description{key + ": not a number: " + text};
+  }
+  return v;
+}
+
+int count(const std::string& key, const std::string& text) {
+  errno = 0;
+  char* end = nullptr;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || errno == ERANGE || v < 1 || v > 100000000) {
+    throw bad_description{key + ": not a count of at least 1: " + text};
+  }
+  return static_cast<int>(v);
+}
+
+// One size for all, or exactly n sizes; each above 0.
+std::vector<double> sizes(const std::string& key, const std::string& text, int n) {
+  std::vector<double> v;
+  for (const std::string& part : split(text, ',')) v.push_back(number(key, part));
+  if (v.size() == 1) v.assign(static_cast<std::size_t>(n), v[0]);
+  if (v.size() != static_cast<std::size_t>(n)) {
+    throw bad_description{key + ": give one value or " + std::to_string(n) + " values"};
+  }
+  for (double s : v) {
+    if (!(s > 0.0)) throw bad_description{key + ": every value must be above 0"};
+  }
+  return v;
+}
+
+// const:V or plane:V0,SX,SY, evaluated at (x, y).
+struct plane {
+  double v0 = 0.0, sx = 0.0, sy = 0.0;
+  double at(double x, double y) const { return v0 + sx * x + sy * y; }
+};
+
+plane field(const std::string& key, const std::string& text) {
+  const auto colon = text.find(':');
+  const std::string kind = text.substr(0, colon);
+  const std::string rest = colon == std::string::npos ? std::string() : text.substr(colon + 1);
+  plane p;
+  if (kind == "const") {
+    p.v0 = number(key, rest);
+  } else if (kind == "plane") {
+    const auto parts = split(rest, ',');
+    if (parts.size() != 3) throw bad_description{key + ": plane needs three values"};
+    p.v0 = number(key, parts[0]);
+    p.sx = number(key, parts[1]);
+    p.sy = number(key, parts[2]);
+  } else {
+    throw bad_description{key + ": give const:V or plane:V0,SX,SY"};
+  }
+  return p;
+}
+
+struct block {
+  int i1, i2, j1, j2;
+};
+
+block land_block(const std::string& text, int ni, int nj) {
+  const auto axes = split(text, ',');
+  if (axes.size() != 2) throw bad_description{"land: give I1:I2,J1:J2"};
+  const auto is = split(axes[0], ':'), js = split(axes[1], ':');
+  if (is.size() != 2 || js.size() != 2) throw bad_description{"land: give I1:I2,J1:J2"};
+  const block b{count("land", is[0]), count("land", is[1]), count("land", js[0]), count("land", js[1])};
+  if (b.i1 > b.i2 || b.i2 > ni || b.j1 > b.j2 || b.j2 > nj) {
+    throw bad_description{"land: block outside the grid or reversed: " + text};
+  }
+  return b;
+}
+
+// A path inside the file: a group, "/" and a name.
+void check_path(const std::string& key, const std::string& path) {
+  const auto slash = path.find('/');
+  if (slash == std::string::npos || slash == 0 || path.back() == '/') {
+    throw bad_description{key + ": give a group, \"/\" and a name: " + path};
+  }
+}
+
+struct description {
+  std::string out, cards;
+  int ni = 0, nj = 0;
+  std::vector<double> dx, dy;
+  plane depth;
+  bool has_lat = false;
+  plane lat;
+  std::vector<block> land;
+  std::string x0 = "0", y0 = "0", angle = "0";
+  std::string celltypes = "Grid/CellTypes", bathy = "Grid/Depth";
+};
+
+description parse(int argc, char** argv) {
+  std::map<std::string, std::string> words;
+  std::vector<std::string> lands;
+  for (int a = 1; a < argc; ++a) {
+    const std::string word = argv[a];
+    const auto eq = word.find('=');
+    if (eq == std::string::npos || eq == 0) throw bad_description{"not a key=value word: " + word};
+    const std::string key = word.substr(0, eq), value = word.substr(eq + 1);
+    static const char* const keys[] = {"out", "ni",    "nj", "dx", "dy",        "depth", "land",
+                                       "lat", "x0",    "y0", "angle", "celltypes", "bathy", "cards"};
+    bool known = false;
+    for (const char* k : keys) known = known || key == k;
+    if (!known) throw bad_description{"unknown key: " + key};
+    if (key == "land") {
+      lands.push_back(value);
+    } else if (!words.emplace(key, value).second) {
+      throw bad_description{"given twice: " + key};
+    }
+  }
+  for (const char* k : {"out", "ni", "nj", "dx", "dy", "depth"}) {
+    if (words.count(k) == 0) throw bad_description{std::string("missing: ") + k};
+  }
+
+  description d;
+  d.out = words["out"];
+  if (d.out.empty()) throw bad_description{"out: no file name"};
+  d.ni = count("ni", words["ni"]);
+  d.nj = count("nj", words["nj"]);
+  if (static_cast<long long>(d.ni) * d.nj > 100000000) throw bad_description{"ni * nj: too many cells"};
+  d.dx = sizes("dx", words["dx"], d.ni);
+  d.dy = sizes("dy", words["dy"], d.nj);
+  d.depth = field("depth", words["depth"]);
+  if (words.count("lat")) {
+    d.has_lat = true;
+    d.lat = field("lat", words["lat"]);
+  }
+  for (const std::string& l : lands) d.land.push_back(land_block(l, d.ni, d.nj));
+  for (auto [key, target] : {std::pair{"x0", &d.x0}, {"y0", &d.y0}, {"angle", &d.angle}}) {
+    if (words.count(key)) {
+      number(key, words[key]);
+      *target = words[key];
+    }
+  }
+  if (words.count("celltypes")) d.celltypes = words["celltypes"];
+  if (words.count("bathy")) d.bathy = words["bathy"];
+  check_path("celltypes", d.celltypes);
+  check_path("bathy", d.bathy);
+  if (words.count("cards")) {
+    d.cards = words["cards"];
+    if (d.cards.empty()) throw bad_description{"cards: no file name"};
+    if (d.cards == d.out) throw bad_description{"cards: the same file as out"};
+  }
+  return d;
+}
+
+bool exists(const std::string& name) {
+  std::error_code ec;
+  return std::filesystem::symlink_status(name, ec).type() != std::filesystem::file_type::not_found;
+}
+
+struct write_failure {
+  std::string item;
+};
+
+void check(long long status, const std::string& item) {
+  if (status < 0) throw write_failure{item};
+}
+
+// The group at `path`, created as a generic group unless it is there.
+hid_t open_or_create_group(hid_t file, const std::string& path) {
+  hid_t group = -1, status = -1;
+  xur::nl_open_group(file, path, group, status);
+  if (status >= 0) return group;
+  xur::nl_create_generic_group(file, path, group, status);
+  check(status, path);
+  return group;
+}
+
+void close_group(hid_t group, const std::string& item) {
+  int status = 0;
+  xur::nl_close_group(group, status);
+  check(status, item);
+}
+
+void write_grid(const description& d) {
+  const int ni = d.ni, nj = d.nj, n = ni * nj;
+
+  // Cell edges and centres of the grid frame.
+  std::vector<nl_real> coords_i(ni), coords_j(nj);
+  std::vector<double> xc(ni), yc(nj);
+  double edge = 0.0;
+  for (int i = 0; i < ni; ++i) {
+    xc[i] = edge + d.dx[i] / 2.0;
+    edge += d.dx[i];
+    coords_i[i] = static_cast<nl_real>(edge);
+  }
+  edge = 0.0;
+  for (int j = 0; j < nj; ++j) {
+    yc[j] = edge + d.dy[j] / 2.0;
+    edge += d.dy[j];
+    coords_j[j] = static_cast<nl_real>(edge);
+  }
+
+  std::vector<int> types(n, 1);
+  std::vector<nl_real> depth(n), lats(n);
+  for (int j = 0; j < nj; ++j) {
+    for (int i = 0; i < ni; ++i) {
+      depth[i + j * ni] = static_cast<nl_real>(d.depth.at(xc[i], yc[j]));
+      lats[i + j * ni] = static_cast<nl_real>(d.lat.at(xc[i], yc[j]));
+    }
+  }
+  for (const block& b : d.land) {
+    for (int j = b.j1; j <= b.j2; ++j) {
+      for (int i = b.i1; i <= b.i2; ++i) types[(i - 1) + (j - 1) * ni] = 0;
+    }
+  }
+
+  const std::string type_group = d.celltypes.substr(0, d.celltypes.rfind('/'));
+  const std::string coord_group = d.bathy.substr(0, d.bathy.find('/'));
+
+  hid_t file = -1, status = -1;
+  xur::nl_create_file(d.out, 0, file, status);
+  check(status, d.out);
+  try {
+    int st = 0;
+    const hid_t cg = open_or_create_group(file, coord_group);
+
+    hid_t dataset = -1, ds_status = -1;
+    xur::nl_create_scalar_dataset(file, d.bathy, "m", "Hours", -1, dataset, ds_status);
+    check(ds_status, d.bathy);
+    hid_t props = -1, p_status = -1;
+    xur::nl_create_property_group(dataset, props, p_status);
+    check(p_status, d.bathy + "/PROPERTIES");
+    const nl_real null_value[1] = {-999.0f};
+    xur::nl_write_property_float(props, "nullvalue", 1, null_value, -1, st);
+    check(st, d.bathy + "/PROPERTIES/nullvalue");
+    close_group(props, d.bathy + "/PROPERTIES");
+    xur::nl_write_scalar_timestep_float(dataset, 0.0, n, depth, st);
+    check(st, d.bathy + " (time step)");
+    close_group(dataset, d.bathy);
+
+    xur::nl_write_property_float(cg, "CoordsI", ni, coords_i, -1, st);
+    check(st, coord_group + "/CoordsI");
+    xur::nl_write_property_float(cg, "CoordsJ", nj, coords_j, -1, st);
+    check(st, coord_group + "/CoordsJ");
+    close_group(cg, coord_group);
+
+    const hid_t tg = open_or_create_group(file, type_group);
+    xur::nl_prop_write_int(tg, "CellTypes", n, types, -1, st);
+    check(st, type_group + "/CellTypes");
+    if (d.has_lat) {
+      xur::nl_write_property_float(tg, "Lats", n, lats, -1, st);
+      check(st, type_group + "/Lats");
+    }
+    close_group(tg, type_group);
+
+    xur::nl_close_file(file, st);
+    check(st, d.out);
+  } catch (const write_failure&) {
+    int st = 0;
+    xur::nl_close_file(file, st);
+    std::remove(d.out.c_str());  // our own incomplete file
+    throw;
+  }
+}
+
+// A card word; one with a blank in it is quoted.
+std::string card_word(const std::string& w) {
+  return w.find(' ') == std::string::npos ? w : "\"" + w + "\"";
+}
+
+void write_cards(const description& d) {
+  std::string text = "GRID_FILE " + card_word(d.out) + "\n" +
+                     "GRID_CELL_TYPES " + card_word(d.celltypes) + "\n" +
+                     "BATHYMETRY_DATASET " + card_word(d.out) + " " + card_word(d.bathy) + "\n" +
+                     "GRID_ORIGIN_X " + d.x0 + "\n" +
+                     "GRID_ORIGIN_Y " + d.y0 + "\n" +
+                     "GRID_ANGLE " + d.angle + "\n";
+  if (d.has_lat) {
+    text += "CELL_LATITUDES " + card_word(d.out) + " " +
+            card_word(d.celltypes.substr(0, d.celltypes.rfind('/') + 1) + "Lats") + "\n";
+  }
+  // Created exclusively: a file that appeared meanwhile is not replaced.
+  std::FILE* f = std::fopen(d.cards.c_str(), "wx");
+  if (f == nullptr) throw write_failure{d.cards};
+  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (std::fclose(f) != 0 || !written) throw write_failure{d.cards};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  description d;
+  try {
+    d = parse(argc, argv);
+  } catch (const bad_description& e) {
+    std::cerr << "make_cartesian_grid: " << e.why << "\n" << usage << "\n";
+    return 2;
+  }
+  for (const std::string* name : {&d.out, &d.cards}) {
+    if (!name->empty() && exists(*name)) {
+      std::cerr << "make_cartesian_grid: " << *name << " exists; it is not replaced\n";
+      return 1;
+    }
+  }
+  try {
+    write_grid(d);
+    if (!d.cards.empty()) write_cards(d);
+  } catch (const write_failure& e) {
+    std::cerr << "make_cartesian_grid: cannot write " << e.item << "\n";
+    return 1;
+  }
+  return 0;
+}

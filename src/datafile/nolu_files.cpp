@@ -213,11 +213,30 @@ int grid_count_groups(hid_t loc, int& count, int& width) {
 int grid_group_paths(hid_t loc, int count, int width, nl_span<char> paths) {
   return group_paths(loc, "GRID", count, width, paths);
 }
+
+namespace {
+
+// A cross-section group is a "MESH" whose subgroup "XSECS" carries the
+// type "XSECSGroup"; a group typed "XSECS" counts as one as well.
+bool is_xsec_group(hid_t group, const std::string& type) {
+  if (type == "XSECS") return true;
+  if (type != "MESH") return false;
+  hid_t sub;
+  {
+    hdf5_reporting_off quiet;
+    sub = H5Gopen2(group, "XSECS", H5P_DEFAULT);
+  }
+  h5_handle xsecs = group_handle(sub);
+  return xsecs.valid() && nlpCheckGroupType(xsecs.get(), "XSECSGroup") == 1;
+}
+
+}  // namespace
+
 int xsec_count_groups(hid_t loc, int& count, int& width) {
-  return count_groups(loc, "XSECS", count, width);
+  return nlpCountGroupsOfType(loc, "XSECS", count, width, false, is_xsec_group);
 }
 int xsec_group_paths(hid_t loc, int count, int width, nl_span<char> paths) {
-  return group_paths(loc, "XSECS", count, width, paths);
+  return nlpGetGroupPathsOfType(loc, "XSECS", count, width, paths, false, is_xsec_group);
 }
 int geompath_count_groups(hid_t loc, int& count, int& width) {
   return count_groups(loc, "GEOMETRIC PATHS", count, width);

@@ -79,6 +79,9 @@ int mesh_count_groups(hid_t loc, int& count, int& width);
 int mesh_group_paths(hid_t loc, int count, int width, nl_span<char> paths);
 int grid_count_groups(hid_t loc, int& count, int& width);
 int grid_group_paths(hid_t loc, int count, int width, nl_span<char> paths);
+// Cross-section groups: "MESH" groups whose subgroup "XSECS" carries the
+// type "XSECSGroup" (as xsec_create_group makes them), and groups typed
+// "XSECS".
 int xsec_count_groups(hid_t loc, int& count, int& width);
 int xsec_group_paths(hid_t loc, int count, int width, nl_span<char> paths);
 int geompath_count_groups(hid_t loc, int& count, int& width);

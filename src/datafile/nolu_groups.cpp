@@ -145,7 +145,9 @@ int nlpRecurseCountGroups(hid_t loc, group_search& search) {
     bool descend = true;
     if (typed >= 0) {
       std::string path;
-      if (type == search.group_type && nlpGetObjectPath(member.get(), path) >= 0) {
+      const bool match =
+          search.accept ? search.accept(member.get(), type) : type == search.group_type;
+      if (match && nlpGetObjectPath(member.get(), path) >= 0) {
         const int needed = static_cast<int>(path.size()) + 1;
         if (search.mode == group_search::count) {
           ++search.matches;
@@ -172,9 +174,10 @@ int nlpRecurseCountGroups(hid_t loc, group_search& search) {
 }
 
 int nlpCountGroupsOfType(hid_t loc, const std::string& group_type, int& count, int& width,
-                         bool recurse) {
+                         bool recurse, group_matcher accept) {
   group_search search;
   search.group_type = group_type;
+  search.accept = accept;
   search.mode = group_search::count;
   search.recurse = recurse;
   int status = nlpRecurseCountGroups(loc, search);
@@ -184,12 +187,13 @@ int nlpCountGroupsOfType(hid_t loc, const std::string& group_type, int& count, i
 }
 
 int nlpGetGroupPathsOfType(hid_t loc, const std::string& group_type, int count, int width,
-                           nl_span<char> paths, bool recurse) {
+                           nl_span<char> paths, bool recurse, group_matcher accept) {
   if (count < 0 || width < 0 ||
       static_cast<std::size_t>(count) * static_cast<std::size_t>(width) > paths.size())
     return nl_err_memory;
   group_search search;
   search.group_type = group_type;
+  search.accept = accept;
   search.mode = group_search::collect;
   search.recurse = recurse;
   search.capacity = count;

@@ -281,10 +281,15 @@ int nlpReadGroupType(hid_t group, std::string& group_type);
 // 1 when the group's "Grouptype" exists and is exactly group_type, else 0.
 int nlpCheckGroupType(hid_t group, const std::string& group_type);
 
+// Decides whether a typed group is a match, given the group and its
+// "Grouptype"; a search without one matches the type exactly.
+using group_matcher = bool (*)(hid_t group, const std::string& group_type);
+
 // The state of one recursive search for groups of a type.
 struct group_search {
   enum search_mode { count, collect };
   std::string group_type;
+  group_matcher accept = nullptr;  // instead of group_type when set
   search_mode mode = count;
   bool recurse = false;  // descend into typed groups other than "Generic"
   int matches = 0;       // count mode: groups found
@@ -306,13 +311,13 @@ int nlpRecurseCountGroups(hid_t loc, group_search& search);
 // 1, with the number of groups of the type and the longest path length
 // (NUL included); a failing search passes its status through.
 int nlpCountGroupsOfType(hid_t loc, const std::string& group_type, int& count, int& width,
-                         bool recurse);
+                         bool recurse, group_matcher accept = nullptr);
 // Collects the paths (without leading "/") into `paths`, `count` slots of
 // `width` characters, and makes those found below a group relative to it.
 // 1; nl_err_memory when `paths` is smaller than count x width or the
 // search runs out of room; a failing search passes its status through.
 int nlpGetGroupPathsOfType(hid_t loc, const std::string& group_type, int count, int width,
-                           nl_span<char> paths, bool recurse);
+                           nl_span<char> paths, bool recurse, group_matcher accept = nullptr);
 // 0 and the object's path without its leading "/"; -1 when the path is
 // only "/" or the object has none.
 int nlpGetObjectPath(hid_t object, std::string& path);

@@ -60,6 +60,13 @@ int open_property(hid_t group, const std::string& name, property& p) {
   return 0;
 }
 
+// Strings are read byte for byte in slots of their stored size: only
+// fixed-length ones can be (a variable-length string is stored as a
+// pointer, which would land in the caller's text).
+bool fixed_string(hid_t type) {
+  return H5Tget_class(type) == H5T_STRING && H5Tis_variable_str(type) == 0;
+}
+
 }  // namespace
 
 int prop_write_int(hid_t group, const std::string& name, int n, nl_span<const int> values,
@@ -137,7 +144,7 @@ int prop_get_string_info(hid_t group, const std::string& name, int& count, int& 
   property p;
   int status = open_property(group, name, p);
   if (status < 0) return status;
-  if (H5Tget_class(p.type.get()) != H5T_STRING) return nl_err_type_class;
+  if (!fixed_string(p.type.get())) return nl_err_type_class;
   if (!p.simple || p.rank != 1) return nl_err_dataspace;
   count = static_cast<int>(p.count);
   size = static_cast<int>(H5Tget_size(p.type.get()));
@@ -149,7 +156,7 @@ int prop_read_strings(hid_t group, const std::string& name, int count, int max_s
   property p;
   int status = open_property(group, name, p);
   if (status < 0) return status;
-  if (H5Tget_class(p.type.get()) != H5T_STRING) return nl_err_type_class;
+  if (!fixed_string(p.type.get())) return nl_err_type_class;
   const std::size_t size = H5Tget_size(p.type.get());
   if (max_size < 0 || size > static_cast<std::size_t>(max_size)) return nl_err_dataset;
   if (!p.simple || p.rank != 1 || count < 0 || p.count != static_cast<hsize_t>(count))

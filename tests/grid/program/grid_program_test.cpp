@@ -34,7 +34,12 @@ bool in_order(const std::vector<std::string>& lines, const std::vector<std::stri
 
 TEST(GridProgram, SummaryOfTheGridCards) {
   scratch_dir dir("gridrun");
+  const auto made = run_program({XUR_MAKE_CARTESIAN_GRID, "out=case_grid.h5", "ni=2", "nj=2", "dx=10", "dy=10",
+                                 "depth=const:3"},
+                                dir.path());
+  ASSERT_EQ(made.status, 0) << made.output;
   dir.write("case.xrcards",
+            "GRID_CELL_TYPES Grid/CellTypes\nBATHYMETRY_DATASET case_grid.h5 Grid/Depth\n"
             "GRID_ANGLE 30\nGRID_ORIGIN_X 500000\nGRID_ORIGIN_Y 3300000\nAVERAGE_LATITUDE 30\n"
             "HORIZONTAL_PROJECTION_BEGIN\nDATUM NAD83\nSYSTEM UTM\nZONE 17\nUNITS METERS\n"
             "HORIZONTAL_PROJECTION_END\nEND_PARAMETERS\n");

@@ -1,0 +1,216 @@
+// The fixture tool make_cartesian_grid: its file layout, checked with h5py
+// and h5dump, its card lines, its refusals, and runs of the program and of
+// the grid reader on what it writes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "grid/geometry_cartesian.h"
+#include "grid/grid_cards.h"
+#include "grid/grid_reader.h"
+#include "run/model_run.h"
+#include "support/diag_capture.h"
+#include "support/test_support.h"
+
+namespace {
+
+using xur::test::read_file;
+using xur::test::run_program;
+using xur::test::run_result;
+using xur::test::scratch_dir;
+using xur::test::split_lines;
+
+run_result make_grid(const std::vector<std::string>& words, const std::string& cwd) {
+  std::vector<std::string> argv = {XUR_MAKE_CARTESIAN_GRID};
+  argv.insert(argv.end(), words.begin(), words.end());
+  return run_program(argv, cwd);
+}
+
+std::vector<std::string> without_trailing_blanks(std::vector<std::string> lines) {
+  for (auto& l : lines) l.erase(l.find_last_not_of(' ') + 1);
+  return lines;
+}
+
+bool contains(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+const std::vector<std::string> bay = {"out=bay_grid.h5",   "ni=20",       "nj=10",        "dx=10",
+                                      "dy=10",             "land=1:3,1:10", "depth=plane:2,0.01,0",
+                                      "x0=500000",         "y0=3300000",  "angle=30",     "cards=bay.cards"};
+
+TEST(MakeCartesianGrid, BayGridRunsThroughTheProgram) {
+  scratch_dir dir("bayrun");
+  const auto made = make_grid(bay, dir.path());
+  ASSERT_EQ(made.status, 0) << made.output;
+  dir.write("bay.xrcards", read_file(dir.file("bay.cards")) + "END_PARAMETERS\n");
+  const auto r = run_program({xur::test::program_path(), "bay.xrcards"}, dir.path());
+  const auto lines = without_trailing_blanks(split_lines(r.output));
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(contains(lines, "Reading Grid")) << r.output;
+  EXPECT_TRUE(contains(lines, "  Orientation:                  330.000 deg")) << r.output;
+  EXPECT_TRUE(contains(lines, "  Total cells:                     224")) << r.output;
+  EXPECT_TRUE(contains(lines, "  Active cells:                    170")) << r.output;
+  EXPECT_TRUE(contains(lines, "  END OF SIMULATION")) << r.output;
+}
+
+TEST(MakeCartesianGrid, BayGridShapesInH5dump) {
+  if (!xur::test::have_tool("h5dump")) GTEST_SKIP() << "no h5dump";
+  scratch_dir dir("baydump");
+  ASSERT_EQ(make_grid(bay, dir.path()).status, 0);
+  const auto dump = xur::test::run_shell("h5dump -H bay_grid.h5", dir.path());
+  ASSERT_EQ(dump.status, 0) << dump.output;
+  // Each dataset and the first dataspace after it.
+  const std::vector<std::pair<std::string, std::string>> shapes = {
+      {"DATASET \"CellTypes\"", "( 200 ) / ( 200 )"},
+      {"DATASET \"CoordsI\"", "( 20 ) / ( 20 )"},
+      {"DATASET \"CoordsJ\"", "( 10 ) / ( 10 )"},
+      {"DATASET \"Values\"", "( 1, 200 ) / ( H5S_UNLIMITED, 200 )"},
+  };
+  for (const auto& [name, shape] : shapes) {
+    const auto at = dump.output.find(name);
+    ASSERT_NE(at, std::string::npos) << name;
+    const auto space = dump.output.find("DATASPACE", at);
+    EXPECT_EQ(dump.output.substr(space, dump.output.find('\n', space) - space),
+              "DATASPACE  SIMPLE { " + shape + " }")
+        << name;
+  }
+  EXPECT_NE(dump.output.find("GROUP \"Depth\""), std::string::npos);
+}
+
+TEST(MakeCartesianGrid, LayoutAndCardLines) {
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "no python3 with h5py";
+  scratch_dir dir("layout");
+  const auto made = make_grid({"out=g.h5", "ni=3", "nj=2", "dx=10,20,5", "dy=4,6", "depth=plane:1,0.1,0.2",
+                               "land=3:3,1:1", "lat=plane:30,0.001,0", "cards=g.cards", "angle=12.5"},
+                              dir.path());
+  ASSERT_EQ(made.status, 0) << made.output;
+  EXPECT_EQ(read_file(dir.file("g.cards")),
+            "GRID_FILE g.h5\nGRID_CELL_TYPES Grid/CellTypes\nBATHYMETRY_DATASET g.h5 Grid/Depth\n"
+            "GRID_ORIGIN_X 0\nGRID_ORIGIN_Y 0\nGRID_ANGLE 12.5\nCELL_LATITUDES g.h5 Grid/Lats\n");
+
+  dir.write("show.py", R"(import h5py
+def text(a):
+    if hasattr(a, 'shape') and a.shape == (1,):
+        a = a[0]
+    return a.decode() if isinstance(a, bytes) else str(a)
+def row(name, v):
+    print(name + ' ' + ' '.join(text(x) for x in v))
+with h5py.File('g.h5', 'r') as f:
+    row('root', sorted(f.keys()))
+    row('filetype', [f['File Type'][0], f['File Type'].dtype.itemsize, f['File Version'].dtype, f['File Version'][0]])
+    g = f['Grid']
+    row('grid', [text(g.attrs['Grouptype'])] + sorted(g.keys()))
+    row('celltypes', [g['CellTypes'].dtype] + list(g['CellTypes'][:]))
+    row('coordsi', [g['CoordsI'].dtype] + ['%g' % x for x in g['CoordsI'][:]])
+    row('coordsj', ['%g' % x for x in g['CoordsJ'][:]])
+    row('lats', [g['Lats'].dtype] + ['%.4f' % x for x in g['Lats'][:]])
+    d = g['Depth']
+    row('depth', [text(d.attrs[a]) for a in ('Grouptype', 'TimeUnits', 'DatasetUnits')] + [d.attrs['DatasetCompression'][0], d.attrs['Data Type'][0]])
+    row('times', d['Times'][:])
+    row('values', [d['Values'].shape] + ['%.4f' % x for x in d['Values'][0]])
+    row('null', d['PROPERTIES']['nullvalue'][:])
+)");
+  const auto shown = xur::test::run_shell(std::string(xur::test::python3) + " show.py", dir.path());
+  ASSERT_EQ(shown.status, 0) << shown.output;
+  // Centres x = 5, 20, 32.5 and y = 2, 7: depth 1 + 0.1 x + 0.2 y.
+  EXPECT_EQ(split_lines(shown.output),
+            (std::vector<std::string>{
+                "root File Type File Version Grid",
+                "filetype Nolu 5 float32 2.0",
+                "grid Generic CellTypes CoordsI CoordsJ Depth Lats",
+                "celltypes int32 1 1 0 1 1 1",
+                "coordsi float32 10 30 35",
+                "coordsj 4 10",
+                "lats float32 30.0050 30.0200 30.0325 30.0050 30.0200 30.0325",
+                "depth DATASET SCALAR Hours m -1 0",
+                "times 0.0",
+                "values (1, 6) 1.9000 3.4000 4.6500 2.9000 4.4000 5.6500",
+                "null -999.0",
+            }));
+}
+
+TEST(MakeCartesianGrid, OtherPathsAreWhereTheReaderLooks) {
+  scratch_dir dir("paths");
+  const auto made = make_grid({"out=g.h5", "ni=4", "nj=3", "dx=2", "dy=3", "depth=const:7", "land=4:4,3:3",
+                               "celltypes=Types/Sub/CellTypes", "bathy=Bathy/Set/Depth", "cards=g.cards"},
+                              dir.path());
+  ASSERT_EQ(made.status, 0) << made.output;
+  EXPECT_NE(read_file(dir.file("g.cards")).find("BATHYMETRY_DATASET g.h5 Bathy/Set/Depth\n"), std::string::npos);
+
+  xur::test::captured_diag cap;
+  auto run = std::make_unique<xur::model_run>();
+  run->diag.console = cap.console.io();
+  run->diag.diag_file = cap.diag.diag_file;
+  xur::grid_default(*run);
+  run->files.grid_file = dir.file("g.h5");
+  run->grid.cell_types_path = "Types/Sub/CellTypes";
+  run->grid.depth_dataset_path = "Bathy/Set/Depth";
+  xur::read_grid_nolu(*run);
+  xur::geometry_cartesian(*run);
+  const auto& g = run->geometry;
+  EXPECT_EQ(g.ncells, 11);
+  EXPECT_EQ(g.full2active(12), 0);
+  EXPECT_EQ(g.x(11), 5.0f);  // column 3, row 3
+  EXPECT_EQ(g.y(11), 7.5f);
+  EXPECT_EQ(g.zb(1), -7.0f);
+  EXPECT_EQ(g.area_mean, 6.0f);
+}
+
+TEST(MakeCartesianGrid, BadDescriptionsPrintTheUsage) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"ni=2", "nj=2", "dx=1", "dy=1", "depth=const:1"},  // no out
+      {"out=g.h5", "ni=0", "nj=2", "dx=1", "dy=1", "depth=const:1"},
+      {"out=g.h5", "ni=3", "nj=2", "dx=1,2", "dy=1", "depth=const:1"},
+      {"out=g.h5", "ni=2", "nj=2", "dx=1,0", "dy=1", "depth=const:1"},
+      {"out=g.h5", "ni=2", "nj=2", "dx=1", "dy=x", "depth=const:1"},
+      {"out=g.h5", "ni=2", "nj=2", "dx=1", "dy=1"},
+      {"out=g.h5", "ni=2", "nj=2", "dx=1", "dy=1", "depth=slope:1"},
+      {"out=g.h5", "ni=2", "nj=2", "dx=1", "dy=1", "depth=plane:1,2"},
+      {"out=g.h5", "ni=2", "nj=2", "dx=1", "dy=1", "depth=const:1", "land=1:3,1:1"},
+      {"out=g.h5", "ni=2", "nj=2", "dx=1", "dy=1", "depth=const:1", "land=2:1,1:1"},
+      {"out=g.h5", "ni=2", "nj=2", "dx=1", "dy=1", "depth=const:1", "lat=const:"},
+      {"out=g.h5", "ni=2", "nj=2", "dx=1", "dy=1", "depth=const:1", "angle=north"},
+      {"out=g.h5", "ni=2", "nj=2", "dx=1", "dy=1", "depth=const:1", "celltypes=CellTypes"},
+      {"out=g.h5", "ni=2", "nj=2", "dx=1", "dy=1", "depth=const:1", "bathy=/Grid/Depth"},
+      {"out=g.h5", "ni=2", "nj=2", "dx=1", "dy=1", "depth=const:1", "size=3"},
+      {"out=g.h5", "ni=2", "ni=3", "nj=2", "dx=1", "dy=1", "depth=const:1"},
+      {"out=g.h5", "ni=2", "nj=2", "dx=1", "dy=1", "depth=const:1", "cards=g.h5"},
+  };
+  scratch_dir dir("usage");
+  for (const auto& words : cases) {
+    std::string joined;
+    for (const auto& w : words) joined += w + " ";
+    SCOPED_TRACE(joined);
+    const auto r = make_grid(words, dir.path());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("usage: make_cartesian_grid out=FILE"), std::string::npos) << r.output;
+    EXPECT_FALSE(xur::test::file_exists(dir.file("g.h5")));
+  }
+}
+
+TEST(MakeCartesianGrid, ExistingFilesAreNotReplaced) {
+  scratch_dir dir("exists");
+  const std::vector<std::string> words = {"out=g.h5", "ni=2", "nj=2", "dx=1", "dy=1", "depth=const:1", "cards=g.cards"};
+  dir.write("g.h5", "someone's file\n");
+  auto r = make_grid(words, dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(read_file(dir.file("g.h5")), "someone's file\n");
+  EXPECT_FALSE(xur::test::file_exists(dir.file("g.cards")));
+
+  scratch_dir dir2("exists");
+  dir2.write("g.cards", "someone's cards\n");
+  r = make_grid(words, dir2.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(read_file(dir2.file("g.cards")), "someone's cards\n");
+  EXPECT_FALSE(xur::test::file_exists(dir2.file("g.h5")));
+}
+
+}  // namespace

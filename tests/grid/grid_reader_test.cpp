@@ -103,12 +103,21 @@ TEST(GridReader, H5pyGridOfThreeColumnsAndTwoRows) {
   if (!xur::test::have_python_h5py()) GTEST_SKIP() << "no python3 with h5py";
   xur::test::scratch_dir dir("h5pygrid");
   dir.write("make.py", R"(import h5py, numpy as np
-def text(s):
-    return np.array([s.encode()], dtype=h5py.string_dtype('ascii', len(s) + 1))
+# Fixed-length, NUL-terminated strings of one element, as the library writes them.
+def fixed(s):
+    t = h5py.h5t.C_S1.copy()
+    t.set_size(len(s) + 1)
+    t.set_strpad(h5py.h5t.STR_NULLTERM)
+    return t
+def one(s):
+    return np.array([s.encode()], dtype='S%d' % (len(s) + 1))
+def text(f, name, s):
+    d = h5py.h5d.create(f.id, name.encode(), fixed(s), h5py.h5s.create_simple((1,)))
+    d.write(h5py.h5s.ALL, h5py.h5s.ALL, one(s))
 def attr(obj, name, s):
-    obj.attrs.create(name, np.bytes_(s), dtype=h5py.string_dtype('ascii', len(s) + 1))
+    h5py.h5a.create(obj.id, name.encode(), fixed(s), h5py.h5s.create_simple((1,))).write(one(s))
 with h5py.File('grid.h5', 'w') as f:
-    f.create_dataset('File Type', data=text('Nolu'))
+    text(f, 'File Type', 'Nolu')
     f.create_dataset('File Version', data=np.array([2.0], dtype=np.float32))
     g = f.create_group('Grid')
     attr(g, 'Grouptype', 'Generic')

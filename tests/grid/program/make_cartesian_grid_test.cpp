@@ -60,6 +60,36 @@ TEST(MakeCartesianGrid, BayGridRunsThroughTheProgram) {
   EXPECT_TRUE(contains(lines, "  END OF SIMULATION")) << r.output;
 }
 
+TEST(MakeCartesianGrid, GridStopsEndTheRunWithStatusOne) {
+  struct row {
+    std::vector<std::string> grid;  // tool words; none: no grid file
+    std::vector<std::string> expected;
+  };
+  // The one active cell at column 3, row 4 of a 5 by 5 grid.
+  const std::vector<row> rows = {
+      {{}, {"ERROR: Problem reading grid file:", "g.h5"}},
+      {{"out=g.h5", "ni=5", "nj=5", "dx=1", "dy=1", "depth=const:1", "land=1:5,1:3", "land=1:5,5:5", "land=1:2,4:4",
+        "land=4:5,4:4", "cards=g.cards"},
+       {"ERROR: Invalid ocean cell at:", "i=     3 j=     4"}},
+  };
+  for (const row& t : rows) {
+    scratch_dir dir("gridstop");
+    std::string cards = "GRID_FILE g.h5\nGRID_CELL_TYPES Grid/CellTypes\nBATHYMETRY_DATASET g.h5 Grid/Depth\n";
+    if (!t.grid.empty()) {
+      ASSERT_EQ(make_grid(t.grid, dir.path()).status, 0);
+      cards = read_file(dir.file("g.cards"));
+    }
+    dir.write("case.xrcards", cards + "END_PARAMETERS\n");
+    const auto r = run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
+    EXPECT_EQ(r.status, 1) << r.output;
+    auto lines = without_trailing_blanks(split_lines(r.output));
+    auto at = std::search(lines.begin(), lines.end(), t.expected.begin(), t.expected.end());
+    EXPECT_NE(at, lines.end()) << r.output;
+    lines = without_trailing_blanks(xur::test::read_lines(dir.file("XUR_DIAG.txt")));
+    EXPECT_NE(std::search(lines.begin(), lines.end(), t.expected.begin(), t.expected.end()), lines.end());
+  }
+}
+
 TEST(MakeCartesianGrid, BayGridShapesInH5dump) {
   if (!xur::test::have_tool("h5dump")) GTEST_SKIP() << "no h5dump";
   scratch_dir dir("baydump");

@@ -17,10 +17,12 @@ build: deps
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# An example's grid file is made in the run folder from its grid.args.
 run: build
 	rm -rf $(BUILD)/run
 	mkdir -p $(BUILD)/run
 	cp -r examples/$(EXAMPLE)/. $(BUILD)/run/
+	cd $(BUILD)/run && if [ -f grid.args ]; then ../tools/make_cartesian_grid/make_cartesian_grid $$(cat grid.args); fi
 	cd $(BUILD)/run && ../apps/xur $(EXAMPLE).xrcards </dev/null
 
 clean:

@@ -40,7 +40,7 @@ function(xur_tests name)
     XUR_BINARY_DIR="${PROJECT_BINARY_DIR}"
     XUR_PROGRAM="${PROJECT_BINARY_DIR}/apps/xur")
   if(ARG_NEEDS_PROGRAM)
-    add_dependencies(test_${name} xur)
+    add_dependencies(test_${name} xur make_cartesian_grid)
   endif()
   gtest_discover_tests(test_${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

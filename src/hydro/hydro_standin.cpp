@@ -58,6 +58,20 @@ void hydro_init(model_run& run) {
   c.time_order = 1;
   if (c.ramp_duration < c.dt / 3600.0f) c.ramp_duration = c.dt / 3600.0f;
   if (c.ramp_duration > 0.0f) c.ramp_factor = ramp_function(c.time_hours, c.ramp_duration);
+
+  // The flow arrays that the frame reads, over every cell and face slot;
+  // arrays already of that size are kept.
+  const grid_geometry& g = run.geometry;
+  flow_state& f = run.flow;
+  for (array1<int>* a : {&f.iwet, &f.iwet1}) {
+    if (a->size() != g.ncellsD) a->resize(g.ncellsD, 0);
+  }
+  for (array1<real>* a : {&f.u, &f.u1, &f.v, &f.v1, &f.p, &f.p1, &f.h, &f.h1, &f.eta}) {
+    if (a->size() != g.ncellsD) a->resize(g.ncellsD, 0.0f);
+  }
+  for (array2<real>* a : {&f.flux, &f.flux1}) {
+    if (a->size1() != g.nfacemax || a->size2() != g.ncellsD) a->resize(g.nfacemax, g.ncellsD, 0.0f);
+  }
 }
 
 void fric_init(model_run&) {}

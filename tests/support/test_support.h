@@ -35,6 +35,10 @@ run_result run_program(const std::vector<std::string>& argv, const std::string& 
 run_result run_shell(const std::string& command, const std::string& cwd = ".");
 
 std::string program_path();  // the built xur
+// Writes a small all-active Cartesian grid `<project>_grid.h5` (4 x 3 cells
+// of 10 m, depth 2 m) into `dir` with the fixture tool and returns the card
+// lines that name it.
+std::string make_grid(const scratch_dir& dir, const std::string& project = "case");
 std::string read_file(const std::string& path);
 std::vector<std::string> read_lines(const std::string& path);
 std::vector<std::string> split_lines(const std::string& text);

@@ -34,7 +34,8 @@ struct flow_run_fixture : ::testing::Test {
     run->files.card_file = dir.file("case.xrcards");
     run->files.telescoping_file = dir.file("case.tel");
   }
-  void cards(const std::string& text) { dir.write("case.xrcards", text); }
+  // The card file: the lines of a small grid made for the run, then `text`.
+  void cards(const std::string& text) { dir.write("case.xrcards", make_grid(dir) + text); }
 
   std::vector<std::string> console() const { return split_lines(out.str()); }
   std::vector<std::string> file() const { return read_lines(run->diag.diag_file); }

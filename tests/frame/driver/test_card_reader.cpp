@@ -28,7 +28,7 @@ bool starts_with(const std::string& s, const std::string& prefix) { return s.rfi
 TEST(program_flow, CardFileRunsToTheEndWithReportsInOrder) {
   xur::test::scratch_dir dir("e2e");
   dir.write("case.xrcards",
-            "XUR_VERSION 3.8\n! comment\nDURATION_RUN 1 hrs\nHYDRO_TIMESTEP 60 sec\nSTEERING_INTERVAL 3\n"
+            xur::test::make_grid(dir) + "XUR_VERSION 3.8\n! comment\nDURATION_RUN 1 hrs\nHYDRO_TIMESTEP 60 sec\nSTEERING_INTERVAL 3\n"
             "DEBUG_MODE ON\nMISSPELT_CARD 5\nEND_PARAMETERS\nLATE_CARD 1\n");
   auto r = xur::test::run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.output;
@@ -76,7 +76,7 @@ TEST(program_flow, DiagnosticFileCardMovesLaterMessages) {
   xur::test::scratch_dir dir("diagfile");
   dir.write("logs/.keep", "");
   dir.write("case.xrcards",
-            "EARLY_TYPO 1\nDIAGNOSTIC_LEVEL 3\nDIAGNOSTIC_FILE logs/diag2.txt\nLATER_TYPO 1\nEND_PARAMETERS\n");
+            xur::test::make_grid(dir) + "EARLY_TYPO 1\nDIAGNOSTIC_LEVEL 3\nDIAGNOSTIC_FILE logs/diag2.txt\nLATER_TYPO 1\nEND_PARAMETERS\n");
   auto r = xur::test::run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output.find("DIAGNOSTIC_LEVEL not found"), std::string::npos);
@@ -140,13 +140,14 @@ TEST_F(flow_run_fixture, LongCardFileIsReadToItsEnd) {
 TEST_F(flow_run_fixture, StartStateSetsTheWaterLevelFromThePressure) {
   cards("END_PARAMETERS\n");
   flow_state& f = run->flow;
-  f.p = array1<real>(3);
+  const int ncellsD = 12 + 14;  // the 4 x 3 cells of the test grid and their ghosts
+  f.p = array1<real>(ncellsD);
   f.p(1) = 9.81f;
   f.p(2) = 19.62f;
   f.p(3) = 4.905f;
-  f.iwet = array1<int>(3, 1);
+  f.iwet = array1<int>(ncellsD, 1);
   f.iwet(2) = 0;
-  f.eta = array1<real>(3);
+  f.eta = array1<real>(ncellsD);
   read_cards(*run);
   EXPECT_NEAR(f.eta(1), 1.0f, 1e-6);
   EXPECT_EQ(f.eta(2), -999.0f);

@@ -11,6 +11,7 @@
 #include "frame/run_clock.h"
 #include "frame/diag_cards.h"
 #include "grid/grid_record.h"
+#include "boundary/setup/bnd_standin.h"
 #include "hydro/hydro_standin.h"
 #include "numerics/numerics_standin.h"
 #include "output/out_standin.h"
@@ -35,6 +36,7 @@ struct model_run {
   diag_settings diagnostics;
   grid_settings grid;
   grid_geometry geometry;
+  bnd_node_strings node_strings;
   flow_state flow;
   solver_settings solver;
   sed_params sed;

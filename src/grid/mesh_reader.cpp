@@ -1,0 +1,236 @@
+#include "grid/mesh_reader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "frame/diag.h"
+#include "frame/free_format.h"
+#include "grid/ghost_cells.h"
+#include "run/model_run.h"
+
+namespace xur {
+
+namespace {
+
+enum class card { none, e3t, e4q, e4r, e5j, nd, ns };
+
+card card_of(const std::string& word) {
+  const std::string w3 = word.substr(0, 3), w2 = word.substr(0, 2);
+  if (w3 == "E3T") return card::e3t;
+  if (w3 == "E4Q") return card::e4q;
+  if (w3 == "E4R") return card::e4r;
+  if (w3 == "E5J") return card::e5j;
+  if (w2 == "ND") return card::nd;
+  if (w2 == "NS") return card::ns;
+  return card::none;
+}
+
+// The card word of a line; empty for a line without items.
+std::string first_word(const std::string& line) {
+  free_input items(line);
+  std::string word;
+  items.start_read();
+  if (items.item(word) != read_ok) return std::string();
+  return word;
+}
+
+struct mesh_file {
+  diag_state& d;
+  const std::string& name;
+  [[noreturn]] void fail(int line, const std::string& why) const {
+    diag_error(d, "Problem reading 2dm file: ", name, "  Line: " + std::to_string(line), "  " + why);
+  }
+};
+
+// A node string as read, with the line of each of its numbers.
+struct string_read {
+  std::vector<int> nodes, lines;
+};
+
+}  // namespace
+
+void read_2dm(model_run& run) {
+  grid_geometry& g = run.geometry;
+  diag_state& d = run.diag;
+  const std::string& name = run.files.grid_file;
+  const mesh_file mf{d, name};
+
+  g.nfacemax = 3;
+  g.ncellmax = 8;
+  g.ncellpoly = g.ncellsimple = g.ncelljoint = 0;
+  g.nnodes = 0;
+
+  // First pass: count elements and nodes, read the node strings.
+  std::vector<string_read> strings;
+  int nsegments = 0;
+  {
+    std::ifstream in(name);
+    if (!in) diag_error(d, "Could not open 2dm file: ", name);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+      ++number;
+      switch (card_of(first_word(line))) {
+        case card::e4q: g.nfacemax = std::max(g.nfacemax, 4); [[fallthrough]];
+        case card::e3t: ++g.ncellpoly; break;
+        case card::e4r:
+        case card::e5j:
+          mf.fail(number, "Regular (E4R) and joint (E5J) cells are not supported: they have no nodes");
+        case card::nd: ++g.nnodes; break;
+        case card::ns: {
+          // Ten numbers a line, up to and including the first negative one.
+          string_read s;
+          for (bool done = false; !done;) {
+            free_input items(line);
+            items.start_read();
+            std::string word;
+            items.item(word);
+            int got = 0;
+            for (; got < 10 && !done; ++got) {
+              int node = 0;
+              const int status = items.item(node);
+              if (status == read_end) break;
+              if (status != read_ok) mf.fail(number, "Node string numbers cannot be read");
+              s.nodes.push_back(node < 0 ? -node : node);
+              s.lines.push_back(number);
+              done = node < 0;
+            }
+            if (done) break;
+            if (got < 10) mf.fail(number, "Node string line without its last (negative) node");
+            if (!std::getline(in, line)) mf.fail(number, "The file ends inside a node string");
+            ++number;
+            if (card_of(first_word(line)) != card::ns) mf.fail(number, "Node string continuation expected");
+          }
+          nsegments += static_cast<int>(s.nodes.size()) - 1;
+          strings.push_back(std::move(s));
+          break;
+        }
+        case card::none: break;
+      }
+    }
+  }
+  if (g.ncellpoly == 0) diag_error(d, "Problem reading 2dm file: ", name, "  No E3T or E4Q element");
+  for (const string_read& s : strings) {
+    for (std::size_t i = 0; i < s.nodes.size(); ++i) {
+      if (s.nodes[i] < 1 || s.nodes[i] > g.nnodes) {
+        mf.fail(s.lines[i], "Node " + std::to_string(s.nodes[i]) + " of a node string does not exist");
+      }
+    }
+  }
+
+  g.ncells = g.ncellpoly + g.ncellsimple + g.ncelljoint;
+  g.ncellsD = g.ncells + nsegments;
+  const int nf = g.nfacemax, nc = g.ncells;
+  g.cell2node.resize(nf, g.ncellsD, 0);
+  g.ncface.resize(g.ncellsD, 0);
+  g.node_x.resize(g.nnodes, 0.0f);
+  g.node_y.resize(g.nnodes, 0.0f);
+  g.node_z.resize(g.nnodes, 0.0f);
+
+  // Second pass: elements and nodes.
+  {
+    std::ifstream in(name);
+    if (!in) diag_error(d, "Could not open 2dm file: ", name);
+    std::vector<bool> seen(static_cast<std::size_t>(nc) + 1, false);
+    std::string line;
+    int number = 0, nodes_read = 0;
+    while (std::getline(in, line)) {
+      ++number;
+      const card kind = card_of(first_word(line));
+      if (kind == card::e3t || kind == card::e4q) {
+        const int m = kind == card::e3t ? 3 : 4;
+        free_input items(line);
+        items.start_read();
+        std::string word;
+        int element = 0, nodes[4] = {};
+        int status = items.item(word);
+        if (status == read_ok) status = items.item(element);
+        for (int j = 0; j < m && status == read_ok; ++j) status = items.item(nodes[j]);
+        if (status != read_ok || items.slash_ended()) mf.fail(number, "The element cannot be read");
+        if (element < 1 || element > nc) {
+          mf.fail(number, "Element " + std::to_string(element) + " outside 1 to " + std::to_string(nc));
+        }
+        if (seen[element]) mf.fail(number, "Element " + std::to_string(element) + " given twice");
+        seen[element] = true;
+        for (int j = 0; j < m; ++j) {
+          if (nodes[j] < 1 || nodes[j] > g.nnodes) {
+            mf.fail(number, "Node " + std::to_string(nodes[j]) + " of the element does not exist");
+          }
+          g.cell2node(j + 1, element) = nodes[j];
+        }
+        g.ncface(element) = m;
+      } else if (kind == card::nd) {
+        free_input items(line);
+        items.start_read();
+        std::string word;
+        int node = 0;
+        real x = 0, y = 0, z = 0;
+        int status = items.item(word);
+        if (status == read_ok) status = items.item(node);
+        if (status == read_ok) status = items.item(x);
+        if (status == read_ok) status = items.item(y);
+        if (status == read_ok) status = items.item(z);
+        if (status != read_ok || items.slash_ended()) mf.fail(number, "The node cannot be read");
+        ++nodes_read;
+        if (node != nodes_read) {
+          mf.fail(number, "Node " + std::to_string(node) + " out of sequence: node " + std::to_string(nodes_read) +
+                              " expected");
+        }
+        g.node_x(node) = x;
+        g.node_y(node) = y;
+        g.node_z(node) = -z;
+      }
+    }
+  }
+
+  // Node strings: into the boundary list, one ghost cell per segment.
+  int ghost = nc;
+  for (const string_read& s : strings) {
+    node_string ns;
+    ns.nnodes = static_cast<int>(s.nodes.size());
+    ns.nsegs = ns.nnodes - 1;
+    ns.nodes.resize(ns.nnodes);
+    for (int i = 1; i <= ns.nnodes; ++i) ns.nodes(i) = s.nodes[i - 1];
+    ns.cells.resize(ns.nsegs, 0);
+    ns.faces.resize(ns.nsegs, 0);
+    for (int i = 1; i <= ns.nsegs; ++i) {
+      ++ghost;
+      g.cell2node(1, ghost) = ns.nodes(i);
+      g.cell2node(2, ghost) = ns.nodes(i + 1);
+      g.ncface(ghost) = 1;
+    }
+    run.node_strings.bnd_nodestring.push_back(std::move(ns));
+    ++run.node_strings.nnodestrings;
+  }
+
+  node_to_cell(run);
+
+  // Neighbours across faces: a cell around the face's first node that has
+  // its second node too; the highest number wins. A segment ghost cell is
+  // walked both ways, node 1 to 2 and back.
+  g.cell2cell.resize(nf, g.ncellsD, 0);
+  const auto nodes_of = [&](int c) { return c > nc ? 2 : g.ncface(c); };
+  for (int c = 1; c <= g.ncellsD; ++c) {
+    if (g.ncface(c) < 1) continue;
+    const int m = nodes_of(c);
+    for (int k = 1; k <= m; ++k) {
+      const int a = g.cell2node(k, c), b = g.cell2node(k == m ? 1 : k + 1, c);
+      for (int i = 1; i <= g.nncell(a); ++i) {
+        const int q = g.node2cell(i, a);
+        if (q == c) continue;
+        for (int j = 1; j <= nodes_of(q); ++j) {
+          if (g.cell2node(j, q) == b) g.cell2cell(k, c) = q;
+        }
+      }
+    }
+  }
+
+  add_ghost_cells_2dm(run);
+  node_to_cell(run);
+  cell2cell_backward(run);
+  g.ncellsfull = g.nnodes;
+}
+
+}  // namespace xur

@@ -1,0 +1,400 @@
+// Unstructured meshes: the 2dm reader, the connectivity completion with
+// ghost cells and the unstructured geometry, on meshes written here.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "grid/geometry_unstructured.h"
+#include "grid/grid_cards.h"
+#include "grid/mesh_reader.h"
+#include "grid_invariants.h"
+#include "run/model_run.h"
+#include "support/diag_capture.h"
+
+namespace {
+
+using xur::model_run;
+using xur::real;
+using xur::test::as_written;
+using xur::test::captured_diag;
+using xur::test::grid_invariants_hold;
+using xur::test::read_lines;
+using xur::test::tokens;
+
+const char* square_2dm =
+    "MESH2D\n"
+    "ND 1 0 0 5\nND 2 1 0 5\nND 3 1 1 5\nND 4 0 1 5\n"
+    "E3T 1 1 2 3\nE3T 2 1 3 4\n";
+
+struct mesh_case {
+  captured_diag cap;
+  std::unique_ptr<model_run> run = std::make_unique<model_run>();
+  explicit mesh_case(const std::string& text) {
+    run->diag.console = cap.console.io();
+    run->diag.diag_file = cap.diag.diag_file;
+    xur::grid_default(*run);
+    run->files.flow_path = cap.dir.path() + "/";
+    run->files.project_name = "mesh";
+    run->files.grid_file = cap.dir.file("mesh.2dm");
+    cap.dir.write("mesh.2dm", text);
+  }
+  xur::grid_geometry& g() { return run->geometry; }
+  void read() { xur::read_2dm(*run); }
+  void build() {
+    read();
+    xur::geometry_unstructured(*run);
+  }
+  std::vector<std::string> lines_from(const std::string& first) const {
+    const auto all = as_written(cap.lines());
+    const auto at = std::find(all.begin(), all.end(), first);
+    return at == all.end() ? std::vector<std::string>{} : std::vector<std::string>(at, all.end());
+  }
+};
+
+// n x m unit squares, each cut by its diagonal into two triangles; node
+// (i, j) is j (n + 1) + i + 1. `extra` follows the elements.
+std::string rectangle_2dm(int n, int m, const std::string& extra = "") {
+  std::ostringstream s;
+  s << "MESH2D\n";
+  int e = 0;
+  const auto node = [n](int i, int j) { return j * (n + 1) + i + 1; };
+  for (int j = 0; j < m; ++j)
+    for (int i = 0; i < n; ++i) {
+      s << "E3T " << ++e << ' ' << node(i, j) << ' ' << node(i + 1, j) << ' ' << node(i + 1, j + 1) << " 1\n";
+      s << "E3T " << ++e << ' ' << node(i, j) << ' ' << node(i + 1, j + 1) << ' ' << node(i, j + 1) << " 1\n";
+    }
+  for (int j = 0; j <= m; ++j)
+    for (int i = 0; i <= n; ++i) s << "ND " << node(i, j) << ' ' << i << ' ' << j << " 2.0\n";
+  s << extra;
+  return s.str();
+}
+
+// An NS block of the nodes given, ten to a line, the last one negative.
+std::string node_string(const std::vector<int>& nodes) {
+  std::ostringstream s;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (i % 10 == 0) s << (i ? "\n" : "") << "NS";
+    s << ' ' << (i + 1 == nodes.size() ? -nodes[i] : nodes[i]);
+  }
+  s << '\n';
+  return s.str();
+}
+
+int owned_faces(const xur::grid_geometry& g) {
+  int n = 0;
+  for (int i = 1; i <= g.ncellsD; ++i) n += g.nface_own(i);
+  return n;
+}
+
+TEST(Mesh, TwoTrianglesOfTheUnitSquare) {
+  mesh_case t(square_2dm);
+  t.build();
+  auto& g = t.g();
+  EXPECT_EQ(g.nfacemax, 3);
+  EXPECT_EQ(g.ncells, 2);
+  EXPECT_EQ(g.ncellsD, 6);
+  EXPECT_EQ(g.ncellsfull, 4);
+  EXPECT_EQ(g.ncellpoly, 2);
+  EXPECT_EQ(g.nextstencil, 12);
+  for (int i = 1; i <= 6; ++i) {
+    EXPECT_FLOAT_EQ(g.areap(i), 0.5f);
+    EXPECT_FLOAT_EQ(g.zb(i), -5.0f);
+  }
+  EXPECT_FLOAT_EQ(g.x(1), 2.0f / 3.0f);
+  EXPECT_FLOAT_EQ(g.y(1), 1.0f / 3.0f);
+  EXPECT_FLOAT_EQ(g.x(2), 1.0f / 3.0f);
+  EXPECT_FLOAT_EQ(g.y(2), 2.0f / 3.0f);
+  // The diagonal: face 3 of cell 1, face 1 of cell 2.
+  ASSERT_EQ(g.cell2cell(3, 1), 2);
+  ASSERT_EQ(g.cell2cell(1, 2), 1);
+  EXPECT_EQ(g.face_back(3, 1), 1);
+  EXPECT_FLOAT_EQ(g.ds(3, 1), std::sqrt(2.0f));
+  EXPECT_FLOAT_EQ(g.dn(3, 1), std::sqrt(2.0f) / 3.0f);
+  EXPECT_FLOAT_EQ(g.dn(1, 2), std::sqrt(2.0f) / 3.0f);
+  EXPECT_EQ(std::count(g.face_own.vec().begin(), g.face_own.vec().end(), 0), 3 * 6 - 5);
+  EXPECT_EQ(g.nface_own(1), 3);
+  EXPECT_EQ(g.nface_own(2), 2);  // its two open faces, not the diagonal
+  // Ghost 3 behind face 1 of cell 1: the mirror of its centroid.
+  ASSERT_EQ(g.cell2cell(1, 1), 3);
+  EXPECT_EQ(g.ncface(3), 1);
+  EXPECT_EQ(g.cell2cell(1, 3), 1);
+  EXPECT_FLOAT_EQ(g.x(3), 2.0f / 3.0f);
+  EXPECT_FLOAT_EQ(g.y(3), -1.0f / 3.0f);
+  EXPECT_FLOAT_EQ(g.dn(1, 3), 2.0f / 3.0f);
+  EXPECT_FLOAT_EQ(g.dn(1, 1), 2.0f / 3.0f);
+  EXPECT_FLOAT_EQ(g.fny(1, 3), 1.0f);
+  // Each triangle meets the other's two ghosts at a shared corner only.
+  EXPECT_EQ(g.ncell_ext(1), 2);
+  EXPECT_FLOAT_EQ(g.area_mean, 0.5f);
+  EXPECT_TRUE(grid_invariants_hold(g));
+}
+
+TEST(Mesh, ListingsWhenAskedFor) {
+  mesh_case off(square_2dm);
+  off.build();
+  for (const char* s : {"_geo.txt", "_cell2cell.txt", "_cell2node.txt", "_node2cell.txt"})
+    EXPECT_FALSE(xur::test::file_exists(off.cap.dir.file(std::string("mesh") + s))) << s;
+
+  mesh_case t(square_2dm);
+  auto& o = t.run->output;
+  o.geo_output = o.cell2cell_output = o.cell2node_output = o.node2cell_output = true;
+  t.build();
+  const auto geo = read_lines(t.cap.dir.file("mesh_geo.txt"));
+  ASSERT_EQ(geo.size(), 29u);
+  EXPECT_EQ(tokens(geo[0]), (std::vector<std::string>{"6", "3"}));
+  EXPECT_EQ(geo[1], "     i,       x,          y,        areap,   ncface");
+  EXPECT_EQ(geo[2], "     1  6.6667E-01  3.3333E-01  5.0000E-01   3");
+  EXPECT_EQ(geo[3].substr(0, 40), "         k, cell2cell,   fnx,      fny, ");
+  // Face 1 of cell 1: ghost 3, normal (0, -1), length 1.
+  EXPECT_EQ(geo[4].substr(0, 40), "         1       3     0.00000  -1.00000");
+  EXPECT_EQ(geo[4].substr(40, 12), "  1.0000E+00");
+
+  const auto c2c = read_lines(t.cap.dir.file("mesh_cell2cell.txt"));
+  ASSERT_EQ(c2c.size(), 7u);
+  EXPECT_EQ(c2c[0], "i,(cell2cell(j,i),j=1,ncface(i))");
+  EXPECT_EQ(tokens(c2c[1]), (std::vector<std::string>{"1", "3", "4", "2"}));
+  EXPECT_EQ(tokens(c2c[6]), (std::vector<std::string>{"6", "2"}));
+  const auto c2n = read_lines(t.cap.dir.file("mesh_cell2node.txt"));
+  ASSERT_EQ(c2n.size(), 7u);
+  EXPECT_EQ(tokens(c2n[3]), (std::vector<std::string>{"3", "1", "2"}));
+  const auto n2c = read_lines(t.cap.dir.file("mesh_node2cell.txt"));
+  ASSERT_EQ(n2c.size(), 5u);
+  EXPECT_EQ(n2c[0], "j,(node2cell(i,j),i=1,nncell(j))");
+  EXPECT_EQ(n2c[1], "     1       1       2       3       6");
+}
+
+TEST(Mesh, TriangulatedRectangles) {
+  for (auto [n, m] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{5, 4}}) {
+    SCOPED_TRACE(std::to_string(n) + " x " + std::to_string(m));
+    mesh_case t(rectangle_2dm(n, m));
+    t.build();
+    auto& g = t.g();
+    EXPECT_EQ(g.ncells, 2 * n * m);
+    EXPECT_EQ(g.ncellsD - g.ncells, 2 * (n + m));
+    double area = 0;
+    for (int i = 1; i <= g.ncells; ++i) area += g.areap(i);
+    EXPECT_NEAR(area, n * m, 1e-4);
+    EXPECT_EQ(owned_faces(g), 3 * n * m + n + m);
+    // Euler: nodes - edges + faces = 1 for a disc, each edge owned once.
+    EXPECT_EQ(g.nnodes - owned_faces(g) + g.ncells, 1);
+    EXPECT_TRUE(grid_invariants_hold(g));
+    for (int c = 1; c <= g.ncellsD; ++c) {
+      // Extended stencil cells share a node with the cell but no face.
+      for (int s = 1; s <= g.ncell_ext(c); ++s) {
+        const int q = g.cell_ext(s, c);
+        bool face = false, node = false;
+        for (int k = 1; k <= g.ncface(c); ++k) face = face || g.cell2cell(k, c) == q;
+        const int mc = c > g.ncells ? 2 : g.ncface(c), mq = q > g.ncells ? 2 : g.ncface(q);
+        for (int a = 1; a <= mc; ++a)
+          for (int b = 1; b <= mq; ++b) node = node || g.cell2node(a, c) == g.cell2node(b, q);
+        EXPECT_FALSE(face);
+        EXPECT_TRUE(node);
+      }
+    }
+  }
+}
+
+TEST(Mesh, NodeStringsMakeTheGhostCellsAlongThem) {
+  // Along the south edge of a 3 x 2 rectangle (nodes 1 to 4).
+  mesh_case t(rectangle_2dm(3, 2, node_string({1, 2, 3, 4})));
+  t.build();
+  auto& g = t.g();
+  EXPECT_EQ(g.ncellsD - g.ncells, 2 * (3 + 2));  // no second ghost on the string
+  for (int s = 1; s <= 3; ++s) {
+    const int gh = g.ncells + s;
+    EXPECT_EQ(g.cell2node(1, gh), s);
+    EXPECT_EQ(g.cell2node(2, gh), s + 1);
+    EXPECT_EQ(g.cell2cell(1, gh), 2 * s - 1);        // the lower triangle of square s
+    EXPECT_EQ(g.cell2cell(1, 2 * s - 1), gh);
+  }
+  EXPECT_TRUE(grid_invariants_hold(g));
+  const auto& ns = t.run->node_strings;
+  ASSERT_EQ(ns.nnodestrings, 1);
+  ASSERT_EQ(ns.bnd_nodestring.size(), 1u);
+  EXPECT_EQ(ns.bnd_nodestring[0].nsegs, 3);
+  EXPECT_EQ(ns.bnd_nodestring[0].nnodes, 4);
+  EXPECT_EQ(ns.bnd_nodestring[0].nodes.vec(), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(ns.bnd_nodestring[0].cells.size(), 3);
+  EXPECT_EQ(ns.bnd_nodestring[0].faces.size(), 3);
+
+  // 23 nodes on three NS lines (10, 10, 3) make 22 segment ghosts.
+  std::vector<int> south(23);
+  for (int i = 0; i < 23; ++i) south[i] = i + 1;
+  const std::string text = node_string(south);
+  ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
+  mesh_case long_string(rectangle_2dm(22, 1, text));
+  long_string.build();
+  EXPECT_EQ(long_string.run->node_strings.bnd_nodestring[0].nsegs, 22);
+  EXPECT_EQ(long_string.g().ncellsD - long_string.g().ncells, 2 * (22 + 1));
+  EXPECT_EQ(long_string.g().cell2cell(1, long_string.g().ncells + 22), 43);
+}
+
+TEST(Mesh, CardWordsQuadrilateralsAndDepths) {
+  // Three characters of E3T and two of ND count; other words are ignored.
+  mesh_case t(
+      "MESH2D\nMESHNAME \"x\"\nE4Q 1 1 2 5 4 1\nE3Tx 2 2 3 5\n"
+      "ND 1 0 0 1\nNDX 2 1 0 1\nND 3 2 0 1\nND 4 0 1 1\nND 5 1 1 3.5\nBEGPARAMDEF\n");
+  t.build();
+  auto& g = t.g();
+  EXPECT_EQ(g.nfacemax, 4);
+  EXPECT_EQ(g.ncells, 2);
+  EXPECT_EQ(g.nnodes, 5);
+  EXPECT_EQ(g.ncface(1), 4);
+  EXPECT_EQ(g.ncface(2), 3);
+  EXPECT_FLOAT_EQ(g.node_z(5), -3.5f);
+  EXPECT_FLOAT_EQ(g.zb(1), -1.625f);
+  EXPECT_FLOAT_EQ(g.areap(1), 1.0f);
+  EXPECT_EQ(g.cell2cell(2, 1), 2);
+  EXPECT_TRUE(grid_invariants_hold(g));
+}
+
+TEST(Mesh, SingleTriangleGetsThreeGhosts) {
+  mesh_case t("ND 1 0 0 1\nND 2 4 0 1\nND 3 0 3 1\nE3T 1 1 2 3\n");
+  t.read();
+  auto& g = t.g();
+  ASSERT_EQ(g.ncellsD, 4);
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_EQ(g.cell2cell(k, 1), 1 + k);  // in face order
+    EXPECT_EQ(g.face_back(k, 1), 1);
+    EXPECT_EQ(g.ncface(1 + k), 1);
+    EXPECT_EQ(g.face_back(1, 1 + k), k);
+    EXPECT_EQ(g.cell2node(1, 1 + k), k);
+    EXPECT_EQ(g.cell2node(2, 1 + k), k % 3 + 1);
+  }
+}
+
+// A fan of `count` triangles round node 1 at the origin, open on both
+// sides (node 1 lies on the boundary).
+std::string fan_2dm(int count) {
+  std::ostringstream s;
+  s << "ND 1 0 0 1\n";
+  for (int i = 0; i <= count; ++i) {
+    const double a = 3.0 * i / count;  // radians, less than pi
+    s << "ND " << i + 2 << ' ' << std::cos(a) << ' ' << std::sin(a) << " 1\n";
+  }
+  for (int i = 1; i <= count; ++i) s << "E3T " << i << " 1 " << i + 1 << ' ' << i + 2 << '\n';
+  return s.str();
+}
+
+TEST(Mesh, CellsAtANodeAreLimitedToEight) {
+  mesh_case six(fan_2dm(6));  // six triangles and two ghost cells at node 1
+  six.build();
+  EXPECT_EQ(six.g().nncell(1), 8);
+  EXPECT_TRUE(grid_invariants_hold(six.g()));
+
+  mesh_case seven(fan_2dm(7));
+  EXPECT_THROW(seven.read(), xur::fatal_stop);
+  const auto lines = seven.lines_from("ERROR: Problem calculating node to cell connectivity");
+  ASSERT_GE(lines.size(), 4u) << seven.cap.console.out.str();
+  EXPECT_EQ(tokens(lines[1]), (std::vector<std::string>{"Node:", "1"}));
+  EXPECT_EQ(tokens(lines[2]), (std::vector<std::string>{"Neighboring", "cells:", "9"}));
+  EXPECT_EQ(tokens(lines[3]), (std::vector<std::string>{"Maximum", "#", "of", "neighboring", "cells:", "8"}));
+}
+
+TEST(Mesh, TwoCellsClaimingOneNeighbourStop) {
+  // A node string along the inner diagonal: its ghost is the neighbour of
+  // both triangles but leads back to the higher one only.
+  mesh_case t(std::string(square_2dm) + "NS 1 -3\n");
+  EXPECT_THROW(t.read(), xur::fatal_stop);
+  const auto lines = t.lines_from("ERROR: Problem calculating backwards cell to cell connectivity");
+  ASSERT_GE(lines.size(), 3u) << t.cap.console.out.str();
+  EXPECT_EQ(tokens(lines[1]), (std::vector<std::string>{"Cell:", "1"}));
+  EXPECT_EQ(tokens(lines[2]), (std::vector<std::string>{"Neighbor:", "3"}));
+}
+
+TEST(Mesh, ExtendedStencilStopsAtTwelve) {
+  // Triangle 1 = (A, B, C), each of its corners inside a full fan of eight
+  // triangles: 3 x 7 meetings, less the two neighbours met twice each,
+  // leave 15 candidates for 12 places.
+  std::ostringstream s;
+  int nodes = 0, elements = 0;
+  const auto nd = [&](double x, double y) {
+    s << "ND " << ++nodes << ' ' << x << ' ' << y << " 1\n";
+    return nodes;
+  };
+  std::vector<std::vector<int>> tri;
+  const int a = nd(0, 0), b = nd(10, 0), c = nd(5, 8);
+  const int p = nd(5, -8), q = nd(12, 8), r = nd(-2, 8);  // across AB, BC, CA
+  tri.push_back({a, b, c});
+  tri.push_back({a, p, b});
+  tri.push_back({b, q, c});
+  tri.push_back({c, r, a});
+  // Round each corner from one outer node to the other, through four more.
+  const auto fan = [&](int centre, double cx, double cy, int from, int to, double a0, double a1) {
+    int last = from;
+    for (int i = 1; i <= 4; ++i) {
+      const double ang = a0 + (a1 - a0) * i / 5.0;
+      const int n = nd(cx + 4 * std::cos(ang), cy + 4 * std::sin(ang));
+      tri.push_back({centre, last, n});
+      last = n;
+    }
+    tri.push_back({centre, last, to});
+  };
+  fan(a, 0, 0, r, p, 2.0, 5.0);
+  fan(b, 10, 0, p, q, -1.5, 1.0);
+  fan(c, 5, 8, q, r, 0.5, 2.8);
+  for (const auto& t : tri) s << "E3T " << ++elements << ' ' << t[0] << ' ' << t[1] << ' ' << t[2] << '\n';
+
+  mesh_case t(s.str());
+  t.build();
+  auto& g = t.g();
+  EXPECT_EQ(g.nncell(a), 8);
+  EXPECT_EQ(g.nncell(b), 8);
+  EXPECT_EQ(g.nncell(c), 8);
+  EXPECT_EQ(g.ncell_ext(1), 12);
+  EXPECT_TRUE(t.cap.console_has({"", "WARNING: Reached limit for extended stencil"}));
+}
+
+TEST(Mesh, BadMeshFilesStopNamingTheLine) {
+  const std::string nodes = "ND 1 0 0 1\nND 2 1 0 1\nND 3 1 1 1\n";
+  struct row {
+    const char* name;
+    std::string text;
+    const char* line;
+  };
+  const std::vector<row> rows = {
+      {"element beyond the count", nodes + "E3T 2 1 2 3\n", "  Line: 4"},
+      {"element number 0", nodes + "E3T 0 1 2 3\n", "  Line: 4"},
+      {"element given twice", nodes + "E3T 1 1 2 3\nE3T 1 1 3 2\n", "  Line: 5"},
+      {"element node beyond the nodes", nodes + "E3T 1 1 2 4\n", "  Line: 4"},
+      {"node out of sequence", "ND 1 0 0 1\nND 3 1 0 1\nND 2 1 1 1\nE3T 1 1 2 3\n", "  Line: 2"},
+      {"unreadable node", "ND 1 0 0 1\nND 2 1 zero 1\nND 3 1 1 1\nE3T 1 1 2 3\n", "  Line: 2"},
+      {"short element line", nodes + "E3T 1 1 2\n", "  Line: 4"},
+      {"node string node beyond the nodes", nodes + "E3T 1 1 2 3\nNS 1 2 -7\n", "  Line: 5"},
+      {"node string without its end", nodes + "E3T 1 1 2 3\nNS 1 2 3\n", "  Line: 5"},
+      {"unreadable node string", nodes + "E3T 1 1 2 3\nNS 1 two -3\n", "  Line: 5"},
+      {"regular cell", nodes + "E3T 1 1 2 3\nE4R 2 1 2 3 1\n", "  Line: 5"},
+      {"joint cell", nodes + "E5J 1 1 2 3 1 1\n", "  Line: 4"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    mesh_case t(r.text);
+    EXPECT_THROW(t.read(), xur::fatal_stop);
+    const auto lines = t.lines_from("ERROR: Problem reading 2dm file:");
+    ASSERT_GE(lines.size(), 3u) << t.cap.console.out.str();
+    EXPECT_EQ(lines[1], t.run->files.grid_file);
+    EXPECT_EQ(lines[2], r.line);
+  }
+
+  mesh_case missing(nodes);
+  missing.run->files.grid_file = missing.cap.dir.file("none.2dm");
+  EXPECT_THROW(missing.read(), xur::fatal_stop);
+  EXPECT_TRUE(missing.cap.console_has({"ERROR: Could not open 2dm file: ", missing.run->files.grid_file}) ||
+              missing.cap.console_has({"ERROR: Could not open 2dm file:", missing.run->files.grid_file}));
+}
+
+TEST(Mesh, DegenerateCellStops) {
+  mesh_case t("ND 1 0 0 1\nND 2 1 0 1\nND 3 2 0 1\nE3T 1 1 2 3\n");
+  EXPECT_THROW(t.build(), xur::fatal_stop);
+  const auto lines = t.lines_from("ERROR: Cell area is not above zero");
+  ASSERT_GE(lines.size(), 2u) << t.cap.console.out.str();
+  EXPECT_EQ(tokens(lines[1]), (std::vector<std::string>{"Cell:", "1"}));
+}
+
+}  // namespace

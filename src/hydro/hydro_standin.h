@@ -35,6 +35,11 @@ struct flow_state {
   bool ponding_on = false;  // WATER_PONDING
 };
 
+// The numerical switches of the hydrodynamic cards that other modules read.
+struct hydro_numerics {
+  bool SKEWNESS_CORRECTION = true;  // card SKEWNESS_CORRECTION
+};
+
 void hydro_default(model_run& run);
 bool hydro_cards(model_run& run, card_stream& cards, const std::string& keyword);
 void fric_default(model_run& run);

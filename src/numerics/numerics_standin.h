@@ -19,15 +19,6 @@ struct solver_settings {
 };
 
 void solver_default(model_run& run);
-void der_default(model_run& run);
-bool der_cards(model_run& run, card_stream& cards, const std::string& keyword);
 void solver_alloc(model_run& run);
-void interp_cell2node_init(model_run& run);
-void der_init(model_run& run);
-// Gradient of a cell field through the all-cells operator.
-void gradient_limited(model_run& run, int method, const array1<real>& field, array1<real>& gx, array1<real>& gy);
-// Face values of a cell field from the field and its gradient.
-void cell_to_face_values(model_run& run, const array1<real>& field, int method, array2<real>& face,
-                         const array1<real>& gx, const array1<real>& gy);
 
 }  // namespace xur

@@ -19,6 +19,8 @@
 #include "sediment/transport/sal_standin.h"
 #include "input/hotstart_state.h"
 #include "numerics/advection_settings.h"
+#include "numerics/gradients.h"
+#include "numerics/interpolation.h"
 #include "hydro/hydro_params.h"
 #include "hydro/friction_state.h"
 
@@ -52,6 +54,10 @@ struct model_run {
   wave_on_flow waves;
   hotstart_settings hotstart;
   advection_settings advection;
+  der_settings der;        // spatial-derivative cards
+  der_state deriv;         // gradient operators
+  interp_state interp;     // face and node weights
+  hydro_numerics hydro_num;  // numerical switches of the hydrodynamic cards
   hydro_params hydro;
   friction_state friction;
 };

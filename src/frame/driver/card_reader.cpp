@@ -24,6 +24,8 @@
 #include "hydro/hydro_standin.h"
 #include "input/hotstart_standin.h"
 #include "met/met_standin.h"
+#include "numerics/gradients.h"
+#include "numerics/interpolation.h"
 #include "numerics/numerics_standin.h"
 #include "output/out_standin.h"
 #include "run/model_run.h"
@@ -177,6 +179,10 @@ void start_state(model_run& run) {
     f.ponding_on = true;
     wetdry_update(run, 0);
   }
+  // The wet-cells operator follows the start state (also after an initial
+  // condition or hot start), which may differ from the all-wet one it was
+  // built with.
+  der_rebuild_wet(run);
   f.iwet1 = f.iwet;
   const int n = std::min(f.eta.size(), std::min(f.p.size(), f.iwet.size()));
   for (int i = 1; i <= n; ++i) {
@@ -187,8 +193,8 @@ void start_state(model_run& run) {
     f.wb_start_depth = f.h;
     for (real& depth : f.wb_start_depth) depth = std::max(depth, run.hydro.min_depth);
   }
-  gradient_limited(run, 0, g.zb, g.zbx, g.zby);
-  cell_to_face_values(run, g.zb, 0, g.zbk, g.zbx, g.zby);
+  gradient_limited(run, run.deriv.grad_op_all, 0, g.zb, g.zbx, g.zby);
+  cell_to_face_values(run, g.zb, 0, g.zbk, &g.zbx, &g.zby);
   hydro_init_grad(run);
   if (run.hotstart.cold_start || !run.hotstart.flux_read) flux_init(run);
   fric_update(run);

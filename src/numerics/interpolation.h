@@ -1,0 +1,52 @@
+#pragma once
+// Cell values to face and node values. The face weights are built once at
+// start-up; the gradient, face-flux and advection routines read them too.
+// For face k of cell i with neighbour n = cell2cell(k, i) the linear face
+// value of phi is (1 - face_weight(k, i)) phi(i) + face_weight(k, i) phi(n).
+
+#include "frame/array.h"
+#include "frame/real.h"
+
+namespace xur {
+
+struct model_run;
+struct grid_geometry;
+
+struct interp_state {
+  array2<real> face_weight;     // nfacemax by ncellsD
+  array2<real> cell2node_coef;  // ncellmax by nnodes; meshes only
+};
+
+// Start-up: the face weights and, on meshes, the node weights.
+void interp_cell2node_init(model_run& run);
+void face_weight_init(const grid_geometry& g, array2<real>& face_weight);
+// Inverse-area weights of the active cells around each node; a node without
+// an active cell keeps a row of zeros.
+void node_interp_coef(const grid_geometry& g, array2<real>& coef);
+
+// Node values of a cell scalar. all_cells = 1: every cell with its weight;
+// otherwise wet active cells only, renormalised, and -999 where none is left.
+void cell_to_node_scal(const grid_geometry& g, const array2<real>& coef, const array1<int>& iwet,
+                       const array1<real>& value, array1<real>& node, int all_cells);
+// The same for a vector; node holds pairs (x, y) node by node, 2 nnodes values.
+void cell_to_node_vec(const grid_geometry& g, const array2<real>& coef, const array1<int>& iwet,
+                      const array1<real>& vx, const array1<real>& vy, array1<real>& node, int all_cells);
+void cell_to_node_scal(model_run& run, const array1<real>& value, array1<real>& node, int all_cells);
+void cell_to_node_vec(model_run& run, const array1<real>& vx, const array1<real>& vy, array1<real>& node,
+                      int all_cells);
+
+// Face values of phi on both sides of every face, by code:
+//    0 linear;  1 wet-aware linear (the wet side's value at a wet/dry face,
+//    the mean between two dry cells);  2 linear unless the neighbour is a
+//    dry ghost cell;  3 linear between wet cells, 0 elsewhere;  -1 bounded
+//    second-order reconstruction (needs both derivatives).
+// Any other code leaves phi_face alone. With skewness_on and the
+// derivatives given, the faces of joint and polygon cells are then
+// corrected with the gradients.
+void cell_to_face_values(const grid_geometry& g, const array2<real>& face_weight, const array1<int>& iwet,
+                         bool skewness_on, const array1<real>& phi, int code, array2<real>& phi_face,
+                         const array1<real>* dphidx = nullptr, const array1<real>* dphidy = nullptr);
+void cell_to_face_values(model_run& run, const array1<real>& phi, int code, array2<real>& phi_face,
+                         const array1<real>* dphidx = nullptr, const array1<real>* dphidy = nullptr);
+
+}  // namespace xur

@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frame/card_values.h"
+#include "numerics/gradients.h"
+#include "numerics/interpolation.h"
+#include "numerics/rect_grid.h"
+#include "run/model_run.h"
+#include "support/diag_capture.h"
+
+using namespace xur;
+using xur::test::rect;
+
+namespace {
+
+// A run on a grid of rectangles with every cell wet, its face weights and
+// both operators built by `method`.
+struct grid_run {
+  test::captured_diag cap;
+  model_run run;
+  explicit grid_run(const std::vector<rect>& cells, int method = 1, bool skewness = true) {
+    run.diag.console = cap.console.io();
+    run.diag.diag_file = cap.diag.diag_file;
+    test::build_rect_grid(run, cells);
+    const int nd = run.geometry.ncellsD;
+    run.flow.iwet.resize(nd, 1);
+    run.flow.iwet1.resize(nd, 1);
+    run.hydro_num.SKEWNESS_CORRECTION = skewness;
+    der_default(run);
+    run.der.der_method = method;
+    interp_cell2node_init(run);
+    der_init(run);
+  }
+  const grid_geometry& g() const { return run.geometry; }
+  array1<real> field(real (*f)(real, real)) const {
+    array1<real> phi(g().ncellsD);
+    for (int i = 1; i <= g().ncellsD; ++i) phi(i) = f(g().x(i), g().y(i));
+    return phi;
+  }
+};
+
+real linear(real x, real y) { return 3.0f * x - 2.0f * y; }
+
+std::vector<rect> cartesian_5x4() {
+  return test::cartesian_rects({0, 10, 20, 30, 40, 50}, {0, 10, 20, 30, 40});
+}
+
+// The same cells in another numbering: reversed, so coarse cells come
+// before fine ones where they came after, and the other way round.
+std::vector<rect> reversed(std::vector<rect> r) {
+  std::reverse(r.begin(), r.end());
+  return r;
+}
+
+}  // namespace
+
+TEST(Gradients, LinearFieldIsExact) {
+  struct row {
+    const char* name;
+    std::vector<rect> cells;
+    int method;
+  };
+  const row rows[] = {
+      {"cartesian CBGG", cartesian_5x4(), 1},
+      {"cartesian CBWLSFS", cartesian_5x4(), 6},
+      {"cartesian CBFD", cartesian_5x4(), 8},
+      {"uneven cartesian CBWLSFS", test::cartesian_rects({0, 1, 3, 7, 8}, {0, 2, 3, 6}), 6},
+      // Cells of a kilometre: the least-squares determinant is tiny in
+      // absolute terms but the stencil is well spread.
+      {"1 km cartesian CBWLSFS", test::cartesian_rects({0, 1000, 2000, 3000}, {0, 1000, 2000, 3000}), 6},
+      {"telescoping CBWLSFS", test::telescoping_rects(), 6},
+      {"telescoping CBWLSFS renumbered", reversed(test::telescoping_rects()), 6},
+  };
+  for (const row& r : rows) {
+    grid_run gr(r.cells, r.method);
+    const array1<real> phi = gr.field(linear);
+    array1<real> gx(gr.g().ncellsD, 0.0f), gy(gr.g().ncellsD, 0.0f);
+    for (const grad_op* op : {&gr.run.deriv.grad_op_all, &gr.run.deriv.grad_op_wet}) {
+      gradient_limited(gr.g(), gr.run.deriv, *op, 0, phi, gx, gy);
+      for (int i = 1; i <= gr.g().ncells; ++i) {
+        EXPECT_NEAR(gx(i), 3.0f, 1e-5) << r.name << " cell " << i;
+        EXPECT_NEAR(gy(i), -2.0f, 1e-5) << r.name << " cell " << i;
+      }
+    }
+  }
+}
+
+TEST(Gradients, TelescopingGreenGaussIsExactAwayFromFineJointCells) {
+  // At a fine cell beside a coarse one the linear face value lies off the
+  // face's mid-point, so plain Green-Gauss is only exact elsewhere; this is
+  // what the cell-reconstruction correction is for.
+  grid_run gr(test::telescoping_rects(), 1);
+  const grid_geometry& g = gr.g();
+  const array1<real> phi = gr.field(linear);
+  array1<real> gx(g.ncellsD, 0.0f), gy(g.ncellsD, 0.0f);
+  gradient_limited(g, gr.run.deriv, gr.run.deriv.grad_op_all, 0, phi, gx, gy);
+  int exact = 0;
+  for (int i = 1; i <= g.ncells; ++i) {
+    const bool fine = g.dx(i) < 1.5f;
+    bool joint = false;
+    for (int n = 1; n <= g.ncelljoint; ++n) joint = joint || g.joint_cells(n) == i;
+    if (fine && joint) continue;
+    EXPECT_NEAR(gx(i), 3.0f, 1e-5) << i;
+    EXPECT_NEAR(gy(i), -2.0f, 1e-5) << i;
+    ++exact;
+  }
+  EXPECT_GT(exact, 10);
+}
+
+TEST(Gradients, CbggcrConvergesOnTelescopingGridInAnyNumbering) {
+  for (const auto& cells : {test::telescoping_rects(), reversed(test::telescoping_rects())}) {
+    grid_run gr(cells, 2);
+    const grid_geometry& g = gr.g();
+    ASSERT_GT(g.ncelljoint, 0);
+    ASSERT_EQ(gr.run.der.der_method, 2);
+    const array1<real> phi = gr.field(linear);
+    array1<real> gx(g.ncellsD, 0.0f), gy(g.ncellsD, 0.0f);
+    for (int it = 0; it < 40; ++it) gradient_limited(g, gr.run.deriv, gr.run.deriv.grad_op_wet, 0, phi, gx, gy);
+    for (int n = 1; n <= g.ncelljoint; ++n) {
+      const int c = g.joint_cells(n);
+      EXPECT_NEAR(gx(c), 3.0f, 1e-4) << "joint cell " << c;
+      EXPECT_NEAR(gy(c), -2.0f, 1e-4) << "joint cell " << c;
+    }
+  }
+}
+
+TEST(Gradients, FiniteDifferencesAreExactForQuadraticsOnUnevenSpacing) {
+  // Centres of the three columns at 1.25, 3.25 and 4.25: hm = 2, hp = 1.
+  grid_run gr(test::cartesian_rects({0, 2.5f, 4, 4.5f}, {0, 1, 2, 3}), 8);
+  const array1<real> phi = gr.field([](real x, real) { return x * x; });
+  real gx = 0.0f;
+  cell_ddx(gr.run.deriv.grad_op_all, 5, phi, gx);  // the middle cell
+  EXPECT_NEAR(gx, 2.0f * 3.25f, 1e-4);
+}
+
+TEST(Gradients, DerivativeCards) {
+  struct row {
+    const char* card;
+    int method, power, limiter;
+  };
+  const row rows[] = {
+      {"SPATIAL_DERIVATIVE_SCHEME CELL_BASED_GREEN_GAUSS", 1, 2, 0},
+      {"SPATIAL_DERIVATIVES CBFD", 8, 2, 0},
+      {"SPATIAL_DERIVATIVE CELL-BASED_WEIGHTED-LEAST-SQUARES", 6, 2, 0},
+      {"INVERSE_DISTANCE_POWER -3", 2, 0, 0},
+      {"INVERSE_DISTANCE_POWER 7", 2, 2, 0},
+      {"SLOPE_LIMITER VAN_LEER", 2, 2, 2},
+      {"SLOPE_LIMITER LCDV", 2, 2, 8},
+  };
+  for (const row& r : rows) {
+    test::captured_diag cap;
+    model_run run;
+    run.diag.console = cap.console.io();
+    der_default(run);
+    card_stream cards;
+    cards.open_text(r.card);
+    ASSERT_TRUE(cards.next_line());
+    EXPECT_TRUE(der_cards(run, cards, cards.keyword())) << r.card;
+    EXPECT_EQ(run.der.der_method, r.method) << r.card;
+    EXPECT_EQ(run.der.inv_dist_power, r.power) << r.card;
+    EXPECT_EQ(run.der.slope_limiter, r.limiter) << r.card;
+  }
+}
+
+TEST(Gradients, CardsThatChangeNothingOrStop) {
+  test::captured_diag cap;
+  model_run run;
+  run.diag.console = cap.console.io();
+  run.diag.diag_file = cap.diag.diag_file;
+  der_default(run);
+  card_stream cards;
+  cards.open_text("SLOPE_LIMITER MUSCL\nSLOPE_LIMITER SUPERBEE\nSPATIAL_DERIVATIVE_METHOD NBGG\nGRID_ANGLE 3\n"
+                  "SPATIAL_DERIVATIVE_METHOD cbgg\n");
+  cards.next_line();
+  der_cards(run, cards, cards.keyword());
+  cards.next_line();
+  EXPECT_TRUE(der_cards(run, cards, cards.keyword()));
+  EXPECT_EQ(run.der.slope_limiter, 4);  // an unknown limiter word leaves it
+  // A method without a coefficient scheme falls back to CBGG with a warning.
+  cards.next_line();
+  EXPECT_TRUE(der_cards(run, cards, cards.keyword()));
+  EXPECT_EQ(run.der.der_method, 1);
+  EXPECT_TRUE(cap.console_has({"WARNING: Spatial derivative method NBGG is not available"}));
+  cards.next_line();
+  EXPECT_FALSE(der_cards(run, cards, cards.keyword()));
+  cards.next_line();
+  EXPECT_THROW(der_cards(run, cards, cards.keyword()), fatal_stop);
+  EXPECT_TRUE(cap.console_has({"ERROR: Invalid spatial derivative method or scheme"}));
+  for (const auto& l : cap.file()) EXPECT_EQ(l.find("Invalid spatial derivative"), std::string::npos);
+}
+
+TEST(Gradients, MethodDemotionAndOperatorMembers) {
+  struct row {
+    const char* name;
+    std::vector<rect> cells;
+    bool skewness;
+    int method;
+  };
+  const row rows[] = {
+      {"cartesian", cartesian_5x4(), true, 1},
+      {"telescoping, skewness off", test::telescoping_rects(), false, 1},
+      {"telescoping, skewness on", test::telescoping_rects(), true, 2},
+  };
+  for (const row& r : rows) {
+    grid_run gr(r.cells, 2, r.skewness);
+    EXPECT_EQ(gr.run.der.der_method, r.method) << r.name;
+    const grad_op& op = gr.run.deriv.grad_op_wet;
+    EXPECT_EQ(op.method, r.method) << r.name;
+    EXPECT_EQ(op.kind, 1);
+    EXPECT_EQ(gr.run.deriv.grad_op_all.kind, 0);
+    EXPECT_EQ(op.ncx.empty(), r.method != 2) << r.name;
+    EXPECT_EQ(op.wc_yx.empty(), r.method != 2) << r.name;
+    EXPECT_TRUE(op.wc_xx.empty() && op.wc_yy.empty()) << r.name;  // meshes only
+    EXPECT_EQ(op.nstencil, r.cells.size() == 20 ? 3 : 7) << r.name;
+    for (int i = gr.g().ncells + 1; i <= gr.g().ncellsD; ++i) {
+      EXPECT_EQ(op.nx(i) + op.ny(i) + gr.run.deriv.grad_op_all.nx(i), 0) << r.name << " ghost " << i;
+    }
+    EXPECT_TRUE(gr.run.deriv.spacing_ratio_x.empty());  // no limiter
+  }
+  EXPECT_EQ(std::string(rtrim(der_method_names[1])), "CBGG");
+}
+
+TEST(Gradients, FiniteDifferencesRefuseTelescopingGrids) {
+  test::captured_diag cap;
+  model_run run;
+  run.diag.console = cap.console.io();
+  run.diag.diag_file = cap.diag.diag_file;
+  test::build_rect_grid(run, test::telescoping_rects());
+  run.flow.iwet.resize(run.geometry.ncellsD, 1);
+  run.flow.iwet1.resize(run.geometry.ncellsD, 1);
+  run.der.der_method = 8;
+  interp_cell2node_init(run);
+  EXPECT_THROW(der_init(run), fatal_stop);
+  EXPECT_TRUE(cap.console_has({"ERROR: Cannot use CBFD scheme for Telescoping or Unstructured Grids"}));
+}
+
+TEST(Gradients, WetOperatorFollowsDrying) {
+  for (int method : {1, 6, 8}) {
+    grid_run gr(cartesian_5x4(), method);
+    model_run& run = gr.run;
+    const grad_op& wet = run.deriv.grad_op_wet;
+    const int dry = 8;  // column 3, row 2: four active neighbours
+    run.flow.iwet(dry) = 0;
+    der_update(run);
+    EXPECT_EQ(run.deriv.nupdate_cells, 5) << method;
+    EXPECT_EQ(wet.nx(dry) + wet.ny(dry), 0) << method;
+    for (int i = 1; i <= gr.g().ncells; ++i) {
+      for (int j = 1; j <= wet.nx(i); ++j) EXPECT_NE(wet.idx_x(j, i), dry) << method << " cell " << i;
+      for (int j = 1; j <= wet.ny(i); ++j) EXPECT_NE(wet.idx_y(j, i), dry) << method << " cell " << i;
+    }
+    EXPECT_GT(run.deriv.grad_op_all.nx(dry), 0);  // the all-cells operator never changes
+    run.flow.iwet1 = run.flow.iwet;
+    der_update(run);
+    EXPECT_EQ(run.deriv.nupdate_cells, 0) << method;
+  }
+}
+
+TEST(Gradients, RebuildAfterStartStateFollowsCurrentWetFlags) {
+  // A start state that dries a margin without touching the previous level:
+  // the rebuild must not rely on the difference of the two.
+  for (int method : {1, 6}) {
+    grid_run gr(cartesian_5x4(), method);
+    model_run& run = gr.run;
+    for (int i = 1; i <= 5; ++i) run.flow.iwet(i) = 0;    // the bottom row
+    run.flow.iwet(10) = run.flow.iwet(15) = 0;          // and part of the east column
+    der_rebuild_wet(run);
+    const grad_op& wet = run.deriv.grad_op_wet;
+    for (int i = 1; i <= gr.g().ncells; ++i) {
+      if (run.flow.iwet(i) == 1) {
+        EXPECT_GT(wet.nx(i) + wet.ny(i), 0) << method << " cell " << i;
+      } else {
+        EXPECT_EQ(wet.nx(i) + wet.ny(i), 0) << method << " cell " << i;
+      }
+    }
+  }
+}
+
+TEST(Gradients, LeastSquaresCellWithoutWetSpreadGetsEmptyStencil) {
+  // A wet cell whose active and ghost neighbours are all dry.
+  grid_run gr(cartesian_5x4(), 6);
+  model_run& run = gr.run;
+  for (int i = 1; i <= run.geometry.ncellsD; ++i) run.flow.iwet(i) = 0;
+  run.flow.iwet(8) = 1;
+  run.flow.iwet(9) = 1;  // one wet neighbour: all wet points on a line
+  der_rebuild_wet(run);
+  EXPECT_EQ(run.deriv.grad_op_wet.nx(8) + run.deriv.grad_op_wet.ny(8), 0);
+  EXPECT_EQ(run.deriv.grad_op_wet.nx(9) + run.deriv.grad_op_wet.ny(9), 0);
+}

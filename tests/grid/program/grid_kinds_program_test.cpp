@@ -1,0 +1,79 @@
+// Telescoping grids and unstructured meshes in whole runs of the program.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace {
+
+using xur::test::read_lines;
+using xur::test::run_program;
+using xur::test::scratch_dir;
+using xur::test::split_lines;
+
+std::vector<std::string> trimmed_lines(const std::string& text) {
+  auto lines = split_lines(text);
+  for (auto& l : lines) l.erase(l.find_last_not_of(' ') + 1);
+  return lines;
+}
+
+bool has(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST(GridKindsProgram, TelescopingFileBesideTheCards) {
+  scratch_dir dir("telrun");
+  dir.write("bay.tel",
+            "bay telescoping test\n0 0 0 4\n"
+            "1 -10 10 20 20  0 0 2 0  0 0 0 0  4\n"
+            "2  10 10 20 20  0 0 4 3  0 0 1 0  5\n"
+            "3  25  5 10 10  4 0 0 0  0 0 2 0  6\n"
+            "4  25 15 10 10  0 0 0 0  3 0 2 0  7\n");
+  dir.write("bay.xrcards", "END_PARAMETERS\n");
+  const auto r = run_program({xur::test::program_path(), "bay.xrcards"}, dir.path());
+  ASSERT_EQ(r.status, 0) << r.output;
+  const auto lines = trimmed_lines(r.output);
+  for (const char* l : {"  Total cells:                      13", "  Active cells:                      4",
+                        "  Telescoping:                  ON", "  Regular cells:                    1",
+                        "  Joint cells:                      3", "  END OF SIMULATION"}) {
+    EXPECT_TRUE(has(lines, l)) << l << "\n" << r.output;
+  }
+}
+
+TEST(GridKindsProgram, MeshNamedByGridFile) {
+  scratch_dir dir("meshrun");
+  dir.write("square.2dm", "MESH2D\nND 1 0 0 5\nND 2 1 0 5\nND 3 1 1 5\nND 4 0 1 5\nE3T 1 1 2 3\nE3T 2 1 3 4\n");
+  dir.write("square.xrcards",
+            "GRID_FILE square.2dm\nGEOMETRY_OUTPUT ON\nCELL_TO_CELL_OUTPUT ON\nEND_PARAMETERS\n");
+  const auto r = run_program({xur::test::program_path(), "square.xrcards"}, dir.path());
+  ASSERT_EQ(r.status, 0) << r.output;
+  const auto lines = trimmed_lines(r.output);
+  for (const char* l : {"  Grid File:                    square.2dm", "  Total cells:                       6",
+                        "  Active cells:                      2", "  Telescoping:                  OFF",
+                        "  END OF SIMULATION"}) {
+    EXPECT_TRUE(has(lines, l)) << l << "\n" << r.output;
+  }
+  for (const char* word : {"Depth Dataset:", "Orientation:", "x-Origin:", "y-Origin:", " not found"}) {
+    EXPECT_EQ(r.output.find(word), std::string::npos) << word;
+  }
+  const auto geo = read_lines(dir.file("square_geo.txt"));
+  ASSERT_EQ(geo.size(), 29u);
+  EXPECT_EQ(geo[2], "     1  6.6667E-01  3.3333E-01  5.0000E-01   3");
+  EXPECT_EQ(read_lines(dir.file("square_cell2cell.txt")).size(), 7u);
+  EXPECT_FALSE(xur::test::file_exists(dir.file("square_node2cell.txt")));
+}
+
+TEST(GridKindsProgram, BadMeshStopsWithStatusOne) {
+  scratch_dir dir("meshstop");
+  dir.write("bad.2dm", "ND 1 0 0 5\nND 2 1 0 5\nE3T 1 1 2 3\n");
+  dir.write("bad.xrcards", "GRID_FILE bad.2dm\nEND_PARAMETERS\n");
+  const auto r = run_program({xur::test::program_path(), "bad.xrcards"}, dir.path());
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_TRUE(has(trimmed_lines(r.output), "ERROR: Problem reading 2dm file:")) << r.output;
+}
+
+}  // namespace

@@ -48,7 +48,12 @@ TEST(GridKindsProgram, MeshNamedByGridFile) {
   scratch_dir dir("meshrun");
   dir.write("square.2dm", "MESH2D\nND 1 0 0 5\nND 2 1 0 5\nND 3 1 1 5\nND 4 0 1 5\nE3T 1 1 2 3\nE3T 2 1 3 4\n");
   dir.write("square.xrcards",
-            "GRID_FILE square.2dm\nGEOMETRY_OUTPUT ON\nCELL_TO_CELL_OUTPUT ON\nEND_PARAMETERS\n");
+            "GRID_FILE square.2dm\n"
+            // Every name of the four listing switches is claimed; the last
+            // card of a switch counts.
+            "OUTPUT_GEOMETRY OFF\nGEO_CELLS_OUTPUT OFF\nOUTPUT_GEO_CELLS OFF\nGEOMETRY_OUTPUT ON\n"
+            "OUTPUT_CELL_TO_CELL OFF\nCELL_TO_CELL_OUTPUT ON\nOUTPUT_CELL_TO_NODE ON\nCELL_TO_NODE_OUTPUT OFF\n"
+            "OUTPUT_NODE_TO_CELL ON\nNODE_TO_CELL_OUTPUT OFF\nEND_PARAMETERS\n");
   const auto r = run_program({xur::test::program_path(), "square.xrcards"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.output;
   const auto lines = trimmed_lines(r.output);
@@ -65,6 +70,7 @@ TEST(GridKindsProgram, MeshNamedByGridFile) {
   EXPECT_EQ(geo[2], "     1  6.6667E-01  3.3333E-01  5.0000E-01   3");
   EXPECT_EQ(read_lines(dir.file("square_cell2cell.txt")).size(), 7u);
   EXPECT_FALSE(xur::test::file_exists(dir.file("square_node2cell.txt")));
+  EXPECT_FALSE(xur::test::file_exists(dir.file("square_cell2node.txt")));
 }
 
 TEST(GridKindsProgram, BadMeshStopsWithStatusOne) {

@@ -39,6 +39,20 @@ void projection_texts(const proj_record& p, std::array<std::string, 2>& text) {
 
 }  // namespace
 
+void area_statistics(grid_geometry& g) {
+  const int nc = g.ncells;
+  if (nc >= 1) {
+    real sum = 0.0f;
+    g.area_min = g.area_max = g.areap(1);
+    for (int i = 1; i <= nc; ++i) {
+      sum += g.areap(i);
+      g.area_min = std::min(g.area_min, g.areap(i));
+      g.area_max = std::max(g.area_max, g.areap(i));
+    }
+    g.area_mean = sum / static_cast<real>(nc);
+  }
+}
+
 void geometry_cartesian(model_run& run) {
   grid_geometry& g = run.geometry;
   const grid_settings& s = run.grid;
@@ -51,16 +65,7 @@ void geometry_cartesian(model_run& run) {
   // Areas, ghost cells included, and their statistics over the active cells.
   g.areap.resize(nd);
   for (int i = 1; i <= nd; ++i) g.areap(i) = g.dx(i) * g.dy(i);
-  if (nc >= 1) {
-    real sum = 0.0f;
-    g.area_min = g.area_max = g.areap(1);
-    for (int i = 1; i <= nc; ++i) {
-      sum += g.areap(i);
-      g.area_min = std::min(g.area_min, g.areap(i));
-      g.area_max = std::max(g.area_max, g.areap(i));
-    }
-    g.area_mean = sum / static_cast<real>(nc);
-  }
+  area_statistics(g);
 
   // Backward faces: the slot of the neighbour's face that leads back. A
   // ghost cell's way back is the opposite direction code.

@@ -6,6 +6,11 @@
 namespace xur {
 
 struct model_run;
+struct grid_geometry;
+
+// The mean, smallest and largest area of the active cells (unchanged when
+// there is none).
+void area_statistics(grid_geometry& g);
 
 // Completes the grid record once a Cartesian or telescoping reader has set
 // its counts, connectivity, cell sizes and centres: areas and their

@@ -8,6 +8,7 @@
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/text.h"
+#include "grid/geometry_cartesian.h"
 #include "grid/polygon_utils.h"
 #include "run/model_run.h"
 
@@ -98,16 +99,7 @@ void geometry_unstructured(model_run& run) {
     g.rpx(1, gc) = -g.rpx(k0, a), g.rpy(1, gc) = -g.rpy(k0, a);
   }
 
-  if (nc >= 1) {
-    real sum = 0.0f;
-    g.area_min = g.area_max = g.areap(1);
-    for (int i = 1; i <= nc; ++i) {
-      sum += g.areap(i);
-      g.area_min = std::min(g.area_min, g.areap(i));
-      g.area_max = std::max(g.area_max, g.areap(i));
-    }
-    g.area_mean = sum / static_cast<real>(nc);
-  }
+  area_statistics(g);
 
   // Normal distances: each centroid's distance from the face, added.
   for (array2<real>* a : {&g.dcc, &g.dsxy, &g.dn, &g.dnx, &g.dny}) a->resize(nf, nd, 0.0f);

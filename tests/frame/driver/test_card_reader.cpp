@@ -122,7 +122,11 @@ TEST_F(flow_run_fixture, CardLoopSkipsCommentsAndSteeringCardsAndReportsTheRest)
 
 TEST_F(flow_run_fixture, WithoutVersionCardAndWithATelescopingFile) {
   cards("END_PARAMETERS\n");
-  dir.write("case.tel", "");
+  // Two active cells side by side.
+  dir.write("case.tel",
+            "two cells\n0 0 0 2\n"
+            "1 0 0 10 10  0 0 2 0  0 0 0 0  2\n"
+            "2 10 0 10 10  0 0 0 0  0 0 1 0  2\n");
   run->version.input_version = 9.0f;
   read_cards(*run);
   EXPECT_FLOAT_EQ(run->version.input_version, 9.0f);  // untouched without the card

@@ -14,6 +14,7 @@
 #include "boundary/setup/bnd_standin.h"
 #include "hydro/hydro_standin.h"
 #include "numerics/numerics_standin.h"
+#include "numerics/solver_settings.h"
 #include "output/out_standin.h"
 #include "sediment/setup/sed_standin.h"
 #include "sediment/transport/sal_standin.h"
@@ -41,6 +42,7 @@ struct model_run {
   bnd_node_strings node_strings;
   flow_state flow;
   solver_settings solver;
+  eq_solver_arrays eq_solver;  // solver type, counts, residuals and relaxation per equation
   sed_params sed;
   sed_class_props sed_classes;
   sed_bed_state sed_bed;

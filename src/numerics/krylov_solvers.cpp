@@ -1,0 +1,200 @@
+#include "numerics/krylov_solvers.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "numerics/ilut.h"
+#include "numerics/vector_kernels.h"
+#include "run/model_run.h"
+
+namespace xur {
+
+namespace {
+
+array1<real>& sized(array1<real>& a, int n) {
+  if (a.size() != n) a.resize(n, 0.0f);
+  return a;
+}
+
+// The work space is made by solver_alloc; a solve on a grid it was not made
+// for makes it here.
+void ensure_workspace(model_run& run) {
+  const solver_workspace& w = run.solver.work;
+  if (w.csr_row_start.size() != run.geometry.ncells + 1 || w.ilu_values.empty()) krylov_alloc(run);
+}
+
+// y = A x over the active cells; the ghost entries of x are 0.
+void matrix_product(const grid_geometry& g, const array2<real>& acoef, const array1<real>& ap, const real* x1,
+                    real* y1) {
+  const real* x = x1 - 1;
+  real* y = y1 - 1;
+  for (int i = 1; i <= g.ncells; ++i) {
+    real s = ap(i) * x[i];
+    for (int k = 1; k <= g.ncface(i); ++k) s -= acoef(k, i) * x[g.cell2cell(k, i)];
+    y[i] = s;
+  }
+}
+
+// r = su - ap phi + sum_k acoef phi_nb, ghost values included; `shift` is
+// added to su.
+void residual(const grid_geometry& g, const array2<real>& acoef, const array1<real>& ap, const array1<real>& su,
+              const array1<real>& phi, real shift, array1<real>& r) {
+  for (int i = 1; i <= g.ncells; ++i) {
+    real s = (su(i) + shift) - ap(i) * phi(i);
+    for (int k = 1; k <= g.ncface(i); ++k) s += acoef(k, i) * phi(g.cell2cell(k, i));
+    r(i) = s;
+  }
+}
+
+}  // namespace
+
+void krylov_alloc(model_run& run) {
+  const grid_geometry& g = run.geometry;
+  solver_workspace& w = run.solver.work;
+  const int nd = std::max(g.ncellsD, 1);
+  w.csr_values.resize(std::max(g.ncellsD * (g.nfacemax + 1), 1), 0.0f);
+  w.ilu_values.resize(40 * nd, 0.0f);
+  w.ilu_index.resize(40 * nd, 0);
+  csr_structure(run.solver, g);
+}
+
+void gmres_solve(model_run& run, int iterations, const array2<real>& acoef, const array1<real>& ap,
+                 const array1<real>& su, array1<real>& phi) {
+  ensure_workspace(run);
+  const grid_geometry& g = run.geometry;
+  solver_workspace& w = run.solver.work;
+  const int n = g.ncells;
+  constexpr int m = 3;
+  array1<real>& z = sized(w.z, g.ncellsD);
+  z.fill(0.0f);
+  if (w.basis.size1() != std::max(n, 1)) w.basis.resize(std::max(n, 1), m + 1, 0.0f);
+  array1<real>& r = sized(w.r, std::max(n, 1));
+  array2<real>& h = w.gm_hess;
+  array1<real>& gv = w.gm_rhs;
+  array1<real>& cs = w.gm_cos;
+  array1<real>& sn = w.gm_sin;
+  auto basis = [&](int l) { return &w.basis(1, l + 1); };  // v_l, l = 0..m
+
+  csr_values_gmres(w, g, acoef, ap);
+  int ierr = 0;
+  ilut_factor(run.solver, n, ierr);
+  if (iterations < 1 || n < 1) return;
+
+  real tol = 0.0f, rho = 0.0f;
+  for (int cycle = 1; cycle <= iterations; ++cycle) {
+    residual(g, acoef, ap, su, phi, 0.0f, r);
+    const real beta = std::sqrt(vec_sumsq(n, &r(1)) + 1e-15f);
+    if (cycle == 1) tol = 0.001f * beta;
+    real* v0 = basis(0);
+    std::copy(&r(1), &r(1) + n, v0);
+    vec_scale(n, 1.0f / (beta + 1e-15f), v0);
+    gv(1) = beta;
+
+    int j = 0;
+    for (j = 1; j <= m; ++j) {
+      lu_solve(w, n, basis(j - 1), &z(1));
+      real* wv = basis(j);
+      matrix_product(g, acoef, ap, &z(1), wv);
+      for (int l = 1; l <= j; ++l) {
+        h(l, j) = vec_dot(n, basis(l - 1), wv);
+        vec_axpy(n, -h(l, j), basis(l - 1), wv);
+      }
+      h(j + 1, j) = std::sqrt(vec_sumsq(n, wv) + 1e-15f);
+      vec_scale(n, 1.0f / std::max(h(j + 1, j), 1e-15f), wv);
+      for (int l = 1; l <= j - 1; ++l) {
+        const real a = h(l, j), b = h(l + 1, j);
+        h(l, j) = cs(l) * a + sn(l) * b;
+        h(l + 1, j) = cs(l) * b - sn(l) * a;
+      }
+      real gamma = std::sqrt(h(j, j) * h(j, j) + h(j + 1, j) * h(j + 1, j));
+      if (gamma == 0.0f) gamma = 1e-15f;
+      cs(j) = h(j, j) / gamma;
+      sn(j) = h(j + 1, j) / gamma;
+      gv(j + 1) = -sn(j) * gv(j);
+      gv(j) = cs(j) * gv(j);
+      h(j, j) = cs(j) * h(j, j) + sn(j) * h(j + 1, j);
+      rho = std::fabs(gv(j + 1));
+      if (j == m || rho <= tol) break;
+    }
+
+    // y from the triangular system, then the correction from the basis.
+    real y[m + 1];
+    y[j] = gv(j) / h(j, j);
+    for (int l = j - 1; l >= 1; --l) {
+      real s = gv(l);
+      for (int q = l + 1; q <= j; ++q) s -= h(l, q) * y[q];
+      y[l] = s / h(l, l);
+    }
+    std::fill(&z(1), &z(1) + n, 0.0f);
+    for (int l = 1; l <= j; ++l) vec_axpy(n, y[l], basis(l - 1), &z(1));
+    lu_solve(w, n, &z(1), &z(1));
+    vec_add(n, &phi(1), &z(1));
+    if (tol >= rho) break;
+  }
+}
+
+void solve_bicgstab(model_run& run, int iterations, const array2<real>& acoef, const array1<real>& ap,
+                    const array1<real>& su, array1<real>& phi) {
+  ensure_workspace(run);
+  const grid_geometry& g = run.geometry;
+  solver_workspace& w = run.solver.work;
+  const int n = g.ncells;
+  const int nv = std::max(n, 1);
+  array1<real>& r = sized(w.r, nv);
+  array1<real>& rh = sized(w.rhat, nv);
+  array1<real>& p = sized(w.p, nv);
+  array1<real>& v = sized(w.v, nv);
+  array1<real>& t = sized(w.t, nv);
+
+  residual(g, acoef, ap, su, phi, 1e-15f, r);
+  std::copy(r.begin(), r.end(), rh.begin());
+  real n0 = 0.0f;
+  for (int i = 1; i <= n; ++i) n0 += std::fabs(r(i));
+  p.fill(0.0f);
+  v.fill(0.0f);
+  t.fill(0.0f);
+
+  csr_values_ilut(w, g, acoef, ap);
+  int ierr = 0;
+  ilut_factor(run.solver, n, ierr);
+  array1<real>& z = sized(w.z, g.ncellsD);
+  z.fill(0.0f);
+  // A field that satisfies the system exactly leaves nothing to do (and the
+  // first step would divide 0 by 0).
+  if (iterations < 1 || n < 1 || n0 == 0.0f) return;
+
+  real rho_old = 1.0f, alpha = 1.0f, omega = 1.0f;
+  for (int step = 1; step <= iterations; ++step) {
+    const real rho = vec_dot(n, &r(1), &rh(1));
+    const real beta = alpha * rho / (rho_old * omega + 1e-15f);
+    rho_old = rho;
+    for (int i = 1; i <= n; ++i) p(i) = (p(i) - omega * v(i)) * beta + r(i);
+
+    lu_solve(w, n, &p(1), &z(1));
+    matrix_product(g, acoef, ap, &z(1), &v(1));
+    const real sigma = vec_dot(n, &rh(1), &v(1));
+    alpha = rho / sigma;
+    for (int i = 1; i <= n; ++i) {
+      phi(i) += alpha * z(i);
+      r(i) -= alpha * v(i);
+    }
+
+    lu_solve(w, n, &r(1), &z(1));
+    matrix_product(g, acoef, ap, &z(1), &t(1));
+    real tr = 0.0f, tt = 0.0f;
+    for (int i = 1; i <= n; ++i) {
+      tr += t(i) * r(i);
+      tt += t(i) * t(i);
+    }
+    omega = tr / std::max(tt, 1e-15f);
+    real e = 0.0f;
+    for (int i = 1; i <= n; ++i) {
+      phi(i) += omega * z(i);
+      r(i) -= omega * t(i);
+      e += std::fabs(r(i));
+    }
+    if (e / n0 < 0.001f) break;
+  }
+}
+
+}  // namespace xur

@@ -1,0 +1,22 @@
+#pragma once
+// Restarted GMRES(3) and BiCGSTAB for any grid, right-preconditioned by the
+// incomplete LU factors of the cell matrix. The matrix-vector products run
+// on acoef and cell2cell; the CSR copy serves the factorisation only.
+// iterations is the number of restart cycles (GMRES) or steps (BiCGSTAB);
+// each updates phi(1..ncells) and reports nothing.
+
+#include "frame/array.h"
+#include "frame/real.h"
+
+namespace xur {
+
+struct model_run;
+
+void gmres_solve(model_run& run, int iterations, const array2<real>& acoef, const array1<real>& ap,
+                 const array1<real>& su, array1<real>& phi);
+void solve_bicgstab(model_run& run, int iterations, const array2<real>& acoef, const array1<real>& ap,
+                    const array1<real>& su, array1<real>& phi);
+// Makes the Krylov work space (pattern and factor storage) for the grid.
+void krylov_alloc(model_run& run);
+
+}  // namespace xur

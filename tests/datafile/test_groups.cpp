@@ -77,7 +77,12 @@ class search_test : public datafile_test {
     std::vector<char> slots(static_cast<std::size_t>(count * width), '#');
     status = nlpGetGroupPathsOfType(loc, "DATASET SCALAR", count, width, slots, recurse);
     std::vector<std::string> paths;
-    for (int i = 0; i < count; ++i) paths.emplace_back(slots.data() + i * width);
+    // A slot is read up to its NUL or its width: a failed search leaves the
+    // slots as they were, without terminators.
+    for (int i = 0; i < count; ++i) {
+      const char* slot = slots.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(width);
+      paths.emplace_back(slot, ::strnlen(slot, static_cast<std::size_t>(width)));
+    }
     return paths;
   }
 };

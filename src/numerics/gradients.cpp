@@ -554,7 +554,8 @@ void der_update(model_run& run) {
   d.nupdate_cells = 0;
   if (f.iwet.size() < g.ncellsD || f.iwet1.size() < g.ncellsD) return;
   if (d.update_cells.size() < g.ncellsD) d.update_cells.resize(g.ncellsD, 0);
-  std::vector<char> tag(static_cast<std::size_t>(g.ncellsD) + 1, 0);
+  std::vector<char>& tag = d.update_tag;
+  tag.assign(static_cast<std::size_t>(g.ncellsD) + 1, 0);
   for (int i = 1; i <= g.ncells; ++i) {
     if (f.iwet(i) == f.iwet1(i)) continue;
     tag[static_cast<std::size_t>(i)] = 1;
@@ -577,30 +578,28 @@ void der_rebuild_wet(model_run& run) {
 
 // ---- Evaluation --------------------------------------------------------------
 
-void gradient_limited(const grid_geometry& g, const der_state& d, const grad_op& op, int code,
+void gradient_limited(const grid_geometry& g, der_state& d, const grad_op& op, int code,
                       const array1<real>& phi, array1<real>& dphidx, array1<real>& dphidy) {
-  array1<real> gx0, gy0;
   if (op.method == 2) {
-    gx0 = dphidx;
-    gy0 = dphidy;
+    d.prev_x = dphidx;
+    d.prev_y = dphidy;
   }
   for (int i = 1; i <= g.ncells; ++i) {
     dphidx(i) = stencil_sum(op.nx(i), op.idx_x, op.wx, i, phi);
     dphidy(i) = stencil_sum(op.ny(i), op.idx_y, op.wy, i, phi);
   }
-  if (op.method == 2) correct_all(g, op, gx0, gy0, dphidx, dphidy);
+  if (op.method == 2) correct_all(g, op, d.prev_x, d.prev_y, dphidx, dphidy);
   if (code >= 1 && code <= 8) apply_limiter(g, d.spacing_ratio_x, d.spacing_ratio_y, phi, code, dphidx, dphidy);
 }
 
-void gradient_vector_limited(const grid_geometry& g, const der_state& d, const grad_op& op, int code,
+void gradient_vector_limited(const grid_geometry& g, der_state& d, const grad_op& op, int code,
                              const array1<real>& u, const array1<real>& v, array1<real>& dudx,
                              array1<real>& dudy, array1<real>& dvdx, array1<real>& dvdy) {
-  array1<real> ux0, uy0, vx0, vy0;
   if (op.method == 2) {
-    ux0 = dudx;
-    uy0 = dudy;
-    vx0 = dvdx;
-    vy0 = dvdy;
+    d.prev_x = dudx;
+    d.prev_y = dudy;
+    d.prev_vx = dvdx;
+    d.prev_vy = dvdy;
   }
   for (int i = 1; i <= g.ncells; ++i) {
     dudx(i) = stencil_sum(op.nx(i), op.idx_x, op.wx, i, u);
@@ -609,29 +608,28 @@ void gradient_vector_limited(const grid_geometry& g, const der_state& d, const g
     dvdy(i) = stencil_sum(op.ny(i), op.idx_y, op.wy, i, v);
   }
   if (op.method == 2) {
-    correct_all(g, op, ux0, uy0, dudx, dudy);
-    correct_all(g, op, vx0, vy0, dvdx, dvdy);
+    correct_all(g, op, d.prev_x, d.prev_y, dudx, dudy);
+    correct_all(g, op, d.prev_vx, d.prev_vy, dvdx, dvdy);
   }
   apply_limiter_uv(g, d.spacing_ratio_x, d.spacing_ratio_y, u, v, code, dudx, dudy, dvdx, dvdy);
 }
 
-void gradient_limited_b(const grid_geometry& g, const der_state& d, const grad_op& op, int code,
+void gradient_limited_b(const grid_geometry& g, der_state& d, const grad_op& op, int code,
                         const array1<real>& phi, array1<real>& dphidx, array1<real>& dphidy) {
   if (g.ncellpoly > 0) {
     gradient_limited(g, d, op, code, phi, dphidx, dphidy);
     return;
   }
-  array1<real> gx0, gy0;
   if (op.method == 2) {
-    gx0 = dphidx;
-    gy0 = dphidy;
+    d.prev_x = dphidx;
+    d.prev_y = dphidy;
   }
   for (int n = 1; n <= g.ncelljoint; ++n) {
     const int c = g.joint_cells(n);
     dphidx(c) = stencil_sum(op.nx(c), op.idx_x, op.wx, c, phi);
     dphidy(c) = stencil_sum(op.ny(c), op.idx_y, op.wy, c, phi);
   }
-  if (op.method == 2) correct_all(g, op, gx0, gy0, dphidx, dphidy);
+  if (op.method == 2) correct_all(g, op, d.prev_x, d.prev_y, dphidx, dphidy);
 }
 
 void gradient_limited(model_run& run, const grad_op& op, int code, const array1<real>& phi,

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "frame/array.h"
 #include "frame/real.h"
@@ -55,6 +56,11 @@ struct der_state {
   array1<int> update_cells;  // the active cells the next coefficient computation covers
   int nupdate_cells = 0;
   array1<real> spacing_ratio_x, spacing_ratio_y;  // only with a slope limiter
+  // Scratch kept between steps so that the per-step routines allocate
+  // nothing: the cells touched by a wet/dry change, and the previous
+  // gradients that the deferred correction starts from.
+  std::vector<char> update_tag;
+  array1<real> prev_x, prev_y, prev_vx, prev_vy;
 };
 
 // What the coefficient schemes read beside the grid.
@@ -93,14 +99,14 @@ void gradient_coef_method(const grad_inputs& in, grad_op& op, int n, const array
 // Whole-field gradient of phi through op into dphidx, dphidy (active cells
 // only), with the deferred CBGGCR correction from the arrays' incoming
 // values, then the slope limiter of `code` (0: none).
-void gradient_limited(const grid_geometry& g, const der_state& d, const grad_op& op, int code,
+void gradient_limited(const grid_geometry& g, der_state& d, const grad_op& op, int code,
                       const array1<real>& phi, array1<real>& dphidx, array1<real>& dphidy);
 // Two fields at once; only limiter codes 1 to 6 limit.
-void gradient_vector_limited(const grid_geometry& g, const der_state& d, const grad_op& op, int code,
+void gradient_vector_limited(const grid_geometry& g, der_state& d, const grad_op& op, int code,
                              const array1<real>& u, const array1<real>& v, array1<real>& dudx,
                              array1<real>& dudy, array1<real>& dvdx, array1<real>& dvdy);
 // As gradient_limited on meshes; elsewhere the joint cells only, unlimited.
-void gradient_limited_b(const grid_geometry& g, const der_state& d, const grad_op& op, int code,
+void gradient_limited_b(const grid_geometry& g, der_state& d, const grad_op& op, int code,
                         const array1<real>& phi, array1<real>& dphidx, array1<real>& dphidy);
 void gradient_limited(model_run& run, const grad_op& op, int code, const array1<real>& phi,
                       array1<real>& dphidx, array1<real>& dphidy);

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "driver/model_main.h"
 #include "frame/diag.h"
-#include "frame/driver/model_main.h"
 #include "run/model_run.h"
 
 int main(int argc, char** argv) {

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "frame/diag.h"
-#include "hydro/cell_dump.h"
 #include "numerics/five_point_solvers.h"
 #include "numerics/krylov_solvers.h"
 #include "numerics/solver_settings.h"
 #include "numerics/stationary_solvers.h"
 #include "numerics/vector_kernels.h"
+#include "run/cell_dump.h"
 #include "run/model_run.h"
 
 namespace xur {

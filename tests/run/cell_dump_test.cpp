@@ -2,7 +2,7 @@
 // every field filled from a formula of the cell (and face or class), so
 // that a value read from the wrong cell, face or class shows.
 
-#include "hydro/cell_dump.h"
+#include "run/cell_dump.h"
 
 #include <gtest/gtest.h>
 

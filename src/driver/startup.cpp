@@ -1,6 +1,8 @@
 // The start-up dialogue: what the run is, from the command line or the
 // console, before anything is read or written.
 
+#include "driver/startup.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
@@ -9,7 +11,6 @@
 #include "coupling/steering.h"
 #include "frame/card_values.h"
 #include "frame/diag.h"
-#include "frame/driver/model_main.h"
 #include "frame/free_format.h"
 #include "frame/text.h"
 #include "run/model_run.h"

@@ -1,6 +1,7 @@
 #pragma once
-// The card reader, which turns the card file into an initialised flow model,
-// and the pieces of the flow driver's time loop.
+// The card reader, which turns the card file into an initialised flow
+// model: module defaults, the chain of card routines, the grid, the
+// initialisation order, the summaries and the start state.
 
 #include <string>
 
@@ -15,10 +16,5 @@ bool is_steering_card(const std::string& keyword);
 // Reads the card file: version, module defaults, the card loop, the grid,
 // the module set-up, the summaries and the start state of the flow.
 void read_cards(model_run& run);
-
-// One step of the time loop: the step count, the clock report, the time
-// step, the advance of the model time and the order of the time scheme,
-// then the module steps and the previous time levels.
-void flow_time_step(model_run& run);
 
 }  // namespace xur

@@ -1,4 +1,4 @@
-#include "hydro/cell_dump.h"
+#include "run/cell_dump.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "frame/driver/model_main.h"
+#include "driver/model_main.h"
+#include "driver/startup.h"
 #include "run/model_run.h"
 #include "support/test_support.h"
 

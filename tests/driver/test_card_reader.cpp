@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "frame/driver/flow_driver.h"
-#include "support/diag_capture.h"
+#include "driver/card_reader.h"
 #include "flow_run_fixture.h"
+#include "support/diag_capture.h"
 
 using namespace xur;
 using xur::test::as_written;

@@ -1,14 +1,15 @@
 // The flow driver: the card reader sets the model up, then the time loop
 // advances it one step at a time until the model time reaches the duration.
 
-#include "frame/driver/flow_driver.h"
+#include "driver/flow_driver.h"
 
 #include <cmath>
 
 #include "coupling/coupling_standin.h"
+#include "driver/card_reader.h"
+#include "driver/model_main.h"
 #include "frame/dates.h"
 #include "frame/diag.h"
-#include "frame/driver/model_main.h"
 #include "frame/fortran_format.h"
 #include "frame/text.h"
 #include "hydro/hydro_standin.h"

@@ -5,12 +5,12 @@
 
 #include <cmath>
 
+#include "driver/flow_driver.h"
+#include "driver/model_main.h"
+#include "flow_run_fixture.h"
 #include "frame/dates.h"
-#include "frame/driver/flow_driver.h"
-#include "frame/driver/model_main.h"
 #include "run/prev_levels.h"
 #include "support/diag_capture.h"
-#include "flow_run_fixture.h"
 
 using namespace xur;
 using xur::test::flow_run_fixture;

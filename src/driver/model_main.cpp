@@ -1,11 +1,13 @@
 // The program's entry and the report blocks that frame a simulation.
 
-#include "frame/driver/model_main.h"
+#include "driver/model_main.h"
 
 #if defined(__SSE__) || defined(__x86_64__)
 #include <xmmintrin.h>
 #endif
 
+#include "driver/flow_driver.h"
+#include "driver/startup.h"
 #include "frame/dates.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"

@@ -2,6 +2,8 @@
 // chain of card routines, then the grid, the module set-up, the summaries
 // and the start state of the flow.
 
+#include "driver/card_reader.h"
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -9,15 +11,14 @@
 
 #include "boundary/setup/bnd_standin.h"
 #include "coupling/coupling_standin.h"
+#include "driver/model_main.h"
 #include "frame/card_values.h"
 #include "frame/diag.h"
 #include "frame/diag_cards.h"
-#include "frame/driver/flow_driver.h"
-#include "frame/driver/model_main.h"
 #include "frame/text.h"
-#include "grid/grid_cards.h"
 #include "grid/geometry_cartesian.h"
 #include "grid/geometry_unstructured.h"
+#include "grid/grid_cards.h"
 #include "grid/grid_reader.h"
 #include "grid/mesh_reader.h"
 #include "grid/telescoping_reader.h"

@@ -1,0 +1,17 @@
+#pragma once
+// The flow driver: the card reader sets the model up, then the time loop
+// advances it one step at a time until the model time reaches the duration.
+
+namespace xur {
+
+struct model_run;
+
+// Reads the cards, initialises the modules and runs the time loop.
+void flow_main(model_run& run);
+
+// One step of the time loop: the step count, the clock report, the time
+// step, the advance of the model time and the order of the time scheme,
+// then the module steps and the previous time levels.
+void flow_time_step(model_run& run);
+
+}  // namespace xur

@@ -3,15 +3,9 @@
 // model: module defaults, the chain of card routines, the grid, the
 // initialisation order, the summaries and the start state.
 
-#include <string>
-
 namespace xur {
 
 struct model_run;
-
-// True exactly for the steering-card names, which the card loop passes over
-// (the start-up dialogue has read them).
-bool is_steering_card(const std::string& keyword);
 
 // Reads the card file: version, module defaults, the card loop, the grid,
 // the module set-up, the summaries and the start state of the flow.

@@ -8,7 +8,7 @@
 #include <optional>
 #include <sys/stat.h>
 
-#include "coupling/steering.h"
+#include "coupling/coupling_standin.h"
 #include "frame/card_values.h"
 #include "frame/diag.h"
 #include "frame/free_format.h"

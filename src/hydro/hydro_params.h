@@ -17,4 +17,9 @@ struct hydro_params {
   int viscosity_opt = 2;          // 1 fresh water, 2 seawater; other values keep kin_viscosity
 };
 
+// The numerical switches of the hydrodynamic cards that other modules read.
+struct hydro_numerics {
+  bool SKEWNESS_CORRECTION = true;  // card SKEWNESS_CORRECTION
+};
+
 }  // namespace xur

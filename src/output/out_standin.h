@@ -11,22 +11,6 @@ namespace xur {
 struct model_run;
 class card_stream;
 
-struct out_settings {
-  bool obs_cells_on = false;    // observation cells were given
-  bool save_points_on = false;  // save points were given
-  // Listings of the mesh connectivity and geometry, written by the grid.
-  bool cell2node_output = false;  // CELL_TO_NODE_OUTPUT, OUTPUT_CELL_TO_NODE
-  bool cell2cell_output = false;  // CELL_TO_CELL_OUTPUT, OUTPUT_CELL_TO_CELL
-  bool node2cell_output = false;  // NODE_TO_CELL_OUTPUT, OUTPUT_NODE_TO_CELL
-  bool geo_output = false;        // GEOMETRY_OUTPUT, OUTPUT_GEOMETRY, GEO_CELLS_OUTPUT, OUTPUT_GEO_CELLS
-};
-
-struct stat_groups {
-  bool flow_on = false;
-  bool sed_on = false;
-  bool salt_on = false;
-};
-
 void out_default(model_run& run);
 void stat_default(model_run& run);
 bool out_cards(model_run& run, card_stream& cards, const std::string& keyword);

@@ -2,7 +2,7 @@
 // One simulation's state: every module's records live here and routines
 // receive the run, so that a test can build a small run in-process.
 
-#include "boundary/setup/bnd_standin.h"
+#include "boundary/setup/node_strings.h"
 #include "coupling/coupling_state.h"
 #include "coupling/wave_on_flow.h"
 #include "frame/dates.h"
@@ -10,20 +10,20 @@
 #include "frame/diag_cards.h"
 #include "frame/watches.h"
 #include "grid/grid_record.h"
+#include "hydro/flow_state.h"
 #include "hydro/friction_state.h"
 #include "hydro/hydro_params.h"
-#include "hydro/hydro_standin.h"
 #include "input/hotstart_state.h"
 #include "numerics/advection_settings.h"
 #include "numerics/gradients.h"
 #include "numerics/interpolation.h"
-#include "numerics/numerics_standin.h"
 #include "numerics/solver_settings.h"
-#include "output/out_standin.h"
+#include "output/out_settings.h"
+#include "output/stat_groups.h"
 #include "run/run_clock.h"
 #include "run/run_records.h"
-#include "sediment/setup/sed_standin.h"
-#include "sediment/transport/sal_standin.h"
+#include "sediment/setup/sed_records.h"
+#include "sediment/transport/sal_records.h"
 
 namespace xur {
 

@@ -4,45 +4,10 @@
 
 #include <string>
 
-#include "frame/array.h"
-#include "frame/real.h"
-
 namespace xur {
 
 struct model_run;
 class card_stream;
-
-struct sed_params {
-  bool calc_sed = false;     // CALC_SEDIMENT_TRANSPORT
-  int nsed = 0;              // size classes
-  bool single_size = false;  // one transport grain size without a bed composition
-  int conc_profile = 0;      // concentration-profile option, 0 none
-};
-
-// Per size class.
-struct sed_class_props {
-  array1<real> wsfall;  // fall velocity
-};
-
-// Bed per cell (and size class and layer).
-struct sed_bed_state {
-  array1<real> zb1;          // the bed elevation's previous level
-  array3<real> pbk, pbk1;    // bed fractions (cell, class, layer)
-  array2<real> db, db1;      // layer thicknesses (cell, layer)
-  array1<real> dzb;          // bed change
-  array2<real> dzbk;         // bed change per class (cell, class)
-};
-
-// Concentrations per cell and size class.
-struct sed_conc_state {
-  array2<real> Ctk, Ctk1, Ctk2;
-  array2<real> btk, btk1, btk2;
-  array2<real> Ctkstar, CtstarP;  // capacity, and the formula's capacity
-  array2<real> Sb;
-  array2<real> varsigma;          // hiding and exposure coefficient
-  array2<real> rsk;               // bed-load fraction
-  array1<real> alphat;            // per cell: adaptation coefficient
-};
 
 void sed_default(model_run& run);
 bool sed_cards(model_run& run, card_stream& cards, const std::string& keyword);

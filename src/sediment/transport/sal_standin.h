@@ -4,21 +4,10 @@
 
 #include <string>
 
-#include "frame/array.h"
-#include "frame/real.h"
-
 namespace xur {
 
 struct model_run;
 class card_stream;
-
-struct sal_params {
-  bool calc_sal = false;  // CALC_SALINITY
-};
-
-struct sal_state {
-  array1<real> sal, sal1, sal2;  // salinity per cell, now and at the two previous levels
-};
 
 void sal_default(model_run& run);
 bool sal_cards(model_run& run, card_stream& cards, const std::string& keyword);

@@ -144,8 +144,8 @@ void initialise_modules(model_run& run) {
   der_init(run);
   fric_init(run);
   met_init(run);
-  if (run.sed.calc_sed) sed_init(run);
-  if (run.sal_settings.calc_sal) sal_init(run);
+  if (run.sediment.settings.calc_sed) sed_init(run);
+  if (run.salinity_settings.calc_sal) sal_init(run);
   out_files_init(run);
   if (run.output.obs_cells_on) obs_files_init(run);
   if (run.output.save_points_on) savept_init(run);
@@ -193,7 +193,7 @@ void start_state(model_run& run) {
     f.wb_start_depth = f.h;
     for (real& depth : f.wb_start_depth) depth = std::max(depth, run.hydro.min_depth);
   }
-  gradient_limited(run, run.deriv.grad_op_all, 0, g.zb, g.zbx, g.zby);
+  gradient_limited(run, run.gradients.grad_op_all, 0, g.zb, g.zbx, g.zby);
   cell_to_face_values(run, g.zb, 0, g.zbk, &g.zbx, &g.zby);
   hydro_init_grad(run);
   if (run.hotstart.cold_start || !run.hotstart.flux_read) flux_init(run);

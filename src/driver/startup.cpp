@@ -227,7 +227,6 @@ void startup::names() {
   run_files& f = run_.files;
   const run_control& c = run_.control;
   if (f.wave_path.empty() && !f.flow_path.empty()) f.wave_path = f.flow_path;
-  run_.diag.diag_unit = 9;
   std::string prefix;
   if (c.flow_flag && !f.flow_path.empty()) {
     prefix = f.flow_path;

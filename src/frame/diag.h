@@ -29,7 +29,6 @@ struct console_io {
 struct diag_state {
   console_io console;
   std::string diag_file;  // path of the diagnostic file
-  int diag_unit = 9;      // kept for the file's traditional handle number
   std::ofstream held;     // open while a caller holds the file (see diag_hold)
   int hold_count = 0;
   bool append_failed = false;  // a failed append was reported once; console only since

@@ -1,6 +1,7 @@
 #pragma once
-// Physical parameters of the flow model that the hydrodynamic cards and
-// initialisation set and the formulas of the flow model read.
+// Physical parameters and numerical switches of the flow model that the
+// hydrodynamic cards and initialisation set and the formulas of the flow
+// model (and the gradients and face values of numerics) read.
 
 #include "frame/real.h"
 
@@ -15,11 +16,7 @@ struct hydro_params {
   bool water_balance = false;     // card WATER_BALANCE
   int water_density_opt = 2;      // equation of state: 0 from salinity root, 1 Eckart, 2 UNESCO, 3 variant
   int viscosity_opt = 2;          // 1 fresh water, 2 seawater; other values keep kin_viscosity
-};
-
-// The numerical switches of the hydrodynamic cards that other modules read.
-struct hydro_numerics {
-  bool SKEWNESS_CORRECTION = true;  // card SKEWNESS_CORRECTION
+  bool SKEWNESS_CORRECTION = true;  // card SKEWNESS_CORRECTION: gradients and face values on skewed cells
 };
 
 }  // namespace xur

@@ -229,9 +229,9 @@ const array1<int>& wet_flags(model_run& run, array1<int>& all_wet) {
 
 // Runs the scheme of the method on grad_op_wet over update_cells.
 void rebuild_wet_over_update_cells(model_run& run) {
-  der_state& d = run.deriv;
+  der_state& d = run.gradients;
   array1<int> all_wet;
-  const grad_inputs in{run.geometry, run.interp.face_weight, wet_flags(run, all_wet), run.der.inv_dist_power,
+  const grad_inputs in{run.geometry, run.interp.face_weight, wet_flags(run, all_wet), run.gradient_cards.inv_dist_power,
                        run.diag};
   gradient_coef_method(in, d.grad_op_wet, d.nupdate_cells, d.update_cells);
 }
@@ -240,10 +240,10 @@ void rebuild_wet_over_update_cells(model_run& run) {
 
 // ---- Settings and cards -----------------------------------------------------
 
-void der_default(model_run& run) { run.der = der_settings{}; }
+void der_default(model_run& run) { run.gradient_cards = der_settings{}; }
 
 bool der_cards(model_run& run, card_stream& cards, const std::string& keyword) {
-  der_settings& s = run.der;
+  der_settings& s = run.gradient_cards;
   if (keyword == "SPATIAL_DERIVATIVE_METHOD" || keyword == "SPATIAL_DERIVATIVE_SCHEME" ||
       keyword == "SPATIAL_DERIVATIVE" || keyword == "SPATIAL_DERIVATIVES") {
     std::string word;
@@ -511,11 +511,11 @@ void gradient_coef_method(const grad_inputs& in, grad_op& op, int n, const array
 
 void der_init(model_run& run) {
   const grid_geometry& g = run.geometry;
-  der_settings& s = run.der;
-  der_state& d = run.deriv;
+  der_settings& s = run.gradient_cards;
+  der_state& d = run.gradients;
   d.grad_op_all.kind = 0;
   d.grad_op_wet.kind = 1;
-  if (s.der_method == 2 && ((g.ncelljoint == 0 && g.ncellpoly == 0) || !run.hydro_num.SKEWNESS_CORRECTION)) {
+  if (s.der_method == 2 && ((g.ncelljoint == 0 && g.ncellpoly == 0) || !run.hydro.SKEWNESS_CORRECTION)) {
     s.der_method = 1;
   }
   for (grad_op* op : {&d.grad_op_all, &d.grad_op_wet}) {
@@ -550,7 +550,7 @@ void der_init(model_run& run) {
 void der_update(model_run& run) {
   const grid_geometry& g = run.geometry;
   const flow_state& f = run.flow;
-  der_state& d = run.deriv;
+  der_state& d = run.gradients;
   d.nupdate_cells = 0;
   if (f.iwet.size() < g.ncellsD || f.iwet1.size() < g.ncellsD) return;
   if (d.update_cells.size() < g.ncellsD) d.update_cells.resize(g.ncellsD, 0);
@@ -569,7 +569,7 @@ void der_update(model_run& run) {
 
 void der_rebuild_wet(model_run& run) {
   const grid_geometry& g = run.geometry;
-  der_state& d = run.deriv;
+  der_state& d = run.gradients;
   if (d.update_cells.size() < g.ncellsD) d.update_cells.resize(g.ncellsD, 0);
   for (int i = 1; i <= g.ncells; ++i) d.update_cells(i) = i;
   d.nupdate_cells = g.ncells;
@@ -634,18 +634,18 @@ void gradient_limited_b(const grid_geometry& g, der_state& d, const grad_op& op,
 
 void gradient_limited(model_run& run, const grad_op& op, int code, const array1<real>& phi,
                       array1<real>& dphidx, array1<real>& dphidy) {
-  gradient_limited(run.geometry, run.deriv, op, code, phi, dphidx, dphidy);
+  gradient_limited(run.geometry, run.gradients, op, code, phi, dphidx, dphidy);
 }
 
 void gradient_vector_limited(model_run& run, const grad_op& op, int code, const array1<real>& u,
                              const array1<real>& v, array1<real>& dudx, array1<real>& dudy, array1<real>& dvdx,
                              array1<real>& dvdy) {
-  gradient_vector_limited(run.geometry, run.deriv, op, code, u, v, dudx, dudy, dvdx, dvdy);
+  gradient_vector_limited(run.geometry, run.gradients, op, code, u, v, dudx, dudy, dvdx, dvdy);
 }
 
 void apply_limiter(model_run& run, const array1<real>& phi, int code, array1<real>& dphidx,
                    array1<real>& dphidy) {
-  apply_limiter(run.geometry, run.deriv.spacing_ratio_x, run.deriv.spacing_ratio_y, phi, code, dphidx, dphidy);
+  apply_limiter(run.geometry, run.gradients.spacing_ratio_x, run.gradients.spacing_ratio_y, phi, code, dphidx, dphidy);
 }
 
 void cell_ddx(const grad_op& op, int i, const array1<real>& phi, real& g) {

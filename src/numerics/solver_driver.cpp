@@ -26,8 +26,6 @@ void solver_default(model_run& run) {
     name.resize(32, ' ');
     s.solver_names[static_cast<std::size_t>(k)] = name;
   }
-  const real relax[4] = {0.8f, 1.0f, 0.8f, 0.8f};
-  for (int k = 0; k < 4; ++k) s.records[static_cast<std::size_t>(k)].relaxation = relax[k];
   s.ilut_droptol = 0.001f;
   s.ilut_permtol = 0.5f;
   s.ilut_fill = 8;

@@ -54,15 +54,6 @@ struct eq_solver_arrays {
   }
 };
 
-// A block of solver cards; nothing reads these records.
-struct eq_solver_record {
-  int solver_type = 0;
-  real sor_constant = 0.0f;
-  int iterations = 0;
-  int iterations_copy = 0;
-  real relaxation = 0.0f;
-};
-
 // Work space of the Krylov solvers and their incomplete factorisation, and
 // the scratch of every solver, allocated once and reused. All 1-based.
 struct solver_workspace {
@@ -118,7 +109,6 @@ struct solver_settings {
   int ilut_fill = 8;           // L and U fill per row of the factorisation
   real ilut_droptol = 0.001f;  // drop tolerance
   real ilut_permtol = 0.5f;    // pivoting tolerance
-  std::array<eq_solver_record, 4> records;
   std::array<std::string, solver_type_count> solver_names;  // 32 characters, blank-padded
   int csr_nnz = 0;
   solver_workspace work;

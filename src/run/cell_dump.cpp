@@ -155,10 +155,10 @@ message_lines flow_block(const model_run& run, int i) {
 }
 
 message_lines sediment_block(const model_run& run, int i) {
-  const int nsed = run.sed.nsed;
-  const sed_bed_state& bed = run.sed_bed;
-  const sed_conc_state& c = run.sed_conc;
-  const array1<real>& ws = run.sed_classes.wsfall;
+  const int nsed = run.sediment.settings.nsed;
+  const sed_bed_state& bed = run.sediment.bed;
+  const sed_conc_state& c = run.sediment.conc;
+  const array1<real>& ws = run.sediment.classes.wsfall;
 
   auto over_classes = [&](const array2<real>& a) {
     ff::list l;
@@ -166,7 +166,7 @@ message_lines sediment_block(const model_run& run, int i) {
     return l.str();
   };
 
-  if (run.sed.single_size) {
+  if (run.sediment.settings.single_size) {
     return {
         label("alphat(i),dzb(i)"),
         reals({at(c.alphat, i, missing), at(bed.dzb, i, missing)}),

@@ -1,6 +1,23 @@
 #pragma once
-// One simulation's state: every module's records live here and routines
+// One simulation's state. Every module's records live here and routines
 // receive the run, so that a test can build a small run in-process.
+//
+// The run reads as a table of contents:
+// - members are grouped by the folder that owns their records, in the order
+//   of src/CMakeLists.txt (bottom to top), with a heading per folder and a
+//   comment per member; the run's own records (what runs, with which files,
+//   and the clocks) close the list;
+// - a member is named after what it holds, in words that do not pair
+//   badly with a neighbour's name;
+// - a module (one model or one service) with three or more records holds
+//   them in one sub-record named after it (run.sediment.settings,
+//   .classes, .bed, .conc); with one or two they are members of their own
+//   (run.gradient_cards, run.gradients);
+// - a record that nothing reads is not a member.
+//
+// Module headers name the run by a forward declaration only. The headers
+// included here are read for their records: the run object calls none of
+// their routines.
 
 #include "boundary/setup/node_strings.h"
 #include "coupling/coupling_state.h"
@@ -8,7 +25,6 @@
 #include "frame/dates.h"
 #include "frame/diag.h"
 #include "frame/diag_cards.h"
-#include "frame/watches.h"
 #include "grid/grid_record.h"
 #include "hydro/flow_state.h"
 #include "hydro/friction_state.h"
@@ -28,40 +44,55 @@
 namespace xur {
 
 struct model_run {
-  diag_state diag;
-  version_record version;
-  run_control control;
-  run_files files;
-  run_timing timing;
-  clock_state wall_clock;
-  watch_table watches;
-  run_clock clock;
-  diag_settings diagnostics;
-  grid_settings grid;
-  grid_geometry geometry;
-  bnd_node_strings node_strings;
-  flow_state flow;
-  solver_settings solver;
-  eq_solver_arrays eq_solver;  // solver type, counts, residuals and relaxation per equation
-  sed_params sed;
-  sed_class_props sed_classes;
-  sed_bed_state sed_bed;
-  sed_conc_state sed_conc;
-  sal_params sal_settings;
-  sal_state sal;
-  out_settings output;
-  stat_groups stats;
+  // frame: messages, the diagnostic file and the wall clock
+  diag_state diag;                   // console and diagnostic file
+  diag_settings diagnostics;         // switches of the diagnostic cards
+  clock_state wall_clock;            // clock readings for the elapsed-time reports
 
-  wave_dataset_paths wave_datasets;
-  wave_on_flow waves;
-  hotstart_settings hotstart;
-  advection_settings advection;
-  der_settings der;        // spatial-derivative cards
-  der_state deriv;         // gradient operators
-  interp_state interp;     // face and node weights
-  hydro_numerics hydro_num;  // numerical switches of the hydrodynamic cards
-  hydro_params hydro;
-  friction_state friction;
+  // grid
+  grid_settings grid;                // grid kind, dataset paths and projection from the cards
+  grid_geometry geometry;            // cells, faces, nodes, connectivity and bed
+
+  // numerics: linear solvers, spatial derivatives, interpolation, advection
+  solver_settings solver;            // solver set-up, state word and work space
+  eq_solver_arrays eq_solver;        // solver type, counts, residuals and relaxation per equation
+  der_settings gradient_cards;       // method, weight power and slope limiter of the derivative cards
+  der_state gradients;               // gradient operators built from those cards
+  interp_state interp;               // face and node weights
+  advection_settings advection;      // advection scheme
+
+  // hydro: the hydrodynamic model and bed friction
+  hydro_params hydro;                // physical parameters and numerical switches
+  flow_state flow;                   // flow fields now and at the previous levels
+  friction_state friction;           // bottom-friction settings and coefficients
+
+  // input: initial condition and hot start
+  hotstart_settings hotstart;        // cold or hot start, hot start output
+
+  // boundary/setup
+  bnd_node_strings node_strings;     // node strings of a mesh file
+
+  // output
+  out_settings output;               // output switches and listings
+  stat_groups stats;                 // statistics groups in force
+
+  // coupling: the wave fields on the flow grid
+  wave_dataset_paths wave_datasets;  // wave datasets of a run with waves read from datasets
+  wave_on_flow waves;                // wave fields per flow cell
+
+  // sediment/setup
+  sediment_records sediment;         // settings, size classes, bed and concentrations
+
+  // sediment/transport: salinity
+  sal_params salinity_settings;      // whether salinity is computed
+  sal_state salinity;                // salinity per cell now and at the previous levels
+
+  // run: the run as a whole
+  version_record version;            // program version and the card file's version
+  run_control control;               // run mode and coupling choices
+  run_files files;                   // paths and file names of the run
+  run_timing timing;                 // clock and processor readings at the start
+  run_clock clock;                   // the flow model's model time and time step
 };
 
 }  // namespace xur

@@ -26,24 +26,24 @@ void store_prev_levels(model_run& run) {
     f.dppx.fill(0.0f);
     f.dppy.fill(0.0f);
   }
-  if (run.sed.calc_sed) {
-    sed_bed_state& bed = run.sed_bed;
-    sed_conc_state& conc = run.sed_conc;
+  if (run.sediment.settings.calc_sed) {
+    sed_bed_state& bed = run.sediment.bed;
+    sed_conc_state& conc = run.sediment.conc;
     bed.zb1 = run.geometry.zb;
     if (three) conc.Ctk2 = conc.Ctk1;
     conc.Ctk1 = conc.Ctk;
-    if (run.sed.conc_profile != 0) {
+    if (run.sediment.settings.conc_profile != 0) {
       if (three) conc.btk2 = conc.btk1;
       conc.btk1 = conc.btk;
     }
-    if (!run.sed.single_size) {
+    if (!run.sediment.settings.single_size) {
       bed.pbk1 = bed.pbk;
       bed.db1 = bed.db;
     }
   }
-  if (run.sal_settings.calc_sal) {
-    if (three) run.sal.sal2 = run.sal.sal1;
-    run.sal.sal1 = run.sal.sal;
+  if (run.salinity_settings.calc_sal) {
+    if (three) run.salinity.sal2 = run.salinity.sal1;
+    run.salinity.sal1 = run.salinity.sal;
   }
 }
 

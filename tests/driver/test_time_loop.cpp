@@ -204,9 +204,9 @@ TEST_F(time_loop, PreviousLevelsFollowTheSchemeAndTheModulesThatRun) {
   f.pp = array1<real>(2, 5.0f);
   f.flux = array2<real>(4, 2, 3.0f);
   run->geometry.zb = array1<real>(2, -4.0f);
-  run->sed_bed.zb1 = array1<real>(2, 7.0f);
-  run->sal.sal = array1<real>(2, 30.0f);
-  run->sal.sal1 = array1<real>(2, 31.0f);
+  run->sediment.bed.zb1 = array1<real>(2, 7.0f);
+  run->salinity.sal = array1<real>(2, 30.0f);
+  run->salinity.sal1 = array1<real>(2, 31.0f);
   run->clock.dt = 12.0f;
   run->clock.implicit_weight = 1.0f;
 
@@ -218,23 +218,23 @@ TEST_F(time_loop, PreviousLevelsFollowTheSchemeAndTheModulesThatRun) {
   EXPECT_EQ(f.flux1.vec(), std::vector<real>(8, 3.0f));
   EXPECT_EQ(f.pp.vec(), std::vector<real>(2, 0.0f));  // implicit scheme
   // Sediment and salinity off: their levels are not touched.
-  EXPECT_EQ(run->sed_bed.zb1.vec(), std::vector<real>(2, 7.0f));
-  EXPECT_EQ(run->sal.sal1.vec(), std::vector<real>(2, 31.0f));
-  EXPECT_TRUE(run->sal.sal2.empty());
+  EXPECT_EQ(run->sediment.bed.zb1.vec(), std::vector<real>(2, 7.0f));
+  EXPECT_EQ(run->salinity.sal1.vec(), std::vector<real>(2, 31.0f));
+  EXPECT_TRUE(run->salinity.sal2.empty());
 
-  run->sed.calc_sed = true;
-  run->sed.single_size = true;
-  run->sed_bed.pbk = array3<real>(2, 1, 1, 0.5f);
-  run->sed_conc.Ctk = array2<real>(2, 1, 0.01f);
-  run->sed_conc.btk = array2<real>(2, 1, 1.5f);
-  run->sal_settings.calc_sal = true;
+  run->sediment.settings.calc_sed = true;
+  run->sediment.settings.single_size = true;
+  run->sediment.bed.pbk = array3<real>(2, 1, 1, 0.5f);
+  run->sediment.conc.Ctk = array2<real>(2, 1, 0.01f);
+  run->sediment.conc.btk = array2<real>(2, 1, 1.5f);
+  run->salinity_settings.calc_sal = true;
   store_prev_levels(*run);
-  EXPECT_EQ(run->sed_bed.zb1.vec(), std::vector<real>(2, -4.0f));
-  EXPECT_EQ(run->sed_conc.Ctk1.vec(), std::vector<real>(2, 0.01f));
-  EXPECT_TRUE(run->sed_conc.btk1.empty());  // no concentration profile
-  EXPECT_TRUE(run->sed_bed.pbk1.empty());   // one grain size, no bed composition
-  EXPECT_EQ(run->sal.sal2.vec(), std::vector<real>(2, 31.0f));
-  EXPECT_EQ(run->sal.sal1.vec(), std::vector<real>(2, 30.0f));
+  EXPECT_EQ(run->sediment.bed.zb1.vec(), std::vector<real>(2, -4.0f));
+  EXPECT_EQ(run->sediment.conc.Ctk1.vec(), std::vector<real>(2, 0.01f));
+  EXPECT_TRUE(run->sediment.conc.btk1.empty());  // no concentration profile
+  EXPECT_TRUE(run->sediment.bed.pbk1.empty());   // one grain size, no bed composition
+  EXPECT_EQ(run->salinity.sal2.vec(), std::vector<real>(2, 31.0f));
+  EXPECT_EQ(run->salinity.sal1.vec(), std::vector<real>(2, 30.0f));
 
   // The two-level scheme keeps no second level.
   run->clock.implicit_weight = 0.0f;

@@ -333,7 +333,6 @@ TEST(SolverAlloc, DefaultsAndNoSolverFails) {
   EXPECT_EQ(sc.run->eq_solver.solver_type, solver_gmres);
   EXPECT_EQ(sc.run->solver.solver_names[4], "GMRES" + std::string(27, ' '));
   EXPECT_EQ(sc.run->solver.solver_names[2].size(), 32u);
-  EXPECT_EQ(sc.run->solver.records[1].relaxation, 1.0f);
   EXPECT_EQ(sc.run->solver.ilut_fill, 8);
   // A type that selects no solver (only possible past solver_alloc) leaves
   // the field as it was but is not reported as a solve.

@@ -109,12 +109,12 @@ struct dump_run {
   // Three classes (or one) and two bed layers.
   void fill_sediment(int nsed, bool single) {
     const int n = run->geometry.ncellsD;
-    run->sed.calc_sed = true;
-    run->sed.nsed = nsed;
-    run->sed.single_size = single;
-    run->sed_classes.wsfall = per_cell(nsed, [](int ks) { return 0.01 * ks; });
-    xur::sed_bed_state& b = run->sed_bed;
-    xur::sed_conc_state& s = run->sed_conc;
+    run->sediment.settings.calc_sed = true;
+    run->sediment.settings.nsed = nsed;
+    run->sediment.settings.single_size = single;
+    run->sediment.classes.wsfall = per_cell(nsed, [](int ks) { return 0.01 * ks; });
+    xur::sed_bed_state& b = run->sediment.bed;
+    xur::sed_conc_state& s = run->sediment.conc;
     s.alphat = per_cell(n, [](int c) { return 0.1 * c; });
     b.dzb = per_cell(n, [](int c) { return -0.001 * c; });
     b.dzbk = per_pair(n, nsed, [](int c, int ks) { return ks + 0.1 * c; });

@@ -39,4 +39,12 @@ struct sed_conc_state {
   array1<real> alphat;            // per cell: adaptation coefficient
 };
 
+// The sediment records together, as the run holds them.
+struct sediment_records {
+  sed_params settings;      // transport switches and counts
+  sed_class_props classes;  // per size class
+  sed_bed_state bed;        // bed elevation history, fractions and layers
+  sed_conc_state conc;      // concentrations, capacities and bed load
+};
+
 }  // namespace xur

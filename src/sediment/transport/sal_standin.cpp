@@ -4,7 +4,7 @@
 
 namespace xur {
 
-void sal_default(model_run& run) { run.sal_settings = sal_params{}; }
+void sal_default(model_run& run) { run.salinity_settings = sal_params{}; }
 bool sal_cards(model_run&, card_stream&, const std::string&) { return false; }
 void sal_init(model_run&) {}
 void sal_print(model_run&) {}

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <fstream>
 #include <sys/stat.h>
+#include <utility>
 
 #include "frame/fortran_format.h"
-#include "numerics/function_library.h"
 
 namespace xur {
 
@@ -86,18 +86,24 @@ void order_polygon_vertices(int n, array1<real>& x, array1<real>& y) {
   xm /= static_cast<real>(n);
   ym /= static_cast<real>(n);
   array1<real> angle(n);
-  array1<int> index(n);
   for (int k = 1; k <= n; ++k) {
     real a = std::atan2(x(k) - xm, y(k) - ym);
     // Bearings lie in (-pi, pi]: a vertex due south (x offset -0) is at pi.
     if (a <= static_cast<real>(-pi)) a = static_cast<real>(pi);
     angle(k) = a;
   }
-  sort_index(n, angle, &index);
-  const array1<real> x0 = x, y0 = y;
-  for (int k = 1; k <= n; ++k) {
-    x(k) = x0(index(k));
-    y(k) = y0(index(k));
+  // Ascending bearings by selection with swaps: the smallest remaining
+  // bearing (the first of equal ones) changes place with position i, which
+  // fixes the order of vertices on equal bearings.
+  for (int i = 1; i <= n - 1; ++i) {
+    int j = i;
+    for (int k = i + 1; k <= n; ++k)
+      if (angle(k) < angle(j)) j = k;
+    if (j != i) {
+      std::swap(angle(i), angle(j));
+      std::swap(x(i), x(j));
+      std::swap(y(i), y(j));
+    }
   }
 }
 

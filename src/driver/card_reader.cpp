@@ -12,6 +12,7 @@
 #include "coupling/coupling_standin.h"
 #include "driver/model_main.h"
 #include "frame/card_values.h"
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/diag_cards.h"
 #include "frame/text.h"
@@ -37,9 +38,6 @@ namespace xur {
 
 namespace {
 
-// Water level per unit of pressure: 1/9.81 in single precision.
-constexpr real inverse_gravity = 0.101936795f;
-
 bool diag_card_routine(model_run& run, card_stream& cards, const std::string& keyword) {
   return diag_cards(run.diag, run.diagnostics, cards, keyword);
 }
@@ -50,11 +48,6 @@ using card_routine = bool (*)(model_run&, card_stream&, const std::string&);
 constexpr std::array<card_routine, 14> card_chain = {
     grid_cards,   hydro_cards,  bnd_card,   struct_card,        fric_cards, hotstart_cards, sed_cards,
     sal_cards,    met_cards,    roller_cards, out_cards, diag_card_routine, der_cards,  stat_cards};
-
-bool file_exists(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && std::filesystem::is_regular_file(path, ec);
-}
 
 // Opens the card file or stops the run.
 void open_card_file(model_run& run, card_stream& cards) {
@@ -187,7 +180,7 @@ void start_state(model_run& run) {
   const int n = std::min(f.eta.size(), std::min(f.p.size(), f.iwet.size()));
   for (int i = 1; i <= n; ++i) {
     const real wet = static_cast<real>(f.iwet(i));
-    f.eta(i) = f.p(i) * inverse_gravity * wet - (1.0f - wet) * 999.0f;
+    f.eta(i) = f.p(i) * gravinv * wet - (1.0f - wet) * 999.0f;
   }
   if (run.hydro.water_balance) {
     f.wb_start_depth = f.h;

@@ -3,10 +3,7 @@
 
 #include "driver/startup.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <optional>
-#include <sys/stat.h>
 
 #include "coupling/coupling_standin.h"
 #include "frame/card_values.h"
@@ -29,27 +26,18 @@ std::string first_item(const std::string& line) {
   return item;
 }
 
-std::optional<double> parse_real(const std::string& s) {
-  if (s.empty()) return std::nullopt;
-  errno = 0;
-  char* end = nullptr;
-  double v = std::strtod(s.c_str(), &end);
-  if (errno != 0 || end == s.c_str() || *end != '\0') return std::nullopt;
+// A number given as an argument or typed at a prompt, read by the
+// free-format rules; nothing when the text is no such number.
+std::optional<double> real_number(const std::string& text) {
+  double v = 0.0;
+  if (!parse_real(text, v)) return std::nullopt;
   return v;
 }
 
-std::optional<long> parse_int(const std::string& s) {
-  if (s.empty()) return std::nullopt;
-  errno = 0;
-  char* end = nullptr;
-  long v = std::strtol(s.c_str(), &end, 10);
-  if (errno != 0 || end == s.c_str() || *end != '\0') return std::nullopt;
+std::optional<int> whole_number(const std::string& text) {
+  int v = 0;
+  if (!parse_integer(text, v)) return std::nullopt;
   return v;
-}
-
-bool file_exists(const std::string& name) {
-  struct stat st;
-  return !name.empty() && ::stat(name.c_str(), &st) == 0;
 }
 
 class startup {
@@ -68,7 +56,7 @@ class startup {
   }
   [[noreturn]] void stop(const std::string& line) { startup_error(con_, {line}); }
   void require(const std::string& given) {
-    if (!file_exists(given)) stop("ERROR: " + given + " does not exist");
+    if (!path_exists(given)) stop("ERROR: " + given + " does not exist");
   }
 
   void treat_file(const std::string& given);
@@ -156,7 +144,7 @@ void startup::other_model_file() {
 void startup::steering_interval() {
   run_control& c = run_.control;
   if (n_ >= 3) {
-    auto hours = parse_real(args_[2]);
+    auto hours = real_number(args_[2]);
     if (!hours) stop("ERROR: Invalid steering interval (argument 3): " + args_[2]);
     c.steering_interval = static_cast<real>(*hours * 3600.0);
   }
@@ -165,7 +153,7 @@ void startup::steering_interval() {
       c.steering_interval = 10800.0f;
     } else {
       std::string answer = ask({"Type the steering interval", "in hours and Press <RETURN>"});
-      auto hours = parse_real(answer);
+      auto hours = real_number(answer);
       if (!hours) stop("ERROR: Invalid steering interval: " + answer);
       c.steering_interval = static_cast<real>(*hours * 3600.0);
     }
@@ -186,7 +174,7 @@ void startup::transfer_arguments() {
   for (const method& m : methods) {
     if (n_ < m.arg) break;
     const std::string& text = args_[static_cast<std::size_t>(m.arg - 1)];
-    auto v = parse_int(text);
+    auto v = whole_number(text);
     if (!v || *v < 0 || *v > m.hi) {
       stop("ERROR: Invalid " + std::string(m.what) + " (argument " + std::to_string(m.arg) + "): " + text);
     }
@@ -197,10 +185,9 @@ void startup::transfer_arguments() {
 void startup::transfer_menus() {
   auto menu = [&](std::initializer_list<const char*> lines, int hi) {
     std::string answer = ask(lines);
-    auto v = parse_int(answer);
+    auto v = whole_number(answer);
     if (!v) stop("ERROR: Invalid menu selection: " + answer);
-    long x = *v < 0 ? 0 : (*v > hi ? hi : *v);
-    return static_cast<int>(x);
+    return *v < 0 ? 0 : (*v > hi ? hi : *v);
   };
   run_control& c = run_.control;
   c.wse_transfer_method = menu({"Select the method for estimating the wave ",

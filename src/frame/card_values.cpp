@@ -17,11 +17,6 @@ namespace {
              status == read_bad ? "  Invalid Card Value" : "  Missing Card Value");
 }
 
-bool file_exists(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && std::filesystem::exists(path, ec);
-}
-
 // Reads the keyword and then one value of the card line; stops the run when
 // the value is missing or unreadable.
 template <class T>

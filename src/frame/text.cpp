@@ -1,6 +1,7 @@
 #include "frame/text.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace xur {
 
@@ -89,6 +90,16 @@ int trimmed_length(std::string_view text, int length) {
   if (length <= 0) return 0;
   const std::size_t n = std::min(text.size(), static_cast<std::size_t>(length));
   return static_cast<int>(trimmed(text.substr(0, n)).size());
+}
+
+bool file_exists(std::string_view path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(std::filesystem::path(path), ec);
+}
+
+bool path_exists(std::string_view path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::exists(std::filesystem::path(path), ec);
 }
 
 }  // namespace xur

@@ -31,4 +31,13 @@ int trimmed_length(std::string_view text, int length);
 // The text without trailing blanks.
 std::string trimmed(std::string_view text);
 
+// True when the path names an existing regular file (a link counts as the
+// file it leads to): something a reader can open. A folder, an empty path
+// or one that cannot be examined is no file.
+bool file_exists(std::string_view path);
+// True when anything at all (a file, a folder, ...) is at the path: the
+// test before a name is reported as missing, or before a writer that never
+// replaces what it did not make would take it.
+bool path_exists(std::string_view path);
+
 }  // namespace xur

@@ -6,6 +6,7 @@
 
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
+#include "grid/grid_record.h"
 #include "grid/projection.h"
 #include "run/model_run.h"
 
@@ -13,11 +14,7 @@ namespace xur {
 
 namespace {
 
-// Direction codes of the faces of a Cartesian or telescoping cell.
-constexpr int north = 1, east = 2, south = 3, west = 4;
-constexpr int opposite[4] = {south, west, north, east};
-
-bool is_x_face(int c) { return c == east || c == west; }
+bool is_x_face(int c) { return c == face_east || c == face_west; }
 
 // The grid-file number of a cell for messages; ghost cells have none (0).
 int file_number(const grid_geometry& g, int cell) {
@@ -74,7 +71,7 @@ void geometry_cartesian(model_run& run) {
     for (int k = 1; k <= g.ncface(i); ++k) {
       const int n = g.cell2cell(k, i), c = g.face_dir(k, i);
       if (n > nc && n <= nd) {
-        if (c >= 1 && c <= 4) g.face_back(k, i) = opposite[c - 1];
+        if (c >= 1 && c <= 4) g.face_back(k, i) = opposite_face(c);
       } else if (n >= 1 && n <= nc) {
         for (int l = 1; l <= g.ncface(n); ++l) {
           if (g.cell2cell(l, n) == i) g.face_back(k, i) = l;
@@ -89,9 +86,9 @@ void geometry_cartesian(model_run& run) {
   for (int i = 1; i <= nc; ++i) {
     for (int k = 1; k <= g.ncface(i); ++k) {
       const int n = g.cell2cell(k, i), c = g.face_dir(k, i);
-      if (c == north || c == south) {
+      if (c == face_north || c == face_south) {
         g.ds(k, i) = std::min(g.dx(i), g.dx(n));
-      } else if (c == east || c == west) {
+      } else if (c == face_east || c == face_west) {
         g.ds(k, i) = std::min(g.dy(i), g.dy(n));
       }
       if (g.ds(k, i) < 1e-20f) face_stop(d, g, "Problem in calculating cell face length at: ", i, k, n);
@@ -179,21 +176,21 @@ void geometry_cartesian(model_run& run) {
     for (int k = 1; k <= g.ncface(i); ++k) {
       const int n = g.cell2cell(k, i);
       switch (g.face_dir(k, i)) {
-        case north:
+        case face_north:
           g.fnx(k, i) = 0.0f;
           g.fny(k, i) = 1.0f;
           g.dn(k, i) = std::fabs(g.y(n) - g.y(i));
           g.rx(k, i) = g.x(n) - g.x(i);
           g.ry(k, i) = 0.5f * g.dy(i);
           break;
-        case east:
+        case face_east:
           g.fnx(k, i) = 1.0f;
           g.fny(k, i) = 0.0f;
           g.dn(k, i) = std::fabs(g.x(n) - g.x(i));
           g.rx(k, i) = 0.5f * g.dx(i);
           g.ry(k, i) = g.y(n) - g.y(i);
           break;
-        case south:
+        case face_south:
           g.fnx(k, i) = 0.0f;
           g.fny(k, i) = -1.0f;
           g.dn(k, i) = std::fabs(g.y(n) - g.y(i));

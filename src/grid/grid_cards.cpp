@@ -7,6 +7,7 @@
 #include "frame/fortran_format.h"
 #include "frame/free_format.h"
 #include "frame/text.h"
+#include "grid/grid_record.h"
 #include "grid/projection.h"
 #include "run/model_run.h"
 
@@ -51,10 +52,9 @@ void grid_default(model_run& run) {
   init_projection(s.grid_proj);
   s.face_opposite.resize(4);
   s.face_sign.resize(4);
-  const int opposite[4] = {3, 4, 1, 2};
   const real sign[4] = {1.0f, 1.0f, -1.0f, -1.0f};
   for (int c = 1; c <= 4; ++c) {
-    s.face_opposite(c) = opposite[c - 1];
+    s.face_opposite(c) = opposite_face(c);
     s.face_sign(c) = sign[c - 1];
   }
 

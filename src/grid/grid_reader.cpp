@@ -6,17 +6,17 @@
 #include "datafile/nl_model_side.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
+#include "grid/grid_record.h"
 #include "run/model_run.h"
 
 namespace xur {
 
 namespace {
 
-// Faces of a Cartesian cell: 1 north, 2 east, 3 south, 4 west; the
-// neighbour across face k is at column i + di[k], row j + dj[k].
+// The neighbour across face k (a face_direction) is at column i + di[k],
+// row j + dj[k].
 constexpr int di[5] = {0, 0, 1, 0, -1};
 constexpr int dj[5] = {0, 1, 0, -1, 0};
-constexpr int opposite[5] = {0, 3, 4, 1, 2};
 
 // The grid file, open for reading while the reader needs it. Every failure
 // names the file and the item that could not be had; the file and its
@@ -229,7 +229,7 @@ void read_grid_nolu(model_run& run) {
       if (g.cell2cell(k, c) >= 1) continue;
       ++ghost;
       g.cell2cell(k, c) = ghost;
-      g.cell2cell(opposite[k], ghost) = c;
+      g.cell2cell(opposite_face(k), ghost) = c;
       g.dx(ghost) = g.dx(c);
       g.dy(ghost) = g.dy(c);
       g.zb(ghost) = g.zb(c);

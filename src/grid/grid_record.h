@@ -11,7 +11,7 @@
 // face) ncells + 1 to ncellsD; every per-cell array has ncellsD entries and
 // every per-face array is nfacemax by ncellsD, indexed (face slot, cell).
 // Face direction codes of Cartesian and telescoping grids, in the grid's own
-// frame: 1 north (+y), 2 east (+x), 3 south (-y), 4 west (-x).
+// frame: 1 north (+y), 2 east (+x), 3 south (-y), 4 west (-x) (face_direction).
 
 #include <array>
 #include <string>
@@ -21,6 +21,18 @@
 #include "grid/projection.h"
 
 namespace xur {
+
+// Face direction codes of Cartesian and telescoping cells, in the grid's own
+// frame. Per-face arrays of these grids keep this slot order.
+enum face_direction : int {
+  face_north = 1,  // +y
+  face_east = 2,   // +x
+  face_south = 3,  // -y
+  face_west = 4,   // -x
+};
+
+// The direction of the face across the cell: north and south, east and west.
+constexpr int opposite_face(int c) { return c > 2 ? c - 2 : c + 2; }
 
 struct grid_settings {
   int grid_type = 0;  // 0 Cartesian grid file, 1 telescoping grid, 2 unstructured mesh

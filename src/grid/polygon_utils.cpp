@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <sys/stat.h>
 #include <utility>
 
 #include "frame/fortran_format.h"
+#include "frame/text.h"
 
 namespace xur {
 
@@ -202,8 +202,7 @@ void cell_polygon_geometry(int n, const array1<real>& x, const array1<real>& y, 
 
 bool write_mesh(const std::string& file, const std::string& title, int ne, int np, const array1<real>& x,
                 const array1<real>& y, const array1<real>& depth, const array2<int>& nodes) {
-  struct stat st;
-  if (::stat(file.c_str(), &st) == 0) return false;  // never replace a file we did not make
+  if (path_exists(file)) return false;  // never replace a file we did not make
   std::ofstream out(file, std::ios::out | std::ios::trunc);
   if (!out) return false;
   out << title << '\n' << ff::I(ne, 6) << ff::I(np, 6) << '\n';

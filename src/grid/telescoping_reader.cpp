@@ -8,6 +8,7 @@
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/free_format.h"
+#include "grid/grid_record.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -17,11 +18,10 @@ namespace {
 constexpr int ghost_flag = -99;
 constexpr real inactive_depth = -999.0f;
 
-// Side (1 north, 2 east, 3 south, 4 west) of each slot, and the other slot
-// of the same side.
-constexpr int slot_side[9] = {0, 1, 1, 2, 2, 3, 3, 4, 4};
+// Side (a face_direction) of each slot, and the other slot of the same side.
+constexpr int slot_side[9] = {0, face_north, face_north, face_east, face_east,
+                              face_south, face_south, face_west, face_west};
 constexpr int other_slot[9] = {0, 2, 1, 4, 3, 6, 5, 8, 7};
-constexpr int opposite_side[5] = {0, 3, 4, 1, 2};
 // Ghost centre offsets in cell sizes: behind a whole side, and behind the
 // half side that the slot stands for.
 constexpr real full_dx[9] = {0, 0, 0, 1, 1, 0, 0, -1, -1};
@@ -166,7 +166,7 @@ void read_telescoping(model_run& run) {
         g.cell2cell(faces, c) = gc;
         g.face_dir(faces, c) = side;
         g.ncface(gc) = 4;
-        g.cell2cell(opposite_side[side], gc) = c;
+        g.cell2cell(opposite_face(side), gc) = c;
         g.zb(gc) = g.zb(c);
         if (r.slot[other_slot[k]] < 1) {
           g.x(gc) = r.x + full_dx[k] * r.dx;

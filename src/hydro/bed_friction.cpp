@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/constants.h"
 #include "run/model_run.h"
 
 namespace xur {
 
 namespace {
 
-constexpr real grav = 9.81f;
-constexpr real gravinv = 0.101936795f;
 constexpr real kappa = 0.4f;
 constexpr real two_pi = 6.2831855f;
 constexpr real third = 0.3333f;      // the exponent of the Manning conversions

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/constants.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -195,8 +196,6 @@ real slope_mc(real a, real b) {
 // ---- Riemann fluxes ------------------------------------------------------------------
 
 namespace {
-
-constexpr real grav = 9.81f;
 
 // One side of a face: normal velocity, celerity, physical flux, state vector.
 struct face_side {

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "grid/grid_record.h"
 #include "run/model_run.h"
 
 namespace xur {
 
 namespace {
-
-constexpr int north = 1, east = 2, south = 3, west = 4;
 
 // A scratch vector of n entries, all zero.
 array1<real>& zeroed(array1<real>& a, int n) {
@@ -44,8 +43,8 @@ void five_point_product(const grid_geometry& g, const array2<real>& acoef, const
 // of ghost cells stay 0.
 void dic_pcg(const grid_geometry& g, const array2<real>& acoef, const array1<real>& ap, array1<real>& d) {
   for (int i = 1; i <= g.ncells; ++i) {
-    const real aw = acoef(west, i), as = acoef(south, i);
-    const real m = ap(i) - aw * aw * d(g.cell2cell(west, i)) - as * as * d(g.cell2cell(south, i));
+    const real aw = acoef(face_west, i), as = acoef(face_south, i);
+    const real m = ap(i) - aw * aw * d(g.cell2cell(face_west, i)) - as * as * d(g.cell2cell(face_south, i));
     d(i) = 1.0f / std::max(m, 0.001f);
   }
 }
@@ -56,10 +55,14 @@ void dic_apply(const grid_geometry& g, const array2<real>& acoef, const array1<r
                const array1<real>& r, array1<real>& z) {
   const int n = g.ncells;
   for (int i = 1; i <= n; ++i)
-    z(i) = (acoef(west, i) * z(g.cell2cell(west, i)) + r(i) + acoef(south, i) * z(g.cell2cell(south, i))) * d(i);
+    z(i) = (acoef(face_west, i) * z(g.cell2cell(face_west, i)) + r(i) +
+            acoef(face_south, i) * z(g.cell2cell(face_south, i))) *
+           d(i);
   for (int i = 1; i <= n; ++i) z(i) = z(i) / (d(i) + guard);
   for (int i = n; i >= 1; --i)
-    z(i) = (acoef(east, i) * z(g.cell2cell(east, i)) + z(i) + acoef(north, i) * z(g.cell2cell(north, i))) * d(i);
+    z(i) = (acoef(face_east, i) * z(g.cell2cell(face_east, i)) + z(i) +
+            acoef(face_north, i) * z(g.cell2cell(face_north, i))) *
+           d(i);
 }
 
 real abs_sum(int n, const array1<real>& r) {
@@ -85,14 +88,14 @@ void solve_sip(model_run& run, int n, const array2<real>& acoef, const array1<re
   array1<real>& c = zeroed(w.c, nd);
 
   for (int i = 1; i <= nc; ++i) {
-    const int s = g.cell2cell(south, i), wc = g.cell2cell(west, i);
-    ls(i) = -acoef(south, i) / (1.0f + alpha * ue(s));
-    lw(i) = -acoef(west, i) / (1.0f + alpha * un(wc));
+    const int s = g.cell2cell(face_south, i), wc = g.cell2cell(face_west, i);
+    ls(i) = -acoef(face_south, i) / (1.0f + alpha * ue(s));
+    lw(i) = -acoef(face_west, i) / (1.0f + alpha * un(wc));
     const real p1 = alpha * ls(i) * ue(s);
     const real p2 = alpha * lw(i) * un(wc);
     d(i) = 1.0f / (p1 + p2 - ls(i) * un(s) - lw(i) * ue(wc) + ap(i));
-    ue(i) = -(p1 + acoef(east, i)) * d(i);
-    un(i) = -(p2 + acoef(north, i)) * d(i);
+    ue(i) = -(p1 + acoef(face_east, i)) * d(i);
+    un(i) = -(p2 + acoef(face_north, i)) * d(i);
   }
   if (n < 1) return;
 
@@ -104,9 +107,9 @@ void solve_sip(model_run& run, int n, const array2<real>& acoef, const array1<re
     const real rn = std::sqrt(ss / static_cast<real>(std::max(nc, 1)));
     if (m == 1) r0 = rn;
     for (int i = 1; i <= nc; ++i)
-      c(i) = (r(i) - ls(i) * c(g.cell2cell(south, i)) - lw(i) * c(g.cell2cell(west, i))) * d(i);
+      c(i) = (r(i) - ls(i) * c(g.cell2cell(face_south, i)) - lw(i) * c(g.cell2cell(face_west, i))) * d(i);
     for (int i = nc; i >= 1; --i)
-      c(i) = c(i) - un(i) * c(g.cell2cell(north, i)) - ue(i) * c(g.cell2cell(east, i));
+      c(i) = c(i) - un(i) * c(g.cell2cell(face_north, i)) - ue(i) * c(g.cell2cell(face_east, i));
     for (int i = 1; i <= nc; ++i) phi(i) += c(i);
     const real ratio = rn / std::max(r0, 0.000001f);
     if (m > n / 2 && ratio < 0.001f) return;
@@ -180,8 +183,9 @@ void solve_iccgstab(model_run& run, int n, const array2<real>& acoef, const arra
   for (int i = 1; i <= nc; ++i) rh(i) = r(i);
   const real n0 = std::max(abs_sum(nc, r), 1e-10f);
   for (int i = 1; i <= nc; ++i) {
-    const real aw = acoef(west, i), as = acoef(south, i);
-    d(i) = 1.0f / (ap(i) - aw * aw * d(g.cell2cell(west, i)) - as * as * d(g.cell2cell(south, i))) + 1e-20f;
+    const real aw = acoef(face_west, i), as = acoef(face_south, i);
+    d(i) = 1.0f / (ap(i) - aw * aw * d(g.cell2cell(face_west, i)) - as * as * d(g.cell2cell(face_south, i))) +
+           1e-20f;
   }
   if (n < 1) return;
   real rho_old = 1.0f, alpha = 1.0f, omega = 1.0f;

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "run/model_run.h"
@@ -11,9 +12,6 @@
 namespace xur {
 
 namespace {
-
-// The dump shows the water level: p is 9.81 times it.
-constexpr real gravinv = 0.101936795f;
 
 // A dump is written when something has already gone wrong, so it reads
 // defensively: an element that does not exist (a neighbour number outside

@@ -105,6 +105,21 @@ TEST_F(startup_fixture, DialogueWaveThenFlowWithMenusClamped) {
             std::string::npos);
 }
 
+// Numbers on the command line follow the free-format rules of the cards: a
+// Fortran exponent is a number, what only a C library would read is none.
+TEST_F(startup_fixture, ArgumentNumbersAreReadFreeFormat) {
+  start({folder + "case.xrcards", folder + "demo.sim", "0.5D0", "+2"});
+  EXPECT_FLOAT_EQ(run->control.steering_interval, 1800.0f);
+  EXPECT_EQ(run->control.wse_transfer_method, 2);
+  for (const char* bad : {"nan", "inf", "0x10", "2h"}) {
+    run_control_defaults(*run);
+    out.str("");
+    EXPECT_THROW(start({folder + "case.xrcards", folder + "demo.sim", bad}), fatal_stop) << bad;
+    EXPECT_NE(out.str().find(std::string(" ERROR: Invalid steering interval (argument 3): ") + bad), std::string::npos)
+        << out.str();
+  }
+}
+
 TEST_F(startup_fixture, DialogueStopsOnANonNumericAnswer) {
   EXPECT_THROW(start({}, folder + "demo.sim\n" + folder + "case.xrcards\nsoon\n"), fatal_stop);
   EXPECT_NE(out.str().find(" ERROR: Invalid steering interval: soon"), std::string::npos);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "frame/text.h"
+#include "support/test_support.h"
 
 using namespace xur;
 
@@ -107,4 +110,21 @@ TEST(text, TrimmedLength) {
   EXPECT_EQ(trimmed_length("ab", 10), 2);
   EXPECT_EQ(trimmed_length("ab", 0), 0);
   EXPECT_EQ(trimmed("  a b  "), "  a b");
+}
+
+// A reader needs a file; a writer that never replaces what it did not make
+// (and the start-up's "does not exist") needs to know whether anything is
+// there at all.
+TEST(text, FileAndPathExist) {
+  xur::test::scratch_dir dir{"exists"};
+  dir.write("a.txt", "x");
+  std::filesystem::create_directory(dir.file("sub"));
+  EXPECT_TRUE(file_exists(dir.file("a.txt")));
+  EXPECT_TRUE(path_exists(dir.file("a.txt")));
+  EXPECT_FALSE(file_exists(dir.file("sub")));
+  EXPECT_TRUE(path_exists(dir.file("sub")));
+  for (const std::string& none : {dir.file("b.txt"), dir.file("a.txt/b"), std::string()}) {
+    EXPECT_FALSE(file_exists(none)) << none;
+    EXPECT_FALSE(path_exists(none)) << none;
+  }
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "datafile/nl_model_side.h"
+#include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "run/model_run.h"

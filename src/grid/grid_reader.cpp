@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "datafile/nl_model_side.h"
+#include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "grid/grid_record.h"

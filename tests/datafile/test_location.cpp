@@ -5,7 +5,7 @@
 #include <iomanip>
 #include <sstream>
 
-#include "datafile/nl_model_side.h"
+#include "datafile/model_side/nl_model_side.h"
 #include "datafile/nolu_location.h"
 #include "nolu_fixture.h"
 

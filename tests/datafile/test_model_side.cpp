@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "datafile/nl_model_side.h"
+#include "datafile/model_side/nl_model_side.h"
 #include "datafile/nolu_datasets.h"
 #include "datafile/nolu_files.h"
 #include "datafile_fixture.h"

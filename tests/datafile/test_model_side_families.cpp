@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "datafile/nl_model_side.h"
-#include "datafile/nl_model_side_families.h"
+#include "datafile/model_side/nl_model_side.h"
+#include "datafile/model_side/nl_model_side_families.h"
 #include "datafile/nolu_xsec.h"
 #include "nolu_fixture.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "datafile/nl_model_side.h"
+#include "datafile/model_side/nl_model_side.h"
 #include "grid/hand_grid.h"
 #include "run/model_run.h"
 #include "support/diag_capture.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "datafile/nl_model_side.h"
+#include "datafile/model_side/nl_model_side.h"
 #include "grid/geometry_cartesian.h"
 #include "grid/grid_cards.h"
 #include "grid_invariants.h"

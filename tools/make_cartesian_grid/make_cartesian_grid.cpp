@@ -36,7 +36,7 @@
 #include <string>
 #include <vector>
 
-#include "datafile/nl_model_side.h"
+#include "datafile/model_side/nl_model_side.h"
 
 namespace {
 

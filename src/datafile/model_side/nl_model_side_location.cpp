@@ -1,7 +1,7 @@
 // The models' procedures over data locations, reference times, Julian
 // dates and the coordinates group.
 
-#include "datafile/nl_model_side.h"
+#include "datafile/model_side/nl_model_side.h"
 #include "datafile/nolu_location.h"
 
 namespace xur {

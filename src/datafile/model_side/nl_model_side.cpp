@@ -2,14 +2,14 @@
 // steps: the models' conventions in, the library's operation called, its
 // status out.
 
-#include "datafile/nl_model_side.h"
+#include "datafile/model_side/nl_model_side.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <type_traits>
 #include <vector>
 
-#include "datafile/nl_model_side_util.h"
+#include "datafile/model_side/nl_model_side_util.h"
 #include "datafile/nolu_datasets.h"
 #include "datafile/nolu_files.h"
 #include "datafile/nolu_state.h"

@@ -2,13 +2,13 @@
 // grids and cross sections: the models' conventions in, the library's
 // operation called, its status out.
 
-#include "datafile/nl_model_side_families.h"
+#include "datafile/model_side/nl_model_side_families.h"
 
 #include <cstring>
 #include <exception>
 #include <vector>
 
-#include "datafile/nl_model_side.h"
+#include "datafile/model_side/nl_model_side.h"
 #include "datafile/nolu_geompath.h"
 #include "datafile/nolu_grid.h"
 #include "datafile/nolu_mesh.h"

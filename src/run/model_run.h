@@ -40,6 +40,7 @@
 #include "run/run_records.h"
 #include "sediment/setup/sed_records.h"
 #include "sediment/transport/sal_records.h"
+#include "wave/driver/wave_model.h"
 
 namespace xur {
 
@@ -75,6 +76,9 @@ struct model_run {
   // output
   out_settings output;               // output switches and listings
   stat_groups stats;                 // statistics groups in force
+
+  // wave/driver: the wave model
+  wave_model wave;                   // the wave model's state: files, options, grid, fields, cell lists
 
   // coupling: the wave fields on the flow grid
   wave_dataset_paths wave_datasets;  // wave datasets of a run with waves read from datasets

@@ -1,0 +1,37 @@
+#pragma once
+// The wave model's state: everything it keeps for the whole program run.
+// The set-up fills it once; each spectrum works on it; in a coupled run the
+// coupling writes the flow fields before each call and reads the results,
+// the orientation, the spectrum index and the grid after it.
+
+#include "frame/array.h"
+#include "frame/real.h"
+#include "wave/driver/wave_cell_lists.h"
+#include "wave/driver/wave_fields.h"
+#include "wave/driver/wave_file_names.h"
+#include "wave/driver/wave_grid.h"
+#include "wave/driver/wave_options.h"
+#include "wave/driver/wave_spectrum.h"
+#include "wave/driver/wave_units.h"
+
+namespace xur {
+
+struct wave_model {
+  wave_consts consts;              // g, pi and the degree factor
+  wave_file_names file_names;      // the twenty file names of the simulation file
+  wave_options options;            // the options file's 26 options and derived switches
+  wave_grid grid;                  // placement, size, cell widths, depth statistics
+  wave_flow_fields flow_fields;    // depth, water level and currents handed over by the flow model
+  array2<real> depth;              // m, model depth by input cell [wave_depth]
+  wave_input_fields input_fields;  // water level, reflection, friction, mud, current and wind fields
+  wave_results results;            // heights, periods, directions, breaking and forcing of the last spectrum
+  int orientation = 0;             // grid corner of the last spectrum: 0 lower-left .. 3 upper-left [wave_orientation]
+  int spec_index = 0;              // index of the last spectrum treated [wave_spec_index]
+  int stamp_high = 0;              // high part of that spectrum's time stamp [wave_stamp_high]
+  int itms = 0;                    // spectra started since the set-up
+  wave_spectrum spectrum;          // the spectrum file's header
+  wave_cell_lists cell_lists;      // reflecting, structure, run-up and output cells
+  wave_units units;                // files kept open
+};
+
+}  // namespace xur

@@ -33,12 +33,22 @@ const std::regex date_line("    \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d");
 
 TEST(program, WaveOnlyRunWritesBannerAndBothBlocks) {
   scratch_dir dir("wave");
+  // An empty simulation file leaves the default file names, in the working
+  // folder.
   dir.write("demo.sim", "");
+  dir.write("options.std", "1 0 0 0 0\n");
+  dir.write("spec.in", "3 35\n0.05 0.10 0.15\n");
+  dir.write("dep.in", "2 2 10.0\n1 1\n1 1\n");
   for (int pass = 0; pass < 2; ++pass) {
     run_result r = run_program({program_path(), "demo.sim"}, dir.path());
     ASSERT_EQ(r.status, 0) << r.output;
     std::vector<std::string> con = rtrimmed(split_lines(r.output));
     std::vector<std::string> file = rtrimmed(read_lines(dir.file("XUR_DIAG.txt")));
+    // The wave model's lines (its banner and one parameter table) go to the
+    // console only, between the start and the end block.
+    ASSERT_EQ(con.size(), file.size() + 15);
+    EXPECT_EQ(con[13], "XUR-Wave V-3.2, last update 20 May 2013");
+    con.erase(con.begin() + 13, con.begin() + 28);
     EXPECT_EQ(con, file);
     ASSERT_EQ(file.size(), banner.size() + 5 + 7);
     EXPECT_EQ(std::vector<std::string>(file.begin(), file.begin() + 8), banner);

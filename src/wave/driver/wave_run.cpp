@@ -1,10 +1,185 @@
+// The wave model's run: the set-up in its fixed order, then the loop over
+// the incident spectra with the parameter table before each.
+
 #include "wave/driver/wave_run.h"
 
+#include <utility>
+
+#include "frame/text.h"
 #include "run/model_run.h"
+#include "wave/driver/input/options_file.h"
+#include "wave/driver/input/sim_file.h"
+#include "wave/driver/parameter_table.h"
+#include "wave/driver/wave_messages.h"
+#include "wave/driver/wave_standin.h"
 
 namespace xur {
 
-// The wave model is not built yet: a run of it does nothing.
-void wave_model_run(model_run&) {}
+namespace {
+
+std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+
+// Step 1: constants, option defaults, reflection coefficient defaults.
+void set_defaults(wave_model& w) {
+  w.consts = wave_consts{};
+  w.options = wave_options{};
+  wave_cell_lists& c = w.cell_lists;
+  c.fwd_reflection.resize(fwd_reflection_capacity, reflection_cell{0, 0, 0.5f, 0.0f});
+  c.bwd_reflection.resize(bwd_reflection_capacity, reflection_cell{0, 0, 0.3f, 0.0f});
+  w.spectrum.nest_file = false;
+  w.input_fields.eta_field.fill(0.0f);
+  w.stamp_high = 0;
+}
+
+void banner(model_run& run) {
+  const std::string stars(39, '*');
+  wave_console(run, {"XUR-Wave V-3.2, last update 20 May 2013", stars, "  Point of Contact:",
+                     "    XUR development team", stars, ""});
+}
+
+// Step 2: the simulation file fills the file names and the grid's placement.
+void simulation_file(model_run& run) {
+  if (wave_coupled(run)) {
+    coupled_sim_file(run);
+    return;
+  }
+  banner(run);
+  const std::string name =
+      run.files.wave_sim_file.empty() ? std::string("none") : trimmed(run.files.wave_path) + run.files.wave_sim_file;
+  read_sim_file(run, name);
+}
+
+void open_required(model_run& run, line_reader& unit, const std::string& name, const char* what) {
+  if (!wave_file_exists(name) || !unit.open(name)) {
+    wave_stop(run, {std::string("!ERROR - ") + what + " " + quoted(name) + " not found"});
+  }
+}
+
+void open_output(model_run& run, std::ofstream& unit, const std::string& name) {
+  if (unit.is_open()) unit.close();
+  unit.clear();
+  unit.open(name, std::ios::out | std::ios::trunc);
+  if (!unit) wave_stop(run, {"!ERROR - Could not create " + quoted(name)});
+}
+
+// Steps 3 and 4: the input files, and the structures file, which a
+// struct.dat in the working folder replaces.
+void open_inputs(model_run& run) {
+  wave_units& u = run.wave.units;
+  const wave_file_names& f = run.wave.file_names;
+  open_required(run, u.options, f[slot_options], "Options file");
+  open_required(run, u.spectrum, f[slot_spectrum], "Spectrum file");
+  open_required(run, u.depth, f[slot_depth], "Depth file");
+  // A structures file that holds no line is as good as none.
+  u.structures.close();
+  if (wave_file_exists(f[slot_struct]) && u.structures.open(f[slot_struct])) {
+    std::string line;
+    if (u.structures.next_line(line)) {
+      u.structures.step_back();
+    } else {
+      u.structures.close();
+    }
+  }
+  if (wave_file_exists("struct.dat")) {
+    wave_notice(run, {" *** struct.dat FILE FOUND ***", "     Read struct.dat file", ""});
+    u.structures.open("struct.dat");
+  }
+}
+
+// Step 7: the observation outputs.
+void open_observation_files(model_run& run) {
+  const wave_options& o = run.wave.options;
+  const wave_file_names& f = run.wave.file_names;
+  if (o.kout == 0 || o.inolu == 2) return;
+  if (o.kout > 0) open_output(run, run.wave.units.obs_spec, f[slot_obs_spec]);
+  open_output(run, run.wave.units.selhts, f[slot_selhts]);
+}
+
+// The propagation knows the breaking formulas 2 and 4 only.
+void breaking_index_rule(wave_options& o) {
+  if (o.iwvbk != 2 && o.iwvbk != 4) o.iwvbk = 2;
+}
+
+// In a coupled run the flow model always receives the wave forcing.
+void coupled_irs_rule(model_run& run) {
+  if (wave_coupled(run) && run.wave.options.irs == 0) run.wave.options.irs = 1;
+}
+
+// Steps 1 to 22.
+void setup(model_run& run) {
+  wave_model& w = run.wave;
+  set_defaults(w);
+  simulation_file(run);
+  open_inputs(run);
+  open_wind_file(run);
+  read_wave_options(run);
+  open_observation_files(run);
+  read_depth_file(run);
+  read_setup_water_level(run);
+  read_cell_sizes(run);
+  read_structures(run);
+  check_field_files(run);
+  if (!w.options.named_form) read_option_cell_lines(run);
+  if (w.options.inest != 0) open_output(run, w.units.nest_out, w.file_names[slot_nest_out]);
+  if (wave_coupled(run)) w.options.irs = w.cell_lists.n_runup > 0 ? 2 : 1;
+  open_output_files(run);
+  open_second_input(run);
+  read_spectrum_header(run);
+  if (wave_coupled(run) && run.control.steering_cycle == 1 && !run.hotstart.cold_start) skip_hot_start_spectra(run);
+  write_nesting_headers(run);
+  w.itms = 0;
+  w.orientation = 0;
+  if ((w.options.iprp == 1 && w.options.wind_open) || w.options.iwnd == 1) {
+    w.units.wind.close();
+    w.options.wind_open = false;
+  }
+  breaking_index_rule(w.options);
+  coupled_irs_rule(run);
+}
+
+// The spectrum loop turns the grid for corners 1 and 3; callers always see
+// ni and nj in the depth file's order.
+void swap_back(wave_model& w) {
+  if (w.orientation == 1 || w.orientation == 3) std::swap(w.grid.ni, w.grid.nj);
+}
+
+// The end of the spectrum input: the normal end of a wave-only run.
+void end_of_input(wave_model& w) {
+  if (w.options.spec2_open) {
+    w.units.spectrum2.close();
+    w.options.spec2_open = false;
+  }
+  w.units.options.close();
+  swap_back(w);
+}
+
+}  // namespace
+
+void wave_model_run(model_run& run) {
+  wave_model& w = run.wave;
+  const bool coupled = wave_coupled(run);
+  if (coupled && run.control.steering_cycle > 1) {
+    w.orientation = 0;
+    breaking_index_rule(w.options);
+    coupled_irs_rule(run);
+  } else {
+    setup(run);
+  }
+  for (;;) {
+    write_parameter_table(run);
+    if (!treat_next_spectrum(run)) {
+      end_of_input(w);
+      return;
+    }
+    if (coupled) {
+      w.units.options.close();
+      swap_back(w);
+      return;
+    }
+    swap_back(w);
+    w.orientation = 0;
+    breaking_index_rule(w.options);
+  }
+}
 
 }  // namespace xur

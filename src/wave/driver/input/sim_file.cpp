@@ -1,0 +1,159 @@
+#include "wave/driver/input/sim_file.h"
+
+#include <cmath>
+
+#include "frame/free_format.h"
+#include "frame/text.h"
+#include "run/model_run.h"
+#include "wave/driver/input/line_reader.h"
+#include "wave/driver/wave_messages.h"
+
+namespace xur {
+
+namespace {
+
+bool is_separator(char c) { return c == '/' || c == '\\'; }
+
+// The part of a name behind its last "/" or "\".
+std::string base_name(const std::string& name) {
+  std::size_t p = name.size();
+  while (p > 0 && !is_separator(name[p - 1])) --p;
+  return name.substr(p);
+}
+
+// The name through its last separator (empty when it has none).
+std::string folder_of(const std::string& name) {
+  std::size_t p = name.size();
+  while (p > 0 && !is_separator(name[p - 1])) --p;
+  return name.substr(0, p);
+}
+
+bool begins_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// The slot a keyword line sets; -1 for a keyword of none. The order matters:
+// the first match decides ("SPEC2" before "SPEC").
+int keyword_slot(const std::string& keyword) {
+  struct entry {
+    const char* key;
+    wave_slot slot;
+  };
+  static const entry table[] = {
+      {"OPTS", slot_options},   {"DEP", slot_depth},     {"CURR", slot_current},     {"SPEC2", slot_spectrum2},
+      {"SPEC", slot_spectrum},  {"WAVE", slot_wave_field}, {"OBSE", slot_obs_spec},  {"SELHT", slot_selhts},
+      {"NEST", slot_nest_out},  {"BREAK", slot_break},   {"RADS", slot_radstress},   {"STRUC", slot_struct},
+      {"SUR", slot_eta},        {"ETA", slot_eta},       {"MUD", slot_mud},          {"FRIC", slot_friction},
+      {"FREF", slot_fref},      {"BREF", slot_bref},     {"WIND", slot_wind},        {"NOLU", slot_data_file},
+  };
+  for (const entry& e : table) {
+    if (begins_with(keyword, e.key)) return e.slot;
+  }
+  return -1;
+}
+
+std::string strip_blanks(const std::string& s) {
+  const std::size_t b = s.find_first_not_of(" \t");
+  if (b == std::string::npos) return std::string();
+  const std::size_t e = s.find_last_not_of(" \t");
+  return s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+void wave_file_defaults(wave_file_names& names) {
+  static const char* defaults[wave_slot_count] = {
+      "options.std", "dep.in",       "current.in",  "spec.in",     "wavfld",       "selhts.out", "spec.out",
+      "nest.out",    "break",        "radstress",   "struct.dat",  "eta.in",       "mud.dat",    "friction.dat",
+      "forward.dat", "backward.dat", "wave.spc",    "wind.dat",    "xur-wave_out.h5", "setup.wav"};
+  for (int s = 0; s < wave_slot_count; ++s) names.slot[static_cast<std::size_t>(s)] = defaults[s];
+}
+
+void read_sim_file(model_run& run, const std::string& name) {
+  wave_file_names& names = run.wave.file_names;
+  wave_grid& grid = run.wave.grid;
+  wave_file_defaults(names);
+  names.sim_file = name;
+  if (begins_with(name, "none")) return;
+
+  line_reader sim;
+  if (!wave_file_exists(name) || !sim.open(name)) {
+    wave_stop(run, {"!ERROR - Simulation file \"" + name + "\" not found"});
+  }
+
+  // Line 1: the model field, then origin and azimuth. Without all three
+  // values every default stands, outside any folder.
+  std::string line;
+  if (!sim.next_line(line)) return;
+  real x0 = 0.0f, y0 = 0.0f, azimuth = 0.0f;
+  const std::string values = line.size() > 10 ? line.substr(10, 80) : std::string();
+  free_input in{std::string_view(values)};
+  if (in.read(x0, y0, azimuth) != read_ok) return;
+  grid.x0 = x0;
+  grid.y0 = y0;
+  grid.azimuth = azimuth;
+  grid.sin_azimuth = std::sin(azimuth * run.wave.consts.deg_to_rad);
+  grid.cos_azimuth = std::cos(azimuth * run.wave.consts.deg_to_rad);
+
+  // Keyword lines, only under a model field of this system's family.
+  std::string last_name;
+  bool any_line = false;
+  if (begins_with(line, "FENDRA") || begins_with(line, "QUIRN") || begins_with(line, "XUR")) {
+    while (sim.next_line(line)) {
+      // A line of blanks names nothing, not even the data file.
+      if (strip_blanks(line).empty()) continue;
+      const std::string keyword = line.substr(0, 6);
+      const std::string file = line.size() > 6 ? strip_blanks(line.substr(6)) : std::string();
+      any_line = true;
+      last_name = file;
+      const int slot = keyword_slot(keyword);
+      if (slot >= 0) names.slot[static_cast<std::size_t>(slot)] = file;
+    }
+  }
+
+  // Every name moves into the simulation file's folder: only its own last
+  // part is kept.
+  const std::string folder = folder_of(trimmed(name));
+  for (int s = 0; s < slot_data_file; ++s) {
+    std::string& n = names.slot[static_cast<std::size_t>(s)];
+    n = folder + base_name(n);
+  }
+  // The data file is named after the last line's file, up to its first dot.
+  std::string stem;
+  if (any_line) {
+    const std::string last = base_name(last_name);
+    const std::size_t dot = last.find('.');
+    if (dot != std::string::npos) stem = last.substr(0, dot);
+  }
+  names[slot_data_file] = folder + stem + "_out.h5";
+}
+
+std::string coupled_sim_file(model_run& run) {
+  const std::string name = trimmed(run.files.wave_path) + run.files.wave_sim_file;
+  read_sim_file(run, name);
+  return name;
+}
+
+steer_name steering_cycle_name(const std::string& sim_name) {
+  steer_name out;
+  const std::string name = trimmed(sim_name);
+  const std::size_t n = name.size();
+  if (n < 11 || name.compare(n - 11, 7, "swsteer") != 0) return out;
+  out.swsteer = true;
+  // The number stands between the last separator within the seven
+  // characters before "swsteer" (or the name's start) and "swsteer".
+  const std::size_t end = n - 11;
+  const std::size_t from = end >= 7 ? end - 7 : 0;
+  std::size_t start = from;
+  bool bounded = from == 0;
+  for (std::size_t k = end; k > from; --k) {
+    if (is_separator(name[k - 1])) {
+      start = k;
+      bounded = true;
+      break;
+    }
+  }
+  int cycle = 0;
+  if (bounded && start < end && parse_integer(name.substr(start, end - start), cycle)) out.cycle = cycle;
+  return out;
+}
+
+}  // namespace xur

@@ -1,0 +1,41 @@
+#pragma once
+// The wave simulation file (.sim): the grid's origin and azimuth on its
+// first line, then one line per input or output file:
+//
+//   XUR       x0 y0 azimuth          (model field in columns 1-10, values from column 11)
+//   OPTS  case.opt                   (keyword in columns 1-6, file name from column 7)
+//   DEP   case.dep
+//   ...
+//
+// Keywords are matched on their leading characters, case-sensitively; every
+// name is then moved into the simulation file's folder, and the wave data
+// file is named after the last line's file.
+
+#include <string>
+
+namespace xur {
+
+struct model_run;
+struct wave_file_names;
+
+// The default name of every slot, without a folder.
+void wave_file_defaults(wave_file_names& names);
+
+// Fills the file names and the grid's placement from the named file. A name
+// beginning with "none" keeps the defaults; a file that does not exist
+// stops the run.
+void read_sim_file(model_run& run, const std::string& name);
+
+// The coupled run's simulation file: the wave path followed by the wave
+// simulation file's name. Reads it and returns the name.
+std::string coupled_sim_file(model_run& run);
+
+// File-based steering: an outside procedure runs the wave model once per
+// cycle with a simulation file named <n>swsteer.<ext> in a folder.
+struct steer_name {
+  bool swsteer = false;  // the name ends in "swsteer" and a four-character extension
+  int cycle = 0;         // the number written before "swsteer" (0 when none)
+};
+steer_name steering_cycle_name(const std::string& sim_name);
+
+}  // namespace xur

@@ -1,0 +1,31 @@
+#include "wave/driver/wave_messages.h"
+
+#include <filesystem>
+
+#include "run/model_run.h"
+
+namespace xur {
+
+bool wave_coupled(const model_run& run) { return run.control.run_mode == 3; }
+
+void wave_console(model_run& run, const message_lines& lines) {
+  for (const auto& l : lines) run.diag.console.line(l);
+  run.diag.console.output().flush();
+}
+
+void wave_notice(model_run& run, const message_lines& lines) {
+  wave_console(run, lines);
+  if (wave_coupled(run)) diag_write_file(run.diag, lines);
+}
+
+void wave_stop(model_run& run, const message_lines& lines) {
+  wave_notice(run, lines);
+  throw fatal_stop();
+}
+
+bool wave_file_exists(const std::string& name) {
+  std::error_code ec;
+  return !name.empty() && std::filesystem::is_regular_file(name, ec);
+}
+
+}  // namespace xur

@@ -1,0 +1,158 @@
+// The simulation file: defaults, keyword lines, the move into the
+// simulation file's folder, and the steering-cycle names.
+
+#include <cmath>
+
+#include "wave/driver/input/sim_file.h"
+#include "wave_run_fixture.h"
+
+using namespace xur;
+using namespace xur::test;
+
+namespace {
+
+const char* default_names[wave_slot_count] = {
+    "options.std", "dep.in", "current.in", "spec.in", "wavfld", "selhts.out", "spec.out",
+    "nest.out", "break", "radstress", "struct.dat", "eta.in", "mud.dat", "friction.dat",
+    "forward.dat", "backward.dat", "wave.spc", "wind.dat", "xur-wave_out.h5", "setup.wav"};
+
+// Python's own path functions: the folder of the simulation file (by the
+// module given) followed by a slot's last part (by ntpath, which splits at
+// both separators), or by the data file named after the last line's file.
+std::string python_join(const char* module, const std::string& sim, const std::string& name, bool data_file) {
+  const std::string last = data_file ? "ntpath.basename(n).split('.')[0] + '_out.h5'" : "ntpath.basename(n)";
+  const std::string cmd = std::string(python3) + " -c \"import ntpath, " + module + " as p; s=r'" + sim + "'; n=r'" +
+                          name + "'; print(s[:len(s) - len(p.basename(s))] + " + last + ")\"";
+  run_result r = run_shell(cmd);
+  std::string out = r.output;
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
+}  // namespace
+
+struct sim_file_test : wave_run_fixture {
+  void read(const std::string& name) { read_sim_file(*run, name); }
+  const wave_file_names& names() const { return run->wave.file_names; }
+};
+
+TEST_F(sim_file_test, KeywordLinesAndFolders) {
+  struct slot_value {
+    wave_slot slot;
+    std::string name;
+  };
+  struct sim_case {
+    const char* what;
+    std::string text;
+    std::vector<slot_value> expect;  // slots not named keep their default in the folder
+    bool moved;                      // defaults moved into the folder
+    std::string data_file;
+  };
+  const std::string d = dir.path() + "/";
+  const sim_case cases[] = {
+      {"two numbers on line 1", "XUR       0.0 0.0\nDEP   x.dep\n", {}, false, "xur-wave_out.h5"},
+      {"model field WAVE reads no keyword line", "WAVE      0.0 0.0 0.0\nDEP   x.dep\n", {}, true, d + "_out.h5"},
+      {"SPEC2 sets 16 and leaves 3", "XUR       0 0 0\nSPEC2 two.spc\n", {{slot_spectrum2, d + "two.spc"}}, true, d + "two_out.h5"},
+      {"SURGE and ETA set 11, DEPTH sets 1, a later line wins",
+       "XUR       0 0 0\nSURGE s.eta\nETA   e.eta\nDEPTH a.dep\n",
+       {{slot_eta, d + "e.eta"}, {slot_depth, d + "a.dep"}}, true, d + "a_out.h5"},
+      {"QUIRN and FENDRA read keyword lines", "QUIRN     0 0 0\nWIND  w.dat\nUNKNWN z.z\n",
+       {{slot_wind, d + "w.dat"}}, true, d + "z_out.h5"},
+      {"FENDRA", "FENDRA    0 0 0\nMUD   m.dat\nFRIC  f.dat\nFREF  fr.dat\nBREF  br.dat\n",
+       {{slot_mud, d + "m.dat"}, {slot_friction, d + "f.dat"}, {slot_fref, d + "fr.dat"}, {slot_bref, d + "br.dat"}},
+       true, d + "br_out.h5"},
+      {"outputs and the data file without a dot",
+       "XUR       0 0 0\nWAVE  w.out\nOBSE  o.out\nSELHT s.out\nNEST  n.out\nBREAK b.out\nRADS  r.out\n"
+       "STRUC x.str\nCURR  c.in\nNOLU  result\n",
+       {{slot_wave_field, d + "w.out"}, {slot_obs_spec, d + "o.out"}, {slot_selhts, d + "s.out"},
+        {slot_nest_out, d + "n.out"}, {slot_break, d + "b.out"}, {slot_radstress, d + "r.out"},
+        {slot_struct, d + "x.str"}, {slot_current, d + "c.in"}},
+       true, d + "_out.h5"},
+      {"keywords are case-sensitive; blank lines name nothing", "XUR       0 0 0\ndep   x.dep\nOPTS  o.opt\n\n   \n",
+       {{slot_options, d + "o.opt"}}, true, d + "o_out.h5"},
+  };
+  for (const sim_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.write("case.sim", c.text);
+    read(dir.file("case.sim"));
+    for (int s = 0; s < wave_slot_count; ++s) {
+      std::string expect = s == slot_setup ? "setup.wav" : (c.moved ? d : "") + default_names[s];
+      if (s == slot_data_file) expect = c.data_file;
+      for (const slot_value& v : c.expect) {
+        if (v.slot == s) expect = v.name;
+      }
+      EXPECT_EQ(names().slot[static_cast<std::size_t>(s)], expect) << "slot " << s;
+    }
+  }
+}
+
+TEST_F(sim_file_test, FolderOfTheSimulationFileAgainstPython) {
+  if (!file_exists(python3)) GTEST_SKIP() << "no " << python3;
+  const std::string text = "XUR       0 0 0\nDEP   other/bay.dep\nSPEC  c:\\data\\bay.spc\nNOLU  bay.h5\n";
+  dir.write("runs/bay/bay.sim", text);
+  dir.write("runs\\bay\\bay.sim", text);  // one file whose name holds backslashes
+  struct folder_case {
+    std::string sim;
+    const char* module;
+  };
+  const folder_case cases[] = {{"runs/bay/bay.sim", "posixpath"},
+                               {dir.path() + "/runs/bay/bay.sim", "posixpath"},
+                               {"runs\\bay\\bay.sim", "ntpath"}};
+  for (const folder_case& c : cases) {
+    SCOPED_TRACE(c.sim);
+    read(c.sim);
+    EXPECT_EQ(names()[slot_depth], python_join(c.module, c.sim, "other/bay.dep", false));
+    EXPECT_EQ(names()[slot_spectrum], python_join(c.module, c.sim, "c:\\data\\bay.spc", false));
+    EXPECT_EQ(names()[slot_data_file], python_join(c.module, c.sim, "bay.h5", true));
+  }
+  EXPECT_EQ(names()[slot_depth], "runs\\bay\\bay.dep");
+  read("runs/bay/bay.sim");
+  EXPECT_EQ(names()[slot_depth], "runs/bay/bay.dep");
+  EXPECT_EQ(names()[slot_data_file], "runs/bay/bay_out.h5");
+  EXPECT_EQ(names()[slot_options], "runs/bay/options.std");
+  EXPECT_EQ(names()[slot_setup], "setup.wav");
+}
+
+TEST_F(sim_file_test, OriginAzimuthAndItsSineAndCosine) {
+  dir.write("case.sim", "XUR       100.5 -20.25 30.0\n");
+  read("case.sim");
+  const wave_grid& g = run->wave.grid;
+  EXPECT_FLOAT_EQ(g.x0, 100.5f);
+  EXPECT_FLOAT_EQ(g.y0, -20.25f);
+  EXPECT_FLOAT_EQ(g.azimuth, 30.0f);
+  EXPECT_FLOAT_EQ(g.sin_azimuth, 0.5f);
+  EXPECT_FLOAT_EQ(g.cos_azimuth, 0.8660254f);
+  // A line 1 without its three values keeps the placement.
+  dir.write("case.sim", "XUR       1.0 2.0\n");
+  read("case.sim");
+  EXPECT_FLOAT_EQ(g.x0, 100.5f);
+  EXPECT_FLOAT_EQ(g.azimuth, 30.0f);
+  EXPECT_FLOAT_EQ(g.sin_azimuth, 0.5f);
+}
+
+TEST_F(sim_file_test, NoneKeepsDefaultsAndAMissingFileStops) {
+  read("none");
+  for (int s = 0; s < wave_slot_count; ++s) EXPECT_EQ(names().slot[static_cast<std::size_t>(s)], default_names[s]);
+  read("none of these");
+  EXPECT_EQ(names()[slot_depth], "dep.in");
+  EXPECT_THROW(read(dir.file("gone.sim")), fatal_stop);
+  EXPECT_TRUE(console_has("!ERROR - Simulation file \"" + dir.file("gone.sim") + "\" not found"));
+}
+
+TEST(steering_cycle_name, SwsteerNamesAndTheirCycle) {
+  struct name_case {
+    const char* name;
+    bool swsteer;
+    int cycle;
+  };
+  const name_case cases[] = {
+      {"runs\\1swsteer.sim", true, 1}, {"runs/1swsteer.sim", true, 1}, {"c:\\x\\12swsteer.sim", true, 12},
+      {"3swsteer.sim", true, 3},       {"runs/swsteer.sim", true, 0},  {"runs/1swsteer.si", false, 0},
+      {"case.sim", false, 0},          {"runs/1swsteerx.sim", false, 0},
+  };
+  for (const name_case& c : cases) {
+    const steer_name s = steering_cycle_name(c.name);
+    EXPECT_EQ(s.swsteer, c.swsteer) << c.name;
+    EXPECT_EQ(s.cycle, c.cycle) << c.name;
+  }
+}

@@ -1,0 +1,106 @@
+#pragma once
+// A wave run in the test's process: console and diagnostic file captured,
+// the case in a scratch folder that is also the working folder (the wave
+// model looks for std.dat, struct.dat and its counter files there).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "frame/diag.h"
+#include "run/model_run.h"
+#include "support/test_support.h"
+#include "wave/driver/wave_run.h"
+
+namespace xur::test {
+
+// The named options file of the reference case.
+inline const char* reference_options =
+    "1 !iprp\n2 !ibreak\n1 !irs\n2 !kout\n3 4 5 6\n1 !iarkr\n1 !iark\n0.8 !ark\n0.25 !arkr\n"
+    "6.0 !akap\n2.0 !bf\n1 !ibf\n3 !iwvbk\n1 !imud\n0 !iproc\n9 !free\n";
+
+// A depth file of nx x ny cells of `dx` metres, every depth `depth`.
+inline std::string flat_depth_file(int nx, int ny, double dx, double depth) {
+  std::ostringstream s;
+  s << nx << " " << ny << " " << dx << "\n";
+  for (int j = 0; j < ny; ++j) {
+    for (int i = 0; i < nx; ++i) s << depth << (i + 1 < nx ? " " : "\n");
+  }
+  return s.str();
+}
+
+struct wave_run_fixture : ::testing::Test {
+  scratch_dir dir{"waverun"};
+  std::istringstream in;
+  std::ostringstream out;
+  std::unique_ptr<model_run> run;
+  std::filesystem::path old_cwd;
+
+  void SetUp() override {
+    old_cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    fresh_run(1);
+  }
+  void TearDown() override { std::filesystem::current_path(old_cwd); }
+
+  // A new run object of the given run mode, naming <folder>/case.sim.
+  void fresh_run(int mode) {
+    run = std::make_unique<model_run>();
+    out.str("");
+    run->diag.console.in = &in;
+    run->diag.console.out = &out;
+    run->diag.diag_file = dir.file("XUR_DIAG.txt");
+    ASSERT_TRUE(diag_create(run->diag));
+    run->control.run_mode = mode;
+    run->control.wave_flag = true;
+    run->files.wave_path = dir.path() + "/";
+    run->files.wave_sim_file = "case.sim";
+  }
+
+  // The reference case: an 8 x 8 grid 5 m deep, a spectrum file with only
+  // its header, and the given options file.
+  void write_case(const std::string& options = reference_options) {
+    dir.write("case.sim", "XUR       0.0 0.0 0.0\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\nNOLU  case.h5\n");
+    dir.write("case.dep", flat_depth_file(8, 8, 10.0, 5.0));
+    dir.write("case.spc", "3 35\n0.05 0.10 0.15\n");
+    dir.write("case.opt", options);
+  }
+
+  // Runs the wave model; 1 when it stopped the run.
+  int run_wave() {
+    try {
+      wave_model_run(*run);
+    } catch (const fatal_stop&) {
+      return 1;
+    }
+    return 0;
+  }
+
+  std::vector<std::string> console() const { return split_lines(out.str()); }
+  std::vector<std::string> file() const { return read_lines(run->diag.diag_file); }
+  bool console_has(const std::string& line) const {
+    auto c = console();
+    return std::find(c.begin(), c.end(), line) != c.end();
+  }
+  bool console_has(const std::vector<std::string>& lines) const {
+    auto all = console();
+    return std::search(all.begin(), all.end(), lines.begin(), lines.end()) != all.end();
+  }
+};
+
+// The parameter table of the reference case, as gfortran writes it.
+inline const std::vector<std::string> reference_table = {
+    " iprp    icur    ibk     irs    kout     ibnd     iwet    ibf     iark    iarkr",
+    "  1       0       2       1       2       0       0       1       1       1",
+    "",
+    " akap    bf      ark     arkr   iwvbk    nonln    igrav   irunup  imud    iwnd",
+    " 4.0000  1.0000  0.8000  0.2500   2       0       0       0       1       0",
+    "",
+    " isolv   inolu   iproc   iview   iroll",
+    "  0       0       1       0       0",
+    ""};
+
+}  // namespace xur::test

@@ -11,7 +11,7 @@
 #include "wave/driver/input/sim_file.h"
 #include "wave/driver/parameter_table.h"
 #include "wave/driver/wave_messages.h"
-#include "wave/driver/wave_standin.h"
+#include "wave/driver/wave_steps.h"
 
 namespace xur {
 

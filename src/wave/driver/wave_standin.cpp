@@ -1,4 +1,4 @@
-#include "wave/driver/wave_standin.h"
+#include "wave/driver/wave_steps.h"
 
 namespace xur {
 

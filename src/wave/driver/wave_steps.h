@@ -1,6 +1,6 @@
 #pragma once
-// Steps of the wave set-up and of the spectrum loop that are not built yet.
-// Each does nothing, in the driver's order, until its own work lands.
+// Steps of the wave set-up and of the spectrum loop, in the driver's order.
+// Those not built yet are stand-ins in wave_standin.cpp that do nothing.
 
 namespace xur {
 

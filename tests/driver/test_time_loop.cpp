@@ -224,6 +224,7 @@ TEST_F(time_loop, PreviousLevelsFollowTheSchemeAndTheModulesThatRun) {
 
   run->sediment.settings.calc_sed = true;
   run->sediment.settings.single_size = true;
+  run->sediment.settings.conc_profile = 0;
   run->sediment.bed.pbk = array3<real>(2, 1, 1, 0.5f);
   run->sediment.conc.Ctk = array2<real>(2, 1, 0.01f);
   run->sediment.conc.btk = array2<real>(2, 1, 1.5f);

@@ -1,18 +1,15 @@
 #pragma once
-// The sediment records of the run: the transport settings, the properties
-// per size class, the bed and the concentrations.
+// The sediment records of the run: the settings, the size-class and
+// bed-layer input tables, the inflow inputs, the properties per size class,
+// the bed and the concentrations.
 
 #include "frame/array.h"
 #include "frame/real.h"
+#include "sediment/setup/sed_bnd_inputs.h"
+#include "sediment/setup/sed_params.h"
+#include "sediment/setup/sed_tables.h"
 
 namespace xur {
-
-struct sed_params {
-  bool calc_sed = false;     // CALC_SEDIMENT_TRANSPORT
-  int nsed = 0;              // size classes
-  bool single_size = false;  // one transport grain size without a bed composition
-  int conc_profile = 0;      // concentration-profile option, 0 none
-};
 
 // Per size class.
 struct sed_class_props {
@@ -41,10 +38,13 @@ struct sed_conc_state {
 
 // The sediment records together, as the run holds them.
 struct sediment_records {
-  sed_params settings;      // transport switches and counts
-  sed_class_props classes;  // per size class
-  sed_bed_state bed;        // bed elevation history, fractions and layers
-  sed_conc_state conc;      // concentrations, capacities and bed load
+  sed_params settings;          // sediment settings and counts
+  sed_class_table class_table;  // size-class input records
+  sed_layer_table layer_table;  // bed-layer input records
+  sed_bnd_inputs inputs;        // inflow settings, flux and source strings
+  sed_class_props classes;      // per size class
+  sed_bed_state bed;            // bed elevation history, fractions and layers
+  sed_conc_state conc;          // concentrations, capacities and bed load
 };
 
 }  // namespace xur

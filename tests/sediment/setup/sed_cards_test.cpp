@@ -468,3 +468,23 @@ TEST(SedCards, FatalStopsNameTheCard) {
 }
 
 }  // namespace
+
+namespace {
+
+// The start times convert days to hours as Python's time arithmetic does.
+TEST(SedCards, StartTimeUnitsAgreeWithPython) {
+  const auto py = xur::test::run_shell(
+      std::string(xur::test::python3) +
+      " -c \"from datetime import timedelta as t; h = t(hours=1); print(t(days=2) / h, t(hours=6) / h, t(days=0.5) / h)\"");
+  if (py.status != 0) GTEST_SKIP() << "no python3: " << py.output;
+  const auto expected = xur::test::tokens(py.output);
+  ASSERT_EQ(expected.size(), 3u);
+  sed_run r;
+  r.read("MORPH_START_TIME 2\nBED_COMPOSITION_START_TIME 6 hours\n");
+  EXPECT_EQ(r.s().morph_start_time, std::stof(expected[0]));
+  EXPECT_EQ(r.s().bed_composition_start_time, std::stof(expected[1]));
+  r.read("BED_COMP_START_TIME 0.5 days\n");
+  EXPECT_EQ(r.s().bed_composition_start_time, std::stof(expected[2]));
+}
+
+}  // namespace

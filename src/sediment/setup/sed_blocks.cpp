@@ -55,12 +55,18 @@ real scalar(block_card& c, const char* default_unit, const char* stored_unit) {
 
 std::string word(block_card& c) { return sed_option_word(c.d, c.cards); }
 
+// Far more classes or layers than any bed holds: a count beyond it is a
+// fault of the card, not a table to be made.
+constexpr int max_table_records = 10000;
+
 void set_nsed(block_card& c, int n) {
+  if (n > max_table_records) sed_bad_card(c.d, c.cards, "  Invalid Card Value");
   c.s.nsed = n;
   sed_class_grow(c.run);
 }
 
 void set_nlayers(block_card& c, int n) {
+  if (n > max_table_records) sed_bad_card(c.d, c.cards, "  Invalid Card Value");
   c.s.nlayers = n;
   sed_layer_grow(c.run);
 }

@@ -78,8 +78,14 @@ std::vector<real> sed_counted_list(diag_state& d, const card_stream& card, int m
   int n = 0;
   next_value(d, card, in, n);
   if (n < min_count) bad_value(d, card, read_bad);
-  std::vector<real> values(static_cast<std::size_t>(n), 0.0f);
-  for (real& v : values) next_value(d, card, in, v);
+  // Grown value by value: a count that the line does not back stops at the
+  // first missing value, whatever its size.
+  std::vector<real> values;
+  for (int k = 0; k < n; ++k) {
+    real v = 0.0f;
+    next_value(d, card, in, v);
+    values.push_back(v);
+  }
   return values;
 }
 

@@ -356,6 +356,13 @@ TEST(SedBlocks, FatalStopsOfTheClassAndLayerCards) {
       // A count the line does not back, a count below what a list needs.
       {"MULTIPLE_GRAIN_SIZES 3 0.1 0.2",
        {"ERROR: Invalid Card Specification:", "MULTIPLE_GRAIN_SIZES 3 0.1 0.2", "Missing Card Value"}},
+      {"SEDIMENT_FALL_VELOCITIES 2000000000 0.01",
+       {"ERROR: Invalid Card Specification:", "SEDIMENT_FALL_VELOCITIES 2000000000 0.01", "Missing Card Value"}},
+      {"BED_LAYERS_MAX_NUMBER 2000000000",
+       {"ERROR: Invalid Card Specification:", "BED_LAYERS_MAX_NUMBER 2000000000", "Invalid Card Value"}},
+      {"BED_LAYER_BEGIN\n  LAYER_ID 123456789\nBED_LAYER_END",
+       {"ERROR: Invalid Card Specification:", "LAYER_ID 123456789", "Invalid Card Value"}},
+      {"SEDIMENT_SIZE_CLASS_NUMBER 99999", {"ERROR: Invalid Card Specification:", "SEDIMENT_SIZE_CLASS_NUMBER 99999"}},
       {"SEDIMENT_SIZE_CLASS_LIMITS 1 0.1",
        {"ERROR: Invalid Card Specification:", "SEDIMENT_SIZE_CLASS_LIMITS 1 0.1", "Invalid Card Value"}},
       {"BED_LAYERS_THICKNESS 0", {"ERROR: Invalid Card Specification:", "BED_LAYERS_THICKNESS 0", "Invalid Card Value"}},

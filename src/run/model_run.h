@@ -40,6 +40,7 @@
 #include "run/run_records.h"
 #include "sediment/setup/sed_records.h"
 #include "sediment/transport/sal_records.h"
+#include "structures/structures_state.h"
 #include "wave/driver/wave_model.h"
 
 namespace xur {
@@ -90,6 +91,9 @@ struct model_run {
   // sediment/transport: salinity
   sal_params salinity_settings;      // whether salinity is computed
   sal_state salinity;                // salinity per cell now and at the previous levels
+
+  // structures
+  structures_state structures;       // tide gates, weirs, culverts and rubble mounds
 
   // run: the run as a whole
   version_record version;            // program version and the card file's version

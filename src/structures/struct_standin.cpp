@@ -1,9 +1,24 @@
 #include "structures/struct_standin.h"
 
+#include "structures/struct_blocks.h"
+
 namespace xur {
 
 void struct_default(model_run&) {}
-bool struct_card(model_run&, card_stream&, const std::string&) { return false; }
+
+bool struct_card(model_run& run, card_stream& cards, const std::string& keyword) {
+  if (keyword == "TIDE_GATE_BEGIN") {
+    read_tide_gate_block(run, cards);
+  } else if (keyword == "WEIR_BEGIN") {
+    read_weir_block(run, cards);
+  } else if (keyword == "CULVERT_BEGIN") {
+    read_culvert_block(run, cards);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void struct_init(model_run&) {}
 void struct_print(model_run&) {}
 

@@ -1,6 +1,8 @@
 #pragma once
-// Stand-in for the hydraulic structures until they land: no structure
-// cards, no structures.
+// Stand-in for the structures module until its cards and set-up land: the
+// card routine claims the tide gate, weir and culvert blocks and reads them;
+// the one-line cards and the rubble-mound block stay unclaimed, and nothing
+// acts on the flow.
 
 #include <string>
 

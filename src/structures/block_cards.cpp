@@ -1,0 +1,137 @@
+#include "structures/block_cards.h"
+
+#include "frame/card_values.h"
+#include "frame/diag.h"
+
+namespace xur {
+
+namespace {
+
+// True when the line's first item is a number: the line may carry on the
+// values of the card before it.
+bool begins_with_number(const std::string& line) {
+  free_input in(line);
+  in.start_read();
+  std::string first;
+  if (in.item(first) != read_ok) return false;
+  double value = 0.0;
+  return parse_real(first, value);
+}
+
+bool has_items(const std::string& line) { return line.find_first_not_of(" \t") != std::string::npos; }
+
+}  // namespace
+
+block_lines::block_lines(card_stream& cards, int limit, int keyword_width)
+    : cards_(cards), limit_(limit), width_(keyword_width) {}
+
+bool block_lines::next() {
+  while (used_ < limit_) {
+    if (!cards_.next_line()) return false;
+    ++used_;
+    keyword_ = card_keyword(cards_.line());
+    if (keyword_.size() > static_cast<std::size_t>(width_)) keyword_.resize(static_cast<std::size_t>(width_));
+    if (keyword_.empty() || keyword_[0] == '!' || keyword_[0] == '#') continue;
+    return true;
+  }
+  return false;
+}
+
+block_values::block_values(diag_state& d, card_stream& cards)
+    : d_(d), cards_(cards), card_line_(cards.line()), in_(cards.line()) {
+  in_.start_read();
+  std::string keyword;
+  in_.item(keyword);
+}
+
+void block_values::stop(int status, const std::string& detail) {
+  const char* what = status == read_bad ? "  Invalid Card Value" : "  Missing Card Value";
+  if (detail.empty()) diag_error(d_, "Invalid Card Specification: ", card_line_, what);
+  diag_error(d_, "Invalid Card Specification: ", card_line_, what, detail);
+}
+
+void block_values::continue_if_needed() {
+  for (;;) {
+    // Looks ahead on the current line without consuming: a copy reads on.
+    free_input probe = in_;
+    std::string item;
+    if (probe.item(item) != read_end) return;
+    if (!cards_.next_line()) stop(read_end, "  The card file ends before all values are read");
+    const std::string& line = cards_.line();
+    if (!has_items(line)) continue;
+    if (!begins_with_number(line)) {
+      stop(read_end, "  Values may continue only on lines that begin with a number; the next line is: " + line);
+    }
+    own_line_ = false;
+    in_ = free_input(line);
+    in_.start_read();
+  }
+}
+
+int block_values::next_integer() {
+  continue_if_needed();
+  int value = 0;
+  const int status = in_.item(value);
+  if (status != read_ok) stop(status);
+  if (in_.slash_ended()) stop(read_end);
+  return value;
+}
+
+real block_values::next_real() {
+  continue_if_needed();
+  real value = 0.0f;
+  const int status = in_.item(value);
+  if (status != read_ok) stop(status);
+  if (in_.slash_ended()) stop(read_end);
+  return value;
+}
+
+std::string block_values::next_word(int width) {
+  std::string word;
+  const int status = own_line_ ? in_.item(word, width) : read_end;
+  if (status != read_ok) stop(status, "  One word per structure is read from the card's own line");
+  return word;
+}
+
+std::vector<int> block_values::integers(int n) {
+  std::vector<int> v;
+  for (int k = 0; k < n; ++k) v.push_back(next_integer());
+  return v;
+}
+
+std::vector<real> block_values::reals(int n) {
+  std::vector<real> v;
+  for (int k = 0; k < n; ++k) v.push_back(next_real());
+  return v;
+}
+
+std::vector<std::string> block_values::words(int n, int width) {
+  std::vector<std::string> v;
+  for (int k = 0; k < n; ++k) v.push_back(next_word(width));
+  return v;
+}
+
+void report_unknown_card(diag_state& d, const std::string& keyword) {
+  d.console.line("WARNING: Card " + keyword + " not found");
+}
+
+void card_out_of_place(diag_state& d, const std::string& keyword, const std::string& why) {
+  diag_error(d, "Structure card out of place: " + keyword, "  " + why);
+}
+
+void define_once(diag_state& d, structure_cards& cards, const std::string& keyword, const std::string& what) {
+  if (!cards.defined_by.empty()) {
+    card_out_of_place(d, keyword, "The " + what + " are defined already, by " + cards.defined_by);
+  }
+  cards.defined_by = keyword;
+}
+
+void set_directions(const array1<int>& orient, array1<int>& dir_to, array1<int>& dir_from) {
+  static const int opposite[4] = {3, 4, 1, 2};
+  for (int k = 1; k <= orient.size(); ++k) {
+    dir_to(k) = orient(k);
+    if (orient(k) >= 1 && orient(k) <= 4) dir_from(k) = opposite[orient(k) - 1];
+  }
+}
+
+}  // namespace xur

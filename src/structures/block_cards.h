@@ -1,0 +1,92 @@
+#pragma once
+// Reading the lines of a structure block. A block reader stands on its
+// begin card; it reads its further lines from the card file itself, up to
+// its end card, the end of the file or its limit of lines, and returns with
+// the card file on the last line it used, so the card loop goes on after it.
+//
+// Each line is a keyword and its values. Numbers that do not fit on the
+// card's line continue on the following lines, which must begin with a
+// number (a line that begins with a word is never taken as values: it is
+// the next card, and a card short of values stops the run). Continuation
+// lines belong to their card and do not count toward the block's limit.
+// Word lists (one word per structure) come from the card's own line.
+
+#include <string>
+#include <vector>
+
+#include "frame/array.h"
+#include "frame/free_format.h"
+#include "frame/real.h"
+#include "structures/structures_state.h"
+
+namespace xur {
+
+struct diag_state;
+class card_stream;
+
+// The keyword lines of one block. Comment lines (keyword beginning with
+// "!" or "#") and empty lines are passed over silently but count toward
+// the limit, like every line of the block.
+class block_lines {
+ public:
+  block_lines(card_stream& cards, int limit, int keyword_width);
+  // Steps to the next keyword line; false after `limit` lines or at the end
+  // of the file.
+  bool next();
+  // The line's first word, cut to the keyword width.
+  const std::string& keyword() const { return keyword_; }
+
+ private:
+  card_stream& cards_;
+  int limit_;
+  int width_;
+  int used_ = 0;
+  std::string keyword_;
+};
+
+// The values of the card the file stands on, after its keyword.
+class block_values {
+ public:
+  block_values(diag_state& d, card_stream& cards);
+
+  // The next number; continues on the following lines when the card's line
+  // has no more. A missing or unreadable value stops the run naming the card.
+  int next_integer();
+  real next_real();
+  // The next word of the card's own line (cut to `width` characters).
+  std::string next_word(int width);
+
+  std::vector<int> integers(int n);
+  std::vector<real> reals(int n);
+  std::vector<std::string> words(int n, int width);
+
+ private:
+  // Finds the next item, moving on to a continuation line when the current
+  // line has none left.
+  void continue_if_needed();
+  [[noreturn]] void stop(int status, const std::string& detail = "");
+
+  diag_state& d_;
+  card_stream& cards_;
+  std::string card_line_;  // the card's own line, for the messages
+  free_input in_;          // over the line being read
+  bool own_line_ = true;   // still on the card's own line
+};
+
+// "WARNING: Card " + keyword + " not found" on the console only; the block
+// goes on with its next line.
+void report_unknown_card(diag_state& d, const std::string& keyword);
+
+// Stops the run for a card that the block cannot take where it stands:
+// `why` says what must come first or what was given already.
+[[noreturn]] void card_out_of_place(diag_state& d, const std::string& keyword, const std::string& why);
+
+// Records that `keyword` (a begin card or a one-line card) defines the
+// structure type; stops the run when the type is defined already.
+void define_once(diag_state& d, structure_cards& cards, const std::string& keyword, const std::string& what);
+
+// dir_to = the orientation, dir_from = the opposite face code (3, 4, 1, 2
+// for 1, 2, 3, 4); an orientation outside 1 to 4 leaves dir_from as it is.
+void set_directions(const array1<int>& orient, array1<int>& dir_to, array1<int>& dir_from);
+
+}  // namespace xur

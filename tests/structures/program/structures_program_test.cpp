@@ -1,0 +1,112 @@
+// Structure blocks in whole runs of the program.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "structures/example_cards.h"
+#include "support/test_support.h"
+
+namespace xur::test {
+namespace {
+
+// The grid lines of a 100 x 50 grid of 10 m cells, 3 m deep, made in `dir`.
+std::string grid_cards(const scratch_dir& dir) {
+  const auto made = run_program({XUR_MAKE_CARTESIAN_GRID, "out=s_grid.h5", "ni=100", "nj=50", "dx=10", "dy=10",
+                                 "depth=const:3", "cards=s.cards"},
+                                dir.path());
+  EXPECT_EQ(made.status, 0) << made.output;
+  return read_file(dir.file("s.cards"));
+}
+
+const std::string run_cards = "HYDRO_TIMESTEP 60\nDURATION_RUN 0\n";
+
+// Runs the program with a standard input that stays open (a console that
+// nobody types into). Returns status -2 when the program is still running
+// after `timeout_s` seconds; it is then killed.
+run_result run_with_open_input(const std::vector<std::string>& argv, const std::string& cwd, int timeout_s) {
+  run_result r;
+  scratch_dir io("io");
+  const std::string out_path = io.file("stdout");
+  int input[2];
+  if (::pipe(input) != 0) return r;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(input[1]);
+    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (::chdir(cwd.c_str()) != 0 || out < 0) _exit(127);
+    ::dup2(input[0], 0);
+    ::dup2(out, 1);
+    ::dup2(out, 2);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execv(args[0], args.data());
+    _exit(127);
+  }
+  ::close(input[0]);
+  int status = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > until) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      ::close(input[1]);
+      r.status = -2;
+      r.output = read_file(out_path);
+      return r;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ::close(input[1]);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.output = read_file(out_path);
+  return r;
+}
+
+TEST(StructuresProgram, TheModellersBlocksPassTheCardLoop) {
+  scratch_dir dir("structrun");
+  dir.write("s.xrcards", grid_cards(dir) + run_cards + example_structures + "END_PARAMETERS\n");
+  const auto r = run_program({program_path(), "s.xrcards"}, dir.path());
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find(" not found"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("END OF SIMULATION"), std::string::npos) << r.output;
+}
+
+TEST(StructuresProgram, UnknownCardsInGateAndWeirBlocksDoNotWaitForTheConsole) {
+  scratch_dir dir("structwarn");
+  dir.write("s.xrcards", grid_cards(dir) + run_cards +
+                             "TIDE_GATE_BEGIN\n! note\nFOO 1\nNUMBER_TIDE_GATE 0\nTIDE_GATE_END\n"
+                             "WEIR_BEGIN\n# note\nFOO 1\nWEIR_END\nEND_PARAMETERS\n");
+  const auto r = run_with_open_input({program_path(), "s.xrcards"}, dir.path(), 120);
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::string warning = "WARNING: Card FOO" + std::string(31, ' ') + " not found";
+  int warnings = 0;
+  for (const auto& line : split_lines(r.output)) warnings += line == warning;
+  EXPECT_EQ(warnings, 2) << r.output;
+  EXPECT_EQ(r.output.find("note"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("Press any key"), std::string::npos) << r.output;
+  const std::string diag = read_file(dir.file("XUR_DIAG.txt"));
+  EXPECT_EQ(diag.find("FOO"), std::string::npos) << "the warnings are for the console only";
+}
+
+TEST(StructuresProgram, AStopInABlockEndsTheRunWithStatusOne) {
+  scratch_dir dir("structstop");
+  dir.write("s.xrcards", grid_cards(dir) + run_cards + example_culvert_block + example_culvert_block +
+                             "END_PARAMETERS\n");
+  const auto r = run_program({program_path(), "s.xrcards"}, dir.path());
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("ERROR: Structure card out of place: CULVERT_BEGIN"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("   Press any key to continue."), std::string::npos) << r.output;
+}
+
+}  // namespace
+}  // namespace xur::test

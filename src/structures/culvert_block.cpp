@@ -57,7 +57,7 @@ struct culvert_reader {
     run.structures.nculvert = count;
     culvert_data& t = c();
     t.culvert_cells.resize(count, 2);
-    t.culvert_type.resize(count, 2);
+    t.culvert_type.resize(count, culvert_box);
     t.culvert_flap.resize(count, 0);
     t.culvert_radius.resize(count);
     t.culvert_width.resize(count);
@@ -126,7 +126,9 @@ struct culvert_reader {
       } else if (key == "CELLS") {
         cells(key);
       } else if (key == "TYPE") {
-        words(key, t.culvert_type, [](const std::string& w) { return w.compare(0, 3, "CIR") == 0 ? 1 : 2; });
+        words(key, t.culvert_type, [](const std::string& w) {
+          return w.compare(0, 3, "CIR") == 0 ? culvert_circular : culvert_box;
+        });
       } else if (key == "FLAP_GATE") {
         words(key, t.culvert_flap, [](const std::string& w) { return w.compare(0, 2, "ON") == 0 ? 1 : 0; });
       } else if (key == "RADIUS") {

@@ -111,10 +111,16 @@ struct weir_data {
   structure_cards cards;
 };
 
+// Barrel shapes of a culvert.
+enum culvert_shape : int {
+  culvert_circular = 1,  // described by culvert_radius
+  culvert_box = 2,       // described by culvert_width and culvert_height
+};
+
 // Culverts: closed barrels joining two cells, end 1 and end 2. n = nculvert.
 struct culvert_data {
   array2<int> culvert_cells;  // (culvert, end): grid-file number, then active cell
-  array1<int> culvert_type;   // 1 circular, 2 box (default)
+  array1<int> culvert_type;   // culvert_shape, box by default
   array1<int> culvert_flap;   // 1 flap gate (flow from end 1 to end 2 only), 0 none (default)
   array1<real> culvert_radius;  // m, circular barrel; tied to culvert_width
   array1<real> culvert_width;   // m, box barrel; = 2 culvert_radius

@@ -40,7 +40,7 @@
 #include "run/run_records.h"
 #include "sediment/setup/sed_records.h"
 #include "sediment/transport/sal_records.h"
-#include "structures/structures_state.h"
+#include "structures/structure_records.h"
 #include "wave/driver/wave_model.h"
 
 namespace xur {
@@ -93,7 +93,7 @@ struct model_run {
   sal_state salinity;                // salinity per cell now and at the previous levels
 
   // structures
-  structures_state structures;       // tide gates, weirs, culverts and rubble mounds
+  structure_records structures;      // tide gates, weirs, culverts and rubble mounds
 
   // run: the run as a whole
   version_record version;            // program version and the card file's version

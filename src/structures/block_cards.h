@@ -17,7 +17,7 @@
 #include "frame/array.h"
 #include "frame/free_format.h"
 #include "frame/real.h"
-#include "structures/structures_state.h"
+#include "structures/structure_records.h"
 
 namespace xur {
 

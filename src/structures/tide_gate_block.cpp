@@ -42,7 +42,7 @@ struct gate_reader {
   int position = 0;   // c: the last control element filled
   int nelements = 0;  // T: control elements of all gates (0 until NUM_CONTROL_ELEMENT)
 
-  structures_state& s() { return run.structures; }
+  structure_records& s() { return run.structures; }
   tide_gate_data& g() { return run.structures.gates; }
   int ngates() { return s().ntidegate; }
 

@@ -63,7 +63,7 @@ struct block_fixture : ::testing::Test {
     return loose;
   }
 
-  structures_state& s() { return run->structures; }
+  structure_records& s() { return run->structures; }
   std::vector<std::string> console() const { return split_lines(out.str()); }
   std::vector<std::string> diag_file() const { return read_lines(run->diag.diag_file); }
 };

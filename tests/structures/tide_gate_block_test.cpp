@@ -48,26 +48,26 @@ TEST_F(TideGateBlock, TheTwoGateExampleFillsEveryArray) {
 struct gate_case {
   const char* name;
   std::string cards;  // after TIDE_GATE_BEGIN
-  std::function<void(const structures_state&, const std::vector<loose_card>&)> check;
+  std::function<void(const structure_records&, const std::vector<loose_card>&)> check;
 };
 
 TEST_F(TideGateBlock, EdgeCases) {
   const std::vector<gate_case> cases = {
       {"orientations 1 to 4 then METH give the opposite faces",
        "NUMBER_TIDE_GATE 4\nORIENTATION 1 2 3 4\nMETH 1 1 2 2\nTIDE_GATE_END\n",
-       [](const structures_state& s, auto&) {
+       [](const structure_records& s, auto&) {
          EXPECT_EQ(values(s.gates.gate_dir_to), (std::vector<int>{1, 2, 3, 4}));
          EXPECT_EQ(values(s.gates.gate_dir_from), (std::vector<int>{3, 4, 1, 2}));
        }},
       {"METH before ORIENTATION derives the same directions",
        "NUMBER_TIDE_GATE 4\nMETH 1 1 2 2\nORIENTATION 1 2 3 4\nTIDE_GATE_END\n",
-       [](const structures_state& s, auto&) {
+       [](const structure_records& s, auto&) {
          EXPECT_EQ(values(s.gates.gate_dir_to), (std::vector<int>{1, 2, 3, 4}));
          EXPECT_EQ(values(s.gates.gate_dir_from), (std::vector<int>{3, 4, 1, 2}));
        }},
       {"NUMBER 0 gives empty arrays and NUM_CELL reads nothing",
        "NUMBER_TIDE_GATE 0\nNUM_CELL_TIDE_GATE\nCELLS\nORIENTATION\nTIDE_GATE_END\n",
-       [](const structures_state& s, auto& loose) {
+       [](const structure_records& s, auto& loose) {
          EXPECT_EQ(s.ntidegate, 0);
          EXPECT_EQ(offsets(s.gates.gate_cell_off), (std::vector<int>{0}));
          EXPECT_TRUE(s.gates.gate_cells.empty());
@@ -77,14 +77,14 @@ TEST_F(TideGateBlock, EdgeCases) {
        }},
       {"a negative count defines no gate and later cards read nothing",
        "NUMBER_TIDE_GATE -2\nNUM_CELL_TIDE_GATE\nORIENTATION\nFLOW_COEFFICIENT\nTIDE_GATE_END\n",
-       [](const structures_state& s, auto&) {
+       [](const structure_records& s, auto&) {
          EXPECT_EQ(s.ntidegate, 0);
          EXPECT_EQ(offsets(s.gates.gate_cell_off), (std::vector<int>{0}));
          EXPECT_TRUE(s.gates.gate_orient.empty());
        }},
       {"CELLS before any NUM_CELL reads nothing and does not count as given",
        "NUMBER_TIDE_GATE 1\nCELLS 5 6\nDISTRIBUTION_COEFFICIENT 0.5 0.5\nNUM_CELL_TIDE_GATE 2\nTIDE_GATE_END\n",
-       [](const structures_state& s, auto& loose) {
+       [](const structure_records& s, auto& loose) {
          EXPECT_EQ(values(s.gates.gate_cells), (std::vector<int>{0, 0}));
          EXPECT_FALSE(s.gates.cards.has("CELLS"));
          EXPECT_FALSE(s.gates.cards.has("DISTRIBUTION_COEFFICIENT"));
@@ -93,7 +93,7 @@ TEST_F(TideGateBlock, EdgeCases) {
       {"a short CELLS line continues on the next lines, extra values are ignored",
        "NUMBER_TIDE_GATE 2\nNUM_CELL_TIDE_GATE 3 2\nCELLS 1201 1202\n\n1203, 4410\n  4411 9999 9998\n"
        "FLOW_COEFFICIENT 0.8 0.6 0.7 0.9 0.1\nTIDE_GATE_END\n",
-       [](const structures_state& s, auto& loose) {
+       [](const structure_records& s, auto& loose) {
          EXPECT_EQ(values(s.gates.gate_cells), (std::vector<int>{1201, 1202, 1203, 4410, 4411}));
          EXPECT_EQ(s.gates.gate_flow_coef(2, 1), 0.7f);
          EXPECT_EQ(s.gates.gate_flow_coef(2, 2), 0.9f);
@@ -101,31 +101,31 @@ TEST_F(TideGateBlock, EdgeCases) {
        }},
       {"operation types by their first three letters, case-sensitive",
        "NUMBER_TIDE_GATE 4\nSCHEDULE_BEGIN\nOPERATION_TYPE REGULAR DESIGNATED EBB ALWAYS\nSCHEDULE_END\nTIDE_GATE_END\n",
-       [](const structures_state& s, auto&) {
+       [](const structure_records& s, auto&) {
          EXPECT_EQ(values(s.gates.gate_op_type), (std::vector<int>{1, 2, 3, 4}));
        }},
       {"operation types in lower case are all type 4",
        "NUMBER_TIDE_GATE 4\nSCHEDULE_BEGIN\nOPERATION_TYPE regular designated ebb always\nSCHEDULE_END\n"
        "TIDE_GATE_END\n",
-       [](const structures_state& s, auto&) {
+       [](const structure_records& s, auto&) {
          EXPECT_EQ(values(s.gates.gate_op_type), (std::vector<int>{4, 4, 4, 4}));
        }},
       {"T = 7, DES_START_TIME at c = 3 fills positions 4 and 6",
        "NUMBER_TIDE_GATE 2\nSCHEDULE_BEGIN\nNUM_CONTROL_ELEMENT 3 4\n" + repeated("REG_START_TIME 1\n", 3) +
            "DES_START_TIME 24 48 72\nSCHEDULE_END\nTIDE_GATE_END\n",
-       [](const structures_state& s, auto&) {
+       [](const structure_records& s, auto&) {
          EXPECT_EQ(values(s.gates.gate_ctrl), (std::vector<real>{1, 1, 1, 24, 0, 48, 0}));
        }},
       {"T = 7, DES_START_TIME at c = 6 fills position 7",
        "NUMBER_TIDE_GATE 2\nSCHEDULE_BEGIN\nNUM_CONTROL_ELEMENT 6 1\n" + repeated("REG_START_TIME 1\n", 6) +
            "DES_START_TIME 9 10\nSCHEDULE_END\nTIDE_GATE_END\n",
-       [](const structures_state& s, auto&) {
+       [](const structure_records& s, auto&) {
          EXPECT_EQ(values(s.gates.gate_ctrl), (std::vector<real>{1, 1, 1, 1, 1, 1, 9}));
        }},
       {"T = 7, DES_START_TIME at c = 7 reads nothing",
        "NUMBER_TIDE_GATE 1\nSCHEDULE_BEGIN\nNUM_CONTROL_ELEMENT 7\n" + repeated("REG_START_TIME 1\n", 7) +
            "DES_START_TIME\nSCHEDULE_END\nTIDE_GATE_END\n",
-       [](const structures_state& s, auto& loose) {
+       [](const structure_records& s, auto& loose) {
          EXPECT_EQ(values(s.gates.gate_ctrl), std::vector<real>(7, 1.0f));
          EXPECT_TRUE(loose.empty());
        }},
@@ -134,7 +134,7 @@ TEST_F(TideGateBlock, EdgeCases) {
        "FLOW_COEFFICIENT 0.8\n0.6\nOPEN_HEIGHT 1\nBOTTOM_ELEVATION -1\nMETH 2\n! schedule follows\nSCHEDULE_BEGIN\n"
        "OPERATION_TYPE REG\nNUM_CONTROL_ELEMENT 3\n" + repeated("! note\n", 19) +
            "REG_START_TIME 0\nREG_OPEN_FREQUENCY 12\nREG_OPEN_DURATION\n3\nSCHEDULE_END\nTIDE_GATE_END\nNEXT_CARD\n",
-       [](const structures_state& s, auto& loose) {
+       [](const structure_records& s, auto& loose) {
          EXPECT_EQ(values(s.gates.gate_ctrl), (std::vector<real>{0, 12, 3}));
          EXPECT_EQ(values(s.gates.gate_dir_from), (std::vector<int>{1}));
          EXPECT_EQ(s.gates.gate_flow_coef(1, 2), 0.6f);
@@ -142,14 +142,14 @@ TEST_F(TideGateBlock, EdgeCases) {
        }},
       {"30 lines without the end card: line 31 goes to the card loop",
        "NUMBER_TIDE_GATE 1\n" + repeated("ORIENTATION 2\n", 29) + "OPEN_HEIGHT 1.5\nTIDE_GATE_END\n",
-       [](const structures_state& s, auto& loose) {
+       [](const structure_records& s, auto& loose) {
          EXPECT_FALSE(s.gates.cards.has("OPEN_HEIGHT"));
          EXPECT_EQ(values(s.gates.gate_dir_from), (std::vector<int>{4}));
          EXPECT_TRUE(loose == (std::vector<loose_card>{{32, "OPEN_HEIGHT"}, {33, "TIDE_GATE_END"}}));
        }},
       {"the end of the file ends the block and its schedule",
        "NUMBER_TIDE_GATE 1\nORIENTATION 4\nSCHEDULE_BEGIN\nOPERATION_TYPE EBB",
-       [](const structures_state& s, auto& loose) {
+       [](const structure_records& s, auto& loose) {
          EXPECT_EQ(values(s.gates.gate_op_type), (std::vector<int>{3}));
          EXPECT_EQ(values(s.gates.gate_dir_from), (std::vector<int>{2}));
          EXPECT_TRUE(loose.empty());

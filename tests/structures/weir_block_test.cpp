@@ -38,25 +38,25 @@ TEST_F(WeirBlock, TheExampleFillsEveryArray) {
 struct weir_case {
   const char* name;
   std::string cards;  // after WEIR_BEGIN
-  std::function<void(const structures_state&, const std::vector<loose_card>&)> check;
+  std::function<void(const structure_records&, const std::vector<loose_card>&)> check;
 };
 
 TEST_F(WeirBlock, EdgeCases) {
   const std::vector<weir_case> cases = {
       {"orientations 1 to 4 then METH give the opposite faces",
        "NUMBER_WEIRS 4\nORIENTATION 1 2 3 4\nMETH 1 1 2 2\nWEIR_END\n",
-       [](const structures_state& s, auto&) {
+       [](const structure_records& s, auto&) {
          EXPECT_EQ(values(s.weirs.weir_dir_to), (std::vector<int>{1, 2, 3, 4}));
          EXPECT_EQ(values(s.weirs.weir_dir_from), (std::vector<int>{3, 4, 1, 2}));
        }},
       {"METH before ORIENTATION derives the same directions",
        "NUMBER_WEIRS 4\nMETH 1 1 2 2\nORIENTATION 1 2 3 4\nWEIR_END\n",
-       [](const structures_state& s, auto&) {
+       [](const structure_records& s, auto&) {
          EXPECT_EQ(values(s.weirs.weir_dir_from), (std::vector<int>{3, 4, 1, 2}));
        }},
       {"NUMBER 0 gives empty arrays and NUM_CELL reads nothing",
        "NUMBER_WEIRS 0\nNUM_CELL_WEIRS\nCELLS\nWEIR_END\n",
-       [](const structures_state& s, auto& loose) {
+       [](const structure_records& s, auto& loose) {
          EXPECT_EQ(s.nweir, 0);
          EXPECT_EQ(offsets(s.weirs.weir_cell_off), (std::vector<int>{0}));
          EXPECT_TRUE(s.weirs.weir_cells.empty());
@@ -65,40 +65,40 @@ TEST_F(WeirBlock, EdgeCases) {
        }},
       {"a negative count defines no weir",
        "NUMBER_WEIRS -1\nNUM_CELL_WEIRS\nCREST_ELEVATION\nWEIR_END\n",
-       [](const structures_state& s, auto&) {
+       [](const structure_records& s, auto&) {
          EXPECT_EQ(s.nweir, 0);
          EXPECT_EQ(offsets(s.weirs.weir_cell_off), (std::vector<int>{0}));
        }},
       {"CELLS before any NUM_CELL reads nothing",
        "NUMBER_WEIRS 1\nCELLS 5 6\nNUM_CELL_WEIRS 2\nWEIR_END\n",
-       [](const structures_state& s, auto& loose) {
+       [](const structure_records& s, auto& loose) {
          EXPECT_EQ(values(s.weirs.weir_cells), (std::vector<int>{0, 0}));
          EXPECT_FALSE(s.weirs.cards.has("CELLS"));
          EXPECT_TRUE(loose.empty());
        }},
       {"a short CELLS line continues on the next line, extra values are ignored",
        "NUMBER_WEIRS 2\nNUM_CELL_WEIRS 4 1\nCELLS 2001 2002\n2003 2004 3010 77\nMETH 1 2\nWEIR_END\n",
-       [](const structures_state& s, auto&) {
+       [](const structure_records& s, auto&) {
          EXPECT_EQ(values(s.weirs.weir_cells), (std::vector<int>{2001, 2002, 2003, 2004, 3010}));
          EXPECT_EQ(values(s.weirs.weir_meth), (std::vector<int>{1, 2}));
        }},
       {"TYPE is stored and changes nothing else",
        "NUMBER_WEIRS 2\nORIENTATION 1 1\nTYPE 7 3\nWEIR_END\n",
-       [](const structures_state& s, auto&) {
+       [](const structure_records& s, auto&) {
          EXPECT_EQ(values(s.weirs.weir_type), (std::vector<int>{7, 3}));
          EXPECT_EQ(values(s.weirs.weir_meth), (std::vector<int>{0, 0}));
          EXPECT_EQ(values(s.weirs.weir_dir_from), (std::vector<int>{3, 3}));
        }},
       {"30 lines without the end card: line 31 goes to the card loop",
        "NUMBER_WEIRS 1\n" + repeated("! note\n", 28) + "METH 2\nCREST_ELEVATION 1.0\nWEIR_END\n",
-       [](const structures_state& s, auto& loose) {
+       [](const structure_records& s, auto& loose) {
          EXPECT_EQ(values(s.weirs.weir_meth), (std::vector<int>{2}));
          EXPECT_FALSE(s.weirs.cards.has("CREST_ELEVATION"));
          EXPECT_TRUE(loose == (std::vector<loose_card>{{32, "CREST_ELEVATION"}, {33, "WEIR_END"}}));
        }},
       {"the end of the file ends the block",
        "NUMBER_WEIRS 1\nORIENTATION 2",
-       [](const structures_state& s, auto& loose) {
+       [](const structure_records& s, auto& loose) {
          EXPECT_EQ(values(s.weirs.weir_dir_from), (std::vector<int>{4}));
          EXPECT_TRUE(loose.empty());
        }},

@@ -8,6 +8,7 @@
 // numbers (1 to ncellsfull); the set-up replaces them by active cell
 // numbers, which all later structure code uses.
 
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -164,17 +165,17 @@ struct rubble_mound_data {
   array1<real> rubble_forch_a;         // per mound: linear coefficient a, s/m
   array1<real> rubble_forch_b;         // per mound: quadratic coefficient b, s^2/m^2
   array1<real> rubble_base_depth;      // per mound: m, positive downward (block mounds only)
-  array1<real> rubble_grid_values[5];  // ncellsfull each: flag, diameter, porosity, base depth, method
+  std::array<array1<real>, 5> rubble_grid_values;  // ncellsfull each: flag, diameter, porosity, base depth, method
   structure_cards cards;
 };
 
 // Every structure of the run, with the counts of each type (0 by default).
-struct structures_state {
-  int ntidegate = 0;
-  int nweir = 0;
-  int nculvert = 0;
-  int nrubmound = 0;
-  tide_gate_data gates;
+struct structure_records {
+  int ntidegate = 0;        // tide gates
+  int nweir = 0;            // weirs
+  int nculvert = 0;         // culverts
+  int nrubmound = 0;        // rubble mounds
+  tide_gate_data gates;     // with their opening schedules
   weir_data weirs;
   culvert_data culverts;
   rubble_mound_data rubble;

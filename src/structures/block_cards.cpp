@@ -2,6 +2,7 @@
 
 #include "frame/card_values.h"
 #include "frame/diag.h"
+#include "grid/grid_record.h"
 
 namespace xur {
 
@@ -127,10 +128,9 @@ void define_once(diag_state& d, structure_cards& cards, const std::string& keywo
 }
 
 void set_directions(const array1<int>& orient, array1<int>& dir_to, array1<int>& dir_from) {
-  static const int opposite[4] = {3, 4, 1, 2};
   for (int k = 1; k <= orient.size(); ++k) {
     dir_to(k) = orient(k);
-    if (orient(k) >= 1 && orient(k) <= 4) dir_from(k) = opposite[orient(k) - 1];
+    if (orient(k) >= face_north && orient(k) <= face_west) dir_from(k) = opposite_face(orient(k));
   }
 }
 

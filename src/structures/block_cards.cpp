@@ -61,7 +61,7 @@ void block_values::continue_if_needed() {
     const std::string& line = cards_.line();
     if (!has_items(line)) continue;
     if (!begins_with_number(line)) {
-      stop(read_end, "  Values may continue only on lines that begin with a number; the next line is: " + line);
+      stop(read_end, "  The next line does not begin with a number: " + line);
     }
     own_line_ = false;
     in_ = free_input(line);
@@ -97,12 +97,6 @@ std::string block_values::next_word(int width) {
 std::vector<int> block_values::integers(int n) {
   std::vector<int> v;
   for (int k = 0; k < n; ++k) v.push_back(next_integer());
-  return v;
-}
-
-std::vector<real> block_values::reals(int n) {
-  std::vector<real> v;
-  for (int k = 0; k < n; ++k) v.push_back(next_real());
   return v;
 }
 

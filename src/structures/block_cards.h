@@ -57,7 +57,6 @@ class block_values {
   std::string next_word(int width);
 
   std::vector<int> integers(int n);
-  std::vector<real> reals(int n);
   std::vector<std::string> words(int n, int width);
 
  private:

@@ -28,6 +28,7 @@
 #include "numerics/gradients.h"
 #include "numerics/interpolation.h"
 #include "numerics/solver_settings.h"
+#include "output/out_cards.h"
 #include "output/out_standin.h"
 #include "run/model_run.h"
 #include "sediment/setup/sed_cards.h"
@@ -141,8 +142,8 @@ void initialise_modules(model_run& run) {
   if (run.sediment.settings.calc_sed) sed_init(run);
   if (run.salinity_settings.calc_sal) sal_init(run);
   out_files_init(run);
-  if (run.output.obs_cells_on) obs_files_init(run);
-  if (run.output.save_points_on) savept_init(run);
+  if (run.output.settings.obs_cells_on) obs_files_init(run);
+  if (run.output.settings.save_points_on) savept_init(run);
   stat_init(run);
 }
 

@@ -13,8 +13,7 @@ namespace xur {
 namespace {
 
 [[noreturn]] void bad_card(diag_state& d, const card_stream& card, int status) {
-  diag_error(d, "Invalid Card Specification: ", card.line(),
-             status == read_bad ? "  Invalid Card Value" : "  Missing Card Value");
+  card_value_error(d, card.line(), status);
 }
 
 // Reads the keyword and then one value of the card line; stops the run when
@@ -99,15 +98,23 @@ void card_stream::close() {
   in_.reset();
   line_.clear();
   line_number_ = 0;
+  has_line_ = false;
+  unread_ = false;
 }
 
 bool card_stream::next_line() {
+  if (unread_) {
+    unread_ = false;
+    return true;
+  }
+  has_line_ = false;
   if (!in_ || !std::getline(*in_, line_)) {
     line_.clear();
     return false;
   }
   if (!line_.empty() && line_.back() == '\r') line_.pop_back();
   ++line_number_;
+  has_line_ = true;
   return true;
 }
 
@@ -202,6 +209,11 @@ card_date_time card_datetime(diag_state& d, const card_stream& card) {
     diag_error(d, "Could not read date: ", time);
   }
   return t;
+}
+
+void card_value_error(diag_state& d, std::string_view card_line, int status) {
+  diag_error(d, "Invalid Card Specification: ", card_line,
+             status == read_end ? "  Missing Card Value" : "  Invalid Card Value");
 }
 
 void card_integer(diag_state& d, const card_stream& card, int& value) {

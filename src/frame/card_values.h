@@ -39,6 +39,10 @@ class card_stream {
 
   // Reads the next line; false at the end of the file.
   bool next_line();
+  // Gives the current line back: the next next_line() delivers it again.
+  // A block reader that meets a line which is not its own hands it back to
+  // the card loop this way.
+  void unread() { unread_ = has_line_; }
   const std::string& line() const { return line_; }
   std::string keyword() const { return card_keyword(line_); }
   int line_number() const { return line_number_; }
@@ -49,6 +53,8 @@ class card_stream {
   std::string line_;
   std::string name_;
   int line_number_ = 0;
+  bool has_line_ = false;  // the last next_line() delivered a line
+  bool unread_ = false;
 };
 
 // A real value with an optional unit word, converted from the unit word (or
@@ -80,5 +86,10 @@ void card_integer(diag_state& d, const card_stream& card, int& value);
 void card_real(diag_state& d, const card_stream& card, real& value);
 // One word (quoted or not); cut to `width` characters when width > 0.
 void card_word(diag_state& d, const card_stream& card, std::string& word, int width = 0);
+
+// Stops the run for a card whose value is missing (status read_end) or
+// cannot be read (any other status), naming the card by its line. For the
+// card routines that read their values themselves.
+[[noreturn]] void card_value_error(diag_state& d, std::string_view card_line, int status);
 
 }  // namespace xur

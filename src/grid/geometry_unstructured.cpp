@@ -163,7 +163,7 @@ void geometry_unstructured(model_run& run) {
     }
   }
 
-  if (run.output.geo_output) write_geometry_listing(run);
+  if (run.output.settings.geo_output) write_geometry_listing(run);
 }
 
 }  // namespace xur

@@ -25,7 +25,7 @@ int walked_nodes(const grid_geometry& g, int c) {
 
 void write_cell_listings(model_run& run) {
   const grid_geometry& g = run.geometry;
-  if (run.output.cell2node_output) {
+  if (run.output.settings.cell2node_output) {
     std::ofstream out(listing_name(run, "_cell2node.txt"));
     out << "i,(cell2node(j,i),j=1,ncface(i))\n";
     for (int i = 1; i <= g.ncellsD; ++i) {
@@ -36,7 +36,7 @@ void write_cell_listings(model_run& run) {
       out << line.str() << '\n';
     }
   }
-  if (run.output.cell2cell_output) {
+  if (run.output.settings.cell2cell_output) {
     std::ofstream out(listing_name(run, "_cell2cell.txt"));
     out << "i,(cell2cell(j,i),j=1,ncface(i))\n";
     for (int i = 1; i <= g.ncellsD; ++i) {
@@ -107,7 +107,7 @@ void node_to_cell(model_run& run) {
       g.node2cell(n, p) = c;
     }
   }
-  if (run.output.node2cell_output) {
+  if (run.output.settings.node2cell_output) {
     std::ofstream out(listing_name(run, "_node2cell.txt"));
     out << "j,(node2cell(i,j),i=1,nncell(j))\n";
     for (int j = 1; j <= g.nnodes; ++j) {

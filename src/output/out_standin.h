@@ -1,8 +1,6 @@
 #pragma once
-// Stand-in for output and statistics until they land: of the output cards
-// only the switches of the grid's connectivity and geometry listings, no
-// observation cells or save points, every statistics group off, and
-// nothing written.
+// Stand-in for the parts of output and statistics that have not landed:
+// no statistics cards, nothing written, no summary.
 
 #include <string>
 
@@ -11,9 +9,7 @@ namespace xur {
 struct model_run;
 class card_stream;
 
-void out_default(model_run& run);
 void stat_default(model_run& run);
-bool out_cards(model_run& run, card_stream& cards, const std::string& keyword);
 bool stat_cards(model_run& run, card_stream& cards, const std::string& keyword);
 void out_files_init(model_run& run);
 void obs_files_init(model_run& run);

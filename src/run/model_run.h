@@ -34,7 +34,7 @@
 #include "numerics/gradients.h"
 #include "numerics/interpolation.h"
 #include "numerics/solver_settings.h"
-#include "output/out_settings.h"
+#include "output/output_records.h"
 #include "output/stat_groups.h"
 #include "run/run_clock.h"
 #include "run/run_records.h"
@@ -75,7 +75,7 @@ struct model_run {
   bnd_node_strings node_strings;     // node strings of a mesh file
 
   // output
-  out_settings output;               // output switches and listings
+  output_records output;             // settings, groups, time lists, observation cells, save points
   stat_groups stats;                 // statistics groups in force
 
   // wave/driver: the wave model

@@ -142,7 +142,7 @@ TEST(Mesh, ListingsWhenAskedFor) {
     EXPECT_FALSE(xur::test::file_exists(off.cap.dir.file(std::string("mesh") + s))) << s;
 
   mesh_case t(square_2dm);
-  auto& o = t.run->output;
+  auto& o = t.run->output.settings;
   o.geo_output = o.cell2cell_output = o.cell2node_output = o.node2cell_output = true;
   t.build();
   const auto geo = read_lines(t.cap.dir.file("mesh_geo.txt"));

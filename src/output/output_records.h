@@ -1,0 +1,21 @@
+#pragma once
+// The output module's records, as the run holds them.
+
+#include "frame/array.h"
+#include "output/obs_groups.h"
+#include "output/out_groups.h"
+#include "output/out_settings.h"
+#include "output/save_points.h"
+#include "output/time_lists.h"
+
+namespace xur {
+
+struct output_records {
+  out_settings settings;          // label, path, file names, switches
+  array1<out_group> groups;       // group_wse .. group_fric
+  array1<time_list> time_lists;   // lists 1 to 4
+  array1<obs_group> obs_groups;   // obs_time_series .. obs_bed_composition
+  savept_groups savept;           // save-point groups, label and points
+};
+
+}  // namespace xur

@@ -1,0 +1,68 @@
+#pragma once
+// Save points: named locations at which the run writes time series of the
+// variables of a group (HYDRO, SEDIMENT, SALINITY, WAVES) into one small
+// text file per variable, at the group's own interval of model time. The
+// output cards hand each point to savept_point.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "frame/array.h"
+#include "frame/real.h"
+
+namespace xur {
+
+struct model_run;
+
+enum savept_group_number : int { savept_hydro = 1, savept_sediment, savept_salinity, savept_waves };
+constexpr int savept_group_count = 4;
+
+enum savept_kind : int { savept_scalar = 1, savept_vector = 2 };
+
+struct savept_variable {
+  std::string name;   // "eta", "uv", ...
+  std::string units;  // units text of the file header
+  int kind = savept_scalar;
+  int unit = 0;       // file handle number (save-point set-up)
+  std::string file;   // file name (save-point set-up)
+};
+
+struct savept_location {
+  std::string name;  // between double quotes
+  int cell = 0;      // active cell
+  real x = 0.0f;     // m, in the frame of the grid file's projection
+  real y = 0.0f;
+};
+
+struct savept_group {
+  std::string name;                   // HYDRO, SEDIMENT, SALINITY, WAVES
+  bool on = false;                    // a point was added
+  real interval = 0.0f;               // s of model time between two records
+  array1<savept_variable> variables;
+  std::vector<savept_location> points;
+};
+
+// A point as the cards give it: its name, cell and coordinates and up to
+// four group words (blank when not given).
+struct savept_entry {
+  std::string name;
+  int cell = 0;
+  real x = 0.0f;
+  real y = 0.0f;
+  std::array<std::string, 4> group_words;
+};
+
+struct savept_groups {
+  array1<savept_group> group;  // savept_hydro .. savept_waves
+  std::string label;           // SAVE_POINT_LABEL
+  std::string list_file;       // the ".spx" file naming every save-point file
+  // Every point handed over by the cards, in card order, until the save
+  // points themselves are built.
+  std::vector<savept_entry> entered;
+};
+
+// Enters one save point into the groups its words name.
+void savept_point(model_run& run, const savept_entry& point);
+
+}  // namespace xur

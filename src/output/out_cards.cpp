@@ -65,12 +65,15 @@ struct numbered_cards {
   keywords names;
 };
 
-// Every keyword of the module with what it does.
+// Every keyword of the module with what it does. The card loop reads a
+// keyword into 37 characters, so a longer name is known by its first 37
+// (PREDICTED_WATER_SURFACE_ELEVATION_OUTPUT would otherwise never match).
 const std::unordered_map<std::string, card_entry>& card_table() {
   static const std::unordered_map<std::string, card_entry> table = [] {
     std::unordered_map<std::string, card_entry> t;
-    auto add = [&t](card_kind kind, int which, keywords names) {
-      for (const char* n : names) t.emplace(n, card_entry{kind, which, nullptr});
+    auto enter = [&t](const char* name, card_entry e) { t.emplace(std::string(name).substr(0, keyword_length), e); };
+    auto add = [&enter](card_kind kind, int which, keywords names) {
+      for (const char* n : names) enter(n, card_entry{kind, which, nullptr});
     };
 
     add(card_kind::label, 0, {"SIMULATION_LABEL"});
@@ -198,7 +201,7 @@ const std::unordered_map<std::string, card_entry>& card_table() {
          {"NORMALIZED_APPARENT_ROUGHNESS_OUTPUT", "NORM_BED_APP_ROUGH_OUTPUT"}},
     };
     for (const auto& c : switches) {
-      for (const char* n : c.names) t.emplace(n, card_entry{card_kind::on_off, 0, c.on_off});
+      for (const char* n : c.names) enter(n, card_entry{card_kind::on_off, 0, c.on_off});
     }
 
     const numbered_cards file_names[] = {

@@ -43,9 +43,11 @@ std::vector<real> merge_time_segments(const std::vector<time_segment>& segments)
     picks += static_cast<std::size_t>(n);
   }
 
+  // The first pick is always kept: there is no earlier time to be close
+  // to (a start value of -1 would drop a first time of 0 whenever the
+  // increment reaches 100, as with lists in seconds).
   std::vector<real> kept;
   std::vector<std::size_t> next(nseg, 0);
-  real last = -1.0f;
   for (std::size_t pick = 0; pick < picks; ++pick) {
     // The smallest next time; "<=" lets the later segment win a tie.
     std::size_t chosen = nseg;
@@ -56,10 +58,7 @@ std::vector<real> merge_time_segments(const std::vector<time_segment>& segments)
         chosen = s;
       }
     }
-    if (std::fabs(best - last) > 0.01f * segments[chosen].increment) {
-      kept.push_back(best);
-      last = best;
-    }
+    if (kept.empty() || std::fabs(best - kept.back()) > 0.01f * segments[chosen].increment) kept.push_back(best);
     ++next[chosen];
   }
   return kept;

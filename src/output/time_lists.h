@@ -11,8 +11,8 @@
 // in single precision (a segment whose count comes out below 1 gives no
 // time). The picks take, one by one, the smallest next time of the
 // segments (the later segment on ties); a pick is kept when it lies more
-// than 0.01 * inc of its own segment from the last kept time (which starts
-// at -1), so a time that two segments share enters once.
+// than 0.01 * inc of its own segment from the last kept time (the first
+// pick always), so a time that two segments share enters once.
 
 #include <cstdint>
 #include <vector>
@@ -24,6 +24,8 @@ namespace xur {
 
 struct model_run;
 class card_stream;
+
+constexpr int time_list_count = 4;
 
 // One list of output times.
 struct time_list {

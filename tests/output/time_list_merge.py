@@ -9,7 +9,7 @@ n = trunc((end - start) / inc) + 1 when inc > 0 and 1 otherwise; a count
 below 1 gives no time. All arithmetic is float32. Each pick takes the
 smallest next time over the segments (the later segment wins a tie) and
 keeps it when it lies more than float32(0.01) * inc of its own segment
-from the last kept time, which starts at -1.
+from the last kept time; the first pick is always kept.
 """
 import sys
 
@@ -32,7 +32,7 @@ def merge(segments):
     expanded = [segment_times(*s) for s in segments]
     pos = [0] * len(segments)
     picks = sum(len(e) for e in expanded)
-    last = f32(-1.0)
+    last = None
     kept = []
     tol = f32(0.01)
     for _ in range(picks):
@@ -43,7 +43,7 @@ def merge(segments):
                 t = times[pos[s]]
                 if best is None or t <= best:
                     best, chosen = t, s
-        if abs(f32(best - last)) > f32(tol * segments[chosen][2]):
+        if last is None or abs(f32(best - last)) > f32(tol * segments[chosen][2]):
             kept.append(best)
             last = best
         pos[chosen] += 1

@@ -1,0 +1,289 @@
+// Output defaults and output cards: values, switches and their synonyms,
+// observation-cell blocks and save points, on card texts held in memory.
+
+#include "output/out_cards.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "cards_harness.h"
+#include "output_keywords.h"
+
+using xur::output_records;
+using xur::test::as_written;
+using xur::test::output_cards_run;
+using strings = std::vector<std::string>;
+
+namespace {
+
+strings words(const xur::savept_entry& p) { return strings(p.group_words.begin(), p.group_words.end()); }
+
+}  // namespace
+
+TEST(OutDefault, SettingsGroupsAndSavePointVariables) {
+  output_cards_run r("/data/bay/");
+  const output_records& o = r.out();
+  EXPECT_EQ(o.settings.sim_label, "Simulation");
+  EXPECT_EQ(o.settings.out_path, "/data/bay/");
+  EXPECT_EQ(o.settings.compression, 0);
+  for (bool on : {o.settings.super_files_on, o.settings.tecplot_on, o.settings.ascii_input_on,
+                  o.settings.obs_cells_on, o.settings.save_points_on}) {
+    EXPECT_FALSE(on);
+  }
+  // Of the optional datasets only these four are on.
+  strings on;
+  for (const auto& s : xur::test::output_switches()) {
+    if (o.settings.*s.on_off) on.push_back(s.names.front());
+  }
+  EXPECT_EQ(on, (strings{"VEL_MAG_OUTPUT", "CONC_OUTPUT", "CAPAC_OUTPUT", "MORPH_OUTPUT"}));
+
+  ASSERT_EQ(o.groups.size(), 13);
+  for (const auto& g : o.groups) {
+    EXPECT_FALSE(g.active);
+    EXPECT_EQ(g.list_number, 0);
+    EXPECT_EQ(g.count(), 0);
+  }
+  ASSERT_EQ(o.time_lists.size(), 4);
+  ASSERT_EQ(o.obs_groups.size(), 4);
+  for (const auto& g : o.obs_groups) EXPECT_FALSE(g.on);
+
+  ASSERT_EQ(o.savept.group.size(), 4);
+  strings names, variables;
+  for (const auto& g : o.savept.group) {
+    EXPECT_FALSE(g.on);
+    EXPECT_EQ(g.interval, 0.0f);
+    EXPECT_TRUE(g.points.empty());
+    names.push_back(g.name);
+    for (const auto& v : g.variables) variables.push_back(v.name + " " + v.units + " " + std::to_string(v.kind));
+  }
+  EXPECT_EQ(names, (strings{"HYDRO", "SEDIMENT", "SALINITY", "WAVES"}));
+  EXPECT_EQ(variables, (strings{"eta m 1", "uv m/sec 2", "flux m^2/sec 2", "totdep m 1", "susp_conc kg/m^3 1",
+                                "trans kg/m/sec 2", "susp_epsv m^2/sec 1", "susp_beta - 1", "salt ppt 1", "height m 1",
+                                "period sec 1", "hgt-vec m 2", "diss N/m/s 1"}));
+
+  EXPECT_EQ(output_cards_run("").out().settings.out_path, "");
+  EXPECT_EQ(output_cards_run("   ").out().settings.out_path, "");
+}
+
+TEST(OutCards, CardValues) {
+  struct card_case {
+    const char* cards;
+    std::function<void(const output_records&)> check;
+  };
+  using namespace xur;
+  const card_case cases[] = {
+      {"SIMULATION_LABEL \"Bay run 1\"", [](const output_records& o) { EXPECT_EQ(o.settings.sim_label, "Bay run 1"); }},
+      {"OUTPUT_PATH out/run1/", [](const output_records& o) { EXPECT_EQ(o.settings.out_path, "out/run1/"); }},
+      {"OUTPUT_PATH ../runs/b1/", [](const output_records& o) { EXPECT_EQ(o.settings.out_path, "../runs/b1/"); }},
+      {"OUTPUT_PATH \"my runs/b1/\"", [](const output_records& o) { EXPECT_EQ(o.settings.out_path, "my runs/b1/"); }},
+      {"NOLU_COMPRESSION ON", [](const output_records& o) { EXPECT_EQ(o.settings.compression, 1); }},
+      {"NOLU_COMPRESSION ON\nNOLU_COMPRESSION OFF", [](const output_records& o) { EXPECT_EQ(o.settings.compression, 0); }},
+      {"NOLU_COMPRESSION ON\nNOLU_COMPRESSION on", [](const output_records& o) { EXPECT_EQ(o.settings.compression, 1); }},
+      {"NOLU_COMPRESSION ONE", [](const output_records& o) { EXPECT_EQ(o.settings.compression, 0); }},
+      {"EDDY_VISCOSITY_OUT_TIMES_LIST 1",
+       [](const output_records& o) { EXPECT_EQ(o.groups(group_eddy).list_number, 1); }},
+      {"ROUGHNESS_STRESS_OUT_TIMES_LIST 3",
+       [](const output_records& o) { EXPECT_EQ(o.groups(group_fric).list_number, 3); }},
+      {"WAVES_OUT_TIMES_LIST 2", [](const output_records& o) { EXPECT_EQ(o.groups(group_wave).list_number, 2); }},
+      {"WSE_OUT_TIMES_LIST 2\nWSE_OUT_TIMES_LIST 0",
+       [](const output_records& o) { EXPECT_EQ(o.groups(group_wse).list_number, 0); }},
+      {"OUTPUT_VOLUME_BALANCE ON", [](const output_records& o) { EXPECT_TRUE(o.settings.vol_res_output); }},
+      {"VEL_MAG_OUTPUT OFF\nOUTPUT_VELOCITY_MAGNITUDE ON",
+       [](const output_records& o) { EXPECT_TRUE(o.settings.vel_mag_output); }},
+      {"GLOBAL_SUPER_ASCII on", [](const output_records& o) { EXPECT_TRUE(o.settings.super_files_on); }},
+      {"HYDRO_OUTPUT_INTERVAL 30 min",
+       [](const output_records& o) { EXPECT_EQ(o.savept.group(savept_hydro).interval, 1800.0f); }},
+      {"FLOW_OUTPUT_INTERVAL 2", [](const output_records& o) { EXPECT_EQ(o.savept.group(savept_hydro).interval, 7200.0f); }},
+      {"WAVE_OUTPUT_INTERVAL 900 sec",
+       [](const output_records& o) { EXPECT_EQ(o.savept.group(savept_waves).interval, 900.0f); }},
+      {"TIME_SERIES_INCREMENT 900",
+       [](const output_records& o) { EXPECT_EQ(o.obs_groups(obs_time_series).increment, 900.0f); }},
+      {"BED_COMPOSITION_INCREMENT 60.5",
+       [](const output_records& o) { EXPECT_EQ(o.obs_groups(obs_bed_composition).increment, 60.5f); }},
+      {"SAVE_POINT_LABEL \"Inlet points\"", [](const output_records& o) { EXPECT_EQ(o.savept.label, "Inlet points"); }},
+      {"WSE_OUT_FILE out/a_wse.h5", [](const output_records& o) { EXPECT_EQ(o.groups(group_wse).file, "out/a_wse.h5"); }},
+      {"GLBL_CONC_CAPAC_OUTPUT", [](const output_records& o) { EXPECT_EQ(o.settings.compression, 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cards);
+    output_cards_run r;
+    r.read(c.cards);
+    EXPECT_TRUE(r.unclaimed.empty());
+    EXPECT_TRUE(r.file().empty());
+    c.check(r.out());
+  }
+}
+
+TEST(OutCards, ListNumbersOfSalinityAndWindAreNotOutputCards) {
+  output_cards_run r;
+  r.read("SALT_OUT_TIMES_LIST 1\nWIND_OUT_TIMES_LIST 2\nSAVE_POINT_END\nNAME p\nHYDRO_OBS_CELLS_END\n");
+  EXPECT_EQ(r.unclaimed,
+            (strings{"SALT_OUT_TIMES_LIST", "WIND_OUT_TIMES_LIST", "SAVE_POINT_END", "NAME", "HYDRO_OBS_CELLS_END"}));
+}
+
+TEST(OutCards, EverySwitchKeywordSetsItsOwnSwitch) {
+  for (const auto& s : xur::test::output_switches()) {
+    for (const auto& name : s.names) {
+      SCOPED_TRACE(name);
+      output_cards_run r;
+      const xur::out_settings before = r.out().settings;
+      r.read(name + (before.*s.on_off ? " OFF" : " ON"));
+      EXPECT_TRUE(r.unclaimed.empty());
+      for (const auto& other : xur::test::output_switches()) {
+        const bool changed = r.out().settings.*other.on_off != before.*other.on_off;
+        EXPECT_EQ(changed, other.on_off == s.on_off) << other.names.front();
+      }
+    }
+  }
+}
+
+TEST(OutCards, EveryListNumberAndFileNameKeywordSetsItsGroup) {
+  for (const auto& k : xur::test::list_number_keywords()) {
+    for (const auto& name : k.names) {
+      output_cards_run r;
+      r.read(name + " 4");
+      for (int g = 1; g <= 13; ++g) EXPECT_EQ(r.out().groups(g).list_number, g == k.group ? 4 : 0) << name;
+    }
+  }
+  for (const auto& k : xur::test::file_name_keywords()) {
+    for (const auto& name : k.names) {
+      output_cards_run r;
+      r.read(name + " x.h5");
+      for (int g = 1; g <= 13; ++g) EXPECT_EQ(r.out().groups(g).file, g == k.group ? "x.h5" : "") << name;
+    }
+  }
+}
+
+TEST(OutCards, InvalidSwitchValueWarnsAndKeepsTheSwitch) {
+  output_cards_run r;
+  r.read("MORPH_OUTPUT maybe\nNEXT_CARD 1\n");
+  EXPECT_TRUE(r.out().settings.morph_output);
+  EXPECT_EQ(r.unclaimed, strings{"NEXT_CARD"});
+  EXPECT_EQ(r.file(),
+            as_written({"", "WARNING: Invalid value for card: ", "MORPH_OUTPUT", "  Value must be either ON or OFF", ""}));
+}
+
+TEST(ObsCellsBlock, CellsUpToTheEndCard) {
+  output_cards_run r;
+  r.read("HYDRO_OBS_CELLS_BEGIN\n12\n  37  ! inlet\nHYDRO_OBS_CELLS_END\nFLOW_OBS_CELLS_BEGIN\n5\nFLOW_OBS_CELLS_END\n");
+  EXPECT_TRUE(r.unclaimed.empty());
+  const xur::obs_group& ts = r.out().obs_groups(xur::obs_time_series);
+  EXPECT_EQ(ts.name, "Time_Series");
+  EXPECT_TRUE(ts.on);
+  EXPECT_EQ(ts.variables.vec(), (strings{"u", "v", "eta", "velpro"}));
+  EXPECT_EQ(ts.cells.vec(), (std::vector<int>{12, 37}));
+  const xur::obs_group& fr = r.out().obs_groups(xur::obs_flow_rate);
+  EXPECT_EQ(fr.name, "Flow_Rate");
+  EXPECT_EQ(fr.variables.vec(), (strings{"Qx", "Qy"}));
+  EXPECT_EQ(fr.cells.vec(), (std::vector<int>{5}));
+  EXPECT_TRUE(r.out().settings.obs_cells_on);
+  EXPECT_FALSE(r.out().obs_groups(xur::obs_transport).on);
+}
+
+TEST(ObsCellsBlock, HowAListEnds) {
+  {
+    SCOPED_TRACE("a 0 line is a card again");
+    output_cards_run r;
+    r.read("ELEV_OBS_CELLS_BEGIN\n3\n0\n4\n");
+    EXPECT_EQ(r.out().obs_groups(xur::obs_time_series).cells.vec(), (std::vector<int>{3}));
+    EXPECT_EQ(r.unclaimed, (strings{"0", "4"}));
+  }
+  {
+    SCOPED_TRACE("begin then end: group on, no cells");
+    output_cards_run r;
+    r.read("BED_OBS_CELLS_BEGIN\nBED_OBS_CELLS_END\n");
+    const xur::obs_group& g = r.out().obs_groups(xur::obs_bed_composition);
+    EXPECT_TRUE(g.on);
+    EXPECT_EQ(g.name, "Bed_Composition");
+    EXPECT_EQ(g.variables.vec(), strings{"bed"});
+    EXPECT_TRUE(g.cells.empty());
+    EXPECT_FALSE(r.out().settings.obs_cells_on);
+    EXPECT_TRUE(r.unclaimed.empty());
+  }
+  {
+    SCOPED_TRACE("a card without an end line goes back to the card loop");
+    output_cards_run r;
+    r.read("Q_TRANS_OBS_CELLS_BEGIN\n8\n9\nWSE_OUT_TIMES_LIST 1\n");
+    EXPECT_EQ(r.out().obs_groups(xur::obs_transport).variables.vec(), (strings{"Csus", "qtx", "qty", "sal", "Csuspro"}));
+    EXPECT_EQ(r.out().obs_groups(xur::obs_transport).cells.vec(), (std::vector<int>{8, 9}));
+    EXPECT_EQ(r.out().groups(xur::group_wse).list_number, 1);
+    EXPECT_TRUE(r.unclaimed.empty());
+  }
+  {
+    SCOPED_TRACE("no fixed capacity");
+    std::string text = "TIME_SERIES_OBS_CELLS_BEGIN\n";
+    for (int i = 1; i <= 1001; ++i) text += std::to_string(i) + "\n";
+    output_cards_run r;
+    r.read(text + "TIME_SERIES_OBS_CELLS_END\n");
+    const auto& cells = r.out().obs_groups(xur::obs_time_series).cells;
+    ASSERT_EQ(cells.size(), 1001);
+    EXPECT_EQ(cells(1001), 1001);
+    EXPECT_TRUE(r.unclaimed.empty());
+  }
+  {
+    SCOPED_TRACE("a second block replaces the first");
+    output_cards_run r;
+    r.read("HYDRO_OBS_CELLS_BEGIN\n1\n2\nHYDRO_OBS_CELLS_END\nELEV_OBS_CELLS_BEGIN\n7\nELEV_OBS_CELLS_END\n");
+    EXPECT_EQ(r.out().obs_groups(xur::obs_time_series).cells.vec(), (std::vector<int>{7}));
+    r.read("HYDRO_OBS_CELLS_BEGIN\nHYDRO_OBS_CELLS_END\n");
+    EXPECT_TRUE(r.out().obs_groups(xur::obs_time_series).cells.empty());
+    EXPECT_FALSE(r.out().settings.obs_cells_on);
+  }
+  {
+    SCOPED_TRACE("the end of the file ends the list");
+    output_cards_run r;
+    r.read("FLOW_OBS_CELLS_BEGIN\n4\n\n6");
+    EXPECT_EQ(r.out().obs_groups(xur::obs_flow_rate).cells.vec(), (std::vector<int>{4, 6}));
+  }
+}
+
+TEST(SavePointCards, OneLineCards) {
+  output_cards_run r;
+  r.read("SAVE_POINT p1 12 100.0 200.0 HYDRO SEDIMENT\nSAVE_POINT \"p 2\" 13 150.0 250.0 WAVE\n"
+         "SAVE_POINT " + std::string(40, 'n') + " 1 0 0 A B C D E\n");
+  const auto& pts = r.out().savept.entered;
+  ASSERT_EQ(pts.size(), 3u);
+  EXPECT_EQ(pts[0].name, "p1");
+  EXPECT_EQ(pts[0].cell, 12);
+  EXPECT_EQ(pts[0].x, 100.0f);
+  EXPECT_EQ(pts[0].y, 200.0f);
+  EXPECT_EQ(words(pts[0]), (strings{"HYDRO", "SEDIMENT", "", ""}));
+  EXPECT_EQ(pts[1].name, "p 2");
+  EXPECT_EQ(words(pts[1]), (strings{"WAVE", "", "", ""}));
+  EXPECT_EQ(pts[2].name, std::string(37, 'n'));
+  EXPECT_EQ(words(pts[2]), (strings{"A", "B", "C", "D"}));
+  EXPECT_FALSE(r.out().settings.save_points_on);
+  EXPECT_TRUE(r.unclaimed.empty());
+}
+
+TEST(SavePointCards, Block) {
+  output_cards_run r;
+  r.read("SAVE_POINT_BEGIN\nNAME p3\n! note\nCELL 40\nCOORDINATES 10.0 20.0\nGROUPS \"HYDRO SALINITY\"\n"
+         "COLOUR red\nSAVE_POINT_END\n"
+         "SAVE_POINT_BEGIN\nLABEL " + std::string(40, 'q') + "\nCOORDINATES 1 2\nGROUPS HYDRO SALINITY\nSAVEPOINT_END\n");
+  EXPECT_TRUE(r.unclaimed.empty());
+  const auto& pts = r.out().savept.entered;
+  ASSERT_EQ(pts.size(), 2u);
+  EXPECT_EQ(pts[0].name, "p3");
+  EXPECT_EQ(pts[0].cell, 40);
+  EXPECT_EQ(pts[0].x, 10.0f);
+  EXPECT_EQ(pts[0].y, 20.0f);
+  EXPECT_EQ(words(pts[0]), (strings{"HYDRO", "SALINITY", "", ""}));
+  // Unquoted, only the first group word counts; no CELL line leaves 0.
+  EXPECT_EQ(pts[1].name, std::string(34, 'q'));
+  EXPECT_EQ(pts[1].cell, 0);
+  EXPECT_EQ(words(pts[1]), (strings{"HYDRO", "", "", ""}));
+  // The unknown word is reported on the console only.
+  EXPECT_TRUE(r.cap.console_has(
+      {"WARNING: Card COLOUR not found in save point block", "  Check input XUR Card File. Skipping card."}));
+  EXPECT_TRUE(r.file().empty());
+}
+
+TEST(SavePointCards, BlockEndsAfterTenLines) {
+  output_cards_run r;
+  r.read("SAVE_POINT_BEGIN\nNAME p\nCOORDINATES 1 2\n\n!1\n!2\n!3\n!4\n!5\n!6\n!7\n!8\nSAVE_POINT_END\nCELL 5\n");
+  ASSERT_EQ(r.out().savept.entered.size(), 1u);
+  EXPECT_EQ(r.out().savept.entered[0].cell, 0);
+  EXPECT_EQ(r.unclaimed, (strings{"SAVE_POINT_END", "CELL"}));
+}

@@ -14,12 +14,12 @@ enum obs_group_number : int { obs_time_series = 1, obs_flow_rate, obs_transport,
 constexpr int obs_group_count = 4;
 
 struct obs_group {
-  std::string name;                // Time_Series, Flow_Rate, Transport, Bed_Composition
-  bool on = false;                 // set by the group's block card
-  real increment = 0.0f;           // s of model time between two records
-  array1<std::string> variables;   // fixed by the block card
-  array1<std::string> files;       // one per variable (observation-cell set-up)
-  array1<int> cells;               // grid-file cell numbers as listed in the block
+  std::string name;               // Time_Series, Flow_Rate, Transport, Bed_Composition
+  bool on = false;                // set by the group's block card
+  real increment = 0.0f;          // s of model time between two records
+  array1<std::string> variables;  // fixed by the block card
+  array1<std::string> files;      // one per variable (observation-cell set-up)
+  array1<int> cells;              // grid-file cell numbers as listed in the block
 };
 
 }  // namespace xur

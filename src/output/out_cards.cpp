@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "frame/card_values.h"
 #include "frame/diag.h"
@@ -49,8 +51,8 @@ enum class card_kind {
 
 struct card_entry {
   card_kind kind;
-  int which = 0;                          // list, group or observation-group number
-  bool out_settings::*on_off = nullptr;   // the switch of an on_off card
+  int which = 0;                         // list, group or observation-group number
+  bool out_settings::*on_off = nullptr;  // the switch of an on_off card
 };
 
 using keywords = std::initializer_list<const char*>;
@@ -115,7 +117,8 @@ const std::unordered_map<std::string, card_entry>& card_table() {
     add(card_kind::obs_block, obs_flow_rate, {"FLOW_OBS_CELLS_BEGIN"});
     add(card_kind::obs_block, obs_transport, {"Q_TRANS_OBS_CELLS_BEGIN"});
     add(card_kind::obs_block, obs_bed_composition, {"BED_OBS_CELLS_BEGIN"});
-    add(card_kind::obs_end, 0, {"ELEV_OBS_CELLS_END", "FLOW_OBS_CELLS_END", "Q_TRANS_OBS_CELLS_END", "BED_OBS_CELLS_END"});
+    add(card_kind::obs_end, 0,
+        {"ELEV_OBS_CELLS_END", "FLOW_OBS_CELLS_END", "Q_TRANS_OBS_CELLS_END", "BED_OBS_CELLS_END"});
 
     add(card_kind::compression, 0, {"NOLU_COMPRESSION"});
 
@@ -348,10 +351,11 @@ void read_save_point_block(model_run& run, card_stream& cards) {
       d.console.line("  Check input XUR Card File. Skipping card.");
     }
   }
-  if (!have_name) diag_error(d, "Invalid Card Specification: ", begin_line, "  Missing Card Value", "  No NAME in save point block");
-  if (!have_coordinates) {
-    diag_error(d, "Invalid Card Specification: ", begin_line, "  Missing Card Value",
-               "  No COORDINATES in save point block");
+  for (auto [given, item] : {std::pair{have_name, "NAME"}, std::pair{have_coordinates, "COORDINATES"}}) {
+    if (!given) {
+      diag_error(d, "Invalid Card Specification: ", begin_line, "  Missing Card Value",
+                 std::string("  No ") + item + " in save point block");
+    }
   }
   savept_point(run, p);
 }

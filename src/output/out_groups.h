@@ -30,12 +30,12 @@ enum out_group_number : int {
 constexpr int out_group_count = 13;
 
 struct out_group {
-  std::string name;       // WSE, VEL, ... (set by the file set-up; nothing computes with it)
-  bool active = false;    // writes its datasets at its list times
-  int list_number = 0;    // 0 none, else the time list 1 to 4
-  int index = 0;          // the first list time not yet passed, from 1
-  array1<double> times;   // hours of model time, copied from the list
-  std::string file;       // model data file of the group's datasets
+  std::string name;      // WSE, VEL, ... (set by the file set-up; nothing computes with it)
+  bool active = false;   // writes its datasets at its list times
+  int list_number = 0;   // 0 none, else the time list 1 to 4
+  int index = 0;         // the first list time not yet passed, from 1
+  array1<double> times;  // hours of model time, copied from the list
+  std::string file;      // model data file of the group's datasets
   int count() const { return times.size(); }
 };
 

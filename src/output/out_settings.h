@@ -22,19 +22,19 @@ struct out_settings {
   std::string debug_file;        // datasets written after a solver failure
   int compression = 0;           // 0 or 1, for every new dataset
 
-  bool super_files_on = false;   // ASCII dataset files and their super file
-  bool tecplot_on = false;       // Tecplot snapshot and history files
-  bool ascii_input_on = false;   // WRITE_ASCII_INPUT_FILES; nothing reads it
-  bool obs_cells_on = false;     // an observation-cell block named at least one cell
-  bool save_points_on = false;   // a save point was entered in a group
+  bool super_files_on = false;  // ASCII dataset files and their super file
+  bool tecplot_on = false;      // Tecplot snapshot and history files
+  bool ascii_input_on = false;  // WRITE_ASCII_INPUT_FILES; nothing reads it
+  bool obs_cells_on = false;    // an observation-cell block named at least one cell
+  bool save_points_on = false;  // a save point was entered in a group
 
   // Optional datasets and listings, each named after the first of its cards.
-  bool cell_area_output = false;        // the file set-up writes the cell areas
-  bool cell2cell_output = false;        // the grid writes "_cell2cell.txt"
-  bool cell_from_cell_output = false;   // no writer reads it
-  bool cell2node_output = false;        // the grid writes "_cell2node.txt"
-  bool node2cell_output = false;        // the grid writes "_node2cell.txt"
-  bool geo_output = false;              // the mesh geometry writes its listing
+  bool cell_area_output = false;       // the file set-up writes the cell areas
+  bool cell2cell_output = false;       // the grid writes "_cell2cell.txt"
+  bool cell_from_cell_output = false;  // no writer reads it
+  bool cell2node_output = false;       // the grid writes "_cell2node.txt"
+  bool node2cell_output = false;       // the grid writes "_node2cell.txt"
+  bool geo_output = false;             // the mesh geometry writes its listing
   bool vel_mag_output = true;
   bool total_vel_output = false;
   bool total_vel_mag_output = false;
@@ -57,12 +57,12 @@ struct out_settings {
   bool capac_output = true;
   bool frac_susp_output = false;
   bool morph_output = true;
-  bool output_wave_details = false;     // switches on a family of wave datasets
+  bool output_wave_details = false;  // switches on a family of wave datasets
   bool wave_break_index_output = false;
   bool wave_diss_output = false;
   bool wave_rad_output = false;
-  bool wave_frac_break_output = false;  // no writer reads it
-  bool wave_dissip_coef_output = false; // no writer reads it
+  bool wave_frac_break_output = false;   // no writer reads it
+  bool wave_dissip_coef_output = false;  // no writer reads it
   bool wave_bot_orb_vel_output = false;
   bool wave_length_output = false;
   bool wave_velocity_output = false;
@@ -70,7 +70,7 @@ struct out_settings {
   bool roller_energy_output = false;
   bool roller_stress_output = false;
   bool roller_dissipation_output = false;
-  bool output_wind_velocity = false;    // no writer reads it
+  bool output_wind_velocity = false;  // no writer reads it
   bool wind_mag_output = false;
   bool wind_stress_output = false;
   bool wind_stress_mag_output = false;

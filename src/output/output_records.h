@@ -11,11 +11,11 @@
 namespace xur {
 
 struct output_records {
-  out_settings settings;          // label, path, file names, switches
-  array1<out_group> groups = array1<out_group>(out_group_count);        // group_wse .. group_fric
-  array1<time_list> time_lists = array1<time_list>(time_list_count);    // lists 1 to 4
-  array1<obs_group> obs_groups = array1<obs_group>(obs_group_count);    // obs_time_series .. obs_bed_composition
-  savept_groups savept;           // save-point groups, label and points
+  out_settings settings;                                              // label, path, file names, switches
+  array1<out_group> groups = array1<out_group>(out_group_count);      // group_wse .. group_fric
+  array1<time_list> time_lists = array1<time_list>(time_list_count);  // lists 1 to 4
+  array1<obs_group> obs_groups = array1<obs_group>(obs_group_count);  // obs_time_series .. obs_bed_composition
+  savept_groups savept;                                               // save-point groups, label and points
 };
 
 }  // namespace xur

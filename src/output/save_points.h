@@ -24,8 +24,8 @@ struct savept_variable {
   std::string name;   // "eta", "uv", ...
   std::string units;  // units text of the file header
   int kind = savept_scalar;
-  int unit = 0;       // file handle number (save-point set-up)
-  std::string file;   // file name (save-point set-up)
+  int unit = 0;      // file handle number (save-point set-up)
+  std::string file;  // file name (save-point set-up)
 };
 
 struct savept_location {
@@ -36,9 +36,9 @@ struct savept_location {
 };
 
 struct savept_group {
-  std::string name;                   // HYDRO, SEDIMENT, SALINITY, WAVES
-  bool on = false;                    // a point was added
-  real interval = 0.0f;               // s of model time between two records
+  std::string name;      // HYDRO, SEDIMENT, SALINITY, WAVES
+  bool on = false;       // a point was added
+  real interval = 0.0f;  // s of model time between two records
   array1<savept_variable> variables;
   std::vector<savept_location> points;
 };

@@ -39,7 +39,9 @@ std::vector<real> merge_time_segments(const std::vector<time_segment>& segments)
     const time_segment& g = segments[s];
     const auto n = static_cast<int>(segment_time_count(g));
     expanded[s].resize(static_cast<std::size_t>(n));
-    for (int i = 1; i <= n; ++i) expanded[s][static_cast<std::size_t>(i - 1)] = g.start + g.increment * static_cast<real>(i - 1);
+    for (int i = 1; i <= n; ++i) {
+      expanded[s][static_cast<std::size_t>(i - 1)] = g.start + g.increment * static_cast<real>(i - 1);
+    }
     picks += static_cast<std::size_t>(n);
   }
 

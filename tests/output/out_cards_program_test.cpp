@@ -35,8 +35,8 @@ std::string every_output_card(int& keywords) {
   for (const auto& k : xur::test::list_number_keywords()) {
     for (const auto& name : k.names) card(name + " 1");
   }
-  for (const char* name : {"TIME_SERIES_INCREMENT", "FLOW_RATE_INCREMENT", "Q_TRANS_RATE_INCREMENT",
-                           "BED_COMPOSITION_INCREMENT"}) {
+  for (const char* name :
+       {"TIME_SERIES_INCREMENT", "FLOW_RATE_INCREMENT", "Q_TRANS_RATE_INCREMENT", "BED_COMPOSITION_INCREMENT"}) {
     card(std::string(name) + " 60");
   }
   for (const char* name : {"ELEV_OBS_CELLS_BEGIN", "HYDRO_OBS_CELLS_BEGIN", "TIME_SERIES_OBS_CELLS_BEGIN",
@@ -109,7 +109,8 @@ TEST(OutputCardsProgram, BadValuesStopNamingTheCard) {
        {head, "SAVE_POINT_BEGIN", missing, "  No NAME in save point block"}},
       {"SAVE_POINT_BEGIN\nNAME p\nCOORDINATES 1\n2\nSAVE_POINT_END\n", {head, "COORDINATES 1", missing}},
       {"HYDRO_OUTPUT_INTERVAL\n1\n", {head, "HYDRO_OUTPUT_INTERVAL", missing}},
-      {"TIME_LIST_1 1 0 24 1 fortnights\n", {"ERROR: Unit conversion error", "    Unknown \"from\" unit type: fortnights"}},
+      {"TIME_LIST_1 1 0 24 1 fortnights\n",
+       {"ERROR: Unit conversion error", "    Unknown \"from\" unit type: fortnights"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cards);
@@ -122,7 +123,8 @@ TEST(OutputCardsProgram, BadValuesStopNamingTheCard) {
     std::vector<std::string> expected = c.last_lines;
     expected.push_back("   Press any key to continue.");
     ASSERT_GE(con.size(), expected.size()) << r.output;
-    EXPECT_EQ(std::vector<std::string>(con.end() - static_cast<long>(expected.size()), con.end()), as_written(expected));
+    EXPECT_EQ(std::vector<std::string>(con.end() - static_cast<long>(expected.size()), con.end()),
+              as_written(expected));
     EXPECT_EQ(r.output.find(" not found"), std::string::npos) << r.output;
     // The diagnostic file holds the same message.
     const auto diag = as_written(xur::test::read_lines(dir.file("XUR_DIAG.txt")));

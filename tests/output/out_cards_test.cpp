@@ -27,8 +27,8 @@ TEST(OutDefault, SettingsGroupsAndSavePointVariables) {
   EXPECT_EQ(o.settings.sim_label, "Simulation");
   EXPECT_EQ(o.settings.out_path, "/data/bay/");
   EXPECT_EQ(o.settings.compression, 0);
-  for (bool on : {o.settings.super_files_on, o.settings.tecplot_on, o.settings.ascii_input_on,
-                  o.settings.obs_cells_on, o.settings.save_points_on}) {
+  for (bool on : {o.settings.super_files_on, o.settings.tecplot_on, o.settings.ascii_input_on, o.settings.obs_cells_on,
+                  o.settings.save_points_on}) {
     EXPECT_FALSE(on);
   }
   // Of the optional datasets only these four are on.
@@ -78,8 +78,10 @@ TEST(OutCards, CardValues) {
       {"OUTPUT_PATH ../runs/b1/", [](const output_records& o) { EXPECT_EQ(o.settings.out_path, "../runs/b1/"); }},
       {"OUTPUT_PATH \"my runs/b1/\"", [](const output_records& o) { EXPECT_EQ(o.settings.out_path, "my runs/b1/"); }},
       {"NOLU_COMPRESSION ON", [](const output_records& o) { EXPECT_EQ(o.settings.compression, 1); }},
-      {"NOLU_COMPRESSION ON\nNOLU_COMPRESSION OFF", [](const output_records& o) { EXPECT_EQ(o.settings.compression, 0); }},
-      {"NOLU_COMPRESSION ON\nNOLU_COMPRESSION on", [](const output_records& o) { EXPECT_EQ(o.settings.compression, 1); }},
+      {"NOLU_COMPRESSION ON\nNOLU_COMPRESSION OFF",
+       [](const output_records& o) { EXPECT_EQ(o.settings.compression, 0); }},
+      {"NOLU_COMPRESSION ON\nNOLU_COMPRESSION on",
+       [](const output_records& o) { EXPECT_EQ(o.settings.compression, 1); }},
       {"NOLU_COMPRESSION ONE", [](const output_records& o) { EXPECT_EQ(o.settings.compression, 0); }},
       {"EDDY_VISCOSITY_OUT_TIMES_LIST 1",
        [](const output_records& o) { EXPECT_EQ(o.groups(group_eddy).list_number, 1); }},
@@ -94,7 +96,8 @@ TEST(OutCards, CardValues) {
       {"GLOBAL_SUPER_ASCII on", [](const output_records& o) { EXPECT_TRUE(o.settings.super_files_on); }},
       {"HYDRO_OUTPUT_INTERVAL 30 min",
        [](const output_records& o) { EXPECT_EQ(o.savept.group(savept_hydro).interval, 1800.0f); }},
-      {"FLOW_OUTPUT_INTERVAL 2", [](const output_records& o) { EXPECT_EQ(o.savept.group(savept_hydro).interval, 7200.0f); }},
+      {"FLOW_OUTPUT_INTERVAL 2",
+       [](const output_records& o) { EXPECT_EQ(o.savept.group(savept_hydro).interval, 7200.0f); }},
       {"WAVE_OUTPUT_INTERVAL 900 sec",
        [](const output_records& o) { EXPECT_EQ(o.savept.group(savept_waves).interval, 900.0f); }},
       {"TIME_SERIES_INCREMENT 900",
@@ -102,7 +105,8 @@ TEST(OutCards, CardValues) {
       {"BED_COMPOSITION_INCREMENT 60.5",
        [](const output_records& o) { EXPECT_EQ(o.obs_groups(obs_bed_composition).increment, 60.5f); }},
       {"SAVE_POINT_LABEL \"Inlet points\"", [](const output_records& o) { EXPECT_EQ(o.savept.label, "Inlet points"); }},
-      {"WSE_OUT_FILE out/a_wse.h5", [](const output_records& o) { EXPECT_EQ(o.groups(group_wse).file, "out/a_wse.h5"); }},
+      {"WSE_OUT_FILE out/a_wse.h5",
+       [](const output_records& o) { EXPECT_EQ(o.groups(group_wse).file, "out/a_wse.h5"); }},
       {"GLBL_CONC_CAPAC_OUTPUT", [](const output_records& o) { EXPECT_EQ(o.settings.compression, 0); }},
   };
   for (const auto& c : cases) {
@@ -160,13 +164,14 @@ TEST(OutCards, InvalidSwitchValueWarnsAndKeepsTheSwitch) {
   r.read("MORPH_OUTPUT maybe\nNEXT_CARD 1\n");
   EXPECT_TRUE(r.out().settings.morph_output);
   EXPECT_EQ(r.unclaimed, strings{"NEXT_CARD"});
-  EXPECT_EQ(r.file(),
-            as_written({"", "WARNING: Invalid value for card: ", "MORPH_OUTPUT", "  Value must be either ON or OFF", ""}));
+  EXPECT_EQ(r.file(), as_written({"", "WARNING: Invalid value for card: ", "MORPH_OUTPUT",
+                                  "  Value must be either ON or OFF", ""}));
 }
 
 TEST(ObsCellsBlock, CellsUpToTheEndCard) {
   output_cards_run r;
-  r.read("HYDRO_OBS_CELLS_BEGIN\n12\n  37  ! inlet\nHYDRO_OBS_CELLS_END\nFLOW_OBS_CELLS_BEGIN\n5\nFLOW_OBS_CELLS_END\n");
+  r.read(
+      "HYDRO_OBS_CELLS_BEGIN\n12\n  37  ! inlet\nHYDRO_OBS_CELLS_END\nFLOW_OBS_CELLS_BEGIN\n5\nFLOW_OBS_CELLS_END\n");
   EXPECT_TRUE(r.unclaimed.empty());
   const xur::obs_group& ts = r.out().obs_groups(xur::obs_time_series);
   EXPECT_EQ(ts.name, "Time_Series");
@@ -205,7 +210,8 @@ TEST(ObsCellsBlock, HowAListEnds) {
     SCOPED_TRACE("a card without an end line goes back to the card loop");
     output_cards_run r;
     r.read("Q_TRANS_OBS_CELLS_BEGIN\n8\n9\nWSE_OUT_TIMES_LIST 1\n");
-    EXPECT_EQ(r.out().obs_groups(xur::obs_transport).variables.vec(), (strings{"Csus", "qtx", "qty", "sal", "Csuspro"}));
+    EXPECT_EQ(r.out().obs_groups(xur::obs_transport).variables.vec(),
+              (strings{"Csus", "qtx", "qty", "sal", "Csuspro"}));
     EXPECT_EQ(r.out().obs_groups(xur::obs_transport).cells.vec(), (std::vector<int>{8, 9}));
     EXPECT_EQ(r.out().groups(xur::group_wse).list_number, 1);
     EXPECT_TRUE(r.unclaimed.empty());
@@ -240,8 +246,10 @@ TEST(ObsCellsBlock, HowAListEnds) {
 
 TEST(SavePointCards, OneLineCards) {
   output_cards_run r;
-  r.read("SAVE_POINT p1 12 100.0 200.0 HYDRO SEDIMENT\nSAVE_POINT \"p 2\" 13 150.0 250.0 WAVE\n"
-         "SAVE_POINT " + std::string(40, 'n') + " 1 0 0 A B C D E\n");
+  r.read(
+      "SAVE_POINT p1 12 100.0 200.0 HYDRO SEDIMENT\nSAVE_POINT \"p 2\" 13 150.0 250.0 WAVE\n"
+      "SAVE_POINT " +
+      std::string(40, 'n') + " 1 0 0 A B C D E\n");
   const auto& pts = r.out().savept.entered;
   ASSERT_EQ(pts.size(), 3u);
   EXPECT_EQ(pts[0].name, "p1");
@@ -259,9 +267,11 @@ TEST(SavePointCards, OneLineCards) {
 
 TEST(SavePointCards, Block) {
   output_cards_run r;
-  r.read("SAVE_POINT_BEGIN\nNAME p3\n! note\nCELL 40\nCOORDINATES 10.0 20.0\nGROUPS \"HYDRO SALINITY\"\n"
-         "COLOUR red\nSAVE_POINT_END\n"
-         "SAVE_POINT_BEGIN\nLABEL " + std::string(40, 'q') + "\nCOORDINATES 1 2\nGROUPS HYDRO SALINITY\nSAVEPOINT_END\n");
+  r.read(
+      "SAVE_POINT_BEGIN\nNAME p3\n! note\nCELL 40\nCOORDINATES 10.0 20.0\nGROUPS \"HYDRO SALINITY\"\n"
+      "COLOUR red\nSAVE_POINT_END\n"
+      "SAVE_POINT_BEGIN\nLABEL " +
+      std::string(40, 'q') + "\nCOORDINATES 1 2\nGROUPS HYDRO SALINITY\nSAVEPOINT_END\n");
   EXPECT_TRUE(r.unclaimed.empty());
   const auto& pts = r.out().savept.entered;
   ASSERT_EQ(pts.size(), 2u);

@@ -82,8 +82,9 @@ TEST(TimeListCard, TimesAreSinglePrecisionWidened) {
 
 TEST(TimeSeriesCard, TimesInCardOrderOverSeveralLines) {
   output_cards_run r;
-  r.read("TIME_SERIES_2 3 1.0 2.0\n   \n3.5\nTIME_SERIES_3 3 2.0 1.0 3.0\nTIME_SERIES_4 2 1 2\nTIME_SERIES_4 1 7\n"
-         "TIME_LIST_1 1 0 3 1\nTIME_SERIES_1 0\n");
+  r.read(
+      "TIME_SERIES_2 3 1.0 2.0\n   \n3.5\nTIME_SERIES_3 3 2.0 1.0 3.0\nTIME_SERIES_4 2 1 2\nTIME_SERIES_4 1 7\n"
+      "TIME_LIST_1 1 0 3 1\nTIME_SERIES_1 0\n");
   EXPECT_TRUE(r.unclaimed.empty());  // the continuation line is no card
   EXPECT_EQ(list_times(r, 2), widened({1.0f, 2.0f, 3.5f}));
   EXPECT_EQ(list_times(r, 3), widened({2.0f, 1.0f, 3.0f}));
@@ -94,8 +95,8 @@ TEST(TimeSeriesCard, TimesInCardOrderOverSeveralLines) {
 TEST(TimeListCard, UnknownUnitStops) {
   output_cards_run r;
   EXPECT_THROW(r.read("TIME_LIST_1 1 0 24 1 fortnights"), xur::fatal_stop);
-  EXPECT_EQ(r.file(), xur::test::as_written({"", "ERROR: Unit conversion error",
-                                              "    Unknown \"from\" unit type: fortnights"}));
+  EXPECT_EQ(r.file(),
+            xur::test::as_written({"", "ERROR: Unit conversion error", "    Unknown \"from\" unit type: fortnights"}));
 }
 
 TEST(TimeListCard, SegmentCounts) {
@@ -114,7 +115,7 @@ TEST(TimeListCard, TooManyTimesStop) {
   output_cards_run r;
   EXPECT_THROW(r.read("TIME_LIST_1 1 0 1e20 1"), xur::fatal_stop);
   EXPECT_EQ(r.file(), xur::test::as_written({"", "ERROR: Invalid Card Specification: ", "TIME_LIST_1 1 0 1e20 1",
-                                              "  Invalid Card Value"}));
+                                             "  Invalid Card Value"}));
 }
 
 // The merge against an independent reference: the cases above and a few
@@ -160,9 +161,9 @@ TEST(TimeListMerge, AgreesWithNumpyReference) {
     text += line + "\n";
   }
   dir.write("segments.txt", text);
-  const auto r = xur::test::run_shell(std::string(xur::test::python3) + " " XUR_SOURCE_DIR
-                                      "/tests/output/time_list_merge.py < segments.txt",
-                                      dir.path());
+  const auto r = xur::test::run_shell(
+      std::string(xur::test::python3) + " " XUR_SOURCE_DIR "/tests/output/time_list_merge.py < segments.txt",
+      dir.path());
   ASSERT_EQ(r.status, 0) << r.output;
   const auto lines = xur::test::split_lines(r.output);
   ASSERT_EQ(lines.size(), sets.size());

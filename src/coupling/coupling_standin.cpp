@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "run/model_run.h"
+
 namespace xur {
 
 // Until the coupling is built no card is a steering card.
@@ -60,7 +62,7 @@ bool is_steering_card(const std::string& keyword) {
   return names.count(keyword) > 0;
 }
 
-void roller_default(model_run&) {}
+void roller_default(model_run& run) { run.roller = roller_params{}; }
 bool roller_cards(model_run&, card_stream&, const std::string&) { return false; }
 void roller_print(model_run&) {}
 void steer_init(model_run&) {}

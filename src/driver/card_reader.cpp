@@ -8,6 +8,7 @@
 #include <array>
 #include <filesystem>
 
+#include "boundary/setup/bnd_lists.h"
 #include "boundary/setup/bnd_standin.h"
 #include "coupling/coupling_standin.h"
 #include "driver/model_main.h"
@@ -22,7 +23,10 @@
 #include "grid/grid_reader.h"
 #include "grid/mesh_reader.h"
 #include "grid/telescoping_reader.h"
+#include "hydro/flow_state.h"
+#include "hydro/hydro_cards.h"
 #include "hydro/hydro_standin.h"
+#include "hydro/wet_dry.h"
 #include "input/hotstart_standin.h"
 #include "met/met_standin.h"
 #include "numerics/gradients.h"
@@ -171,7 +175,7 @@ void start_state(model_run& run) {
   int dry = 0;
   for (int i = 1; i <= g.ncells; ++i) dry += 1 - f.iwet(i);
   if (g.ncells > 0 && dry == g.ncells) {
-    f.ponding_on = true;
+    run.hydro.ponding_on = true;
     wetdry_update(run, 0);
   }
   // The wet-cells operator follows the start state (also after an initial

@@ -12,6 +12,7 @@
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/text.h"
+#include "hydro/flow_state.h"
 #include "hydro/hydro_standin.h"
 #include "input/hotstart_standin.h"
 #include "output/out_standin.h"
@@ -59,8 +60,9 @@ void adapt_time_step(model_run& run) {
     c.dt = static_cast<real>(c.dt_dp);
     c.steps_since_dt_change = 0;
   } else if (c.dt_halvings > 0) {
-    const bool quiet = (c.steps_since_dt_change >= 2 && c.pres_residual < c.pres_target_res / 100.0f) ||
-                       (c.steps_since_dt_change >= 4 && c.pres_residual < c.pres_target_res / 10.0f);
+    const real target = run.hydro.pres_target_res;
+    const bool quiet = (c.steps_since_dt_change >= 2 && c.pres_residual < target / 100.0f) ||
+                       (c.steps_since_dt_change >= 4 && c.pres_residual < target / 10.0f);
     if (quiet) {
       const double candidate = c.dt_base / std::ldexp(1.0, c.dt_halvings - 1);
       const double r = std::fmod(c.time_dp + candidate, candidate);

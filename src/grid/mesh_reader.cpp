@@ -201,8 +201,8 @@ void read_2dm(model_run& run) {
       g.cell2node(2, ghost) = ns.nodes(i + 1);
       g.ncface(ghost) = 1;
     }
-    run.node_strings.bnd_nodestring.push_back(std::move(ns));
-    ++run.node_strings.nnodestrings;
+    run.bnd.bnd_nodestring.vec().push_back(std::move(ns));
+    ++run.bnd.nnodestr;
   }
 
   node_to_cell(run);

@@ -1,22 +1,128 @@
 #pragma once
-// Physical parameters and numerical switches of the flow model that the
-// hydrodynamic cards and initialisation set and the formulas of the flow
-// model (and the gradients and face values of numerics) read.
+// Parameters of the flow model: water properties, minimum and drying
+// depths, wetting and drying rules, turbulence and the Coriolis
+// approximation, then the numerical controls of the hydrodynamic step (the
+// outer pressure-correction iteration and its convergence thresholds, the
+// admissible levels and velocities, the weights of the three-level time
+// derivative, and the settings of the explicit schemes, which are read and
+// reported only). hydro_default sets the defaults, the hydrodynamic cards
+// change them, the hydrodynamic initialisation derives the rest (density or
+// salinity, viscosity, Coriolis parameter, turbulence length scales,
+// iteration limits). The solver counts and relaxation per equation live
+// with the solver settings (eq_solver_arrays). Where the hydrodynamic
+// documents use another name, it is given beside the field.
+
+#include <array>
 
 #include "frame/real.h"
 
 namespace xur {
 
+// Turbulence models: the index into turb_model_names.
+enum turb_model_code : int {
+  turb_constant = 0,
+  turb_falconer = 1,
+  turb_parabolic = 2,
+  turb_subgrid_wu = 3,
+  turb_mixing_length = 4,
+  turb_subgrid = 5,
+};
+inline constexpr std::array<const char*, 6> turb_model_names = {"CONSTANT",   "FALCONER",      "PARABOLIC",
+                                                                 "SUBGRID-WU", "MIXING-LENGTH", "SUBGRID"};
+
+enum coriolis_code : int { coriolis_f_plane = 1, coriolis_beta_plane = 2 };
+
+// Time schemes (run_clock::solution_scheme).
+enum solution_scheme_code : int {
+  scheme_implicit = 0,
+  scheme_explicit = 1,
+  scheme_semi_implicit = 2,
+};
+
+// Riemann solvers of the explicit schemes: the code is the index + 1.
+inline constexpr std::array<const char*, 3> riemann_solver_names = {"ROE", "HLL", "HLLC"};
+
+// Equation of state (water_density_opt).
+enum density_option : int {
+  density_given = 0,    // WATER_DENSITY: the salinity follows from it
+  density_eckart = 1,   // Eckart (1958)
+  density_unesco = 2,   // UNESCO (1981), one atmosphere
+  density_unesco_variant = 3,
+};
+
+// Viscosity (viscosity_opt).
+enum viscosity_option : int {
+  viscosity_given = 0,       // WATER_VISCOSITY_KINEMATIC
+  viscosity_fresh = 1,       // fresh water at the temperature
+  viscosity_seawater = 2,    // seawater at the temperature and salinity
+};
+
 struct hydro_params {
-  real min_depth = 0.05f;         // m
-  real drying_depth = 0.05f;      // m
-  real water_density = 1025.0f;   // kg/m^3
-  real kin_viscosity = 1.1812e-6f;  // m^2/s, card WATER_VISCOSITY_KINEMATIC
-  bool wave_mass_flux_on = false;
-  bool water_balance = false;     // card WATER_BALANCE
-  int water_density_opt = 2;      // equation of state: 0 from salinity root, 1 Eckart, 2 UNESCO, 3 variant
-  int viscosity_opt = 2;          // 1 fresh water, 2 seawater; other values keep kin_viscosity
-  bool SKEWNESS_CORRECTION = true;  // card SKEWNESS_CORRECTION: gradients and face values on skewed cells
+  // Water.
+  int water_density_opt = density_unesco;
+  real water_density = 1025.0f;       // kg/m^3
+  real water_temperature = 15.0f;     // deg C
+  int viscosity_opt = viscosity_seawater;
+  real kin_viscosity = 1.1812e-6f;    // m^2/s (viscosity)
+  real water_salinity = 35.0f;        // ppt; derived when the density is given
+
+  // Depths and wetting and drying.
+  bool ponding_on = false;            // WATER_PONDING: ponds without a wet path to a boundary stay wet
+  bool narrow_channels_on = false;    // narrow-channel rule instead of the one- and two-cell tests
+  real min_depth = 0.05f;             // m, floor of the total depth
+  real drying_depth = 0.05f;          // m, a cell shallower than this is dry
+  real drying_depth_1cell = 0.25f;    // m, drying depth of one-cell-wide channels
+  real drying_depth_2cell = 0.1f;     // m, drying depth of two-cell-wide channels
+
+  // Switches of the flow equations.
+  bool wave_mass_flux_on = false;     // wave (Stokes) mass-flux velocity in the flow equations
+  bool volume_correction_on = false;  // read and kept
+  bool water_balance = false;         // WATER_BALANCE: water volume balance (water_balance_on)
+  std::array<real, 5> wb_sums{};      // accumulators of the water balance
+  bool cross_diffusion_on = false;    // read and kept
+
+  // Turbulence.
+  int turb_model = turb_subgrid;
+  real eddy_const = 1e-6f;     // m^2/s, constant (background) eddy viscosity
+  real eddy_bottom = 0.0667f;  // coefficient of the current bottom-shear viscosity
+  real eddy_horiz = 0.2f;      // coefficient of the current horizontal-shear (subgrid) viscosity
+  real eddy_wave = 0.5f;       // coefficient of the wave bottom-shear viscosity
+  real eddy_breaking = 0.1f;   // coefficient of the wave-breaking viscosity
+  real eddy_max = 20.0f;       // m^2/s, upper limit of the eddy viscosity
+  real eddy_len2 = 0.0f;       // m^2, mean cell area x eddy_horiz^2
+  real eddy_len4 = 0.0f;       // m^4, its square
+
+  // Coriolis.
+  int coriolis_opt = coriolis_f_plane;
+  real coriolis_f0 = 0.0f;     // 1/s, at the average latitude
+  real coriolis_beta = 0.0f;   // 1/(m s), along the grid's y axis (beta-plane)
+
+  // Numerical controls of the hydrodynamic step (hydro_numerics).
+  int iter_print_interval = 10;  // outer iterations between iteration reports
+  int hydro_max_iter = 0;        // outer iterations per step; 0: derived from the solver type
+  int hydro_max_iter0 = 0;       // the card's value (0 without the card), then the final one
+  real pres_max_res = 1e-3f;     // pressure-correction residual thresholds of the convergence test
+  real pres_target_res = 1e-4f;  // (the target is also the step doubling's reference)
+  real pres_min_res = 1e-8f;
+  real vel_max_res = 0.01f;      // velocity residual thresholds
+  real vel_target_res = 1e-3f;
+  real vel_min_res = 1e-7f;
+  real pres_norm_lim = 0.5f;     // pressure residual over its first-iteration value
+  real vel_norm_lim = 1.0f;      // velocity residual over its first-iteration value
+  real pres_cor_fac = 0.2f;      // pressure-correction factor
+  real pres_relax = 1.0f;        // relaxation of the pressure update
+  real wse_max = 196.2f;         // m^2/s^2, 9.81 x the largest admissible |water level| (20 m)
+  real velocity_max = 10.0f;     // m/s, largest admissible |velocity component|
+  bool SKEWNESS_CORRECTION = true;      // skewness correction of face values (skewness_on)
+  bool predictor_corrector_on = false;  // without it the predictor fields are not written
+  int explicit_order = 1;        // 1 or 2; reported only
+  int riemann_solver = 2;        // 1 ROE, 2 HLL, 3 HLLC; reported only
+  int num_threads = 1;           // reported only: runs are single-threaded
+  int max_threads = 0;           // reported only
+  int make_flow_1d = 0;          // read and kept
+  // Weights of the new, previous and second previous level in the
+  // three-level time derivative (time_coef0 to time_coef2).
+  real time_w0 = 0.0f, time_w1 = 0.0f, time_w2 = 0.0f;
 };
 
 }  // namespace xur

@@ -19,7 +19,8 @@
 // included here are read for their records: the run object calls none of
 // their routines.
 
-#include "boundary/setup/node_strings.h"
+#include "boundary/setup/bnd_lists.h"
+#include "coupling/roller_params.h"
 #include "coupling/coupling_state.h"
 #include "coupling/wave_on_flow.h"
 #include "frame/dates.h"
@@ -72,7 +73,7 @@ struct model_run {
   hotstart_settings hotstart;        // cold or hot start, hot start output
 
   // boundary/setup
-  bnd_node_strings node_strings;     // node strings of a mesh file
+  bnd_lists bnd;                     // boundary records, boundary strings, closed faces, mesh node strings
 
   // output
   output_records output;             // settings, groups, time lists, observation cells, save points
@@ -81,9 +82,10 @@ struct model_run {
   // wave/driver: the wave model
   wave_model wave;                   // the wave model's state: files, options, grid, fields, cell lists
 
-  // coupling: the wave fields on the flow grid
+  // coupling: the wave fields on the flow grid and the surface roller
   wave_dataset_paths wave_datasets;  // wave datasets of a run with waves read from datasets
   wave_on_flow waves;                // wave fields per flow cell
+  roller_params roller;              // surface roller settings
 
   // sediment/setup
   sediment_records sediment;         // settings, size classes, bed and concentrations

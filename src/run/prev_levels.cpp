@@ -9,7 +9,9 @@ void store_prev_levels(model_run& run) {
   flow_state& f = run.flow;
   const bool three = three_level(c);
   c.dt_prev = c.dt;
-  if (three) {
+  // The second level exists only when the run started with the three-level
+  // scheme; nothing is ever copied into an array the run did not make.
+  if (three && !f.u2.empty()) {
     f.u2 = f.u1;
     f.v2 = f.v1;
     f.h2 = f.h1;

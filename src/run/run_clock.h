@@ -18,18 +18,30 @@ struct run_clock {
   double dt_dp = 0.0;        // s, the step in force in double precision
   double time_dp = 0.0;      // s, model time since the start of the simulation
   real time_hours = 0.0f;    // h, time / 3600
+  real duration_hours = 0.0f;  // h, as the card gives it
   real duration = 0.0f;      // s, the loop runs while duration > time
   real ramp_factor = 0.0f;   // 0 to 1
   real ramp_duration = 0.0f; // h, at least one step
+  int ramp_steps = 0;        // the ramp in time steps
+  int spinup_iterations = 0; // read and kept
   int solution_scheme = 0;   // 0 implicit, 1 explicit, 2 semi-implicit
   int time_order = 1;        // 2 when the three-level scheme applies to the step
+  bool variable_dt_on = true;  // the step halves after a step that did not converge
   int steps_since_dt_change = 0;
   int dt_halvings = 0;             // dt = dt_base / 2^dt_halvings
   real implicit_weight = -1.0f;    // above 0.0001 the three-level scheme is on
-  real pres_target_res = 0.0001f;  // target residual of the pressure correction
   real pres_residual = 0.0f;       // residual left by the last hydrodynamic step
   real time_start = 0.0f;          // s, model time at which this run starts
   int iteration = 0;               // outer iteration of the hydrodynamic step in progress
+
+  // Start of the simulation (UTC); all 0 until a start-date card is read.
+  int start_year = 0, start_month = 0, start_day = 0;
+  int start_hour = 0, start_minute = 0, start_second = 0;
+  int start_day_of_year = 0;      // from 0 on 1 January (STARTING_JDATE: as written, from 1)
+  real start_day_number = 0.0f;   // days since 1899-12-30 00:00, with the fraction of the day
+  real start_hours = 0.0f;        // h, 24 x start_day_number
+  real start_year_hours = 0.0f;   // h, 24 x the day number of 1 January of start_year
+  real start_hours_in_year = 0.0f;  // h, start_hours - start_year_hours
 };
 
 // The three-level (second-order) time scheme keeps a second previous level.

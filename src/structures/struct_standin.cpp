@@ -1,6 +1,7 @@
 #include "structures/struct_standin.h"
 
 #include "structures/struct_blocks.h"
+#include "structures/structures.h"
 
 namespace xur {
 
@@ -21,5 +22,7 @@ bool struct_card(model_run& run, card_stream& cards, const std::string& keyword)
 
 void struct_init(model_run&) {}
 void struct_print(model_run&) {}
+void tide_gate_schedule(model_run&) {}
+void struct_copy_cells(model_run&, const array1<int>&, array1<int>&) {}
 
 }  // namespace xur

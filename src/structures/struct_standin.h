@@ -16,4 +16,5 @@ bool struct_card(model_run& run, card_stream& cards, const std::string& keyword)
 void struct_init(model_run& run);
 void struct_print(model_run& run);
 
+
 }  // namespace xur

@@ -143,20 +143,20 @@ TEST_F(flow_run_fixture, LongCardFileIsReadToItsEnd) {
 }
 
 TEST_F(flow_run_fixture, StartStateSetsTheWaterLevelFromThePressure) {
+  // A closed basin at rest: the first update dries every cell by the pond
+  // rule, so the start-up switches ponding on and every active cell is wet
+  // again; the ghost cells behind the closed edges stay dry.
   cards("END_PARAMETERS\n");
-  flow_state& f = run->flow;
-  const int ncellsD = 12 + 14;  // the 4 x 3 cells of the test grid and their ghosts
-  f.p = array1<real>(ncellsD);
-  f.p(1) = 9.81f;
-  f.p(2) = 19.62f;
-  f.p(3) = 4.905f;
-  f.iwet = array1<int>(ncellsD, 1);
-  f.iwet(2) = 0;
-  f.eta = array1<real>(ncellsD);
   read_cards(*run);
-  EXPECT_NEAR(f.eta(1), 1.0f, 1e-6);
-  EXPECT_EQ(f.eta(2), -999.0f);
-  EXPECT_NEAR(f.eta(3), 0.5f, 1e-6);
+  const flow_state& f = run->flow;
+  const int ncells = 12, ncellsD = 12 + 14;  // the 4 x 3 cells of the test grid and their ghosts
+  ASSERT_EQ(f.iwet.size(), ncellsD);
+  EXPECT_TRUE(run->hydro.ponding_on);
+  for (int i = 1; i <= ncellsD; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(f.iwet(i), i <= ncells ? 1 : 0);
+    EXPECT_EQ(f.eta(i), i <= ncells ? 0.0f : -999.0f);
+  }
   EXPECT_EQ(f.iwet1.vec(), f.iwet.vec());
 }
 

@@ -105,7 +105,7 @@ TEST_F(time_loop, NonConvergedStepsHalveTheStepDownToASixteenth) {
 
 TEST_F(time_loop, QuietStepsDoubleBackOnlyOntoTheDoubledStepsGrid) {
   start_clock(60.0);
-  const real target = run->clock.pres_target_res;
+  const real target = run->hydro.pres_target_res;
   std::vector<double> times;
   for (int step = 1; step <= 6; ++step) {
     if (step == 2) run->solver.solver_state = 3;
@@ -133,7 +133,7 @@ TEST_F(time_loop, QuietStepsDoubleBackOnlyOntoTheDoubledStepsGrid) {
 TEST_F(time_loop, SecondOrderOnlyOnStepsThatKeepTheirStep) {
   start_clock(10.0);
   run->clock.implicit_weight = 1.0f;
-  run->clock.pres_residual = run->clock.pres_target_res;  // never quiet enough to double
+  run->clock.pres_residual = run->hydro.pres_target_res;  // never quiet enough to double
   std::vector<int> orders;
   for (int step = 1; step <= 5; ++step) {
     run->solver.solver_state = step == 3 ? 3 : 1;
@@ -209,6 +209,13 @@ TEST_F(time_loop, PreviousLevelsFollowTheSchemeAndTheModulesThatRun) {
   run->salinity.sal1 = array1<real>(2, 31.0f);
   run->clock.dt = 12.0f;
   run->clock.implicit_weight = 1.0f;
+
+  // A run that did not start with the three-level scheme has no second
+  // level, and storing the levels never makes one.
+  store_prev_levels(*run);
+  EXPECT_TRUE(f.u2.empty());
+  f.u1 = array1<real>(2, 2.0f);
+  for (array1<real>* a : {&f.u2, &f.v2, &f.p2, &f.h2}) *a = array1<real>(2, 0.0f);
 
   store_prev_levels(*run);
   EXPECT_EQ(run->clock.dt_prev, 12.0f);

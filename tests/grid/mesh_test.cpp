@@ -214,14 +214,14 @@ TEST(Mesh, NodeStringsMakeTheGhostCellsAlongThem) {
     EXPECT_EQ(g.cell2cell(1, 2 * s - 1), gh);
   }
   EXPECT_TRUE(grid_invariants_hold(g));
-  const auto& ns = t.run->node_strings;
-  ASSERT_EQ(ns.nnodestrings, 1);
-  ASSERT_EQ(ns.bnd_nodestring.size(), 1u);
-  EXPECT_EQ(ns.bnd_nodestring[0].nsegs, 3);
-  EXPECT_EQ(ns.bnd_nodestring[0].nnodes, 4);
-  EXPECT_EQ(ns.bnd_nodestring[0].nodes.vec(), (std::vector<int>{1, 2, 3, 4}));
-  EXPECT_EQ(ns.bnd_nodestring[0].cells.size(), 3);
-  EXPECT_EQ(ns.bnd_nodestring[0].faces.size(), 3);
+  const auto& ns = t.run->bnd;
+  ASSERT_EQ(ns.nnodestr, 1);
+  ASSERT_EQ(ns.bnd_nodestring.size(), 1);
+  EXPECT_EQ(ns.bnd_nodestring(1).nsegs, 3);
+  EXPECT_EQ(ns.bnd_nodestring(1).nnodes, 4);
+  EXPECT_EQ(ns.bnd_nodestring(1).nodes.vec(), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(ns.bnd_nodestring(1).cells.size(), 3);
+  EXPECT_EQ(ns.bnd_nodestring(1).faces.size(), 3);
 
   // 23 nodes on three NS lines (10, 10, 3) make 22 segment ghosts.
   std::vector<int> south(23);
@@ -230,7 +230,7 @@ TEST(Mesh, NodeStringsMakeTheGhostCellsAlongThem) {
   ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
   mesh_case long_string(rectangle_2dm(22, 1, text));
   long_string.build();
-  EXPECT_EQ(long_string.run->node_strings.bnd_nodestring[0].nsegs, 22);
+  EXPECT_EQ(long_string.run->bnd.bnd_nodestring(1).nsegs, 22);
   EXPECT_EQ(long_string.g().ncellsD - long_string.g().ncells, 2 * (22 + 1));
   EXPECT_EQ(long_string.g().cell2cell(1, long_string.g().ncells + 22), 43);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Stand-in for the boundary module until it lands: no boundary cards, no
-// boundaries; only the node strings that the mesh reader collects.
+// Stand-in for the boundary cards, set-up and summary until they land: no
+// boundary cards; the set-up makes the string list and the closed faces
+// from whatever records exist.
 
 #include <string>
 
@@ -9,7 +10,6 @@ namespace xur {
 struct model_run;
 class card_stream;
 
-void bnd_default(model_run& run);
 bool bnd_card(model_run& run, card_stream& cards, const std::string& keyword);
 void bnd_init(model_run& run);
 void bnd_print(model_run& run);

@@ -2,8 +2,6 @@
 // The node strings of a mesh file, which the mesh reader collects and the
 // boundary set-up turns into boundaries.
 
-#include <vector>
-
 #include "frame/array.h"
 
 namespace xur {
@@ -15,11 +13,6 @@ struct node_string {
   array1<int> cells;   // per segment; left for the boundary set-up
   array1<int> nodes;   // node numbers in string order, the last one positive
   array1<int> faces;   // per segment; left for the boundary set-up
-};
-
-struct bnd_node_strings {
-  std::vector<node_string> bnd_nodestring;
-  int nnodestrings = 0;
 };
 
 }  // namespace xur

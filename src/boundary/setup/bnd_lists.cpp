@@ -1,0 +1,101 @@
+#include "boundary/setup/bnd_lists.h"
+
+#include "grid/grid_record.h"
+#include "run/model_run.h"
+
+namespace xur {
+
+void bnd_default(model_run& run) { run.bnd = bnd_lists{}; }
+
+// A list grows by exactly one record; the records before it are moved
+// whole, so their owned arrays keep their contents and their attached
+// arrays stay shared with whoever else holds them.
+void bnd_add_flux(bnd_lists& b) { b.nflux = bnd_append(b.flux_bnd); }
+void bnd_add_tidal(bnd_lists& b) { b.ntidal = bnd_append(b.tidal_bnd); }
+void bnd_add_wse(bnd_lists& b) { b.nwse = bnd_append(b.wse_bnd); }
+void bnd_add_mwse(bnd_lists& b) { b.nmwse = bnd_append(b.mwse_bnd); }
+void bnd_add_mwse_vel(bnd_lists& b) { b.nmwse_vel = bnd_append(b.mwse_vel_bnd); }
+void bnd_add_xshore(bnd_lists& b) { b.nxshore = bnd_append(b.xshore_bnd); }
+void bnd_add_nest_wse(bnd_lists& b) { b.nnest_wse = bnd_append(b.nest_wse_bnd); }
+void bnd_add_nest_wse_vel(bnd_lists& b) { b.nnest_wse_vel = bnd_append(b.nest_wse_vel_bnd); }
+void bnd_add_tdb_wse(bnd_lists& b) { b.ntdb_wse = bnd_append(b.tdb_wse_bnd); }
+void bnd_add_tdb_wse_vel(bnd_lists& b) { b.ntdb_wse_vel = bnd_append(b.tdb_wse_vel_bnd); }
+void bnd_add_parent(bnd_lists& b) { b.nparent = bnd_append(b.parent_sim); }
+
+int bnd_string_count(const bnd_lists& b) {
+  return b.nflux + b.ntidal + b.nwse + b.nmwse + b.nmwse_vel + b.nxshore + b.nnest_wse + b.nnest_wse_vel +
+         b.ntdb_wse + b.ntdb_wse_vel;
+}
+
+namespace {
+
+// Appends copies of the strings of one list to bnd_string.
+template <class R>
+void add_strings(bnd_lists& b, int type, const array1<R>& list, int count, int& k) {
+  for (int n = 1; n <= count; ++n) {
+    const bnd_string_fields& r = list(n);
+    bnd_string_record& s = b.bnd_string(++k);
+    s.bnd_type = type;
+    s.ncells = r.ncells;
+    s.cells.resize(r.ncells, 0);
+    s.faces.resize(r.ncells, 0);
+    for (int e = 1; e <= r.ncells; ++e) {
+      s.cells(e) = (*r.cells)(e);
+      s.faces(e) = (*r.faces)(e);
+    }
+  }
+}
+
+}  // namespace
+
+void bnd_string_build(bnd_lists& b) {
+  b.nbndstr = bnd_string_count(b);
+  b.bnd_string.resize(b.nbndstr);
+  int k = 0;
+  add_strings(b, bnd_flux, b.flux_bnd, b.nflux, k);
+  add_strings(b, bnd_tidal, b.tidal_bnd, b.ntidal, k);
+  add_strings(b, bnd_wse, b.wse_bnd, b.nwse, k);
+  add_strings(b, bnd_mwse, b.mwse_bnd, b.nmwse, k);
+  add_strings(b, bnd_mwse_vel, b.mwse_vel_bnd, b.nmwse_vel, k);
+  add_strings(b, bnd_xshore, b.xshore_bnd, b.nxshore, k);
+  add_strings(b, bnd_nest_wse, b.nest_wse_bnd, b.nnest_wse, k);
+  add_strings(b, bnd_nest_wse_vel, b.nest_wse_vel_bnd, b.nnest_wse_vel, k);
+  add_strings(b, bnd_tdb_wse, b.tdb_wse_bnd, b.ntdb_wse, k);
+  add_strings(b, bnd_tdb_wse_vel, b.tdb_wse_vel_bnd, b.ntdb_wse_vel, k);
+}
+
+void bnd_closed_faces(bnd_lists& b, const grid_geometry& g) {
+  // Ghost cells behind the open faces of the strings.
+  array1<char> on_string(g.ncellsD, 0);
+  for (int s = 1; s <= b.nbndstr; ++s) {
+    const bnd_string_record& str = b.bnd_string(s);
+    for (int e = 1; e <= str.ncells; ++e) {
+      const int c = str.cells(e), k = str.faces(e);
+      if (c < 1 || c > g.ncells || k < 1 || k > g.ncface(c)) continue;
+      const int ghost = g.cell2cell(k, c);
+      if (ghost >= 1) on_string(ghost) = 1;
+    }
+  }
+  int n = 0;
+  for (int pass = 1; pass <= 2; ++pass) {
+    if (pass == 2) {
+      b.nclosed = n;
+      b.closed_cell.resize(n, 0);
+      b.closed_face.resize(n, 0);
+      n = 0;
+    }
+    for (int i = 1; i <= g.ncells; ++i) {
+      for (int k = 1; k <= g.ncface(i); ++k) {
+        const int j = g.cell2cell(k, i);
+        if (j <= g.ncells || on_string(j)) continue;
+        ++n;
+        if (pass == 2) {
+          b.closed_cell(n) = i;
+          b.closed_face(n) = k;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace xur

@@ -1,0 +1,168 @@
+#pragma once
+// The boundary module's data: one growable list of boundary records per
+// boundary type, their counters, the list of every boundary string
+// (bnd_string) and the closed-face list.
+//
+// A boundary is a string of cells along the edge of the grid. Its record
+// is named by its list and its number from 1, in append order, never by
+// address: an append may move every record of its list.
+//
+// A record holds two kinds of arrays:
+// - owned arrays (the per-cell levels and velocities, the constituents and
+//   the like) are values of the record: copying a record duplicates them;
+// - attached arrays (the string's cells and faces, the forcing curves) are
+//   read once by the boundary set-up and shared: copying a record carries
+//   the same storage over.
+//
+// Type codes (bnd_type): 1 flux, 2 tidal or harmonic, 3 single water level,
+// 4 multiple water level, 5 multiple water level and velocity,
+// 6 cross-shore, 7 nested water level, 8 nested water level and velocity,
+// 9 tidal-database water level, 10 tidal-database water level and velocity.
+// The parent simulations of nested boundaries have a list without strings.
+
+#include <memory>
+#include <string>
+
+#include "boundary/setup/node_strings.h"
+#include "frame/array.h"
+#include "frame/real.h"
+
+namespace xur {
+
+struct grid_geometry;
+struct model_run;
+
+// An array that a record refers to without owning it.
+template <class T>
+using attached = std::shared_ptr<T>;
+
+enum bnd_type_code : int {
+  bnd_flux = 1,
+  bnd_tidal = 2,
+  bnd_wse = 3,
+  bnd_mwse = 4,
+  bnd_mwse_vel = 5,
+  bnd_xshore = 6,
+  bnd_nest_wse = 7,
+  bnd_nest_wse_vel = 8,
+  bnd_tdb_wse = 9,
+  bnd_tdb_wse_vel = 10,
+};
+constexpr int bnd_string_type_count = 10;
+
+// The fields that every string record starts with: the string's ID in its
+// boundary identification file, how the file names it, and the cells with
+// their open faces that the boundary set-up reads from it.
+struct bnd_string_fields {
+  int bid = 0;                  // string ID in the identification file
+  int string_kind = 0;          // 1 cellstring, 2 nodestring of the mesh
+  std::string bid_file;         // boundary identification file
+  std::string bid_path;         // path of the string inside an .h5 file
+  int ncells = 0;               // entries of the string: a cell and one open face
+  attached<array1<int>> cells;  // active cell of each entry, in string order
+  attached<array1<int>> faces;  // open face of each entry, local to its cell
+};
+
+// The records of the ten string types; each type's own fields follow the
+// common ones.
+struct flux_bnd_record : bnd_string_fields {};
+struct tidal_bnd_record : bnd_string_fields {};
+struct wse_bnd_record : bnd_string_fields {};
+struct mwse_bnd_record : bnd_string_fields {};
+struct mwse_vel_bnd_record : bnd_string_fields {};
+struct xshore_bnd_record : bnd_string_fields {};
+struct nest_wse_bnd_record : bnd_string_fields {};
+struct nest_wse_vel_bnd_record : bnd_string_fields {};
+struct tdb_wse_bnd_record : bnd_string_fields {};
+struct tdb_wse_vel_bnd_record : bnd_string_fields {};
+
+// A parent simulation that nested boundaries take their forcing from; the
+// nested records refer to it by its number in parent_sim.
+struct parent_sim_record {};
+
+// One entry of bnd_string: a string of any type with copies of its
+// record's cells and faces.
+struct bnd_string_record {
+  int bnd_type = 0;  // 1 to 10
+  int ncells = 0;
+  array1<int> cells;
+  array1<int> faces;
+};
+
+
+struct bnd_lists {
+  // The records of each type, 1..count, and their counters.
+  array1<flux_bnd_record> flux_bnd;
+  array1<tidal_bnd_record> tidal_bnd;
+  array1<wse_bnd_record> wse_bnd;
+  array1<mwse_bnd_record> mwse_bnd;
+  array1<mwse_vel_bnd_record> mwse_vel_bnd;
+  array1<xshore_bnd_record> xshore_bnd;
+  array1<parent_sim_record> parent_sim;
+  array1<nest_wse_bnd_record> nest_wse_bnd;
+  array1<nest_wse_vel_bnd_record> nest_wse_vel_bnd;
+  array1<tdb_wse_bnd_record> tdb_wse_bnd;
+  array1<tdb_wse_vel_bnd_record> tdb_wse_vel_bnd;
+  int nflux = 0, ntidal = 0, nwse = 0, nmwse = 0, nmwse_vel = 0, nxshore = 0;
+  int nparent = 0, nnest_wse = 0, nnest_wse_vel = 0, ntdb_wse = 0, ntdb_wse_vel = 0;
+
+  // Every boundary string, types 1 to 10 in turn, list order within a type;
+  // built once by the boundary set-up.
+  array1<bnd_string_record> bnd_string;
+  int nbndstr = 0;
+
+  // The node strings of a mesh file, filled by the mesh reader.
+  array1<node_string> bnd_nodestring;
+  int nnodestr = 0;
+
+  // The closed faces: every face of an active cell whose neighbour is a
+  // ghost cell on no boundary string, as (cell, face slot).
+  int nclosed = 0;
+  array1<int> closed_cell, closed_face;
+
+  real bnd_vel_damping = 0.0f;  // open-boundary velocity damping, 0 to 100
+  // Pairing of the older one-line tidal cards with their constituent lists.
+  bool Tread = false;
+  bool Tide_read = false;
+};
+
+// Before any card is read: no records, no strings, no node strings, no
+// velocity damping, and neither older tidal card seen.
+void bnd_default(model_run& run);
+
+// Each appends one record in its type's initial state at the end of its
+// list and raises the list's counter; the new record is the last. The
+// records already in the list keep every field, and their attached arrays
+// stay the same storage.
+void bnd_add_flux(bnd_lists& b);
+void bnd_add_tidal(bnd_lists& b);
+void bnd_add_wse(bnd_lists& b);
+void bnd_add_mwse(bnd_lists& b);
+void bnd_add_mwse_vel(bnd_lists& b);
+void bnd_add_xshore(bnd_lists& b);
+void bnd_add_nest_wse(bnd_lists& b);
+void bnd_add_nest_wse_vel(bnd_lists& b);
+void bnd_add_tdb_wse(bnd_lists& b);
+void bnd_add_tdb_wse_vel(bnd_lists& b);
+void bnd_add_parent(bnd_lists& b);
+
+// Grows a list by one record in its initial state; returns the new count.
+template <class R>
+int bnd_append(array1<R>& list) {
+  list.vec().push_back(R{});
+  return list.size();
+}
+
+// The sum of the ten string counters: the size bnd_string will have.
+int bnd_string_count(const bnd_lists& b);
+
+// Makes bnd_string from the records' cells and faces, types 1 to 10 in
+// turn and list order within a type.
+void bnd_string_build(bnd_lists& b);
+
+// Makes the closed-face list from bnd_string: every face of an active cell
+// whose neighbour is a ghost cell that no string opens, in cell order and
+// face order within a cell.
+void bnd_closed_faces(bnd_lists& b, const grid_geometry& g);
+
+}  // namespace xur

@@ -1,0 +1,20 @@
+#pragma once
+// What the flow model calls of the hydraulic structures in its own steps.
+// Until the structures land there are none: the gates never change a wet
+// flag and no cell is a structure cell.
+
+#include "frame/array.h"
+
+namespace xur {
+
+struct model_run;
+
+// Opens or closes every tide gate for the current time and sets the wet
+// flag of the gate cells.
+void tide_gate_schedule(model_run& run);
+
+// Copies `source` into `destination` at the cells of the tide gates, weirs
+// and culverts and at their neighbours.
+void struct_copy_cells(model_run& run, const array1<int>& source, array1<int>& destination);
+
+}  // namespace xur

@@ -172,7 +172,7 @@ void wetdry_update(model_run& run, int /*mode*/) {
   start_new_wet_cells(g, f);
 
   // 8. Distance to the nearest dry cell for the mixing-length model.
-  if (hp.turb_model == turb_mixing_length) wall_distance(run, f.dwall);
+  if (hp.turb_model == turb_mixing_length && f.dwall.size() >= g.ncells) wall_distance(run, f.dwall);
 
   // 9. No flux and no face viscosity across a face with a dry side.
   for (int i = 1; i <= g.ncells; ++i) {

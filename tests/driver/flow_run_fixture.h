@@ -36,6 +36,10 @@ struct flow_run_fixture : ::testing::Test {
   }
   // The card file: the lines of a small grid made for the run, then `text`.
   void cards(const std::string& text) { dir.write("case.xrcards", make_grid(dir) + text); }
+  // The same on a grid of the fixture tool's shape words.
+  void cards(const std::vector<std::string>& shape, const std::string& text) {
+    dir.write("case.xrcards", make_grid(dir, "case", shape) + text);
+  }
 
   std::vector<std::string> console() const { return split_lines(out.str()); }
   std::vector<std::string> file() const { return read_lines(run->diag.diag_file); }

@@ -81,13 +81,18 @@ run_result run_shell(const std::string& command, const std::string& cwd) {
 std::string program_path() { return XUR_PROGRAM; }
 
 std::string make_grid(const scratch_dir& dir, const std::string& project) {
+  return make_grid(dir, project, {"ni=4", "nj=3", "dx=10", "dy=10", "depth=const:2"});
+}
+
+std::string make_grid(const scratch_dir& dir, const std::string& project, const std::vector<std::string>& shape) {
   const std::string grid = project + "_grid.h5";
   const std::string cards = project + "_grid.cards";
   std::remove(dir.file(grid).c_str());
   std::remove(dir.file(cards).c_str());
-  run_result r = run_program({XUR_MAKE_CARTESIAN_GRID, "out=" + grid, "ni=4", "nj=3", "dx=10", "dy=10",
-                              "depth=const:2", "cards=" + cards},
-                             dir.path());
+  std::vector<std::string> argv = {XUR_MAKE_CARTESIAN_GRID, "out=" + grid};
+  argv.insert(argv.end(), shape.begin(), shape.end());
+  argv.push_back("cards=" + cards);
+  run_result r = run_program(argv, dir.path());
   if (r.status != 0) throw std::runtime_error("make_cartesian_grid failed: " + r.output);
   return read_file(dir.file(cards));
 }

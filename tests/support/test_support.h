@@ -39,6 +39,9 @@ std::string program_path();  // the built xur
 // of 10 m, depth 2 m) into `dir` with the fixture tool and returns the card
 // lines that name it.
 std::string make_grid(const scratch_dir& dir, const std::string& project = "case");
+// The same with the fixture tool's shape words (ni=, nj=, dx=, dy=, depth=,
+// land=, lat=, ...).
+std::string make_grid(const scratch_dir& dir, const std::string& project, const std::vector<std::string>& shape);
 std::string read_file(const std::string& path);
 std::vector<std::string> read_lines(const std::string& path);
 std::vector<std::string> split_lines(const std::string& text);

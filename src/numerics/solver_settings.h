@@ -43,8 +43,9 @@ struct eq_solver_arrays {
   int solver_type = solver_gmres;
   real sor_constant = 1.8f;  // over-relaxation factor of the SOR sweeps
   array1<int> eq_iter = array1<int>(eq_code_count, 0);        // count handed to the solver
-  array1<int> eq_iter_saved = array1<int>(eq_code_count, 0);  // count fixed at initialisation
-  array1<real> eq_residual = array1<real>(eq_code_count, 0.0f);  // normalised RMS residual before the latest solve
+  array1<int> eq_iter_saved = array1<int>(eq_code_count, 0);  // count fixed at initialisation (eq_iter0)
+  array1<real> eq_residual = array1<real>(eq_code_count, 0.0f);  // normalised RMS residual before the latest solve (eq_res)
+  array1<real> eq_res_first = array1<real>(eq_code_count, 0.0f);  // reference residuals of the convergence test (eq_res_ref)
   array1<real> eq_relax = default_relax();                    // implicit under-relaxation
 
   static array1<real> default_relax() {

@@ -198,7 +198,7 @@ TEST(hydro_cards, DefaultsOfEveryRecord) {
   EXPECT_EQ(hp.eddy_bottom, 0.0667f);
   EXPECT_EQ(hp.eddy_max, 20.0f);
   EXPECT_EQ(hp.coriolis_opt, coriolis_f_plane);
-  const hydro_numerics& hn = run.hydro_num;
+  const hydro_params& hn = run.hydro;
   EXPECT_EQ(hn.iter_print_interval, 10);
   EXPECT_EQ(hn.wse_max, 196.2f);
   EXPECT_EQ(hn.velocity_max, 10.0f);
@@ -231,21 +231,21 @@ TEST(hydro_cards, ValuesAndTheirEdgeCases) {
          EXPECT_FLOAT_EQ(r.clock.duration_hours, 48.0f);
          EXPECT_FLOAT_EQ(r.clock.duration, 172800.0f);
        }},
-      {{"WSE_MAX -5"}, [](const model_run& r) { EXPECT_FLOAT_EQ(r.hydro_num.wse_max, 49.05f); }},
-      {{"VELOCITY_MAX -3"}, [](const model_run& r) { EXPECT_EQ(r.hydro_num.velocity_max, 3.0f); }},
+      {{"WSE_MAX -5"}, [](const model_run& r) { EXPECT_FLOAT_EQ(r.hydro.wse_max, 49.05f); }},
+      {{"VELOCITY_MAX -3"}, [](const model_run& r) { EXPECT_EQ(r.hydro.velocity_max, 3.0f); }},
       {{"IMPLICIT_WEIGHTING_FACTOR 2.5"}, [](const model_run& r) { EXPECT_EQ(r.clock.implicit_weight, 1.0f); }},
       {{"IMPLICIT_WEIGHTING_FACTOR -0.3"}, [](const model_run& r) { EXPECT_EQ(r.clock.implicit_weight, 0.0f); }},
       {{"TEMPORAL_SCHEME TWO-LEVEL"}, [](const model_run& r) { EXPECT_EQ(r.clock.implicit_weight, 0.0f); }},
       {{"TEMPORAL_SCHEME THREE-LEVEL"}, [](const model_run& r) { EXPECT_EQ(r.clock.implicit_weight, 1.0f); }},
       {{"2D_MODE"}, [](const model_run& r) { EXPECT_EQ(r.clock.implicit_weight, -1.0f); }},
-      {{"EXPLICIT_ORDER 0"}, [](const model_run& r) { EXPECT_EQ(r.hydro_num.explicit_order, 1); }},
-      {{"EXPLICIT_ORDER 5"}, [](const model_run& r) { EXPECT_EQ(r.hydro_num.explicit_order, 2); }},
+      {{"EXPLICIT_ORDER 0"}, [](const model_run& r) { EXPECT_EQ(r.hydro.explicit_order, 1); }},
+      {{"EXPLICIT_ORDER 5"}, [](const model_run& r) { EXPECT_EQ(r.hydro.explicit_order, 2); }},
       {{"NUM_THREADS 8"},
        [](const model_run& r) {
-         EXPECT_EQ(r.hydro_num.num_threads, 1);
-         EXPECT_EQ(r.hydro_num.max_threads, 1);
+         EXPECT_EQ(r.hydro.num_threads, 1);
+         EXPECT_EQ(r.hydro.max_threads, 1);
        }},
-      {{"NUM_THREADS 0"}, [](const model_run& r) { EXPECT_EQ(r.hydro_num.num_threads, 0); }},
+      {{"NUM_THREADS 0"}, [](const model_run& r) { EXPECT_EQ(r.hydro.num_threads, 0); }},
       {{"SOLUTION_SCHEME SEMI_IMPLICIT"}, [](const model_run& r) { EXPECT_EQ(r.clock.solution_scheme, 2); }},
       {{"SOLUTION_SCHEME EXPLICIT", "SOLUTION_SCHEME implicit"},
        [](const model_run& r) { EXPECT_EQ(r.clock.solution_scheme, 1); }},
@@ -261,7 +261,7 @@ TEST(hydro_cards, ValuesAndTheirEdgeCases) {
       {{"MATRIX_SOLVER CG"}, [](const model_run& r) { EXPECT_EQ(r.eq_solver.solver_type, solver_gmres); }},
       {{"ADVECTION_SCHEME HLPA"}, [](const model_run& r) { EXPECT_EQ(r.advection.advection_scheme, 5); }},
       {{"ADVECTION_SCHEME SMART"}, [](const model_run& r) { EXPECT_EQ(r.advection.advection_scheme, 18); }},
-      {{"RIEMANN_SOLVER HLLC"}, [](const model_run& r) { EXPECT_EQ(r.hydro_num.riemann_solver, 3); }},
+      {{"RIEMANN_SOLVER HLLC"}, [](const model_run& r) { EXPECT_EQ(r.hydro.riemann_solver, 3); }},
       {{"VELOCITY_ITERATIONS 7"},
        [](const model_run& r) {
          EXPECT_EQ(r.eq_solver.eq_iter.vec(), (std::vector<int>{0, 7, 7, 0, 0}));
@@ -275,11 +275,11 @@ TEST(hydro_cards, ValuesAndTheirEdgeCases) {
        }},
       {{"HYDRO_MAX_ITERATIONS 12"},
        [](const model_run& r) {
-         EXPECT_EQ(r.hydro_num.hydro_max_iter, 12);
-         EXPECT_EQ(r.hydro_num.hydro_max_iter0, 12);
+         EXPECT_EQ(r.hydro.hydro_max_iter, 12);
+         EXPECT_EQ(r.hydro.hydro_max_iter0, 12);
        }},
       {{"PRESSURE_TARGET_RESIDUAL 1e-5"},
-       [](const model_run& r) { EXPECT_EQ(r.hydro_num.pres_target_res, 1e-5f); }},
+       [](const model_run& r) { EXPECT_EQ(r.hydro.pres_target_res, 1e-5f); }},
       {{"WATER_DENSITY 1000"},
        [](const model_run& r) {
          EXPECT_EQ(r.hydro.water_density, 1000.0f);

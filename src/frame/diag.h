@@ -89,6 +89,12 @@ template <class... L>
 // writes it; then the wait and the stop.
 [[noreturn]] void startup_error(const console_io& c, const message_lines& lines);
 
+// A stop told on the console alone, in the middle of a run: the line as
+// given (no leading blank, no prompt), then the wait for one line of input
+// (or the end of input), then fatal_stop. The diagnostic file does not get
+// the line. The spatial derivative card stops this way on an unknown method.
+[[noreturn]] void diag_console_error(const console_io& c, std::string_view line);
+
 // Removes trailing blanks.
 std::string_view rtrim(std::string_view s);
 

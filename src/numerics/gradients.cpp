@@ -262,12 +262,7 @@ bool der_cards(model_run& run, card_stream& cards, const std::string& keyword) {
       s.der_method = code;
       return true;
     }
-    // Console only, then the wait and the stop.
-    run.diag.console.line("ERROR: Invalid spatial derivative method or scheme");
-    run.diag.console.output().flush();
-    std::string ignored;
-    run.diag.console.read_line(ignored);
-    throw fatal_stop();
+    diag_console_error(run.diag.console, "ERROR: Invalid spatial derivative method or scheme");
   }
   if (keyword == "INVERSE_DISTANCE_POWER") {
     int p = 0;

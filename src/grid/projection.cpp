@@ -7,6 +7,7 @@
 #include "frame/diag.h"
 #include "grid/gctp_call.h"
 #include "grid/state_plane.h"
+#include "grid/state_plane_zones.h"
 #include "grid/utm.h"
 #include "run/model_run.h"
 

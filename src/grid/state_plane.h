@@ -7,12 +7,18 @@
 // Conventions kept for the callers: ll_to_sp takes degrees with longitudes
 // positive WEST; sp_to_ll gives radians with longitudes positive west. Grid
 // coordinates are metres. A bad zone code is reported on the console and the
-// next code of the list is tried.
+// next code of the list is tried. The zones and their constants are in
+// state_plane_zones.h.
+//
+// The projections follow Stem, State Plane Coordinate System of 1983, NOAA
+// Manual NOS NGS 5: the Lambert conformal conic from the isometric
+// latitude, its inverse by Newton steps on sin(phi); the transverse Mercator
+// by the series in the longitude difference L = (lambda - lambda0) cos(phi)
+// to L^6 about the meridian arc from the rectifying-latitude series, its
+// inverse from the footpoint latitude; the Hotine oblique Mercator (Alaska
+// zone 1), its inverse through the conformal latitude.
 
 #include <array>
-#include <string>
-#include <string_view>
-#include <vector>
 
 #include "frame/diag.h"
 
@@ -20,26 +26,6 @@ namespace xur {
 
 // Zone codes converted in turn; the first 0 ends the list.
 using sp_zones = std::array<int, 3>;
-
-// One zone of SPCS 83. The meaning of the six parameters (p[0] is parameter
-// 1) depends on the method; angles are decimal degrees except the oblique
-// azimuth, in radians; longitudes positive west.
-//   'T' transverse Mercator: central meridian, false easting, latitude of
-//       origin, scale-reduction denominator P (k0 = 1 - 1/P), false northing.
-//   'L' Lambert conformal conic: central meridian, false easting, false
-//       northing, southern and northern standard parallels, latitude of origin.
-//   'O' oblique Mercator: longitude of origin, false easting, false northing,
-//       azimuth of the central line, latitude of origin, P.
-//   'N' constants not available.
-struct sp_zone_row {
-  int code = 0;
-  char method = 'N';
-  const char* abbrev = "";
-  double p[6] = {0, 0, 0, 0, 0, 0};
-};
-
-// The 125 zone codes (124 with constants and 5300 without), built once.
-const std::vector<sp_zone_row>& sp_zone_table();
 
 // Geographic (degrees, longitude positive west; with east_longitude set the
 // longitude is taken as 360 minus the value given) to northing and easting.
@@ -52,9 +38,5 @@ bool ll_to_sp(double lon, double lat, const sp_zones& zones, bool east_longitude
 // west). Returns true when at least one code gave a result.
 bool sp_to_ll(double northing, double easting, const sp_zones& zones, double& lat, double& lon,
               const console_io& con = console_io{});
-
-// Zone code ("0101") of a zone's full name; case and underscores in the name
-// do not matter. The code is left unchanged when the name is unknown.
-void find_state_plane_zone(std::string_view name, std::string& code);
 
 }  // namespace xur

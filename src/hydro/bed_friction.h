@@ -1,17 +1,19 @@
 #pragma once
 // Bottom-friction formulas: conversions between a drag coefficient, Manning's
-// n and a roughness length; the current-only and wave-current bed shear
-// stress of one cell under the seven wave-current models; the loading of
-// each model's coefficient set; and wave-boundary-layer helpers.
+// n and a roughness length, and wave-boundary-layer and bed-form helpers.
+// The bed shear stress under waves and currents is in wave_current_stress.h.
 //
-// h depth (m), z0 roughness length (m), cd drag coefficient, (u, v) the
-// depth-averaged current, (us, vs) the velocity subtracted from it for the
-// stress (the wave mass-flux velocity), uw near-bed orbital velocity
-// amplitude, t wave period (s), thw wave direction (radians, same frame as
-// atan2(v, u)), rho water density, nu kinematic viscosity.
+//   log law               CD = (kappa / ln(h / z0))^2                  (drag_coefficient_log)
+//   depth-averaged log    CD = (kappa / (ln(h / z0) - 1))^2            (drag_coefficient_log_b)
+//   Manning               CD = g n^2 / h^(1/3), h capped at h_cap      (drag_from_manning)
+//   Swart (1974)          fw = exp(5.213 (30 z0 / A)^0.194 - 5.977), at most 0.3,
+//                         A = uw t / (2 pi) the orbital excursion     (wave_fw_swart)
+//
+// kappa = 0.4; the exponent 1/3 is the single-precision 0.3333. h depth (m),
+// z0 roughness length (m), cd drag coefficient, u current speed, uw near-bed
+// orbital velocity amplitude, t wave period (s), nu kinematic viscosity.
 
 #include "frame/real.h"
-#include "hydro/friction_state.h"
 
 namespace xur {
 
@@ -35,40 +37,6 @@ real roughness_from_drag(real cd, real h);
 real manning_from_drag(real cd, real h, real h_cap);
 real drag_from_manning(real n, real h, real h_cap);
 
-// ---- Bed stress ----------------------------------------------------------------
-
-struct bed_stress {
-  real speed = 0;      // current speed used
-  real eff_speed = 0;  // velocity scale: tau = rho cd speed eff_speed
-  real tau = 0;        // mean bed shear stress (N/m^2)
-  real ustar = 0;      // friction velocity sqrt(tau/rho + 1e-15)
-};
-
-bed_stress bed_stress_current(real rho, real cd, real u, real v);
-// QUAD model with the coefficient wavcur_coef.
-bed_stress bed_stress_quadratic(const friction_state& fr, real rho, real cd, real u, real v,
-                                real us, real vs, real uw);
-// DATA2.
-bed_stress wave_current_stress_a(real rho, real nu, real cd, real z0, real u, real v, real us,
-                                 real vs, real uw, real t);
-// DATA13.
-bed_stress wave_current_stress_b(const friction_state& fr, real rho, real nu, real cd, real z0,
-                                 real u, real v, real us, real vs, real uw, real t, real thw);
-// HT91, with its own drag coefficient from the depth and z0.
-bed_stress wave_current_stress_d(const friction_state& fr, real rho, real h, real z0, real u,
-                                 real v, real us, real vs, real uw, real t, real thw);
-// F84, DSK88, GM79: one routine, the model being the loaded table.
-bed_stress wave_current_stress_c(const friction_state& fr, real rho, real cd, real z0, real u,
-                                 real v, real us, real vs, real uw, real t, real thw);
-bed_stress wave_current_stress_e(const friction_state& fr, real rho, real cd, real z0, real u,
-                                 real v, real us, real vs, real uw, real t, real thw);
-bed_stress wave_current_stress_f(const friction_state& fr, real rho, real cd, real z0, real u,
-                                 real v, real us, real vs, real uw, real t, real thw);
-
-// Loads the coefficient set of wavcur_model (models 3 to 7; others load
-// nothing).
-void set_wave_current_model(friction_state& fr);
-
 // ---- Other called functions --------------------------------------------------------
 
 // Relative roughness z0/h of the apparent (wave-enhanced) drag, at most 0.01.
@@ -83,19 +51,6 @@ struct velocity_difference {
 velocity_difference velocity_difference_components(real c, real ua, real va, real ub, real vb);
 
 real dissipation_formula(const hydro_params& hp, real a, real b, real c);
-
-// ---- Wave friction factors and the model coefficients -------------------------
-
-// fw of DATA2 and DATA13: the larger of the smooth and rough forms.
-real wave_fw_soulsby(real nu, real z0, real uw, real t);
-// fw of models 4 to 7 from the table F, at most 0.3.
-real wave_fw_table(const wc_coef_set& tb, real z0, real uw, real t);
-// CD of HT91 from the table G.
-real drag_coef_table(const wc_coef_set& tb, real h, real z0);
-// Y = tau_mean / tau_c of models 3 to 7; 1 when tau_c < 1e-15.
-real mean_stress_factor(const wc_coef_set& tb, real tauc, real tauw, real cd, real fw, real phi);
-// Maximum bed stress of models 3 to 7.
-real max_bed_stress(const wc_coef_set& tb, real tauc, real tauw, real cd, real fw, real phi);
 
 // ---- Further formulas ------------------------------------------------------------
 

@@ -2,8 +2,10 @@
 // Solvers for the five-point system of a plain Cartesian grid: every cell
 // has four faces in the order north, east, south, west, the south and west
 // neighbours numbered lower and the north and east ones higher (or ghost
-// cells). Stone's strongly implicit procedure, and conjugate gradients and
-// BiCGSTAB preconditioned by the diagonal incomplete Cholesky factorisation.
+// cells). Stone's strongly implicit procedure (Stone 1968, SIAM J. Numer.
+// Anal. 5, 530-558), and conjugate gradients and BiCGSTAB preconditioned by
+// the diagonal incomplete Cholesky factorisation (Meijerink and van der
+// Vorst 1977, Math. Comp. 31, 148-162).
 // solver_alloc keeps them off grids with other cells.
 //
 // n is the maximum number of iterations; each updates phi(1..ncells).

@@ -1,7 +1,11 @@
 #pragma once
 // The cell matrix in compressed sparse row form and its dual-threshold
 // incomplete LU factorisation with column pivoting (ILUTP), the
-// preconditioner of the Krylov solvers.
+// preconditioner of the Krylov solvers: each row keeps at most ilut_fill
+// entries of L and of U, the largest, after dropping those below the
+// ilut_droptol threshold (Saad 1994, ILUT: a dual threshold incomplete LU factorization, Numer.
+// Linear Algebra Appl. 1, 387-402; Saad, Iterative Methods for Sparse Linear
+// Systems, 2003, for the pivoting variant).
 //
 // The matrix of the system ap(i) phi(i) - sum_k acoef(k,i) phi(nb) = su(i)
 // over the active cells: ap on the diagonal, -acoef(k,i) in the column of an

@@ -4,6 +4,13 @@
 // on acoef and cell2cell; the CSR copy serves the factorisation only.
 // iterations is the number of restart cycles (GMRES) or steps (BiCGSTAB);
 // each updates phi(1..ncells) and reports nothing.
+//
+// GMRES(m) minimises the residual over the Krylov space of m = 3 steps by
+// Arnoldi and Givens rotations, so no cycle lets the residual grow (Saad and
+// Schultz 1986, SIAM J. Sci. Stat. Comput. 7, 856-869); BiCGSTAB is van der
+// Vorst's (1992, SIAM J. Sci. Stat. Comput. 13, 631-644). Both apply the
+// preconditioner on the right, M^-1 = (LU)^-1 from ilut.h, so the residual
+// they see is that of the original system.
 
 #include "frame/array.h"
 #include "frame/real.h"

@@ -4,6 +4,9 @@
 //   ap(i) phi(i) = sum_k acoef(k,i) phi(cell2cell(k,i)) + su(i)
 // with the neighbours' latest values. No member tests convergence: each
 // runs exactly the sweeps it is given. Ghost values are read, never written.
+// Over-relaxation moves each value w times as far; on the model problem of
+// an N x N grid the best factor is 2 / (1 + sin(pi / (N + 1))) (Young,
+// Iterative Solution of Large Linear Systems, 1971).
 
 #include "frame/array.h"
 #include "frame/real.h"

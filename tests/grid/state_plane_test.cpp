@@ -1,4 +1,5 @@
 #include "grid/state_plane.h"
+#include "grid/state_plane_zones.h"
 
 #include <gtest/gtest.h>
 

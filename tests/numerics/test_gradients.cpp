@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "frame/card_values.h"
-#include "numerics/gradients.h"
+#include "numerics/gradient_cards.h"
+#include "numerics/gradient_evaluation.h"
+#include "numerics/gradient_operators.h"
 #include "numerics/interpolation.h"
 #include "numerics/rect_grid.h"
 #include "run/model_run.h"
@@ -15,6 +17,7 @@
 
 using namespace xur;
 using xur::test::rect;
+using gm = xur::gradient_method;
 
 namespace {
 
@@ -23,7 +26,8 @@ namespace {
 struct grid_run {
   test::captured_diag cap;
   model_run run;
-  explicit grid_run(const std::vector<rect>& cells, int method = 1, bool skewness = true) {
+  explicit grid_run(const std::vector<rect>& cells, gm method = gm::cell_based_green_gauss,
+                    bool skewness = true) {
     run.diag.console = cap.console.io();
     run.diag.diag_file = cap.diag.diag_file;
     test::build_rect_grid(run, cells);
@@ -63,18 +67,19 @@ TEST(Gradients, LinearFieldIsExact) {
   struct row {
     const char* name;
     std::vector<rect> cells;
-    int method;
+    gm method;
   };
+  const gm ls = gm::cell_based_weighted_least_squares;
   const row rows[] = {
-      {"cartesian CBGG", cartesian_5x4(), 1},
-      {"cartesian CBWLSFS", cartesian_5x4(), 6},
-      {"cartesian CBFD", cartesian_5x4(), 8},
-      {"uneven cartesian CBWLSFS", test::cartesian_rects({0, 1, 3, 7, 8}, {0, 2, 3, 6}), 6},
+      {"cartesian CBGG", cartesian_5x4(), gm::cell_based_green_gauss},
+      {"cartesian CBWLSFS", cartesian_5x4(), ls},
+      {"cartesian CBFD", cartesian_5x4(), gm::cell_based_finite_difference},
+      {"uneven cartesian CBWLSFS", test::cartesian_rects({0, 1, 3, 7, 8}, {0, 2, 3, 6}), ls},
       // Cells of a kilometre: the least-squares determinant is tiny in
       // absolute terms but the stencil is well spread.
-      {"1 km cartesian CBWLSFS", test::cartesian_rects({0, 1000, 2000, 3000}, {0, 1000, 2000, 3000}), 6},
-      {"telescoping CBWLSFS", test::telescoping_rects(), 6},
-      {"telescoping CBWLSFS renumbered", reversed(test::telescoping_rects()), 6},
+      {"1 km cartesian CBWLSFS", test::cartesian_rects({0, 1000, 2000, 3000}, {0, 1000, 2000, 3000}), ls},
+      {"telescoping CBWLSFS", test::telescoping_rects(), ls},
+      {"telescoping CBWLSFS renumbered", reversed(test::telescoping_rects()), ls},
   };
   for (const row& r : rows) {
     grid_run gr(r.cells, r.method);
@@ -94,7 +99,7 @@ TEST(Gradients, TelescopingGreenGaussIsExactAwayFromFineJointCells) {
   // At a fine cell beside a coarse one the linear face value lies off the
   // face's mid-point, so plain Green-Gauss is only exact elsewhere; this is
   // what the cell-reconstruction correction is for.
-  grid_run gr(test::telescoping_rects(), 1);
+  grid_run gr(test::telescoping_rects(), gm::cell_based_green_gauss);
   const grid_geometry& g = gr.g();
   const array1<real> phi = gr.field(linear);
   array1<real> gx(g.ncellsD, 0.0f), gy(g.ncellsD, 0.0f);
@@ -114,13 +119,14 @@ TEST(Gradients, TelescopingGreenGaussIsExactAwayFromFineJointCells) {
 
 TEST(Gradients, CbggcrConvergesOnTelescopingGridInAnyNumbering) {
   for (const auto& cells : {test::telescoping_rects(), reversed(test::telescoping_rects())}) {
-    grid_run gr(cells, 2);
+    grid_run gr(cells, gm::cell_based_green_gauss_cell_reconstruction);
     const grid_geometry& g = gr.g();
     ASSERT_GT(g.ncelljoint, 0);
-    ASSERT_EQ(gr.run.gradient_cards.der_method, 2);
+    ASSERT_EQ(gr.run.gradient_cards.der_method, gm::cell_based_green_gauss_cell_reconstruction);
     const array1<real> phi = gr.field(linear);
     array1<real> gx(g.ncellsD, 0.0f), gy(g.ncellsD, 0.0f);
-    for (int it = 0; it < 40; ++it) gradient_limited(g, gr.run.gradients, gr.run.gradients.grad_op_wet, 0, phi, gx, gy);
+    for (int it = 0; it < 40; ++it)
+      gradient_limited(g, gr.run.gradients, gr.run.gradients.grad_op_wet, 0, phi, gx, gy);
     for (int n = 1; n <= g.ncelljoint; ++n) {
       const int c = g.joint_cells(n);
       EXPECT_NEAR(gx(c), 3.0f, 1e-4) << "joint cell " << c;
@@ -131,7 +137,7 @@ TEST(Gradients, CbggcrConvergesOnTelescopingGridInAnyNumbering) {
 
 TEST(Gradients, FiniteDifferencesAreExactForQuadraticsOnUnevenSpacing) {
   // Centres of the three columns at 1.25, 3.25 and 4.25: hm = 2, hp = 1.
-  grid_run gr(test::cartesian_rects({0, 2.5f, 4, 4.5f}, {0, 1, 2, 3}), 8);
+  grid_run gr(test::cartesian_rects({0, 2.5f, 4, 4.5f}, {0, 1, 2, 3}), gm::cell_based_finite_difference);
   const array1<real> phi = gr.field([](real x, real) { return x * x; });
   real gx = 0.0f;
   cell_ddx(gr.run.gradients.grad_op_all, 5, phi, gx);  // the middle cell
@@ -141,16 +147,18 @@ TEST(Gradients, FiniteDifferencesAreExactForQuadraticsOnUnevenSpacing) {
 TEST(Gradients, DerivativeCards) {
   struct row {
     const char* card;
-    int method, power, limiter;
+    gm method;
+    int power, limiter;
   };
+  const gm cr = gm::cell_based_green_gauss_cell_reconstruction;  // the default
   const row rows[] = {
-      {"SPATIAL_DERIVATIVE_SCHEME CELL_BASED_GREEN_GAUSS", 1, 2, 0},
-      {"SPATIAL_DERIVATIVES CBFD", 8, 2, 0},
-      {"SPATIAL_DERIVATIVE CELL-BASED_WEIGHTED-LEAST-SQUARES", 6, 2, 0},
-      {"INVERSE_DISTANCE_POWER -3", 2, 0, 0},
-      {"INVERSE_DISTANCE_POWER 7", 2, 2, 0},
-      {"SLOPE_LIMITER VAN_LEER", 2, 2, 2},
-      {"SLOPE_LIMITER LCDV", 2, 2, 8},
+      {"SPATIAL_DERIVATIVE_SCHEME CELL_BASED_GREEN_GAUSS", gm::cell_based_green_gauss, 2, 0},
+      {"SPATIAL_DERIVATIVES CBFD", gm::cell_based_finite_difference, 2, 0},
+      {"SPATIAL_DERIVATIVE CELL-BASED_WEIGHTED-LEAST-SQUARES", gm::cell_based_weighted_least_squares, 2, 0},
+      {"INVERSE_DISTANCE_POWER -3", cr, 0, 0},
+      {"INVERSE_DISTANCE_POWER 7", cr, 2, 0},
+      {"SLOPE_LIMITER VAN_LEER", cr, 2, 2},
+      {"SLOPE_LIMITER LCDV", cr, 2, 8},
   };
   for (const row& r : rows) {
     test::captured_diag cap;
@@ -184,7 +192,7 @@ TEST(Gradients, CardsThatChangeNothingOrStop) {
   // A method without a coefficient scheme falls back to CBGG with a warning.
   cards.next_line();
   EXPECT_TRUE(der_cards(run, cards, cards.keyword()));
-  EXPECT_EQ(run.gradient_cards.der_method, 1);
+  EXPECT_EQ(run.gradient_cards.der_method, gm::cell_based_green_gauss);
   EXPECT_TRUE(cap.console_has({"WARNING: Spatial derivative method NBGG is not available"}));
   cards.next_line();
   EXPECT_FALSE(der_cards(run, cards, cards.keyword()));
@@ -199,22 +207,23 @@ TEST(Gradients, MethodDemotionAndOperatorMembers) {
     const char* name;
     std::vector<rect> cells;
     bool skewness;
-    int method;
+    gm method;
   };
+  const gm gg = gm::cell_based_green_gauss, cr = gm::cell_based_green_gauss_cell_reconstruction;
   const row rows[] = {
-      {"cartesian", cartesian_5x4(), true, 1},
-      {"telescoping, skewness off", test::telescoping_rects(), false, 1},
-      {"telescoping, skewness on", test::telescoping_rects(), true, 2},
+      {"cartesian", cartesian_5x4(), true, gg},
+      {"telescoping, skewness off", test::telescoping_rects(), false, gg},
+      {"telescoping, skewness on", test::telescoping_rects(), true, cr},
   };
   for (const row& r : rows) {
-    grid_run gr(r.cells, 2, r.skewness);
+    grid_run gr(r.cells, cr, r.skewness);
     EXPECT_EQ(gr.run.gradient_cards.der_method, r.method) << r.name;
     const grad_op& op = gr.run.gradients.grad_op_wet;
     EXPECT_EQ(op.method, r.method) << r.name;
     EXPECT_EQ(op.kind, 1);
     EXPECT_EQ(gr.run.gradients.grad_op_all.kind, 0);
-    EXPECT_EQ(op.ncx.empty(), r.method != 2) << r.name;
-    EXPECT_EQ(op.wc_yx.empty(), r.method != 2) << r.name;
+    EXPECT_EQ(op.ncx.empty(), r.method != cr) << r.name;
+    EXPECT_EQ(op.wc_yx.empty(), r.method != cr) << r.name;
     EXPECT_TRUE(op.wc_xx.empty() && op.wc_yy.empty()) << r.name;  // meshes only
     EXPECT_EQ(op.nstencil, r.cells.size() == 20 ? 3 : 7) << r.name;
     for (int i = gr.g().ncells + 1; i <= gr.g().ncellsD; ++i) {
@@ -233,38 +242,41 @@ TEST(Gradients, FiniteDifferencesRefuseTelescopingGrids) {
   test::build_rect_grid(run, test::telescoping_rects());
   run.flow.iwet.resize(run.geometry.ncellsD, 1);
   run.flow.iwet1.resize(run.geometry.ncellsD, 1);
-  run.gradient_cards.der_method = 8;
+  run.gradient_cards.der_method = gm::cell_based_finite_difference;
   interp_cell2node_init(run);
   EXPECT_THROW(der_init(run), fatal_stop);
   EXPECT_TRUE(cap.console_has({"ERROR: Cannot use CBFD scheme for Telescoping or Unstructured Grids"}));
 }
 
 TEST(Gradients, WetOperatorFollowsDrying) {
-  for (int method : {1, 6, 8}) {
+  for (gm method : {gm::cell_based_green_gauss, gm::cell_based_weighted_least_squares,
+                    gm::cell_based_finite_difference}) {
     grid_run gr(cartesian_5x4(), method);
+    const int code = static_cast<int>(method);
     model_run& run = gr.run;
     const grad_op& wet = run.gradients.grad_op_wet;
     const int dry = 8;  // column 3, row 2: four active neighbours
     run.flow.iwet(dry) = 0;
     der_update(run);
-    EXPECT_EQ(run.gradients.nupdate_cells, 5) << method;
-    EXPECT_EQ(wet.nx(dry) + wet.ny(dry), 0) << method;
+    EXPECT_EQ(run.gradients.nupdate_cells, 5) << code;
+    EXPECT_EQ(wet.nx(dry) + wet.ny(dry), 0) << code;
     for (int i = 1; i <= gr.g().ncells; ++i) {
-      for (int j = 1; j <= wet.nx(i); ++j) EXPECT_NE(wet.idx_x(j, i), dry) << method << " cell " << i;
-      for (int j = 1; j <= wet.ny(i); ++j) EXPECT_NE(wet.idx_y(j, i), dry) << method << " cell " << i;
+      for (int j = 1; j <= wet.nx(i); ++j) EXPECT_NE(wet.idx_x(j, i), dry) << code << " cell " << i;
+      for (int j = 1; j <= wet.ny(i); ++j) EXPECT_NE(wet.idx_y(j, i), dry) << code << " cell " << i;
     }
     EXPECT_GT(run.gradients.grad_op_all.nx(dry), 0);  // the all-cells operator never changes
     run.flow.iwet1 = run.flow.iwet;
     der_update(run);
-    EXPECT_EQ(run.gradients.nupdate_cells, 0) << method;
+    EXPECT_EQ(run.gradients.nupdate_cells, 0) << code;
   }
 }
 
 TEST(Gradients, RebuildAfterStartStateFollowsCurrentWetFlags) {
   // A start state that dries a margin without touching the previous level:
   // the rebuild must not rely on the difference of the two.
-  for (int method : {1, 6}) {
+  for (gm method : {gm::cell_based_green_gauss, gm::cell_based_weighted_least_squares}) {
     grid_run gr(cartesian_5x4(), method);
+    const int code = static_cast<int>(method);
     model_run& run = gr.run;
     for (int i = 1; i <= 5; ++i) run.flow.iwet(i) = 0;    // the bottom row
     run.flow.iwet(10) = run.flow.iwet(15) = 0;          // and part of the east column
@@ -272,9 +284,9 @@ TEST(Gradients, RebuildAfterStartStateFollowsCurrentWetFlags) {
     const grad_op& wet = run.gradients.grad_op_wet;
     for (int i = 1; i <= gr.g().ncells; ++i) {
       if (run.flow.iwet(i) == 1) {
-        EXPECT_GT(wet.nx(i) + wet.ny(i), 0) << method << " cell " << i;
+        EXPECT_GT(wet.nx(i) + wet.ny(i), 0) << code << " cell " << i;
       } else {
-        EXPECT_EQ(wet.nx(i) + wet.ny(i), 0) << method << " cell " << i;
+        EXPECT_EQ(wet.nx(i) + wet.ny(i), 0) << code << " cell " << i;
       }
     }
   }
@@ -282,7 +294,7 @@ TEST(Gradients, RebuildAfterStartStateFollowsCurrentWetFlags) {
 
 TEST(Gradients, LeastSquaresCellWithoutWetSpreadGetsEmptyStencil) {
   // A wet cell whose active and ghost neighbours are all dry.
-  grid_run gr(cartesian_5x4(), 6);
+  grid_run gr(cartesian_5x4(), gm::cell_based_weighted_least_squares);
   model_run& run = gr.run;
   for (int i = 1; i <= run.geometry.ncellsD; ++i) run.flow.iwet(i) = 0;
   run.flow.iwet(8) = 1;

@@ -1,8 +1,9 @@
 // The CSR pattern and the ILUTP factorisation: with room for every entry
 // and no dropping the factors are a complete LU of the cell matrix, with or
 // without column exchanges; the factor storage grows rather than overflow.
-// Also the Krylov solvers' monotone behaviour (Saad & Schultz 1986 for
-// GMRES; conjugate gradients lower the A-norm of the error every step).
+// Also the Krylov solvers' monotone behaviour (GMRES does not let the
+// residual grow; conjugate gradients lower the A-norm of the error every
+// step).
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Point relaxation sweeps on the manufactured system of a 10 x 10 grid,
 // against the Gauss-Seidel rate cos^2(pi/(N+1)) per sweep and the optimal
-// SOR factor 2/(1 + sin(pi/(N+1))) (Young 1971).
+// SOR factor 2/(1 + sin(pi/(N+1))).
 
 #include <gtest/gtest.h>
 

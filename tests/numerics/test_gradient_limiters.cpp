@@ -4,25 +4,28 @@
 #include <cmath>
 #include <limits>
 
-#include "numerics/gradients.h"
+#include "numerics/extremum_limiters.h"
+#include "numerics/gradient_evaluation.h"
+#include "numerics/gradient_limiters.h"
+#include "numerics/gradient_operators.h"
 #include "numerics/interpolation.h"
-#include "numerics/limiters.h"
+#include "numerics/ratio_limiters.h"
 #include "numerics/rect_grid.h"
 #include "run/model_run.h"
 
 using namespace xur;
 
 TEST(Limiters, FactorTable) {
-  // Sweby's flux limiters divided by (1 + r) / 2.
+  // The flux limiters divided by (1 + r) / 2.
   struct row {
     limiter_fn psi;
     real at_half, at_one, at_two;
   };
   const row rows[] = {
-      {psi_minmod, 0.6667f, 1.0f, 0.6667f},
-      {psi_van_leer, 0.8889f, 1.0f, 0.8889f},
-      {psi_van_albada, 0.8f, 1.0f, 0.8f},
-      {psi_muscl, 1.0f, 1.0f, 1.0f},
+      {ratio_limiter_minmod, 0.6667f, 1.0f, 0.6667f},
+      {ratio_limiter_van_leer, 0.8889f, 1.0f, 0.8889f},
+      {ratio_limiter_van_albada, 0.8f, 1.0f, 0.8f},
+      {ratio_limiter_muscl, 1.0f, 1.0f, 1.0f},
   };
   for (const row& r : rows) {
     EXPECT_NEAR(r.psi(0.5f), r.at_half, 1e-4);
@@ -30,12 +33,12 @@ TEST(Limiters, FactorTable) {
     EXPECT_NEAR(r.psi(2.0f), r.at_two, 1e-4);
     for (real x : {0.0f, -0.5f, -3.0f, std::numeric_limits<real>::quiet_NaN()}) EXPECT_EQ(r.psi(x), 0.0f);
   }
-  EXPECT_NEAR(psi_bjv(0.0f), 0.0004998f, 1e-6);
-  EXPECT_NEAR(psi_bjv(1.0f), 0.75006f, 1e-5);
-  EXPECT_NEAR(psi_bjv(2.0f), 1.0f, 1e-6);
-  EXPECT_FLOAT_EQ(psi_bj(-1.0f), 0.0f);
-  EXPECT_FLOAT_EQ(psi_bj(0.3f), 0.3f);
-  EXPECT_FLOAT_EQ(psi_bj(4.0f), 1.0f);
+  EXPECT_NEAR(venkatakrishnan_factor(0.0f), 0.0004998f, 1e-6);
+  EXPECT_NEAR(venkatakrishnan_factor(1.0f), 0.75006f, 1e-5);
+  EXPECT_NEAR(venkatakrishnan_factor(2.0f), 1.0f, 1e-6);
+  EXPECT_FLOAT_EQ(barth_jespersen_factor(-1.0f), 0.0f);
+  EXPECT_FLOAT_EQ(barth_jespersen_factor(0.3f), 0.3f);
+  EXPECT_FLOAT_EQ(barth_jespersen_factor(4.0f), 1.0f);
 }
 
 namespace {
@@ -50,7 +53,7 @@ struct rough_case {
     const grid_geometry& g = run.geometry;
     run.flow.iwet.resize(g.ncellsD, 1);
     run.flow.iwet1.resize(g.ncellsD, 1);
-    run.gradient_cards.der_method = 1;
+    run.gradient_cards.der_method = gradient_method::cell_based_green_gauss;
     run.gradient_cards.slope_limiter = limiter;
     interp_cell2node_init(run);
     der_init(run);
@@ -157,7 +160,7 @@ TEST(Limiters, RatioLimiterCases) {
     phi(1) = r.west;
     phi(2) = r.centre;
     phi(3) = r.east;
-    limit_ratio(g, sx, sy, psi_minmod, phi, gx, gy);
+    limit_ratio(g, sx, sy, ratio_limiter_minmod, phi, gx, gy);
     EXPECT_NEAR(gx(2), r.expect, 1e-5) << r.west << " " << r.centre << " " << r.east;
   }
 }

@@ -6,9 +6,13 @@
 # xur_tests(<name> [DEPS <targets>...] [NEEDS_PROGRAM])
 #   builds every *.cpp of the calling folder into one GoogleTest program
 #   test_<name> and registers its tests with CTest. NEEDS_PROGRAM builds the
-#   program xur first, for tests that run it as a child process.
+#   program xur first, for tests that run it as a child process. Test
+#   programs are compiled with -Og (XUR_TEST_OPTIMISATION) outside Debug
+#   builds: they build markedly faster and stay debuggable, while the
+#   libraries they test keep the project's optimisation.
 
 set(XUR_WARNINGS -Wall -Wextra)
+set(XUR_TEST_OPTIMISATION $<$<AND:$<CXX_COMPILER_ID:GNU,Clang>,$<NOT:$<CONFIG:Debug>>>:-Og>)
 
 function(xur_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_LIBS" ${ARGN})
@@ -32,7 +36,7 @@ function(xur_tests name)
     return()
   endif()
   add_executable(test_${name} ${srcs})
-  target_compile_options(test_${name} PRIVATE ${XUR_WARNINGS})
+  target_compile_options(test_${name} PRIVATE ${XUR_WARNINGS} ${XUR_TEST_OPTIMISATION})
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} xur_testsupport GTest::gtest GTest::gtest_main Threads::Threads)
   target_compile_definitions(test_${name} PRIVATE

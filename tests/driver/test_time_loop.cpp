@@ -29,7 +29,7 @@ struct time_loop : flow_run_fixture {
   }
   int reports() const {
     int n = 0;
-    for (const auto& l : console()) n += l.rfind("Elapsed Clock Time:  ", 0) == 0;
+    for (const auto& l : lines()) n += l.rfind("Elapsed Clock Time:  ", 0) == 0;
     return n;
   }
 };
@@ -63,9 +63,9 @@ TEST_F(time_loop, ARunWithoutATimeStepStopsBeforeTheLoop) {
   cards("DURATION_RUN 1\nEND_PARAMETERS\n");
   EXPECT_THROW(flow_main(*run), fatal_stop);
   EXPECT_EQ(run->clock.ntime, 0);
-  const auto lines = file();
-  ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+  const auto in_file = file();
+  ASSERT_GE(in_file.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(in_file.end() - 3, in_file.end()),
             xur::test::as_written({"", "ERROR: Invalid time step: ", "   0.00000000"}));
 }
 
@@ -174,13 +174,13 @@ TEST_F(time_loop, SpeedCountsTheModelTimeOfThisRunAndStaysFinite) {
   run->clock.ntime = 10;
   run->timing.clock_start = clock_seconds(run->wall_clock) - 99.0;
   flow_time_step(*run);
-  const auto lines = console();
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[1].rfind("Elapsed Clock Time:  ", 0), 0u);
-  ASSERT_EQ(lines[2].rfind("Computational Speed: ", 0), 0u);
-  EXPECT_NEAR(std::stod(lines[2].substr(21)), 10.0, 0.05);
-  ASSERT_EQ(lines[3].rfind("Remaining Clock Time: ", 0), 0u);
-  EXPECT_NE(lines[3].find(" 3 min,"), std::string::npos) << lines[3];  // about 201 s
+  const auto report = lines();
+  ASSERT_EQ(report.size(), 4u);
+  EXPECT_EQ(report[1].rfind("Elapsed Clock Time:  ", 0), 0u);
+  ASSERT_EQ(report[2].rfind("Computational Speed: ", 0), 0u);
+  EXPECT_NEAR(std::stod(report[2].substr(21)), 10.0, 0.05);
+  ASSERT_EQ(report[3].rfind("Remaining Clock Time: ", 0), 0u);
+  EXPECT_NE(report[3].find(" 3 min,"), std::string::npos) << report[3];  // about 201 s
 
   // No elapsed clock time yet: finite values.
   SetUp();
@@ -188,12 +188,12 @@ TEST_F(time_loop, SpeedCountsTheModelTimeOfThisRunAndStaysFinite) {
   run->clock.ntime = 10;
   run->timing.clock_start = clock_seconds(run->wall_clock) + 5.0;
   flow_time_step(*run);
-  for (const auto& l : console()) {
+  for (const auto& l : lines()) {
     EXPECT_EQ(l.find("nan"), std::string::npos) << l;
     EXPECT_EQ(l.find("inf"), std::string::npos) << l;
     EXPECT_EQ(l.find('*'), std::string::npos) << l;
   }
-  EXPECT_EQ(console().at(2), "Computational Speed:      0.000");
+  EXPECT_EQ(lines().at(2), "Computational Speed:      0.000");
 }
 
 TEST_F(time_loop, PreviousLevelsFollowTheSchemeAndTheModulesThatRun) {

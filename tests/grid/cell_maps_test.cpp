@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "datafile/model_side/nl_model_side.h"
-#include "grid/hand_grid.h"
 #include "run/model_run.h"
+#include "support/captured_run.h"
 #include "support/diag_capture.h"
+#include "support/hand_grid.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ using xur::grid_geometry;
 using xur::model_run;
 using xur::real;
 using xur::test::captured_diag;
+using xur::test::captured_run;
 
 constexpr real null = -999.0f;
 
@@ -153,23 +155,20 @@ TEST(CellMaps, CellListNamingNoActiveCellStops) {
 
 // A run on a small grid with its diagnostics captured, and a model data
 // file written through the model-side procedures.
-class CellLatitudes : public ::testing::Test {
+class CellLatitudes : public ::testing::Test, protected captured_run {
  protected:
-  captured_diag cap;
-  std::unique_ptr<model_run> run = std::make_unique<model_run>();
+  CellLatitudes() : captured_run("latitudes") {}
 
   void SetUp() override {
     int s = -1;
     xur::nl_initialize(s);
-    run->diag.console = cap.console.io();
-    run->diag.diag_file = cap.diag.diag_file;
   }
 
   // Writes file `file_name` with the float property `name` of `values` in
   // group `group`.
   std::string write_file(const std::string& file_name, const std::string& group,
                          const std::string& name, const std::vector<real>& values) {
-    const std::string path = cap.dir.file(file_name);
+    const std::string path = dir.file(file_name);
     hid_t file = -1, g = -1, st = -1;
     int s = -1;
     xur::nl_create_file(path, 1, file, st);
@@ -199,7 +198,7 @@ TEST_F(CellLatitudes, FirstCellTakesTheSecondsLatitude) {
   EXPECT_EQ(lat.vec(), (std::vector<real>{20, 20, 30, 55}));
   // The group part of the card's path replaces the stored path.
   EXPECT_EQ(run->grid.cell_lat_path, "Datasets/");
-  EXPECT_TRUE(cap.lines().empty());
+  EXPECT_TRUE(lines().empty());
 }
 
 TEST_F(CellLatitudes, InactiveCellsAreDropped) {
@@ -218,7 +217,7 @@ TEST_F(CellLatitudes, AnUnreadableLatitudeStopsTheRun) {
   const struct {
     std::string file, path;
   } cases[] = {
-      {cap.dir.file("missing_mp.h5"), "Datasets/Lats"},
+      {dir.file("missing_mp.h5"), "Datasets/Lats"},
       {two_values, "Datasets/Lats"},  // fewer values than grid-file cells
       {good, "Nowhere/Lats"},         // no such group
       {good, "Lats"},                 // no group in the path
@@ -251,7 +250,7 @@ TEST_F(CellLatitudes, StepWrittenThroughTheMapReadsBackWithH5py) {
   array1<real> full;
   xur::scal_active2full(h.g, iwet, wse, full, 0);
 
-  const std::string path = cap.dir.file("case_wse.h5");
+  const std::string path = dir.file("case_wse.h5");
   hid_t file = -1, dset = -1, st = -1;
   int s = -1;
   xur::nl_create_file(path, 1, file, st);
@@ -263,14 +262,14 @@ TEST_F(CellLatitudes, StepWrittenThroughTheMapReadsBackWithH5py) {
   xur::nl_close_group(dset, s);
   xur::nl_close_file(file, s);
 
-  cap.dir.write("check.py", R"(
+  dir.write("check.py", R"(
 import sys, h5py
 v = h5py.File(sys.argv[1], "r")["Datasets/Water_Elevation/Values"]
 assert v.shape == (1, 6), v.shape
 print(" ".join(repr(float(x)) for x in v[0]))
 )");
-  const auto r = xur::test::run_program({xur::test::python3, cap.dir.file("check.py"), path},
-                                        cap.dir.path());
+  const auto r = xur::test::run_program({xur::test::python3, dir.file("check.py"), path},
+                                        dir.path());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output, "0.5 1.5 -999.0 2.5 -999.0 4.5\n");
 }

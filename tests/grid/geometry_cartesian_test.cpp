@@ -14,76 +14,33 @@
 #include "grid/grid_cards.h"
 #include "grid_invariants.h"
 #include "run/model_run.h"
+#include "support/captured_run.h"
 #include "support/diag_capture.h"
+#include "support/grid_builder.h"
 
 namespace {
 
 using xur::model_run;
 using xur::real;
 using xur::test::as_written;
-using xur::test::captured_diag;
+using xur::test::captured_run;
+using xur::test::cell_spec;
+using xur::test::ghost;
 using xur::test::grid_invariants_hold;
 using xur::test::tokens;
 
 constexpr int north = 1, east = 2, south = 3, west = 4;
-constexpr int ghost = 0;
-
-// An active cell: centre, size and its faces as (direction, neighbour),
-// the neighbour an active cell number or `ghost`.
-struct cell_spec {
-  real x, y, dx, dy;
-  std::vector<std::pair<int, int>> faces;
-};
 
 // A record as a Cartesian or telescoping reader leaves it: the ghost cells
 // are made behind the open faces in the order of the cells and faces, and
 // active cell i has the grid-file number 100 + i.
-struct hand_record {
-  captured_diag cap;
-  std::unique_ptr<model_run> run = std::make_unique<model_run>();
-
-  explicit hand_record(const std::vector<cell_spec>& cells, int nfacemax = 4, int nfaceaxis = 2) {
-    run->diag.console = cap.console.io();
-    run->diag.diag_file = cap.diag.diag_file;
+struct hand_record : captured_run {
+  explicit hand_record(const std::vector<cell_spec>& cells, int nfacemax = 4, int nfaceaxis = 2)
+      : captured_run("geometry") {
     xur::grid_default(*run);
-    xur::grid_geometry& g = run->geometry;
-    const int nc = static_cast<int>(cells.size());
-    int nd = nc;
-    for (const auto& c : cells)
-      for (const auto& f : c.faces) nd += f.second == ghost ? 1 : 0;
-    g.ncells = nc;
-    g.ncellsD = nd;
-    g.nfacemax = nfacemax;
-    g.nfaceaxis = nfaceaxis;
-    g.ncface.resize(nd, 4);
-    g.cell2cell.resize(nfacemax, nd, 0);
-    g.face_dir.resize(nfacemax, nd, 0);
-    g.zbk.resize(nfacemax, nd, 0.0f);
-    g.active2full.resize(nd, 0);
-    for (auto* a : {&g.x, &g.y, &g.dx, &g.dy, &g.zb}) a->resize(nd, 0.0f);
-    const int opposite[5] = {0, south, west, north, east};
-    const real di[5] = {0, 0, 1, 0, -1}, dj[5] = {0, 1, 0, -1, 0};
-    int next = nc;
-    for (int i = 1; i <= nc; ++i) {
-      const cell_spec& c = cells[i - 1];
-      g.x(i) = c.x, g.y(i) = c.y, g.dx(i) = c.dx, g.dy(i) = c.dy;
-      g.active2full(i) = 100 + i;
-      g.ncface(i) = static_cast<int>(c.faces.size());
-      for (int k = 1; k <= g.ncface(i); ++k) {
-        const auto [dir, n] = c.faces[k - 1];
-        g.face_dir(k, i) = dir;
-        if (n != ghost) {
-          g.cell2cell(k, i) = n;
-          continue;
-        }
-        const int gh = ++next;
-        g.cell2cell(k, i) = gh;
-        const int back = dir >= 1 && dir <= 4 ? opposite[dir] : 1;
-        g.cell2cell(back, gh) = i;
-        g.dx(gh) = c.dx, g.dy(gh) = c.dy;
-        if (dir >= 1 && dir <= 4) g.x(gh) = c.x + di[dir] * c.dx, g.y(gh) = c.y + dj[dir] * c.dy;
-      }
-    }
+    std::vector<int> numbers;
+    for (std::size_t i = 1; i <= cells.size(); ++i) numbers.push_back(100 + static_cast<int>(i));
+    xur::test::build_cells(run->geometry, cells, nfacemax, nfaceaxis, numbers);
   }
   xur::grid_geometry& g() { return run->geometry; }
   void build() { xur::geometry_cartesian(*run); }
@@ -245,14 +202,14 @@ TEST(GeometryCartesian, StopsOnFacesItCannotMeasure) {
     hand_record h(r.cells);
     h.run->grid.grid_proj.hunits = r.hunits;
     EXPECT_THROW(h.build(), xur::fatal_stop);
-    const auto lines = as_written(h.cap.lines());
+    const auto lines = as_written(h.lines());
     const auto at = std::find(lines.begin(), lines.end(), r.expected[0]);
     ASSERT_NE(at, lines.end());
     for (std::size_t l = 1; l < r.expected.size(); ++l) {
       ASSERT_LT(at + static_cast<long>(l), lines.end());
       EXPECT_EQ(tokens(*(at + static_cast<long>(l))), tokens(r.expected[l]));
     }
-    const auto file = as_written(h.cap.file());
+    const auto file = as_written(h.file());
     EXPECT_NE(std::find(file.begin(), file.end(), r.expected[0]), file.end());
     if (r.hunits != 2) {
       EXPECT_TRUE(h.g().areap.empty());  // stopped before anything was allocated

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "frame/card_values.h"
+#include "support/captured_run.h"
 #include "support/diag_capture.h"
 #include "run/model_run.h"
 
@@ -18,14 +19,10 @@ namespace {
 using namespace xur::proj_code;
 using xur::model_run;
 
-struct grid_run {
-  xur::test::captured_diag cap;
-  std::unique_ptr<model_run> run = std::make_unique<model_run>();
+struct grid_run : xur::test::captured_run {
   std::vector<std::string> unclaimed;
 
-  grid_run() {
-    run->diag.console = cap.console.io();
-    run->diag.diag_file = cap.diag.diag_file;
+  grid_run() : xur::test::captured_run("gridcards") {
     run->files.flow_path = "/data/bay/";
     run->files.params_file = "/data/bay/case_mp.h5";
     run->files.grid_file = "/data/bay/case_grid.h5";
@@ -44,7 +41,6 @@ struct grid_run {
       if (!xur::grid_cards(*run, cards, keyword)) unclaimed.push_back(keyword);
     }
   }
-  std::vector<std::string> console() const { return cap.lines(); }
 };
 
 TEST(GridDefault, StartValues) {
@@ -122,7 +118,7 @@ TEST(GridCards, CardsSetTheSettings) {
     r.read(c.cards);
     EXPECT_TRUE(r.unclaimed.empty());
     c.check(*r.run);
-    EXPECT_TRUE(r.console().empty());
+    EXPECT_TRUE(r.lines().empty());
   }
 }
 
@@ -207,7 +203,7 @@ TEST(GridCards, ProjectionBlocks) {
     EXPECT_EQ(p.vunits, c.want.vunits);
     EXPECT_EQ(p.voffset, c.want.voffset);
     EXPECT_EQ(r.unclaimed, c.unclaimed);
-    EXPECT_TRUE(r.console().empty());
+    EXPECT_TRUE(r.lines().empty());
   }
 }
 
@@ -244,7 +240,7 @@ TEST(GridCards, BadCardsStopTheRun) {
     std::vector<std::string> expected = {""};
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());
     expected.push_back("   Press any key to continue.");
-    EXPECT_EQ(r.console(), expected);
+    EXPECT_EQ(r.lines(), expected);
   }
 }
 
@@ -274,7 +270,7 @@ TEST(GridPrint, SummaryToConsoleThenDiagnosticFile) {
       "    Zone:                         17",
       "    Units:                      METERS",
   };
-  EXPECT_EQ(r.console(), expected);
+  EXPECT_EQ(r.lines(), expected);
   EXPECT_EQ(xur::test::read_lines(r.run->diag.diag_file), expected);
 }
 
@@ -320,7 +316,7 @@ TEST(GridPrint, LinesFollowTheGridKindAndTheSettings) {
     grid_run r;
     c.set(*r.run);
     xur::grid_print(*r.run);
-    const auto lines = r.console();
+    const auto lines = r.lines();
     for (const auto& l : c.present) EXPECT_NE(std::find(lines.begin(), lines.end(), l), lines.end()) << l;
     for (const auto& l : c.absent) EXPECT_EQ(std::find(lines.begin(), lines.end(), l), lines.end()) << l;
   }

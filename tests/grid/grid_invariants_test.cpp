@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "support/grid_builder.h"
+
 namespace {
 
 using xur::grid_geometry;
@@ -15,39 +17,25 @@ using xur::test::grid_invariants_hold;
 
 grid_geometry row_of_three() {
   grid_geometry g;
-  const int nd = 11;
-  g.ncells = 3;
-  g.ncellsD = nd;
+  // Connectivity, centres and ghost cells as a reader leaves them; the rest
+  // is filled here by hand, independently of the geometry routines.
+  xur::test::build_cells(g, xur::test::cells_from_rects(xur::test::cartesian_rects({0, 10, 20, 30}, {0, 10})));
+  const int nd = g.ncellsD;  // 11
   g.ncellsimple = 3;
   const int opposite[5] = {0, 3, 4, 1, 2};
   const double nx[5] = {0, 0, 1, 0, -1}, ny[5] = {0, 1, 0, -1, 0};
-  g.ncface.resize(nd, 4);
-  for (auto* a : {&g.x, &g.y, &g.x_global, &g.y_global, &g.dx, &g.dy, &g.areap, &g.zb, &g.zbx, &g.zby}) {
-    a->resize(nd);
-  }
+  for (auto* a : {&g.x_global, &g.y_global, &g.areap, &g.zbx, &g.zby}) a->resize(nd);
   for (auto* a : {&g.nface_own, &g.nface_own_x, &g.nface_own_y}) a->resize(nd);
-  for (auto* a : {&g.cell2cell, &g.face_back, &g.face_dir, &g.face_own}) a->resize(4, nd);
+  for (auto* a : {&g.face_back, &g.face_own}) a->resize(4, nd);
   g.face_own_x.resize(2, nd);
   g.face_own_y.resize(2, nd);
   for (auto* a : {&g.ds, &g.fnx, &g.fny, &g.dsx, &g.dsy, &g.dn, &g.dnx, &g.dny, &g.dsxy, &g.dcc, &g.rx, &g.ry,
-                  &g.rnx, &g.rny, &g.rpx, &g.rpy, &g.zbk}) {
+                  &g.rnx, &g.rny, &g.rpx, &g.rpy}) {
     a->resize(4, nd);
   }
-  int ghost = 3;
   for (int i = 1; i <= 3; ++i) {
-    g.x(i) = 10.0f * i - 5.0f;
-    g.y(i) = 5.0f;
     for (int k = 1; k <= 4; ++k) {
-      int n = 0;
-      if (k == 2 && i < 3) n = i + 1;
-      if (k == 4 && i > 1) n = i - 1;
-      if (n == 0) {
-        n = ++ghost;
-        g.cell2cell(opposite[k], n) = i;
-      }
-      g.cell2cell(k, i) = n;
       g.face_back(k, i) = opposite[k];
-      g.face_dir(k, i) = k;
       g.ds(k, i) = g.dn(k, i) = g.dcc(k, i) = 10.0f;
       g.dsxy(k, i) = 1.0f;
       g.fnx(k, i) = nx[k];

@@ -15,8 +15,9 @@
 #include "grid/geometry_cartesian.h"
 #include "grid/grid_cards.h"
 #include "grid_invariants.h"
-#include "hand_grid.h"
+#include "support/hand_grid.h"
 #include "run/model_run.h"
+#include "support/captured_run.h"
 #include "support/diag_capture.h"
 
 namespace {
@@ -24,7 +25,7 @@ namespace {
 using xur::model_run;
 using xur::real;
 using xur::test::as_written;
-using xur::test::captured_diag;
+using xur::test::captured_run;
 using xur::test::grid_invariants_hold;
 
 template <class T>
@@ -34,12 +35,8 @@ std::vector<T> first(const xur::array1<T>& a, int n) {
 
 // A grid run reading `file` with the cell types at Grid/CellTypes and the
 // bathymetry at Grid/Depth.
-struct reader_run {
-  captured_diag cap;
-  std::unique_ptr<model_run> run = std::make_unique<model_run>();
-  explicit reader_run(const std::string& file) {
-    run->diag.console = cap.console.io();
-    run->diag.diag_file = cap.diag.diag_file;
+struct reader_run : captured_run {
+  explicit reader_run(const std::string& file) : captured_run("reader") {
     xur::grid_default(*run);
     run->files.grid_file = file;
     run->grid.cell_types_path = "Grid/CellTypes";
@@ -305,9 +302,9 @@ TEST(GridReader, BadGridFilesStop) {
       expected.push_back(line);
     }
     expected.push_back("   Press any key to continue.");
-    const auto lines = as_written(r.cap.lines());
+    const auto lines = as_written(r.lines());
     EXPECT_EQ(lines, as_written(expected));
-    const auto in_file = as_written(r.cap.file());
+    const auto in_file = as_written(r.file());
     EXPECT_TRUE(std::search(in_file.begin(), in_file.end(), expected.begin() + 1, expected.end() - 1) !=
                 in_file.end());
   }

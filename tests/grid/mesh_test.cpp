@@ -15,6 +15,7 @@
 #include "grid/mesh_reader.h"
 #include "grid_invariants.h"
 #include "run/model_run.h"
+#include "support/captured_run.h"
 #include "support/diag_capture.h"
 
 namespace {
@@ -22,7 +23,7 @@ namespace {
 using xur::model_run;
 using xur::real;
 using xur::test::as_written;
-using xur::test::captured_diag;
+using xur::test::captured_run;
 using xur::test::grid_invariants_hold;
 using xur::test::read_lines;
 using xur::test::tokens;
@@ -32,17 +33,13 @@ const char* square_2dm =
     "ND 1 0 0 5\nND 2 1 0 5\nND 3 1 1 5\nND 4 0 1 5\n"
     "E3T 1 1 2 3\nE3T 2 1 3 4\n";
 
-struct mesh_case {
-  captured_diag cap;
-  std::unique_ptr<model_run> run = std::make_unique<model_run>();
-  explicit mesh_case(const std::string& text) {
-    run->diag.console = cap.console.io();
-    run->diag.diag_file = cap.diag.diag_file;
+struct mesh_case : captured_run {
+  explicit mesh_case(const std::string& text) : captured_run("mesh") {
     xur::grid_default(*run);
-    run->files.flow_path = cap.dir.path() + "/";
+    run->files.flow_path = dir.path() + "/";
     run->files.project_name = "mesh";
-    run->files.grid_file = cap.dir.file("mesh.2dm");
-    cap.dir.write("mesh.2dm", text);
+    run->files.grid_file = dir.file("mesh.2dm");
+    dir.write("mesh.2dm", text);
   }
   xur::grid_geometry& g() { return run->geometry; }
   void read() { xur::read_2dm(*run); }
@@ -51,7 +48,7 @@ struct mesh_case {
     xur::geometry_unstructured(*run);
   }
   std::vector<std::string> lines_from(const std::string& first) const {
-    const auto all = as_written(cap.lines());
+    const auto all = as_written(lines());
     const auto at = std::find(all.begin(), all.end(), first);
     return at == all.end() ? std::vector<std::string>{} : std::vector<std::string>(at, all.end());
   }
@@ -139,13 +136,13 @@ TEST(Mesh, ListingsWhenAskedFor) {
   mesh_case off(square_2dm);
   off.build();
   for (const char* s : {"_geo.txt", "_cell2cell.txt", "_cell2node.txt", "_node2cell.txt"})
-    EXPECT_FALSE(xur::test::file_exists(off.cap.dir.file(std::string("mesh") + s))) << s;
+    EXPECT_FALSE(xur::test::file_exists(off.dir.file(std::string("mesh") + s))) << s;
 
   mesh_case t(square_2dm);
   auto& o = t.run->output.settings;
   o.geo_output = o.cell2cell_output = o.cell2node_output = o.node2cell_output = true;
   t.build();
-  const auto geo = read_lines(t.cap.dir.file("mesh_geo.txt"));
+  const auto geo = read_lines(t.dir.file("mesh_geo.txt"));
   ASSERT_EQ(geo.size(), 29u);
   EXPECT_EQ(tokens(geo[0]), (std::vector<std::string>{"6", "3"}));
   EXPECT_EQ(geo[1], "     i,       x,          y,        areap,   ncface");
@@ -155,15 +152,15 @@ TEST(Mesh, ListingsWhenAskedFor) {
   EXPECT_EQ(geo[4].substr(0, 40), "         1       3     0.00000  -1.00000");
   EXPECT_EQ(geo[4].substr(40, 12), "  1.0000E+00");
 
-  const auto c2c = read_lines(t.cap.dir.file("mesh_cell2cell.txt"));
+  const auto c2c = read_lines(t.dir.file("mesh_cell2cell.txt"));
   ASSERT_EQ(c2c.size(), 7u);
   EXPECT_EQ(c2c[0], "i,(cell2cell(j,i),j=1,ncface(i))");
   EXPECT_EQ(tokens(c2c[1]), (std::vector<std::string>{"1", "3", "4", "2"}));
   EXPECT_EQ(tokens(c2c[6]), (std::vector<std::string>{"6", "2"}));
-  const auto c2n = read_lines(t.cap.dir.file("mesh_cell2node.txt"));
+  const auto c2n = read_lines(t.dir.file("mesh_cell2node.txt"));
   ASSERT_EQ(c2n.size(), 7u);
   EXPECT_EQ(tokens(c2n[3]), (std::vector<std::string>{"3", "1", "2"}));
-  const auto n2c = read_lines(t.cap.dir.file("mesh_node2cell.txt"));
+  const auto n2c = read_lines(t.dir.file("mesh_node2cell.txt"));
   ASSERT_EQ(n2c.size(), 5u);
   EXPECT_EQ(n2c[0], "j,(node2cell(i,j),i=1,nncell(j))");
   EXPECT_EQ(n2c[1], "     1       1       2       3       6");
@@ -291,7 +288,7 @@ TEST(Mesh, CellsAtANodeAreLimitedToEight) {
   mesh_case seven(fan_2dm(7));
   EXPECT_THROW(seven.read(), xur::fatal_stop);
   const auto lines = seven.lines_from("ERROR: Problem calculating node to cell connectivity");
-  ASSERT_GE(lines.size(), 4u) << seven.cap.console.out.str();
+  ASSERT_GE(lines.size(), 4u) << seven.console.out.str();
   EXPECT_EQ(tokens(lines[1]), (std::vector<std::string>{"Node:", "1"}));
   EXPECT_EQ(tokens(lines[2]), (std::vector<std::string>{"Neighboring", "cells:", "9"}));
   EXPECT_EQ(tokens(lines[3]), (std::vector<std::string>{"Maximum", "#", "of", "neighboring", "cells:", "8"}));
@@ -303,7 +300,7 @@ TEST(Mesh, TwoCellsClaimingOneNeighbourStop) {
   mesh_case t(std::string(square_2dm) + "NS 1 -3\n");
   EXPECT_THROW(t.read(), xur::fatal_stop);
   const auto lines = t.lines_from("ERROR: Problem calculating backwards cell to cell connectivity");
-  ASSERT_GE(lines.size(), 3u) << t.cap.console.out.str();
+  ASSERT_GE(lines.size(), 3u) << t.console.out.str();
   EXPECT_EQ(tokens(lines[1]), (std::vector<std::string>{"Cell:", "1"}));
   EXPECT_EQ(tokens(lines[2]), (std::vector<std::string>{"Neighbor:", "3"}));
 }
@@ -348,7 +345,7 @@ TEST(Mesh, ExtendedStencilStopsAtTwelve) {
   EXPECT_EQ(g.nncell(b), 8);
   EXPECT_EQ(g.nncell(c), 8);
   EXPECT_EQ(g.ncell_ext(1), 12);
-  EXPECT_TRUE(t.cap.console_has({"", "WARNING: Reached limit for extended stencil"}));
+  EXPECT_TRUE(t.console_has({"", "WARNING: Reached limit for extended stencil"}));
 }
 
 TEST(Mesh, BadMeshFilesStopNamingTheLine) {
@@ -377,23 +374,23 @@ TEST(Mesh, BadMeshFilesStopNamingTheLine) {
     mesh_case t(r.text);
     EXPECT_THROW(t.read(), xur::fatal_stop);
     const auto lines = t.lines_from("ERROR: Problem reading 2dm file:");
-    ASSERT_GE(lines.size(), 3u) << t.cap.console.out.str();
+    ASSERT_GE(lines.size(), 3u) << t.console.out.str();
     EXPECT_EQ(lines[1], t.run->files.grid_file);
     EXPECT_EQ(lines[2], r.line);
   }
 
   mesh_case missing(nodes);
-  missing.run->files.grid_file = missing.cap.dir.file("none.2dm");
+  missing.run->files.grid_file = missing.dir.file("none.2dm");
   EXPECT_THROW(missing.read(), xur::fatal_stop);
-  EXPECT_TRUE(missing.cap.console_has({"ERROR: Could not open 2dm file: ", missing.run->files.grid_file}) ||
-              missing.cap.console_has({"ERROR: Could not open 2dm file:", missing.run->files.grid_file}));
+  EXPECT_TRUE(missing.console_has({"ERROR: Could not open 2dm file: ", missing.run->files.grid_file}) ||
+              missing.console_has({"ERROR: Could not open 2dm file:", missing.run->files.grid_file}));
 }
 
 TEST(Mesh, DegenerateCellStops) {
   mesh_case t("ND 1 0 0 1\nND 2 1 0 1\nND 3 2 0 1\nE3T 1 1 2 3\n");
   EXPECT_THROW(t.build(), xur::fatal_stop);
   const auto lines = t.lines_from("ERROR: Cell area is not above zero");
-  ASSERT_GE(lines.size(), 2u) << t.cap.console.out.str();
+  ASSERT_GE(lines.size(), 2u) << t.console.out.str();
   EXPECT_EQ(tokens(lines[1]), (std::vector<std::string>{"Cell:", "1"}));
 }
 

@@ -15,13 +15,14 @@
 #include "grid/grid_cards.h"
 #include "grid_invariants.h"
 #include "run/model_run.h"
+#include "support/captured_run.h"
 #include "support/diag_capture.h"
 
 namespace {
 
 using xur::model_run;
 using xur::test::as_written;
-using xur::test::captured_diag;
+using xur::test::captured_run;
 using xur::test::grid_invariants_hold;
 using xur::test::tokens;
 
@@ -35,21 +36,17 @@ const char* bay_tel =
     "3  25  5 10 10  4 0 0 0  0 0 2 0  6\n"
     "4  25 15 10 10  0 0 0 0  3 0 2 0  7\n";
 
-struct tel_case {
-  captured_diag cap;
-  std::unique_ptr<model_run> run = std::make_unique<model_run>();
-  explicit tel_case(const std::string& text) {
-    run->diag.console = cap.console.io();
-    run->diag.diag_file = cap.diag.diag_file;
+struct tel_case : captured_run {
+  explicit tel_case(const std::string& text) : captured_run("telescoping") {
     xur::grid_default(*run);
-    run->files.telescoping_file = cap.dir.file("case.tel");
-    cap.dir.write("case.tel", text);
+    run->files.telescoping_file = dir.file("case.tel");
+    dir.write("case.tel", text);
   }
   xur::grid_geometry& g() { return run->geometry; }
   void read() { xur::read_telescoping(*run); }
   // The console lines from the first one equal to `first`.
   std::vector<std::string> lines_from(const std::string& first) const {
-    const auto all = as_written(cap.lines());
+    const auto all = as_written(lines());
     const auto at = std::find(all.begin(), all.end(), first);
     return at == all.end() ? std::vector<std::string>{} : std::vector<std::string>(at, all.end());
   }
@@ -203,7 +200,7 @@ TEST(TelescopingReader, LoneActiveCellIsInvalid) {
   t.run->grid.y_origin = 200.0f;
   EXPECT_THROW(t.read(), xur::fatal_stop);
   const auto lines = t.lines_from("ERROR: Invalid ocean cell");
-  ASSERT_GE(lines.size(), 3u) << t.cap.console.out.str();
+  ASSERT_GE(lines.size(), 3u) << t.console.out.str();
   EXPECT_EQ(lines[1], "  id=     2");
   const auto words = tokens(lines[2]);
   ASSERT_EQ(words.size(), 3u);
@@ -240,7 +237,7 @@ TEST(TelescopingReader, BadFilesStopNamingTheRecord) {
     tel_case t(r.text);
     EXPECT_THROW(t.read(), xur::fatal_stop);
     const auto lines = t.lines_from("ERROR: Problem reading telescoping file:");
-    ASSERT_GE(lines.size(), 3u) << t.cap.console.out.str();
+    ASSERT_GE(lines.size(), 3u) << t.console.out.str();
     EXPECT_EQ(lines[1], t.run->files.telescoping_file);
     EXPECT_EQ(lines[2], r.where);
   }

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 #include <string>
 
 #include "hydro/bed_friction.h"
 #include "run/model_run.h"
-#include "support/test_support.h"
+#include "support/captured_run.h"
 
 using namespace xur;
 
@@ -60,19 +59,14 @@ TEST(BedFriction, LogLawsBoundedWhenRoughnessReachesDepth) {
   EXPECT_FALSE(bounded);
 
   // The run is told once.
-  model_run run;
-  std::istringstream in;
-  std::ostringstream out;
-  test::scratch_dir dir("fric");
-  run.diag.console.in = &in;
-  run.diag.console.out = &out;
-  run.diag.diag_file = dir.file("XUR_DIAG.txt");
+  test::captured_run cap("fric");
+  model_run& run = *cap.run;
   drag_coefficient_log_b(run, 0.001f, 1.0f);
-  EXPECT_EQ(out.str(), "");
+  EXPECT_TRUE(cap.lines().empty());
   drag_coefficient_log_b(run, 0.1f, 0.05f);
   drag_coefficient_log(run, 0.05f, 0.1f);
   drag_coefficient_log_b(run, 0.2f, 0.05f);
-  const auto lines = test::split_lines(out.str());
+  const auto lines = cap.lines();
   int warnings = 0;
   for (const auto& l : lines) warnings += l.rfind("WARNING: ", 0) == 0;
   EXPECT_EQ(warnings, 1);

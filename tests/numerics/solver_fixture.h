@@ -1,6 +1,6 @@
 #pragma once
-// An N x N all-active Cartesian grid in a run object, with the equation
-// arrays of one cell system, for the linear-solver tests.
+// An N x N all-active Cartesian grid of unit cells in a run object, with
+// the equation arrays of one cell system, for the linear-solver tests.
 //
 // Cells are numbered with x fastest; faces 1 north, 2 east, 3 south, 4 west.
 // One ghost cell stands behind every boundary face (numbers ncells + 1 on),
@@ -17,42 +17,18 @@
 #include "numerics/solver_driver.h"
 #include "numerics/solver_settings.h"
 #include "run/model_run.h"
-#include "support/diag_capture.h"
+#include "support/captured_run.h"
+#include "support/grid_builder.h"
 
 namespace xur::test {
 
-inline void fill_square_grid(grid_geometry& g, int N) {
-  const int nc = N * N;
-  g.ncells = nc;
-  g.ncellsD = nc + 4 * N;
-  g.nfacemax = 4;
-  g.ncelljoint = 0;
-  g.ncellpoly = 0;
-  g.ncellsimple = nc;
-  g.ncface = array1<int>(g.ncellsD, 4);
-  g.cell2cell = array2<int>(4, g.ncellsD, 0);
-  int ghost = nc;
-  for (int j = 1; j <= N; ++j)
-    for (int i = 1; i <= N; ++i) {
-      const int c = (j - 1) * N + i;
-      g.cell2cell(1, c) = j < N ? c + N : ++ghost;
-      g.cell2cell(2, c) = i < N ? c + 1 : ++ghost;
-      g.cell2cell(3, c) = j > 1 ? c - N : ++ghost;
-      g.cell2cell(4, c) = i > 1 ? c - 1 : ++ghost;
-    }
-}
-
-struct solver_case {
-  captured_diag cap;
-  std::unique_ptr<model_run> run = std::make_unique<model_run>();
+struct solver_case : captured_run {
   int N = 0;
   array2<real> acoef;
   array1<real> su, sp, res, phi;
 
-  explicit solver_case(int n) : N(n) {
-    run->diag.console = cap.console.io();
-    run->diag.diag_file = cap.diag.diag_file;
-    fill_square_grid(run->geometry, N);
+  explicit solver_case(int n) : captured_run("solver"), N(n) {
+    build_rect_grid(*run, square_rects(N));
     solver_default(*run);
     const int nd = run->geometry.ncellsD;
     run->flow.iwet = array1<int>(nd, 1);

@@ -10,7 +10,7 @@
 #include "numerics/gradient_operators.h"
 #include "numerics/interpolation.h"
 #include "numerics/ratio_limiters.h"
-#include "numerics/rect_grid.h"
+#include "support/grid_builder.h"
 #include "run/model_run.h"
 
 using namespace xur;

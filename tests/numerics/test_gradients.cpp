@@ -11,9 +11,9 @@
 #include "numerics/gradient_evaluation.h"
 #include "numerics/gradient_operators.h"
 #include "numerics/interpolation.h"
-#include "numerics/rect_grid.h"
 #include "run/model_run.h"
-#include "support/diag_capture.h"
+#include "support/captured_run.h"
+#include "support/grid_builder.h"
 
 using namespace xur;
 using xur::test::rect;
@@ -24,12 +24,10 @@ namespace {
 // A run on a grid of rectangles with every cell wet, its face weights and
 // both operators built by `method`.
 struct grid_run {
-  test::captured_diag cap;
-  model_run run;
+  test::captured_run cap{"gradients"};
+  model_run& run = *cap.run;
   explicit grid_run(const std::vector<rect>& cells, gm method = gm::cell_based_green_gauss,
                     bool skewness = true) {
-    run.diag.console = cap.console.io();
-    run.diag.diag_file = cap.diag.diag_file;
     test::build_rect_grid(run, cells);
     const int nd = run.geometry.ncellsD;
     run.flow.iwet.resize(nd, 1);
@@ -161,9 +159,8 @@ TEST(Gradients, DerivativeCards) {
       {"SLOPE_LIMITER LCDV", cr, 2, 8},
   };
   for (const row& r : rows) {
-    test::captured_diag cap;
-    model_run run;
-    run.diag.console = cap.console.io();
+    test::captured_run cap;
+    model_run& run = *cap.run;
     der_default(run);
     card_stream cards;
     cards.open_text(r.card);
@@ -176,10 +173,8 @@ TEST(Gradients, DerivativeCards) {
 }
 
 TEST(Gradients, CardsThatChangeNothingOrStop) {
-  test::captured_diag cap;
-  model_run run;
-  run.diag.console = cap.console.io();
-  run.diag.diag_file = cap.diag.diag_file;
+  test::captured_run cap;
+  model_run& run = *cap.run;
   der_default(run);
   card_stream cards;
   cards.open_text("SLOPE_LIMITER MUSCL\nSLOPE_LIMITER SUPERBEE\nSPATIAL_DERIVATIVE_METHOD NBGG\nGRID_ANGLE 3\n"
@@ -235,10 +230,8 @@ TEST(Gradients, MethodDemotionAndOperatorMembers) {
 }
 
 TEST(Gradients, FiniteDifferencesRefuseTelescopingGrids) {
-  test::captured_diag cap;
-  model_run run;
-  run.diag.console = cap.console.io();
-  run.diag.diag_file = cap.diag.diag_file;
+  test::captured_run cap;
+  model_run& run = *cap.run;
   test::build_rect_grid(run, test::telescoping_rects());
   run.flow.iwet.resize(run.geometry.ncellsD, 1);
   run.flow.iwet1.resize(run.geometry.ncellsD, 1);

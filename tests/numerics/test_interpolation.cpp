@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "numerics/interpolation.h"
-#include "numerics/rect_grid.h"
+#include "support/grid_builder.h"
 #include "run/model_run.h"
 
 using namespace xur;

@@ -226,7 +226,7 @@ TEST(SolveEq, NanAndInfiniteResidualsFail) {
       sc.solve(2);
       EXPECT_FALSE(std::isfinite(sc.run->eq_solver.eq_residual(2)));
       EXPECT_EQ(sc.run->solver.solver_state, 0);
-      EXPECT_FALSE(sc.cap.console_has({"isnan(phi(i))"}));  // not in debug mode
+      EXPECT_FALSE(sc.console_has({"isnan(phi(i))"}));  // not in debug mode
     }
   }
 }
@@ -246,7 +246,7 @@ TEST(SolveEq, DebugModeDumpsFirstNanCell) {
     }
   ASSERT_GT(count, 1);  // several NaN cells, one dump
   ASSERT_LT(first, 20);  // the sweeps carried the NaN to lower cells
-  const auto lines = xur::test::as_written(sc.cap.lines());
+  const auto lines = xur::test::as_written(sc.lines());
   int isnan_lines = 0, dumps = 0;
   std::string id;
   for (const auto& l : lines) {
@@ -259,8 +259,8 @@ TEST(SolveEq, DebugModeDumpsFirstNanCell) {
   EXPECT_EQ(isnan_lines, 1);
   EXPECT_EQ(dumps, 1);
   EXPECT_EQ(id, std::to_string(first));
-  EXPECT_TRUE(sc.cap.console_has({" ERROR in solving the pressure equation"}) ||
-              sc.cap.console_has({"ERROR in solving the pressure equation"}));
+  EXPECT_TRUE(sc.console_has({" ERROR in solving the pressure equation"}) ||
+              sc.console_has({"ERROR in solving the pressure equation"}));
 }
 
 // SIP and PCG give up on an indefinite system, and the failure reaches
@@ -309,13 +309,13 @@ TEST(SolverAlloc, ChoiceByGrid) {
     sc.run->eq_solver.solver_type = r.type;
     solver_alloc(*sc.run);
     EXPECT_EQ(sc.run->eq_solver.solver_type, r.final_type);
-    const auto lines = xur::test::as_written(sc.cap.lines());
+    const auto lines = xur::test::as_written(sc.lines());
     bool warned = false;
     for (const auto& l : lines)
       if (l.rfind("WARNING: Matrix Solver " + std::string(solver_name_table[r.type]), 0) == 0) warned = true;
     EXPECT_EQ(warned, r.warned);
     if (r.warned) {
-      EXPECT_TRUE(sc.cap.console_has({"  Using GMRES"}));
+      EXPECT_TRUE(sc.console_has({"  Using GMRES"}));
     }
     const solver_workspace& w = sc.run->solver.work;
     if (r.fill > 0) {

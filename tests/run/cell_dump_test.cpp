@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "grid/hand_grid.h"
 #include "run/model_run.h"
+#include "support/captured_run.h"
 #include "support/diag_capture.h"
+#include "support/hand_grid.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ using xur::array2;
 using xur::array3;
 using xur::model_run;
 using xur::real;
-using xur::test::captured_diag;
+using xur::test::captured_run;
 using xur::test::tokens;
 
 // The failing cell: active cell 5, grid-file cell 6 at column 3, row 2,
@@ -43,13 +44,8 @@ array2<real> per_pair(int n1, int n2, F f) {
   return a;
 }
 
-struct dump_run {
-  captured_diag cap;
-  std::unique_ptr<model_run> run = std::make_unique<model_run>();
-
-  dump_run() {
-    run->diag.console = cap.console.io();
-    run->diag.diag_file = cap.diag.diag_file;
+struct dump_run : captured_run {
+  dump_run() : captured_run("dump") {
     xur::test::fill_hand_grid(run->grid, run->geometry);
     run->control.run_mode = 2;
     run->clock.iteration = 7;
@@ -141,7 +137,7 @@ struct dump_run {
 
   std::vector<std::string> dump(int equation) {
     xur::diag_dump_cell(*run, cell, equation);
-    return cap.lines();
+    return lines();
   }
 };
 
@@ -240,7 +236,7 @@ TEST(CellDump, MomentumFailureOnCartesianGridWritesHeaderAndFlowBlockToBoth) {
   EXPECT_EQ(tokens(lines[5]), (std::vector<std::string>{"i:", "3", ",", "j:", "2"}));
   expect_block(lines, 6, flow_block);
   // The same lines, in the same order, in the diagnostic file.
-  EXPECT_EQ(r.cap.file(), lines);
+  EXPECT_EQ(r.file(), lines);
 }
 
 TEST(CellDump, BlocksFollowEquationRunModeAndWaveFields) {
@@ -272,7 +268,7 @@ TEST(CellDump, BlocksFollowEquationRunModeAndWaveFields) {
     if (c.nsed < 0) r.fill_sediment(1, true);
     const auto lines = r.dump(c.equation);
     EXPECT_EQ(lines.size(), c.lines) << c.name;
-    EXPECT_EQ(r.cap.file(), lines) << c.name;
+    EXPECT_EQ(r.file(), lines) << c.name;
   }
 }
 
@@ -321,18 +317,18 @@ TEST(CellDump, HoldersLaterLinesStillReachTheFile) {
   xur::diag_dump_cell(*r.run, cell, xur::dump_pressure);
   EXPECT_FALSE(d.held.is_open());
   // Everything so far is on disk while the holder still holds.
-  const auto file_after_dump = r.cap.file();
+  const auto file_after_dump = r.file();
   EXPECT_EQ(file_after_dump.size(), 45u);
   xur::diag_message(d, "after the dump");
   xur::diag_release(d);
   xur::diag_message(d, "after the release");
-  const auto file = r.cap.file();
+  const auto file = r.file();
   ASSERT_EQ(file.size(), 47u);
   EXPECT_EQ(file.front(), "before the dump");
   EXPECT_EQ(file[2], " ERROR in solving the pressure equation");
   EXPECT_EQ(file[45], "after the dump");
   EXPECT_EQ(file[46], "after the release");
-  EXPECT_EQ(r.cap.lines(), file);
+  EXPECT_EQ(r.lines(), file);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "grid/grid_cards.h"
 #include "grid/grid_reader.h"
 #include "run/model_run.h"
-#include "support/diag_capture.h"
+#include "support/captured_run.h"
 #include "support/test_support.h"
 
 namespace {
@@ -174,10 +174,8 @@ TEST(MakeCartesianGrid, OtherPathsAreWhereTheReaderLooks) {
   ASSERT_EQ(made.status, 0) << made.output;
   EXPECT_NE(read_file(dir.file("g.cards")).find("BATHYMETRY_DATASET g.h5 Bathy/Set/Depth\n"), std::string::npos);
 
-  xur::test::captured_diag cap;
-  auto run = std::make_unique<xur::model_run>();
-  run->diag.console = cap.console.io();
-  run->diag.diag_file = cap.diag.diag_file;
+  xur::test::captured_run cap("paths");
+  auto& run = cap.run;
   xur::grid_default(*run);
   run->files.grid_file = dir.file("g.h5");
   run->grid.cell_types_path = "Types/Sub/CellTypes";

@@ -11,7 +11,7 @@ namespace {
 
 constexpr real extrap_tiny = 1e-6f;  // smallest extrapolation looked at
 
-bool is_x_dir(int d) { return d == 2 || d == 4; }
+bool is_x_dir(int d) { return d == face_east || d == face_west; }
 
 // The factor of a Barth-Jespersen face: extrapolation D against the bounds.
 void bj_face(limiter_fn psi, real d, real hi, real lo, real p, real& alpha) {

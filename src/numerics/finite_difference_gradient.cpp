@@ -49,8 +49,8 @@ void gradient_coef_cbfd(const grad_inputs& in, grad_op& op, int n, const array1<
       continue;
     }
     w.reset(c);
-    axis(c, 2, 4, g.x, w.wx, w.ix);
-    axis(c, 1, 3, g.y, w.wy, w.iy);
+    axis(c, face_east, face_west, g.x, w.wx, w.ix);
+    axis(c, face_north, face_south, g.y, w.wy, w.iy);
     real sumx = 0.0f, sumy = 0.0f;
     const int hi = g.ncface(c);
     const bool bad_x = relative_sum_fails(w.wx, hi, sumx);

@@ -36,7 +36,7 @@ void corr_joint(const grad_inputs& in, grad_op& op, int c, work_arrays& w) {
     if (nb > g.ncells || !takes_part(in, op, nb)) continue;
     const int kb = g.face_back(k, c);
     const real f = in.face_weight(k, c);
-    if (dir == 2 || dir == 4) {
+    if (dir == face_east || dir == face_west) {
       if (!(std::fabs(g.dy(c) / g.dy(nb) - 1.0f) >= 0.1f)) continue;
       if (g.dy(c) > g.dy(nb)) {
         w.wx[0] += (1.0f - f) * g.dsx(k, c) * g.rpy(k, c) / area;

@@ -54,8 +54,10 @@ void limit_ratio(const grid_geometry& g, const array1<real>& spacing_x, const ar
   for (int n = 1; n <= g.ncellsimple; ++n) {
     const int p = g.simple_cells(n);
     const real f = phi(p);
-    ratio_axis(psi, f, phi(g.cell2cell(2, p)), phi(g.cell2cell(4, p)), ratio_at(spacing_x, p), dphidx(p));
-    ratio_axis(psi, f, phi(g.cell2cell(1, p)), phi(g.cell2cell(3, p)), ratio_at(spacing_y, p), dphidy(p));
+    ratio_axis(psi, f, phi(g.cell2cell(face_east, p)), phi(g.cell2cell(face_west, p)), ratio_at(spacing_x, p),
+               dphidx(p));
+    ratio_axis(psi, f, phi(g.cell2cell(face_north, p)), phi(g.cell2cell(face_south, p)), ratio_at(spacing_y, p),
+               dphidy(p));
   }
   std::vector<real> e(static_cast<std::size_t>(std::max(g.nfacemax, 4)) + 1);
   for (int n = 1; n <= g.ncelljoint; ++n) {
@@ -68,8 +70,8 @@ void limit_ratio(const grid_geometry& g, const array1<real>& spacing_x, const ar
       const real v = phi(g.cell2cell(k, p));
       if (std::fabs(v - f) > std::fabs(e[d] - f)) e[d] = v;
     }
-    ratio_axis(psi, f, e[2], e[4], ratio_at(spacing_x, p), dphidx(p));
-    ratio_axis(psi, f, e[1], e[3], ratio_at(spacing_y, p), dphidy(p));
+    ratio_axis(psi, f, e[face_east], e[face_west], ratio_at(spacing_x, p), dphidx(p));
+    ratio_axis(psi, f, e[face_north], e[face_south], ratio_at(spacing_y, p), dphidy(p));
   }
 }
 
@@ -87,8 +89,8 @@ void spacing_ratios(const grid_geometry& g, array1<real>& spacing_x, array1<real
   spacing_y.resize(g.ncellsD, 1.0f);
   if (g.ncellpoly > 0) return;
   auto ratios = [&](int c, const int nb[5]) {
-    spacing_x(c) = (g.x(c) - g.x(nb[4])) / (g.x(nb[2]) - g.x(c));
-    spacing_y(c) = (g.y(c) - g.y(nb[3])) / (g.y(nb[1]) - g.y(c));
+    spacing_x(c) = (g.x(c) - g.x(nb[face_west])) / (g.x(nb[face_east]) - g.x(c));
+    spacing_y(c) = (g.y(c) - g.y(nb[face_south])) / (g.y(nb[face_north]) - g.y(c));
   };
   for (int m = 1; m <= g.ncellsimple; ++m) {
     const int c = g.simple_cells(m);

@@ -15,7 +15,7 @@
 
 namespace xur::test {
 
-class datafile_test : public ::testing::Test {
+class DatafileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     nlpInitializeLibrary();

@@ -12,10 +12,10 @@
 
 namespace xur::test {
 
-class nolu_test : public datafile_test {
+class NoluTest : public DatafileTest {
  protected:
   void SetUp() override {
-    datafile_test::SetUp();
+    DatafileTest::SetUp();
     close_file();
     ASSERT_GE(nlCreateFile(path_, file_, true), 0);
   }

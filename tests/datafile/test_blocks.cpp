@@ -5,7 +5,7 @@
 namespace xur::test {
 namespace {
 
-TEST(blocks, gather_and_scatter_move_blocks_between_interleaved_and_packed_arrays) {
+TEST(Blocks, gather_and_scatter_move_blocks_between_interleaved_and_packed_arrays) {
   // Blocks of 2 values, each followed by a gap of 1: [a0 a1 g | b0 b1 g | c0 c1 g]
   const std::vector<double> interleaved = {1, 2, -1, 3, 4, -1, 5, 6, -1};
   std::vector<double> packed;

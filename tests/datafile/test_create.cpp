@@ -6,9 +6,9 @@
 namespace xur::test {
 namespace {
 
-using create_test = datafile_test;
+using Create = DatafileTest;
 
-TEST_F(create_test, fresh_record_is_unlimited_everywhere_and_axis_beyond_rank_changes_nothing) {
+TEST_F(Create, fresh_record_is_unlimited_everywhere_and_axis_beyond_rank_changes_nothing) {
   dcparams dc;
   ASSERT_EQ(nlpInitDcParams(dc, 2, true, 5), 1);
   for (const auto* v : {&dc.dims, &dc.maxdims, &dc.chunk_dims}) {
@@ -47,7 +47,7 @@ void rows_record(dcparams& dc, const float* fill, bool szip) {
   nlpSetDcParamsFill(dc, H5T_NATIVE_FLOAT, fill);
 }
 
-TEST_F(create_test, filters_run_shuffle_deflate_szip_with_fill_and_chunks_as_h5dump_shows) {
+TEST_F(Create, filters_run_shuffle_deflate_szip_with_fill_and_chunks_as_h5dump_shows) {
   XUR_NEED_TOOL("h5dump");
   const float fill = -999.0f;
   std::vector<float> row(32), two(64);
@@ -82,7 +82,7 @@ TEST_F(create_test, filters_run_shuffle_deflate_szip_with_fill_and_chunks_as_h5d
   EXPECT_NE(out.find("CODING NEAREST NEIGHBOUR", szip), std::string::npos) << out;
 }
 
-TEST_F(create_test, shuffle_alone_adds_no_filter) {
+TEST_F(Create, shuffle_alone_adds_no_filter) {
   dcparams dc;
   nlpInitDcParams(dc, 1, true, -1);
   nlpSetDcParamsAxis(dc, 0, 20, 20, 10);
@@ -93,7 +93,7 @@ TEST_F(create_test, shuffle_alone_adds_no_filter) {
   H5Pclose(plist);
 }
 
-TEST_F(create_test, created_values_read_back_and_a_short_buffer_creates_nothing) {
+TEST_F(Create, created_values_read_back_and_a_short_buffer_creates_nothing) {
   dcparams dc;
   nlpInitDcParams(dc, 2, false, -1);
   nlpSetDcParamsAxis(dc, 0, 2, 2, 0);
@@ -121,7 +121,7 @@ TEST_F(create_test, created_values_read_back_and_a_short_buffer_creates_nothing)
   EXPECT_EQ(b2, bytes);
 }
 
-TEST_F(create_test, double_values_survive_big_endian_files) {
+TEST_F(Create, double_values_survive_big_endian_files) {
   nlpSetFileByteOrder(1);
   dcparams dc;
   nlpInitDcParams(dc, 1, false, -1);
@@ -138,7 +138,7 @@ TEST_F(create_test, double_values_survive_big_endian_files) {
   H5Dclose(id);
 }
 
-TEST_F(create_test, no_data_write_creates_and_extends_but_writes_nothing) {
+TEST_F(Create, no_data_write_creates_and_extends_but_writes_nothing) {
   const double fill = -7.0;
   dcparams dc;
   nlpInitDcParams(dc, 1, true, -1);

@@ -11,11 +11,11 @@
 namespace xur::test {
 namespace {
 
-using datasets_test = nolu_test;
+using Datasets = NoluTest;
 
 constexpr float null = -999.0f;
 
-TEST_F(datasets_test, steps_are_stored_as_h5dump_shows_with_extremes_matching_numpy) {
+TEST_F(Datasets, steps_are_stored_as_h5dump_shows_with_extremes_matching_numpy) {
   XUR_NEED_TOOL("h5dump");
   XUR_NEED_H5PY();
   hid_t depth = make_scalar("Datasets/Depth");
@@ -126,7 +126,7 @@ print("ok")
   EXPECT_NE(r.output.find("ok"), std::string::npos) << r.output;
 }
 
-TEST_F(datasets_test, num_times_limits_what_readers_see_and_where_the_next_step_goes) {
+TEST_F(Datasets, num_times_limits_what_readers_see_and_where_the_next_step_goes) {
   hid_t d = make_scalar("D");
   for (int s = 0; s < 5; ++s) {
     const float x = static_cast<float>(s);
@@ -161,7 +161,7 @@ TEST_F(datasets_test, num_times_limits_what_readers_see_and_where_the_next_step_
   H5Gclose(d);
 }
 
-TEST_F(datasets_test, a_refused_append_leaves_every_series_as_it_was) {
+TEST_F(Datasets, a_refused_append_leaves_every_series_as_it_was) {
   hid_t s = make_scalar("S");
   hid_t v = make_vector("V");
   for (double t : {0.0, 1.0}) {
@@ -208,7 +208,7 @@ TEST_F(datasets_test, a_refused_append_leaves_every_series_as_it_was) {
   H5Gclose(s);
 }
 
-TEST_F(datasets_test, doubles_keep_their_precision_and_data_type_1) {
+TEST_F(Datasets, doubles_keep_their_precision_and_data_type_1) {
   hid_t d = make_scalar("D");
   hid_t props = -1;
   ASSERT_GE(nlCreatePropertyGroup(d, props), 0);
@@ -253,7 +253,7 @@ g.create_dataset("Values", data=np.array([[1, 2, 3], [4, 5, 6]], dtype=np.int32)
 f.close()
 )";
 
-TEST_F(datasets_test, sparse_steps_from_h5py_land_at_their_indices_in_any_block_size) {
+TEST_F(Datasets, sparse_steps_from_h5py_land_at_their_indices_in_any_block_size) {
   XUR_NEED_H5PY();
   const run_result r = python(sparse_fixture);
   ASSERT_EQ(r.status, 0) << r.output;
@@ -303,7 +303,7 @@ TEST_F(datasets_test, sparse_steps_from_h5py_land_at_their_indices_in_any_block_
   H5Gclose(ints);
 }
 
-TEST_F(datasets_test, a_dataset_made_with_a_fill_value_widens_and_others_do_not) {
+TEST_F(Datasets, a_dataset_made_with_a_fill_value_widens_and_others_do_not) {
   hid_t wide = -1;
   ASSERT_EQ(scalar_set_extend_fill(file_, "Ext/Fill", "m", "Hours", -1.0f, 5, wide), 1);
   std::vector<float> ten(10);
@@ -333,7 +333,7 @@ TEST_F(datasets_test, a_dataset_made_with_a_fill_value_widens_and_others_do_not)
   H5Gclose(plain);
 }
 
-TEST_F(datasets_test, units_are_read_back_up_to_their_longest_length) {
+TEST_F(Datasets, units_are_read_back_up_to_their_longest_length) {
   const struct {
     std::size_t time_length;
     std::size_t units_length;
@@ -363,7 +363,7 @@ TEST_F(datasets_test, units_are_read_back_up_to_their_longest_length) {
   H5Gclose(g);
 }
 
-TEST_F(datasets_test, activity_flags_take_one_row_per_step) {
+TEST_F(Datasets, activity_flags_take_one_row_per_step) {
   hid_t d = make_scalar("D");
   int count = -1;
   EXPECT_EQ(dset_get_num_active(d, count), 1);
@@ -392,7 +392,7 @@ TEST_F(datasets_test, activity_flags_take_one_row_per_step) {
   H5Gclose(d);
 }
 
-TEST_F(datasets_test, re_creating_replaces_a_two_component_path_and_fails_at_one_component) {
+TEST_F(Datasets, re_creating_replaces_a_two_component_path_and_fails_at_one_component) {
   hid_t d = make_scalar("Datasets/D");
   ASSERT_GE(nlWriteScalarTimestepFloat(d, 0.0, 2, std::vector<float>{1, 2}), 0);
   H5Gclose(d);
@@ -435,7 +435,7 @@ TEST_F(datasets_test, re_creating_replaces_a_two_component_path_and_fails_at_one
   H5Gclose(solo);
 }
 
-TEST_F(datasets_test, portions_changes_and_reads_over_steps) {
+TEST_F(Datasets, portions_changes_and_reads_over_steps) {
   hid_t d = make_scalar("D");
   set_null(d);
   std::int64_t step = 0;
@@ -509,7 +509,7 @@ TEST_F(datasets_test, portions_changes_and_reads_over_steps) {
   H5Gclose(v);
 }
 
-TEST_F(datasets_test, row_primitives_write_at_the_row_the_writer_view_shows) {
+TEST_F(Datasets, row_primitives_write_at_the_row_the_writer_view_shows) {
   hid_t g = -1;
   ASSERT_GE(nlCreateGenericGroup(file_, "G", g), 0);
   make_dataset("G/rows", H5T_NATIVE_FLOAT, {3, 2}, {H5S_UNLIMITED, 2}, {1, 2});

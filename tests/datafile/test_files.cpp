@@ -8,9 +8,9 @@
 namespace xur::test {
 namespace {
 
-using files_test = nolu_test;
+using Files = NoluTest;
 
-TEST_F(files_test, new_file_holds_exactly_the_two_root_datasets_and_reopens_as_version_2) {
+TEST_F(Files, new_file_holds_exactly_the_two_root_datasets_and_reopens_as_version_2) {
   XUR_NEED_TOOL("h5dump");
   H5G_info_t root;
   ASSERT_GE(H5Gget_info(file_, &root), 0);
@@ -37,7 +37,7 @@ TEST_F(files_test, new_file_holds_exactly_the_two_root_datasets_and_reopens_as_v
   EXPECT_EQ(v, 2.0f);
 }
 
-TEST_F(files_test, open_refuses_files_that_are_not_model_data_files_and_closes_them_again) {
+TEST_F(Files, open_refuses_files_that_are_not_model_data_files_and_closes_them_again) {
   dir_.write("text.h5", "just some text\n");
   // HDF5 files whose "File Type" is another text, or missing.
   for (const char* text : {"NoluX", "Nol", ""}) {
@@ -75,7 +75,7 @@ TEST_F(files_test, open_refuses_files_that_are_not_model_data_files_and_closes_t
   H5Fclose(f);
 }
 
-TEST_F(files_test, exclusive_create_leaves_an_existing_file_byte_identical) {
+TEST_F(Files, exclusive_create_leaves_an_existing_file_byte_identical) {
   close_file();
   const std::string before = read_file(path_);
   hid_t f = 99;
@@ -87,7 +87,7 @@ TEST_F(files_test, exclusive_create_leaves_an_existing_file_byte_identical) {
   ASSERT_GE(nlCreateFile(path_, file_, true), 0);
 }
 
-TEST_F(files_test, in_memory_file_works_and_leaves_nothing_on_disk) {
+TEST_F(Files, in_memory_file_works_and_leaves_nothing_on_disk) {
   const std::string name = dir_.file("memory.h5");
   const std::string other = dir_.file("other.h5");
   dir_.write("other.h5", "not ours\n");
@@ -112,7 +112,7 @@ TEST_F(files_test, in_memory_file_works_and_leaves_nothing_on_disk) {
   EXPECT_FALSE(file_exists(name));
 }
 
-TEST_F(files_test, open_objects_are_counted_and_listed_with_their_types_and_names) {
+TEST_F(Files, open_objects_are_counted_and_listed_with_their_types_and_names) {
   hid_t g = -1, props = -1;
   ASSERT_GE(nlCreateGenericGroup(file_, "G", g), 0);
   ASSERT_GE(nlCreatePropertyGroup(g, props), 0);
@@ -133,7 +133,7 @@ TEST_F(files_test, open_objects_are_counted_and_listed_with_their_types_and_name
   H5Gclose(g);
 }
 
-TEST_F(files_test, typed_groups_carry_their_type_and_an_existing_group_must_match_it) {
+TEST_F(Files, typed_groups_carry_their_type_and_an_existing_group_must_match_it) {
   const struct {
     hid_t (*create)(hid_t, const std::string&, hid_t&);
     const char* path;
@@ -179,7 +179,7 @@ std::vector<std::string> slots_text(const std::vector<char>& slots, int count, i
   return out;
 }
 
-TEST_F(files_test, search_finds_datasets_below_generic_and_untyped_groups_only) {
+TEST_F(Files, search_finds_datasets_below_generic_and_untyped_groups_only) {
   // Found: below "Generic" and below untyped groups. Not found: below
   // another scalar dataset or below a "MESH" group.
   hid_t gen = -1;

@@ -11,16 +11,16 @@
 namespace xur::test {
 namespace {
 
-class geompath_test : public nolu_test {
+class GeomPath : public NoluTest {
  protected:
   void SetUp() override {
-    nolu_test::SetUp();
+    NoluTest::SetUp();
     ASSERT_EQ(geompath_create_group(file_, "Particles", "5a1c-77", 4, group_, -999.0), 0);
     ASSERT_GE(group_, 0);
   }
   void TearDown() override {
     if (group_ >= 0) H5Gclose(group_);
-    nolu_test::TearDown();
+    NoluTest::TearDown();
   }
   void close_group() {
     if (group_ >= 0) H5Gclose(group_);
@@ -50,7 +50,7 @@ class geompath_test : public nolu_test {
 const std::vector<double> step1 = {1.0, 2.0, 3.0, 4.5, -5.0, 6.0, 7.0, 8.0, -9.5};
 const std::vector<double> step2 = {1.5, 2.5, 3.5, 4.0, -6.0, 6.5, 7.5, 8.5, -9.0, 0.0, 12.0, 0.25};
 
-TEST_F(geompath_test, paths_grow_earlier_steps_read_null_and_a_shrinking_step_changes_nothing) {
+TEST_F(GeomPath, paths_grow_earlier_steps_read_null_and_a_shrinking_step_changes_nothing) {
   ASSERT_GE(geompath_write_step(group_, 3, 0.0, 3, step1), 0);
   ASSERT_GE(geompath_write_step(group_, 3, 0.5, 4, step2), 0);
 
@@ -104,7 +104,7 @@ TEST_F(geompath_test, paths_grow_earlier_steps_read_null_and_a_shrinking_step_ch
   EXPECT_NE(tim.find("CHUNKED ( 10 )"), std::string::npos) << tim;
 }
 
-TEST_F(geompath_test, running_extremes_match_numpy_over_every_position_written) {
+TEST_F(GeomPath, running_extremes_match_numpy_over_every_position_written) {
   ASSERT_GE(geompath_write_step(group_, 3, 0.0, 3, step1), 0);
   ASSERT_GE(geompath_write_step(group_, 3, 0.5, 4, step2), 0);
   close_group();
@@ -124,14 +124,14 @@ TEST_F(geompath_test, running_extremes_match_numpy_over_every_position_written) 
   EXPECT_NE(r.output.find("ok"), std::string::npos) << r.output;
 }
 
-TEST_F(geompath_test, null_positions_take_part_in_the_extremes) {
+TEST_F(GeomPath, null_positions_take_part_in_the_extremes) {
   const std::vector<double> with_null = {1.0, 2.0, 3.0, -999.0, -999.0, -999.0};
   ASSERT_GE(geompath_write_step(group_, 3, 0.0, 2, with_null), 0);
   EXPECT_EQ(attribute3("GeompathMins"), (std::vector<double>{-999.0, -999.0, -999.0}));
   EXPECT_EQ(attribute3("GeompathMaxs"), (std::vector<double>{1.0, 2.0, 3.0}));
 }
 
-TEST_F(geompath_test, refused_steps_write_nothing) {
+TEST_F(GeomPath, refused_steps_write_nothing) {
   ASSERT_GE(geompath_write_step(group_, 3, 0.0, 3, step1), 0);
   const snapshot before = take();
   const struct {
@@ -177,7 +177,7 @@ TEST_F(geompath_test, refused_steps_write_nothing) {
 
 // --- multi-datasets ----------------------------------------------------------------
 
-class multi_test : public nolu_test {
+class MultiDatasets : public NoluTest {
  protected:
   // Sets up `name` with mode and paths; the status, with the file and group
   // closed again.
@@ -208,7 +208,7 @@ class multi_test : public nolu_test {
   }
 };
 
-TEST_F(multi_test, modes_make_reuse_and_empty_the_group_written_into) {
+TEST_F(MultiDatasets, modes_make_reuse_and_empty_the_group_written_into) {
   const std::string name = dir_.file("multi.h5");
   // Mode 1 makes the file and the group.
   ASSERT_EQ(setup(name, "Mesh/Datasets", "", "guid-1", 1), 1);
@@ -245,7 +245,7 @@ TEST_F(multi_test, modes_make_reuse_and_empty_the_group_written_into) {
   EXPECT_EQ(members(name, "Mesh"), -1);
 }
 
-TEST_F(multi_test, files_and_groups_that_do_not_fit_are_left_byte_for_byte) {
+TEST_F(MultiDatasets, files_and_groups_that_do_not_fit_are_left_byte_for_byte) {
   const std::string name = dir_.file("multi.h5");
   ASSERT_EQ(setup(name, "Datasets", "Run1", "guid-1", 1), 1);
   const std::string text = dir_.file("notes.h5");
@@ -278,7 +278,7 @@ TEST_F(multi_test, files_and_groups_that_do_not_fit_are_left_byte_for_byte) {
   EXPECT_EQ(members(fresh, "Datasets/Run1"), 0);
 }
 
-TEST_F(multi_test, a_geometry_gets_its_datasets_group_once_with_its_identifier) {
+TEST_F(MultiDatasets, a_geometry_gets_its_datasets_group_once_with_its_identifier) {
   hid_t mesh = -1, props = -1;
   ASSERT_GE(mesh_create_group(file_, "Mesh", mesh), 0);
   ASSERT_GE(mesh_create_props_group(mesh, props), 0);

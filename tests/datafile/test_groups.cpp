@@ -7,7 +7,7 @@
 namespace xur::test {
 namespace {
 
-using groups_test = datafile_test;
+using Groups = DatafileTest;
 
 int attribute_count(hid_t obj) {
   H5O_info_t info;
@@ -15,7 +15,7 @@ int attribute_count(hid_t obj) {
   return static_cast<int>(info.num_attrs);
 }
 
-TEST_F(groups_test, path_creates_missing_groups_and_types_only_the_last) {
+TEST_F(Groups, path_creates_missing_groups_and_types_only_the_last) {
   hid_t c = nlpCreateGroupPath(file_, "A/B/C", "Generic");
   ASSERT_GE(c, 0);
   std::string path;
@@ -57,10 +57,10 @@ TEST_F(groups_test, path_creates_missing_groups_and_types_only_the_last) {
 //   gen (Generic)      / s                     DATASET SCALAR
 //   plain / deeper     / scalar                DATASET SCALAR
 //   mesh (MESH)        / mm                    DATASET SCALAR
-class search_test : public datafile_test {
+class GroupSearch : public DatafileTest {
  protected:
   void SetUp() override {
-    datafile_test::SetUp();
+    DatafileTest::SetUp();
     for (auto [path, type] : std::vector<std::pair<const char*, const char*>>{
              {"gen", "Generic"},
              {"gen/s", "DATASET SCALAR"},
@@ -87,7 +87,7 @@ class search_test : public datafile_test {
   }
 };
 
-TEST_F(search_test, counts_descend_into_untyped_and_generic_groups_and_others_only_on_request) {
+TEST_F(GroupSearch, counts_descend_into_untyped_and_generic_groups_and_others_only_on_request) {
   int count = 0, width = 0;
   ASSERT_EQ(nlpCountGroupsOfType(file_, "DATASET SCALAR", count, width, false), 1);
   EXPECT_EQ(count, 2);
@@ -115,7 +115,7 @@ TEST_F(search_test, counts_descend_into_untyped_and_generic_groups_and_others_on
   H5Sclose(space);
 }
 
-TEST_F(search_test, paths_found_below_a_group_are_relative_to_it) {
+TEST_F(GroupSearch, paths_found_below_a_group_are_relative_to_it) {
   hid_t plain = H5Gopen2(file_, "plain", H5P_DEFAULT);
   int count = 0, width = 0, status = 0;
   ASSERT_EQ(nlpCountGroupsOfType(plain, "DATASET SCALAR", count, width, false), 1);
@@ -130,7 +130,7 @@ TEST_F(search_test, paths_found_below_a_group_are_relative_to_it) {
   H5Gclose(root);
 }
 
-TEST_F(search_test, hard_link_cycles_end_the_descent) {
+TEST_F(GroupSearch, hard_link_cycles_end_the_descent) {
   ASSERT_GE(H5Lcreate_hard(file_, "/plain", file_, "/plain/deeper/back", H5P_DEFAULT, H5P_DEFAULT),
             0);
   int count = 0, width = 0;
@@ -138,7 +138,7 @@ TEST_F(search_test, hard_link_cycles_end_the_descent) {
   EXPECT_EQ(count, 2);
 }
 
-TEST_F(groups_test, object_paths_and_member_deletion) {
+TEST_F(Groups, object_paths_and_member_deletion) {
   std::string path = "x";
   hid_t root = H5Gopen2(file_, "/", H5P_DEFAULT);
   EXPECT_EQ(nlpGetObjectPath(root, path), -1);

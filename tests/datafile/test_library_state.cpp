@@ -9,9 +9,9 @@
 namespace xur::test {
 namespace {
 
-using state_test = datafile_test;
+using LibraryState = DatafileTest;
 
-TEST_F(state_test, byte_order_selects_the_file_float_and_double_types) {
+TEST_F(LibraryState, byte_order_selects_the_file_float_and_double_types) {
   EXPECT_TRUE(nlpIsInitialized());
   EXPECT_GT(H5Tequal(nlpGetFileFloatType(), H5T_IEEE_F32LE), 0);
   EXPECT_GT(H5Tequal(nlpGetFileDoubleType(), H5T_IEEE_F64LE), 0);
@@ -22,14 +22,14 @@ TEST_F(state_test, byte_order_selects_the_file_float_and_double_types) {
   EXPECT_GT(H5Tequal(nlpGetFileDoubleType(), H5T_IEEE_F64LE), 0);
 }
 
-TEST_F(state_test, read_block_size_starts_at_two_million) {
+TEST_F(LibraryState, read_block_size_starts_at_two_million) {
   EXPECT_EQ(nlpGetReadBlockSize(), 2000000);
   nlpSetReadBlockSize(7);
   EXPECT_EQ(nlpGetReadBlockSize(), 7);
   nlpSetReadBlockSize(2000000);
 }
 
-TEST_F(state_test, error_stack_keeps_the_first_256_messages_and_copies_only_on_the_right_count) {
+TEST_F(LibraryState, error_stack_keeps_the_first_256_messages_and_copies_only_on_the_right_count) {
   std::vector<std::string> got;
   EXPECT_EQ(nlpGetErrorMessages(0, got), -1);  // no stack yet
   nlpClearErrors();                            // nothing to clear: no effect
@@ -71,7 +71,7 @@ struct entry {
   std::string major, minor;
 };
 
-TEST_F(state_test, handler_pushes_three_lines_per_entry_innermost_first_like_hdf5_prints_them) {
+TEST_F(LibraryState, handler_pushes_three_lines_per_entry_innermost_first_like_hdf5_prints_them) {
   std::string printed_path = dir_.file("h5eprint.txt");
   g_print_to = std::fopen(printed_path.c_str(), "w");
   ASSERT_NE(g_print_to, nullptr);
@@ -119,7 +119,7 @@ TEST_F(state_test, handler_pushes_three_lines_per_entry_innermost_first_like_hdf
   }
 }
 
-TEST_F(state_test, stack_stops_at_256_lines_and_overlong_lines_are_cut_to_255) {
+TEST_F(LibraryState, stack_stops_at_256_lines_and_overlong_lines_are_cut_to_255) {
   install_handler();
   std::string long_name(400, 'n');
   EXPECT_LT(H5Dopen2(file_, long_name.c_str(), H5P_DEFAULT), 0);
@@ -138,7 +138,7 @@ TEST_F(state_test, stack_stops_at_256_lines_and_overlong_lines_are_cut_to_255) {
   EXPECT_TRUE(std::equal(first_failure.begin(), first_failure.end(), lines.begin()));
 }
 
-TEST_F(state_test, probes_for_missing_things_add_nothing) {
+TEST_F(LibraryState, probes_for_missing_things_add_nothing) {
   install_handler();
   hid_t g = nlpCreateGroupPath(file_, "A/B", "Generic");  // opens fail quietly, then creates
   ASSERT_GE(g, 0);
@@ -155,7 +155,7 @@ TEST_F(state_test, probes_for_missing_things_add_nothing) {
   EXPECT_GT(error_count(), 0);
 }
 
-TEST_F(state_test, close_all_ids_closes_every_object_of_the_file_and_clears_the_stack) {
+TEST_F(LibraryState, close_all_ids_closes_every_object_of_the_file_and_clears_the_stack) {
   hid_t g = H5Gcreate2(file_, "G", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
   make_dataset("D", H5T_NATIVE_INT, {2}, {2});
   hid_t d = H5Dopen2(file_, "D", H5P_DEFAULT);

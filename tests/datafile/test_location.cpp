@@ -12,9 +12,9 @@
 namespace xur::test {
 namespace {
 
-using location_test = nolu_test;
+using Location = NoluTest;
 
-TEST_F(location_test, data_locations_and_local_coords_are_written_read_and_rewritten) {
+TEST_F(Location, data_locations_and_local_coords_are_written_read_and_rewritten) {
   hid_t scalar = make_scalar("S");
   hid_t vector = make_vector("V");
   int code = -1, i = -1, j = -1, k = -1;
@@ -53,7 +53,7 @@ TEST_F(location_test, data_locations_and_local_coords_are_written_read_and_rewri
   H5Gclose(vector);
 }
 
-TEST_F(location_test, a_reference_time_is_written_once_on_any_group) {
+TEST_F(Location, a_reference_time_is_written_once_on_any_group) {
   hid_t group = -1;
   ASSERT_GE(nlCreateGenericGroup(file_, "G", group), 0);
   bool defined = true;
@@ -88,7 +88,7 @@ TEST_F(location_test, a_reference_time_is_written_once_on_any_group) {
 // Every attribute of the coordinates group goes through the models' setter
 // and getter of its name; h5py sees each with the name and type the
 // layout gives it.
-TEST_F(location_test, coordinates_group_attributes_have_their_names_types_and_values) {
+TEST_F(Location, coordinates_group_attributes_have_their_names_types_and_values) {
   XUR_NEED_H5PY();
   hid_t coords = -1;
   int status = -1;
@@ -186,7 +186,7 @@ print("ok")
   EXPECT_NE(r.output.find("ok"), std::string::npos) << r.output;
 }
 
-TEST_F(location_test, latitude_holds_one_type_and_a_getter_of_the_other_type_is_refused) {
+TEST_F(Location, latitude_holds_one_type_and_a_getter_of_the_other_type_is_refused) {
   hid_t coords = -1;
   ASSERT_EQ(nlCreateCoordinateGroup(file_, coords), 1);
   // Double first: the int setter rewrites it with the converted value.
@@ -216,7 +216,7 @@ TEST_F(location_test, latitude_holds_one_type_and_a_getter_of_the_other_type_is_
   H5Gclose(coords);
 }
 
-TEST_F(location_test, coordinates_written_elsewhere_without_version_are_version_1) {
+TEST_F(Location, coordinates_written_elsewhere_without_version_are_version_1) {
   XUR_NEED_H5PY();
   const run_result r = python(R"(
 import sys, h5py, numpy as np
@@ -287,7 +287,7 @@ double to_julian(const calendar& c, int expected_status = 1) {
 
 // Meeus, Astronomical Algorithms (2nd ed.), examples 7.a and 7.b and Table
 // 7.a, and the calendar reform's edges; each also converts back.
-TEST(julian_dates, published_dates_and_the_reform_convert_both_ways) {
+TEST(JulianDates, published_dates_and_the_reform_convert_both_ways) {
   const struct {
     calendar date;
     double julian;
@@ -327,7 +327,7 @@ TEST(julian_dates, published_dates_and_the_reform_convert_both_ways) {
 
 // A time that rounds up to 24:00:00 is midnight of the next day, with the
 // month and year carried in that date's calendar.
-TEST(julian_dates, a_time_rounding_to_midnight_carries_into_the_next_day) {
+TEST(JulianDates, a_time_rounding_to_midnight_carries_into_the_next_day) {
   const struct {
     calendar last;  // 23:59:59 of this day, plus 0.8 s
     calendar next;
@@ -359,7 +359,7 @@ TEST(julian_dates, a_time_rounding_to_midnight_carries_into_the_next_day) {
 // Every day from 1600 to 2400 at three times of day: the Julian date is
 // Python's proleptic Gregorian ordinal + 1721424.5 plus the day's
 // fraction, and it converts back to the same date and time.
-TEST(julian_dates, every_day_from_1600_to_2400_matches_python_and_round_trips) {
+TEST(JulianDates, every_day_from_1600_to_2400_matches_python_and_round_trips) {
   XUR_NEED_H5PY();
   scratch_dir dir("julian");
   dir.write("days.py", R"(

@@ -9,20 +9,20 @@
 namespace xur::test {
 namespace {
 
-class mesh_test : public nolu_test {
+class MeshGroup : public NoluTest {
  protected:
   void SetUp() override {
-    nolu_test::SetUp();
+    NoluTest::SetUp();
     ASSERT_GE(mesh_create_group(file_, "Geometry/Mesh", mesh_), 0);
   }
   void TearDown() override {
     if (mesh_ >= 0) H5Gclose(mesh_);
-    nolu_test::TearDown();
+    NoluTest::TearDown();
   }
   hid_t mesh_ = -1;
 };
 
-TEST_F(mesh_test, one_shared_type_reads_back_for_every_element) {
+TEST_F(MeshGroup, one_shared_type_reads_back_for_every_element) {
   ASSERT_GE(mesh_set_num_elems(mesh_, 3), 0);
   ASSERT_GE(mesh_set_all_elems_same_type(mesh_, 7), 0);
   int flag = -1, type = 0, n = 0;
@@ -39,7 +39,7 @@ TEST_F(mesh_test, one_shared_type_reads_back_for_every_element) {
   EXPECT_EQ(mesh_read_elem_types_b(mesh_, 3, small), nl_err_range);
 }
 
-TEST_F(mesh_test, element_counts_must_match_num_elems_and_nothing_is_written_otherwise) {
+TEST_F(MeshGroup, element_counts_must_match_num_elems_and_nothing_is_written_otherwise) {
   ASSERT_GE(mesh_set_num_elems(mesh_, 3), 0);
   const std::vector<int> four = {1, 2, 3, 4};
   EXPECT_EQ(mesh_write_elem_types(mesh_, 4, four, -1), nl_err_mesh_elems);
@@ -77,7 +77,7 @@ TEST_F(mesh_test, element_counts_must_match_num_elems_and_nothing_is_written_oth
   H5Gclose(empty);
 }
 
-TEST_F(mesh_test, node_locations_fill_their_columns_and_counts_must_match_num_nodes) {
+TEST_F(MeshGroup, node_locations_fill_their_columns_and_counts_must_match_num_nodes) {
   ASSERT_GE(mesh_set_num_nodes(mesh_, 4), 0);
   const std::vector<double> x = {0.0, 10.0, 10.0, 0.0}, y = {0.0, 0.0, 5.0, 5.0},
                             z = {-1.5, -2.0, -2.5, -3.0};
@@ -105,7 +105,7 @@ TEST_F(mesh_test, node_locations_fill_their_columns_and_counts_must_match_num_no
   }
 }
 
-TEST_F(mesh_test, node_locations_are_chunked_from_compression_0_on_but_not_when_few) {
+TEST_F(MeshGroup, node_locations_are_chunked_from_compression_0_on_but_not_when_few) {
   const struct {
     const char* path;
     int n, compression;
@@ -140,7 +140,7 @@ TEST_F(mesh_test, node_locations_are_chunked_from_compression_0_on_but_not_when_
   }
 }
 
-TEST_F(mesh_test, readers_refuse_a_group_that_is_not_a_mesh) {
+TEST_F(MeshGroup, readers_refuse_a_group_that_is_not_a_mesh) {
   hid_t gen = -1;
   ASSERT_GE(nlCreateGenericGroup(file_, "NotAMesh", gen), 0);
   // The same layout below a group of another type.
@@ -163,7 +163,7 @@ TEST_F(mesh_test, readers_refuse_a_group_that_is_not_a_mesh) {
   H5Gclose(gen);
 }
 
-TEST_F(mesh_test, property_groups_are_made_once_and_opened_after) {
+TEST_F(MeshGroup, property_groups_are_made_once_and_opened_after) {
   const struct {
     hid_t (*create)(hid_t, hid_t&);
     hid_t (*get)(hid_t, hid_t&);
@@ -195,16 +195,16 @@ TEST_F(mesh_test, property_groups_are_made_once_and_opened_after) {
 
 // --- grids ---------------------------------------------------------------------------------
 
-class grid_test : public nolu_test {
+class GridGroup : public NoluTest {
  protected:
   void SetUp() override {
-    nolu_test::SetUp();
+    NoluTest::SetUp();
     ASSERT_GE(grid_create_group(file_, "Grid", grid_), 0);
     ASSERT_EQ(nlpCheckGroupType(grid_, "GRID"), 1);
   }
   void TearDown() override {
     if (grid_ >= 0) H5Gclose(grid_);
-    nolu_test::TearDown();
+    NoluTest::TearDown();
   }
   bool has(const char* name) {
     bool e = false;
@@ -214,7 +214,7 @@ class grid_test : public nolu_test {
   hid_t grid_ = -1;
 };
 
-TEST_F(grid_test, setters_refuse_values_out_of_range_and_write_nothing) {
+TEST_F(GridGroup, setters_refuse_values_out_of_range_and_write_nothing) {
   const struct {
     int (*set)(hid_t, int);
     int (*get)(hid_t, int&);
@@ -263,7 +263,7 @@ TEST_F(grid_test, setters_refuse_values_out_of_range_and_write_nothing) {
   EXPECT_EQ(error_count(), 0);  // the existence probe is quiet
 }
 
-TEST_F(grid_test, k_coordinates_only_on_a_three_dimensional_grid) {
+TEST_F(GridGroup, k_coordinates_only_on_a_three_dimensional_grid) {
   const std::vector<double> line = {0.0, 10.0, 25.0};
   EXPECT_LT(grid_write_coords_k(grid_, 3, line), 0);  // no "Numdimensions" yet
   ASSERT_GE(grid_set_num_dims(grid_, 2), 0);
@@ -279,7 +279,7 @@ TEST_F(grid_test, k_coordinates_only_on_a_three_dimensional_grid) {
   EXPECT_EQ(grid_read_coords_j(grid_, 3, back), nl_err_dataset);  // none written
 }
 
-TEST_F(grid_test, extrusion_values_number_what_the_type_and_cell_counts_need) {
+TEST_F(GridGroup, extrusion_values_number_what_the_type_and_cell_counts_need) {
   ASSERT_GE(grid_set_num_cells_i(grid_, 3), 0);
   ASSERT_GE(grid_set_num_cells_j(grid_, 4), 0);
   std::vector<double> values(40);
@@ -315,7 +315,7 @@ TEST_F(grid_test, extrusion_values_number_what_the_type_and_cell_counts_need) {
   H5Gclose(other);
 }
 
-TEST_F(grid_test, property_groups_are_made_once_and_opened_after) {
+TEST_F(GridGroup, property_groups_are_made_once_and_opened_after) {
   const struct {
     hid_t (*create)(hid_t, hid_t&);
     hid_t (*get)(hid_t, hid_t&);

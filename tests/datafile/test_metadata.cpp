@@ -66,9 +66,9 @@ for name in sys.argv[1:]:
 print('parsed', len(sys.argv) - 1)
 )";
 
-using metadata_test = datafile_test;
+using Metadata = DatafileTest;
 
-TEST_F(metadata_test, texts_from_files_written_by_h5py) {
+TEST_F(Metadata, texts_from_files_written_by_h5py) {
   XUR_NEED_H5PY();
   dir_.write("fixtures.py", fixtures);
   run_result r = run_program({python3, dir_.file("fixtures.py"), dir_.path()}, dir_.path());
@@ -139,7 +139,7 @@ TEST_F(metadata_test, texts_from_files_written_by_h5py) {
   EXPECT_NE(r.output.find("parsed 6"), std::string::npos) << r.output;
 }
 
-TEST_F(metadata_test, each_part_alone_from_the_metadata_group) {
+TEST_F(Metadata, each_part_alone_from_the_metadata_group) {
   // Written by the library's own primitives: a profile with one field and
   // no source or spatial group.
   hid_t m = -1, p = -1;

@@ -22,10 +22,10 @@ std::string padded(const std::string& text, std::size_t width = 40) {
   return text + std::string(width > text.size() ? width - text.size() : 0, ' ');
 }
 
-class model_side_test : public datafile_test {
+class ModelSide : public DatafileTest {
  protected:
   void SetUp() override {
-    datafile_test::SetUp();
+    DatafileTest::SetUp();
     close_file();
     remove(path_.c_str());
     int status = -1;
@@ -96,7 +96,7 @@ class model_side_test : public datafile_test {
   int created_ = 0;  // datasets created by write_step
 };
 
-TEST_F(model_side_test, writer_pattern_creates_then_appends_and_reader_pattern_reads_back) {
+TEST_F(ModelSide, writer_pattern_creates_then_appends_and_reader_pattern_reads_back) {
   XUR_NEED_H5PY();
   const std::vector<nl_real> step1 = {1.5f, -999.0f, 3.0f};
   const std::vector<nl_real> step2 = {2.5f, 4.0f, -999.0f};
@@ -176,7 +176,7 @@ print("ok")
 
 // The writer pattern never replaces a file it cannot open: only a name
 // that leads to nothing is created.
-TEST_F(model_side_test, open_or_create_creates_only_missing_files) {
+TEST_F(ModelSide, open_or_create_creates_only_missing_files) {
   dir_.write("text.h5", "not a model data file\n");
   hid_t other = H5Fcreate(dir_.file("other.h5").c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, H5P_DEFAULT);
   ASSERT_GE(other, 0);
@@ -216,7 +216,7 @@ TEST_F(model_side_test, open_or_create_creates_only_missing_files) {
 }
 
 // The conversions at the models' side, as one table of small cases.
-TEST_F(model_side_test, texts_logicals_steps_and_flags_are_converted) {
+TEST_F(ModelSide, texts_logicals_steps_and_flags_are_converted) {
   XUR_NEED_TOOL("h5ls");
   hid_t file = -1, status = -1;
   nl_create_file(padded(path_, 200), 0, file, status);

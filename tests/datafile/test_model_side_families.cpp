@@ -24,9 +24,9 @@ std::vector<char> fields(const std::vector<std::string>& texts, std::size_t widt
   return std::vector<char>(all.begin(), all.end());
 }
 
-using model_families_test = nolu_test;
+using ModelSideFamilies = NoluTest;
 
-TEST_F(model_families_test, names_and_raw_names_store_the_same_trimmed_strings) {
+TEST_F(ModelSideFamilies, names_and_raw_names_store_the_same_trimmed_strings) {
   const auto names = fields({"XS 1", "  XS 22", "XS-333"}, 8);
   hid_t a = -1, b = -1, status = -1;
   nl_xsec_create_group(file_, padded("A"), a, status);
@@ -68,7 +68,7 @@ TEST_F(model_families_test, names_and_raw_names_store_the_same_trimmed_strings) 
   EXPECT_EQ(data(out_a), data(out_b));
 }
 
-TEST_F(model_families_test, texts_logicals_and_group_ids_follow_the_models_conventions) {
+TEST_F(ModelSideFamilies, texts_logicals_and_group_ids_follow_the_models_conventions) {
   hid_t mesh = -1, status = -1;
   nl_mesh_create_group(file_, padded("  Lead/Mesh"), mesh, status);
   ASSERT_GE(status, 0);

@@ -8,20 +8,20 @@
 namespace xur::test {
 namespace {
 
-class properties_test : public nolu_test {
+class Properties : public NoluTest {
  protected:
   void SetUp() override {
-    nolu_test::SetUp();
+    NoluTest::SetUp();
     ASSERT_GE(nlCreatePropertyGroup(file_, props_), 0);
   }
   void TearDown() override {
     if (props_ >= 0) H5Gclose(props_);
-    nolu_test::TearDown();
+    NoluTest::TearDown();
   }
   hid_t props_ = -1;
 };
 
-TEST_F(properties_test, numeric_properties_are_chunked_and_deflated_only_from_50_values_on) {
+TEST_F(Properties, numeric_properties_are_chunked_and_deflated_only_from_50_values_on) {
   XUR_NEED_TOOL("h5dump");
   const struct {
     const char* name;
@@ -63,7 +63,7 @@ TEST_F(properties_test, numeric_properties_are_chunked_and_deflated_only_from_50
   EXPECT_NE(s.find("COMPRESSION DEFLATE { LEVEL 9 }"), std::string::npos) << s;
 }
 
-TEST_F(properties_test, every_kind_reads_back_with_its_type_code) {
+TEST_F(Properties, every_kind_reads_back_with_its_type_code) {
   const std::vector<int> ints = {-3, 0, 2147483647};
   const std::vector<unsigned> uints = {0, 4000000000u};
   const std::vector<float> floats = {-999.0f, 0.25f};
@@ -122,7 +122,7 @@ TEST_F(properties_test, every_kind_reads_back_with_its_type_code) {
   EXPECT_STREQ(fresh.data() + 3, "c");
 }
 
-TEST_F(properties_test, readers_refuse_other_counts_classes_and_sizes) {
+TEST_F(Properties, readers_refuse_other_counts_classes_and_sizes) {
   const std::vector<int> ints = {1, 2, 3};
   ASSERT_EQ(prop_write_int(props_, "i", 3, ints, -1), 0);
   ASSERT_EQ(prop_write_strings(props_, "s", 1, 4, std::vector<char>{'a', 'b', 'c', 'd', 0}), 0);

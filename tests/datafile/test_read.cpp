@@ -7,7 +7,7 @@
 namespace xur::test {
 namespace {
 
-class read_test : public datafile_test {
+class Read : public DatafileTest {
  protected:
   // "grid": a 4 x 5 float dataset holding 0 ... 19 in storage order.
   void make_grid() {
@@ -21,7 +21,7 @@ class read_test : public datafile_test {
   }
 };
 
-TEST_F(read_test, union_of_overlapping_portions_reads_each_element_once_in_storage_order) {
+TEST_F(Read, union_of_overlapping_portions_reads_each_element_once_in_storage_order) {
   make_grid();
   const std::vector<hsize_t> s0 = {1, 0}, c0 = {2, 2}, s1 = {2, 0}, c1 = {3, 3};
   std::vector<float> got(11, -1.0f);
@@ -47,7 +47,7 @@ print(' '.join('%g' % x for x in d.ravel()[np.unique(flat)]))
   EXPECT_EQ(r.output, ours + "\n");
 }
 
-TEST_F(read_test, single_portions_of_every_rank_and_their_failures) {
+TEST_F(Read, single_portions_of_every_rank_and_their_failures) {
   make_grid();
   std::vector<float> f(6);
   ASSERT_EQ(nlpReadDset2DFloatPortion(file_, "grid", 2, 2, 1, 3, f), 0);
@@ -87,7 +87,7 @@ TEST_F(read_test, single_portions_of_every_rank_and_their_failures) {
   EXPECT_EQ(u, (std::vector<double>{4, 5, 6, 7, 19}));
 }
 
-TEST_F(read_test, double_portion_readers_print_their_diagnostics) {
+TEST_F(Read, double_portion_readers_print_their_diagnostics) {
   make_dataset("ints", H5T_NATIVE_INT, {3}, {3});
   std::vector<double> d(3);
   testing::internal::CaptureStdout();
@@ -115,7 +115,7 @@ TEST_F(read_test, double_portion_readers_print_their_diagnostics) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
-TEST_F(read_test, whole_reads_check_class_and_shape) {
+TEST_F(Read, whole_reads_check_class_and_shape) {
   make_grid();
   make_dataset("ints", H5T_STD_I16LE, {3}, {3});
   std::vector<float> f(20);
@@ -145,7 +145,7 @@ TEST_F(read_test, whole_reads_check_class_and_shape) {
   }
 }
 
-TEST_F(read_test, indexed_read_places_packed_values_and_refuses_indices_outside_the_buffer) {
+TEST_F(Read, indexed_read_places_packed_values_and_refuses_indices_outside_the_buffer) {
   dcparams dc;
   nlpInitDcParams(dc, 1, false, -1);
   nlpSetDcParamsAxis(dc, 0, 3, 3, 0);
@@ -169,7 +169,7 @@ TEST_F(read_test, indexed_read_places_packed_values_and_refuses_indices_outside_
   H5Gclose(g);
 }
 
-TEST_F(read_test, dataset_dims_and_their_failure) {
+TEST_F(Read, dataset_dims_and_their_failure) {
   make_dataset("d", H5T_NATIVE_FLOAT, {2, 3}, {H5S_UNLIMITED, 3}, {1, 3});
   int rank = 0;
   std::vector<hsize_t> dims, maxdims;

@@ -6,9 +6,9 @@
 namespace xur::test {
 namespace {
 
-using strings_test = datafile_test;
+using StringsAndAttributes = DatafileTest;
 
-TEST_F(strings_test, string_datasets_are_nul_terminated_of_length_plus_one) {
+TEST_F(StringsAndAttributes, string_datasets_are_nul_terminated_of_length_plus_one) {
   XUR_NEED_TOOL("h5dump");
   ASSERT_EQ(nlpWriteDsetString(file_, "File Type", "Nolu"), 0);
   std::string text;
@@ -31,7 +31,7 @@ TEST_F(strings_test, string_datasets_are_nul_terminated_of_length_plus_one) {
   EXPECT_NE(out.find("(0): \"ab\", \"cde\""), std::string::npos) << out;
 }
 
-TEST_F(strings_test, float_attributes_follow_the_byte_order_and_exist_only_once) {
+TEST_F(StringsAndAttributes, float_attributes_follow_the_byte_order_and_exist_only_once) {
   hid_t g = H5Gcreate2(file_, "g", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
   ASSERT_EQ(nlpWriteAttributeFloat(g, "le", 2, std::vector<float>{1.5f, 2.5f}), 0);
   nlpSetFileByteOrder(1);
@@ -62,7 +62,7 @@ TEST_F(strings_test, float_attributes_follow_the_byte_order_and_exist_only_once)
   EXPECT_NE(out.find("H5T_IEEE_F64BE"), std::string::npos) << out;
 }
 
-TEST_F(strings_test, attribute_readers_check_class_rank_and_count) {
+TEST_F(StringsAndAttributes, attribute_readers_check_class_rank_and_count) {
   hid_t g = H5Gcreate2(file_, "g", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
   ASSERT_EQ(nlpWriteAttributeInt(g, "i", 3, std::vector<int>{1, 2, 3}), 0);
   ASSERT_EQ(nlpWriteAttributeString(g, "s", "text"), 0);
@@ -110,7 +110,7 @@ TEST_F(strings_test, attribute_readers_check_class_rank_and_count) {
   H5Gclose(g);
 }
 
-TEST_F(strings_test, int_attribute_is_rewritten_only_with_its_own_count) {
+TEST_F(StringsAndAttributes, int_attribute_is_rewritten_only_with_its_own_count) {
   hid_t g = H5Gcreate2(file_, "g", H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
   ASSERT_EQ(nlpWriteAttributeInt(g, "n", 2, std::vector<int>{1, 2}), 0);
   ASSERT_EQ(nlpWriteAttributeInt(g, "n", 2, std::vector<int>{3, 4}), 0);
@@ -122,7 +122,7 @@ TEST_F(strings_test, int_attribute_is_rewritten_only_with_its_own_count) {
   H5Gclose(g);
 }
 
-TEST_F(strings_test, fixed_length_strings_written_by_h5py_read_back) {
+TEST_F(StringsAndAttributes, fixed_length_strings_written_by_h5py_read_back) {
   XUR_NEED_H5PY();
   run_result r = python(R"(
 import sys, h5py, numpy as np

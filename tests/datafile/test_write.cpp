@@ -7,7 +7,7 @@
 namespace xur::test {
 namespace {
 
-using write_test = datafile_test;
+using Write = DatafileTest;
 
 std::vector<hsize_t> dims_of(hid_t file, const std::string& name) {
   int rank = 0;
@@ -16,7 +16,7 @@ std::vector<hsize_t> dims_of(hid_t file, const std::string& name) {
   return dims;
 }
 
-TEST_F(write_test, block_writes_grow_the_axes_they_may_and_refuse_the_rest) {
+TEST_F(Write, block_writes_grow_the_axes_they_may_and_refuse_the_rest) {
   const float fill = -1.0f;
   auto make = [&](const std::string& name, std::vector<hsize_t> dims, std::vector<hsize_t> max) {
     dcparams dc;
@@ -110,7 +110,7 @@ TEST_F(write_test, block_writes_grow_the_axes_they_may_and_refuse_the_rest) {
   EXPECT_EQ(cube, (std::vector<float>{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 5, 5}));
 }
 
-TEST_F(write_test, appends_grow_their_axis_and_check_the_other_sizes) {
+TEST_F(Write, appends_grow_their_axis_and_check_the_other_sizes) {
   const hsize_t U = H5S_UNLIMITED;
   make_dataset("rows", H5T_NATIVE_DOUBLE, {1, 2}, {U, 2}, {1, 2});
   make_dataset("cols", H5T_NATIVE_DOUBLE, {2, 1}, {2, U}, {2, 1});

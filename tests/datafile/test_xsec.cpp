@@ -10,15 +10,15 @@
 namespace xur::test {
 namespace {
 
-class xsec_test : public nolu_test {
+class CrossSections : public NoluTest {
  protected:
   void SetUp() override {
-    nolu_test::SetUp();
+    NoluTest::SetUp();
     ASSERT_GE(xsec_create_group(file_, "Rivers/Xsec", xsec_), 0);
   }
   void TearDown() override {
     if (xsec_ >= 0) H5Gclose(xsec_);
-    nolu_test::TearDown();
+    NoluTest::TearDown();
   }
   void close_xsec() {
     if (xsec_ >= 0) H5Gclose(xsec_);
@@ -44,7 +44,7 @@ std::vector<std::string> texts_of(const std::vector<char>& buffer, int count, in
   return out;
 }
 
-TEST_F(xsec_test, counts_make_numbered_groups_from_0) {
+TEST_F(CrossSections, counts_make_numbered_groups_from_0) {
   ASSERT_EQ(xsec_set_count(xsec_, 3, -1), 1);
   int n = 0;
   ASSERT_GE(xsec_get_count(xsec_, n), 0);
@@ -85,7 +85,7 @@ TEST_F(xsec_test, counts_make_numbered_groups_from_0) {
     EXPECT_NE(out.find(std::string("/Rivers/Xsec/") + sub + " "), std::string::npos) << sub;
 }
 
-TEST_F(xsec_test, subgroups_carry_their_types) {
+TEST_F(CrossSections, subgroups_carry_their_types) {
   const std::pair<const char*, const char*> types[] = {
       {"", "MESH"},
       {"XSECS", "XSECSGroup"},
@@ -112,7 +112,7 @@ TEST_F(xsec_test, subgroups_carry_their_types) {
   }
 }
 
-TEST_F(xsec_test, values_round_trip_and_a_missing_section_fails_with_its_open) {
+TEST_F(CrossSections, values_round_trip_and_a_missing_section_fails_with_its_open) {
   ASSERT_EQ(xsec_set_count(xsec_, 3, -1), 1);
   const std::vector<int> ids = {11, 12, 13};
   const std::vector<double> stations = {0.0, 125.5, 250.25};
@@ -161,7 +161,7 @@ TEST_F(xsec_test, values_round_trip_and_a_missing_section_fails_with_its_open) {
   EXPECT_EQ(xsec_write_geom_x(xsec_, -1, 4, x, -1), static_cast<int>(probe));
 }
 
-TEST_F(xsec_test, reads_of_missing_properties_or_without_room_leave_the_caller_alone) {
+TEST_F(CrossSections, reads_of_missing_properties_or_without_room_leave_the_caller_alone) {
   ASSERT_EQ(xsec_set_count(xsec_, 1, -1), 1);
   // Missing: a success that leaves count and values as they were.
   int count = 42;
@@ -200,7 +200,7 @@ TEST_F(xsec_test, reads_of_missing_properties_or_without_room_leave_the_caller_a
   EXPECT_EQ(wide, std::vector<char>(64, '#'));
 }
 
-TEST_F(xsec_test, strings_round_trip_with_their_counts_and_stored_sizes) {
+TEST_F(CrossSections, strings_round_trip_with_their_counts_and_stored_sizes) {
   ASSERT_EQ(xsec_set_count(xsec_, 2, -1), 1);
   ASSERT_GE(xsec_set_num_line_props(xsec_, 1, -1), 0);
   const struct {
@@ -253,7 +253,7 @@ TEST_F(xsec_test, strings_round_trip_with_their_counts_and_stored_sizes) {
   EXPECT_EQ(texts_of(back, count, size), (std::vector<std::string>{"sand", "gravel"}));
 }
 
-TEST_F(xsec_test, search_finds_cross_section_groups_but_not_other_meshes) {
+TEST_F(CrossSections, search_finds_cross_section_groups_but_not_other_meshes) {
   hid_t plain_mesh = nlpCreateGroupPath(file_, "Meshes/Plain", "MESH");
   ASSERT_GE(plain_mesh, 0);
   H5Gclose(plain_mesh);

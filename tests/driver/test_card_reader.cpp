@@ -24,9 +24,12 @@ long find_from(const std::vector<std::string>& lines, const std::string& line, l
 
 bool starts_with(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
+// The card reader in the test's process, on a card file of its own.
+struct CardReader : flow_run_fixture {};
+
 }  // namespace
 
-TEST(program_flow, CardFileRunsToTheEndWithReportsInOrder) {
+TEST(ProgramFlow, CardFileRunsToTheEndWithReportsInOrder) {
   xur::test::scratch_dir dir("e2e");
   dir.write("case.xrcards",
             xur::test::make_grid(dir) + "XUR_VERSION 3.8\n! comment\nDURATION_RUN 1 hrs\nHYDRO_TIMESTEP 60 sec\nSTEERING_INTERVAL 3\n"
@@ -73,7 +76,7 @@ TEST(program_flow, CardFileRunsToTheEndWithReportsInOrder) {
   EXPECT_EQ(as_written(xur::test::read_lines(dir.file("XUR_DIAG.txt"))), expected);
 }
 
-TEST(program_flow, DiagnosticFileCardMovesLaterMessages) {
+TEST(ProgramFlow, DiagnosticFileCardMovesLaterMessages) {
   xur::test::scratch_dir dir("diagfile");
   dir.write("logs/.keep", "");
   dir.write("case.xrcards",
@@ -89,7 +92,7 @@ TEST(program_flow, DiagnosticFileCardMovesLaterMessages) {
   EXPECT_NE(std::find(moved.begin(), moved.end(), "  END OF SIMULATION"), moved.end());
 }
 
-TEST(program_flow, BadCardStopsWithStatusOne) {
+TEST(ProgramFlow, BadCardStopsWithStatusOne) {
   xur::test::scratch_dir dir("badcard");
   dir.write("case.xrcards", "HYDRO_TIMESTEP 6O\nNEXT_CARD 1\n");
   auto r = xur::test::run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
@@ -102,7 +105,7 @@ TEST(program_flow, BadCardStopsWithStatusOne) {
   EXPECT_EQ(r.output.find("NEXT_CARD"), std::string::npos);
 }
 
-TEST_F(flow_run_fixture, CardLoopSkipsCommentsAndSteeringCardsAndReportsTheRest) {
+TEST_F(CardReader, CardLoopSkipsCommentsAndSteeringCardsAndReportsTheRest) {
   const std::string long_keyword = std::string(37, 'L') + "XYZ";
   cards("!\n#comment with text\n   HYDRO_TIMESTEP 30\n\nTYPO 1\nTYPO 2\n" + long_keyword +
         " 1\nSTEERING_INTERVAL 2\nTEMPORAL_WAVE_INTERPOLATION OFF\nDIAGNOSTIC_MODE ON\nEND_PARAMETERS\n"
@@ -121,7 +124,7 @@ TEST_F(flow_run_fixture, CardLoopSkipsCommentsAndSteeringCardsAndReportsTheRest)
   EXPECT_EQ(run->grid.grid_type, 0);
 }
 
-TEST_F(flow_run_fixture, WithoutVersionCardAndWithATelescopingFile) {
+TEST_F(CardReader, WithoutVersionCardAndWithATelescopingFile) {
   cards("END_PARAMETERS\n");
   // Two active cells side by side.
   dir.write("case.tel",
@@ -134,7 +137,7 @@ TEST_F(flow_run_fixture, WithoutVersionCardAndWithATelescopingFile) {
   EXPECT_EQ(run->grid.grid_type, 1);
 }
 
-TEST_F(flow_run_fixture, LongCardFileIsReadToItsEnd) {
+TEST_F(CardReader, LongCardFileIsReadToItsEnd) {
   std::string text;
   for (int i = 1; i <= 1500; ++i) text += i == 1400 ? "TYPO_AT_1400 1\n" : "HYDRO_TIMESTEP 10\n";
   cards(text);
@@ -142,7 +145,7 @@ TEST_F(flow_run_fixture, LongCardFileIsReadToItsEnd) {
   EXPECT_EQ(count("TYPO_AT_1400 not found"), 1);
 }
 
-TEST_F(flow_run_fixture, StartStateSetsTheWaterLevelFromThePressure) {
+TEST_F(CardReader, StartStateSetsTheWaterLevelFromThePressure) {
   // A closed basin at rest: the first update dries every cell by the pond
   // rule, so the start-up switches ponding on and every active cell is wet
   // again; the ghost cells behind the closed edges stay dry.
@@ -160,7 +163,7 @@ TEST_F(flow_run_fixture, StartStateSetsTheWaterLevelFromThePressure) {
   EXPECT_EQ(f.iwet1.vec(), f.iwet.vec());
 }
 
-TEST_F(flow_run_fixture, BadCardsStopWithoutConsumingTheNextCard) {
+TEST_F(CardReader, BadCardsStopWithoutConsumingTheNextCard) {
   struct bad_case {
     std::string text;
     std::vector<std::string> lines;
@@ -186,7 +189,7 @@ TEST_F(flow_run_fixture, BadCardsStopWithoutConsumingTheNextCard) {
   }
 }
 
-TEST_F(flow_run_fixture, InvalidBooleanOnlyWarns) {
+TEST_F(CardReader, InvalidBooleanOnlyWarns) {
   cards("DEBUG_MODE OF\nEND_PARAMETERS\n");
   read_cards(*run);
   EXPECT_FALSE(run->diagnostics.debug_mode);
@@ -196,7 +199,7 @@ TEST_F(flow_run_fixture, InvalidBooleanOnlyWarns) {
             as_written({"", "WARNING: Invalid value for card: ", "DEBUG_MODE", "  Value must be either ON or OFF", ""}));
 }
 
-TEST_F(flow_run_fixture, MissingOrAbsentCardFileStops) {
+TEST_F(CardReader, MissingOrAbsentCardFileStops) {
   run->files.card_file = dir.file("none.xrcards");
   EXPECT_THROW(read_cards(*run), fatal_stop);
   EXPECT_EQ(file(), as_written({"", "ERROR: Could not find file: ", dir.file("none.xrcards")}));
@@ -208,7 +211,7 @@ TEST_F(flow_run_fixture, MissingOrAbsentCardFileStops) {
   EXPECT_EQ(file(), as_written({"", "ERROR: No XUR-Flow Card File was given"}));
 }
 
-TEST(card_reader, SteeringCardNames) {
+TEST_F(CardReader, SteeringCardNames) {
   for (const char* k : {"XUR_VERSION", "STEERING_INTERVAL", "FLOW-TO-WAVE_WATER_DEPTH", "WAVE_STRESS_SMOOTH_ITER",
                         "TEMPORAL_WAVE_INTERPOLATION"}) {
     EXPECT_TRUE(is_steering_card(k)) << k;

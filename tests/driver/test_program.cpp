@@ -31,7 +31,7 @@ const std::regex date_line("    \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d");
 
 }  // namespace
 
-TEST(program, WaveOnlyRunWritesBannerAndBothBlocks) {
+TEST(Program, WaveOnlyRunWritesBannerAndBothBlocks) {
   scratch_dir dir("wave");
   // An empty simulation file leaves the default file names, in the working
   // folder.
@@ -67,7 +67,7 @@ TEST(program, WaveOnlyRunWritesBannerAndBothBlocks) {
   }
 }
 
-TEST(program, FlowRunEndBlockHasSpeedLine) {
+TEST(Program, FlowRunEndBlockHasSpeedLine) {
   scratch_dir dir("flow");
   dir.write("case.xrcards", make_grid(dir) + "END_PARAMETERS\n");
   run_result r = run_program({program_path(), "case.xrcards"}, dir.path());
@@ -83,7 +83,7 @@ TEST(program, FlowRunEndBlockHasSpeedLine) {
   EXPECT_TRUE(speed);
 }
 
-TEST(program, BadStartsStopWithStatusOneAndNoDiagnosticFile) {
+TEST(Program, BadStartsStopWithStatusOneAndNoDiagnosticFile) {
   scratch_dir dir("bad");
   dir.write("demo.XRCARDS", "END_PARAMETERS\n");
   dir.write("case.xrcards", "END_PARAMETERS\n");
@@ -109,7 +109,7 @@ TEST(program, BadStartsStopWithStatusOneAndNoDiagnosticFile) {
   }
 }
 
-TEST(program, CardFileThatCannotBeOpenedStops) {
+TEST(Program, CardFileThatCannotBeOpenedStops) {
   scratch_dir dir("noopen");
   run_shell("mkdir case.xrcards", dir.path());
   run_result r = run_program({program_path(), "case.xrcards"}, dir.path());
@@ -119,7 +119,7 @@ TEST(program, CardFileThatCannotBeOpenedStops) {
   EXPECT_FALSE(file_exists(dir.file("XUR_DIAG.txt")));
 }
 
-TEST(program, DiagnosticFileThatCannotBeCreatedStops) {
+TEST(Program, DiagnosticFileThatCannotBeCreatedStops) {
   scratch_dir dir("nodiag");
   dir.write("case.xrcards", "END_PARAMETERS\n");
   // A folder in the way of the diagnostic file.

@@ -16,7 +16,7 @@ using xur::test::split_lines;
 
 namespace {
 
-struct startup_fixture : ::testing::Test {
+struct Startup : ::testing::Test {
   scratch_dir dir{"startup"};
   std::istringstream in;
   std::ostringstream out;
@@ -39,7 +39,7 @@ struct startup_fixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(startup_fixture, CommandLineCases) {
+TEST_F(Startup, CommandLineCases) {
   start({folder + "case.xrcards", folder + "demo.sim", "2"});
   EXPECT_EQ(run->control.run_mode, 3);
   EXPECT_FLOAT_EQ(run->control.steering_interval, 7200.0f);
@@ -51,7 +51,7 @@ TEST_F(startup_fixture, CommandLineCases) {
   EXPECT_EQ(out.str(), "");  // no prompt
 }
 
-TEST_F(startup_fixture, WaveSimAloneIsRunModeOne) {
+TEST_F(Startup, WaveSimAloneIsRunModeOne) {
   start({folder + "demo.sim"});
   EXPECT_EQ(run->control.run_mode, 1);
   EXPECT_EQ(run->files.project_name, "demo");
@@ -60,7 +60,7 @@ TEST_F(startup_fixture, WaveSimAloneIsRunModeOne) {
   EXPECT_EQ(run->diag.diag_file, folder + "XUR_DIAG.txt");
 }
 
-TEST_F(startup_fixture, CardFileAloneIsRunModeTwoAndArgumentsAreTakenWithinRange) {
+TEST_F(Startup, CardFileAloneIsRunModeTwoAndArgumentsAreTakenWithinRange) {
   start({folder + "case.xrcards"});
   EXPECT_EQ(run->control.run_mode, 2);
   EXPECT_TRUE(run->control.flow_flag);
@@ -79,7 +79,7 @@ TEST_F(startup_fixture, CardFileAloneIsRunModeTwoAndArgumentsAreTakenWithinRange
   EXPECT_FLOAT_EQ(run->control.steering_interval, 10800.0f);
 }
 
-TEST_F(startup_fixture, DialogueFlowThenNone) {
+TEST_F(Startup, DialogueFlowThenNone) {
   for (const char* none : {"none\n", "0\n"}) {
     run_control_defaults(*run);
     out.str("");
@@ -91,7 +91,7 @@ TEST_F(startup_fixture, DialogueFlowThenNone) {
   }
 }
 
-TEST_F(startup_fixture, DialogueWaveThenFlowWithMenusClamped) {
+TEST_F(Startup, DialogueWaveThenFlowWithMenusClamped) {
   start({}, folder + "demo.sim\n" + folder + "case.xrcards, extra\n2\n7\n-1\n1\n");
   EXPECT_EQ(run->control.run_mode, 3);
   EXPECT_FLOAT_EQ(run->control.steering_interval, 7200.0f);
@@ -107,7 +107,7 @@ TEST_F(startup_fixture, DialogueWaveThenFlowWithMenusClamped) {
 
 // Numbers on the command line follow the free-format rules of the cards: a
 // Fortran exponent is a number, what only a C library would read is none.
-TEST_F(startup_fixture, ArgumentNumbersAreReadFreeFormat) {
+TEST_F(Startup, ArgumentNumbersAreReadFreeFormat) {
   start({folder + "case.xrcards", folder + "demo.sim", "0.5D0", "+2"});
   EXPECT_FLOAT_EQ(run->control.steering_interval, 1800.0f);
   EXPECT_EQ(run->control.wse_transfer_method, 2);
@@ -120,19 +120,19 @@ TEST_F(startup_fixture, ArgumentNumbersAreReadFreeFormat) {
   }
 }
 
-TEST_F(startup_fixture, DialogueStopsOnANonNumericAnswer) {
+TEST_F(Startup, DialogueStopsOnANonNumericAnswer) {
   EXPECT_THROW(start({}, folder + "demo.sim\n" + folder + "case.xrcards\nsoon\n"), fatal_stop);
   EXPECT_NE(out.str().find(" ERROR: Invalid steering interval: soon"), std::string::npos);
 }
 
-TEST_F(startup_fixture, SlashInAnUnquotedNameIsOrdinary) {
+TEST_F(Startup, SlashInAnUnquotedNameIsOrdinary) {
   dir.write("runs/bay.xrcards", "END_PARAMETERS\n");
   start({}, folder + "runs/bay.xrcards\n0\n");
   EXPECT_EQ(run->files.flow_path, folder + "runs/");
   EXPECT_EQ(run->files.project_name, "bay");
 }
 
-TEST_F(startup_fixture, BareNameHasNoDirectory) {
+TEST_F(Startup, BareNameHasNoDirectory) {
   std::string cwd = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
   start({"case.xrcards"});
@@ -142,7 +142,7 @@ TEST_F(startup_fixture, BareNameHasNoDirectory) {
   EXPECT_EQ(run->files.grid_file, "case_grid.h5");
 }
 
-TEST(run_summary, ModesTwoThreeAndFour) {
+TEST(RunSummary, ModesTwoThreeAndFour) {
   auto run = std::make_unique<model_run>();
   std::ostringstream out;
   xur::test::scratch_dir dir("summary");
@@ -188,14 +188,14 @@ TEST(run_summary, ModesTwoThreeAndFour) {
             2 * flow.size() + coupled.size() + odd.size() + four.size());
 }
 
-TEST(banner, BetaAndZeroPaddedRevision) {
+TEST(Banner, BetaAndZeroPaddedRevision) {
   model_run run;
   run.version.release_flag = false;
   run.version.revision_number = 5;
   EXPECT_EQ(banner_lines(run)[3], "           XUR2D, Version  4.10.05 BETA");
 }
 
-TEST(denormals, FlushToZeroInsideTheProgram) {
+TEST(Denormals, FlushToZeroInsideTheProgram) {
   flush_denormals_to_zero();
   volatile float a = 1e-30f, b = 1e-10f;
   volatile float c = a * b;

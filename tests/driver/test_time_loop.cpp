@@ -17,7 +17,7 @@ using xur::test::flow_run_fixture;
 
 namespace {
 
-struct time_loop : flow_run_fixture {
+struct TimeLoop : flow_run_fixture {
   // A clock ready to step with dt_base, as the cards and hydro_init leave it.
   void start_clock(double dt_base) {
     run_clock& c = run->clock;
@@ -36,7 +36,7 @@ struct time_loop : flow_run_fixture {
 
 }  // namespace
 
-TEST_F(time_loop, AnHourAtSixtySecondsTakesSixtySteps) {
+TEST_F(TimeLoop, AnHourAtSixtySecondsTakesSixtySteps) {
   cards("DURATION_RUN 1 hrs\nHYDRO_TIMESTEP 60 sec\nDURATION_RAMP 0.5 hrs\nEND_PARAMETERS\n");
   flow_main(*run);
   EXPECT_EQ(run->clock.ntime, 60);
@@ -49,7 +49,7 @@ TEST_F(time_loop, AnHourAtSixtySecondsTakesSixtySteps) {
   EXPECT_EQ(in_file, 4);
 }
 
-TEST_F(time_loop, ZeroDurationWritesBothBlocksAndTakesNoStep) {
+TEST_F(TimeLoop, ZeroDurationWritesBothBlocksAndTakesNoStep) {
   // Without a step card too: no step is taken, so none is needed.
   cards("END_PARAMETERS\n");
   flow_main(*run);
@@ -59,7 +59,7 @@ TEST_F(time_loop, ZeroDurationWritesBothBlocksAndTakesNoStep) {
   EXPECT_EQ(reports(), 0);
 }
 
-TEST_F(time_loop, ARunWithoutATimeStepStopsBeforeTheLoop) {
+TEST_F(TimeLoop, ARunWithoutATimeStepStopsBeforeTheLoop) {
   cards("DURATION_RUN 1\nEND_PARAMETERS\n");
   EXPECT_THROW(flow_main(*run), fatal_stop);
   EXPECT_EQ(run->clock.ntime, 0);
@@ -69,7 +69,7 @@ TEST_F(time_loop, ARunWithoutATimeStepStopsBeforeTheLoop) {
             xur::test::as_written({"", "ERROR: Invalid time step: ", "   0.00000000"}));
 }
 
-TEST_F(time_loop, ReportsAtStepElevenAndEveryInterval) {
+TEST_F(TimeLoop, ReportsAtStepElevenAndEveryInterval) {
   for (int interval : {20, 4000}) {
     SetUp();
     start_clock(1.0);
@@ -89,7 +89,7 @@ TEST_F(time_loop, ReportsAtStepElevenAndEveryInterval) {
   }
 }
 
-TEST_F(time_loop, NonConvergedStepsHalveTheStepDownToASixteenth) {
+TEST_F(TimeLoop, NonConvergedStepsHalveTheStepDownToASixteenth) {
   start_clock(60.0);
   std::vector<double> dts;
   for (int step = 1; step <= 5; ++step) {
@@ -103,7 +103,7 @@ TEST_F(time_loop, NonConvergedStepsHalveTheStepDownToASixteenth) {
   for (const auto& l : file()) EXPECT_NE(l, "Time Step Reduced");  // console only
 }
 
-TEST_F(time_loop, QuietStepsDoubleBackOnlyOntoTheDoubledStepsGrid) {
+TEST_F(TimeLoop, QuietStepsDoubleBackOnlyOntoTheDoubledStepsGrid) {
   start_clock(60.0);
   const real target = run->hydro.pres_target_res;
   std::vector<double> times;
@@ -130,7 +130,7 @@ TEST_F(time_loop, QuietStepsDoubleBackOnlyOntoTheDoubledStepsGrid) {
   EXPECT_DOUBLE_EQ(run->clock.time_dp, 180.0);
 }
 
-TEST_F(time_loop, SecondOrderOnlyOnStepsThatKeepTheirStep) {
+TEST_F(TimeLoop, SecondOrderOnlyOnStepsThatKeepTheirStep) {
   start_clock(10.0);
   run->clock.implicit_weight = 1.0f;
   run->clock.pres_residual = run->hydro.pres_target_res;  // never quiet enough to double
@@ -149,7 +149,7 @@ TEST_F(time_loop, SecondOrderOnlyOnStepsThatKeepTheirStep) {
   EXPECT_EQ(run->clock.time_order, 1);
 }
 
-TEST_F(time_loop, ModelTimeIsAccumulatedInDoublePrecision) {
+TEST_F(TimeLoop, ModelTimeIsAccumulatedInDoublePrecision) {
   start_clock(0.1);
   run->clock.ramp_duration = 0.5f;
   for (int step = 1; step <= 36000; ++step) {
@@ -163,7 +163,7 @@ TEST_F(time_loop, ModelTimeIsAccumulatedInDoublePrecision) {
   EXPECT_FLOAT_EQ(run->clock.ramp_factor, 1.0f);
 }
 
-TEST_F(time_loop, SpeedCountsTheModelTimeOfThisRunAndStaysFinite) {
+TEST_F(TimeLoop, SpeedCountsTheModelTimeOfThisRunAndStaysFinite) {
   start_clock(1.0);
   run->clock.duration = 8000.0f;
   // A hot start at 5000 s, 990 model seconds into the run after 99 s of
@@ -196,7 +196,7 @@ TEST_F(time_loop, SpeedCountsTheModelTimeOfThisRunAndStaysFinite) {
   EXPECT_EQ(lines().at(2), "Computational Speed:      0.000");
 }
 
-TEST_F(time_loop, PreviousLevelsFollowTheSchemeAndTheModulesThatRun) {
+TEST_F(TimeLoop, PreviousLevelsFollowTheSchemeAndTheModulesThatRun) {
   flow_state& f = run->flow;
   f.u = array1<real>(2, 1.0f);
   f.u1 = array1<real>(2, 2.0f);

@@ -27,7 +27,7 @@ const ymd_case day_table[] = {
 
 }  // namespace
 
-TEST(dates, DayNumbersOfKnownDates) {
+TEST(Dates, DayNumbersOfKnownDates) {
   for (const auto& c : day_table) {
     SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
     EXPECT_EQ(days_since_1899(c.year, c.month, c.day), c.number);
@@ -39,7 +39,7 @@ TEST(dates, DayNumbersOfKnownDates) {
 }
 
 // Every day from 1600 to 2400 against Python's calendar, both directions.
-TEST(dates, EveryDayFrom1600To2400MatchesPython) {
+TEST(Dates, EveryDayFrom1600To2400MatchesPython) {
   if (!xur::test::have_tool(xur::test::python3)) GTEST_SKIP() << "no /usr/bin/python3";
   const auto r = xur::test::run_program(
       {xur::test::python3, "-c",
@@ -68,7 +68,7 @@ TEST(dates, EveryDayFrom1600To2400MatchesPython) {
   EXPECT_EQ(wrong, 0);
 }
 
-TEST(dates, RealDayNumbersAndTheirPrecision) {
+TEST(Dates, RealDayNumbersAndTheirPrecision) {
   EXPECT_EQ(calendar_to_day(1900, 1, 1, 13, 30, 0), 2.5625f);
   // numpy: float32(41765) + float32(13)/24 + float32(5)/1440 + float32(9)/86400
   EXPECT_EQ(calendar_to_day(2014, 5, 6, 13, 5, 9), 41765.547f);
@@ -97,7 +97,7 @@ TEST(dates, RealDayNumbersAndTheirPrecision) {
   EXPECT_LE(std::fabs(back - (13 * 3600.0 + 5 * 60.0 + 9)), 337.5);
 }
 
-TEST(dates, DayOfYear) {
+TEST(Dates, DayOfYear) {
   struct {
     int year, doy, month, day;
   } table[] = {
@@ -118,7 +118,7 @@ TEST(dates, DayOfYear) {
   EXPECT_EQ(out.str(), "");
 }
 
-TEST(dates, DayOfYearZeroIsFatal) {
+TEST(Dates, DayOfYearZeroIsFatal) {
   xur::test::scratch_dir dir("dates");
   std::istringstream in;
   std::ostringstream out;
@@ -141,7 +141,7 @@ TEST(dates, DayOfYearZeroIsFatal) {
   EXPECT_EQ(dd, "0");
 }
 
-TEST(dates, UnpackDate) {
+TEST(Dates, UnpackDate) {
   struct {
     long long packed;
     int year, month, day, hour, year_only;
@@ -172,7 +172,7 @@ TEST(dates, UnpackDate) {
   }
 }
 
-TEST(dates, RampFunction) {
+TEST(Dates, RampFunction) {
   EXPECT_EQ(ramp_function(0.0f, 12.0f), 0.0f);
   EXPECT_FLOAT_EQ(ramp_function(6.0f, 12.0f), 0.5f);
   EXPECT_EQ(ramp_function(24.0f, 12.0f), 1.0f);
@@ -181,7 +181,7 @@ TEST(dates, RampFunction) {
   EXPECT_FLOAT_EQ(ramp_function(3.0f, 12.0f), 0.14644662f);
 }
 
-TEST(dates, CalendarText) {
+TEST(Dates, CalendarText) {
   EXPECT_EQ(time_cal2str(2014, 5, 6, 13, 5, 9), "  2014-05-06 13:05:09");
   EXPECT_EQ(time_cal2str(2014, 5, 6, 13, 5, 9, 7), "  2014-05-06 13:05:09.007");
   EXPECT_EQ(time_cal2str(2014, 5, 6, 13, 5), "  2014-05-06");
@@ -189,7 +189,7 @@ TEST(dates, CalendarText) {
   EXPECT_EQ(time_cal2str(12014, 5, 6, 13, 5, 9), "  ****-05-06 13:05:09");
 }
 
-TEST(dates, DurationText) {
+TEST(Dates, DurationText) {
   struct {
     double seconds;
     const char* text;
@@ -216,7 +216,7 @@ TEST(dates, DurationText) {
   EXPECT_EQ(s.milliseconds, 1000);
 }
 
-TEST(dates, WallClockAcrossMidnightAndMonthEnd) {
+TEST(Dates, WallClockAcrossMidnightAndMonthEnd) {
   clock_state c;
   const date_time_record before{2014, 1, 31, 0, 23, 59, 59, 500};
   const date_time_record after{2014, 2, 1, 0, 0, 0, 1, 250};
@@ -227,7 +227,7 @@ TEST(dates, WallClockAcrossMidnightAndMonthEnd) {
   EXPECT_DOUBLE_EQ(t0, 41670.0 * 86400.0 + 86399.5);
 }
 
-TEST(dates, ClocksAdvance) {
+TEST(Dates, ClocksAdvance) {
   clock_state c;
   const double wall0 = clock_seconds(c);
   const double tick0 = tick_seconds();

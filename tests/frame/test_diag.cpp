@@ -11,7 +11,7 @@ using xur::test::split_lines;
 
 namespace {
 
-struct diag_fixture : ::testing::Test {
+struct Diag : ::testing::Test {
   xur::test::scratch_dir dir{"diag"};
   std::istringstream in;
   std::ostringstream out;
@@ -28,7 +28,7 @@ struct diag_fixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(diag_fixture, MessagesWarningsAndTrailingBlanks) {
+TEST_F(Diag, MessagesWarningsAndTrailingBlanks) {
   diag_message(d, "one line");
   diag_warning(d, "careful", "  detail");
   diag_message(d, std::string(40, 'x') + std::string(60, ' '), "", "  kept leading");
@@ -38,7 +38,7 @@ TEST_F(diag_fixture, MessagesWarningsAndTrailingBlanks) {
   EXPECT_EQ(file(), expect);
 }
 
-TEST_F(diag_fixture, ErrorWritesBothClosesFileAndStopsAtEndOfInput) {
+TEST_F(Diag, ErrorWritesBothClosesFileAndStopsAtEndOfInput) {
   diag_hold(d);
   diag_message(d, "held");
   EXPECT_THROW(diag_error(d, "line 1", "line 2", "line 3", "4", "5", "6", "7", "8", "9"), fatal_stop);
@@ -52,7 +52,7 @@ TEST_F(diag_fixture, ErrorWritesBothClosesFileAndStopsAtEndOfInput) {
   EXPECT_EQ(file().back(), "after");
 }
 
-TEST_F(diag_fixture, ErrorWaitsForOneLineOnly) {
+TEST_F(Diag, ErrorWaitsForOneLineOnly) {
   in.str("first answer\nsecond\n");
   EXPECT_THROW(diag_error(d, "x"), fatal_stop);
   std::string rest;
@@ -60,7 +60,7 @@ TEST_F(diag_fixture, ErrorWaitsForOneLineOnly) {
   EXPECT_EQ(rest, "second");
 }
 
-TEST_F(diag_fixture, HeldFileStaysOpenAcrossMessages) {
+TEST_F(Diag, HeldFileStaysOpenAcrossMessages) {
   diag_hold(d);
   diag_message(d, "a");
   diag_warning(d, "b");
@@ -70,7 +70,7 @@ TEST_F(diag_fixture, HeldFileStaysOpenAcrossMessages) {
   EXPECT_EQ(file(), (std::vector<std::string>{"a", "", "WARNING: b", ""}));
 }
 
-TEST_F(diag_fixture, FailedAppendWarnsOnceAndGoesOnWithTheConsole) {
+TEST_F(Diag, FailedAppendWarnsOnceAndGoesOnWithTheConsole) {
   d.diag_file = dir.file("no/such/folder/XUR_DIAG.txt");
   diag_message(d, "one");
   diag_message(d, "two");
@@ -81,7 +81,7 @@ TEST_F(diag_fixture, FailedAppendWarnsOnceAndGoesOnWithTheConsole) {
   EXPECT_EQ(c[4], "two");
 }
 
-TEST(startup_error, ConsoleOnlyWithLeadingBlankAndWait) {
+TEST(StartupError, ConsoleOnlyWithLeadingBlankAndWait) {
   std::istringstream in;
   std::ostringstream out;
   console_io c{&in, &out};
@@ -90,7 +90,7 @@ TEST(startup_error, ConsoleOnlyWithLeadingBlankAndWait) {
             (std::vector<std::string>{" ERROR: x does not exist", " Press any key to continue."}));
 }
 
-TEST(diag_console_error, ConsoleOnlyNoPromptAndOneLineWait) {
+TEST(DiagConsoleError, ConsoleOnlyNoPromptAndOneLineWait) {
   std::istringstream in("first\nsecond\n");
   std::ostringstream out;
   console_io c{&in, &out};

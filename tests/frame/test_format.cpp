@@ -118,13 +118,13 @@ std::vector<std::string> tokens(const std::string& s) {
 
 }  // namespace
 
-TEST(format, RealEditDescriptorsMatchGfortran) {
+TEST(FortranFormat, RealEditDescriptorsMatchGfortran) {
   for (const auto& c : real_table) {
     EXPECT_EQ(format_real(c), c.text) << c.kind << c.w << "." << c.d << " of " << c.value;
   }
 }
 
-TEST(format, IntegersTextAndBlanks) {
+TEST(FortranFormat, IntegersTextAndBlanks) {
   struct {
     long long value;
     int w, m;
@@ -146,7 +146,7 @@ TEST(format, IntegersTextAndBlanks) {
 
 // gfortran's list-directed lines: print *, ... Items are compared as
 // tokens, and the whole line where the widths matter to a reader.
-TEST(format, ListDirectedLikeGfortran) {
+TEST(FortranFormat, ListDirectedLikeGfortran) {
   struct {
     std::string ours;
     const char* gfortran;
@@ -185,7 +185,7 @@ TEST(format, ListDirectedLikeGfortran) {
 // spread of values (given as exact 17-digit literals) through several
 // descriptors and list-directed output; the helper must write the same
 // lines.
-TEST(format, SweepAgainstInstalledGfortran) {
+TEST(FortranFormat, SweepAgainstInstalledGfortran) {
   if (!xur::test::have_tool("gfortran")) GTEST_SKIP() << "gfortran is not installed";
   xur::test::scratch_dir dir("ffsweep");
   const char* descriptors[][3] = {{"F", "9", "3"}, {"F", "6", "1"}, {"F", "0", "2"}, {"E", "12", "4"},

@@ -7,7 +7,7 @@
 
 using namespace xur;
 
-TEST(text, SplitPath) {
+TEST(Text, SplitPath) {
   struct {
     const char* path;
     const char* directory;
@@ -36,7 +36,7 @@ TEST(text, SplitPath) {
   }
 }
 
-TEST(text, LongPathsAreNeverCut) {
+TEST(Text, LongPathsAreNeverCut) {
   const std::string dir = std::string(150, 'd') + "/" + std::string(150, 'e') + "/";
   const std::string path = dir + std::string(120, 'n') + ".xrcards";
   const path_parts p = split_path(path);
@@ -48,7 +48,7 @@ TEST(text, LongPathsAreNeverCut) {
 
 // The extension is looked for past the first separator only: the first
 // backslash when there is one, else the first slash.
-TEST(text, PathExtensionFirstSeparatorRule) {
+TEST(Text, PathExtensionFirstSeparatorRule) {
   struct {
     const char* path;
     const char* extension;
@@ -66,7 +66,7 @@ TEST(text, PathExtensionFirstSeparatorRule) {
   for (const auto& c : table) EXPECT_EQ(path_extension(c.path), c.extension) << c.path;
 }
 
-TEST(text, CaseAndUnderscores) {
+TEST(Text, CaseAndUnderscores) {
   std::string s = "on";
   to_upper_case(s);
   EXPECT_EQ(s, "ON");
@@ -82,7 +82,7 @@ TEST(text, CaseAndUnderscores) {
   EXPECT_EQ(s, " HOT START FILE   ");
 }
 
-TEST(text, QuotedText) {
+TEST(Text, QuotedText) {
   struct {
     const char* text;
     const char* result;
@@ -102,7 +102,7 @@ TEST(text, QuotedText) {
   }
 }
 
-TEST(text, TrimmedLength) {
+TEST(Text, TrimmedLength) {
   EXPECT_EQ(trimmed_length("     ", 5), 0);
   EXPECT_EQ(trimmed_length("", 10), 0);
   EXPECT_EQ(trimmed_length("ab  cd  ", 8), 6);
@@ -115,7 +115,7 @@ TEST(text, TrimmedLength) {
 // A reader needs a file; a writer that never replaces what it did not make
 // (and the start-up's "does not exist") needs to know whether anything is
 // there at all.
-TEST(text, FileAndPathExist) {
+TEST(Text, FileAndPathExist) {
   xur::test::scratch_dir dir{"exists"};
   dir.write("a.txt", "x");
   std::filesystem::create_directory(dir.file("sub"));

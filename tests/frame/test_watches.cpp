@@ -14,7 +14,7 @@ using xur::test::split_lines;
 
 namespace {
 
-struct watch_fixture : ::testing::Test {
+struct Watches : ::testing::Test {
   xur::test::scratch_dir dir{"watches"};
   std::istringstream in;
   std::ostringstream out;
@@ -50,7 +50,7 @@ const std::string header = " Watch Name                    Clock Time (sec)   CP
 
 }  // namespace
 
-TEST_F(watch_fixture, TwoIntervalsOfOneWatchAddUp) {
+TEST_F(Watches, TwoIntervalsOfOneWatchAddUp) {
   const std::string solve = "solve";
   int index = 0;
   watch_start(t, d, c, solve, &index);
@@ -77,7 +77,7 @@ TEST_F(watch_fixture, TwoIntervalsOfOneWatchAddUp) {
   EXPECT_EQ(xur::test::read_lines(d.diag_file), lines);
 }
 
-TEST_F(watch_fixture, PrintLayout) {
+TEST_F(Watches, PrintLayout) {
   watch_print(t, d);
   EXPECT_EQ(console(), (std::vector<std::string>{"", header}));
 
@@ -93,7 +93,7 @@ TEST_F(watch_fixture, PrintLayout) {
   EXPECT_EQ(console(), (std::vector<std::string>{"Watches                         ON"}));
 }
 
-TEST_F(watch_fixture, NamesAreComparedOverThirtyCharacters) {
+TEST_F(Watches, NamesAreComparedOverThirtyCharacters) {
   const std::string thirty(30, 'w');
   EXPECT_EQ(watch_index(t, d, thirty + "-first"), 1);
   EXPECT_EQ(watch_index(t, d, thirty + "-second"), 1);
@@ -103,7 +103,7 @@ TEST_F(watch_fixture, NamesAreComparedOverThirtyCharacters) {
   EXPECT_EQ(t.count, 2);
 }
 
-TEST_F(watch_fixture, FiftyWatchesAndNoMore) {
+TEST_F(Watches, FiftyWatchesAndNoMore) {
   for (int i = 1; i <= 50; ++i) EXPECT_EQ(watch_index(t, d, "w" + std::to_string(i)), i);
   EXPECT_EQ(watch_index(t, d, "w50"), 50);
   EXPECT_THROW(watch_index(t, d, "w51"), fatal_stop);
@@ -111,7 +111,7 @@ TEST_F(watch_fixture, FiftyWatchesAndNoMore) {
   EXPECT_EQ(console().back(), "   Press any key to continue.");
 }
 
-TEST_F(watch_fixture, StartingARunningWatchWarns) {
+TEST_F(Watches, StartingARunningWatchWarns) {
   watch_start(t, d, c, "solve");
   const double started = t.watches[0].clock_start;
   out.str("");
@@ -120,7 +120,7 @@ TEST_F(watch_fixture, StartingARunningWatchWarns) {
   EXPECT_EQ(t.watches[0].clock_start, started);
 }
 
-TEST_F(watch_fixture, BadStopsAreFatal) {
+TEST_F(Watches, BadStopsAreFatal) {
   EXPECT_THROW(watch_stop(t, d, c, nullptr, nullptr), fatal_stop);
   EXPECT_EQ(error_items(),
             (std::vector<std::string>{"Call", "to", "watch_stop", "requires", "a", "watch", "name", "or", "index"}));
@@ -143,7 +143,7 @@ TEST_F(watch_fixture, BadStopsAreFatal) {
 }
 
 // A second stop without a new start adds nothing: the interval is counted once.
-TEST_F(watch_fixture, SecondStopAddsNothing) {
+TEST_F(Watches, SecondStopAddsNothing) {
   const std::string solve = "solve";
   watch_start(t, d, c, solve);
   watch_stop(t, d, c, &solve, nullptr);
@@ -155,7 +155,7 @@ TEST_F(watch_fixture, SecondStopAddsNothing) {
   EXPECT_EQ(t.watches[0].cpu_total, cpu);
 }
 
-TEST_F(watch_fixture, FreeEmptiesTheTable) {
+TEST_F(Watches, FreeEmptiesTheTable) {
   watch_start(t, d, c, "solve");
   watch_free(t);
   EXPECT_EQ(t.count, 0);

@@ -9,13 +9,13 @@ using namespace xur;
 
 namespace {
 
-struct xys_fixture : ::testing::Test, xur::test::captured_diag {};
+struct XysReader : ::testing::Test, xur::test::captured_diag {};
 
 std::vector<real> values(const array1<real>& a) { return a.vec(); }
 
 }  // namespace
 
-TEST_F(xys_fixture, ReadsCurvesInEveryLayout) {
+TEST_F(XysReader, ReadsCurvesInEveryLayout) {
   struct xys_case {
     std::string text;
     int n;
@@ -50,7 +50,7 @@ TEST_F(xys_fixture, ReadsCurvesInEveryLayout) {
   EXPECT_TRUE(file().empty());
 }
 
-TEST_F(xys_fixture, ReadsANameWithSlashes) {
+TEST_F(XysReader, ReadsANameWithSlashes) {
   dir.write("curves/tide.xys", "XYS 1 1\n0.5 -1.25\n");
   int n = 0;
   array1<real> x, y;
@@ -60,7 +60,7 @@ TEST_F(xys_fixture, ReadsANameWithSlashes) {
   EXPECT_EQ(y(1), -1.25f);
 }
 
-TEST_F(xys_fixture, FailuresStopWithTheFileName) {
+TEST_F(XysReader, FailuresStopWithTheFileName) {
   struct failure_case {
     std::string text;
     std::string first;

@@ -10,12 +10,12 @@
 #include "numerics/gradient_operators.h"
 #include "numerics/interpolation.h"
 #include "numerics/ratio_limiters.h"
-#include "support/grid_builder.h"
 #include "run/model_run.h"
+#include "support/grid_builder.h"
 
 using namespace xur;
 
-TEST(Limiters, FactorTable) {
+TEST(GradientLimiters, FactorTable) {
   // The flux limiters divided by (1 + r) / 2.
   struct row {
     limiter_fn psi;
@@ -71,7 +71,7 @@ struct rough_case {
 
 }  // namespace
 
-TEST(Limiters, ExtremumLimitersBoundEveryFaceExtrapolation) {
+TEST(GradientLimiters, ExtremumLimitersBoundEveryFaceExtrapolation) {
   for (int code = 5; code <= 8; ++code) {
     rough_case rc(code);
     const grid_geometry& g = rc.run.geometry;
@@ -119,7 +119,7 @@ TEST(Limiters, ExtremumLimitersBoundEveryFaceExtrapolation) {
   }
 }
 
-TEST(Limiters, CodesThatLimitNothing) {
+TEST(GradientLimiters, CodesThatLimitNothing) {
   rough_case rc(2);
   for (int code : {0, -1, 9}) {
     array1<real> lx = rc.gx, ly = rc.gy;
@@ -137,7 +137,7 @@ TEST(Limiters, CodesThatLimitNothing) {
   }
 }
 
-TEST(Limiters, RatioLimiterCases) {
+TEST(GradientLimiters, RatioLimiterCases) {
   // Three uniform columns: the middle cell (2) sees its west and east
   // neighbours across faces 4 and 2.
   model_run run;

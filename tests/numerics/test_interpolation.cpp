@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "numerics/interpolation.h"
-#include "support/grid_builder.h"
 #include "run/model_run.h"
+#include "support/grid_builder.h"
 
 using namespace xur;
 

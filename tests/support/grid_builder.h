@@ -4,8 +4,8 @@
 // build_cells fills a grid record as a Cartesian or telescoping reader
 // leaves it: counts, faces and their neighbours, centres and sizes, with a
 // ghost cell behind every open face. The cells are given one by one with
-// their faces in slot order, each face a direction code (1 north, 2 east,
-// 3 south, 4 west) and the active cell across it or `ghost`. Ghost cells
+// their faces in slot order, each face a direction code (face_north to
+// face_west) and the active cell across it or `ghost`. Ghost cells
 // are numbered from ncells + 1 in the order of the cells and their faces;
 // each is a copy of its cell moved across the face and leads back to it
 // through the opposite slot.
@@ -52,7 +52,6 @@ inline void build_cells(grid_geometry& g, const std::vector<cell_spec>& cells, i
   g.zbk.resize(nfacemax, nd, 0.0f);
   g.active2full.resize(nd, 0);
   for (auto* a : {&g.x, &g.y, &g.dx, &g.dy, &g.zb}) a->resize(nd, 0.0f);
-  const int opposite[5] = {0, 3, 4, 1, 2};
   const real di[5] = {0, 0, 1, 0, -1}, dj[5] = {0, 1, 0, -1, 0};
   int next = nc;
   for (int i = 1; i <= nc; ++i) {
@@ -69,10 +68,10 @@ inline void build_cells(grid_geometry& g, const std::vector<cell_spec>& cells, i
       }
       const int gh = ++next;
       g.cell2cell(k, i) = gh;
-      const int back = dir >= 1 && dir <= 4 ? opposite[dir] : 1;
+      const int back = dir >= face_north && dir <= face_west ? opposite_face(dir) : 1;
       g.cell2cell(back, gh) = i;
       g.dx(gh) = c.dx, g.dy(gh) = c.dy;
-      if (dir >= 1 && dir <= 4) g.x(gh) = c.x + di[dir] * c.dx, g.y(gh) = c.y + dj[dir] * c.dy;
+      if (dir >= face_north && dir <= face_west) g.x(gh) = c.x + di[dir] * c.dx, g.y(gh) = c.y + dj[dir] * c.dy;
     }
   }
 }
@@ -95,17 +94,17 @@ inline std::vector<cell_spec> cells_from_rects(const std::vector<rect>& cells, i
     for (int j = 0; j < nc; ++j) {
       if (j == i) continue;
       const rect& b = cells[static_cast<std::size_t>(j)];
-      if (std::fabs(b.y0 - a.y1) < eps && overlap(a.x0, a.x1, b.x0, b.x1) > eps) nb[1].push_back(j);
-      if (std::fabs(b.x0 - a.x1) < eps && overlap(a.y0, a.y1, b.y0, b.y1) > eps) nb[2].push_back(j);
-      if (std::fabs(b.y1 - a.y0) < eps && overlap(a.x0, a.x1, b.x0, b.x1) > eps) nb[3].push_back(j);
-      if (std::fabs(b.x1 - a.x0) < eps && overlap(a.y0, a.y1, b.y0, b.y1) > eps) nb[4].push_back(j);
+      if (std::fabs(b.y0 - a.y1) < eps && overlap(a.x0, a.x1, b.x0, b.x1) > eps) nb[face_north].push_back(j);
+      if (std::fabs(b.x0 - a.x1) < eps && overlap(a.y0, a.y1, b.y0, b.y1) > eps) nb[face_east].push_back(j);
+      if (std::fabs(b.y1 - a.y0) < eps && overlap(a.x0, a.x1, b.x0, b.x1) > eps) nb[face_south].push_back(j);
+      if (std::fabs(b.x1 - a.x0) < eps && overlap(a.y0, a.y1, b.y0, b.y1) > eps) nb[face_west].push_back(j);
     }
     cell_spec c{0.5f * (a.x0 + a.x1), 0.5f * (a.y0 + a.y1), a.x1 - a.x0, a.y1 - a.y0, {}};
-    for (int d = 1; d <= 4; ++d) {
+    for (int d = face_north; d <= face_west; ++d) {
       auto& l = nb[static_cast<std::size_t>(d)];
       std::sort(l.begin(), l.end(), [&](int p, int q) {
         const rect &rp = cells[static_cast<std::size_t>(p)], &rq = cells[static_cast<std::size_t>(q)];
-        return (d == 1 || d == 3) ? rp.x0 < rq.x0 : rp.y0 < rq.y0;
+        return (d == face_north || d == face_south) ? rp.x0 < rq.x0 : rp.y0 < rq.y0;
       });
       if (l.empty()) c.faces.push_back({d, ghost});
       for (int n : l) c.faces.push_back({d, n + 1});

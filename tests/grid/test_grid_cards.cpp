@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "frame/card_values.h"
+#include "run/model_run.h"
 #include "support/captured_run.h"
 #include "support/diag_capture.h"
-#include "run/model_run.h"
 
 namespace {
 

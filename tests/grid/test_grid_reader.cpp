@@ -15,10 +15,10 @@
 #include "grid/geometry_cartesian.h"
 #include "grid/grid_cards.h"
 #include "grid_invariants.h"
-#include "support/hand_grid.h"
 #include "run/model_run.h"
 #include "support/captured_run.h"
 #include "support/diag_capture.h"
+#include "support/hand_grid.h"
 
 namespace {
 

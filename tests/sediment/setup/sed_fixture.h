@@ -1,28 +1,24 @@
 #pragma once
-// A run with the sediment defaults whose cards are offered to the sediment
-// card routine as the card loop offers them.
+// A captured run with the sediment defaults whose cards are offered to the
+// sediment card routine as the card loop offers them.
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "frame/card_values.h"
 #include "run/model_run.h"
 #include "sediment/setup/sed_cards.h"
+#include "support/captured_run.h"
 #include "support/diag_capture.h"
 
 namespace xur::test {
 
-struct sed_run {
-  captured_diag cap;
-  std::unique_ptr<model_run> run = std::make_unique<model_run>();
+struct sed_run : captured_run {
   std::vector<std::string> unclaimed;
 
-  sed_run() {
-    run->diag.console = cap.console.io();
-    run->diag.diag_file = cap.diag.diag_file;
-    run->files.flow_path = cap.dir.path() + "/";
-    run->files.grid_file = cap.dir.file("case_grid.h5");
+  sed_run() : captured_run("sediment") {
+    run->files.flow_path = dir.path() + "/";
+    run->files.grid_file = dir.file("case_grid.h5");
     sed_default(*run);
   }
 
@@ -55,8 +51,6 @@ struct sed_run {
   sed_layer_table& layers() { return run->sediment.layer_table; }
   sed_class_record& classes(int k) { return run->sediment.class_table(k); }
   sed_layer_record& layers(int k) { return run->sediment.layer_table(k); }
-  std::vector<std::string> console() const { return cap.lines(); }
-  bool console_has(const std::vector<std::string>& lines) const { return cap.console_has(lines); }
 };
 
 // The lines of a message as tokens, so that numbers written in free format

@@ -8,7 +8,7 @@
 using namespace xur;
 using namespace xur::test;
 
-TEST(line_reader, StepsBackRewindsAndSeeks) {
+TEST(LineReader, StepsBackRewindsAndSeeks) {
   scratch_dir dir("lines");
   dir.write("f.txt", "one\r\ntwo\nthree");  // a CR line end, no end after the last line
   line_reader r;
@@ -37,7 +37,7 @@ TEST(line_reader, StepsBackRewindsAndSeeks) {
   EXPECT_FALSE(line_reader().open(dir.file("none.txt")));
 }
 
-TEST(line_reader, FreeFormatReadsTakeTheLinesTheyNeed) {
+TEST(LineReader, FreeFormatReadsTakeTheLinesTheyNeed) {
   scratch_dir dir("lines");
   dir.write("f.txt", "3 35 extra\n0.05\n\n0.10, 0.15\n1 2 / 9\n7\nx\n");
   line_reader r;

@@ -6,7 +6,7 @@
 using namespace xur;
 using namespace xur::test;
 
-struct options_test : wave_run_fixture {
+struct OptionsFile : wave_run_fixture {
   // Reads `text` as the options file of a run whose simulation file is
   // `sim_name`; 1 when the reading stopped the run.
   int read(const std::string& text, const std::string& sim_name = "case.sim") {
@@ -47,7 +47,7 @@ std::vector<float> all_options(const wave_options& o) {
 
 }  // namespace
 
-TEST_F(options_test, FixedFormFirstLineAndCellLines) {
+TEST_F(OptionsFile, FixedFormFirstLineAndCellLines) {
   ASSERT_EQ(read("1 0 1 1 3\n2 2\n3 3\n4 4\n"), 0);
   EXPECT_FALSE(o().named_form);
   std::vector<float> expected = all_options(wave_options{});
@@ -60,7 +60,7 @@ TEST_F(options_test, FixedFormFirstLineAndCellLines) {
   EXPECT_EQ(o().inest, 0) << "the file ends where inest would stand";
 }
 
-TEST_F(options_test, FixedFormAllPositionsNestingCellsAndAWordAfterTheValues) {
+TEST_F(OptionsFile, FixedFormAllPositionsNestingCellsAndAWordAfterTheValues) {
   ASSERT_EQ(read("0 1 2 1 -2 1 1 1 2 2 2.5 0.5 0.75 0.25 4 1 1 1 0 1 0 1 3 1 1 stored-by-an-old-tool\n"
                  "1 2\n3 4\n  2\n5 6\n7 8\n"),
             0);
@@ -75,7 +75,7 @@ TEST_F(options_test, FixedFormAllPositionsNestingCellsAndAWordAfterTheValues) {
   EXPECT_EQ(cells().nest(2).j, 8);
 }
 
-TEST_F(options_test, FixedFormStopsAtTheFirstUnreadableValue) {
+TEST_F(OptionsFile, FixedFormStopsAtTheFirstUnreadableValue) {
   ASSERT_EQ(read("2 1 x 1 1\n"), 0);
   EXPECT_EQ(o().iprp, 2);
   EXPECT_EQ(o().icur, 1);
@@ -83,7 +83,7 @@ TEST_F(options_test, FixedFormStopsAtTheFirstUnreadableValue) {
   EXPECT_EQ(o().kout, 0);
 }
 
-TEST_F(options_test, NamedFormNamesAndCells) {
+TEST_F(OptionsFile, NamedFormNamesAndCells) {
   struct named_case {
     const char* what;
     std::string text;
@@ -104,7 +104,7 @@ TEST_F(options_test, NamedFormNamesAndCells) {
   };
   for (const named_case& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_EQ(read(c.text), 0) << out.str();
+    ASSERT_EQ(read(c.text), 0) << console.out.str();
     EXPECT_TRUE(o().named_form);
     std::vector<float> expected = all_options(wave_options{});
     for (const auto& [pos, value] : c.set) expected[static_cast<std::size_t>(pos - 1)] = value;
@@ -119,7 +119,7 @@ TEST_F(options_test, NamedFormNamesAndCells) {
   EXPECT_EQ(cells().obs(1).i, 0);
 }
 
-TEST_F(options_test, NamedFormEndsAtAnUnrecognisedLine) {
+TEST_F(OptionsFile, NamedFormEndsAtAnUnrecognisedLine) {
   ASSERT_EQ(read("1 !iprp\n\n0 0 0 0\n2 !irs\n"), 0);
   EXPECT_EQ(o().irs, 0);
   std::string next;
@@ -127,9 +127,9 @@ TEST_F(options_test, NamedFormEndsAtAnUnrecognisedLine) {
   EXPECT_EQ(next, "0 0 0 0");
 }
 
-TEST_F(options_test, ChecksAndTheirResetLines) {
+TEST_F(OptionsFile, ChecksAndTheirResetLines) {
   ASSERT_EQ(read("6.0 !akap\n2.0 !bf\n1 !ibf\n1.5 !ark\n1.5 !arkr\n0 !iproc\n"), 0);
-  EXPECT_EQ(console(), (std::vector<std::string>{"*** diffraction coef akap > 4, reset to 4 ***",
+  EXPECT_EQ(lines(), (std::vector<std::string>{"*** diffraction coef akap > 4, reset to 4 ***",
                                                  "*** bed friction index bf > 3, reset to 1 ***",
                                                  "*** norm reflect index ark > 1, reset to 1 ***",
                                                  "*** sea reflect index arkr > 1, reset to 1 ***"}));
@@ -141,7 +141,7 @@ TEST_F(options_test, ChecksAndTheirResetLines) {
   // bf 0.5 without bottom friction becomes 0 without a line.
   ASSERT_EQ(read("0.5 !bf\n0 !ibf\n"), 0);
   EXPECT_FLOAT_EQ(o().bf, 0.0f);
-  EXPECT_TRUE(console().empty());
+  EXPECT_TRUE(lines().empty());
   // A column solver forces iproc 1.
   ASSERT_EQ(read("1 !isolv\n5 !iproc\n"), 0);
   EXPECT_EQ(o().iproc, 1);
@@ -149,18 +149,18 @@ TEST_F(options_test, ChecksAndTheirResetLines) {
   EXPECT_EQ(o().iproc, 5);
 }
 
-TEST_F(options_test, StdDatOverridesMostOptions) {
+TEST_F(OptionsFile, StdDatOverridesMostOptions) {
   // All 25 values: kout and positions 7 to 25 replace the options file's,
   // positions 1, 2, 4 and 6 do not, and the third is the lowest ibk.
   dir.write("std.dat", "9 9 2 9 3 9 1 1 2 2 3.0 0.5 0.7 0.2 4 1 1 1 0 1 0 1 2 1 1\n");
   ASSERT_EQ(read("1 !iprp\n0 !ibre\n"), 0);
-  EXPECT_EQ(console(), std::vector<std::string>{" *** Reset dissipation index to           2  ***"});
+  EXPECT_EQ(lines(), std::vector<std::string>{" *** Reset dissipation index to           2  ***"});
   EXPECT_EQ(all_options(o()), (std::vector<float>{1, 0, 2, 0, 3, 0, 1, 1, 2, 2, 3.0, 0.5, 0.7, 0.2, 4, 1, 1, 1, 0,
                                                    1, 0, 1, 2, 1, 1, 0}));
   // Fewer values: kout stays, the positions read from 7 on replace theirs.
   dir.write("std.dat", "9 9 1 9 3 9 1 1 x\n");
   ASSERT_EQ(read("4 !kout\n1 1 2 2 3 3 4 4\n3 !ibre\n"), 0);
-  EXPECT_TRUE(console().empty()) << "ibk 3 is above the lowest value 1";
+  EXPECT_TRUE(lines().empty()) << "ibk 3 is above the lowest value 1";
   EXPECT_EQ(o().kout, 4);
   EXPECT_EQ(o().ibk, 3);
   EXPECT_EQ(o().iwet, 1);
@@ -169,7 +169,7 @@ TEST_F(options_test, StdDatOverridesMostOptions) {
   std::filesystem::remove(dir.file("std.dat"));
 }
 
-TEST_F(options_test, SteeringCycleNameSwitchesTheDataFileOff) {
+TEST_F(OptionsFile, SteeringCycleNameSwitchesTheDataFileOff) {
   for (const char* name : {"runs\\1swsteer.sim", "runs/1swsteer.sim"}) {
     ASSERT_EQ(read("1 !inolu\n", name), 0);
     EXPECT_EQ(o().inolu, 0) << name;
@@ -180,12 +180,12 @@ TEST_F(options_test, SteeringCycleNameSwitchesTheDataFileOff) {
   EXPECT_EQ(o().inolu, 1);
 }
 
-TEST_F(options_test, StopsNameTheFileAndTheLine) {
+TEST_F(OptionsFile, StopsNameTheFileAndTheLine) {
   const std::string f = "!ERROR - Options file \"case.opt\"";
   ASSERT_EQ(read("1 !iprp\nx !iprp\n"), 1);
-  EXPECT_TRUE(console_has({f + ", line 2: the value of !iprp is no number", "  x !iprp"})) << out.str();
+  EXPECT_TRUE(console_has({f + ", line 2: the value of !iprp is no number", "  x !iprp"})) << console.out.str();
   ASSERT_EQ(read("!irs\n"), 1);
-  EXPECT_TRUE(console_has({f + ", line 1: the value of !irs is no number", "  !irs"})) << out.str();
+  EXPECT_TRUE(console_has({f + ", line 1: the value of !irs is no number", "  !irs"})) << console.out.str();
 
   struct count_case {
     std::string text;
@@ -200,12 +200,12 @@ TEST_F(options_test, StopsNameTheFileAndTheLine) {
   };
   for (const count_case& c : counts) {
     ASSERT_EQ(read(c.text), 1) << c.text;
-    EXPECT_TRUE(console_has(c.message)) << out.str();
+    EXPECT_TRUE(console_has(c.message)) << console.out.str();
   }
   // Exactly 4000 in all passes.
   std::string cells_text = "2000 !inest\n";
   for (int k = 0; k < 2000; ++k) cells_text += "1 1\n";
-  ASSERT_EQ(read("-2000 !kout\n" + cells_text), 0) << out.str();
+  ASSERT_EQ(read("-2000 !kout\n" + cells_text), 0) << console.out.str();
 
   // Fixed form: the count of nesting cells is known once their line is read.
   {
@@ -219,10 +219,10 @@ TEST_F(options_test, StopsNameTheFileAndTheLine) {
   // Cell lines that run out or cannot be read.
   ASSERT_EQ(read("1 0 0 0 2\n1 1\n"), 0);
   ASSERT_EQ(read_cells(), 1);
-  EXPECT_TRUE(console_has(f + " ends before its 2 observation cells")) << out.str();
+  EXPECT_TRUE(console_has(f + " ends before its 2 observation cells")) << console.out.str();
   ASSERT_EQ(read("1 0 0 0 1\n1 1\nx\n"), 0);
   ASSERT_EQ(read_cells(), 1);
-  EXPECT_TRUE(console_has(f + ", line 3: unreadable count of nesting cells")) << out.str();
+  EXPECT_TRUE(console_has(f + ", line 3: unreadable count of nesting cells")) << console.out.str();
   ASSERT_EQ(read("2 !kout\n1 1 2\n"), 1);
-  EXPECT_TRUE(console_has(f + " ends before its 2 observation cells")) << out.str();
+  EXPECT_TRUE(console_has(f + " ends before its 2 observation cells")) << console.out.str();
 }

@@ -31,12 +31,12 @@ std::string python_join(const char* module, const std::string& sim, const std::s
 
 }  // namespace
 
-struct sim_file_test : wave_run_fixture {
+struct SimFile : wave_run_fixture {
   void read(const std::string& name) { read_sim_file(*run, name); }
   const wave_file_names& names() const { return run->wave.file_names; }
 };
 
-TEST_F(sim_file_test, KeywordLinesAndFolders) {
+TEST_F(SimFile, KeywordLinesAndFolders) {
   struct slot_value {
     wave_slot slot;
     std::string name;
@@ -86,7 +86,7 @@ TEST_F(sim_file_test, KeywordLinesAndFolders) {
   }
 }
 
-TEST_F(sim_file_test, FolderOfTheSimulationFileAgainstPython) {
+TEST_F(SimFile, FolderOfTheSimulationFileAgainstPython) {
   if (!file_exists(python3)) GTEST_SKIP() << "no " << python3;
   const std::string text = "XUR       0 0 0\nDEP   other/bay.dep\nSPEC  c:\\data\\bay.spc\nNOLU  bay.h5\n";
   dir.write("runs/bay/bay.sim", text);
@@ -113,7 +113,7 @@ TEST_F(sim_file_test, FolderOfTheSimulationFileAgainstPython) {
   EXPECT_EQ(names()[slot_setup], "setup.wav");
 }
 
-TEST_F(sim_file_test, OriginAzimuthAndItsSineAndCosine) {
+TEST_F(SimFile, OriginAzimuthAndItsSineAndCosine) {
   dir.write("case.sim", "XUR       100.5 -20.25 30.0\n");
   read("case.sim");
   const wave_grid& g = run->wave.grid;
@@ -130,7 +130,7 @@ TEST_F(sim_file_test, OriginAzimuthAndItsSineAndCosine) {
   EXPECT_FLOAT_EQ(g.sin_azimuth, 0.5f);
 }
 
-TEST_F(sim_file_test, NoneKeepsDefaultsAndAMissingFileStops) {
+TEST_F(SimFile, NoneKeepsDefaultsAndAMissingFileStops) {
   read("none");
   for (int s = 0; s < wave_slot_count; ++s) EXPECT_EQ(names().slot[static_cast<std::size_t>(s)], default_names[s]);
   read("none of these");
@@ -139,7 +139,7 @@ TEST_F(sim_file_test, NoneKeepsDefaultsAndAMissingFileStops) {
   EXPECT_TRUE(console_has("!ERROR - Simulation file \"" + dir.file("gone.sim") + "\" not found"));
 }
 
-TEST(steering_cycle_name, SwsteerNamesAndTheirCycle) {
+TEST(SteeringCycleName, SwsteerNamesAndTheirCycle) {
   struct name_case {
     const char* name;
     bool swsteer;

@@ -5,7 +5,7 @@
 
 using namespace xur::test;
 
-TEST(wave_program, ReferenceCaseRunsToItsEnd) {
+TEST(WaveProgram, ReferenceCaseRunsToItsEnd) {
   scratch_dir dir("waveprog");
   dir.write("case.sim", "XUR       0.0 0.0 0.0\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\nNOLU  case.h5\n");
   dir.write("case.dep", flat_depth_file(8, 8, 10.0, 5.0));
@@ -40,7 +40,7 @@ TEST(wave_program, ReferenceCaseRunsToItsEnd) {
   EXPECT_TRUE(file_exists(dir.file("selhts.out")));
 }
 
-TEST(wave_program, StopsEndWithStatusOne) {
+TEST(WaveProgram, StopsEndWithStatusOne) {
   scratch_dir dir("waveprog");
   dir.write("case.sim", "XUR       0.0 0.0 0.0\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\n");
   dir.write("case.dep", flat_depth_file(8, 8, 10.0, 5.0));

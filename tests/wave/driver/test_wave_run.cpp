@@ -12,16 +12,18 @@ const std::vector<std::string> banner = {
     "XUR-Wave V-3.2, last update 20 May 2013", std::string(39, '*'), "  Point of Contact:",
     "    XUR development team", std::string(39, '*'), ""};
 
+struct WaveRun : wave_run_fixture {};
+
 }  // namespace
 
-TEST_F(wave_run_fixture, ReferenceCaseWritesBannerResetsAndOneTable) {
+TEST_F(WaveRun, ReferenceCaseWritesBannerResetsAndOneTable) {
   write_case();
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   std::vector<std::string> expected = banner;
   expected.push_back("*** diffraction coef akap > 4, reset to 4 ***");
   expected.push_back("*** bed friction index bf > 3, reset to 1 ***");
   expected.insert(expected.end(), reference_table.begin(), reference_table.end());
-  EXPECT_EQ(console(), expected);
+  EXPECT_EQ(lines(), expected);
   // A wave-only run copies nothing into the diagnostic file.
   EXPECT_TRUE(file().empty());
   EXPECT_TRUE(file_exists(dir.file("spec.out")));
@@ -40,41 +42,41 @@ TEST_F(wave_run_fixture, ReferenceCaseWritesBannerResetsAndOneTable) {
   EXPECT_FALSE(w.units.options.is_open());
 }
 
-TEST_F(wave_run_fixture, BreakingIndexOtherThanTwoOrFourShowsTwo) {
+TEST_F(WaveRun, BreakingIndexOtherThanTwoOrFourShowsTwo) {
   for (int iwvbk : {0, 1, 3, 4}) {
     fresh_run(1);
     write_case("1 !iprp\n" + std::to_string(iwvbk) + " !iwvbk\n");
-    ASSERT_EQ(run_wave(), 0) << out.str();
+    ASSERT_EQ(run_wave(), 0) << console.out.str();
     EXPECT_EQ(run->wave.options.iwvbk, iwvbk == 4 ? 4 : 2);
     const std::string line = " 1.0000  0.0000  0.5000  0.3000   " + std::to_string(iwvbk == 4 ? 4 : 2) +
                              "       0       0       0       0       0";
-    EXPECT_TRUE(console_has(line)) << out.str();
+    EXPECT_TRUE(console_has(line)) << console.out.str();
   }
 }
 
-TEST_F(wave_run_fixture, StructuresFileProbeAndStructDatInWorkingFolder) {
+TEST_F(WaveRun, StructuresFileProbeAndStructDatInWorkingFolder) {
   write_case("1 !iprp\n");
   // A named structures file with no line is closed again.
   dir.write("case.sim", "XUR       0.0 0.0 0.0\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\nSTRUC case.str\n");
   dir.write("case.str", "");
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   EXPECT_FALSE(run->wave.units.structures.is_open());
   EXPECT_FALSE(console_has(" *** struct.dat FILE FOUND ***"));
 
   fresh_run(1);
   dir.write("case.str", "1\n2 2 0 -1.0\n");
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   ASSERT_TRUE(run->wave.units.structures.is_open());
   EXPECT_EQ(run->wave.units.structures.position(), 0) << "the probe steps back to line 1";
 
   fresh_run(1);
   dir.write("struct.dat", "0\n");
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   EXPECT_TRUE(console_has({" *** struct.dat FILE FOUND ***", "     Read struct.dat file", ""}));
   EXPECT_EQ(run->wave.units.structures.path(), "struct.dat");
 }
 
-TEST_F(wave_run_fixture, MissingFilesStopNamingThem) {
+TEST_F(WaveRun, MissingFilesStopNamingThem) {
   struct missing {
     const char* file;
     std::string message;
@@ -91,50 +93,50 @@ TEST_F(wave_run_fixture, MissingFilesStopNamingThem) {
     write_case();
     std::filesystem::remove(dir.file(m.file));
     EXPECT_EQ(run_wave(), 1) << m.file;
-    EXPECT_TRUE(console_has(m.message)) << out.str();
+    EXPECT_TRUE(console_has(m.message)) << console.out.str();
     EXPECT_FALSE(console_has(reference_table[0])) << "no table after a stop";
   }
 }
 
-TEST_F(wave_run_fixture, WaveOnlyRunWithoutSimulationFileUsesDefaultNames) {
+TEST_F(WaveRun, WaveOnlyRunWithoutSimulationFileUsesDefaultNames) {
   run->files.wave_sim_file.clear();
   run->files.wave_path.clear();
   dir.write("options.std", "1 0 0 0 0\n");
   dir.write("spec.in", "3 35\n0.05 0.10 0.15\n");
   dir.write("dep.in", flat_depth_file(4, 3, 10.0, 2.0));
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   EXPECT_EQ(run->wave.file_names.sim_file, "none");
   EXPECT_EQ(run->wave.file_names[slot_options], "options.std");
   EXPECT_EQ(run->wave.file_names[slot_data_file], "xur-wave_out.h5");
 }
 
-TEST_F(wave_run_fixture, CoupledCallsReadOnceAndRepeatTheTable) {
+TEST_F(WaveRun, CoupledCallsReadOnceAndRepeatTheTable) {
   write_case("1 !iprp\n0 !irs\n2 !iwvbk\n6.0 !akap\n");
   fresh_run(3);
   run->control.steering_cycle = 1;
   run->control.steering_interval = 10800.0f;
   diag_hold(run->diag);
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   EXPECT_FALSE(console_has(banner[0])) << "no banner in a coupled run";
   EXPECT_EQ(run->wave.options.irs, 1);
   const std::vector<std::string> table_console = {
       " iprp    icur    ibk     irs    kout     ibnd     iwet    ibf     iark    iarkr",
       "  1       0       0       1       0       0       0       0       0       0"};
-  EXPECT_TRUE(console_has(table_console)) << out.str();
+  EXPECT_TRUE(console_has(table_console)) << console.out.str();
 
   // Cycle 2 reads nothing: the input files may be gone.
   for (const char* f : {"case.sim", "case.opt", "case.dep", "case.spc"}) std::filesystem::remove(dir.file(f));
-  out.str("");
+  console.out.str("");
   run->control.steering_cycle = 2;
   run->wave.options.irs = 0;
   run->wave.options.iwvbk = 3;
   run->wave.orientation = 2;
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   diag_release(run->diag);
   EXPECT_EQ(run->wave.orientation, 0);
   EXPECT_EQ(run->wave.options.irs, 1);
   EXPECT_EQ(run->wave.options.iwvbk, 2);
-  EXPECT_EQ(console().size(), 9u) << out.str();
+  EXPECT_EQ(lines().size(), 9u) << console.out.str();
   EXPECT_TRUE(console_has(table_console));
 
   // The diagnostic file: the akap reset of cycle 1, then the table of each
@@ -155,18 +157,18 @@ TEST_F(wave_run_fixture, CoupledCallsReadOnceAndRepeatTheTable) {
   EXPECT_EQ(file(), expected);
 }
 
-TEST_F(wave_run_fixture, CoupledValueLineDiffersInTheKoutColumn) {
+TEST_F(WaveRun, CoupledValueLineDiffersInTheKoutColumn) {
   write_case("1 !iprp\n-1234 !kout\n");
   fresh_run(3);
   run->control.steering_cycle = 1;
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   EXPECT_TRUE(console_has("  1       0       0       1   -1234       0       0       0       0       0"));
   const auto f = file();
   EXPECT_NE(std::find(f.begin(), f.end(), "  1       0       0       1     ***       0       0       0       0       0"),
             f.end());
 }
 
-TEST_F(wave_run_fixture, CoupledSimulationFileIsWavePathAndName) {
+TEST_F(WaveRun, CoupledSimulationFileIsWavePathAndName) {
   write_case("1 !iprp\n");
   dir.write("sub/other.sim", "XUR       1.0 2.0 0.0\nOPTS  ../case.opt\n");
   fresh_run(3);
@@ -176,7 +178,7 @@ TEST_F(wave_run_fixture, CoupledSimulationFileIsWavePathAndName) {
   // The options file moves into the simulation file's folder, where it is missing.
   EXPECT_EQ(run_wave(), 1);
   EXPECT_EQ(run->wave.file_names.sim_file, dir.path() + "/sub/other.sim");
-  EXPECT_TRUE(console_has("!ERROR - Options file \"" + dir.path() + "/sub/case.opt\" not found")) << out.str();
+  EXPECT_TRUE(console_has("!ERROR - Options file \"" + dir.path() + "/sub/case.opt\" not found")) << console.out.str();
   // In a coupled run the stop's message is copied to the diagnostic file.
   const auto f = file();
   ASSERT_FALSE(f.empty());

@@ -1,17 +1,17 @@
 #pragma once
-// A wave run in the test's process: console and diagnostic file captured,
-// the case in a scratch folder that is also the working folder (the wave
-// model looks for std.dat, struct.dat and its counter files there).
+// A wave run in the test's process: the captured run, its scratch folder
+// also the working folder (the wave model looks for std.dat, struct.dat and
+// its counter files there).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <memory>
 #include <sstream>
 
 #include "frame/diag.h"
 #include "run/model_run.h"
+#include "support/captured_run.h"
 #include "support/test_support.h"
 #include "wave/driver/wave_run.h"
 
@@ -32,13 +32,10 @@ inline std::string flat_depth_file(int nx, int ny, double dx, double depth) {
   return s.str();
 }
 
-struct wave_run_fixture : ::testing::Test {
-  scratch_dir dir{"waverun"};
-  std::istringstream in;
-  std::ostringstream out;
-  std::unique_ptr<model_run> run;
+struct wave_run_fixture : ::testing::Test, captured_run {
   std::filesystem::path old_cwd;
 
+  wave_run_fixture() : captured_run("waverun") {}
   void SetUp() override {
     old_cwd = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
@@ -48,12 +45,7 @@ struct wave_run_fixture : ::testing::Test {
 
   // A new run object of the given run mode, naming <folder>/case.sim.
   void fresh_run(int mode) {
-    run = std::make_unique<model_run>();
-    out.str("");
-    run->diag.console.in = &in;
-    run->diag.console.out = &out;
-    run->diag.diag_file = dir.file("XUR_DIAG.txt");
-    ASSERT_TRUE(diag_create(run->diag));
+    restart();
     run->control.run_mode = mode;
     run->control.wave_flag = true;
     run->files.wave_path = dir.path() + "/";
@@ -79,15 +71,11 @@ struct wave_run_fixture : ::testing::Test {
     return 0;
   }
 
-  std::vector<std::string> console() const { return split_lines(out.str()); }
-  std::vector<std::string> file() const { return read_lines(run->diag.diag_file); }
+  using captured_run::console_has;
+  // True when `line` stands anywhere in the console output.
   bool console_has(const std::string& line) const {
-    auto c = console();
+    const auto c = lines();
     return std::find(c.begin(), c.end(), line) != c.end();
-  }
-  bool console_has(const std::vector<std::string>& lines) const {
-    auto all = console();
-    return std::search(all.begin(), all.end(), lines.begin(), lines.end()) != all.end();
   }
 };
 

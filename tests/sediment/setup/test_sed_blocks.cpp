@@ -76,7 +76,7 @@ TEST(SedBlocks, RulesOfTheClassAndLayerCards) {
          EXPECT_EQ(c.shear_method, 2);
          EXPECT_EQ(c.critical_stress, 0.3f);
          EXPECT_EQ(c.class_name, "medium sand");
-         EXPECT_TRUE(r.console().empty());
+         EXPECT_TRUE(r.lines().empty());
        }},
       {sized_class("0.2", "  FALL_VELOCITY SOULSBY\n  CRITICAL_STRESS WU\n"),
        [](R r) {
@@ -386,8 +386,8 @@ TEST(SedBlocks, FatalStopsOfTheClassAndLayerCards) {
     SCOPED_TRACE(c.cards);
     sed_run r;
     ASSERT_TRUE(r.read_stops(c.cards + "\n"));
-    EXPECT_TRUE(has_tokens(r.console(), c.lines)) << testing::PrintToString(r.console());
-    EXPECT_NE(r.console().back().find("Press any key to continue."), std::string::npos);
+    EXPECT_TRUE(has_tokens(r.lines(), c.lines)) << testing::PrintToString(r.lines());
+    EXPECT_NE(r.lines().back().find("Press any key to continue."), std::string::npos);
   }
 }
 

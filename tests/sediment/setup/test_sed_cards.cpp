@@ -180,7 +180,7 @@ TEST(SedCards, RulesOfTheSettingsCards) {
       {"SEDIMENT_COREY_SHAPE_FACTOR 0.05",
        [](R r) {
          EXPECT_EQ(r.s().sediment_corey_shape_factor, 0.1f);
-         EXPECT_TRUE(has_tokens(r.console(),
+         EXPECT_TRUE(has_tokens(r.lines(),
                                 {"WARNING: Relatively small Corey shape factor specified", "Corey Shape Factor: 5.00000007E-02"}));
        }},
       {"SEDIMENT_COREY_SHAPE_FACTOR 1.5",
@@ -197,7 +197,7 @@ TEST(SedCards, RulesOfTheSettingsCards) {
       {"USE_AVALANCHING ON\nREPOSE_ANGLE 10",
        [](R r) {
          EXPECT_TRUE(r.s().use_avalanching);
-         EXPECT_TRUE(has_tokens(r.console(),
+         EXPECT_TRUE(has_tokens(r.lines(),
                                 {"WARNING: Extremely small input avalanching bed-slope angle:", "Repose angle: 10.0000000"}));
        }},
       {"REPOSE_ANGLE 10", [](R r) { EXPECT_FALSE(r.s().use_avalanching); }},
@@ -375,10 +375,10 @@ TEST(SedCards, RulesOfTheSettingsCards) {
 
 TEST(SedCards, HardBottomPathNoneInAnExistingFile) {
   sed_run r;
-  r.cap.dir.write("hb.h5", "");
+  r.dir.write("hb.h5", "");
   r.read("HARDBOTTOM_DATASET hb.h5 NONE\n");
   EXPECT_FALSE(r.s().hardbottom_on);
-  EXPECT_EQ(r.s().hardbottom_dataset_file, r.cap.dir.file("hb.h5"));
+  EXPECT_EQ(r.s().hardbottom_dataset_file, r.dir.file("hb.h5"));
   EXPECT_EQ(r.s().hardbottom_dataset_path, "NONE");
 }
 
@@ -405,20 +405,20 @@ TEST(SedCards, PorosityWarningsAndRange) {
     sed_run r;
     r.read("SEDIMENT_POROSITY 0.2\n");
     EXPECT_EQ(r.s().sediment_porosity, 0.2f);
-    EXPECT_TRUE(has_tokens(r.console(), {"WARNING: Extremely low sediment porosity specified", "Porosity: 0.200000003",
+    EXPECT_TRUE(has_tokens(r.lines(), {"WARNING: Extremely low sediment porosity specified", "Porosity: 0.200000003",
                                          "Consider using a larger value",
                                          "Note: The sediment porosity is not a calibration parameter"}));
   }
   {
     sed_run r;
     r.read("SEDIMENT_POROSITY 0.5\n");
-    EXPECT_TRUE(has_tokens(r.console(), {"WARNING: Extremely high sediment porosity specified", "Porosity: 0.500000000",
+    EXPECT_TRUE(has_tokens(r.lines(), {"WARNING: Extremely high sediment porosity specified", "Porosity: 0.500000000",
                                          "Note: The sediment porosity is not a calibration parameter"}));
   }
   {
     sed_run r;
     r.read("SEDIMENT_POROSITY 0.35\n");
-    EXPECT_TRUE(r.console().empty());
+    EXPECT_TRUE(r.lines().empty());
   }
   // A porosity of 1 or more, or below 0, would flip or blow up every bed
   // change: the run stops naming the card.
@@ -459,8 +459,8 @@ TEST(SedCards, FatalStopsNameTheCard) {
     ASSERT_TRUE(r.read_stops(c.cards + "\n"));
     std::vector<std::string> expect = c.lines;
     expect.insert(expect.begin(), "");
-    EXPECT_TRUE(r.console_has(expect)) << testing::PrintToString(r.console());
-    EXPECT_NE(r.console().back().find("Press any key to continue."), std::string::npos);
+    EXPECT_TRUE(r.console_has(expect)) << testing::PrintToString(r.lines());
+    EXPECT_NE(r.lines().back().find("Press any key to continue."), std::string::npos);
     // The card after a card without its value was never taken.
     EXPECT_EQ(r.s().sediment_porosity, 0.4f);
     EXPECT_EQ(r.inputs().nsedsrc, 0);

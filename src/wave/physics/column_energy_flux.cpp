@@ -26,9 +26,10 @@ void column_flux_sums(model_run& run, int i) {
         real sum = 0.0f;  // E cg over the frequencies of the bin
         for (int l = 1; l <= nf; ++l) {
           const real k = kw(j, l, d);
-          if (k <= 1.0e-10f) continue;
+          const real ej = e(j, l, d);
+          if (k <= 1.0e-10f || ej == 0.0f) continue;  // empty bins cost no sinh
           const real cg = group_velocity_ratio(k * hj) * two_pi * pass.freq(l) / k;
-          sum += e(j, l, d) * cg;
+          sum += ej * cg;
         }
         fx += g * pass.dir_cos(d) * sum;
         fy += g * pass.dir_sin(d) * sum;

@@ -29,9 +29,9 @@ void column_radiation_stress(model_run& run, int i) {
         const real s = pass.dir_sin(d);
         for (int l = 1; l <= nf; ++l) {
           const real k = kw(j, l, d);
-          if (k <= 1.0e-10f) continue;
-          const real n = group_velocity_ratio(k * hm);
           const real ej = e(j, l, d);
+          if (k <= 1.0e-10f || ej == 0.0f) continue;  // empty bins cost no sinh
+          const real n = group_velocity_ratio(k * hm);
           sxx += ((c * c + 1.0f) * n - 0.5f) * ej;
           syy += ((s * s + 1.0f) * n - 0.5f) * ej;
           sxy += s * c * n * ej;

@@ -132,6 +132,29 @@ TEST(ColumnSums, BackwardMarchAndSecondViewAccumulate) {
   EXPECT_FLOAT_EQ(f.rs().sxx(1, 2), 1.0f + fwd.rs().sxx(1, 2));
 }
 
+// Each pass starts with its stresses zeroed over the pass grid, turned or
+// not; the second view keeps the first view's fluxes to add to.
+TEST(ColumnSums, PassStartClearsTheStresses) {
+  test::pass_fixture f(4, 3, 5.0f);
+  radstress_work& rs = f.run->wave_stresses;
+  rs.sxx(2, 3) = 1.0f;
+  rs.eflux_x(2, 3) = 2.0f;
+  f.run->wave.grid.ni = 3;  // the next pass turned a quarter
+  f.run->wave.grid.nj = 4;
+  start_radstress_pass(*f.run);
+  EXPECT_EQ(rs.sxx.size1(), 3);
+  EXPECT_EQ(rs.sxy.size2(), 4);
+  EXPECT_EQ(rs.sxx(2, 3), 0.0f);
+  EXPECT_EQ(rs.eflux_y.size1(), 3);
+  EXPECT_EQ(rs.eflux_x(2, 3), 0.0f);
+  rs.sxx(2, 3) = 1.0f;
+  rs.eflux_x(2, 3) = 2.0f;
+  f.pass().view_pass = 2;
+  start_radstress_pass(*f.run);
+  EXPECT_EQ(rs.sxx(2, 3), 0.0f);
+  EXPECT_EQ(rs.eflux_x(2, 3), 2.0f);
+}
+
 // One row: nothing to sum and no neighbour to copy. Two rows: nothing to
 // sum, the copies still run.
 TEST(ColumnSums, ColumnsOfOneAndTwoRows) {

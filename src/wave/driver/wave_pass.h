@@ -28,8 +28,9 @@ struct wave_pass {
   array1<real> dir_cos = array1<real>(wave_max_bins);  // cosine of each bin's direction [dir_bin_cos]
   array1<real> dir_sin = array1<real>(wave_max_bins);  // sine of each bin's direction [dir_bin_sin]
 
-  // The incident spectrum and how each boundary row receives it.
-  array2<real> spec_density = array2<real>(wave_max_freqs, wave_max_bins);  // m^2, energy per frequency and direction bin, (f, d)
+  // The incident spectrum, as energy per frequency and direction bin (f, d),
+  // and how each boundary row receives it.
+  array2<real> spec_density = array2<real>(wave_max_freqs, wave_max_bins);  // m^2
   real hs_incident = 0.0f;     // m, 4 sqrt(m0) of the incident spectrum [incident_hs]
   real peak_dir = 0.0f;        // radians, pass-grid axes: the incident mean direction
   array1<real> row_energy;     // factor on the incident spectrum per boundary row, 1..nj [row_weight]
@@ -39,7 +40,7 @@ struct wave_pass {
   array2<real> depth_oriented;  // m, cell-centre depth, zero or negative on land [wave_depth_or]
   array1<real> dx_oriented;     // m, width of each column, 1..ni [cell_dx]
   array1<real> dy_oriented;     // m, height of each row, 1..nj [cell_dy]
-  array2<int> cell_type;        // 0 land, 1 water, 2 edge row, 4 and 5 next to land, 6 and above structures [wave_cell_type]
+  array2<int> cell_type;        // 0 land, 1 water, 2 edge row, 4 and 5 beside land, 6+ structures [wave_cell_type]
 };
 
 }  // namespace xur

@@ -43,8 +43,10 @@ enum column_work_slot : int {
 };
 
 struct wave_column_state {
-  // Spectrum of the march.
-  array3<real> col_spectrum;       // m^2, E(j, f, d) of the column in hand: the previous column's on entry to the solve, this column's on return
+  // Spectrum of the march. col_spectrum holds E(j, f, d) of the column in
+  // hand: the previous column's on entry to the solve, this column's on
+  // return.
+  array3<real> col_spectrum;       // m^2
   array3<real> col_spectrum_prev;  // m^2, E of the last column computed (the march's own copy)
   array1<real> row_energy_sum;     // m^2, M(j): E summed over frequencies and bins (m0 of the row)
   array1<real> row_energy_prev;    // m^2, M of the last column computed
@@ -61,8 +63,10 @@ struct wave_column_state {
   array1<real> row_hgt;        // m, wave height of the column just finished
   real march_distance = 0.0f;  // m, from the last computed column to the one being solved
 
-  // Kinematics of one run of rows q..r.
-  array3<corner_speed> corner_speeds;  // (k + 1, edge, d): corner k = 0..r-q+1 lies between rows q+k-1 and q+k; edge 1 at node column i, 2 at i + 1
+  // Kinematics of one run of rows q..r. corner_speeds is (k + 1, edge, d):
+  // corner k = 0..r-q+1 lies between rows q+k-1 and q+k; edge 1 at node
+  // column i, edge 2 at node column i + 1.
+  array3<corner_speed> corner_speeds;  // m/s
   array2<real> wave_column_work;       // (p, column_work_slot): row q + p - 1 of the run at position p
 
   // Column system of one run and one frequency. Variable m of row j and

@@ -44,6 +44,8 @@
 #include "sediment/transport/sal_records.h"
 #include "structures/structure_records.h"
 #include "wave/driver/wave_model.h"
+#include "wave/physics/column_state.h"
+#include "wave/physics/radstress_work.h"
 
 namespace xur {
 
@@ -79,6 +81,10 @@ struct model_run {
   // output
   output_records output;             // settings, groups, time lists, observation cells, save points
   stat_groups stats;                 // statistics groups in force
+
+  // wave/physics: the wave march
+  wave_column_state wave_column;     // the column being marched: spectrum, wavenumbers, per-row values, column system
+  radstress_work wave_stresses;      // radiation stresses and energy fluxes per cell of the pass grid
 
   // wave/driver: the wave model
   wave_model wave;                   // the wave model's state: files, options, grid, fields, cell lists

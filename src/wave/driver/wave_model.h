@@ -11,6 +11,7 @@
 #include "wave/driver/wave_file_names.h"
 #include "wave/driver/wave_grid.h"
 #include "wave/driver/wave_options.h"
+#include "wave/driver/wave_pass.h"
 #include "wave/driver/wave_spectrum.h"
 #include "wave/driver/wave_units.h"
 
@@ -31,6 +32,7 @@ struct wave_model {
   int itms = 0;                    // spectra started since the set-up
   wave_spectrum spectrum;          // the spectrum file's header
   wave_cell_lists cell_lists;      // reflecting, structure, run-up and output cells
+  wave_pass pass;                  // the pass in hand: the prepared incident spectrum and the pass grid
   wave_units units;                // files kept open
 };
 

@@ -1,0 +1,95 @@
+#pragma once
+// The column state of the wave march. The propagation carries one incident
+// spectrum across the pass grid a column at a time; everything that has to
+// survive from one column to the next, or that the column solve hands to
+// the routines it calls, lives here: the spectrum of the column in hand and
+// its row sums, wavenumbers and intrinsic frequencies, the values each row
+// carries along the march, the kinematics of the run of rows being solved
+// and the linear system of that run.
+//
+// Indices: j the row of the pass grid (1..nj), f the frequency (1..nf), d
+// the direction bin (d1..d2 of the pass; a bin keeps its own number, so bin
+// extents run 1..d2). E is the energy (variance) per frequency and
+// direction bin in m^2; the variable of the column system is the wave action
+// N = E / sigma.
+//
+// The extents are capacities: fit_column_state grows them to the pass in
+// hand and never shrinks them, so passes that alternate between the two
+// orientations of one grid allocate at most twice and then reuse the
+// storage. Growing clears the arrays. The reference height each row carries
+// is the driver's row_height_ref; the reflection switches are its fref_on
+// and bref_on.
+
+#include "frame/array.h"
+#include "frame/real.h"
+
+namespace xur {
+
+// Phase and group speed at a corner of the run's cells.
+struct corner_speed {
+  real c = 0.0f;   // m/s
+  real cg = 0.0f;  // m/s
+};
+
+// Columns of wave_column_work: per row of the run, at the row's
+// representative frequency.
+enum column_work_slot : int {
+  work_depth = 1,    // m, water depth at the cell centre, at least 0.01
+  work_scratch = 2,  // free for the routines that load the column
+  work_slope = 3,    // bed slope along the row's mean wave direction
+  work_length = 4,   // m, wavelength 2 pi / k
+  work_speed = 5,    // m/s, phase speed
+  work_sigma = 6,    // rad/s, intrinsic angular frequency
+};
+
+struct wave_column_state {
+  // Spectrum of the march. col_spectrum holds E(j, f, d) of the column in
+  // hand: the previous column's on entry to the solve, this column's on
+  // return.
+  array3<real> col_spectrum;       // m^2
+  array3<real> col_spectrum_prev;  // m^2, E of the last column computed (the march's own copy)
+  array1<real> row_energy_sum;     // m^2, M(j): E summed over frequencies and bins (m0 of the row)
+  array1<real> row_energy_prev;    // m^2, M of the last column computed
+  array2<real> row_freq_spectrum;  // m^2, S(j, f): E summed over direction bins
+  array3<real> col_wavenumber;     // rad/m, k(j, f, d) at the column in hand, rows of solved runs only
+  array2<real> row_action;         // (j, d) of the frequency being solved: action during the solve, energy after it
+  array2<real> sigma_cur;          // rad/s, intrinsic angular frequency (j, d) at column i; -1 where not computed
+  array2<real> sigma_prev;         // rad/s, the same at column i - 1
+
+  // Values each row carries along the march.
+  array1<real> row_dir;        // radians, pass-grid axes: energy-weighted mean direction
+  array1<real> row_peak_dir;   // radians: direction of the bin holding most of the row's energy
+  array1<real> row_peak_freq;  // Hz, peak frequency
+  array1<real> row_hgt;        // m, wave height of the column just finished
+  real march_distance = 0.0f;  // m, from the last computed column to the one being solved
+
+  // Kinematics of one run of rows q..r. corner_speeds is (k + 1, edge, d):
+  // corner k = 0..r-q+1 lies between rows q+k-1 and q+k; edge 1 at node
+  // column i, edge 2 at node column i + 1.
+  array3<corner_speed> corner_speeds;  // m/s
+  array2<real> wave_column_work;       // (p, column_work_slot): row q + p - 1 of the run at position p
+
+  // Column system of one run and one frequency. Variable m of row j and
+  // bin d is (j - q) nd + (d - d1) + 1, nd = d2 - d1 + 1, the bin fastest.
+  // Entries: 1 the variable itself, 2 and 3 the same bin in rows j - 1 and
+  // j + 1, 4 and 5 bins d - 1 and d + 1 of the row (a reflecting row may
+  // link the mirrored bin instead). Every solver holds to one link rule: an
+  // entry 2..5 whose link is 0, the variable itself or outside 1..n couples
+  // nothing.
+  array2<real> sys_coef;    // (entry 1..5, m): coefficients, entry 1 the diagonal
+  array2<int> sys_link;     // (entry 1..5, m): the variable each coefficient multiplies
+  array1<real> sys_rhs;     // (m): right-hand side
+  array1<real> sys_action;  // (m): start values and iterates of the point iterations
+
+  // Flags of the march.
+  bool shore_reached = false;         // once set, the march goes one column at a time
+  bool structure_met = false;         // a transmitting structure was crossed in this pass (the driver clears it)
+  bool reflection_pass_flag = false;  // a backward-reflection march has run, until the next propagation
+  bool backward_pass = false;         // the backward-reflection march is running
+};
+
+// Grows the arrays to hold nj rows, nf frequencies and direction bins
+// 1..nbins (the last bin in use).
+void fit_column_state(wave_column_state& col, int nj, int nf, int nbins);
+
+}  // namespace xur

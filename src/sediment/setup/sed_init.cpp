@@ -82,9 +82,11 @@ void one_size_bed(model_run& run) {
     }
   }
 
-  if (run.sediment.class_table.empty()) {
-    // Without a class the grain size can only come from the D50 map; with
-    // no map either there is no grain size at all.
+  // Without a class (or with a class that only a fall velocity card made)
+  // the grain size can only come from the D50 map; with no map either
+  // there is no grain size at all.
+  const sed_class_table& classes = run.sediment.class_table;
+  if (classes.empty() || !(classes(1).diameter > 0.0f)) {
     if (!s.variable_d50) diag_error(run.diag, "Missing grain size for ", count_line("  Size class: ", 1));
     s.gs_from_d50 = true;
     s.nsed = 1;
@@ -161,11 +163,15 @@ void class_properties(model_run& run) {
 void read_adaptation_lengths(model_run& run) {
   const sed_params& s = run.sediment.settings;
   array1<real>& L = run.sediment.conc.vLtot;
-  const std::string file = trimmed(s.adaptation_length_dataset_file);
+  std::string file = trimmed(s.adaptation_length_dataset_file);
   const std::string path = trimmed(s.adaptation_length_dataset_path);
   if (file.empty() || path.empty()) {
     diag_error(run.diag, "Missing adaptation length dataset", "  Card: ADAPTATION_LENGTH_DATASET");
   }
+  // A name without its folder lies beside the card file, as the other
+  // dataset cards take it.
+  const std::string beside = trimmed(run.files.flow_path) + file;
+  if (!file_exists(file) && file_exists(beside)) file = beside;
   int status = 0;
   read_scal_dset_nolu(run, file, path, L, status);
   for (int i = 1; i <= run.geometry.ncells; ++i) {

@@ -38,6 +38,7 @@
 #include "output/out_standin.h"
 #include "run/model_run.h"
 #include "sediment/setup/sed_cards.h"
+#include "sediment/setup/sed_init.h"
 #include "sediment/setup/sed_standin.h"
 #include "sediment/transport/sal_standin.h"
 #include "structures/struct_standin.h"

@@ -28,6 +28,7 @@ struct friction_state {
   bool drag_bound_warned = false;
   array1<real> cfrict;  // per cell: bottom friction coefficient
   array1<real> uelwc;   // per cell: the quantity the momentum and sediment terms use with cfrict
+  array1<real> ustar;   // per cell: bed shear velocity sqrt(taub / water_density + 1e-15), m/s
 };
 
 }  // namespace xur

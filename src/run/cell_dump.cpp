@@ -183,7 +183,7 @@ message_lines sediment_block(const model_run& run, int i) {
   for (int ks = 1; ks <= nsed; ++ks) {
     fall << at(ws, ks, missing);
     bed_now << at(bed.pbk, i, ks, 1, missing);
-    bed_before << at(bed.pbk1, i, ks, 1, missing);
+    bed_before << at(bed.pbk1, i, ks, missing);
   }
   return {
       label("alphat(i),dzb(i)"),

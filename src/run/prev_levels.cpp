@@ -39,7 +39,11 @@ void store_prev_levels(model_run& run) {
       conc.btk1 = conc.btk;
     }
     if (!run.sediment.settings.single_size) {
-      bed.pbk1 = bed.pbk;
+      // The mixing layer's fractions: the top layer of the bed.
+      const int n = bed.pbk.size1(), nsed = bed.pbk.size2();
+      if (bed.pbk1.size1() != n || bed.pbk1.size2() != nsed) bed.pbk1.resize(n, nsed);
+      for (int k = 1; k <= nsed; ++k)
+        for (int i = 1; i <= n; ++i) bed.pbk1(i, k) = bed.pbk(i, k, 1);
       bed.db1 = bed.db;
     }
   }

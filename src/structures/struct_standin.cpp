@@ -24,5 +24,7 @@ void struct_init(model_run&) {}
 void struct_print(model_run&) {}
 void tide_gate_schedule(model_run&) {}
 void struct_copy_cells(model_run&, const array1<int>&, array1<int>&) {}
+// No gate raises the hard bottom yet.
+void struct_hardbottom(model_run&) {}
 
 }  // namespace xur

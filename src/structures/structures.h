@@ -17,4 +17,10 @@ void tide_gate_schedule(model_run& run);
 // and culverts and at their neighbours.
 void struct_copy_cells(model_run& run, const array1<int>& source, array1<int>& destination);
 
+// For every tide gate and each of its cells, hbot(cell) := max(hbot(cell),
+// the gate's bottom elevation): the bed beneath a gate cannot erode through
+// its sill. Called once by the sediment initialisation, after the
+// hard-bottom set-up, also when the hard bottom is off.
+void struct_hardbottom(model_run& run);
+
 }  // namespace xur

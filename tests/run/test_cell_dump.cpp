@@ -124,12 +124,12 @@ struct dump_run : captured_run {
     s.Ctk1 = per_pair(n, nsed, [](int c, int ks) { return 0.2 * ks + c; });
     s.rsk = per_pair(n, nsed, [](int c, int ks) { return 0.25 * ks + 0.01 * c; });
     b.pbk = array3<real>(n, nsed, 2);
-    b.pbk1 = array3<real>(n, nsed, 2);
+    b.pbk1 = array2<real>(n, nsed);
     for (int l = 1; l <= 2; ++l)
       for (int ks = 1; ks <= nsed; ++ks)
         for (int c = 1; c <= n; ++c) {
           b.pbk(c, ks, l) = static_cast<real>(0.1 * ks + 0.01 * l + c);
-          b.pbk1(c, ks, l) = static_cast<real>(0.1 * ks + 0.01 * l + c + 1);
+          if (l == 1) b.pbk1(c, ks) = static_cast<real>(0.1 * ks + 0.01 * l + c + 1);
         }
     b.db = per_pair(n, 2, [](int c, int l) { return l + 0.1 * c; });
     b.db1 = per_pair(n, 2, [](int c, int l) { return l + 0.2 * c; });

@@ -2,7 +2,6 @@
 
 namespace xur {
 
-void sed_init(model_run&) {}
 void sed_print(model_run&) {}
 
 }  // namespace xur

@@ -1,11 +1,10 @@
 #pragma once
-// Stand-in for the sediment initialisation and summary until they land.
+// Stand-in for the sediment summary until it lands.
 
 namespace xur {
 
 struct model_run;
 
-void sed_init(model_run& run);
 void sed_print(model_run& run);
 
 }  // namespace xur

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "datafile/model_side/nl_model_side.h"
 #include "support/test_support.h"
 
 namespace {
@@ -264,6 +265,63 @@ TEST(SedimentProgram, FatalStopsEndTheRunWithStatusOne) {
     EXPECT_NE(it, lines.end()) << r.output;
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "   Press any key to continue.") << r.output;
+  }
+}
+
+// A run with sediment transport on reaches its end: the initialisation
+// sets up grain, state and (with constant waves) the wave fields.
+TEST(SedimentProgram, RunsWithSedimentTransportOn) {
+  for (const char* extra : {"", "CONSTANT_WAVE_HEIGHT 0.5\nCONSTANT_WAVE_PERIOD 6\n"}) {
+    SCOPED_TRACE(extra);
+    scratch_dir dir("sedrun");
+    dir.write("case.xrcards", make_grid(dir) + "HYDRO_TIMESTEP 60\nDURATION_RUN 0.1\nCALC_SEDIMENT_TRANSPORT ON\n"
+                                  "CONSTANT_GRAIN_SIZE 0.2\n" + extra + "END_PARAMETERS\n");
+    const auto r = run_program({program_path(), "case.xrcards"}, dir.path());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("  END OF SIMULATION"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("ERROR"), std::string::npos) << r.output;
+  }
+}
+
+// Start-up stops of the sediment initialisation end the run with status 1,
+// also with the console's input closed, and reach the diagnostic file.
+TEST(SedimentProgram, InitialisationStopsEndTheRunWithStatusOne) {
+  struct stop_case {
+    const char* cards;
+    std::vector<std::string> lines;
+  };
+  const stop_case cases[] = {
+      {"SEDIMENT_DENSITY 1000\n", {"ERROR: Sediment density must be larger than the water density"}},
+      {"ADAPTATION_METHOD_TOTAL SPATIAL_LENGTH\nADAPTATION_LENGTH_DATASET case_grid.h5 Datasets/Length\n",
+       {"ERROR: Adaptation length must be larger than 0", "  File: case_grid.h5", "  Path: Datasets/Length",
+        "   Cell:            7"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cards);
+    scratch_dir dir("sedinitstop");
+    const std::string grid = make_grid(dir);
+    // Adaptation lengths of 100 m but 0 in grid-file cell 7.
+    std::vector<float> lengths(12, 100.0f);
+    lengths[6] = 0.0f;
+    hid_t file = -1, st = -1, dset = -1;
+    int s = -1;
+    xur::nl_open_file(dir.file("case_grid.h5"), 0, file, st);
+    ASSERT_GE(st, 0);
+    xur::nl_create_scalar_dataset(file, "Datasets/Length", "m", "Hours", -1, dset, st);
+    ASSERT_GE(st, 0);
+    xur::nl_write_scalar_timestep_float(dset, 0.0, 12, xur::nl_span<const float>(lengths), s);
+    xur::nl_close_group(dset, s);
+    xur::nl_close_file(file, s);
+
+    dir.write("case.xrcards", grid + "HYDRO_TIMESTEP 60\nDURATION_RUN 0.1\nCALC_SEDIMENT_TRANSPORT ON\n"
+                                     "CONSTANT_GRAIN_SIZE 0.2\n" + c.cards + "END_PARAMETERS\n");
+    const auto r = run_program({program_path(), "case.xrcards"}, dir.path());
+    EXPECT_EQ(r.status, 1) << r.output;
+    auto lines = split_lines(r.output);
+    for (auto& l : lines) l.erase(l.find_last_not_of(' ') + 1);
+    EXPECT_NE(std::search(lines.begin(), lines.end(), c.lines.begin(), c.lines.end()), lines.end()) << r.output;
+    const std::string diag = xur::test::read_file(dir.file("XUR_DIAG.txt"));
+    EXPECT_NE(diag.find(c.lines.front()), std::string::npos) << diag;
   }
 }
 

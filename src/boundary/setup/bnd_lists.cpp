@@ -1,6 +1,10 @@
 #include "boundary/setup/bnd_lists.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "grid/grid_record.h"
+#include "grid/projection.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -20,7 +24,51 @@ void bnd_add_nest_wse(bnd_lists& b) { b.nnest_wse = bnd_append(b.nest_wse_bnd); 
 void bnd_add_nest_wse_vel(bnd_lists& b) { b.nnest_wse_vel = bnd_append(b.nest_wse_vel_bnd); }
 void bnd_add_tdb_wse(bnd_lists& b) { b.ntdb_wse = bnd_append(b.tdb_wse_bnd); }
 void bnd_add_tdb_wse_vel(bnd_lists& b) { b.ntdb_wse_vel = bnd_append(b.tdb_wse_vel_bnd); }
-void bnd_add_parent(bnd_lists& b) { b.nparent = bnd_append(b.parent_sim); }
+void bnd_add_parent(bnd_lists& b) {
+  b.nparent = bnd_append(b.parent_sim);
+  init_projection(b.parent_sim(b.nparent).par_proj);
+}
+
+namespace {
+
+// A file name as the cards give it: trailing blanks carry no meaning.
+std::string_view without_trailing_blanks(std::string_view s) {
+  const auto end = s.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view{} : s.substr(0, end + 1);
+}
+
+}  // namespace
+
+int bnd_use_parent(bnd_lists& b, const bnd_parent_values& v, bool with_vel) {
+  const std::string_view grid = without_trailing_blanks(v.grid_file);
+  int n = 0;
+  for (int k = 1; k <= b.nparent; ++k) {
+    if (without_trailing_blanks(b.parent_sim(k).par_grid_file) == grid) {
+      n = k;
+      break;
+    }
+  }
+  if (n == 0) {
+    bnd_add_parent(b);
+    n = b.nparent;
+  }
+  parent_sim_record& p = b.parent_sim(n);
+  p.control_file = v.ctl_file;
+  p.par_grid_file = v.grid_file;
+  p.par_proj = v.proj;
+  p.par_start_day = v.start_day;
+  p.time_offset = v.start_hours;
+  p.wse_file = v.wse_file;
+  p.wse_path = v.wse_path;
+  p.curve_order = std::max(p.curve_order, v.wse_order);
+  if (with_vel) {
+    p.vel_on = true;
+    p.vel_curve_order = std::max(p.vel_curve_order, v.vel_order);
+    p.vel_file = v.vel_file;
+    p.vel_path = v.vel_path;
+  }
+  return n;
+}
 
 int bnd_string_count(const bnd_lists& b) {
   return b.nflux + b.ntidal + b.nwse + b.nmwse + b.nmwse_vel + b.nxshore + b.nnest_wse + b.nnest_wse_vel +
@@ -33,7 +81,7 @@ namespace {
 template <class R>
 void add_strings(bnd_lists& b, int type, const array1<R>& list, int count, int& k) {
   for (int n = 1; n <= count; ++n) {
-    const bnd_string_fields& r = list(n);
+    const R& r = list(n);
     bnd_string_record& s = b.bnd_string(++k);
     s.bnd_type = type;
     s.ncells = r.ncells;

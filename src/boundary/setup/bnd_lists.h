@@ -20,9 +20,9 @@
 // 9 tidal-database water level, 10 tidal-database water level and velocity.
 // The parent simulations of nested boundaries have a list without strings.
 
-#include <memory>
 #include <string>
 
+#include "boundary/setup/bnd_records.h"
 #include "boundary/setup/node_strings.h"
 #include "frame/array.h"
 #include "frame/real.h"
@@ -31,10 +31,6 @@ namespace xur {
 
 struct grid_geometry;
 struct model_run;
-
-// An array that a record refers to without owning it.
-template <class T>
-using attached = std::shared_ptr<T>;
 
 enum bnd_type_code : int {
   bnd_flux = 1,
@@ -49,36 +45,6 @@ enum bnd_type_code : int {
   bnd_tdb_wse_vel = 10,
 };
 constexpr int bnd_string_type_count = 10;
-
-// The fields that every string record starts with: the string's ID in its
-// boundary identification file, how the file names it, and the cells with
-// their open faces that the boundary set-up reads from it.
-struct bnd_string_fields {
-  int bid = 0;                  // string ID in the identification file
-  int string_kind = 0;          // 1 cellstring, 2 nodestring of the mesh
-  std::string bid_file;         // boundary identification file
-  std::string bid_path;         // path of the string inside an .h5 file
-  int ncells = 0;               // entries of the string: a cell and one open face
-  attached<array1<int>> cells;  // active cell of each entry, in string order
-  attached<array1<int>> faces;  // open face of each entry, local to its cell
-};
-
-// The records of the ten string types; each type's own fields follow the
-// common ones.
-struct flux_bnd_record : bnd_string_fields {};
-struct tidal_bnd_record : bnd_string_fields {};
-struct wse_bnd_record : bnd_string_fields {};
-struct mwse_bnd_record : bnd_string_fields {};
-struct mwse_vel_bnd_record : bnd_string_fields {};
-struct xshore_bnd_record : bnd_string_fields {};
-struct nest_wse_bnd_record : bnd_string_fields {};
-struct nest_wse_vel_bnd_record : bnd_string_fields {};
-struct tdb_wse_bnd_record : bnd_string_fields {};
-struct tdb_wse_vel_bnd_record : bnd_string_fields {};
-
-// A parent simulation that nested boundaries take their forcing from; the
-// nested records refer to it by its number in parent_sim.
-struct parent_sim_record {};
 
 // One entry of bnd_string: a string of any type with copies of its
 // record's cells and faces.
@@ -145,6 +111,14 @@ void bnd_add_nest_wse_vel(bnd_lists& b);
 void bnd_add_tdb_wse(bnd_lists& b);
 void bnd_add_tdb_wse_vel(bnd_lists& b);
 void bnd_add_parent(bnd_lists& b);
+
+// The parent record of a nested boundary: the first record whose
+// par_grid_file names the same grid file (trailing blanks aside), or a new
+// one when none does. The record takes the block's names, projection and
+// start, and its orders are raised to the boundary's; a type-8 boundary
+// (with_vel) also switches the velocities on and sets their file and path.
+// Returns the record's number.
+int bnd_use_parent(bnd_lists& b, const bnd_parent_values& v, bool with_vel);
 
 // Grows a list by one record in its initial state; returns the new count.
 template <class R>

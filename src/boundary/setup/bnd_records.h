@@ -1,0 +1,290 @@
+#pragma once
+// The records of the boundary lists: one type per boundary type and the
+// parent simulation record, each field in the order the forcing and the
+// set-up expect, with the defaults that the append operations store.
+//
+// Owned arrays are values of a record (a copy duplicates them); attached
+// arrays are shared storage, set once by the boundary set-up and carried
+// over as the same storage when a list grows.
+
+#include <memory>
+#include <string>
+
+#include "frame/array.h"
+#include "frame/real.h"
+#include "grid/projection.h"
+
+namespace xur {
+
+// An array that a record refers to without owning it.
+template <class T>
+using attached = std::shared_ptr<T>;
+
+// The fields that every string record starts with: the string's ID in its
+// boundary identification file, how the file names it, and the cells with
+// their open faces that the boundary set-up reads from it.
+struct bnd_string_fields {
+  int bid = 0;                  // string ID in the identification file
+  int string_kind = 0;          // 1 cellstring, 2 nodestring of the mesh
+  std::string bid_file;         // boundary identification file
+  std::string bid_path;         // path of the string inside an .h5 file
+  int ncells = 0;               // entries of the string: a cell and one open face
+  attached<array1<int>> cells;  // active cell of each entry, in string order
+  attached<array1<int>> faces;  // open face of each entry, local to its cell
+};
+
+// Flux boundary (type 1): a constant or a curve in time of the total flow
+// through the string. Its arrays are all attached.
+struct flux_bnd_record {
+  int bid = 0;
+  int string_kind = 0;  // set by the card
+  int data_kind = 2;    // 1 constant flux, 2 flux curve
+  std::string bid_file;
+  std::string bid_path;
+  int ncells = 0;
+  attached<array1<int>> cells;
+  attached<array1<int>> faces;
+  int npts = 0;                    // points of the flux curve
+  int curve_pos = 1;               // interpolation window of the last evaluation
+  real conveyance = 0.667f;        // exponent of the depth sharing out the flow
+  real inflow_dir = -999.0f;       // degrees from the grid's x axis; below -900 not set
+  real flux_now = 0.0f;            // total flow at the current time (m^3/s), ramped
+  real flux_const = 0.0f;          // the constant flow (data_kind 1)
+  attached<array1<real>> times;    // hours from the start of the run
+  attached<array1<real>> values;   // flow at the curve points
+  int flux_units = 0;              // 0 m^3/s per cell, 1 m^3/s, 2 ft^3/s, 3 ft^3/s per cell
+  int curve_order = 1;             // order of the Lagrange interpolation in time
+  int time_smooth_width = 0;       // 0 to 9
+  int time_smooth_iter = 0;        // 0 to 3
+  std::string data_file;           // file of the flux curve
+  std::string data_path;           // path of the curve inside data_file
+};
+
+// Tidal (named constituents with nodal factors) or harmonic (free
+// components) boundary (type 2). Per-constituent arrays have ncons entries,
+// per-cell arrays ncells.
+struct tidal_bnd_record {
+  int bid = 0;
+  int string_kind = 0;
+  int ncells = 0;
+  std::string bid_file;
+  std::string bid_path;
+  attached<array1<int>> cells;
+  attached<array1<int>> faces;
+  bool nodal_on = true;             // tidal (true) or harmonic (false)
+  int ncons = 0;
+  array1<real> amp;                 // m
+  array1<real> speed;               // radians per hour
+  array1<real> phase;               // radians
+  array1<real> nodal_factor;        // for the start year, tidal only
+  array1<real> eq_arg;              // radians, for the start year, tidal only
+  array1<std::string> con_name;     // 6 characters, blank padded, tidal only
+  real incident_dir = -999.0f;      // radians from the grid's x axis; -900 or less not given
+  array2<real> phase_lag;           // (cell, constituent), radians
+  real wse_grad_x = 0.0f;           // m/m
+  real wse_grad_y = 0.0f;           // m/m
+  real wse_offset = 0.0f;           // m
+  array1<real> wse_start;
+  array1<real> wse_now;
+  array1<real> wse_slope;           // the gradients' share of each cell's level
+  array1<real> wse_corr;            // wse_now with the wind and wave set-up
+  bool wse_corr_on = true;          // impose wse_corr instead of wse_now
+};
+
+// Single water level (type 3): a constant or a curve for the whole string,
+// tilted by two gradients.
+struct wse_bnd_record : bnd_string_fields {
+  int npts = 0;  // 0: the level is wse_const
+  int curve_pos = 1;
+  real wse_const = 0.0f;
+  real wse_offset = 0.0f;
+  real wse_grad_x = 0.0f;
+  real wse_grad_y = 0.0f;
+  array1<real> wse_start;
+  array1<real> wse_now;
+  array1<real> wse_slope;
+  array1<real> wse_corr;
+  attached<array1<real>> times;   // hours
+  attached<array1<real>> values;  // m
+  int curve_order = 2;
+  int time_smooth_width = 0;
+  int time_smooth_iter = 0;
+  std::string data_file;  // empty: constant level
+  std::string data_path;
+  bool wse_corr_on = true;
+};
+
+// Multiple water level (type 4): a level series for every string cell.
+struct mwse_bnd_record : bnd_string_fields {
+  int npts = 0;
+  int curve_pos = 1;
+  real wse_offset = 0.0f;
+  array1<real> wse_now;
+  array1<real> wse_start;
+  attached<array1<real>> times;
+  attached<array2<real>> values;  // (npts, ncells)
+  int curve_order = 2;
+  int time_smooth_iter = 0;
+  int time_smooth_width = 0;
+  int space_smooth_iter = 0;
+  int space_smooth_width = 0;
+  std::string data_file;
+  std::string data_path;
+};
+
+// Multiple water level and velocity (type 5): level and velocity series
+// for every string cell.
+struct mwse_vel_bnd_record : bnd_string_fields {
+  int npts = 0;
+  int curve_pos = 1;
+  real wse_offset = 0.0f;
+  array1<real> wse_now;
+  array1<real> wse_start;
+  int vel_npts = 0;
+  int vel_curve_pos = 1;
+  array1<real> u_now;
+  array1<real> u_start;
+  array1<real> v_now;
+  array1<real> v_start;
+  attached<array1<real>> times;
+  attached<array2<real>> values;  // (npts, ncells)
+  attached<array1<real>> vel_times;
+  attached<array2<real>> u_values;  // (vel_npts, ncells)
+  attached<array2<real>> v_values;  // (vel_npts, ncells)
+  int curve_order = 2;
+  int vel_curve_order = 2;
+  int time_smooth_width = 0;
+  int time_smooth_iter = 0;
+  int vel_time_smooth_width = 0;
+  int vel_time_smooth_iter = 0;
+  int space_smooth_iter = 0;
+  int space_smooth_width = 0;
+  int vel_space_smooth_iter = 0;
+  int vel_space_smooth_width = 0;
+  std::string data_file;
+  std::string data_path;
+  std::string vel_data_file;
+  std::string vel_data_path;
+};
+
+// Cross-shore boundary (type 6): level and current computed along the
+// string from the local forcing balance.
+struct xshore_bnd_record : bnd_string_fields {
+  array1<real> wse_now;
+  array1<real> u_now;
+  array1<real> v_now;
+};
+
+// Nested water level (type 7), driven by the parent_sim record `parent`.
+struct nest_wse_bnd_record : bnd_string_fields {
+  array1<real> cell_x;
+  array1<real> cell_y;
+  int curve_order = 1;   // 1 to 3
+  array1<real> times;    // (curve_order + 1) parent records held, oldest first
+  real wse_offset = 0.0f;
+  array1<real> wse_start;
+  array1<real> wse_now;
+  array2<real> values;   // (ncells, curve_order + 1); -999 where no parent value
+  int interp_npts = 0;   // 4 for a parent of this model, 3 for ADCIRC
+  attached<array2<int>> interp_index;    // (interp_npts + 1, ncells)
+  attached<array2<real>> interp_weight;  // (interp_npts, ncells)
+  bool wse_out_on = false;
+  std::string wse_out_file;
+  int parent = 0;
+};
+
+// Nested water level and velocity (type 8).
+struct nest_wse_vel_bnd_record : bnd_string_fields {
+  array1<real> cell_x;
+  array1<real> cell_y;
+  int curve_order = 1;
+  int vel_curve_order = 1;
+  real wse_offset = 0.0f;
+  array1<real> wse_start;
+  array1<real> wse_now;
+  array2<real> values;    // (ncells, curve_order + 1)
+  array1<real> u_start;
+  array1<real> u_now;
+  array2<real> u_values;  // (ncells, vel_curve_order + 1)
+  array1<real> v_start;
+  array1<real> v_now;
+  array2<real> v_values;  // (ncells, vel_curve_order + 1)
+  array1<real> times;     // (curve_order + 1)
+  array1<real> vel_times; // (vel_curve_order + 1)
+  int interp_npts = 0;
+  attached<array2<int>> interp_index;
+  attached<array2<real>> interp_weight;
+  bool wse_out_on = false;
+  bool vel_out_on = false;
+  std::string wse_out_file;
+  std::string vel_out_file;
+  int parent = 0;
+};
+
+// Tidal-database boundaries (types 9 and 10): common fields until their
+// own fields arrive.
+struct tdb_wse_bnd_record : bnd_string_fields {};
+struct tdb_wse_vel_bnd_record : bnd_string_fields {};
+
+// A parent simulation that nested boundaries take their forcing from; the
+// nested records refer to it by its number in parent_sim. Parent points
+// are the parent's cells, or the nodes of an ADCIRC mesh.
+struct parent_sim_record {
+  int par_kind = 0;            // 1 a run of this model, 2 ADCIRC
+  bool vel_on = false;         // the parent's velocities are read too
+  int curve_order = 1;         // largest water-level order of its boundaries
+  int vel_curve_order = 1;     // largest velocity order of its type-8 boundaries
+  int nrec = 0;                // parent water-level records read so far
+  int vel_nrec = 0;
+  real time_scale = 0.0f;      // parent time unit to hours
+  real par_start_day = -999.0f;  // day number of the parent's start; -999 not given
+  real time_offset = -999.0f;    // hours from this run's start; -999 not given
+  array1<real> times;          // (curve_order + 1)
+  array1<real> vel_times;      // (vel_curve_order + 1)
+  array2<real> values;         // (npar, curve_order + 1)
+  array2<real> u_values;       // (npar, vel_curve_order + 1)
+  array2<real> v_values;       // (npar, vel_curve_order + 1)
+  int npar = 0;
+  attached<array1<int>> par_active;
+  std::string control_file;
+  std::string par_grid_file;   // the record's identity
+  std::string wse_file;
+  std::string wse_path;
+  std::string vel_file;
+  std::string vel_path;
+  std::string cell_types_path;
+  bool par_telescoping = false;
+  proj_record par_proj;
+  int par_nactive = 0;
+  int par_nbr_width = 0;       // 4 Cartesian, 6 telescoping, 3 ADCIRC
+  real par_origin_x = 0.0f;
+  real par_origin_y = 0.0f;
+  real par_grid_angle = 0.0f;  // degrees
+  attached<array2<int>> par_nbr;       // (npar, par_nbr_width)
+  attached<array2<int>> par_nbr_side;  // (npar, par_nbr_width)
+  attached<array1<int>> par_nnbr;
+  int par_nelem = 0;
+  attached<array2<int>> par_elem;      // (3, par_nelem)
+  attached<array1<real>> par_dx;
+  attached<array1<real>> par_dy;
+  attached<array1<real>> par_x;
+  attached<array1<real>> par_y;
+  attached<array1<real>> par_z;
+};
+
+// The values of one PARENT sub-block of a nested boundary block.
+struct bnd_parent_values {
+  std::string ctl_file;
+  std::string grid_file;
+  proj_record proj;
+  real start_day = -999.0f;    // day number, -999 not given
+  real start_hours = -999.0f;  // hours from this run's start, -999 not given
+  std::string wse_file;
+  std::string wse_path;
+  std::string vel_file;
+  std::string vel_path;
+  int wse_order = 1;
+  int vel_order = 1;
+};
+
+}  // namespace xur

@@ -19,7 +19,7 @@
 #include "frame/fortran_format.h"
 #include "frame/free_format.h"
 #include "frame/text.h"
-#include "numerics/convection.h"
+#include "numerics/convection_choice.h"
 #include "run/model_run.h"
 
 namespace xur {

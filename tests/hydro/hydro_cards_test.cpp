@@ -388,7 +388,7 @@ TEST_F(flow_run_fixture, EveryHydroCardPassesTheCardLoop) {
   for (const std::string& line : every_hydro_card) text += line + "\n";
   cards(text + "END_PARAMETERS\n");
   read_cards(*run);
-  for (const std::string& line : console()) EXPECT_EQ(line.find(" not found"), std::string::npos) << line;
+  for (const std::string& line : console.lines()) EXPECT_EQ(line.find(" not found"), std::string::npos) << line;
   EXPECT_EQ(run->files.params_file, dir.path() + "/case_mp.h5");
 }
 
@@ -419,7 +419,7 @@ TEST_F(flow_run_fixture, BadHydroCardValuesStop) {
     cards(c.text);
     EXPECT_THROW(read_cards(*run), fatal_stop);
     EXPECT_EQ(file(), as_written(c.lines));
-    EXPECT_EQ(console().back(), "   Press any key to continue.");
+    EXPECT_EQ(console.lines().back(), "   Press any key to continue.");
     EXPECT_EQ(run->eq_solver.solver_type, solver_gmres);
   }
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "numerics/function_library.h"
+#include "numerics/special_functions.h"
 #include "sediment/transport/totcorr_table_data.h"
 
 namespace xur {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "numerics/function_library.h"
+#include "numerics/special_functions.h"
 #include "run/model_run.h"
 #include "wave/physics/depth_limited_height.h"
 

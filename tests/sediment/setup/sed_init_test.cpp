@@ -181,7 +181,7 @@ TEST(SedInit, StopsOnGrainsThatCannotBeModelled) {
     SCOPED_TRACE(r.cards);
     init_run t;
     EXPECT_TRUE(t.init_stops(r.cards));
-    EXPECT_TRUE(test::has_tokens(t.console(), r.lines)) << ::testing::PrintToString(t.console());
+    EXPECT_TRUE(test::has_tokens(t.console.lines(), r.lines)) << ::testing::PrintToString(t.console.lines());
   }
 }
 
@@ -407,15 +407,15 @@ TEST(SedInit, AdaptationLengthMap) {
     t.write_datasets({{"Datasets/Length", {5, 10, 0, 40}}});
     EXPECT_TRUE(t.init_stops("CONSTANT_GRAIN_SIZE 0.2\nADAPTATION_METHOD_TOTAL SPATIAL_LENGTH\n"
                              "ADAPTATION_LENGTH_DATASET " + t.run->files.grid_file + " Datasets/Length\n"));
-    EXPECT_TRUE(test::has_tokens(t.console(), {"ERROR: Adaptation length must be larger than 0",
+    EXPECT_TRUE(test::has_tokens(t.console.lines(), {"ERROR: Adaptation length must be larger than 0",
                                                "File: " + t.run->files.grid_file, "Path: Datasets/Length",
                                                "Cell: 3", "Adaptation length: 0.00000000 m"}))
-        << ::testing::PrintToString(t.console());
+        << ::testing::PrintToString(t.console.lines());
   }
   {
     init_run t;
     EXPECT_TRUE(t.init_stops("CONSTANT_GRAIN_SIZE 0.2\nADAPTATION_METHOD_TOTAL SPATIAL_LENGTH\n"));
-    EXPECT_TRUE(test::has_tokens(t.console(), {"ERROR: Missing adaptation length dataset",
+    EXPECT_TRUE(test::has_tokens(t.console.lines(), {"ERROR: Missing adaptation length dataset",
                                                "Card: ADAPTATION_LENGTH_DATASET"}));
   }
 }

@@ -14,6 +14,8 @@ constexpr real earth_radius = 6371000.0f;  // m
 
 real coriolis_param(real latitude_deg) { return two_omega * std::sin(latitude_deg * deg2rad); }
 
+real coriolis_beta(real latitude_deg) { return two_omega * std::cos(latitude_deg * deg2rad) / earth_radius; }
+
 void coriolis_beta_plane(real lat0_deg, real y0, const array1<real>& y, array1<real>& f) {
   const real lat0 = lat0_deg * deg2rad;
   for (int i = 1; i <= y.size(); ++i)

@@ -13,6 +13,8 @@
 namespace xur {
 
 real coriolis_param(real latitude_deg);
+// beta = df/dy = 2 Omega cos(phi) / R, 1/(m s).
+real coriolis_beta(real latitude_deg);
 // Beta-plane parameter for every cell: f(i) from y(i) around (lat0, y0).
 void coriolis_beta_plane(real lat0_deg, real y0, const array1<real>& y, array1<real>& f);
 

@@ -125,7 +125,7 @@ bool physics_card(model_run& run, const card_stream& cards, const std::string& k
     card_boolean(d, cards, hp.narrow_channels_on);
   } else if (is(keyword, {"CORIOLIS_APPROXIMATION", "CORIOLIS_PLANE"})) {
     const std::string word = lower_case(card_word_value(run, cards));
-    hp.coriolis_opt = word.compare(0, 1, "b") == 0 ? coriolis_beta_plane : coriolis_f_plane;
+    hp.coriolis_opt = word.compare(0, 1, "b") == 0 ? coriolis_opt_beta_plane : coriolis_opt_f_plane;
   } else {
     return false;
   }

@@ -30,7 +30,7 @@ enum turb_model_code : int {
 inline constexpr std::array<const char*, 6> turb_model_names = {"CONSTANT",   "FALCONER",      "PARABOLIC",
                                                                  "SUBGRID-WU", "MIXING-LENGTH", "SUBGRID"};
 
-enum coriolis_code : int { coriolis_f_plane = 1, coriolis_beta_plane = 2 };
+enum coriolis_code : int { coriolis_opt_f_plane = 1, coriolis_opt_beta_plane = 2 };
 
 // Time schemes (run_clock::solution_scheme).
 enum solution_scheme_code : int {
@@ -93,7 +93,7 @@ struct hydro_params {
   real eddy_len4 = 0.0f;       // m^4, its square
 
   // Coriolis.
-  int coriolis_opt = coriolis_f_plane;
+  int coriolis_opt = coriolis_opt_f_plane;
   real coriolis_f0 = 0.0f;     // 1/s, at the average latitude
   real coriolis_beta = 0.0f;   // 1/(m s), along the grid's y axis (beta-plane)
 

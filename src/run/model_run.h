@@ -29,6 +29,7 @@
 #include "grid/grid_record.h"
 #include "hydro/flow_state.h"
 #include "hydro/friction_state.h"
+#include "hydro/hydro_maxima.h"
 #include "hydro/hydro_params.h"
 #include "input/hotstart_state.h"
 #include "numerics/advection_settings.h"
@@ -70,6 +71,7 @@ struct model_run {
   // hydro: the hydrodynamic model and bed friction
   hydro_params hydro;                // physical parameters and numerical switches
   flow_state flow;                   // flow fields now and at the previous levels
+  hydro_maxima maxima;               // largest level, velocities and Courant number of the last report
   friction_state friction;           // bottom-friction settings and coefficients
 
   // input: initial condition and hot start

@@ -80,7 +80,7 @@ TEST(ProgramFlow, DiagnosticFileCardMovesLaterMessages) {
   xur::test::scratch_dir dir("diagfile");
   dir.write("logs/.keep", "");
   dir.write("case.xrcards",
-            xur::test::make_grid(dir) + "EARLY_TYPO 1\nDIAGNOSTIC_LEVEL 3\nDIAGNOSTIC_FILE logs/diag2.txt\nLATER_TYPO 1\nEND_PARAMETERS\n");
+            xur::test::make_grid(dir) + "HYDRO_TIMESTEP 60\nEARLY_TYPO 1\nDIAGNOSTIC_LEVEL 3\nDIAGNOSTIC_FILE logs/diag2.txt\nLATER_TYPO 1\nEND_PARAMETERS\n");
   auto r = xur::test::run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output.find("DIAGNOSTIC_LEVEL not found"), std::string::npos);
@@ -125,7 +125,7 @@ TEST_F(CardReader, CardLoopSkipsCommentsAndSteeringCardsAndReportsTheRest) {
 }
 
 TEST_F(CardReader, WithoutVersionCardAndWithATelescopingFile) {
-  cards("END_PARAMETERS\n");
+  cards("HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
   // Two active cells side by side.
   dir.write("case.tel",
             "two cells\n0 0 0 2\n"
@@ -149,7 +149,7 @@ TEST_F(CardReader, StartStateSetsTheWaterLevelFromThePressure) {
   // A closed basin at rest: the first update dries every cell by the pond
   // rule, so the start-up switches ponding on and every active cell is wet
   // again; the ghost cells behind the closed edges stay dry.
-  cards("END_PARAMETERS\n");
+  cards("HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
   read_cards(*run);
   const flow_state& f = run->flow;
   const int ncells = 12, ncellsD = 12 + 14;  // the 4 x 3 cells of the test grid and their ghosts
@@ -190,7 +190,7 @@ TEST_F(CardReader, BadCardsStopWithoutConsumingTheNextCard) {
 }
 
 TEST_F(CardReader, InvalidBooleanOnlyWarns) {
-  cards("DEBUG_MODE OF\nEND_PARAMETERS\n");
+  cards("DEBUG_MODE OF\nHYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
   read_cards(*run);
   EXPECT_FALSE(run->diagnostics.debug_mode);
   const auto lines = file();

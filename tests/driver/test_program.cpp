@@ -69,7 +69,7 @@ TEST(Program, WaveOnlyRunWritesBannerAndBothBlocks) {
 
 TEST(Program, FlowRunEndBlockHasSpeedLine) {
   scratch_dir dir("flow");
-  dir.write("case.xrcards", make_grid(dir) + "END_PARAMETERS\n");
+  dir.write("case.xrcards", make_grid(dir) + "HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
   run_result r = run_program({program_path(), "case.xrcards"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.output;
   std::vector<std::string> file = rtrimmed(read_lines(dir.file("XUR_DIAG.txt")));

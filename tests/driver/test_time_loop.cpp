@@ -50,8 +50,7 @@ TEST_F(TimeLoop, AnHourAtSixtySecondsTakesSixtySteps) {
 }
 
 TEST_F(TimeLoop, ZeroDurationWritesBothBlocksAndTakesNoStep) {
-  // Without a step card too: no step is taken, so none is needed.
-  cards("END_PARAMETERS\n");
+  cards("HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
   flow_main(*run);
   EXPECT_EQ(run->clock.ntime, 0);
   EXPECT_EQ(count("  START OF SIMULATION"), 1);
@@ -60,13 +59,20 @@ TEST_F(TimeLoop, ZeroDurationWritesBothBlocksAndTakesNoStep) {
 }
 
 TEST_F(TimeLoop, ARunWithoutATimeStepStopsBeforeTheLoop) {
-  cards("DURATION_RUN 1\nEND_PARAMETERS\n");
-  EXPECT_THROW(flow_main(*run), fatal_stop);
-  EXPECT_EQ(run->clock.ntime, 0);
-  const auto in_file = file();
-  ASSERT_GE(in_file.size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(in_file.end() - 3, in_file.end()),
-            xur::test::as_written({"", "ERROR: Invalid time step: ", "   0.00000000"}));
+  // Even a run of no duration: the initialisation needs the step.
+  for (const char* text : {"DURATION_RUN 1\nEND_PARAMETERS\n", "END_PARAMETERS\n"}) {
+    SCOPED_TRACE(text);
+    SetUp();
+    cards(text);
+    EXPECT_THROW(flow_main(*run), fatal_stop);
+    EXPECT_EQ(run->clock.ntime, 0);
+    EXPECT_EQ(count("  START OF SIMULATION"), 0);
+    const auto lines = file();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+              xur::test::as_written({"", "ERROR: Invalid time step: ", "   0.00000000",
+                                     "  The card HYDRO_TIMESTEP sets the time step"}));
+  }
 }
 
 TEST_F(TimeLoop, ReportsAtStepElevenAndEveryInterval) {

@@ -49,7 +49,7 @@ TEST(MakeCartesianGrid, BayGridRunsThroughTheProgram) {
   scratch_dir dir("bayrun");
   const auto made = make_grid(bay, dir.path());
   ASSERT_EQ(made.status, 0) << made.output;
-  dir.write("bay.xrcards", read_file(dir.file("bay.cards")) + "END_PARAMETERS\n");
+  dir.write("bay.xrcards", read_file(dir.file("bay.cards")) + "HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
   const auto r = run_program({xur::test::program_path(), "bay.xrcards"}, dir.path());
   const auto lines = without_trailing_blanks(split_lines(r.output));
   EXPECT_EQ(r.status, 0) << r.output;

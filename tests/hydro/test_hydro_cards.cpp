@@ -167,7 +167,7 @@ struct card_run {
   std::string console() const { return capture.console.out.str(); }
 };
 
-TEST(hydro_cards, EveryKeywordIsClaimedAndOthersAreNot) {
+TEST(HydroCards, EveryKeywordIsClaimedAndOthersAreNot) {
   card_run r;
   for (const std::string& line : every_hydro_card) EXPECT_TRUE(r.card(line)) << line;
   EXPECT_EQ(r.console(), "");
@@ -182,7 +182,7 @@ TEST(hydro_cards, EveryKeywordIsClaimedAndOthersAreNot) {
   EXPECT_EQ(other.console(), "");
 }
 
-TEST(hydro_cards, DefaultsOfEveryRecord) {
+TEST(HydroCards, DefaultsOfEveryRecord) {
   card_run r;
   const model_run& run = *r.run;
   const hydro_params& hp = run.hydro;
@@ -197,7 +197,7 @@ TEST(hydro_cards, DefaultsOfEveryRecord) {
   EXPECT_EQ(hp.turb_model, turb_subgrid);
   EXPECT_EQ(hp.eddy_bottom, 0.0667f);
   EXPECT_EQ(hp.eddy_max, 20.0f);
-  EXPECT_EQ(hp.coriolis_opt, coriolis_f_plane);
+  EXPECT_EQ(hp.coriolis_opt, coriolis_opt_f_plane);
   const hydro_params& hn = run.hydro;
   EXPECT_EQ(hn.iter_print_interval, 10);
   EXPECT_EQ(hn.wse_max, 196.2f);
@@ -218,7 +218,7 @@ TEST(hydro_cards, DefaultsOfEveryRecord) {
 }
 
 // Edge cases of the values, each from a fresh run after the defaults.
-TEST(hydro_cards, ValuesAndTheirEdgeCases) {
+TEST(HydroCards, ValuesAndTheirEdgeCases) {
   struct value_case {
     std::vector<std::string> lines;
     std::function<void(const model_run&)> check;
@@ -363,7 +363,7 @@ TEST(hydro_cards, ValuesAndTheirEdgeCases) {
   }
 }
 
-TEST(hydro_cards, SwitchingTermsOffWarnsOnlyForOff) {
+TEST(HydroCards, SwitchingTermsOffWarnsOnlyForOff) {
   card_run on;
   ASSERT_TRUE(on.card("USE_ADVECTION_TERMS off"));
   ASSERT_TRUE(on.card("USE_MIXING_TERMS ON"));
@@ -383,7 +383,9 @@ TEST(hydro_cards, SwitchingTermsOffWarnsOnlyForOff) {
                                        "  Only recomended for testing or idealized cases"}));
 }
 
-TEST_F(flow_run_fixture, EveryHydroCardPassesTheCardLoop) {
+struct HydroCardLoop : flow_run_fixture {};
+
+TEST_F(HydroCardLoop, EveryHydroCardPassesTheCardLoop) {
   std::string text;
   for (const std::string& line : every_hydro_card) text += line + "\n";
   cards(text + "END_PARAMETERS\n");
@@ -394,7 +396,7 @@ TEST_F(flow_run_fixture, EveryHydroCardPassesTheCardLoop) {
 
 // Bad values stop the run naming the card; the next line is never taken
 // as the value.
-TEST_F(flow_run_fixture, BadHydroCardValuesStop) {
+TEST_F(HydroCardLoop, BadHydroCardValuesStop) {
   struct bad_case {
     std::string text;
     std::vector<std::string> lines;
@@ -424,7 +426,7 @@ TEST_F(flow_run_fixture, BadHydroCardValuesStop) {
   }
 }
 
-TEST(hydro_cards_program, InvalidTimeStepEndsWithStatusOneOnEmptyInput) {
+TEST(HydroCardsProgram, InvalidTimeStepEndsWithStatusOneOnEmptyInput) {
   xur::test::scratch_dir dir("timestep");
   dir.write("case.xrcards", xur::test::make_grid(dir) + "HYDRO_TIMESTEP 0 sec\nEND_PARAMETERS\n");
   auto r = xur::test::run_program({xur::test::program_path(), "case.xrcards"}, dir.path(), "");

@@ -115,7 +115,7 @@ struct wet_case {
   picture expected;
 };
 
-struct wet_dry : flow_run_fixture {
+struct WetDry : flow_run_fixture {
   // A run on the grid of the picture, the start-up done, then the beds of
   // the picture, a level of 0 everywhere and unit face fluxes and face
   // viscosities, ready for one update.
@@ -131,7 +131,7 @@ struct wet_dry : flow_run_fixture {
   }
 };
 
-TEST_F(wet_dry, ChannelPondAndBasinCases) {
+TEST_F(WetDry, ChannelPondAndBasinCases) {
   const std::vector<wet_case> cases = {
       {"one-cell dead end dries back from its tip",
        {"DDD####",
@@ -281,9 +281,10 @@ TEST_F(wet_dry, ChannelPondAndBasinCases) {
   }
 }
 
-TEST_F(wet_dry, DryingDepthIsWetAndDryDepthsAreRaisedToTheMinimum) {
-  prepare({"DDDD", "DDDD", "DDDD"}, "MIN_DEPTH 0.01\n");
+TEST_F(WetDry, DryingDepthIsWetAndDryDepthsAreRaisedToTheMinimum) {
+  prepare({"DDDD", "DDDD", "DDDD"});
   model_run& r = *run;
+  r.hydro.min_depth = 0.01f;  // the initialisation makes it the drying depth
   r.hydro.narrow_channels_on = true;
   r.hydro.ponding_on = true;
   const int equal = cell_at(r, 2, 2), below = cell_at(r, 3, 2), above_bed = cell_at(r, 4, 2);
@@ -299,7 +300,7 @@ TEST_F(wet_dry, DryingDepthIsWetAndDryDepthsAreRaisedToTheMinimum) {
   EXPECT_EQ(r.flow.h(above_bed), 0.01f);
 }
 
-TEST_F(wet_dry, NewlyWetCellStartsFromItsWetNeighbours) {
+TEST_F(WetDry, NewlyWetCellStartsFromItsWetNeighbours) {
   // The centre was dry at the previous level; its north and east
   // neighbours are wet and flowing, its south and west neighbours dry.
   prepare({"DDD",
@@ -330,7 +331,7 @@ TEST_F(wet_dry, NewlyWetCellStartsFromItsWetNeighbours) {
   EXPECT_EQ(f.u(north), 1.0f);           // cells wet before keep theirs
 }
 
-TEST_F(wet_dry, WallDistanceIsTheDistanceToTheNearestDryCell) {
+TEST_F(WetDry, WallDistanceIsTheDistanceToTheNearestDryCell) {
   const picture depths = {"DDD####", "DDD####", "DDDDDDD", "DDD####", "DDD####"};
   prepare(depths, "TURBULENCE_MODEL MIXING-LENGTH\n");
   model_run& r = *run;

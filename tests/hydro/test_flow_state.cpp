@@ -34,7 +34,9 @@ struct alloc_case {
   bool implicit_set, three_level_set, explicit_set, dwall, start_depth;
 };
 
-TEST_F(flow_run_fixture, AllocationFollowsTheSettings) {
+struct FlowState : flow_run_fixture {};
+
+TEST_F(FlowState, AllocationFollowsTheSettings) {
   cards("HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
   dir.write("case.tel", bay_tel);
   read_cards(*run);

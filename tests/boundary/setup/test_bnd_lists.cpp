@@ -30,7 +30,7 @@ struct record_with_owned : bnd_string_fields {
   array1<real> wse_now;
 };
 
-TEST(bnd_lists, AppendingKeepsTheEarlierRecords) {
+TEST(BndLists, AppendingKeepsTheEarlierRecords) {
   array1<record_with_owned> list;
   for (int n = 1; n <= 2; ++n) {
     ASSERT_EQ(bnd_append(list), n);
@@ -77,7 +77,7 @@ TEST(bnd_lists, AppendingKeepsTheEarlierRecords) {
   EXPECT_EQ(copy.wse_now.vec(), list(1).wse_now.vec());
 }
 
-TEST(bnd_lists, ThirdFluxRecordLeavesTheFirstTwo) {
+TEST(BndLists, ThirdFluxRecordLeavesTheFirstTwo) {
   bnd_lists b;
   bnd_add_flux(b);
   bnd_add_flux(b);
@@ -107,7 +107,7 @@ void string_of(R& r, int first, int n) {
   r.faces = shared_cells(faces);
 }
 
-TEST(bnd_lists, StringsFollowTheTypesWhateverTheOrderOfAppending) {
+TEST(BndLists, StringsFollowTheTypesWhateverTheOrderOfAppending) {
   bnd_lists b;
   bnd_add_xshore(b);
   string_of(b.xshore_bnd(1), 40, 1);
@@ -139,7 +139,9 @@ TEST(bnd_lists, StringsFollowTheTypesWhateverTheOrderOfAppending) {
   EXPECT_EQ(b.bnd_string(1).faces.vec(), (std::vector<int>{4, 4, 4}));
 }
 
-TEST_F(flow_run_fixture, WithoutBoundariesEveryGhostFaceIsClosed) {
+struct BndListsRun : flow_run_fixture {};
+
+TEST_F(BndListsRun, WithoutBoundariesEveryGhostFaceIsClosed) {
   cards("HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
   read_cards(*run);
   const bnd_lists& b = run->bnd;
@@ -168,7 +170,7 @@ TEST_F(flow_run_fixture, WithoutBoundariesEveryGhostFaceIsClosed) {
   EXPECT_EQ(ghosts, all);
 }
 
-TEST_F(flow_run_fixture, FacesOfAStringAreNotClosed) {
+TEST_F(BndListsRun, FacesOfAStringAreNotClosed) {
   cards("HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
   read_cards(*run);
   bnd_lists& b = run->bnd;

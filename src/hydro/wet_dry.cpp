@@ -205,7 +205,7 @@ void wetdry_ponding(model_run& run) {
       const int c = str.cells(e);
       flag(c) = f.iwet(c);
       const int ghost = g.cell2cell(str.faces(e), c);
-      flag(ghost) = f.iwet(ghost);
+      if (ghost >= 1) flag(ghost) = f.iwet(ghost);
     }
   }
   struct_copy_cells(run, f.iwet, flag);

@@ -1,0 +1,462 @@
+// make_wave_case: writes the input files of a wave-model case for tests and
+// examples: a depth file, a water-level file and a spectrum file.
+//
+// The case is described by key=value words:
+//   depth=FILE level=FILE spectrum=FILE   the files to write (at least one)
+// Grid, for the depth and water-level files:
+//   ni=N nj=N dx=W           cells along x and y and the cell size (required)
+//   dy=H                     cells of dx by H; dy=var with widths=W1,...,Wni
+//                            and heights=H1,...,Hnj for variable widths
+//   depths=const:D           depth (m, positive down) of every cell, or
+//   depths=plane:D0,SX,SY    D0 + SX x + SY y at the cell centre, x = (i - 1/2) dx,
+//                            y = (j - 1/2) dx
+//   cell=I,J,D               the depth of one cell (repeatable)
+// Water level:
+//   levels=const:L|plane:L0,SX,SY   the level of every cell (default 0)
+//   level_cell=I,J,L         the level of one cell; -999 marks a missing level (repeatable)
+//   level_records=N          records of the same field (default 1)
+// Spectrum file:
+//   freqs=F1,F2,...          the frequencies (Hz), or
+//   freq_range=F1,DF,N       N frequencies from F1 in steps of DF
+//   nd=N                     direction bins (default 35)
+//   nest=POINTS,AZIMUTH      the header of a nested boundary; each record holds
+//                            POINTS spectra with point=X,Y,HS (repeatable, in order)
+//   stamps=S1,S2,...         one record per stamp (none: the header alone)
+//   wind=SPEED,DIR wl=L freq=F   the other values of each time-stamp line (default 0)
+//   hs=H tp=T dir=D          a JONSWAP spectrum of significant height H (m), peak
+//                            period T (s) and mean direction D (degrees, 0 along the
+//                            grid's x axis) with cos^2s((theta - D)/2) spreading;
+//   gamma=G spread=S         peak enhancement (default 3.3) and s (default 10)
+//   bin=I,K,E                the density E at frequency I and bin K, added (repeatable)
+//   view=1                   bins of a run with a second view (width 180/nd degrees)
+//   cut=N                    the last record ends after N of its densities
+//
+// The JONSWAP densities are scaled so that 4 sqrt(dtheta sum S df) is H with
+// the wave model's widths: dtheta = 180/(nd + 1) degrees (180/nd with view=1),
+// df the half distance of the neighbouring frequencies (the end bins take
+// their neighbour's width). Bin k lies at k dtheta - 90 degrees (shifted by half
+// a bin with view=1).
+//
+// Existing files are never replaced. A bad description prints the usage and
+// exits with status 2; a file that cannot be written exits with 1.
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const usage =
+    "usage: make_wave_case [depth=FILE] [level=FILE] [spectrum=FILE] [ni=N nj=N dx=W [dy=H|dy=var "
+    "widths=... heights=...] [depths=const:D|plane:D0,SX,SY] [cell=I,J,D]... [levels=const:L|plane:L0,SX,SY] "
+    "[level_cell=I,J,L]... [level_records=N]] [freqs=F,...|freq_range=F1,DF,N [nd=N] [nest=P,AZ] "
+    "[point=X,Y,HS]... [stamps=S,...] [wind=U,D] [wl=L] [freq=F] [hs=H tp=T dir=D [gamma=G] [spread=S]] "
+    "[bin=I,K,E]... [view=1] [cut=N]]";
+
+constexpr double pi = 3.14159265358979323846;
+constexpr double g = 9.806;
+
+struct bad_description {
+  std::string why;
+};
+
+std::vector<std::string> split(const std::string& text, char sep) {
+  std::vector<std::string> parts;
+  std::size_t begin = 0;
+  for (;;) {
+    const std::size_t end = text.find(sep, begin);
+    parts.push_back(text.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+    if (end == std::string::npos) return parts;
+    begin = end + 1;
+  }
+}
+
+double number(const std::string& key, const std::string& text) {
+  errno = 0;
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v)) {
+    throw bad_description{key + ": not a number: " + text};
+  }
+  return v;
+}
+
+int integer(const std::string& key, const std::string& text, int lo, int hi) {
+  const double v = number(key, text);
+  if (v != std::floor(v) || v < lo || v > hi) {
+    throw bad_description{key + ": not a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                          ": " + text};
+  }
+  return static_cast<int>(v);
+}
+
+std::vector<double> numbers(const std::string& key, const std::string& text, std::size_t n = 0) {
+  std::vector<double> v;
+  for (const std::string& part : split(text, ',')) v.push_back(number(key, part));
+  if (n > 0 && v.size() != n) throw bad_description{key + ": give " + std::to_string(n) + " values"};
+  return v;
+}
+
+struct plane {
+  double v0 = 0.0, sx = 0.0, sy = 0.0;
+  double at(double x, double y) const { return v0 + sx * x + sy * y; }
+};
+
+plane field(const std::string& key, const std::string& text) {
+  const auto colon = text.find(':');
+  const std::string kind = text.substr(0, colon);
+  const std::string rest = colon == std::string::npos ? std::string() : text.substr(colon + 1);
+  plane p;
+  if (kind == "const") {
+    p.v0 = number(key, rest);
+  } else if (kind == "plane") {
+    const auto v = numbers(key, rest, 3);
+    p = plane{v[0], v[1], v[2]};
+  } else {
+    throw bad_description{key + ": give const:V or plane:V0,SX,SY"};
+  }
+  return p;
+}
+
+struct cell_value {
+  int i, j;
+  double v;
+};
+
+struct description {
+  std::string depth_file, level_file, spectrum_file;
+  int ni = 0, nj = 0;
+  double dx = 0.0;
+  std::string dy;  // empty, a number, or "var"
+  std::vector<double> widths, heights;
+  plane depths, levels;
+  std::vector<cell_value> cells, level_cells;
+  int level_records = 1;
+
+  std::vector<double> freqs;
+  int nd = 35;
+  bool nest = false;
+  int points = 1;
+  double azimuth = 0.0;
+  std::vector<std::vector<double>> point_values;  // x, y, hs
+  std::vector<std::string> stamps;
+  double wind_speed = 0.0, wind_dir = 0.0, wl = 0.0, rec_freq = 0.0;
+  bool jonswap = false;
+  double hs = 0.0, tp = 0.0, dir = 0.0, gamma = 3.3, spread = 10.0;
+  std::vector<std::vector<double>> bins;  // i, k, e
+  bool view = false;
+  long cut = -1;
+};
+
+cell_value cell(const std::string& key, const std::string& text, int ni, int nj) {
+  const auto v = numbers(key, text, 3);
+  const int i = static_cast<int>(v[0]), j = static_cast<int>(v[1]);
+  if (v[0] != i || v[1] != j || i < 1 || i > ni || j < 1 || j > nj) {
+    throw bad_description{key + ": cell outside the grid: " + text};
+  }
+  return cell_value{i, j, v[2]};
+}
+
+description parse(int argc, char** argv) {
+  std::map<std::string, std::string> words;
+  std::map<std::string, std::vector<std::string>> repeated;
+  static const char* const single_keys[] = {
+      "depth", "level", "spectrum", "ni", "nj", "dx", "dy", "widths", "heights", "depths", "levels",
+      "level_records", "freqs", "freq_range", "nd", "nest", "stamps", "wind", "wl", "freq", "hs", "tp",
+      "dir", "gamma", "spread", "view", "cut"};
+  static const char* const repeat_keys[] = {"cell", "level_cell", "point", "bin"};
+  for (int a = 1; a < argc; ++a) {
+    const std::string word = argv[a];
+    const auto eq = word.find('=');
+    if (eq == std::string::npos || eq == 0) throw bad_description{"not a key=value word: " + word};
+    const std::string key = word.substr(0, eq), value = word.substr(eq + 1);
+    bool known = false;
+    for (const char* k : repeat_keys) {
+      if (key == k) {
+        repeated[key].push_back(value);
+        known = true;
+      }
+    }
+    if (known) continue;
+    for (const char* k : single_keys) known = known || key == k;
+    if (!known) throw bad_description{"unknown key: " + key};
+    if (!words.emplace(key, value).second) throw bad_description{"given twice: " + key};
+  }
+  auto has = [&](const char* k) { return words.count(k) > 0; };
+
+  description d;
+  if (has("depth")) d.depth_file = words["depth"];
+  if (has("level")) d.level_file = words["level"];
+  if (has("spectrum")) d.spectrum_file = words["spectrum"];
+  if (d.depth_file.empty() && d.level_file.empty() && d.spectrum_file.empty()) {
+    throw bad_description{"give depth=, level= or spectrum="};
+  }
+
+  if (!d.depth_file.empty() || !d.level_file.empty()) {
+    for (const char* k : {"ni", "nj", "dx"}) {
+      if (!has(k)) throw bad_description{std::string("missing: ") + k};
+    }
+    d.ni = integer("ni", words["ni"], 1, 100000);
+    d.nj = integer("nj", words["nj"], 1, 100000);
+    d.dx = number("dx", words["dx"]);
+    if (has("dy")) {
+      d.dy = words["dy"];
+      if (d.dy == "var") {
+        if (!has("widths") || !has("heights")) throw bad_description{"dy=var needs widths= and heights="};
+        d.widths = numbers("widths", words["widths"], static_cast<std::size_t>(d.ni));
+        d.heights = numbers("heights", words["heights"], static_cast<std::size_t>(d.nj));
+      } else {
+        number("dy", d.dy);
+      }
+    }
+    if (has("depths")) d.depths = field("depths", words["depths"]);
+    if (has("levels")) d.levels = field("levels", words["levels"]);
+    for (const auto& c : repeated["cell"]) d.cells.push_back(cell("cell", c, d.ni, d.nj));
+    for (const auto& c : repeated["level_cell"]) d.level_cells.push_back(cell("level_cell", c, d.ni, d.nj));
+    if (has("level_records")) d.level_records = integer("level_records", words["level_records"], 1, 100000);
+  }
+
+  if (!d.spectrum_file.empty()) {
+    if (has("freqs")) {
+      d.freqs = numbers("freqs", words["freqs"]);
+    } else if (has("freq_range")) {
+      const auto v = numbers("freq_range", words["freq_range"], 3);
+      const int n = integer("freq_range", split(words["freq_range"], ',')[2], 1, 100000);
+      for (int k = 0; k < n; ++k) d.freqs.push_back(v[0] + k * v[1]);
+    } else {
+      throw bad_description{"the spectrum needs freqs= or freq_range="};
+    }
+    for (double f : d.freqs) {
+      if (!(f > 0.0)) throw bad_description{"every frequency must be above 0"};
+    }
+    if (has("nd")) d.nd = integer("nd", words["nd"], 1, 100000);
+    if (has("nest")) {
+      const auto v = numbers("nest", words["nest"], 2);
+      d.nest = true;
+      d.points = integer("nest", split(words["nest"], ',')[0], 1, 100000);
+      d.azimuth = v[1];
+    }
+    for (const auto& p : repeated["point"]) d.point_values.push_back(numbers("point", p, 3));
+    if (!d.point_values.empty() && (!d.nest || static_cast<int>(d.point_values.size()) != d.points)) {
+      throw bad_description{"point=: give one per point of nest="};
+    }
+    if (has("stamps")) d.stamps = split(words["stamps"], ',');
+    for (const auto& s : d.stamps) number("stamps", s);
+    if (has("wind")) {
+      const auto v = numbers("wind", words["wind"], 2);
+      d.wind_speed = v[0];
+      d.wind_dir = v[1];
+    }
+    if (has("wl")) d.wl = number("wl", words["wl"]);
+    if (has("freq")) d.rec_freq = number("freq", words["freq"]);
+    if (has("hs") || has("tp") || has("dir")) {
+      for (const char* k : {"hs", "tp", "dir"}) {
+        if (!has(k)) throw bad_description{"a JONSWAP spectrum needs hs=, tp= and dir="};
+      }
+      d.jonswap = true;
+      d.hs = number("hs", words["hs"]);
+      d.tp = number("tp", words["tp"]);
+      d.dir = number("dir", words["dir"]);
+      if (!(d.hs >= 0.0) || !(d.tp > 0.0)) throw bad_description{"hs must be 0 or more and tp above 0"};
+      if (has("gamma")) d.gamma = number("gamma", words["gamma"]);
+      if (has("spread")) d.spread = number("spread", words["spread"]);
+    }
+    for (const auto& b : repeated["bin"]) {
+      const auto v = numbers("bin", b, 3);
+      if (v[0] < 1 || v[0] > static_cast<double>(d.freqs.size()) || v[1] < 1 || v[1] > d.nd ||
+          v[0] != std::floor(v[0]) || v[1] != std::floor(v[1])) {
+        throw bad_description{"bin: no such frequency and bin: " + b};
+      }
+      d.bins.push_back(v);
+    }
+    if (has("view")) d.view = integer("view", words["view"], 0, 1) == 1;
+    if (has("cut")) d.cut = integer("cut", words["cut"], 0, 100000000);
+  }
+  return d;
+}
+
+struct write_failure {
+  std::string item;
+};
+
+// A value as the wave model reads it back: nine significant digits.
+std::string num(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.9g", v);
+  return buf;
+}
+
+void write_file(const std::string& name, const std::string& text) {
+  // Created exclusively: a file that appeared meanwhile is not replaced.
+  std::FILE* f = std::fopen(name.c_str(), "wx");
+  if (f == nullptr) throw write_failure{name};
+  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (std::fclose(f) != 0 || !written) throw write_failure{name};
+}
+
+// Values per cell, i fastest, from a plane and single-cell overrides.
+std::vector<double> cell_field(const description& d, const plane& p, const std::vector<cell_value>& cells) {
+  std::vector<double> v(static_cast<std::size_t>(d.ni) * static_cast<std::size_t>(d.nj));
+  for (int j = 1; j <= d.nj; ++j) {
+    for (int i = 1; i <= d.ni; ++i) v[(i - 1) + static_cast<std::size_t>(j - 1) * d.ni] = p.at((i - 0.5) * d.dx, (j - 0.5) * d.dx);
+  }
+  for (const cell_value& c : cells) v[(c.i - 1) + static_cast<std::size_t>(c.j - 1) * d.ni] = c.v;
+  return v;
+}
+
+// Rows from j = nj down to 1, one line each.
+std::string rows(const description& d, const std::vector<double>& v) {
+  std::string text;
+  for (int j = d.nj; j >= 1; --j) {
+    for (int i = 1; i <= d.ni; ++i) {
+      text += num(v[(i - 1) + static_cast<std::size_t>(j - 1) * d.ni]);
+      text += i < d.ni ? " " : "\n";
+    }
+  }
+  return text;
+}
+
+void write_depth(const description& d) {
+  std::string text = std::to_string(d.ni) + " " + std::to_string(d.nj) + " " + num(d.dx);
+  if (d.dy == "var") {
+    text += " 999";
+  } else if (!d.dy.empty()) {
+    text += " " + d.dy;
+  }
+  text += "\n" + rows(d, cell_field(d, d.depths, d.cells));
+  if (d.dy == "var") {
+    for (std::size_t k = 0; k < d.widths.size(); ++k) text += num(d.widths[k]) + (k + 1 < d.widths.size() ? " " : "\n");
+    for (std::size_t k = 0; k < d.heights.size(); ++k) text += num(d.heights[k]) + (k + 1 < d.heights.size() ? " " : "\n");
+  }
+  write_file(d.depth_file, text);
+}
+
+void write_level(const description& d) {
+  const std::string field = rows(d, cell_field(d, d.levels, d.level_cells));
+  std::string text = "water level from make_wave_case\n0.0\n" + field;
+  for (int r = 2; r <= d.level_records; ++r) text += std::to_string(r) + "\n" + field;
+  write_file(d.level_file, text);
+}
+
+// Densities S(i, k): frequency i, bin k, at [(i - 1) * nd + k - 1].
+std::vector<double> densities(const description& d) {
+  const int nf = static_cast<int>(d.freqs.size()), nd = d.nd;
+  std::vector<double> s(static_cast<std::size_t>(nf) * nd, 0.0);
+  if (d.jonswap && d.hs > 0.0) {
+    // Frequency widths and bin angles as the wave model takes them.
+    std::vector<double> df(nf, 0.0);
+    for (int i = 1; i + 1 < nf; ++i) df[i] = 0.5 * (d.freqs[i + 1] - d.freqs[i - 1]);
+    if (nf >= 3) {
+      df[0] = df[1];
+      df[nf - 1] = df[nf - 2];
+    } else if (nf == 2) {
+      df[0] = df[1] = d.freqs[1] - d.freqs[0];
+    } else {
+      df[0] = 1.0;
+    }
+    const double dtheta = pi / (d.view ? nd : nd + 1);
+    const double shift = d.view ? pi / 2 + dtheta / 2 : pi / 2;
+    const double fp = 1.0 / d.tp;
+    std::vector<double> e(nf), spread(nd);
+    double e_sum = 0.0, d_sum = 0.0;
+    for (int i = 0; i < nf; ++i) {
+      const double f = d.freqs[i];
+      const double sigma = f <= fp ? 0.07 : 0.09;
+      const double peak = std::exp(-(f - fp) * (f - fp) / (2.0 * sigma * sigma * fp * fp));
+      e[i] = g * g * std::pow(2.0 * pi, -4.0) * std::pow(f, -5.0) * std::exp(-1.25 * std::pow(fp / f, 4.0)) *
+             std::pow(d.gamma, peak);
+      e_sum += e[i] * df[i];
+    }
+    const double mean = d.dir * pi / 180.0;
+    for (int k = 1; k <= nd; ++k) {
+      const double theta = k * dtheta - shift;
+      spread[k - 1] = std::pow(std::fabs(std::cos((theta - mean) / 2.0)), 2.0 * d.spread);
+      d_sum += spread[k - 1] * dtheta;
+    }
+    const double m0 = d.hs * d.hs / 16.0;
+    if (e_sum > 0.0 && d_sum > 0.0) {
+      for (int i = 0; i < nf; ++i) {
+        for (int k = 0; k < nd; ++k) s[static_cast<std::size_t>(i) * nd + k] = m0 * e[i] * spread[k] / (e_sum * d_sum);
+      }
+    }
+  }
+  for (const auto& b : d.bins) {
+    s[static_cast<std::size_t>(b[0] - 1) * nd + static_cast<std::size_t>(b[1] - 1)] += b[2];
+  }
+  return s;
+}
+
+void write_spectrum(const description& d) {
+  const int nf = static_cast<int>(d.freqs.size());
+  std::string text = std::to_string(nf) + " " + std::to_string(d.nd);
+  if (d.nest) text += " " + std::to_string(d.points) + " " + num(d.azimuth);
+  text += "\n";
+  for (int i = 0; i < nf; ++i) text += num(d.freqs[i]) + ((i + 1) % 5 == 0 || i + 1 == nf ? "\n" : " ");
+  const std::vector<double> s = densities(d);
+  const int points = d.nest ? d.points : 1;
+  for (std::size_t r = 0; r < d.stamps.size(); ++r) {
+    const bool last = r + 1 == d.stamps.size();
+    for (int p = 0; p < points; ++p) {
+      text += d.stamps[r] + " " + num(d.wind_speed) + " " + num(d.wind_dir) + " " + num(d.rec_freq) + " " + num(d.wl);
+      if (d.nest) {
+        const std::vector<double> pv =
+            d.point_values.empty() ? std::vector<double>{0.0, 0.0, 0.0} : d.point_values[static_cast<std::size_t>(p)];
+        text += " " + num(pv[0]) + " " + num(pv[1]) + " " + num(pv[2]);
+      }
+      text += "\n";
+      long written = 0;
+      const bool cut_here = last && p + 1 == points && d.cut >= 0;
+      for (int i = 0; i < nf; ++i) {
+        for (int k = 0; k < d.nd; ++k) {
+          if (cut_here && written == d.cut) break;
+          text += num(s[static_cast<std::size_t>(i) * d.nd + k]);
+          text += k + 1 < d.nd ? " " : "\n";
+          ++written;
+        }
+        if (cut_here && written == d.cut) {
+          if (!text.empty() && text.back() != '\n') text += "\n";
+          break;
+        }
+      }
+    }
+  }
+  write_file(d.spectrum_file, text);
+}
+
+bool exists(const std::string& name) {
+  std::error_code ec;
+  return std::filesystem::symlink_status(name, ec).type() != std::filesystem::file_type::not_found;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  description d;
+  try {
+    d = parse(argc, argv);
+  } catch (const bad_description& e) {
+    std::cerr << "make_wave_case: " << e.why << "\n" << usage << "\n";
+    return 2;
+  }
+  for (const std::string* name : {&d.depth_file, &d.level_file, &d.spectrum_file}) {
+    if (!name->empty() && exists(*name)) {
+      std::cerr << "make_wave_case: " << *name << " exists; it is not replaced\n";
+      return 1;
+    }
+  }
+  try {
+    if (!d.depth_file.empty()) write_depth(d);
+    if (!d.level_file.empty()) write_level(d);
+    if (!d.spectrum_file.empty()) write_spectrum(d);
+  } catch (const write_failure& e) {
+    std::cerr << "make_wave_case: cannot write " << e.item << "\n";
+    return 1;
+  }
+  return 0;
+}

@@ -54,18 +54,17 @@ struct runup_cell {
   real height = 0.0f;  // m, height of the cell above the water level
 };
 
+// The structure, run-up and output lists hold exactly their cells (the
+// count is the size); the reflection lists keep their full capacity with
+// the default coefficients and a count of the entries in use.
 struct wave_cell_lists {
   int n_fwd_reflection = 0;
   array1<reflection_cell> fwd_reflection;  // forward reflecting cells; coefficient 0.5 until set
   int n_bwd_reflection = 0;
   array1<reflection_cell> bwd_reflection;  // backward reflecting cells; coefficient 0.3 until set
-  int n_feature = 0;
   array1<feature_cell> feature;            // land, reef and trench cells
-  int n_breakwater = 0;
   array1<breakwater_cell> breakwater;      // floating, porous and permeable breakwaters
-  int n_mound = 0;
   array1<mound_cell> mound;                // bottom-mound breakwaters
-  int n_runup = 0;
   array1<runup_cell> runup;                // run-up cells
   array1<grid_cell> obs;                   // observation cells, 1..|kout|
   array1<grid_cell> nest;                  // nesting output cells, 1..inest

@@ -40,6 +40,7 @@ struct wave_grid {
   int ni = 0;              // cells along x (at most wave_max_cells)
   int nj = 0;              // cells along y (at most wave_max_cells)
   real dx = 0.0f;          // m, the cell size of the depth file header
+  real dy = 0.0f;          // m, the header's dy: 0 square cells, 999 variable widths, else constant
   array1<real> width_x;    // m, width of column i, 1..ni (dx unless variable)
   array1<real> width_y;    // m, height of row j, 1..nj (dx, a constant dy, or variable)
   real length_x = 0.0f;    // m, sum of width_x: the grid's length along x

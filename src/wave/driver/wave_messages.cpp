@@ -1,7 +1,5 @@
 #include "wave/driver/wave_messages.h"
 
-#include <filesystem>
-
 #include "run/model_run.h"
 
 namespace xur {
@@ -23,9 +21,5 @@ void wave_stop(model_run& run, const message_lines& lines) {
   throw fatal_stop();
 }
 
-bool wave_file_exists(const std::string& name) {
-  std::error_code ec;
-  return !name.empty() && std::filesystem::is_regular_file(name, ec);
-}
 
 }  // namespace xur

@@ -22,7 +22,4 @@ void wave_notice(model_run& run, const message_lines& lines);
 // Lines as wave_notice, then the stop.
 [[noreturn]] void wave_stop(model_run& run, const message_lines& lines);
 
-// A named file exists and can be read as a file.
-bool wave_file_exists(const std::string& name);
-
 }  // namespace xur

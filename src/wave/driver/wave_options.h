@@ -38,10 +38,17 @@ struct wave_options {
   int spec_points = 1;        // spectra (boundary points) per record of the spectrum file
   int spec_points_2 = 1;      // the same for the second spectrum file
   bool spec2_open = false;    // the second spectrum file is open
-  bool wind_open = false;     // the wind file is open
+  bool wind_open = false;     // the wind file is open [wind_file_open]
+  bool eta_in_use = false;    // the water-level file supplies a level per time step (wave-only runs)
   bool named_form = false;    // the options file was in its named form
-  bool swsteer = false;       // the simulation file's name ends in swsteer (file-based steering)
+
+  // File-based steering: an outside procedure runs the wave model once per
+  // cycle; counter files in the working folder carry the cycle on.
+  bool swsteer = false;       // the simulation file's name ends in swsteer
   int steer_cycle = 0;        // the steering cycle number taken from that name
+  int wind_cycle = 0;         // wind records of earlier cycles (wind1.dat)
+  int wave_cycle = 0;         // second-input records of earlier cycles (wave1.dat)
+  int nest_cycle = 0;         // nesting records of earlier cycles (nest1.dat)
 };
 
 }  // namespace xur

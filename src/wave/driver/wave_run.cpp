@@ -7,11 +7,16 @@
 
 #include "frame/text.h"
 #include "run/model_run.h"
+#include "wave/driver/input/depth_file.h"
+#include "wave/driver/input/field_files.h"
 #include "wave/driver/input/options_file.h"
 #include "wave/driver/input/sim_file.h"
+#include "wave/driver/input/spectrum_header.h"
+#include "wave/driver/input/structures_file.h"
+#include "wave/driver/output/output_files.h"
 #include "wave/driver/parameter_table.h"
+#include "wave/driver/spectrum_loop.h"
 #include "wave/driver/wave_messages.h"
-#include "wave/driver/wave_steps.h"
 
 namespace xur {
 
@@ -26,6 +31,12 @@ void set_defaults(wave_model& w) {
   wave_cell_lists& c = w.cell_lists;
   c.fwd_reflection.resize(fwd_reflection_capacity, reflection_cell{0, 0, 0.5f, 0.0f});
   c.bwd_reflection.resize(bwd_reflection_capacity, reflection_cell{0, 0, 0.3f, 0.0f});
+  c.n_fwd_reflection = 0;
+  c.n_bwd_reflection = 0;
+  c.feature.clear();
+  c.breakwater.clear();
+  c.mound.clear();
+  c.runup.clear();
   w.spectrum.nest_file = false;
   w.input_fields.eta_field.fill(0.0f);
   w.stamp_high = 0;
@@ -50,16 +61,9 @@ void simulation_file(model_run& run) {
 }
 
 void open_required(model_run& run, line_reader& unit, const std::string& name, const char* what) {
-  if (!wave_file_exists(name) || !unit.open(name)) {
+  if (!file_exists(name) || !unit.open(name)) {
     wave_stop(run, {std::string("!ERROR - ") + what + " " + quoted(name) + " not found"});
   }
-}
-
-void open_output(model_run& run, std::ofstream& unit, const std::string& name) {
-  if (unit.is_open()) unit.close();
-  unit.clear();
-  unit.open(name, std::ios::out | std::ios::trunc);
-  if (!unit) wave_stop(run, {"!ERROR - Could not create " + quoted(name)});
 }
 
 // Steps 3 and 4: the input files, and the structures file, which a
@@ -72,7 +76,7 @@ void open_inputs(model_run& run) {
   open_required(run, u.depth, f[slot_depth], "Depth file");
   // A structures file that holds no line is as good as none.
   u.structures.close();
-  if (wave_file_exists(f[slot_struct]) && u.structures.open(f[slot_struct])) {
+  if (file_exists(f[slot_struct]) && u.structures.open(f[slot_struct])) {
     std::string line;
     if (u.structures.next_line(line)) {
       u.structures.step_back();
@@ -80,7 +84,7 @@ void open_inputs(model_run& run) {
       u.structures.close();
     }
   }
-  if (wave_file_exists("struct.dat")) {
+  if (file_exists("struct.dat")) {
     wave_notice(run, {" *** struct.dat FILE FOUND ***", "     Read struct.dat file", ""});
     u.structures.open("struct.dat");
   }
@@ -89,10 +93,9 @@ void open_inputs(model_run& run) {
 // Step 7: the observation outputs.
 void open_observation_files(model_run& run) {
   const wave_options& o = run.wave.options;
-  const wave_file_names& f = run.wave.file_names;
   if (o.kout == 0 || o.inolu == 2) return;
-  if (o.kout > 0) open_output(run, run.wave.units.obs_spec, f[slot_obs_spec]);
-  open_output(run, run.wave.units.selhts, f[slot_selhts]);
+  if (o.kout > 0) open_output_slot(run, run.wave.units.obs_spec, slot_obs_spec);
+  open_output_slot(run, run.wave.units.selhts, slot_selhts);
 }
 
 // The propagation knows the breaking formulas 2 and 4 only.
@@ -105,8 +108,26 @@ void coupled_irs_rule(model_run& run) {
   if (wave_coupled(run) && run.wave.options.irs == 0) run.wave.options.irs = 1;
 }
 
-// Steps 1 to 22.
-void setup(model_run& run) {
+// The observation and nesting cells index the grid.
+void check_output_cells(model_run& run) {
+  const wave_model& w = run.wave;
+  auto check = [&](const array1<grid_cell>& cells, const char* what) {
+    for (int n = 1; n <= cells.size(); ++n) {
+      const grid_cell& c = cells(n);
+      if (c.i < 1 || c.i > w.grid.ni || c.j < 1 || c.j > w.grid.nj) {
+        wave_stop(run, {"!ERROR - Options file " + quoted(w.file_names[slot_options]) + ": " + what + " cell " +
+                        std::to_string(n) + " (" + std::to_string(c.i) + ", " + std::to_string(c.j) +
+                        ") lies outside the grid of " + std::to_string(w.grid.ni) + " x " +
+                        std::to_string(w.grid.nj) + " cells"});
+      }
+    }
+  };
+  check(w.cell_lists.obs, "observation");
+  check(w.cell_lists.nest, "nesting");
+}
+
+// Steps 1 to 22; false when the spectrum input ended during the set-up.
+bool setup(model_run& run) {
   wave_model& w = run.wave;
   set_defaults(w);
   simulation_file(run);
@@ -120,12 +141,15 @@ void setup(model_run& run) {
   read_structures(run);
   check_field_files(run);
   if (!w.options.named_form) read_option_cell_lines(run);
-  if (w.options.inest != 0) open_output(run, w.units.nest_out, w.file_names[slot_nest_out]);
-  if (wave_coupled(run)) w.options.irs = w.cell_lists.n_runup > 0 ? 2 : 1;
+  check_output_cells(run);
+  if (w.options.inest != 0) open_output_slot(run, w.units.nest_out, slot_nest_out);
+  if (wave_coupled(run)) w.options.irs = !w.cell_lists.runup.empty() ? 2 : 1;
   open_output_files(run);
   open_second_input(run);
   read_spectrum_header(run);
-  if (wave_coupled(run) && run.control.steering_cycle == 1 && !run.hotstart.cold_start) skip_hot_start_spectra(run);
+  if (wave_coupled(run) && run.control.steering_cycle == 1 && !run.hotstart.cold_start) {
+    if (!skip_hot_start_spectra(run)) return false;
+  }
   write_nesting_headers(run);
   w.itms = 0;
   w.orientation = 0;
@@ -135,6 +159,7 @@ void setup(model_run& run) {
   }
   breaking_index_rule(w.options);
   coupled_irs_rule(run);
+  return true;
 }
 
 // The spectrum loop turns the grid for corners 1 and 3; callers always see
@@ -162,8 +187,9 @@ void wave_model_run(model_run& run) {
     w.orientation = 0;
     breaking_index_rule(w.options);
     coupled_irs_rule(run);
-  } else {
-    setup(run);
+  } else if (!setup(run)) {
+    end_of_input(w);
+    return;
   }
   for (;;) {
     write_parameter_table(run);

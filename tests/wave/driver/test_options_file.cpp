@@ -1,6 +1,7 @@
 // The options file in its two forms, std.dat, the checks and the stops.
 
 #include "wave/driver/input/options_file.h"
+#include "wave/driver/input/sim_file.h"
 #include "wave_run_fixture.h"
 
 using namespace xur;
@@ -14,6 +15,9 @@ struct OptionsFile : wave_run_fixture {
     dir.write("case.opt", text);
     run->wave.options = wave_options{};
     run->wave.file_names.sim_file = sim_name;
+    const steer_name steer = steering_cycle_name(sim_name);
+    run->wave.options.swsteer = steer.swsteer;
+    run->wave.options.steer_cycle = steer.cycle;
     EXPECT_TRUE(run->wave.units.options.open("case.opt"));
     try {
       read_wave_options(*run);

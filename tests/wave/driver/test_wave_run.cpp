@@ -48,8 +48,9 @@ TEST_F(WaveRun, BreakingIndexOtherThanTwoOrFourShowsTwo) {
     write_case("1 !iprp\n" + std::to_string(iwvbk) + " !iwvbk\n");
     ASSERT_EQ(run_wave(), 0) << console.out.str();
     EXPECT_EQ(run->wave.options.iwvbk, iwvbk == 4 ? 4 : 2);
-    const std::string line = " 1.0000  0.0000  0.5000  0.3000   " + std::to_string(iwvbk == 4 ? 4 : 2) +
-                             "       0       0       0       0       0";
+    // Without reflection options ark and arkr are 0; without a mud file imud is 1.
+    const std::string line = " 1.0000  0.0000  0.0000  0.0000   " + std::to_string(iwvbk == 4 ? 4 : 2) +
+                             "       0       0       0       1       0";
     EXPECT_TRUE(console_has(line)) << console.out.str();
   }
 }
@@ -63,17 +64,19 @@ TEST_F(WaveRun, StructuresFileProbeAndStructDatInWorkingFolder) {
   EXPECT_FALSE(run->wave.units.structures.is_open());
   EXPECT_FALSE(console_has(" *** struct.dat FILE FOUND ***"));
 
+  EXPECT_TRUE(run->wave.cell_lists.feature.empty());
+
   fresh_run(1);
   dir.write("case.str", "1\n2 2 0 -1.0\n");
   ASSERT_EQ(run_wave(), 0) << console.out.str();
-  ASSERT_TRUE(run->wave.units.structures.is_open());
-  EXPECT_EQ(run->wave.units.structures.position(), 0) << "the probe steps back to line 1";
+  ASSERT_EQ(run->wave.cell_lists.feature.size(), 1) << "the probe steps back to line 1";
+  EXPECT_FLOAT_EQ(run->wave.depth(2, 2), -1.0f);
 
   fresh_run(1);
   dir.write("struct.dat", "0\n");
   ASSERT_EQ(run_wave(), 0) << console.out.str();
   EXPECT_TRUE(console_has({" *** struct.dat FILE FOUND ***", "     Read struct.dat file", ""}));
-  EXPECT_EQ(run->wave.units.structures.path(), "struct.dat");
+  EXPECT_TRUE(run->wave.cell_lists.feature.empty()) << "struct.dat, which lists nothing, replaces case.str";
 }
 
 TEST_F(WaveRun, MissingFilesStopNamingThem) {
@@ -146,7 +149,7 @@ TEST_F(WaveRun, CoupledCallsReadOnceAndRepeatTheTable) {
       "  1       0       0       1       0       0       0       0       0       0",
       "",
       " akap    bf      ark     arkr   iwvbk    nonln    igrav   irunup  imud    iwnd",
-      " 4.0000  0.0000  0.5000  0.3000   2       0       0       0       0       0",
+      " 4.0000  0.0000  0.0000  0.0000   2       0       0       0       1       0",
       "",
       " isolv   inolu   iproc   iview   iroll",
       "  0       0       1       0       0",
@@ -158,11 +161,13 @@ TEST_F(WaveRun, CoupledCallsReadOnceAndRepeatTheTable) {
 }
 
 TEST_F(WaveRun, CoupledValueLineDiffersInTheKoutColumn) {
-  write_case("1 !iprp\n-1234 !kout\n");
+  std::string cells;
+  for (int k = 0; k < 1000; ++k) cells += "1 1 ";
+  write_case("1 !iprp\n1000 !kout\n" + cells + "\n");
   fresh_run(3);
   run->control.steering_cycle = 1;
   ASSERT_EQ(run_wave(), 0) << console.out.str();
-  EXPECT_TRUE(console_has("  1       0       0       1   -1234       0       0       0       0       0"));
+  EXPECT_TRUE(console_has("  1       0       0       1    1000       0       0       0       0       0"));
   const auto f = file();
   EXPECT_NE(std::find(f.begin(), f.end(), "  1       0       0       1     ***       0       0       0       0       0"),
             f.end());

@@ -6,8 +6,8 @@
 
 #include "frame/fortran_format.h"
 #include "frame/free_format.h"
+#include "frame/text.h"
 #include "run/model_run.h"
-#include "wave/driver/input/sim_file.h"
 #include "wave/driver/wave_messages.h"
 
 namespace xur {
@@ -224,7 +224,7 @@ void options_reader::read_named() {
 // only when all 25 positions are there, 7 to 25 replace their options.
 void options_reader::apply_std_dat() {
   int ibk_floor = 0;
-  if (wave_file_exists("std.dat")) {
+  if (file_exists("std.dat")) {
     line_reader std_dat;
     std::string line;
     if (std_dat.open("std.dat") && std_dat.next_line(line)) {
@@ -277,10 +277,7 @@ void options_reader::checks() {
     o_.arkr = 1.0f;
   }
   // File-based steering writes no data file.
-  const steer_name steer = steering_cycle_name(run_.wave.file_names.sim_file);
-  o_.swsteer = steer.swsteer;
-  o_.steer_cycle = steer.cycle;
-  if (steer.swsteer) o_.inolu = 0;
+  if (o_.swsteer) o_.inolu = 0;
 }
 
 void options_reader::read() {

@@ -72,10 +72,13 @@ void read_sim_file(model_run& run, const std::string& name) {
   wave_grid& grid = run.wave.grid;
   wave_file_defaults(names);
   names.sim_file = name;
+  const steer_name steer = steering_cycle_name(name);
+  run.wave.options.swsteer = steer.swsteer;
+  run.wave.options.steer_cycle = steer.cycle;
   if (begins_with(name, "none")) return;
 
   line_reader sim;
-  if (!wave_file_exists(name) || !sim.open(name)) {
+  if (!file_exists(name) || !sim.open(name)) {
     wave_stop(run, {"!ERROR - Simulation file \"" + name + "\" not found"});
   }
 

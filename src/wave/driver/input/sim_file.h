@@ -21,9 +21,9 @@ struct wave_file_names;
 // The default name of every slot, without a folder.
 void wave_file_defaults(wave_file_names& names);
 
-// Fills the file names and the grid's placement from the named file. A name
-// beginning with "none" keeps the defaults; a file that does not exist
-// stops the run.
+// Fills the file names and the grid's placement from the named file, and
+// the steering-cycle switches from its name. A name beginning with "none"
+// keeps the defaults; a file that does not exist stops the run.
 void read_sim_file(model_run& run, const std::string& name);
 
 // The coupled run's simulation file: the wave path followed by the wave

@@ -1,0 +1,13 @@
+#pragma once
+// The spectrum loop: one incident spectrum after another, from reading its
+// record to writing its outputs. Until it is built its stand-in body
+// (wave_standin.cpp) ends the spectrum input at once.
+
+namespace xur {
+
+struct model_run;
+
+// Treats the next spectrum of the input; false when the input has ended.
+bool treat_next_spectrum(model_run& run);
+
+}  // namespace xur

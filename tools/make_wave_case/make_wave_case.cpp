@@ -420,7 +420,7 @@ void write_spectrum(const description& d) {
           ++written;
         }
         if (cut_here && written == d.cut) {
-          if (!text.empty() && text.back() != '\n') text += "\n";
+          if (!text.empty() && text.back() == ' ') text.back() = '\n';
           break;
         }
       }

@@ -189,3 +189,21 @@ TEST_F(WaveRun, CoupledSimulationFileIsWavePathAndName) {
   ASSERT_FALSE(f.empty());
   EXPECT_EQ(f.back(), "!ERROR - Options file \"" + dir.path() + "/sub/case.opt\" not found");
 }
+
+TEST_F(wave_run_fixture, OutputCellsOutsideTheGridStop) {
+  const std::string f = "!ERROR - Options file \"" + dir.path() + "/case.opt\"";
+  struct cell_case {
+    std::string options, message;
+  };
+  const cell_case cases[] = {
+      {"1 !iprp\n2 !kout\n3 4 9 6\n", f + ": observation cell 2 (9, 6) lies outside the grid of 8 x 8 cells"},
+      {"1 !iprp\n-2 !kout\n", f + ": observation cell 1 (0, 0) lies outside the grid of 8 x 8 cells"},
+      {"1 0 0 0 1\n1 8\n1\n8 0\n", f + ": nesting cell 1 (8, 0) lies outside the grid of 8 x 8 cells"},
+  };
+  for (const cell_case& c : cases) {
+    fresh_run(1);
+    write_case(c.options);
+    ASSERT_EQ(run_wave(), 1) << c.options;
+    EXPECT_TRUE(console_has(c.message)) << out.str();
+  }
+}

@@ -53,12 +53,22 @@ struct wave_run_fixture : ::testing::Test, captured_run {
   }
 
   // The reference case: an 8 x 8 grid 5 m deep, a spectrum file with only
-  // its header, and the given options file.
-  void write_case(const std::string& options = reference_options) {
-    dir.write("case.sim", "XUR       0.0 0.0 0.0\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\nNOLU  case.h5\n");
+  // its header, and the given options file; `sim_lines` add keyword lines
+  // to the simulation file.
+  void write_case(const std::string& options = reference_options, const std::string& sim_lines = "") {
+    dir.write("case.sim", "XUR       0.0 0.0 0.0\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\n" + sim_lines +
+                              "NOLU  case.h5\n");
     dir.write("case.dep", flat_depth_file(8, 8, 10.0, 5.0));
     dir.write("case.spc", "3 35\n0.05 0.10 0.15\n");
     dir.write("case.opt", options);
+  }
+
+  // Runs the fixture tool in the case folder; its words as on a command line.
+  void make_wave_case(const std::vector<std::string>& words) {
+    std::vector<std::string> argv = {std::string(XUR_BINARY_DIR) + "/tools/make_wave_case/make_wave_case"};
+    argv.insert(argv.end(), words.begin(), words.end());
+    const run_result r = run_program(argv, dir.path());
+    ASSERT_EQ(r.status, 0) << r.output;
   }
 
   // Runs the wave model; 1 when it stopped the run.

@@ -43,8 +43,9 @@ void read_depth_file(model_run& run) {
   std::string header;
   int ni = 0, nj = 0;
   real dx = 0.0f, dy = 0.0f;
-  bool complete = f.next_line(header);
-  if (complete) {
+  if (!f.next_line(header)) wave_stop(run, {"!ERROR - Depth file " + quoted(f.path()) + " is empty"});
+  bool complete = true;
+  {
     free_input in{std::string_view(header).substr(0, 150)};
     in.start_read();
     complete = in.item(ni) == read_ok && in.item(nj) == read_ok && in.item(dx) == read_ok;

@@ -22,4 +22,6 @@ void wave_stop(model_run& run, const message_lines& lines) {
 }
 
 
+std::string wave_quoted(const std::string& name) { return "\"" + name + "\""; }
+
 }  // namespace xur

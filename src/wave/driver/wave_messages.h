@@ -22,4 +22,7 @@ void wave_notice(model_run& run, const message_lines& lines);
 // Lines as wave_notice, then the stop.
 [[noreturn]] void wave_stop(model_run& run, const message_lines& lines);
 
+// A file name in double quotes, as the messages name files.
+std::string wave_quoted(const std::string& name);
+
 }  // namespace xur

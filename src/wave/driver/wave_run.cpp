@@ -22,7 +22,6 @@ namespace xur {
 
 namespace {
 
-std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 
 // Step 1: constants, option defaults, reflection coefficient defaults.
 void set_defaults(wave_model& w) {
@@ -62,7 +61,7 @@ void simulation_file(model_run& run) {
 
 void open_required(model_run& run, line_reader& unit, const std::string& name, const char* what) {
   if (!file_exists(name) || !unit.open(name)) {
-    wave_stop(run, {std::string("!ERROR - ") + what + " " + quoted(name) + " not found"});
+    wave_stop(run, {std::string("!ERROR - ") + what + " " + wave_quoted(name) + " not found"});
   }
 }
 
@@ -115,7 +114,7 @@ void check_output_cells(model_run& run) {
     for (int n = 1; n <= cells.size(); ++n) {
       const grid_cell& c = cells(n);
       if (c.i < 1 || c.i > w.grid.ni || c.j < 1 || c.j > w.grid.nj) {
-        wave_stop(run, {"!ERROR - Options file " + quoted(w.file_names[slot_options]) + ": " + what + " cell " +
+        wave_stop(run, {"!ERROR - Options file " + wave_quoted(w.file_names[slot_options]) + ": " + what + " cell " +
                         std::to_string(n) + " (" + std::to_string(c.i) + ", " + std::to_string(c.j) +
                         ") lies outside the grid of " + std::to_string(w.grid.ni) + " x " +
                         std::to_string(w.grid.nj) + " cells"});

@@ -20,15 +20,14 @@ constexpr real land_depth = -10.0f;      // m
 constexpr real deepest_land = -20.0f;    // m: lower depths are clipped to it
 constexpr real missing_level = 900.0f;   // m: a level of this magnitude or more is missing
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
 bool missing(real level) { return std::fabs(level) >= missing_level; }
 
 [[noreturn]] void bad_read(model_run& run, const line_reader& f, int status, const std::string& what) {
   if (status == read_end) {
-    wave_stop(run, {"!ERROR - Depth file " + quoted(f.path()) + " ends before " + what});
+    wave_stop(run, {"!ERROR - Depth file " + wave_quoted(f.path()) + " ends before " + what});
   }
-  wave_stop(run, {"!ERROR - Depth file " + quoted(f.path()) + ", line " + std::to_string(f.last_line_number()) +
+  wave_stop(run, {"!ERROR - Depth file " + wave_quoted(f.path()) + ", line " + std::to_string(f.last_line_number()) +
                   ": unreadable value in " + what});
 }
 
@@ -43,7 +42,7 @@ void read_depth_file(model_run& run) {
   std::string header;
   int ni = 0, nj = 0;
   real dx = 0.0f, dy = 0.0f;
-  if (!f.next_line(header)) wave_stop(run, {"!ERROR - Depth file " + quoted(f.path()) + " is empty"});
+  if (!f.next_line(header)) wave_stop(run, {"!ERROR - Depth file " + wave_quoted(f.path()) + " is empty"});
   bool complete = true;
   {
     free_input in{std::string_view(header).substr(0, 150)};
@@ -52,7 +51,7 @@ void read_depth_file(model_run& run) {
     if (complete && in.item(dy) != read_ok) dy = 0.0f;
   }
   if (!complete) {
-    wave_stop(run, {"!ERROR - Depth file " + quoted(f.path()) + ", line 1: the header needs ni, nj and dx"});
+    wave_stop(run, {"!ERROR - Depth file " + wave_quoted(f.path()) + ", line 1: the header needs ni, nj and dx"});
   }
   if (ni > wave_max_cells || nj > wave_max_cells) {
     const std::string stars(52, '*');
@@ -62,7 +61,7 @@ void read_depth_file(model_run& run) {
     throw fatal_stop();
   }
   if (ni < 1 || nj < 1) {
-    wave_stop(run, {"!ERROR - Depth file " + quoted(f.path()) + ", line 1: ni = " + std::to_string(ni) +
+    wave_stop(run, {"!ERROR - Depth file " + wave_quoted(f.path()) + ", line 1: ni = " + std::to_string(ni) +
                     " and nj = " + std::to_string(nj) + " must both be at least 1"});
   }
   g.ni = ni;
@@ -124,7 +123,7 @@ void read_setup_water_level(model_run& run) {
     complete = complete && f.read_values(levels.data(), ni * nj) == read_ok;
     if (!complete) {
       f.close();
-      wave_console(run, {" *** WARNING: water-level file " + quoted(name) +
+      wave_console(run, {" *** WARNING: water-level file " + wave_quoted(name) +
                          " is incomplete, no water level is applied ***"});
     } else {
       std::size_t k = 0;

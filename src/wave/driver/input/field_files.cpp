@@ -13,7 +13,6 @@ namespace xur {
 
 namespace {
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
 // Opens the wind file and reads its header; the file counts as open when
 // the header reads.
@@ -67,7 +66,7 @@ void reflection_field(model_run& run, const reflection_kind& k) {
   }
   wave_notice(run, {k.found, k.read, ""});
   line_reader f;
-  if (!f.open(name)) wave_stop(run, {"!ERROR - Could not open " + quoted(name)});
+  if (!f.open(name)) wave_stop(run, {"!ERROR - Could not open " + wave_quoted(name)});
   if (check_header(w, f, true) != header_fit::fits) wave_stop(run, {k.wrong});
   array2<real>& field = w.input_fields.*k.field;
   field.resize(w.grid.ni, w.grid.nj, 0.0f);
@@ -75,7 +74,7 @@ void reflection_field(model_run& run, const reflection_kind& k) {
   for (int j = w.grid.nj; j >= 1; --j) {
     const int status = f.read_values(row.data(), w.grid.ni);
     if (status != read_ok) {
-      wave_stop(run, {"!ERROR - Reflection field file " + quoted(name) +
+      wave_stop(run, {"!ERROR - Reflection field file " + wave_quoted(name) +
                       (status == read_end ? " ends before its last row"
                                           : ", line " + std::to_string(f.last_line_number()) + ": unreadable value")});
     }
@@ -143,7 +142,7 @@ void check_field_files(model_run& run) {
     line_reader f;
     const header_fit fit = f.open(friction) ? check_header(w, f, false) : header_fit::unreadable;
     if (fit == header_fit::unreadable) {
-      wave_stop(run, {"!ERROR - Friction field file " + quoted(friction) + " has no header of ni and nj"});
+      wave_stop(run, {"!ERROR - Friction field file " + wave_quoted(friction) + " has no header of ni and nj"});
     }
     if (fit == header_fit::wrong) {
       wave_console(run, {"Wrong friction field file"});

@@ -75,7 +75,6 @@ constexpr int named_line_width = 80;
 constexpr int named_search_columns = 75;
 constexpr int blank_skip_lines = 80;
 
-std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 
 std::string first_columns(const std::string& line, std::size_t n) { return line.substr(0, std::min(n, line.size())); }
 
@@ -113,10 +112,10 @@ class options_reader {
 
  private:
   [[noreturn]] void stop(const std::string& what) {
-    wave_stop(run_, {"!ERROR - Options file " + quoted(file_.path()) + what});
+    wave_stop(run_, {"!ERROR - Options file " + wave_quoted(file_.path()) + what});
   }
   [[noreturn]] void stop_at_line(const std::string& what, const std::string& line) {
-    wave_stop(run_, {"!ERROR - Options file " + quoted(file_.path()) + ", line " +
+    wave_stop(run_, {"!ERROR - Options file " + wave_quoted(file_.path()) + ", line " +
                          std::to_string(file_.last_line_number()) + ": " + what,
                      "  " + line});
   }
@@ -209,11 +208,11 @@ void options_reader::read_named() {
     in.start_read();
     if (read_option(in, o_, e->ref) != read_ok) stop_at_line("the value of " + std::string(e->name) + " is no number", raw);
     if (e->kind == named_kind::kout && o_.kout > 0) {
-      check_counts("Options file " + quoted(file_.path()));
+      check_counts("Options file " + wave_quoted(file_.path()));
       read_named_cells(cells_.obs, o_.kout, "observation");
       skip_blank_lines();
     } else if (e->kind == named_kind::inest && o_.inest > 0) {
-      check_counts("Options file " + quoted(file_.path()));
+      check_counts("Options file " + wave_quoted(file_.path()));
       read_named_cells(cells_.nest, o_.inest, "nesting");
       skip_blank_lines();
     }
@@ -290,7 +289,7 @@ void options_reader::read() {
   } else if (has_line) {
     read_fixed_first_line(first_columns(first, 150));
   }
-  check_counts("Options file " + quoted(file_.path()));
+  check_counts("Options file " + wave_quoted(file_.path()));
   checks();
   // Cells the named form did not list stay unset (0, 0).
   resize_keeping(cells_.obs, std::abs(o_.kout));
@@ -317,7 +316,7 @@ void options_reader::read_cell_lines() {
     stop(", line " + std::to_string(file_.last_line_number()) + ": unreadable count of nesting cells");
   }
   o_.inest = status == read_ok ? inest : 0;
-  check_counts("Options file " + quoted(file_.path()));
+  check_counts("Options file " + wave_quoted(file_.path()));
   read_cells(cells_.nest, o_.inest > 0 ? o_.inest : 0, "nesting");
 }
 

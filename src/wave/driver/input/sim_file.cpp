@@ -79,7 +79,7 @@ void read_sim_file(model_run& run, const std::string& name) {
 
   line_reader sim;
   if (!file_exists(name) || !sim.open(name)) {
-    wave_stop(run, {"!ERROR - Simulation file \"" + name + "\" not found"});
+    wave_stop(run, {"!ERROR - Simulation file " + wave_quoted(name) + " not found"});
   }
 
   // Line 1: the model field, then origin and azimuth. Without all three

@@ -18,7 +18,6 @@ namespace {
 
 constexpr int max_spec_points = 4000;  // spectra per record: the positions of a record hold 4000
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
 struct header_values {
   int nf = 0;
@@ -34,11 +33,11 @@ header_values read_header_line(model_run& run, line_reader& f, const char* what,
                                bool with_azimuth) {
   std::string line;
   header_values h;
-  if (!f.next_line(line)) wave_stop(run, {"!ERROR - " + std::string(what) + " " + quoted(f.path()) + " has no header"});
+  if (!f.next_line(line)) wave_stop(run, {"!ERROR - " + std::string(what) + " " + wave_quoted(f.path()) + " has no header"});
   free_input in{std::string_view(line).substr(0, 150)};
   in.start_read();
   if (in.item(h.nf) != read_ok || in.item(h.nd) != read_ok) {
-    wave_stop(run, {"!ERROR - " + std::string(what) + " " + quoted(f.path()) + ", line " +
+    wave_stop(run, {"!ERROR - " + std::string(what) + " " + wave_quoted(f.path()) + ", line " +
                     std::to_string(f.last_line_number()) + ": the header needs the frequency and direction-bin counts"});
   }
   if (with_points && in.item(h.points) != read_ok) h.points = 1;
@@ -55,7 +54,7 @@ void check_counts(model_run& run, const line_reader& f, const char* what, const 
   if (h.points < 1 || h.points > max_spec_points) {
     problem = std::to_string(h.points) + " spectra per record, the limit is 1 to " + std::to_string(max_spec_points);
   }
-  if (!problem.empty()) wave_stop(run, {"!ERROR - " + std::string(what) + " " + quoted(f.path()) + ": " + problem});
+  if (!problem.empty()) wave_stop(run, {"!ERROR - " + std::string(what) + " " + wave_quoted(f.path()) + ": " + problem});
 }
 
 // More frequencies than the tables hold: the user is told on the console
@@ -71,10 +70,10 @@ void check_frequency_count(model_run& run, int nf) {
 void read_frequencies(model_run& run, line_reader& f, const char* what, int nf, real* freqs) {
   const int status = f.read_values(freqs, nf);
   if (status == read_end) {
-    wave_stop(run, {"!ERROR - " + std::string(what) + " " + quoted(f.path()) + " ends inside its frequency list"});
+    wave_stop(run, {"!ERROR - " + std::string(what) + " " + wave_quoted(f.path()) + " ends inside its frequency list"});
   }
   if (status != read_ok) {
-    wave_stop(run, {"!ERROR - " + std::string(what) + " " + quoted(f.path()) + ", line " +
+    wave_stop(run, {"!ERROR - " + std::string(what) + " " + wave_quoted(f.path()) + ", line " +
                     std::to_string(f.last_line_number()) + ": unreadable frequency"});
   }
 }
@@ -88,7 +87,7 @@ bool skip_second_record(model_run& run, line_reader& f, std::vector<real>& scrat
   scratch.resize(static_cast<std::size_t>(n));
   const int status = f.read_values(scratch.data(), n);
   if (status == read_bad) {
-    wave_stop(run, {"!ERROR - Second spectrum file " + quoted(f.path()) + ", line " +
+    wave_stop(run, {"!ERROR - Second spectrum file " + wave_quoted(f.path()) + ", line " +
                     std::to_string(f.last_line_number()) + ": unreadable density"});
   }
   return status == read_ok;
@@ -102,7 +101,7 @@ void read_second_header(model_run& run) {
   const header_values h = read_header_line(run, f, "Second spectrum file", true, false);
   check_counts(run, f, "Second spectrum file", h);
   if (h.nf > wave_max_freqs) {
-    wave_stop(run, {"!ERROR - Second spectrum file " + quoted(f.path()) + ": " + std::to_string(h.nf) +
+    wave_stop(run, {"!ERROR - Second spectrum file " + wave_quoted(f.path()) + ": " + std::to_string(h.nf) +
                     " frequencies, the limit is " + std::to_string(wave_max_freqs)});
   }
   w.spectrum.nf2 = h.nf;
@@ -130,7 +129,7 @@ void open_second_input(model_run& run) {
   o.spec2_open = false;
   if (o.iview >= 2 && file_exists(w.file_names[slot_spectrum2])) {
     wave_console(run, {" *** 2nd Wave FILE FOUND ***", "     Read 2nd wave file", ""});
-    if (!f.open(w.file_names[slot_spectrum2])) wave_stop(run, {"!ERROR - Could not open " + quoted(w.file_names[slot_spectrum2])});
+    if (!f.open(w.file_names[slot_spectrum2])) wave_stop(run, {"!ERROR - Could not open " + wave_quoted(w.file_names[slot_spectrum2])});
     o.spec2_open = true;
     read_second_header(run);
     wave_console(run, {ff::list() << "2nd Wave File header =" << w.spectrum.nf2 << w.spectrum.nd2 << o.spec_points_2});
@@ -153,7 +152,7 @@ void open_second_input(model_run& run) {
       const long long skip = static_cast<long long>(count) * o.spec_points_2;
       for (long long k = 0; k < skip; ++k) {
         if (!skip_second_record(run, f, scratch)) {
-          wave_stop(run, {"!ERROR - Second spectrum file " + quoted(f.path()) + " ends while the " +
+          wave_stop(run, {"!ERROR - Second spectrum file " + wave_quoted(f.path()) + " ends while the " +
                           std::to_string(skip) + " records of earlier cycles are skipped"});
         }
       }
@@ -224,7 +223,7 @@ bool skip_hot_start_spectra(model_run& run) {
     int status = f.read(stamp, wind_speed, wind_dir, freq, level);
     if (status == read_ok) status = f.read_values(densities.data(), static_cast<int>(densities.size()));
     if (status == read_bad) {
-      wave_stop(run, {"!ERROR - Spectrum file " + quoted(f.path()) + ", line " + std::to_string(f.last_line_number()) +
+      wave_stop(run, {"!ERROR - Spectrum file " + wave_quoted(f.path()) + ", line " + std::to_string(f.last_line_number()) +
                       ": unreadable value"});
     }
     if (status == read_end) {

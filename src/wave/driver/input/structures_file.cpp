@@ -25,7 +25,6 @@ struct structure_line {
   real value = not_given;
 };
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
 class structures_reader {
  public:
@@ -42,7 +41,7 @@ class structures_reader {
   void runup_pass();
   void summary();
   [[noreturn]] void stop(const std::string& what) {
-    wave_stop(run_, {"!ERROR - Structures file " + quoted(f_.path()) + ", line " +
+    wave_stop(run_, {"!ERROR - Structures file " + wave_quoted(f_.path()) + ", line " +
                      std::to_string(f_.last_line_number()) + ": " + what});
   }
   template <class T>

@@ -20,7 +20,7 @@ int read_cycle_counter(const std::string& file) {
 void write_cycle_counter(model_run& run, const std::string& file, int count) {
   std::ofstream out(file, std::ios::out | std::ios::trunc);
   out << (ff::list() << count).str() << '\n';
-  if (!out) wave_stop(run, {"!ERROR - Could not write " + std::string("\"") + file + "\""});
+  if (!out) wave_stop(run, {"!ERROR - Could not write " + wave_quoted(file)});
   wave_console(run, {"", " *** Please check Cycle Number ***", ff::list() << "     You are in Cycle" << count,
                      "     Check Cycle Number is correct not!!", " *** Modify " + file + " for correct cycle?", ""});
 }

@@ -12,7 +12,6 @@ namespace xur {
 
 namespace {
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
 // Input files of the run: the slots read, the simulation file and the
 // fixed names looked for in the working folder.
@@ -54,7 +53,7 @@ void check_output_slot(model_run& run, wave_slot slot) {
   const std::string& out = w.file_names[slot];
   if (!file_exists(out)) return;  // a file that does not exist is no input
   auto refuse = [&](const std::string& in) {
-    wave_stop(run, {"!ERROR - The output file " + quoted(out) + " is the input file " + quoted(in) +
+    wave_stop(run, {"!ERROR - The output file " + wave_quoted(out) + " is the input file " + wave_quoted(in) +
                     ": it would be overwritten"});
   };
   for (wave_slot s : input_slots) {
@@ -70,7 +69,7 @@ void open_output_file(model_run& run, std::ofstream& unit, const std::string& na
   if (unit.is_open()) unit.close();
   unit.clear();
   unit.open(name, std::ios::out | (append ? std::ios::app : std::ios::trunc));
-  if (!unit) wave_stop(run, {"!ERROR - Could not write " + quoted(name)});
+  if (!unit) wave_stop(run, {"!ERROR - Could not write " + wave_quoted(name)});
 }
 
 void open_output_slot(model_run& run, std::ofstream& unit, wave_slot slot, bool append) {

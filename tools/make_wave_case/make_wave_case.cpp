@@ -304,7 +304,9 @@ void write_file(const std::string& name, const std::string& text) {
 std::vector<double> cell_field(const description& d, const plane& p, const std::vector<cell_value>& cells) {
   std::vector<double> v(static_cast<std::size_t>(d.ni) * static_cast<std::size_t>(d.nj));
   for (int j = 1; j <= d.nj; ++j) {
-    for (int i = 1; i <= d.ni; ++i) v[(i - 1) + static_cast<std::size_t>(j - 1) * d.ni] = p.at((i - 0.5) * d.dx, (j - 0.5) * d.dx);
+    for (int i = 1; i <= d.ni; ++i) {
+      v[(i - 1) + static_cast<std::size_t>(j - 1) * d.ni] = p.at((i - 0.5) * d.dx, (j - 0.5) * d.dx);
+    }
   }
   for (const cell_value& c : cells) v[(c.i - 1) + static_cast<std::size_t>(c.j - 1) * d.ni] = c.v;
   return v;
@@ -331,8 +333,9 @@ void write_depth(const description& d) {
   }
   text += "\n" + rows(d, cell_field(d, d.depths, d.cells));
   if (d.dy == "var") {
-    for (std::size_t k = 0; k < d.widths.size(); ++k) text += num(d.widths[k]) + (k + 1 < d.widths.size() ? " " : "\n");
-    for (std::size_t k = 0; k < d.heights.size(); ++k) text += num(d.heights[k]) + (k + 1 < d.heights.size() ? " " : "\n");
+    for (const std::vector<double>* list : {&d.widths, &d.heights}) {
+      for (std::size_t k = 0; k < list->size(); ++k) text += num((*list)[k]) + (k + 1 < list->size() ? " " : "\n");
+    }
   }
   write_file(d.depth_file, text);
 }

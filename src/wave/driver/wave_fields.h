@@ -22,7 +22,8 @@ struct wave_flow_fields {
 };
 
 struct wave_input_fields {
-  array2<real> eta_field;   // m, water level: of the set-up and each time step by input cell, then of the pass by pass cell
+  array2<real> eta_field;   // m, water level: of the set-up and each time step by input cell,
+                            //    then of the pass by pass cell
   array2<real> fref_field;  // forward reflection coefficient per input cell (iark 2)
   array2<real> bref_field;  // backward reflection coefficient per input cell (iarkr 2)
   array2<real> fric_field;  // bottom friction coefficient per pass cell

@@ -140,7 +140,9 @@ TEST_F(wave_run_fixture, DepthsAndStatisticsAgainstNumpy) {
     EXPECT_NEAR(g.break_limit, v[4], 1e-5);
     EXPECT_NEAR(g.small_depth, v[5], 1e-9);
     for (int j = 1; j <= 5; ++j) {
-      for (int i = 1; i <= 7; ++i) EXPECT_NEAR(run->wave.depth(i, j), v[6 + (j - 1) * 7 + (i - 1)], 1e-5) << i << "," << j;
+      for (int i = 1; i <= 7; ++i) {
+        EXPECT_NEAR(run->wave.depth(i, j), v[6 + (j - 1) * 7 + (i - 1)], 1e-5) << i << "," << j;
+      }
     }
   }
 }
@@ -202,7 +204,8 @@ TEST_F(wave_run_fixture, WaterLevelRepairAgainstNumpy) {
       "miss = lambda v: abs(v) >= 900\n"
       "for i in range(e.shape[1]):\n"
       "  for j in range(1, e.shape[0] - 1):\n"
-      "    if miss(e[j, i]) and not miss(e[j - 1, i]) and not miss(e[j + 1, i]): e[j, i] = 0.5 * (e[j - 1, i] + e[j + 1, i])\n"
+      "    if miss(e[j, i]) and not miss(e[j - 1, i]) and not miss(e[j + 1, i]):\n"
+      "      e[j, i] = 0.5 * (e[j - 1, i] + e[j + 1, i])\n"
       "  if d[0, i] == d[1, i]: e[0, i] = e[1, i]\n"
       "  if d[-1, i] == d[-2, i]: e[-1, i] = e[-2, i]\n"
       "e[np.abs(e) >= 900] = 0\n"

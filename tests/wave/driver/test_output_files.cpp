@@ -38,7 +38,9 @@ TEST_F(wave_run_fixture, HeadersOfTheOutputFiles) {
   EXPECT_EQ(numbers_in(nest[0]), (std::vector<double>{3, 35, 1, 12.5}));
   EXPECT_EQ(nest[1], freq_line);
   EXPECT_TRUE(read_lines(dir.file("selhts.out")).empty());
-  for (const char* f : {"total.wav", "swell.wav", "sea.wav", "wav.spc", "nst.dat"}) EXPECT_FALSE(file_exists(dir.file(f))) << f;
+  for (const char* f : {"total.wav", "swell.wav", "sea.wav", "wav.spc", "nst.dat"}) {
+    EXPECT_FALSE(file_exists(dir.file(f))) << f;
+  }
 }
 
 TEST_F(wave_run_fixture, FrequencyLinesHoldFiveValues) {
@@ -160,7 +162,8 @@ TEST_F(wave_run_fixture, FirstSteeringCycleRestartsTheCounters) {
     EXPECT_TRUE(console_has("*** Wind Steering No.1 Cycle ***"));
     EXPECT_TRUE(console_has("*** Start Steering No.1 Cycle ***"));
     EXPECT_TRUE(console_has({"", " *** Please check Cycle Number ***", "      You are in Cycle           1",
-                             "     Check Cycle Number is correct not!!", " *** Modify nest1.dat for correct cycle?", ""}))
+                             "     Check Cycle Number is correct not!!", " *** Modify nest1.dat for correct cycle?",
+                             ""}))
         << out.str();
     EXPECT_TRUE(console_has(" *** Modify wind1.dat for correct cycle?"));
     EXPECT_EQ(read_lines(other.file("wind1.dat")), std::vector<std::string>{"           1"});
@@ -199,5 +202,7 @@ TEST_F(wave_run_fixture, LaterSteeringCycleAppendsToWavSpc) {
 TEST_F(wave_run_fixture, PlainRunsLeaveNoCounterFiles) {
   write_case("0 !iprp\n1 !iview\n");
   ASSERT_EQ(run_wave(), 0) << out.str();
-  for (const char* f : {"wind1.dat", "wave1.dat", "nest1.dat", "wav.spc", "nst.dat"}) EXPECT_FALSE(file_exists(dir.file(f))) << f;
+  for (const char* f : {"wind1.dat", "wave1.dat", "nest1.dat", "wav.spc", "nst.dat"}) {
+    EXPECT_FALSE(file_exists(dir.file(f))) << f;
+  }
 }

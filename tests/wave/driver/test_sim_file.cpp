@@ -52,7 +52,8 @@ TEST_F(SimFile, KeywordLinesAndFolders) {
   const sim_case cases[] = {
       {"two numbers on line 1", "XUR       0.0 0.0\nDEP   x.dep\n", {}, false, "xur-wave_out.h5"},
       {"model field WAVE reads no keyword line", "WAVE      0.0 0.0 0.0\nDEP   x.dep\n", {}, true, d + "_out.h5"},
-      {"SPEC2 sets 16 and leaves 3", "XUR       0 0 0\nSPEC2 two.spc\n", {{slot_spectrum2, d + "two.spc"}}, true, d + "two_out.h5"},
+      {"SPEC2 sets 16 and leaves 3", "XUR       0 0 0\nSPEC2 two.spc\n", {{slot_spectrum2, d + "two.spc"}}, true,
+       d + "two_out.h5"},
       {"SURGE and ETA set 11, DEPTH sets 1, a later line wins",
        "XUR       0 0 0\nSURGE s.eta\nETA   e.eta\nDEPTH a.dep\n",
        {{slot_eta, d + "e.eta"}, {slot_depth, d + "a.dep"}}, true, d + "a_out.h5"},

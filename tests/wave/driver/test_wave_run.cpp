@@ -169,8 +169,8 @@ TEST_F(WaveRun, CoupledValueLineDiffersInTheKoutColumn) {
   ASSERT_EQ(run_wave(), 0) << console.out.str();
   EXPECT_TRUE(console_has("  1       0       0       1    1000       0       0       0       0       0"));
   const auto f = file();
-  EXPECT_NE(std::find(f.begin(), f.end(), "  1       0       0       1     ***       0       0       0       0       0"),
-            f.end());
+  const std::string file_line = "  1       0       0       1     ***       0       0       0       0       0";
+  EXPECT_NE(std::find(f.begin(), f.end(), file_line), f.end());
 }
 
 TEST_F(WaveRun, CoupledSimulationFileIsWavePathAndName) {

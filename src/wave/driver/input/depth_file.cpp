@@ -56,8 +56,8 @@ void read_depth_file(model_run& run) {
   if (ni > wave_max_cells || nj > wave_max_cells) {
     const std::string stars(52, '*');
     wave_console(run, {stars, "This version of XUR-Wave is statically dimensioned",
-                       "and has a limit of NI = 2500, NJ = 2500", "in the near future a dynamically dimensioned version",
-                       "will become available. ", stars});
+                       "and has a limit of NI = 2500, NJ = 2500",
+                       "in the near future a dynamically dimensioned version", "will become available. ", stars});
     throw fatal_stop();
   }
   if (ni < 1 || nj < 1) {
@@ -87,7 +87,9 @@ void read_depth_file(model_run& run) {
   const bool wet_rule = w.options.iwet == 1;
   for (int j = nj; j >= 1; --j) {
     const int status = f.read_values(row.data(), ni);
-    if (status != read_ok) bad_read(run, f, status, "its " + std::to_string(nj) + " rows of " + std::to_string(ni) + " depths");
+    if (status != read_ok) {
+      bad_read(run, f, status, "its " + std::to_string(nj) + " rows of " + std::to_string(ni) + " depths");
+    }
     g.first_col_min = std::min(g.first_col_min, row[0]);
     g.first_col_max = std::max(g.first_col_max, row[0]);
     for (int i = 1; i <= ni; ++i) {

@@ -206,7 +206,9 @@ void options_reader::read_named() {
     if (e->kind == named_kind::free) continue;
     free_input in{std::string_view(line)};
     in.start_read();
-    if (read_option(in, o_, e->ref) != read_ok) stop_at_line("the value of " + std::string(e->name) + " is no number", raw);
+    if (read_option(in, o_, e->ref) != read_ok) {
+      stop_at_line("the value of " + std::string(e->name) + " is no number", raw);
+    }
     if (e->kind == named_kind::kout && o_.kout > 0) {
       check_counts("Options file " + wave_quoted(file_.path()));
       read_named_cells(cells_.obs, o_.kout, "observation");

@@ -33,12 +33,15 @@ header_values read_header_line(model_run& run, line_reader& f, const char* what,
                                bool with_azimuth) {
   std::string line;
   header_values h;
-  if (!f.next_line(line)) wave_stop(run, {"!ERROR - " + std::string(what) + " " + wave_quoted(f.path()) + " has no header"});
+  if (!f.next_line(line)) {
+    wave_stop(run, {"!ERROR - " + std::string(what) + " " + wave_quoted(f.path()) + " has no header"});
+  }
   free_input in{std::string_view(line).substr(0, 150)};
   in.start_read();
   if (in.item(h.nf) != read_ok || in.item(h.nd) != read_ok) {
     wave_stop(run, {"!ERROR - " + std::string(what) + " " + wave_quoted(f.path()) + ", line " +
-                    std::to_string(f.last_line_number()) + ": the header needs the frequency and direction-bin counts"});
+                    std::to_string(f.last_line_number()) +
+                    ": the header needs the frequency and direction-bin counts"});
   }
   if (with_points && in.item(h.points) != read_ok) h.points = 1;
   if (with_azimuth && in.item(h.azimuth) != read_ok) h.azimuth = 0.0f;
@@ -54,7 +57,9 @@ void check_counts(model_run& run, const line_reader& f, const char* what, const 
   if (h.points < 1 || h.points > max_spec_points) {
     problem = std::to_string(h.points) + " spectra per record, the limit is 1 to " + std::to_string(max_spec_points);
   }
-  if (!problem.empty()) wave_stop(run, {"!ERROR - " + std::string(what) + " " + wave_quoted(f.path()) + ": " + problem});
+  if (!problem.empty()) {
+    wave_stop(run, {"!ERROR - " + std::string(what) + " " + wave_quoted(f.path()) + ": " + problem});
+  }
 }
 
 // More frequencies than the tables hold: the user is told on the console
@@ -129,7 +134,9 @@ void open_second_input(model_run& run) {
   o.spec2_open = false;
   if (o.iview >= 2 && file_exists(w.file_names[slot_spectrum2])) {
     wave_console(run, {" *** 2nd Wave FILE FOUND ***", "     Read 2nd wave file", ""});
-    if (!f.open(w.file_names[slot_spectrum2])) wave_stop(run, {"!ERROR - Could not open " + wave_quoted(w.file_names[slot_spectrum2])});
+    if (!f.open(w.file_names[slot_spectrum2])) {
+      wave_stop(run, {"!ERROR - Could not open " + wave_quoted(w.file_names[slot_spectrum2])});
+    }
     o.spec2_open = true;
     read_second_header(run);
     wave_console(run, {ff::list() << "2nd Wave File header =" << w.spectrum.nf2 << w.spectrum.nd2 << o.spec_points_2});
@@ -223,8 +230,8 @@ bool skip_hot_start_spectra(model_run& run) {
     int status = f.read(stamp, wind_speed, wind_dir, freq, level);
     if (status == read_ok) status = f.read_values(densities.data(), static_cast<int>(densities.size()));
     if (status == read_bad) {
-      wave_stop(run, {"!ERROR - Spectrum file " + wave_quoted(f.path()) + ", line " + std::to_string(f.last_line_number()) +
-                      ": unreadable value"});
+      wave_stop(run, {"!ERROR - Spectrum file " + wave_quoted(f.path()) + ", line " +
+                      std::to_string(f.last_line_number()) + ": unreadable value"});
     }
     if (status == read_end) {
       wave_console(run, {"end of file encountered reading boundary spectrum"});

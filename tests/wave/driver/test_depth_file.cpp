@@ -8,6 +8,8 @@
 using namespace xur;
 using namespace xur::test;
 
+struct DepthFile : wave_run_fixture {};
+
 namespace {
 
 // The lines a run writes between its banner and its parameter table.
@@ -27,7 +29,7 @@ std::vector<double> numbers_of(const std::string& text) {
 
 }  // namespace
 
-TEST_F(wave_run_fixture, HeaderAndCellSizes) {
+TEST_F(DepthFile, HeaderAndCellSizes) {
   struct size_case {
     const char* what;
     std::string depth;
@@ -49,8 +51,8 @@ TEST_F(wave_run_fixture, HeaderAndCellSizes) {
     fresh_run(1);
     write_case("1 !iprp\n");
     dir.write("case.dep", c.depth);
-    ASSERT_EQ(run_wave(), 0) << out.str();
-    EXPECT_EQ(setup_lines(console()), c.lines);
+    ASSERT_EQ(run_wave(), 0) << console.out.str();
+    EXPECT_EQ(setup_lines(lines()), c.lines);
     const wave_grid& g = run->wave.grid;
     EXPECT_EQ(g.ni, 3);
     EXPECT_EQ(g.nj, 2);
@@ -65,19 +67,19 @@ TEST_F(wave_run_fixture, HeaderAndCellSizes) {
   }
 }
 
-TEST_F(wave_run_fixture, ConstantDyIsCopiedToTheDiagnosticFileInACoupledRun) {
+TEST_F(DepthFile, ConstantDyIsCopiedToTheDiagnosticFileInACoupledRun) {
   write_case("1 !iprp\n");
   dir.write("case.dep", "3 2 10.0 5.0\n1 1 1\n1 1 1\n");
   fresh_run(3);
   run->control.steering_cycle = 1;
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   const auto f = file();
   ASSERT_GE(f.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(f.begin(), f.begin() + 3),
             (std::vector<std::string>{"", " Constant dx=   10.0000000", " Constant dy=   5.00000000"}));
 }
 
-TEST_F(wave_run_fixture, ClippingThresholdAndBreakingLimit) {
+TEST_F(DepthFile, ClippingThresholdAndBreakingLimit) {
   struct depth_case {
     const char* what;
     std::string depth;  // 2 x 2 cells
@@ -100,7 +102,7 @@ TEST_F(wave_run_fixture, ClippingThresholdAndBreakingLimit) {
     fresh_run(1);
     write_case("1 !iprp\n" + std::to_string(c.iwet) + " !iwet\n");
     dir.write("case.dep", c.depth);
-    ASSERT_EQ(run_wave(), 0) << out.str();
+    ASSERT_EQ(run_wave(), 0) << console.out.str();
     EXPECT_FLOAT_EQ(run->wave.depth(2, 1), c.cell);
     EXPECT_FLOAT_EQ(run->wave.flow_fields.flow_depth(2, 1), c.cell);
     EXPECT_FLOAT_EQ(run->wave.grid.small_depth, c.small_depth);
@@ -108,7 +110,7 @@ TEST_F(wave_run_fixture, ClippingThresholdAndBreakingLimit) {
   }
 }
 
-TEST_F(wave_run_fixture, DepthsAndStatisticsAgainstNumpy) {
+TEST_F(DepthFile, DepthsAndStatisticsAgainstNumpy) {
   if (!have_python_h5py()) GTEST_SKIP() << "no numpy";
   make_wave_case({"depth=case.dep", "ni=7", "nj=5", "dx=10", "depths=plane:-1.5,0.05,0.08", "cell=1,3,-25",
                   "cell=4,2,0.005", "cell=2,5,0.0"});
@@ -118,7 +120,7 @@ TEST_F(wave_run_fixture, DepthsAndStatisticsAgainstNumpy) {
     dir.write("case.sim", "XUR       0.0 0.0 0.0\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\n");
     dir.write("case.spc", "3 35\n0.05 0.10 0.15\n");
     dir.write("case.opt", "1 !iprp\n" + std::to_string(iwet) + " !iwet\n");
-    ASSERT_EQ(run_wave(), 0) << out.str();
+    ASSERT_EQ(run_wave(), 0) << console.out.str();
     const std::string script =
         "import numpy as np\n"
         "raw = np.loadtxt('case.dep', skiprows=1, ndmin=2)[::-1]\n"
@@ -147,7 +149,7 @@ TEST_F(wave_run_fixture, DepthsAndStatisticsAgainstNumpy) {
   }
 }
 
-TEST_F(wave_run_fixture, GridBeyondTheLimitStops) {
+TEST_F(DepthFile, GridBeyondTheLimitStops) {
   write_case("1 !iprp\n");
   const std::string stars(52, '*');
   for (const char* header : {"2501 3 10.0\n", "3 2501 10.0\n"}) {
@@ -157,7 +159,7 @@ TEST_F(wave_run_fixture, GridBeyondTheLimitStops) {
     EXPECT_TRUE(console_has({stars, "This version of XUR-Wave is statically dimensioned",
                              "and has a limit of NI = 2500, NJ = 2500",
                              "in the near future a dynamically dimensioned version", "will become available.", stars}))
-        << out.str();
+        << console.out.str();
   }
   struct bad_case {
     std::string depth, message;
@@ -174,15 +176,15 @@ TEST_F(wave_run_fixture, GridBeyondTheLimitStops) {
     fresh_run(1);
     dir.write("case.dep", b.depth);
     ASSERT_EQ(run_wave(), 1) << b.depth;
-    EXPECT_TRUE(console_has(b.message)) << out.str();
+    EXPECT_TRUE(console_has(b.message)) << console.out.str();
   }
 }
 
-TEST_F(wave_run_fixture, WaterLevelRepairAgainstNumpy) {
+TEST_F(DepthFile, WaterLevelRepairAgainstNumpy) {
   write_case("1 !iprp\n", "ETA   case.eta\n");
   dir.write("case.dep", "3 4 10.0\n4 4 4\n5 5 5\n6 6 6\n7 6 7\n");
   dir.write("case.eta", "set-up level\n  0.0\n0.1 0.1 0.1\n0.4 0.4 0.4\n-999 0.3 0.3\n0.2 -999 -999\n");
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   // Rows as written, top row first.
   const float expected[4][3] = {{4.1f, 4.1f, 4.1f}, {5.4f, 5.4f, 5.4f}, {6.3f, 6.3f, 6.3f}, {7.2f, 6.3f, 7.0f}};
   for (int r = 0; r < 4; ++r) {
@@ -220,15 +222,15 @@ TEST_F(wave_run_fixture, WaterLevelRepairAgainstNumpy) {
   }
 }
 
-TEST_F(wave_run_fixture, IncompleteOrIgnoredWaterLevelFile) {
+TEST_F(DepthFile, IncompleteOrIgnoredWaterLevelFile) {
   write_case("1 !iprp\n", "ETA   case.eta\n");
   dir.write("case.dep", "2 2 10.0\n4 4\n5 5\n");
   // A field that ends early applies nothing and is not used later.
   dir.write("case.eta", "set-up level\n0.0\n0.1 0.1\n0.4\n");
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   EXPECT_TRUE(console_has(" *** WARNING: water-level file \"" + dir.path() +
                           "/case.eta\" is incomplete, no water level is applied ***"))
-      << out.str();
+      << console.out.str();
   EXPECT_FLOAT_EQ(run->wave.depth(1, 2), 4.0f);
   EXPECT_FLOAT_EQ(run->wave.input_fields.eta_field(1, 2), 0.0f);
   EXPECT_FALSE(run->wave.options.eta_in_use);
@@ -238,7 +240,7 @@ TEST_F(wave_run_fixture, IncompleteOrIgnoredWaterLevelFile) {
   dir.write("case.eta", "set-up level\n0.0\n0.1 0.1\n0.4 0.4\n");
   fresh_run(3);
   run->control.steering_cycle = 1;
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   EXPECT_FLOAT_EQ(run->wave.depth(1, 2), 4.0f);
   EXPECT_FALSE(run->wave.units.water_level.is_open());
   EXPECT_FLOAT_EQ(run->wave.flow_fields.flow_water_level(1, 2), 0.0f);

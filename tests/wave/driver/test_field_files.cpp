@@ -5,6 +5,8 @@
 using namespace xur;
 using namespace xur::test;
 
+struct FieldFiles : wave_run_fixture {};
+
 namespace {
 
 const char* field_sims = "FREF  case.fref\nBREF  case.bref\nMUD   case.mud\nFRIC  case.fric\nWIND  case.wind\n";
@@ -20,9 +22,9 @@ std::string reflection_file(const std::string& header) {
 
 }  // namespace
 
-TEST_F(wave_run_fixture, ReflectionFields) {
+TEST_F(FieldFiles, ReflectionFields) {
   write_case("1 !iprp\n2 !iark\n2 !iarkr\n", field_sims);
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   EXPECT_EQ(run->wave.options.iark, 1) << "without its file the constant coefficient serves";
   EXPECT_EQ(run->wave.options.iarkr, 1);
   EXPECT_TRUE(console_has("  1       0       0       0       0       0       0       0       1       1"));
@@ -30,7 +32,7 @@ TEST_F(wave_run_fixture, ReflectionFields) {
   dir.write("case.fref", reflection_file("8 8 10.0"));
   dir.write("case.bref", reflection_file("8 8"));
   fresh_run(1);
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   EXPECT_EQ(run->wave.options.iark, 2);
   EXPECT_EQ(run->wave.options.iarkr, 2);
   EXPECT_TRUE(console_has({" *** FrflFile Found ***", "     Read forward reflection coef file", ""}));
@@ -55,7 +57,7 @@ TEST_F(wave_run_fixture, ReflectionFields) {
     fresh_run(3);
     run->control.steering_cycle = 1;
     EXPECT_EQ(run_wave(), 1);
-    EXPECT_TRUE(console_has(w.line)) << out.str();
+    EXPECT_TRUE(console_has(w.line)) << console.out.str();
     EXPECT_EQ(file().back(), w.line) << "copied to the diagnostic file in a coupled run";
   }
   dir.write("case.fref", "8 8 10.0\n0.5 0.5\n");
@@ -66,12 +68,12 @@ TEST_F(wave_run_fixture, ReflectionFields) {
   // Without reflection the coefficients are 0.
   fresh_run(1);
   write_case("1 !iprp\n0 !iark\n0.9 !ark\n1 !iarkr\n0.9 !arkr\n", field_sims);
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   EXPECT_FLOAT_EQ(run->wave.options.ark, 0.0f);
   EXPECT_FLOAT_EQ(run->wave.options.arkr, 0.9f);
 }
 
-TEST_F(wave_run_fixture, MudAndFrictionFilesAreChecked) {
+TEST_F(FieldFiles, MudAndFrictionFilesAreChecked) {
   struct check_case {
     const char* what;
     std::string options;
@@ -97,7 +99,7 @@ TEST_F(wave_run_fixture, MudAndFrictionFilesAreChecked) {
     write_case("1 !iprp\n" + c.options, field_sims);
     if (!c.mud.empty() || c.options.find("imud") != std::string::npos) dir.write("case.mud", c.mud);
     if (!c.friction.empty()) dir.write("case.fric", c.friction);
-    EXPECT_EQ(run_wave(), c.status) << out.str();
+    EXPECT_EQ(run_wave(), c.status) << console.out.str();
     if (c.status == 0) {
       EXPECT_EQ(run->wave.options.imud, c.imud);
     }
@@ -105,19 +107,19 @@ TEST_F(wave_run_fixture, MudAndFrictionFilesAreChecked) {
       EXPECT_FALSE(console_has(" *** MudFile Found ***"));
       EXPECT_FALSE(console_has(" *** FricFile FOUND ***"));
     } else {
-      EXPECT_TRUE(console_has(c.line)) << out.str();
+      EXPECT_TRUE(console_has(c.line)) << console.out.str();
     }
     std::filesystem::remove(dir.file("case.mud"));
     std::filesystem::remove(dir.file("case.fric"));
   }
 }
 
-TEST_F(wave_run_fixture, WindFileOfTheWorkingFolderComesFirst) {
+TEST_F(FieldFiles, WindFileOfTheWorkingFolderComesFirst) {
   write_case("0 !iprp\n", field_sims);
   dir.write("case.wind", "8 8\n");
   dir.write("wind.dat", "8 8\n");
-  ASSERT_EQ(run_wave(), 0) << out.str();
-  EXPECT_TRUE(console_has({" *** wind FILE FOUND ***", "      Read wind.dat", ""})) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
+  EXPECT_TRUE(console_has({" *** wind FILE FOUND ***", "      Read wind.dat", ""})) << console.out.str();
   EXPECT_FALSE(console_has("     Read wind file"));
   EXPECT_TRUE(run->wave.options.wind_open);
   EXPECT_EQ(run->wave.units.wind.path(), "wind.dat");
@@ -127,7 +129,7 @@ TEST_F(wave_run_fixture, WindFileOfTheWorkingFolderComesFirst) {
   std::filesystem::remove(dir.file("wind.dat"));
   fresh_run(1);
   write_case("1 !iprp\n", field_sims);
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   EXPECT_TRUE(console_has({" *** wind FILE FOUND ***", "     Read wind file", ""}));
   EXPECT_FALSE(run->wave.options.wind_open);
   EXPECT_FALSE(run->wave.units.wind.is_open());

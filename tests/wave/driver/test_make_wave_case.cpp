@@ -8,7 +8,9 @@
 using namespace xur;
 using namespace xur::test;
 
-TEST_F(wave_run_fixture, JonswapSpectrumHasItsHeightPeakAndDirection) {
+struct MakeWaveCase : wave_run_fixture {};
+
+TEST_F(MakeWaveCase, JonswapSpectrumHasItsHeightPeakAndDirection) {
   if (!have_python_h5py()) GTEST_SKIP() << "no numpy";
   make_wave_case({"spectrum=j.spc", "freq_range=0.04,0.01,30", "nd=35", "stamps=2013052012,2013052013", "hs=1.5",
                   "tp=8", "dir=10", "wind=3,45", "wl=0.25", "freq=0.125"});
@@ -47,14 +49,14 @@ TEST_F(wave_run_fixture, JonswapSpectrumHasItsHeightPeakAndDirection) {
   EXPECT_EQ(left, 0) << "two whole records";
 }
 
-TEST_F(wave_run_fixture, ToolFilesReadBackInTheModel) {
+TEST_F(MakeWaveCase, ToolFilesReadBackInTheModel) {
   make_wave_case({"depth=case.dep", "level=case.eta", "spectrum=case.spc", "ni=5", "nj=3", "dx=20", "dy=var",
                   "widths=10,20,30,40,50", "heights=5,6,7", "depths=const:4", "cell=5,3,-1", "levels=const:0.5",
                   "level_cell=2,2,-999", "level_records=2", "freqs=0.05,0.1,0.15", "nd=5", "nest=2,15",
                   "point=0,0,1.0", "point=0,100,1.2", "stamps=1,2", "bin=2,3,0.5", "cut=4"});
   dir.write("case.sim", "XUR       0.0 0.0 10.0\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\nETA   case.eta\n");
   dir.write("case.opt", "1 !iprp\n1 !ibnd\n");
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   const wave_model& w = run->wave;
   EXPECT_EQ(w.grid.ni, 5);
   EXPECT_EQ(w.grid.nj, 3);

@@ -7,6 +7,8 @@
 using namespace xur;
 using namespace xur::test;
 
+struct OutputFiles : wave_run_fixture {};
+
 namespace {
 
 std::vector<double> numbers_in(const std::string& line) {
@@ -17,11 +19,11 @@ std::vector<double> numbers_in(const std::string& line) {
 
 }  // namespace
 
-TEST_F(wave_run_fixture, HeadersOfTheOutputFiles) {
+TEST_F(OutputFiles, HeadersOfTheOutputFiles) {
   write_case("1 !iprp\n1 !ibre\n2 !irs\n1 !kout\n2 3\n1 !inest\n4 3\n", "");
   dir.write("case.dep", "6 4 10.0\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n1 1 1 1 1 1\n");
   dir.write("case.sim", "XUR       0.0 0.0 12.5\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\n");
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   run.reset();  // closes the files
   for (const char* f : {"wavfld", "break", "radstress", "setup.wav"}) {
     const auto lines = read_lines(dir.file(f));
@@ -43,10 +45,10 @@ TEST_F(wave_run_fixture, HeadersOfTheOutputFiles) {
   }
 }
 
-TEST_F(wave_run_fixture, FrequencyLinesHoldFiveValues) {
+TEST_F(OutputFiles, FrequencyLinesHoldFiveValues) {
   write_case("1 !iprp\n1 !kout\n2 3\n");
   dir.write("case.spc", "7 35\n0.04 0.05 0.06 0.07 0.08 0.09 0.1\n");
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   run.reset();
   EXPECT_EQ(read_lines(dir.file("spec.out")),
             (std::vector<std::string>{"           7          35",
@@ -54,7 +56,7 @@ TEST_F(wave_run_fixture, FrequencyLinesHoldFiveValues) {
                                       "  0.9000000E-01  0.1000000E+00"}));
 }
 
-TEST_F(wave_run_fixture, WhichOutputsOpen) {
+TEST_F(OutputFiles, WhichOutputsOpen) {
   struct open_case {
     const char* what;
     std::string options;
@@ -79,7 +81,7 @@ TEST_F(wave_run_fixture, WhichOutputsOpen) {
     other.write("case.dep", flat_depth_file(4, 4, 10.0, 5.0));
     other.write("case.spc", "3 35\n0.05 0.10 0.15\n");
     other.write("case.opt", c.options);
-    ASSERT_EQ(run_wave(), 0) << out.str();
+    ASSERT_EQ(run_wave(), 0) << console.out.str();
     for (const char* f : c.present) EXPECT_TRUE(file_exists(other.file(f))) << f;
     for (const char* f : c.absent) EXPECT_FALSE(file_exists(other.file(f))) << f;
     run.reset();
@@ -87,30 +89,30 @@ TEST_F(wave_run_fixture, WhichOutputsOpen) {
   }
 }
 
-TEST_F(wave_run_fixture, OldSplitOutputsAskForThemAgainUnlessLandIsOn) {
+TEST_F(OutputFiles, OldSplitOutputsAskForThemAgainUnlessLandIsOn) {
   write_case("1 !iprp\n");
   dir.write("total.wav", "old\n");
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   EXPECT_EQ(run->wave.options.iwet, -2);
-  EXPECT_TRUE(console_has(" *** total.wav found, iwet set to          -2  ***")) << out.str();
+  EXPECT_TRUE(console_has(" *** total.wav found, iwet set to          -2  ***")) << console.out.str();
   run.reset();
   EXPECT_EQ(read_lines(dir.file("total.wav")).size(), 1u) << "rewritten with its header";
 
   dir.write("swell.wav", "old\n");
   fresh_run(1);
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   EXPECT_EQ(run->wave.options.iwet, -3);
   EXPECT_TRUE(console_has(" *** swell.wav found, iwet set to          -3  ***"));
 
   // The land rule is an option the old files do not override.
   write_case("1 !iprp\n1 !iwet\n");
   fresh_run(1);
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   EXPECT_EQ(run->wave.options.iwet, 1);
   EXPECT_FALSE(console_has(" *** swell.wav found, iwet set to          -3  ***"));
 }
 
-TEST_F(wave_run_fixture, AnOutputNeverReplacesAnInput) {
+TEST_F(OutputFiles, AnOutputNeverReplacesAnInput) {
   struct clash {
     std::string sim_line;
     std::string options;
@@ -128,17 +130,17 @@ TEST_F(wave_run_fixture, AnOutputNeverReplacesAnInput) {
     dir.write("struct.dat", "0\n");
     const std::string before = read_file(dir.file(c.input));
     fresh_run(1);
-    ASSERT_EQ(run_wave(), 1) << out.str();
+    ASSERT_EQ(run_wave(), 1) << console.out.str();
     const std::string name = dir.path() + "/" + c.input;
     EXPECT_TRUE(console_has("!ERROR - The output file \"" + name + "\" is the input file \"" + name +
                             "\": it would be overwritten"))
-        << out.str();
+        << console.out.str();
     EXPECT_EQ(read_file(dir.file(c.input)), before);
     std::filesystem::remove(dir.file("struct.dat"));
   }
 }
 
-TEST_F(wave_run_fixture, FirstSteeringCycleRestartsTheCounters) {
+TEST_F(OutputFiles, FirstSteeringCycleRestartsTheCounters) {
   for (const std::string folder : {"runs/", "runs\\"}) {
     SCOPED_TRACE(folder);
     scratch_dir other("cycles");
@@ -155,7 +157,7 @@ TEST_F(wave_run_fixture, FirstSteeringCycleRestartsTheCounters) {
     fresh_run(1);
     run->files.wave_path = folder;
     run->files.wave_sim_file = "1swsteer.sim";
-    ASSERT_EQ(run_wave(), 0) << out.str();
+    ASSERT_EQ(run_wave(), 0) << console.out.str();
     EXPECT_TRUE(run->wave.options.swsteer);
     EXPECT_EQ(run->wave.options.steer_cycle, 1);
     EXPECT_EQ(run->wave.options.inolu, 0);
@@ -164,7 +166,7 @@ TEST_F(wave_run_fixture, FirstSteeringCycleRestartsTheCounters) {
     EXPECT_TRUE(console_has({"", " *** Please check Cycle Number ***", "      You are in Cycle           1",
                              "     Check Cycle Number is correct not!!", " *** Modify nest1.dat for correct cycle?",
                              ""}))
-        << out.str();
+        << console.out.str();
     EXPECT_TRUE(console_has(" *** Modify wind1.dat for correct cycle?"));
     EXPECT_EQ(read_lines(other.file("wind1.dat")), std::vector<std::string>{"           1"});
     EXPECT_EQ(read_lines(other.file("nest1.dat")), std::vector<std::string>{"           1"});
@@ -174,7 +176,7 @@ TEST_F(wave_run_fixture, FirstSteeringCycleRestartsTheCounters) {
   }
 }
 
-TEST_F(wave_run_fixture, LaterSteeringCycleAppendsToWavSpc) {
+TEST_F(OutputFiles, LaterSteeringCycleAppendsToWavSpc) {
   const std::string sim = "runs/3swsteer.sim";
   dir.write(sim, "XUR       0.0 0.0 0.0\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\n");
   dir.write("runs/case.opt", "0 !iprp\n1 !iview\n1 !inest\n2 2\n");
@@ -183,7 +185,7 @@ TEST_F(wave_run_fixture, LaterSteeringCycleAppendsToWavSpc) {
   dir.write("wav.spc", "earlier cycles\n");
   run->files.wave_path = "runs/";
   run->files.wave_sim_file = "3swsteer.sim";
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   EXPECT_EQ(run->wave.options.steer_cycle, 3);
   EXPECT_EQ(run->wave.options.iview, 1);
   EXPECT_TRUE(run->wave.units.wav_spc.is_open());
@@ -195,13 +197,13 @@ TEST_F(wave_run_fixture, LaterSteeringCycleAppendsToWavSpc) {
   fresh_run(1);
   run->files.wave_path = "runs/";
   run->files.wave_sim_file = "3swsteer.sim";
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   EXPECT_EQ(run->wave.options.iview, 0);
 }
 
-TEST_F(wave_run_fixture, PlainRunsLeaveNoCounterFiles) {
+TEST_F(OutputFiles, PlainRunsLeaveNoCounterFiles) {
   write_case("0 !iprp\n1 !iview\n");
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   for (const char* f : {"wind1.dat", "wave1.dat", "nest1.dat", "wav.spc", "nst.dat"}) {
     EXPECT_FALSE(file_exists(dir.file(f))) << f;
   }

@@ -6,6 +6,8 @@
 using namespace xur;
 using namespace xur::test;
 
+struct SpectrumHeader : wave_run_fixture {};
+
 namespace {
 
 std::string frequencies(int n) {
@@ -19,7 +21,7 @@ std::string record(int stamp) { return std::to_string(stamp) + " 0 0 0 0\n1 2\n3
 
 }  // namespace
 
-TEST_F(wave_run_fixture, FrequencyCountInBothHeaderForms) {
+TEST_F(SpectrumHeader, FrequencyCountInBothHeaderForms) {
   for (const char* form : {"plain", "nesting"}) {
     SCOPED_TRACE(form);
     const bool nesting = std::string(form) == "nesting";
@@ -29,28 +31,28 @@ TEST_F(wave_run_fixture, FrequencyCountInBothHeaderForms) {
     fresh_run(1);
     write_case(options);
     dir.write("case.spc", "50 35" + extra + "\n" + frequencies(50));
-    ASSERT_EQ(run_wave(), 0) << out.str();
+    ASSERT_EQ(run_wave(), 0) << console.out.str();
     EXPECT_EQ(run->wave.spectrum.nf, 50);
     EXPECT_FLOAT_EQ(run->wave.spectrum.freqs[49], 0.5f);
 
     fresh_run(1);
-    in.clear();
-    in.str("a key\nnext\n");
+    console.in.clear();
+    console.in.str("a key\nnext\n");
     dir.write("case.spc", "51 35" + extra + "\n" + frequencies(51));
     ASSERT_EQ(run_wave(), 1);
     const std::vector<std::string> message = {" ERROR: Number of input frequencies           51",
                                               "   is larger than then maximum value of           50"};
     std::vector<std::string> expected = message;
     expected.push_back("  Press any key to continue");
-    EXPECT_TRUE(console_has(expected)) << out.str();
+    EXPECT_TRUE(console_has(expected)) << console.out.str();
     EXPECT_EQ(file(), message) << "in every run mode";
     std::string rest;
-    std::getline(in, rest);
+    std::getline(console.in, rest);
     EXPECT_EQ(rest, "next") << "the run waited for one line";
   }
 }
 
-TEST_F(wave_run_fixture, CountsTheTablesCannotHoldStop) {
+TEST_F(SpectrumHeader, CountsTheTablesCannotHoldStop) {
   struct count_case {
     std::string options, header, message;
   };
@@ -69,12 +71,12 @@ TEST_F(wave_run_fixture, CountsTheTablesCannotHoldStop) {
     fresh_run(1);
     write_case(c.options);
     dir.write("case.spc", c.header);
-    ASSERT_EQ(run_wave(), 1) << out.str();
-    EXPECT_TRUE(console_has(c.message)) << out.str();
+    ASSERT_EQ(run_wave(), 1) << console.out.str();
+    EXPECT_TRUE(console_has(c.message)) << console.out.str();
   }
 }
 
-TEST_F(wave_run_fixture, ParentAzimuthIsUnwrappedAcrossNorth) {
+TEST_F(SpectrumHeader, ParentAzimuthIsUnwrappedAcrossNorth) {
   struct azimuth_case {
     float grid, parent, unwrapped;
   };
@@ -85,7 +87,7 @@ TEST_F(wave_run_fixture, ParentAzimuthIsUnwrappedAcrossNorth) {
     dir.write("case.sim", "XUR       0.0 0.0 " + std::to_string(c.grid) +
                               "\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\n");
     dir.write("case.spc", "3 35 4 " + std::to_string(c.parent) + "\n0.05 0.10 0.15\n");
-    ASSERT_EQ(run_wave(), 0) << out.str();
+    ASSERT_EQ(run_wave(), 0) << console.out.str();
     EXPECT_FLOAT_EQ(run->wave.spectrum.parent_azimuth, c.unwrapped) << c.grid << " " << c.parent;
     EXPECT_EQ(run->wave.options.spec_points, 4);
   }
@@ -93,20 +95,20 @@ TEST_F(wave_run_fixture, ParentAzimuthIsUnwrappedAcrossNorth) {
   fresh_run(1);
   write_case("1 !iprp\n");
   dir.write("case.spc", "3 35 4 20.0\n0.05 0.10 0.15\n");
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   EXPECT_EQ(run->wave.options.spec_points, 1);
   EXPECT_FLOAT_EQ(run->wave.spectrum.parent_azimuth, 0.0f);
 }
 
-TEST_F(wave_run_fixture, SecondWaveInputAndItsCounter) {
+TEST_F(SpectrumHeader, SecondWaveInputAndItsCounter) {
   write_case("0 !iprp\n2 !iview\n", "SPEC2 case.sp2\n");
   const std::string second = "3 2 1\n0.05 0.10 0.15\n" + record(1) + record(2) + record(3);
   dir.write("case.sp2", second);
   dir.write("wave1.dat", "2\n");
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   EXPECT_TRUE(console_has({" *** 2nd Wave FILE FOUND ***", "     Read 2nd wave file", "",
                            " 2nd Wave File header =           3           2           1"}))
-      << out.str();
+      << console.out.str();
   // The records of two cycles are passed over; a third follows them.
   EXPECT_EQ(run->wave.options.wave_cycle, 2);
   EXPECT_TRUE(console_has(" *** Modify wave1.dat for correct cycle?"));
@@ -116,7 +118,7 @@ TEST_F(wave_run_fixture, SecondWaveInputAndItsCounter) {
   // Past the last record the file starts again.
   dir.write("wave1.dat", "3\n");
   fresh_run(1);
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   EXPECT_EQ(run->wave.options.wave_cycle, 0);
   EXPECT_EQ(read_lines(dir.file("wave1.dat")), std::vector<std::string>{"           1"});
 
@@ -126,25 +128,25 @@ TEST_F(wave_run_fixture, SecondWaveInputAndItsCounter) {
   ASSERT_EQ(run_wave(), 1);
   EXPECT_TRUE(console_has("!ERROR - Second spectrum file \"" + dir.path() +
                           "/case.sp2\" ends while the 4 records of earlier cycles are skipped"))
-      << out.str();
+      << console.out.str();
 }
 
-TEST_F(wave_run_fixture, PlaneModeAgainstTheSecondView) {
+TEST_F(SpectrumHeader, PlaneModeAgainstTheSecondView) {
   write_case("2 !iprp\n2 !iview\n");
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   EXPECT_TRUE(console_has("*** Conflict: iprp(=iview)= 2, reset to 0 ***"));
   EXPECT_EQ(run->wave.options.iprp, 0);
   EXPECT_EQ(run->wave.options.iview, 2);
 
   write_case("2 !iprp\n1 !iview\n");
   fresh_run(1);
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   EXPECT_TRUE(console_has("*** Given: iview=1 but iprp=2, reset to 0 ***"));
   EXPECT_EQ(run->wave.options.iprp, 2);
   EXPECT_EQ(run->wave.options.iview, 0);
 }
 
-TEST_F(wave_run_fixture, CoupledHotStartSkipsTheSpectraOfEarlierSteeringTimes) {
+TEST_F(SpectrumHeader, CoupledHotStartSkipsTheSpectraOfEarlierSteeringTimes) {
   struct skip_case {
     bool cold;
     int cycle;
@@ -160,10 +162,10 @@ TEST_F(wave_run_fixture, CoupledHotStartSkipsTheSpectraOfEarlierSteeringTimes) {
     run->clock.time = 27000.0f;
     run->hotstart.cold_start = c.cold;
     diag_hold(run->diag);
-    ASSERT_EQ(run_wave(), 0) << out.str();
+    ASSERT_EQ(run_wave(), 0) << console.out.str();
     diag_release(run->diag);
     const std::vector<std::string> lines = {"", " Skipping            2  spectra"};
-    EXPECT_EQ(console_has(lines), c.skipped > 0) << out.str();
+    EXPECT_EQ(console_has(lines), c.skipped > 0) << console.out.str();
     const auto f = file();
     EXPECT_EQ(std::search(f.begin(), f.end(), lines.begin(), lines.end()) != f.end(), c.skipped > 0);
     // The end of the (stand-in) spectrum loop leaves the read position.
@@ -181,7 +183,7 @@ TEST_F(wave_run_fixture, CoupledHotStartSkipsTheSpectraOfEarlierSteeringTimes) {
   run->hotstart.cold_start = false;
   run->clock.time = 27000.0f;
   run->control.steering_interval = 10800.0f;
-  out.str("");
+  console.out.str("");
   ASSERT_EQ(run_wave(), 0);
   EXPECT_FALSE(console_has(" Skipping            2  spectra"));
 
@@ -192,7 +194,7 @@ TEST_F(wave_run_fixture, CoupledHotStartSkipsTheSpectraOfEarlierSteeringTimes) {
   run->control.steering_interval = 10800.0f;
   run->clock.time = 27000.0f;
   run->hotstart.cold_start = false;
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   EXPECT_TRUE(console_has("end of file encountered reading boundary spectrum"));
   EXPECT_FALSE(console_has(reference_table[0])) << "the call ends before the table";
   EXPECT_FALSE(run->wave.units.options.is_open());

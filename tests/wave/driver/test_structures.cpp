@@ -21,7 +21,7 @@ struct structures_test : wave_run_fixture {
 
 TEST_F(structures_test, EveryKindChangesItsCellsAndIsSummed) {
   write_structures("6\n1 1 0\n2 1 3 0.04\n3 1 6 3.0\n4 1 6 3.0\n5 1 4 -1.0\n6 2 2 2.0\n");
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   EXPECT_FLOAT_EQ(depth(1, 1), -10.0f) << "a feature without a value is land at -10 m";
   EXPECT_FLOAT_EQ(depth(2, 1), 2.5f) << "a draft of 0.04 m is ignored";
   EXPECT_FLOAT_EQ(depth(3, 1), 3.5f) << "3 m without the breakwater, plus the level";
@@ -47,7 +47,7 @@ TEST_F(structures_test, EveryKindChangesItsCellsAndIsSummed) {
                            " Total Struc 6 Cell(s)=           2", "", "*** Bottom-mound Breakwater ***",
                            "    (input crest elevation,", "     can be submerged < 0 m)",
                            " Total Struc 4/5 Cell(s)=           1"}))
-      << out.str();
+      << console.out.str();
   EXPECT_FALSE(console_has("*** Floating Breakwater ***"));
   EXPECT_FALSE(run->wave.units.structures.is_open());
 }
@@ -58,7 +58,7 @@ TEST_F(structures_test, LineRulesAndTheCopyInTheDiagnosticFile) {
   write_structures("7\n1 1 3 3.0\n2 2 3 1.0\n9 0 0 1.0\n3 3 5\n4 4 2 -1.0\n1 4 0 -2.0\nnot a line\n");
   fresh_run(3);
   run->control.steering_cycle = 1;
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   // A coupled set-up reads no water level.
   EXPECT_EQ(run->wave.cell_lists.breakwater.size(), 1);
   EXPECT_FLOAT_EQ(depth(2, 2), 2.0f);
@@ -76,7 +76,7 @@ TEST_F(structures_test, LineRulesAndTheCopyInTheDiagnosticFile) {
 TEST_F(structures_test, AutomaticRunupAlongTheShore) {
   write_structures("1\n2 2 2 1.0\n", "1 !iprp\n1 !irunup\n");
   dir.write("case.dep", "6 4 10.0\n2 2 2 2 2 2\n-0.5 -1 -2.5 -3 -4 0.01\n2 2 2 2 2 2\n2 2 2 2 2 2\n");
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   EXPECT_TRUE(console_has("*** Automatic Runup trigger ***"));
   // Model depths between -3 and 0.05 m (the level added): 0, -0.5, -2, -2.5.
   const wave_cell_lists& c = run->wave.cell_lists;
@@ -89,7 +89,7 @@ TEST_F(structures_test, AutomaticRunupAlongTheShore) {
   // A grid without land uses the file's lines.
   fresh_run(1);
   dir.write("case.dep", "6 4 10.0\n2 2 2 2 2 2\n2 2 2 2 2 2\n2 2 2 2 2 2\n2 2 2 2 2 2\n");
-  ASSERT_EQ(run_wave(), 0) << out.str();
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
   ASSERT_EQ(run->wave.cell_lists.runup.size(), 1);
   EXPECT_FALSE(console_has("*** Automatic Runup trigger ***"));
 }
@@ -98,17 +98,17 @@ TEST_F(structures_test, CellsOutsideTheGridAndFullListsStop) {
   const std::string f = "!ERROR - Structures file \"" + dir.path() + "/case.str\"";
   write_structures("2\n1 1 0 -1\n7 1 0 -1\n");
   ASSERT_EQ(run_wave(), 1);
-  EXPECT_TRUE(console_has(f + ", line 3: cell (7, 1) lies outside the grid of 6 x 4 cells")) << out.str();
+  EXPECT_TRUE(console_has(f + ", line 3: cell (7, 1) lies outside the grid of 6 x 4 cells")) << console.out.str();
 
   fresh_run(1);
   dir.write("case.str", "1\n0 4 2 1.0\n");
   ASSERT_EQ(run_wave(), 1);
-  EXPECT_TRUE(console_has(f + ", line 2: cell (0, 4) lies outside the grid of 6 x 4 cells")) << out.str();
+  EXPECT_TRUE(console_has(f + ", line 2: cell (0, 4) lies outside the grid of 6 x 4 cells")) << console.out.str();
 
   std::string lines = "4001\n";
   for (int k = 0; k < 4001; ++k) lines += "1 1 0 -1\n";
   fresh_run(1);
   dir.write("case.str", lines);
   ASSERT_EQ(run_wave(), 1);
-  EXPECT_TRUE(console_has(f + ", line 4002: more than 4000 feature cells")) << out.str();
+  EXPECT_TRUE(console_has(f + ", line 4002: more than 4000 feature cells")) << console.out.str();
 }

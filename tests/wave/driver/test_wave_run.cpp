@@ -204,6 +204,6 @@ TEST_F(wave_run_fixture, OutputCellsOutsideTheGridStop) {
     fresh_run(1);
     write_case(c.options);
     ASSERT_EQ(run_wave(), 1) << c.options;
-    EXPECT_TRUE(console_has(c.message)) << out.str();
+    EXPECT_TRUE(console_has(c.message)) << console.out.str();
   }
 }

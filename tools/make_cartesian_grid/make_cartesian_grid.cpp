@@ -38,7 +38,11 @@
 
 #include "datafile/model_side/nl_model_side.h"
 
+#include "common/description_words.h"
+
 namespace {
+
+using namespace xur::tools;
 
 using xur::nl_real;
 using xur::nl_span;
@@ -47,31 +51,6 @@ const char* const usage =
     "usage: make_cartesian_grid out=FILE ni=N nj=N dx=W[,W...] dy=H[,H...] "
     "depth=const:D|plane:D0,SX,SY [land=I1:I2,J1:J2]... [lat=const:L|plane:L0,SX,SY] "
     "[x0=X] [y0=Y] [angle=A] [celltypes=PATH] [bathy=PATH] [cards=FILE]";
-
-struct bad_description {
-  std::string why;
-};
-
-std::vector<std::string> split(const std::string& text, char sep) {
-  std::vector<std::string> parts;
-  std::size_t begin = 0;
-  for (;;) {
-    const std::size_t end = text.find(sep, begin);
-    parts.push_back(text.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
-    if (end == std::string::npos) return parts;
-    begin = end + 1;
-  }
-}
-
-double number(const std::string& key, const std::string& text) {
-  errno = 0;
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v)) {
-    throw bad_description{key + ": not a number: " + text};
-  }
-  return v;
-}
 
 int count(const std::string& key, const std::string& text) {
   errno = 0;
@@ -95,31 +74,6 @@ std::vector<double> sizes(const std::string& key, const std::string& text, int n
     if (!(s > 0.0)) throw bad_description{key + ": every value must be above 0"};
   }
   return v;
-}
-
-// const:V or plane:V0,SX,SY, evaluated at (x, y).
-struct plane {
-  double v0 = 0.0, sx = 0.0, sy = 0.0;
-  double at(double x, double y) const { return v0 + sx * x + sy * y; }
-};
-
-plane field(const std::string& key, const std::string& text) {
-  const auto colon = text.find(':');
-  const std::string kind = text.substr(0, colon);
-  const std::string rest = colon == std::string::npos ? std::string() : text.substr(colon + 1);
-  plane p;
-  if (kind == "const") {
-    p.v0 = number(key, rest);
-  } else if (kind == "plane") {
-    const auto parts = split(rest, ',');
-    if (parts.size() != 3) throw bad_description{key + ": plane needs three values"};
-    p.v0 = number(key, parts[0]);
-    p.sx = number(key, parts[1]);
-    p.sy = number(key, parts[2]);
-  } else {
-    throw bad_description{key + ": give const:V or plane:V0,SX,SY"};
-  }
-  return p;
 }
 
 struct block {
@@ -159,26 +113,11 @@ struct description {
 };
 
 description parse(int argc, char** argv) {
-  std::map<std::string, std::string> words;
-  std::vector<std::string> lands;
-  for (int a = 1; a < argc; ++a) {
-    const std::string word = argv[a];
-    const auto eq = word.find('=');
-    if (eq == std::string::npos || eq == 0) throw bad_description{"not a key=value word: " + word};
-    const std::string key = word.substr(0, eq), value = word.substr(eq + 1);
-    static const char* const keys[] = {"out", "ni",    "nj", "dx", "dy",        "depth", "land",
-                                       "lat", "x0",    "y0", "angle", "celltypes", "bathy", "cards"};
-    bool known = false;
-    for (const char* k : keys) known = known || key == k;
-    if (!known) throw bad_description{"unknown key: " + key};
-    if (key == "land") {
-      lands.push_back(value);
-    } else if (!words.emplace(key, value).second) {
-      throw bad_description{"given twice: " + key};
-    }
-  }
+  const description_words words = read_words(
+      argc, argv, {"out", "ni", "nj", "dx", "dy", "depth", "lat", "x0", "y0", "angle", "celltypes", "bathy", "cards"},
+      {"land"});
   for (const char* k : {"out", "ni", "nj", "dx", "dy", "depth"}) {
-    if (words.count(k) == 0) throw bad_description{std::string("missing: ") + k};
+    if (!words.has(k)) throw bad_description{std::string("missing: ") + k};
   }
 
   description d;
@@ -190,22 +129,22 @@ description parse(int argc, char** argv) {
   d.dx = sizes("dx", words["dx"], d.ni);
   d.dy = sizes("dy", words["dy"], d.nj);
   d.depth = field("depth", words["depth"]);
-  if (words.count("lat")) {
+  if (words.has("lat")) {
     d.has_lat = true;
     d.lat = field("lat", words["lat"]);
   }
-  for (const std::string& l : lands) d.land.push_back(land_block(l, d.ni, d.nj));
+  for (const std::string& l : words.all("land")) d.land.push_back(land_block(l, d.ni, d.nj));
   for (auto [key, target] : {std::pair{"x0", &d.x0}, {"y0", &d.y0}, {"angle", &d.angle}}) {
-    if (words.count(key)) {
+    if (words.has(key)) {
       number(key, words[key]);
       *target = words[key];
     }
   }
-  if (words.count("celltypes")) d.celltypes = words["celltypes"];
-  if (words.count("bathy")) d.bathy = words["bathy"];
+  if (words.has("celltypes")) d.celltypes = words["celltypes"];
+  if (words.has("bathy")) d.bathy = words["bathy"];
   check_path("celltypes", d.celltypes);
   check_path("bathy", d.bathy);
-  if (words.count("cards")) {
+  if (words.has("cards")) {
     d.cards = words["cards"];
     if (d.cards.empty()) throw bad_description{"cards: no file name"};
     if (d.cards == d.out) throw bad_description{"cards: the same file as out"};

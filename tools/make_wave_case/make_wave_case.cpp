@@ -50,7 +50,11 @@
 #include <string>
 #include <vector>
 
+#include "common/description_words.h"
+
 namespace {
+
+using namespace xur::tools;
 
 const char* const usage =
     "usage: make_wave_case [depth=FILE] [level=FILE] [spectrum=FILE] [ni=N nj=N dx=W [dy=H|dy=var "
@@ -62,31 +66,6 @@ const char* const usage =
 constexpr double pi = 3.14159265358979323846;
 constexpr double g = 9.806;
 
-struct bad_description {
-  std::string why;
-};
-
-std::vector<std::string> split(const std::string& text, char sep) {
-  std::vector<std::string> parts;
-  std::size_t begin = 0;
-  for (;;) {
-    const std::size_t end = text.find(sep, begin);
-    parts.push_back(text.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
-    if (end == std::string::npos) return parts;
-    begin = end + 1;
-  }
-}
-
-double number(const std::string& key, const std::string& text) {
-  errno = 0;
-  char* end = nullptr;
-  const double v = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v)) {
-    throw bad_description{key + ": not a number: " + text};
-  }
-  return v;
-}
-
 int integer(const std::string& key, const std::string& text, int lo, int hi) {
   const double v = number(key, text);
   if (v != std::floor(v) || v < lo || v > hi) {
@@ -94,34 +73,6 @@ int integer(const std::string& key, const std::string& text, int lo, int hi) {
                           ": " + text};
   }
   return static_cast<int>(v);
-}
-
-std::vector<double> numbers(const std::string& key, const std::string& text, std::size_t n = 0) {
-  std::vector<double> v;
-  for (const std::string& part : split(text, ',')) v.push_back(number(key, part));
-  if (n > 0 && v.size() != n) throw bad_description{key + ": give " + std::to_string(n) + " values"};
-  return v;
-}
-
-struct plane {
-  double v0 = 0.0, sx = 0.0, sy = 0.0;
-  double at(double x, double y) const { return v0 + sx * x + sy * y; }
-};
-
-plane field(const std::string& key, const std::string& text) {
-  const auto colon = text.find(':');
-  const std::string kind = text.substr(0, colon);
-  const std::string rest = colon == std::string::npos ? std::string() : text.substr(colon + 1);
-  plane p;
-  if (kind == "const") {
-    p.v0 = number(key, rest);
-  } else if (kind == "plane") {
-    const auto v = numbers(key, rest, 3);
-    p = plane{v[0], v[1], v[2]};
-  } else {
-    throw bad_description{key + ": give const:V or plane:V0,SX,SY"};
-  }
-  return p;
 }
 
 struct cell_value {
@@ -164,31 +115,13 @@ cell_value cell(const std::string& key, const std::string& text, int ni, int nj)
 }
 
 description parse(int argc, char** argv) {
-  std::map<std::string, std::string> words;
-  std::map<std::string, std::vector<std::string>> repeated;
-  static const char* const single_keys[] = {
-      "depth", "level", "spectrum", "ni", "nj", "dx", "dy", "widths", "heights", "depths", "levels",
-      "level_records", "freqs", "freq_range", "nd", "nest", "stamps", "wind", "wl", "freq", "hs", "tp",
-      "dir", "gamma", "spread", "view", "cut"};
-  static const char* const repeat_keys[] = {"cell", "level_cell", "point", "bin"};
-  for (int a = 1; a < argc; ++a) {
-    const std::string word = argv[a];
-    const auto eq = word.find('=');
-    if (eq == std::string::npos || eq == 0) throw bad_description{"not a key=value word: " + word};
-    const std::string key = word.substr(0, eq), value = word.substr(eq + 1);
-    bool known = false;
-    for (const char* k : repeat_keys) {
-      if (key == k) {
-        repeated[key].push_back(value);
-        known = true;
-      }
-    }
-    if (known) continue;
-    for (const char* k : single_keys) known = known || key == k;
-    if (!known) throw bad_description{"unknown key: " + key};
-    if (!words.emplace(key, value).second) throw bad_description{"given twice: " + key};
-  }
-  auto has = [&](const char* k) { return words.count(k) > 0; };
+  const description_words words = read_words(
+      argc, argv,
+      {"depth", "level", "spectrum", "ni", "nj", "dx", "dy", "widths", "heights", "depths", "levels",
+       "level_records", "freqs", "freq_range", "nd", "nest", "stamps", "wind", "wl", "freq", "hs", "tp",
+       "dir", "gamma", "spread", "view", "cut"},
+      {"cell", "level_cell", "point", "bin"});
+  auto has = [&](const char* k) { return words.has(k); };
 
   description d;
   if (has("depth")) d.depth_file = words["depth"];
@@ -217,8 +150,8 @@ description parse(int argc, char** argv) {
     }
     if (has("depths")) d.depths = field("depths", words["depths"]);
     if (has("levels")) d.levels = field("levels", words["levels"]);
-    for (const auto& c : repeated["cell"]) d.cells.push_back(cell("cell", c, d.ni, d.nj));
-    for (const auto& c : repeated["level_cell"]) d.level_cells.push_back(cell("level_cell", c, d.ni, d.nj));
+    for (const auto& c : words.all("cell")) d.cells.push_back(cell("cell", c, d.ni, d.nj));
+    for (const auto& c : words.all("level_cell")) d.level_cells.push_back(cell("level_cell", c, d.ni, d.nj));
     if (has("level_records")) d.level_records = integer("level_records", words["level_records"], 1, 100000);
   }
 
@@ -242,7 +175,7 @@ description parse(int argc, char** argv) {
       d.points = integer("nest", split(words["nest"], ',')[0], 1, 100000);
       d.azimuth = v[1];
     }
-    for (const auto& p : repeated["point"]) d.point_values.push_back(numbers("point", p, 3));
+    for (const auto& p : words.all("point")) d.point_values.push_back(numbers("point", p, 3));
     if (!d.point_values.empty() && (!d.nest || static_cast<int>(d.point_values.size()) != d.points)) {
       throw bad_description{"point=: give one per point of nest="};
     }
@@ -267,7 +200,7 @@ description parse(int argc, char** argv) {
       if (has("gamma")) d.gamma = number("gamma", words["gamma"]);
       if (has("spread")) d.spread = number("spread", words["spread"]);
     }
-    for (const auto& b : repeated["bin"]) {
+    for (const auto& b : words.all("bin")) {
       const auto v = numbers("bin", b, 3);
       if (v[0] < 1 || v[0] > static_cast<double>(d.freqs.size()) || v[1] < 1 || v[1] > d.nd ||
           v[0] != std::floor(v[0]) || v[1] != std::floor(v[1])) {

@@ -1,7 +1,6 @@
 #pragma once
 // The spectrum loop: one incident spectrum after another, from reading its
-// record to writing its outputs. Until it is built its stand-in body
-// (wave_standin.cpp) ends the spectrum input at once.
+// record to writing its outputs (spectrum/).
 
 namespace xur {
 

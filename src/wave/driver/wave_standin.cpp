@@ -1,8 +1,34 @@
-#include "wave/driver/spectrum_loop.h"
+#include "run/model_run.h"
+#include "wave/driver/spectrum/pass_steps.h"
+#include "wave/driver/spectrum/spectrum_record.h"
 
 namespace xur {
 
-// Until records are read the spectrum input ends at once.
-bool treat_next_spectrum(model_run&) { return false; }
+// Until several points per record are combined, the target height of a
+// nesting record is that of its first point; the further points are read
+// over so that the next record is found.
+bool read_boundary_points(model_run& run) {
+  wave_model& w = run.wave;
+  w.pass.hs_target = w.spectrum.rec_hs(1);
+  line_reader& f = w.pass.view_pass == 2 ? w.units.spectrum2 : w.units.spectrum;
+  for (int s = 2; s <= w.pass.points; ++s) {
+    const spectrum_read status = skip_spectrum(run, f, true);
+    if (status == spectrum_read::end_at_stamp) return false;
+    if (status == spectrum_read::end_inside) {
+      report_end_inside_record(run);
+      return false;
+    }
+  }
+  return true;
+}
+
+void read_pass_fields(model_run&) {}
+
+void set_pass_cells(model_run&) {}
+
+// What the later steps of the pass rely on: the wind direction in radians.
+void regroup_frequencies(model_run& run) { run.wave.spectrum.rec_wind_dir *= run.wave.consts.deg_to_rad; }
+
+void end_spectrum_pass(model_run&, bool) {}
 
 }  // namespace xur

@@ -151,7 +151,10 @@ TEST_F(OutputFiles, FirstSteeringCycleRestartsTheCounters) {
     other.write(folder + "case.dep", flat_depth_file(4, 4, 10.0, 5.0));
     other.write(folder + "case.spc", "3 35 1 0.0\n0.05 0.10 0.15\n");
     other.write(folder + "case.wind", "4 4\n");
-    other.write("nest.dat", "3 35 1 0.0\n0.05 0.10 0.15\n");
+    // nest.dat with one record of zero densities: a steering cycle treats it and ends.
+    std::string zeros;
+    for (int k = 0; k < 3 * 35; ++k) zeros += "0 ";
+    other.write("nest.dat", "3 35 1 0.0\n0.05 0.10 0.15\n1 0 0 0 0 0 0 0\n" + zeros + "\n");
     other.write("wind1.dat", "5\n");
     other.write("nest1.dat", "7\n");
     fresh_run(1);

@@ -168,10 +168,8 @@ TEST_F(SpectrumHeader, CoupledHotStartSkipsTheSpectraOfEarlierSteeringTimes) {
     EXPECT_EQ(console_has(lines), c.skipped > 0) << console.out.str();
     const auto f = file();
     EXPECT_EQ(std::search(f.begin(), f.end(), lines.begin(), lines.end()) != f.end(), c.skipped > 0);
-    // The end of the (stand-in) spectrum loop leaves the read position.
-    double stamp = 0;
-    ASSERT_EQ(run->wave.units.spectrum.read(stamp), read_ok);
-    EXPECT_EQ(stamp, c.skipped + 1);
+    // The call treats the record after the skipped ones.
+    EXPECT_EQ(run->wave.spectrum.stamp, c.skipped + 1);
   }
 
   // A later cycle reads nothing, whatever the start.

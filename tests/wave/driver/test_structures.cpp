@@ -66,7 +66,10 @@ TEST_F(structures_test, LineRulesAndTheCopyInTheDiagnosticFile) {
   EXPECT_FLOAT_EQ(run->wave.cell_lists.mound(1).crest, -2.0f);
   EXPECT_FLOAT_EQ(depth(4, 4), 2.0f) << "a negative run-up value leaves the depth";
   EXPECT_FLOAT_EQ(run->wave.cell_lists.runup(1).height, -2.0f);
-  EXPECT_FLOAT_EQ(depth(1, 4), -2.0f);
+  // The feature's depth is the set-up's; the coupled spectrum then takes
+  // the depths the flow model hands over.
+  ASSERT_EQ(run->wave.cell_lists.feature.size(), 1);
+  EXPECT_FLOAT_EQ(run->wave.cell_lists.feature(1).depth, -2.0f);
   EXPECT_EQ(run->wave.options.irs, 2) << "a coupled run with run-up cells";
   const auto f = file();
   EXPECT_NE(std::find(f.begin(), f.end(), " Total Struc 2 Cell(s)=           1"), f.end());

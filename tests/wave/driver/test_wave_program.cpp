@@ -27,6 +27,7 @@ TEST(WaveProgram, ReferenceCaseRunsToItsEnd) {
                                    "*** diffraction coef akap > 4, reset to 4 ***",
                                    "*** bed friction index bf > 3, reset to 1 ***"};
   wave.insert(wave.end(), reference_table.begin(), reference_table.end());
+  wave.insert(wave.end(), {"", " inside time loop, itms =            1", ""});
   ASSERT_EQ(con.size(), 13 + wave.size() + 7) << r.output;
   EXPECT_EQ(con[10], "  START OF SIMULATION");
   EXPECT_EQ(std::vector<std::string>(con.begin() + 13, con.end() - 7), wave);

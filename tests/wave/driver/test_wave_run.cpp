@@ -23,6 +23,8 @@ TEST_F(WaveRun, ReferenceCaseWritesBannerResetsAndOneTable) {
   expected.push_back("*** diffraction coef akap > 4, reset to 4 ***");
   expected.push_back("*** bed friction index bf > 3, reset to 1 ***");
   expected.insert(expected.end(), reference_table.begin(), reference_table.end());
+  // The spectrum file holds no record: the loop ends where the first would begin.
+  expected.insert(expected.end(), {"", " inside time loop, itms =            1", ""});
   EXPECT_EQ(lines(), expected);
   // A wave-only run copies nothing into the diagnostic file.
   EXPECT_TRUE(file().empty());
@@ -139,8 +141,14 @@ TEST_F(WaveRun, CoupledCallsReadOnceAndRepeatTheTable) {
   EXPECT_EQ(run->wave.orientation, 0);
   EXPECT_EQ(run->wave.options.irs, 1);
   EXPECT_EQ(run->wave.options.iwvbk, 2);
-  EXPECT_EQ(lines().size(), 9u) << console.out.str();
   EXPECT_TRUE(console_has(table_console));
+  // The spectrum file has no record: the coupled call starts it again,
+  // finds none and ends the input.
+  const std::vector<std::string> tail = {"", " inside time loop, itms =            2", "", "", " *** Reset Input Spectrum ***",
+                                         "", "end of file encountered reading boundary spectrum"};
+  const auto c = lines();
+  ASSERT_EQ(c.size(), 9u + tail.size()) << console.out.str();
+  EXPECT_EQ(std::vector<std::string>(c.begin() + 9, c.end()), tail);
 
   // The diagnostic file: the akap reset of cycle 1, then the table of each
   // call, its first value line in ten equal columns.
@@ -155,8 +163,10 @@ TEST_F(WaveRun, CoupledCallsReadOnceAndRepeatTheTable) {
       "  0       0       1       0       0",
       ""};
   std::vector<std::string> expected = {"*** diffraction coef akap > 4, reset to 4 ***"};
-  expected.insert(expected.end(), table_file.begin(), table_file.end());
-  expected.insert(expected.end(), table_file.begin(), table_file.end());
+  for (const char* counter : {" inside time loop, itms =            1", " inside time loop, itms =            2"}) {
+    expected.insert(expected.end(), table_file.begin(), table_file.end());
+    expected.push_back(counter);
+  }
   EXPECT_EQ(file(), expected);
 }
 

@@ -10,13 +10,13 @@
 #include "run/model_run.h"
 #include "wave/driver/output/cycle_files.h"
 #include "wave/driver/output/output_files.h"
+#include "wave/driver/spectrum/spectrum_record.h"
 #include "wave/driver/wave_messages.h"
 
 namespace xur {
 
 namespace {
 
-constexpr int max_spec_points = 4000;  // spectra per record: the positions of a record hold 4000
 
 
 struct header_values {
@@ -54,8 +54,8 @@ void check_counts(model_run& run, const line_reader& f, const char* what, const 
   if (h.nd < 1 || h.nd > wave_max_bins) {
     problem = std::to_string(h.nd) + " direction bins, the limit is 1 to " + std::to_string(wave_max_bins);
   }
-  if (h.points < 1 || h.points > max_spec_points) {
-    problem = std::to_string(h.points) + " spectra per record, the limit is 1 to " + std::to_string(max_spec_points);
+  if (h.points < 1 || h.points > wave_max_points) {
+    problem = std::to_string(h.points) + " spectra per record, the limit is 1 to " + std::to_string(wave_max_points);
   }
   if (!problem.empty()) {
     wave_stop(run, {"!ERROR - " + std::string(what) + " " + wave_quoted(f.path()) + ": " + problem});
@@ -222,20 +222,15 @@ bool skip_hot_start_spectra(model_run& run) {
   const real interval = run.control.steering_interval;
   const int n = interval > 0.0f ? static_cast<int>(run.clock.time / interval) : 0;
   wave_notice(run, {"", ff::list() << "Skipping " << n << " spectra"});
-  line_reader& f = w.units.spectrum;
-  std::vector<real> densities(static_cast<std::size_t>(w.spectrum.nf) * static_cast<std::size_t>(w.spectrum.nd));
+  // The records are passed over in the form the spectrum loop reads them.
+  const bool nesting = w.options.ibnd != 0;
+  const int points = nesting ? w.options.spec_points : 1;
   for (int k = 0; k < n; ++k) {
-    double stamp = 0.0;
-    real wind_speed = 0.0f, wind_dir = 0.0f, freq = 0.0f, level = 0.0f;
-    int status = f.read(stamp, wind_speed, wind_dir, freq, level);
-    if (status == read_ok) status = f.read_values(densities.data(), static_cast<int>(densities.size()));
-    if (status == read_bad) {
-      wave_stop(run, {"!ERROR - Spectrum file " + wave_quoted(f.path()) + ", line " +
-                      std::to_string(f.last_line_number()) + ": unreadable value"});
-    }
-    if (status == read_end) {
-      wave_console(run, {"end of file encountered reading boundary spectrum"});
-      return false;
+    for (int s = 1; s <= points; ++s) {
+      if (skip_spectrum(run, w.units.spectrum, nesting) != spectrum_read::ok) {
+        report_end_inside_record(run);
+        return false;
+      }
     }
   }
   return true;

@@ -44,11 +44,13 @@ TEST(Program, WaveOnlyRunWritesBannerAndBothBlocks) {
     ASSERT_EQ(r.status, 0) << r.output;
     std::vector<std::string> con = rtrimmed(split_lines(r.output));
     std::vector<std::string> file = rtrimmed(read_lines(dir.file("XUR_DIAG.txt")));
-    // The wave model's lines (its banner and one parameter table) go to the
-    // console only, between the start and the end block.
-    ASSERT_EQ(con.size(), file.size() + 15);
+    // The wave model's lines (its banner, one parameter table and the
+    // spectrum counter before the file ends) go to the console only, between
+    // the start and the end block.
+    ASSERT_EQ(con.size(), file.size() + 18);
     EXPECT_EQ(con[13], "XUR-Wave V-3.2, last update 20 May 2013");
-    con.erase(con.begin() + 13, con.begin() + 28);
+    EXPECT_EQ(con[29], " inside time loop, itms =            1");
+    con.erase(con.begin() + 13, con.begin() + 31);
     EXPECT_EQ(con, file);
     ASSERT_EQ(file.size(), banner.size() + 5 + 7);
     EXPECT_EQ(std::vector<std::string>(file.begin(), file.begin() + 8), banner);

@@ -497,3 +497,47 @@ TEST_F(SpectrumLoop, SecondViewWithoutSecondInputLooksFromTheOppositeSide) {
     }
   }
 }
+
+TEST_F(SpectrumLoop, EmptySpectrumWithWindBecomesAWindSea) {
+  std::vector<double> fifty;
+  for (int i = 0; i < 50; ++i) fifty.push_back(0.11 + 0.01 * i);
+  struct sea_case {
+    std::vector<double> freqs;
+    std::string wind;
+    int nf;
+    double last, speed;
+    int seed;  // the frequency of the seed: the first above 0.36 Hz, else the last
+  };
+  const sea_case cases[] = {
+      {four_freqs, "5 0", 3, 0.20, 5.0, 3},  // the frequencies below 0.1 Hz are dropped
+      {fifty, "2 0", 50, 0.59, 4.0, 28},     // 0.1 Hz goes first; a full list drops its highest
+  };
+  for (const sea_case& c : cases) {
+    spectrum_case("0 !iprp\n", 4, 3, 5.0, spectrum_text(c.freqs, 35, {"1"}, c.wind + " 0 0", {}));
+    ASSERT_EQ(treat_first_spectrum(), 0) << console.out.str();
+    const wave_pass& p = run->wave.pass;
+    EXPECT_EQ(p.nf, c.nf);
+    EXPECT_FLOAT_EQ(p.freq(1), 0.1f);
+    EXPECT_FLOAT_EQ(p.freq(p.nf), static_cast<real>(c.last));
+    EXPECT_FLOAT_EQ(run->wave.spectrum.rec_wind_speed, static_cast<real>(c.speed));
+    EXPECT_EQ(p.spec_density(c.seed, 18), 0.0001f) << "the seed in the middle bin";
+    EXPECT_EQ(run->wave.orientation, 0) << "a wind along x keeps the lower-left corner";
+  }
+}
+
+TEST_F(SpectrumLoop, SecondViewReadsTheSecondSpectrumFile) {
+  spectrum_case("0 !iprp\n2 !iview\n", 4, 3, 5.0, spectrum_text(four_freqs, 35, {"1"}, "0 0 0 0", {{2, 18, 2.0}}));
+  dir.write("case.sim", "XUR       0.0 0.0 0.0\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\nSPEC2 case.wave\n");
+  dir.write("case.wave", spectrum_text(four_freqs, 35, {"5"}, "0.0005 30 0 0 0 0 0", {{2, 18, 1.0}}));
+  ASSERT_EQ(treat_first_spectrum(), 0) << console.out.str();
+  const wave_model& w = run->wave;
+  EXPECT_TRUE(console_has(" Wave Spc Input Index =   5.0000000000000000")) << console.out.str();
+  EXPECT_EQ(w.spec_index, 1) << "the second input's stamp leaves the index alone";
+  EXPECT_TRUE(console_has(std::vector<std::string>{"", "*** Set Local Upper-Right Corner as Origin"}));
+  EXPECT_EQ(w.pass.view_pass, 2);
+  EXPECT_EQ(w.orientation, 2);
+  // Bins of 180/35 degrees: 4 sqrt(0.0897598 x 0.05 x 1.0), as gfortran's 0.267969847.
+  EXPECT_NEAR(w.pass.hs_incident, 0.267969847, 1e-6);
+  EXPECT_EQ(w.spectrum.rec_wind_dir, 0.0f) << "no direction without wind";
+  EXPECT_EQ(count(" Original 4*sqrt(E) :  0.267969847     m"), 0) << "the second view writes no height line";
+}

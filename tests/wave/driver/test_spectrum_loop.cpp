@@ -14,6 +14,8 @@ using namespace xur::test;
 
 namespace {
 
+using text_lines = std::vector<std::string>;
+
 // A spectrum file of nd bins over the frequencies, one record per stamp,
 // each record's line `line_tail` after the stamp, densities from `bins`
 // (frequency, bin, value) and zero elsewhere.
@@ -153,7 +155,7 @@ TEST_F(SpectrumLoop, IncidentHeightWithTheBinAndFrequencyWidths) {
   EXPECT_NEAR(value_after(" Original 4*sqrt(E) :"), 0.45765, 1e-5);
   EXPECT_NEAR(run->wave.pass.hs_incident, 0.457645625, 1e-6);
   EXPECT_TRUE(console_has(" isteer,iidate =           0           0"));
-  EXPECT_TRUE(console_has(std::vector<std::string>{"Wave Input Index =       1", ""}));
+  EXPECT_TRUE(console_has(text_lines{"Wave Input Index =       1", ""}));
   const wave_pass& p = run->wave.pass;
   EXPECT_NEAR(p.peak_dir, 0.0, 1e-6) << "bin 18 of 35 points along x";
   EXPECT_NEAR(p.dir_angle(1), -M_PI / 2 + M_PI / 36, 1e-6);
@@ -177,6 +179,8 @@ TEST_F(SpectrumLoop, IncidentHeightWithTheBinAndFrequencyWidths) {
       "df = np.empty(nf); df[1:-1] = 0.5 * (f[2:] - f[:-2]); df[0] = df[1]; df[-1] = df[-2]\n"
       "dt = 180.0 / (nd + 1) * 0.017453292\n"
       "print(4 * np.sqrt(dt * (S * df[:, None]).sum()))\n");
+  RecordProperty("jonswap_hs_model", std::to_string(run->wave.pass.hs_incident));
+  RecordProperty("jonswap_hs_numpy", out);
   EXPECT_NEAR(run->wave.pass.hs_incident, std::stod(out), 1e-4);
   EXPECT_NEAR(value_after(" Original 4*sqrt(E) :"), std::stod(out), 1e-4);
 }
@@ -187,7 +191,7 @@ TEST_F(SpectrumLoop, CalmTimeStepNeedsNoPropagation) {
   ASSERT_EQ(treat_first_spectrum(), 0) << console.out.str();
   for (int i = 1; i <= 20; ++i) {
     // ('Column ', I0) and ('Average wave height = ', F10.4) as gfortran writes them.
-    EXPECT_TRUE(console_has(std::vector<std::string>{"Column " + std::to_string(i), "Average wave height =     0.0100"}))
+    EXPECT_TRUE(console_has(text_lines{"Column " + std::to_string(i), "Average wave height =     0.0100"}))
         << i;
   }
   EXPECT_EQ(count("Average wave height =     0.0100"), 20);
@@ -254,6 +258,7 @@ TEST_F(SpectrumLoop, WindChoosesTheCornerAndTurnsTheGrid) {
         "D = rows.T\n"
         "R = np.loadtxt('oriented.txt', ndmin=2)\n"
         "print(np.abs(R - (np.rot90(D, -" + std::to_string(c.turns) + ") + 0.5)).max())\n");
+    RecordProperty("rot90_max_difference_" + std::to_string(c.turns), out);
     EXPECT_EQ(std::stod(out), 0.0) << c.wind;
   }
 }
@@ -300,7 +305,7 @@ TEST_F(SpectrumLoop, FastModeWindowsOrMergesThirtyFiveBins) {
   spectrum_case("-1 !iprp\n", 4, 3, 10.0,
                 spectrum_text(four_freqs, 35, {"1"}, "0 0 0 0", {{2, 20, 1.0}, {2, 21, 1.0}}));
   ASSERT_EQ(treat_first_spectrum(), 0) << console.out.str();
-  EXPECT_TRUE(console_has(std::vector<std::string>{"**********************", "* FAST MODE SELECTED *", "**********************"}));
+  EXPECT_TRUE(console_has(text_lines{"**********************", "* FAST MODE SELECTED *", "**********************"}));
   EXPECT_TRUE(console_has(" New Bin Indices =          17          23")) << console.out.str();
   EXPECT_EQ(run->wave.pass.merge_flag, 1);
 
@@ -352,7 +357,7 @@ TEST_F(SpectrumLoop, NestingSpectrumTurnsFromTheParentAzimuth) {
     ASSERT_EQ(treat_first_spectrum(), 0) << console.out.str();
     const wave_model& w = run->wave;
     const std::string line = " Child Grid total rotation bin(s) =           " + std::to_string(c.bins);
-    EXPECT_TRUE(console_has(std::vector<std::string>{"", line, ""})) << console.out.str();
+    EXPECT_TRUE(console_has(text_lines{"", line, ""})) << console.out.str();
     const real e = 2.0f * static_cast<real>(c.hs > 0 ? std::pow(c.hs / 0.37366611, 2) : 1.0);
     if (c.to1 == c.to2) {
       EXPECT_NEAR(w.pass.spec_density(2, c.to1), e, 1e-5 * e) << c.parent;
@@ -383,6 +388,7 @@ TEST_F(SpectrumLoop, NestingSpectrumTurnsFromTheParentAzimuth) {
       "t = np.arange(1, nd + 1) * np.pi / (nd + 1) - np.pi / 2\n"
       "m = lambda A: np.degrees(np.arctan2((A.sum(0) * np.sin(t)).sum(), (A.sum(0) * np.cos(t)).sum()))\n"
       "print(m(T) - m(S))\n");
+  RecordProperty("mean_direction_shift", out);
   EXPECT_NEAR(std::stod(out), 7.5, 0.01);
 }
 
@@ -409,7 +415,7 @@ TEST_F(SpectrumLoop, CoupledCallsFormTheDepthAndGoRoundTheFile) {
   run->control.steering_cycle = 3;
   ASSERT_EQ(run_wave(), 0) << console.out.str();
   diag_release(run->diag);
-  EXPECT_TRUE(console_has(std::vector<std::string>{"", " *** Reset Input Spectrum ***", "", "Wave Input Index =       3"}))
+  EXPECT_TRUE(console_has(text_lines{"", " *** Reset Input Spectrum ***", "", "Wave Input Index =       3"}))
       << console.out.str();
   EXPECT_EQ(w.spec_index, 3) << "3 + 1 - 1";
   EXPECT_EQ(w.itms, 3);
@@ -445,7 +451,7 @@ TEST_F(SpectrumLoop, NestDatWithoutARecordStops) {
   spectrum_case("1 !iprp\n1 !ibnd\n", 4, 3, 5.0, spectrum_text(four_freqs, 35, {}, "", {}, " 1 0"));
   dir.write("nest.dat", "4 35 1 0\n0.05 0.1 0.15 0.2\n");
   EXPECT_EQ(run_wave(), 1);
-  EXPECT_TRUE(console_has(std::vector<std::string>{"", " *** Reset Input Spectrum to No.           0", ""})) << console.out.str();
+  EXPECT_TRUE(console_has(text_lines{"", " *** Reset Input Spectrum to No.           0", ""})) << console.out.str();
   EXPECT_TRUE(console_has("!ERROR - Nesting spectrum file \"nest.dat\" holds no complete record after its header"));
 
   // A cut record ends the run; the second spectrum tells it has begun.
@@ -454,7 +460,7 @@ TEST_F(SpectrumLoop, NestDatWithoutARecordStops) {
   const std::string two = spectrum_text(four_freqs, 35, {"1", "2"}, "0 0 0 0 0 0 0", {{2, 18, 2.0}}, " 1 0");
   dir.write("nest.dat", two + "3 0 0 0 0\n");
   ASSERT_EQ(run_wave(), 0) << console.out.str();
-  EXPECT_TRUE(console_has(std::vector<std::string>{"", " inside time loop, itms =            2", ""}));
+  EXPECT_TRUE(console_has(text_lines{"", " inside time loop, itms =            2", ""}));
   EXPECT_TRUE(console_has("end of file encountered reading boundary spectrum"));
   EXPECT_TRUE(console_has("Wave Input Index =       3")) << "a short line keeps the index, at least itms";
   EXPECT_EQ(run->wave.itms, 3);
@@ -490,7 +496,8 @@ TEST_F(SpectrumLoop, SecondViewWithoutSecondInputLooksFromTheOppositeSide) {
     EXPECT_EQ(w.orientation, 2) << c.wind;
     EXPECT_EQ(w.pass.view_pass, 2);
     EXPECT_EQ(count(" inside time loop, itms =            1"), 2) << "one line per view";
-    EXPECT_EQ(console_has(std::vector<std::string>{"", "*** Set Local Upper-Right Corner as Origin"}), c.wind_sea) << console.out.str();
+    EXPECT_EQ(console_has(text_lines{"", "*** Set Local Upper-Right Corner as Origin"}), c.wind_sea)
+        << console.out.str();
     EXPECT_NEAR(w.pass.dir_width, M_PI / 35, 1e-6) << "bins of 180/n degrees";
     if (!c.wind_sea) {
       EXPECT_EQ(w.results.Period(1, 1), 0.0f);
@@ -533,7 +540,7 @@ TEST_F(SpectrumLoop, SecondViewReadsTheSecondSpectrumFile) {
   const wave_model& w = run->wave;
   EXPECT_TRUE(console_has(" Wave Spc Input Index =   5.0000000000000000")) << console.out.str();
   EXPECT_EQ(w.spec_index, 1) << "the second input's stamp leaves the index alone";
-  EXPECT_TRUE(console_has(std::vector<std::string>{"", "*** Set Local Upper-Right Corner as Origin"}));
+  EXPECT_TRUE(console_has(text_lines{"", "*** Set Local Upper-Right Corner as Origin"}));
   EXPECT_EQ(w.pass.view_pass, 2);
   EXPECT_EQ(w.orientation, 2);
   // Bins of 180/35 degrees: 4 sqrt(0.0897598 x 0.05 x 1.0), as gfortran's 0.267969847.

@@ -144,8 +144,13 @@ TEST_F(WaveRun, CoupledCallsReadOnceAndRepeatTheTable) {
   EXPECT_TRUE(console_has(table_console));
   // The spectrum file has no record: the coupled call starts it again,
   // finds none and ends the input.
-  const std::vector<std::string> tail = {"", " inside time loop, itms =            2", "", "", " *** Reset Input Spectrum ***",
-                                         "", "end of file encountered reading boundary spectrum"};
+  const std::vector<std::string> tail = {"",
+                                         " inside time loop, itms =            2",
+                                         "",
+                                         "",
+                                         " *** Reset Input Spectrum ***",
+                                         "",
+                                         "end of file encountered reading boundary spectrum"};
   const auto c = lines();
   ASSERT_EQ(c.size(), 9u + tail.size()) << console.out.str();
   EXPECT_EQ(std::vector<std::string>(c.begin() + 9, c.end()), tail);

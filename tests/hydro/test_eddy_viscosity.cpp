@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "grid/geometry_unstructured.h"
+#include "grid/grid_cards.h"
+#include "grid/mesh_reader.h"
 #include "hydro/eddy_viscosity.h"
 #include "hydro/hydro_params.h"
 #include "numerics/interpolation.h"
@@ -169,6 +172,37 @@ TEST_F(EddyViscosity, CellsNearDryGroundTakeTheirWetNeighboursMeanExcess) {
   const real mean = (f().vis(2) + f().vis(4) + f().vis(6) + f().vis(8)) / 4.0f;
   EXPECT_NEAR(f().vis(5), mean, 1e-7f);
   EXPECT_NE(f().vis(5), parabolic(5));
+}
+
+// On a mesh a wet cell hands its own value to every dry or ghost neighbour.
+TEST_F(EddyViscosity, MeshCellsHandTheirValueToDryAndGhostNeighbours) {
+  grid_default(*run);
+  run->files.grid_file = dir.file("mesh.2dm");
+  dir.write("mesh.2dm", "MESH2D\nND 1 0 0 5\nND 2 10 0 5\nND 3 10 10 5\nND 4 0 10 5\nE3T 1 1 2 3\nE3T 2 1 3 4\n");
+  run->geometry = grid_geometry{};
+  read_2dm(*run);
+  geometry_unstructured(*run);
+  const grid_geometry& g = run->geometry;
+  ASSERT_EQ(g.ncells, 2);
+  const int nd = g.ncellsD;
+  flow_state& fl = f();
+  for (auto* a : {&fl.h, &fl.uv, &fl.dwall, &fl.dux, &fl.duy, &fl.dvx, &fl.dvy, &fl.vis}) a->resize(nd, 0.0f);
+  fl.h.fill(5.0f);
+  fl.iwet.resize(nd, 0);
+  fl.iwet(1) = 1;
+  fl.ndry.resize(nd, 0);
+  fl.visk.resize(g.nfacemax, nd, -1.0f);
+  run->friction.cfrict.resize(nd, 0.0f);
+  run->friction.ustar.resize(nd, 0.04f);
+  run->friction.ustar(2) = 0.08f;  // the dry cell's own value is replaced
+  face_weight_init(g, run->interp.face_weight);
+  run->control.run_mode = 2;
+  run->hydro.turb_model = turb_parabolic;
+  eddy_visc(*run);
+  const real own = 1e-6f + 0.0667f * 0.04f * 5.0f;
+  EXPECT_FLOAT_EQ(fl.vis(1), own);
+  for (int k = 1; k <= g.ncface(1); ++k) EXPECT_FLOAT_EQ(fl.vis(g.cell2cell(k, 1)), own) << k;
+  for (int k = 1; k <= g.ncface(1); ++k) EXPECT_EQ(fl.visk(k, 1), 0.0f) << k;
 }
 
 }  // namespace

@@ -29,13 +29,19 @@ namespace {
 // BC/PROPERTIES/Times: a property of 12 values 0.5, 1.0, ..., 6.0.
 const char* fixture_script = R"(
 import sys, h5py, numpy as np
-def s(text):
-    return np.array([text.encode()], dtype='S%d' % (len(text) + 1))
+# Texts as the library writes them: one NUL-terminated string of length + 1.
+def text_type(text):
+    t = h5py.h5t.C_S1.copy()
+    t.set_size(len(text) + 1)
+    t.set_strpad(h5py.h5t.STR_NULLTERM)
+    return h5py.Datatype(t)
+def text_attr(obj, name, text):
+    obj.attrs.create(name, np.array([text.encode()]), dtype=text_type(text))
 def dataset(f, path, kind, values, times, reftime=None):
     g = f.create_group(path)
-    g.attrs.create('Grouptype', s('DATASET ' + kind))
-    g.attrs.create('TimeUnits', s('Hours'))
-    g.attrs.create('DatasetUnits', s('m'))
+    text_attr(g, 'Grouptype', 'DATASET ' + kind)
+    text_attr(g, 'TimeUnits', 'Hours')
+    text_attr(g, 'DatasetUnits', 'm')
     g.attrs.create('DatasetCompression', np.array([-1], dtype='i4'))
     g.attrs.create('Data Type', np.array([0], dtype='i4'))
     if reftime is not None:
@@ -47,10 +53,10 @@ def dataset(f, path, kind, values, times, reftime=None):
     g.create_dataset('Mins', data=mag.min(axis=1), maxshape=(None,), chunks=(10,))
     g.create_dataset('Maxs', data=mag.max(axis=1), maxshape=(None,), chunks=(10,))
     p = g.create_group('PROPERTIES')
-    p.attrs.create('Grouptype', s('PROPERTIES'))
+    text_attr(p, 'Grouptype', 'PROPERTIES')
     p.create_dataset('nullvalue', data=np.array([-999.0], dtype='f4'))
 with h5py.File(sys.argv[1], 'w') as f:
-    f.create_dataset('File Type', data=s('Nolu'))
+    f.create_dataset('File Type', data=np.array([b'Nolu']), dtype=text_type('Nolu'))
     f.create_dataset('File Version', data=np.array([2.0], dtype='f4'))
     k = np.arange(1, 7)
     dataset(f, 'Datasets/depth', 'SCALAR', [10 * st + k for st in (1, 2, 3)], [0.5, 1.5, 2.5], 2451545.0)
@@ -287,6 +293,27 @@ TEST_F(DatasetReaders, MeshCellsTakeTheMeanOfTheirCornerNodes) {
     EXPECT_FLOAT_EQ(y(i), -100.0f - mean) << i;
   }
   for (int i = g.ncells + 1; i <= g.ncellsD; ++i) EXPECT_EQ(s(i), untouched);
+}
+
+}  // namespace
+
+namespace {
+
+// The fixture itself in the layout of the data file library, as h5dump sees
+// it: the file type, a scalar dataset group with its extendible arrays.
+TEST_F(DatasetReaders, FixtureLayoutSeenByH5dump) {
+  if (!test::have_tool("h5dump")) GTEST_SKIP() << "h5dump is not installed";
+  const std::string out = test::run_shell("h5dump -H -g /Datasets/depth '" + file + "' 2>&1").output;
+  for (const char* part : {"ATTRIBUTE \"Grouptype\"", "DATASET \"Values\"",
+                           "DATASPACE  SIMPLE { ( 3, 6 ) / ( H5S_UNLIMITED, 6 ) }", "DATASET \"Times\"",
+                           "GROUP \"PROPERTIES\"", "DATASET \"nullvalue\""}) {
+    EXPECT_NE(out.find(part), std::string::npos) << part << "\n" << out;
+  }
+  const std::string group = test::run_shell("h5dump -a /Datasets/depth/Grouptype '" + file + "' 2>&1").output;
+  EXPECT_NE(group.find("\"DATASET SCALAR\""), std::string::npos) << group;
+  const std::string type = test::run_shell("h5dump -d '/File Type' '" + file + "' 2>&1").output;
+  EXPECT_NE(type.find("H5T_STR_NULLTERM"), std::string::npos) << type;
+  EXPECT_NE(type.find("\"Nolu\""), std::string::npos) << type;
 }
 
 }  // namespace

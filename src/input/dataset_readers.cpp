@@ -74,8 +74,9 @@ struct step_read {
       return;
     }
 
+    // The step count: the last step, and the length of the times to read.
     int count_status = -1;
-    nl_get_dataset_num_times(dataset, ntimes, count_status);
+    if (kind != step_kind::first) nl_get_dataset_num_times(dataset, ntimes, count_status);
     if (kind == step_kind::last) {
       if (count_status < 0) {
         close(dataset, fid);

@@ -1,7 +1,10 @@
 #pragma once
-// Bottom-friction settings of the run that the friction formulas read.
+// Bottom and wall friction of the run: the settings the friction cards
+// give, the coefficient set of the wave-current model, and the per-cell
+// roughness, bed stress and their velocity scale (cells 1 to ncellsD).
 
 #include <array>
+#include <string>
 
 #include "frame/array.h"
 #include "frame/real.h"
@@ -19,16 +22,60 @@ struct wc_coef_set {
   std::array<real, 4> b{}, p{}, q{};
 };
 
+// Kinds of bottom-friction input (fric_input).
+enum fric_input_code : int {
+  fric_input_none = 0,       // no friction card: becomes a constant Manning's n of 0.025
+  fric_input_drag = 1,       // drag coefficient
+  fric_input_manning = 2,    // Manning's n
+  fric_input_roughness = 3,  // roughness height
+  fric_input_linear = 4,     // linear friction coefficient, spatially constant
+};
+// Names of the input kinds that BOTTOM_FRICTION_INPUT takes (index = code).
+inline constexpr std::array<const char*, 4> fric_input_names = {"", "DRAG_COEF", "MANNING_COEF",
+                                                                "ROUGHNESS_HEIGHT"};
+
+// Wave-current mean bed-stress models (wavcur_model).
+enum wavcur_model_code : int {
+  wavcur_quad = 1,
+  wavcur_data2 = 2,
+  wavcur_data13 = 3,
+  wavcur_ht91 = 4,
+  wavcur_f84 = 5,
+  wavcur_dsk88 = 6,
+  wavcur_gm79 = 7,
+};
+inline constexpr std::array<const char*, 8> wavcur_model_names = {"",    "QUAD", "DATA2", "DATA13",
+                                                                  "HT91", "F84",  "DSK88", "GM79"};
+
 struct friction_state {
-  int wavcur_model = 1;       // 1 QUAD, 2 DATA2, 3 DATA13, 4 HT91, 5 F84, 6 DSK88, 7 GM79
-  real wavcur_coef = 0.65f;   // coefficient of the QUAD model
+  // Settings, from the defaults and the cards.
+  int fric_input = fric_input_none;  // fric_input_code
+  bool fric_constant = false;        // one value for the whole grid
+  real fric_value = 0.0f;            // that value: s/m^(1/3) for Manning's n, m for a roughness height
+  std::string fric_file;             // model data file of the friction dataset
+  std::string fric_path;             // dataset path inside fric_file
+  bool wall_fric_on = true;          // wall friction terms
+  real wall_fric_factor = 1.0f;
+  bool bed_slope_fric_on = false;    // bed-slope friction factor
+  int wavcur_model = wavcur_quad;    // wavcur_model_code
+  real wavcur_coef = 0.65f;          // coefficient of the QUAD model
+  bool bbl_streaming = false;        // bottom boundary layer streaming (boundary terms)
+
   wc_coef_set wc_coef_table;  // filled by set_wave_current_model
   // Set once the drag laws have had to bound a roughness length that is
   // too large for the depth, so that the run is warned only once.
   bool drag_bound_warned = false;
-  array1<real> cfrict;  // per cell: bottom friction coefficient
-  array1<real> uelwc;   // per cell: the quantity the momentum and sediment terms use with cfrict
-  array1<real> ustar;   // per cell: bed shear velocity sqrt(taub / water_density + 1e-15), m/s
+
+  // Per cell (ncellsD entries), made by fric_init. Ghost cells keep what
+  // fric_init gave them; fric_update writes the active cells.
+  array1<real> cfrict;      // drag coefficient of the quadratic bed stress
+  array1<real> cmann;       // s/m^(1/3), Manning's n
+  array1<real> z0;          // m, roughness length (a roughness height / 30)
+  array1<real> uelwc;       // m/s, velocity scale: bed stress = density cfrict uv uelwc
+  array1<real> taub;        // N/m^2, mean bed shear stress
+  array1<real> ustar;       // m/s, bed shear velocity sqrt(taub / water_density + 1e-15)
+  array1<real> fric_slope;  // bed-slope friction factor (slope_factor), 1 unless it applies
+  array1<real> fric_work;   // work of the momentum and boundary terms; implicit scheme only
 };
 
 }  // namespace xur

@@ -1,6 +1,26 @@
 #pragma once
-// Spatial input out of model data files: one time step of a scalar dataset
-// put onto the flow model's active cells.
+// Spatial input out of model data files: one named real property of a
+// group, or one time step of a scalar or vector dataset put onto the flow
+// model's active cells, and the averaging of mesh-node values to cells.
+//
+// A dataset on the flow grid holds one value per grid-file location in the
+// grid file's order: a grid-file cell (inactive cells included) of a
+// Cartesian or telescoping grid, a node of an unstructured mesh (ncellsfull
+// is then the node count). A vector holds an (x, y) pair per location, x
+// first. The readers write the active cells 1..ncells of their outputs;
+// ghost cells and every other element keep what they held.
+//
+// Step numbers count from 1. A dataset's time comes back in its own unit
+// (hours for the datasets the system writes), -999.0 when it cannot be
+// read; the reference time likewise. Failures either stop the run with a
+// message naming the file and the dataset path or come back as a status:
+//   -2  the dataset cannot be opened (last-step readers; the vector one
+//       warns first, the scalar one is silent so that a caller can try
+//       several names);
+//   -3  the step cannot be read (step readers; nothing is reported and the
+//       outputs keep their values);
+//   otherwise the status of closing the file (0 when all went well), also
+//   after a warning from which reading went on.
 
 #include <string>
 
@@ -10,15 +30,37 @@
 namespace xur {
 
 struct model_run;
+struct grid_geometry;
 
-// Reads time step 1 of the scalar dataset at `path` in the model data file
-// `file` (one value per grid-file cell, or per node of an unstructured
-// mesh) and puts it onto the active cells of `values` (ncellsD entries);
-// ghost cells keep their values. status is 0 on success. A file, dataset
-// or step that cannot be read stops the run ("Could not open file: ",
-// "Could not open dataset from", "Could not read scalar dataset from",
-// with the file and the path).
+// The real property `name` of the group at `group_path`: count values into
+// `values` (resized to count). A file, group or property that cannot be
+// read stops the run.
+void read_nolu_prop_array(model_run& run, const std::string& file, const std::string& group_path,
+                          const std::string& name, int& count, array1<real>& values);
+
+// Step 1 of a scalar dataset.
 void read_scal_dset_nolu(model_run& run, const std::string& file, const std::string& path, array1<real>& values,
                          int& status);
+// Step k and its time.
+void read_scal_dset_step_nolu(model_run& run, const std::string& file, const std::string& path, int step,
+                              real& time, array1<real>& values, int& status);
+// The last step with its time, the number of steps and the reference time.
+void read_scal_dset_last_nolu(model_run& run, const std::string& file, const std::string& path, int& ntimes,
+                              array1<real>& values, double& reftime, real& time, int& status);
+
+// The vector twins: x into the first array, y into the second.
+void read_vec_dset_nolu(model_run& run, const std::string& file, const std::string& path, array1<real>& x,
+                        array1<real>& y, int& status);
+void read_vec_dset_step_nolu(model_run& run, const std::string& file, const std::string& path, int step,
+                             real& time, array1<real>& x, array1<real>& y, int& status);
+void read_vec_dset_last_nolu(model_run& run, const std::string& file, const std::string& path, int& ntimes,
+                             array1<real>& x, array1<real>& y, double& reftime, real& time, int& status);
+
+// Mesh nodes to cells: each active cell takes the plain mean of the values
+// at its ncface corner nodes (cell2node).
+void node_to_cell_average(const grid_geometry& g, const array1<real>& node, array1<real>& cell);
+// The same for (x, y) pairs per node.
+void node_to_cell_average_vector(const grid_geometry& g, const array1<real>& node, array1<real>& x,
+                                 array1<real>& y);
 
 }  // namespace xur

@@ -26,5 +26,7 @@ void tide_gate_schedule(model_run&) {}
 void struct_copy_cells(model_run&, const array1<int>&, array1<int>&) {}
 // No gate raises the hard bottom yet.
 void struct_hardbottom(model_run&) {}
+// No rubble mound shuts its faces yet.
+void rubble_zero_faces(model_run&) {}
 
 }  // namespace xur

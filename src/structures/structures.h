@@ -23,4 +23,8 @@ void struct_copy_cells(model_run& run, const array1<int>& source, array1<int>& d
 // hard-bottom set-up, also when the hard bottom is off.
 void struct_hardbottom(model_run& run);
 
+// Sets the face eddy viscosity visk to 0 at every face of every
+// rubble-mound cell.
+void rubble_zero_faces(model_run& run);
+
 }  // namespace xur

@@ -6,5 +6,6 @@
 namespace xur {
 
 void bnd_face_flux(model_run&) {}
+void bnd_scalar_ghost(model_run&, array1<real>&) {}
 
 }  // namespace xur

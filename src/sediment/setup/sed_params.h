@@ -178,6 +178,7 @@ struct sed_params {
   // Timing of the bed change.
   bool calc_morph_during_ramp = false;      // CALC_MORPH_DURING_RAMP; the step's bed-change flag later
   real morph_start_time = 0.0f;             // MORPH_START_TIME, h
+  bool morph_on = false;                    // bed change active this step; set by the sediment step
   bool single_size = true;                  // one grain size (true) or size classes with bed layers
   bool calc_bed_composition = true;         // CALC_BED_COMPOSITION
   real bed_composition_start_time = 0.0f;   // BED_COMPOSITION_START_TIME, h

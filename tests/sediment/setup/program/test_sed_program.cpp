@@ -225,7 +225,9 @@ D95_DATASET Datasets/D95
 
 TEST(SedimentProgram, EveryKeywordIsClaimed) {
   scratch_dir dir("sedcards");
-  dir.write("case.xrcards", make_grid(dir) + "HYDRO_TIMESTEP 60\n" + all_sediment_cards + "END_PARAMETERS\n");
+  // A friction card keeps the friction module's warning out of the output.
+  dir.write("case.xrcards", make_grid(dir) + "HYDRO_TIMESTEP 60\nMANNINGS_N_CONSTANT 0.025\n" + all_sediment_cards +
+                                "END_PARAMETERS\n");
   const auto r = run_program({program_path(), "case.xrcards"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output.find(" not found"), std::string::npos) << r.output;

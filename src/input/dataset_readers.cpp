@@ -1,0 +1,291 @@
+// The model data file readers of spatial input. Every reader opens the file
+// read-only, opens the dataset, reads what it needs, closes the dataset and
+// the file, and only then maps the values onto the active cells.
+
+#include "input/dataset_readers.h"
+
+#include <vector>
+
+#include "datafile/model_side/nl_model_side.h"
+#include "frame/diag.h"
+#include "frame/text.h"
+#include "grid/cell_maps.h"
+#include "run/model_run.h"
+
+namespace xur {
+
+namespace {
+
+constexpr real null_time = -999.0f;
+
+enum class step_kind { first, chosen, last };
+
+// The detail lines of the readers' messages; written as list output, each
+// begins with one further blank.
+std::string file_line(const std::string& file) { return "   File: " + file; }
+std::string path_line(const std::string& path) { return "   Path: " + path; }
+std::string step_line(int step) { return "   Time step: " + std::to_string(step); }
+
+// One read of one step of a dataset: the values of every grid-file
+// location (interleaved pairs for a vector) and what the kind of reader
+// returns besides. The status is the reader's status.
+struct step_read {
+  step_read(model_run& r, const std::string& f, const std::string& p, bool vec, step_kind k, int s)
+      : run(r), file(trimmed(f)), path(trimmed(p)), vector(vec), kind(k), step(s) {}
+
+  model_run& run;
+  std::string file, path;
+  bool vector = false;
+  step_kind kind = step_kind::first;
+  int step = 1;
+
+  array1<real> full;
+  int ntimes = 0;
+  real time = null_time;
+  double reftime = -999.0;
+  bool mapped = false;  // values were read and are to be put onto the cells
+  int status = 0;
+
+  const char* noun() const { return vector ? "vector" : "scalar"; }
+
+  void close(hid_t dataset, hid_t fid) {
+    int closed = 0;
+    if (dataset >= 0) nl_close_group(dataset, closed);
+    nl_close_file(fid, closed);
+    status = closed;
+  }
+
+  void run_read() {
+    diag_state& d = run.diag;
+    const int n = run.geometry.ncellsfull;
+    const int ncomp = vector ? 2 : 1;
+
+    hid_t fid = -1, st = -1;
+    nl_open_file(file, 1, fid, st);
+    if (st < 0) diag_error(d, "Could not open file: ", " " + file);
+
+    hid_t dataset = -1;
+    nl_open_group(fid, path, dataset, st);
+    if (st < 0) {
+      close(-1, fid);
+      if (kind != step_kind::last) diag_error(d, "Could not open dataset from", file_line(file), path_line(path));
+      if (vector) diag_warning(d, "Could not open dataset from", file_line(file), path_line(path));
+      status = -2;
+      return;
+    }
+
+    // The step count: the last step, and the length of the times to read.
+    int count_status = -1;
+    if (kind != step_kind::first) nl_get_dataset_num_times(dataset, ntimes, count_status);
+    if (kind == step_kind::last) {
+      if (count_status < 0) {
+        close(dataset, fid);
+        if (!vector)
+          diag_error(d, "Could not read scalar number of times from", file_line(file), path_line(path));
+        diag_warning(d, "Could not read time stamp from ", file_line(file), path_line(path));
+        status = count_status;
+        return;
+      }
+      step = ntimes;
+    }
+
+    full.resize(ncomp * n);
+    int read = -1;
+    if (vector) {
+      nl_read_vector_timestep_float(dataset, step, n, 2, nl_span<real>(full.vec()), read);
+    } else {
+      nl_read_scalar_timestep_float(dataset, step, n, nl_span<real>(full.vec()), read);
+    }
+    if (read < 0) {
+      close(dataset, fid);
+      switch (kind) {
+        case step_kind::first:
+          diag_error(d, std::string("Could not read ") + noun() + " dataset from", file_line(file), path_line(path));
+        case step_kind::last:
+          // The vector reader stops as well: a caller would otherwise take
+          // velocities as read that were never read.
+          diag_error(d, std::string("Could not read last time step ") + noun() + " values from", file_line(file),
+                     path_line(path), step_line(step));
+        case step_kind::chosen:
+          status = -3;
+          return;
+      }
+    }
+
+    if (kind != step_kind::first) read_time(dataset, count_status);
+    if (kind == step_kind::last) {
+      int ref_status = -1;
+      nl_read_dataset_reftime(dataset, reftime, ref_status);
+      if (ref_status < 0) {
+        reftime = -999.0;
+        diag_warning(d, "Could not read reference time from", file_line(file), path_line(path));
+      }
+    }
+    close(dataset, fid);
+    mapped = true;
+  }
+
+  // The time of the step read; -999.0 and a warning when the times cannot
+  // be read.
+  void read_time(hid_t dataset, int count_status) {
+    int times_status = -1;
+    std::vector<double> times(static_cast<std::size_t>(ntimes > 0 ? ntimes : 0));
+    if (count_status >= 0 && ntimes >= step) {
+      nl_read_dataset_times(dataset, ntimes, nl_span<double>(times), times_status);
+    }
+    if (times_status >= 0) {
+      time = static_cast<real>(times[static_cast<std::size_t>(step - 1)]);
+      return;
+    }
+    time = null_time;
+    diag_state& d = run.diag;
+    if (kind == step_kind::chosen && !vector) {
+      diag_warning(d, "Could not read time stamp from", file_line(file), path_line(path));
+    } else if (vector && kind == step_kind::last) {
+      diag_warning(d, "Could not read time stamp from ", file_line(file), path_line(path), step_line(step));
+    } else {
+      diag_warning(d, "Could not read time stamp from", file_line(file), path_line(path), step_line(step));
+    }
+  }
+
+  void put_scalar(array1<real>& values) const {
+    const grid_geometry& g = run.geometry;
+    if (g.ncellpoly > 0) {
+      node_to_cell_average(g, full, values);
+    } else {
+      scal_full2active(g, full, values);
+    }
+  }
+  void put_vector(array1<real>& x, array1<real>& y) const {
+    const grid_geometry& g = run.geometry;
+    if (g.ncellpoly > 0) {
+      node_to_cell_average_vector(g, full, x, y);
+    } else {
+      vec_full2active(g, full, x, y);
+    }
+  }
+};
+
+step_read make_read(model_run& run, const std::string& file, const std::string& path, bool vector,
+                    step_kind kind, int step = 1) {
+  step_read r(run, file, path, vector, kind, step);
+  r.run_read();
+  return r;
+}
+
+}  // namespace
+
+void read_nolu_prop_array(model_run& run, const std::string& file, const std::string& group_path,
+                          const std::string& name, int& count, array1<real>& values) {
+  const std::string f = trimmed(file), p = trimmed(group_path), prop = trimmed(name);
+  hid_t fid = -1, st = -1;
+  nl_open_file(f, 1, fid, st);
+  int read = st < 0 ? -1 : 0;
+  hid_t group = -1;
+  int n = 0;
+  std::vector<real> tmp;
+  if (read >= 0) {
+    nl_open_group(fid, p, group, st);
+    if (st < 0) read = -1;
+  }
+  if (read >= 0) nl_get_property_count(group, prop, n, read);
+  if (read >= 0 && n >= 0) {
+    tmp.resize(static_cast<std::size_t>(n));
+    nl_read_property_float(group, prop, n, nl_span<real>(tmp), read);
+  }
+  int closed = 0;
+  if (group >= 0) nl_close_group(group, closed);
+  if (fid >= 0) nl_close_file(fid, closed);
+  // A curve without its values cannot be used: stop rather than hand back
+  // an empty or partial array.
+  if (read < 0 || n < 0) {
+    diag_error(run.diag, "Could not read property from", file_line(f), path_line(p), "   Property: " + prop);
+  }
+  count = n;
+  values.resize(n);
+  for (int k = 1; k <= n; ++k) values(k) = tmp[static_cast<std::size_t>(k - 1)];
+}
+
+void read_scal_dset_nolu(model_run& run, const std::string& file, const std::string& path, array1<real>& values,
+                         int& status) {
+  const step_read r = make_read(run, file, path, false, step_kind::first);
+  if (r.mapped) r.put_scalar(values);
+  status = r.status;
+}
+
+void read_scal_dset_step_nolu(model_run& run, const std::string& file, const std::string& path, int step,
+                              real& time, array1<real>& values, int& status) {
+  const step_read r = make_read(run, file, path, false, step_kind::chosen, step);
+  if (r.mapped) {
+    time = r.time;
+    r.put_scalar(values);
+  }
+  status = r.status;
+}
+
+void read_scal_dset_last_nolu(model_run& run, const std::string& file, const std::string& path, int& ntimes,
+                              array1<real>& values, double& reftime, real& time, int& status) {
+  const step_read r = make_read(run, file, path, false, step_kind::last);
+  if (r.mapped) {
+    ntimes = r.ntimes;
+    time = r.time;
+    reftime = r.reftime;
+    r.put_scalar(values);
+  }
+  status = r.status;
+}
+
+void read_vec_dset_nolu(model_run& run, const std::string& file, const std::string& path, array1<real>& x,
+                        array1<real>& y, int& status) {
+  const step_read r = make_read(run, file, path, true, step_kind::first);
+  if (r.mapped) r.put_vector(x, y);
+  status = r.status;
+}
+
+void read_vec_dset_step_nolu(model_run& run, const std::string& file, const std::string& path, int step,
+                             real& time, array1<real>& x, array1<real>& y, int& status) {
+  const step_read r = make_read(run, file, path, true, step_kind::chosen, step);
+  if (r.mapped) {
+    time = r.time;
+    r.put_vector(x, y);
+  }
+  status = r.status;
+}
+
+void read_vec_dset_last_nolu(model_run& run, const std::string& file, const std::string& path, int& ntimes,
+                             array1<real>& x, array1<real>& y, double& reftime, real& time, int& status) {
+  const step_read r = make_read(run, file, path, true, step_kind::last);
+  if (r.mapped) {
+    ntimes = r.ntimes;
+    time = r.time;
+    reftime = r.reftime;
+    r.put_vector(x, y);
+  }
+  status = r.status;
+}
+
+void node_to_cell_average(const grid_geometry& g, const array1<real>& node, array1<real>& cell) {
+  for (int i = 1; i <= g.ncells; ++i) {
+    const int n = g.ncface(i);
+    real sum = 0.0f;
+    for (int k = 1; k <= n; ++k) sum += node(g.cell2node(k, i));
+    cell(i) = sum / static_cast<real>(n);
+  }
+}
+
+void node_to_cell_average_vector(const grid_geometry& g, const array1<real>& node, array1<real>& x,
+                                 array1<real>& y) {
+  for (int i = 1; i <= g.ncells; ++i) {
+    const int n = g.ncface(i);
+    real sx = 0.0f, sy = 0.0f;
+    for (int k = 1; k <= n; ++k) {
+      const int m = g.cell2node(k, i);
+      sx += node(2 * m - 1);
+      sy += node(2 * m);
+    }
+    x(i) = sx / static_cast<real>(n);
+    y(i) = sy / static_cast<real>(n);
+  }
+}
+
+}  // namespace xur

@@ -201,3 +201,20 @@ TEST(TidalConstTable, CheckedInTableIsTheGeneratorsOutput) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TidalConstTable, AgreesWithSchuremanEveryYear) {
+  // Schureman's own formulas, with the lunar terms from the geometry of the
+  // three planes: every year's M2, S2, N2, K1, M4, O1, MF, MM, P1, Q1, SA and
+  // K2 within 0.002 (factor) and 0.05 degrees.
+  if (!test::file_exists(test::python3)) GTEST_SKIP() << "no " << test::python3;
+  const std::string src = XUR_SOURCE_DIR;
+  const auto r = test::run_program({test::python3, src + "/tests/boundary/forcing/schureman_check.py",
+                                    src + "/src/boundary/forcing/tidal_year_table.inc"},
+                                   ".");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("2000 M2 1.0217 134.72"), std::string::npos) << r.output;
+}
+
+}  // namespace

@@ -209,7 +209,8 @@ TEST_F(BndInit, OlderTidalCards) {
     EXPECT_EQ(b().ntidal, c.ntidal);
     EXPECT_EQ(b().tidal_bnd.size(), c.ntidal);
     EXPECT_EQ(b().tidal_bnd(1).bid_file, "t.bid");
-    EXPECT_EQ(console_has({"WARNING: Missing cell string for tidal constituents", "  Tidal constituents will be ignored"}),
+    EXPECT_EQ(console_has({"WARNING: Missing cell string for tidal constituents",
+                           "  Tidal constituents will be ignored"}),
               !c.tread);
   }
 }
@@ -236,7 +237,8 @@ TEST_F(BndInit, RefusedCombinations) {
                              "  Cannot use the LEPROVOST, FES952 or FES2004 tidal databases",
                              "  These databases do not contain velocities.",
                              "  Either change the boundary condition or select",
-                             "  a the tidal database which contains current velocities", "  such as EC2001 or ENPAC2003"}));
+                             "  a the tidal database which contains current velocities",
+                             "  such as EC2001 or ENPAC2003"}));
   }
   b().tdb_wse_vel_bnd(1).db_name = "EC2001";
   EXPECT_FALSE(stops());

@@ -82,19 +82,24 @@ template <class R>
 void add_strings(bnd_lists& b, int type, const array1<R>& list, int count, int& k) {
   for (int n = 1; n <= count; ++n) {
     const R& r = list(n);
-    bnd_string_record& s = b.bnd_string(++k);
-    s.bnd_type = type;
-    s.ncells = r.ncells;
-    s.cells.resize(r.ncells, 0);
-    s.faces.resize(r.ncells, 0);
-    for (int e = 1; e <= r.ncells; ++e) {
-      s.cells(e) = (*r.cells)(e);
-      s.faces(e) = (*r.faces)(e);
-    }
+    bnd_add_string(b, k, type, r.ncells, r.cells.get(), r.faces.get());
   }
 }
 
 }  // namespace
+
+void bnd_add_string(bnd_lists& b, int& counter, int type, int ncells, const array1<int>* cells,
+                    const array1<int>* faces) {
+  bnd_string_record& s = b.bnd_string(++counter);
+  s.bnd_type = type;
+  s.ncells = ncells;
+  s.cells = array1<int>(ncells, 0);
+  s.faces = array1<int>(ncells, 0);
+  for (int e = 1; e <= ncells; ++e) {
+    s.cells(e) = (*cells)(e);
+    s.faces(e) = (*faces)(e);
+  }
+}
 
 void bnd_string_build(bnd_lists& b) {
   b.nbndstr = bnd_string_count(b);

@@ -21,6 +21,7 @@
 // The parent simulations of nested boundaries have a list without strings.
 
 #include <string>
+#include <vector>
 
 #include "boundary/setup/bnd_records.h"
 #include "boundary/setup/node_strings.h"
@@ -56,6 +57,17 @@ struct bnd_string_record {
 };
 
 
+// A resolved string that a test hands to the boundary set-up in place of
+// its Boundary ID file: the record whose (bid_file, bid_path, bid) match
+// gets these entries.
+struct bnd_registered_string {
+  std::string bid_file;
+  std::string bid_path;
+  int bid = 0;
+  array1<int> cells;  // active cells, one entry per open face
+  array1<int> faces;  // the open face of each entry
+};
+
 struct bnd_lists {
   // The records of each type, 1..count, and their counters.
   array1<flux_bnd_record> flux_bnd;
@@ -80,6 +92,10 @@ struct bnd_lists {
   // The node strings of a mesh file, filled by the mesh reader.
   array1<node_string> bnd_nodestring;
   int nnodestr = 0;
+
+  // Strings given to the run directly, as if read from their Boundary ID
+  // files: the boundary set-up takes a string from here when one matches.
+  std::vector<bnd_registered_string> registered_strings;
 
   // The closed faces: every face of an active cell whose neighbour is a
   // ghost cell on no boundary string, as (cell, face slot).
@@ -129,6 +145,12 @@ int bnd_append(array1<R>& list) {
 
 // The sum of the ten string counters: the size bnd_string will have.
 int bnd_string_count(const bnd_lists& b);
+
+// Fills record counter + 1 of bnd_string (already sized to hold it) with
+// the type and copies of the first ncells cells and faces, and raises the
+// counter. ncells 0 gives a record with empty lists.
+void bnd_add_string(bnd_lists& b, int& counter, int type, int ncells, const array1<int>* cells,
+                    const array1<int>* faces);
 
 // Makes bnd_string from the records' cells and faces, types 1 to 10 in
 // turn and list order within a type.

@@ -221,10 +221,14 @@ struct nest_wse_vel_bnd_record : bnd_string_fields {
   int parent = 0;
 };
 
-// Tidal-database boundaries (types 9 and 10): common fields until their
-// own fields arrive.
-struct tdb_wse_bnd_record : bnd_string_fields {};
-struct tdb_wse_vel_bnd_record : bnd_string_fields {};
+// Tidal-database boundaries (types 9 and 10): common fields and the
+// database's name until their other fields arrive.
+struct tdb_wse_bnd_record : bnd_string_fields {
+  std::string db_name;  // EC2001, ENPAC2003, LEPROVOST, FES95 or FES2004
+};
+struct tdb_wse_vel_bnd_record : bnd_string_fields {
+  std::string db_name;
+};
 
 // A parent simulation that nested boundaries take their forcing from; the
 // nested records refer to it by its number in parent_sim. Parent points

@@ -1,0 +1,177 @@
+#include "boundary/setup/bnd_init.h"
+
+#include <algorithm>
+#include <string>
+
+#include "boundary/forcing/parent_setup.h"
+#include "boundary/forcing/tidal_const_table.h"
+#include "boundary/setup/bnd_cellstring.h"
+#include "boundary/setup/bnd_lists.h"
+#include "boundary/setup/bnd_type_setup.h"
+#include "frame/diag.h"
+#include "frame/fortran_format.h"
+#include "run/model_run.h"
+
+namespace xur {
+
+namespace {
+
+constexpr real deg2rad = 0.017453292f;
+
+// A string record's cells and faces from its Boundary ID file.
+template <class R>
+void resolve(model_run& run, R& r) {
+  read_bnd_cellstring(run, r.bid_file, r.bid_path, r.string_kind, r.bid, r.ncells, r.cells, r.faces);
+}
+
+// A multiple water-level string that a velocity string names again (the
+// same bid_path, whatever the file) is dropped: the velocity string forces
+// its cells.
+void drop_repeated_mwse(bnd_lists& b) {
+  for (int v = 1; v <= b.nmwse_vel; ++v) {
+    const std::string_view path = rtrim(b.mwse_vel_bnd(v).bid_path);
+    auto& list = b.mwse_bnd.vec();
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const mwse_bnd_record& r) { return rtrim(r.bid_path) == path; }),
+               list.end());
+    b.nmwse = b.mwse_bnd.size();
+  }
+}
+
+// The older one-line tidal cell string card and its constituent list come
+// in pairs.
+void pair_old_tidal_cards(model_run& run) {
+  bnd_lists& b = run.bnd;
+  if (b.Tread && !b.Tide_read) {
+    diag_error(run.diag, "Missing tidal constituents for cell string",
+               ff::list() << "Tread= " << b.Tread << "  Tide_read=" << b.Tide_read);
+  }
+  if (!b.Tread && b.Tide_read) {
+    diag_warning(run.diag, "Missing cell string for tidal constituents", "  Tidal constituents will be ignored");
+    // Only the records that the lists made without a string go; tidal
+    // boundaries of boundary blocks have their Boundary ID file.
+    auto& list = b.tidal_bnd.vec();
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [](const tidal_bnd_record& r) { return rtrim(r.bid_file).empty(); }),
+               list.end());
+    b.ntidal = b.tidal_bnd.size();
+  }
+  if (b.Tread && b.Tide_read) {
+    b.ntidal = std::min(b.ntidal, 1);
+    b.tidal_bnd.vec().resize(b.ntidal);
+  }
+}
+
+// The cards took node factors and arguments for the start year known when
+// they were read; the start date card may have come later. Every tidal
+// record takes them again, by name, for the final start year.
+void tidal_factors_for_start_year(model_run& run) {
+  bnd_lists& b = run.bnd;
+  const int year = run.clock.start_year;
+  tidal_const_year table;
+  tidal_const_table(year, table);
+  bool named = false;
+  for (int n = 1; n <= b.ntidal; ++n) {
+    tidal_bnd_record& r = b.tidal_bnd(n);
+    if (!r.nodal_on) continue;
+    r.nodal_factor = array1<real>(r.ncons, 1.0f);
+    r.eq_arg = array1<real>(r.ncons, 0.0f);
+    for (int j = 1; j <= std::min(r.ncons, r.con_name.size()); ++j) {
+      if (rtrim(r.con_name(j)).empty()) continue;
+      named = true;
+      const int k = tidal_const_number(r.con_name(j));
+      if (k == 0) continue;
+      r.nodal_factor(j) = table.factors(k);
+      r.eq_arg(j) = table.arguments(k) * deg2rad;
+    }
+  }
+  const bool outside = year < tidal_table_first_year || year > tidal_table_last_year;
+  if (outside && (named || b.ntdb_wse + b.ntdb_wse_vel > 0)) {
+    diag_warning(run.diag, "No tidal node factors for the start year " + std::to_string(year),
+                 "  The constituent table holds the years 1850 to 2050",
+                 "  Node factors 1.0 and equilibrium arguments 0.0 are used");
+  }
+}
+
+// A parent's start is given either as its own day number or as hours from
+// this run's start; the other follows from this run's final start day.
+void complete_parent_starts(model_run& run) {
+  const real start = run.clock.start_day_number;
+  for (int n = 1; n <= run.bnd.nparent; ++n) {
+    parent_sim_record& p = run.bnd.parent_sim(n);
+    const bool day_given = p.par_start_day != -999.0f, offset_given = p.time_offset != -999.0f;
+    if (day_given && !offset_given) p.time_offset = (p.par_start_day - start) * 24.0f;
+    if (!day_given && offset_given) p.par_start_day = start + p.time_offset / 24.0f;
+  }
+}
+
+// The tidal atlases carry water levels only.
+void refuse_atlas_currents(model_run& run, const tdb_wse_vel_bnd_record& r) {
+  if (r.db_name.compare(0, 9, "LEPROVOST") == 0 || r.db_name.compare(0, 3, "FES") == 0) {
+    diag_error(run.diag, "Invalid Boundary Specified", "  Cannot use the LEPROVOST, FES952 or FES2004 tidal databases",
+               "  These databases do not contain velocities.", "  Either change the boundary condition or select",
+               "  a the tidal database which contains current velocities", "  such as EC2001 or ENPAC2003");
+  }
+}
+
+}  // namespace
+
+void bnd_init(model_run& run) {
+  bnd_lists& b = run.bnd;
+
+  drop_repeated_mwse(b);
+  pair_old_tidal_cards(run);
+  tidal_factors_for_start_year(run);
+
+  for (int n = 1; n <= b.nflux; ++n) {
+    resolve(run, b.flux_bnd(n));
+    flux_bnd_setup(run, n);
+  }
+  for (int n = 1; n <= b.ntidal; ++n) {
+    resolve(run, b.tidal_bnd(n));
+    tidal_bnd_setup(run, n);
+  }
+  for (int n = 1; n <= b.nwse; ++n) {
+    resolve(run, b.wse_bnd(n));
+    wse_bnd_setup(run, n);
+  }
+  for (int n = 1; n <= b.nmwse; ++n) {
+    resolve(run, b.mwse_bnd(n));
+    mwse_bnd_setup(run, n);
+  }
+  for (int n = 1; n <= b.nmwse_vel; ++n) {
+    resolve(run, b.mwse_vel_bnd(n));
+    mwse_vel_bnd_setup(run, n);
+  }
+  if (run.geometry.ncellpoly > 0 && b.nxshore > 0) diag_error(run.diag, "Cross-shore boundary condition not supported");
+  for (int n = 1; n <= b.nxshore; ++n) {
+    resolve(run, b.xshore_bnd(n));
+    xshore_bnd_setup(run, n);
+  }
+
+  complete_parent_starts(run);
+  for (int n = 1; n <= b.nparent; ++n) parent_sim_setup(run, n);
+  for (int n = 1; n <= b.nnest_wse; ++n) {
+    resolve(run, b.nest_wse_bnd(n));
+    nest_wse_bnd_setup(run, n);
+  }
+  for (int n = 1; n <= b.nnest_wse_vel; ++n) {
+    resolve(run, b.nest_wse_vel_bnd(n));
+    nest_wse_vel_bnd_setup(run, n);
+  }
+  for (int n = 1; n <= b.ntdb_wse; ++n) {
+    resolve(run, b.tdb_wse_bnd(n));
+    tdb_wse_bnd_setup(run, n);
+  }
+  for (int n = 1; n <= b.ntdb_wse_vel; ++n) {
+    resolve(run, b.tdb_wse_vel_bnd(n));
+    refuse_atlas_currents(run, b.tdb_wse_vel_bnd(n));
+    tdb_wse_vel_bnd_setup(run, n);
+  }
+  parent_grids_release(run);
+
+  bnd_string_build(b);
+  bnd_closed_faces(b, run.geometry);
+}
+
+}  // namespace xur

@@ -9,10 +9,12 @@
 
 #include <cmath>
 #include <regex>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "column_case.h"
+#include "frame/fortran_format.h"
 #include "wave/physics/adi_column_solve.h"
 #include "wave/physics/cell_source_terms.h"
 #include "wave/physics/column_stop_rule.h"
@@ -140,6 +142,196 @@ TEST_P(AgainstDirectSolve, IterationsAgree) {
 
 INSTANTIATE_TEST_SUITE_P(CellSizesAndWalls, AgainstDirectSolve,
                          ::testing::Combine(::testing::Values(10.0f, 0.5f), ::testing::Bool()));
+
+// A system written by hand: `rows` rows (run q = 1) of `nd` bins, every
+// equation empty until set; row_action starts at 99 so that a copy-back
+// shows.
+struct hand_system : test::captured_run {
+  int rows, nd;
+  hand_system(int rows_, int nd_, real dx = 10.0f) : captured_run("system"), rows(rows_), nd(nd_) {
+    run->wave.pass.dir_first = 1;
+    run->wave.pass.dir_last = nd;
+    run->wave.grid.dx = dx;
+    fit_column_state(col(), rows, 1, nd);
+    for (int m = 1; m <= n(); ++m) set(m, 0.0f, 0.0f);
+    col().row_action.fill(99.0f);
+  }
+  wave_column_state& col() { return run->wave_column; }
+  int n() const { return rows * nd; }
+  void set(int m, real diag, real rhs) {
+    for (int k = 1; k <= 5; ++k) {
+      col().sys_coef(k, m) = 0.0f;
+      col().sys_link(k, m) = 0;
+    }
+    col().sys_coef(1, m) = diag;
+    col().sys_link(1, m) = m;
+    col().sys_rhs(m) = rhs;
+  }
+  void couple(int m, int k, int l, real c) {
+    col().sys_coef(k, m) = c;
+    col().sys_link(k, m) = l;
+  }
+  real action(int m) { return col().row_action((m - 1) / nd + 1, (m - 1) % nd + 1); }
+  int solve(solver s) { return xur::solve(*run, s, 12, 1, rows, n()); }
+};
+
+// Equations without couplings (diagonal, right-hand side) and what each
+// iteration leaves for them.
+TEST(ColumnIterations, StartValuesAndClips) {
+  struct row {
+    const char* what;
+    std::vector<std::pair<real, real>> eqs;
+    std::vector<real> point, adi;  // GSR and GSM; ADI
+  };
+  const row rows[] = {
+      {"no start value above 1e-20: the start values, no sweep",
+       {{1, 1e-21f}, {1, -5}, {5e-5f, 1}, {1, 0}},
+       {1e-21f, -5, 0, 0},
+       {1e-21f, -5, 0, 0}},
+      {"a negative diagonal starts at 0 in ADI only", {{-1, -1}, {1, 0}}, {1, 0}, {0, 0}},
+      {"values above 5000 are cleared, 5000 stays", {{1, 5000.001f}, {1, 5000}}, {0, 5000}, {0, 5000}},
+      {"ADI clears both signs while iterating; negatives pass the copy-back",
+       {{1, 1}, {1, 6000}, {1, -6000}, {1, -3}},
+       {1, 0, -6000, -3},
+       {1, 0, 0, -3}},
+  };
+  for (const row& t : rows) {
+    for (solver s : all_solvers) {
+      hand_system h(1, static_cast<int>(t.eqs.size()));
+      for (int m = 1; m <= h.n(); ++m) h.set(m, t.eqs[m - 1].first, t.eqs[m - 1].second);
+      EXPECT_EQ(h.solve(s), 0) << t.what << " " << name(s);
+      const std::vector<real>& want = s == solver::adi ? t.adi : t.point;
+      for (int m = 1; m <= h.n(); ++m) {
+        EXPECT_EQ(h.action(m), want[m - 1]) << t.what << " " << name(s) << " variable " << m;
+        if (s != solver::adi) {
+          EXPECT_EQ(h.col().sys_action(m), want[m - 1]) << t.what << " " << name(s);
+        }
+      }
+      EXPECT_TRUE(h.lines().empty());
+    }
+  }
+}
+
+// The point iterations' guards on the coupling sum: a running sum beyond
+// 100 is dropped before the next term; tiny coefficients, links outside the
+// run and the variable itself couple nothing.
+TEST(ColumnIterations, CouplingSumGuards) {
+  for (solver s : {solver::gsr, solver::gsm}) {
+    hand_system h(1, 4);
+    h.set(1, 1, 10);
+    h.couple(1, 2, 2, 150);
+    h.couple(1, 3, 3, 2);
+    h.set(2, 1, 1);
+    h.set(3, 1, 1);
+    h.set(4, 1, 1);
+    h.couple(4, 2, 0, 1);    // the row below the run
+    h.couple(4, 3, 5, 1);    // the row above the run
+    h.couple(4, 4, 4, 1);    // itself
+    h.couple(4, 5, 1, 5e-5f);  // too small
+    EXPECT_EQ(h.solve(s), 0);
+    EXPECT_EQ(h.action(1), 8.0f) << name(s);  // 10 - 2, not 10 - 152
+    EXPECT_EQ(h.action(4), 1.0f) << name(s);
+  }
+}
+
+TEST(ColumnIterations, StopRuleByCellSize) {
+  const column_stop_rule fine = column_stop_rule_for(0.5f);
+  EXPECT_EQ(fine.tolerance, 1e-6f);
+  EXPECT_EQ(fine.point_cap, 10000);
+  EXPECT_EQ(fine.adi_cap, 5000);
+  const column_stop_rule coarse = column_stop_rule_for(0.51f);
+  EXPECT_EQ(coarse.tolerance, 1e-3f);
+  EXPECT_EQ(coarse.point_cap, 1000);
+  EXPECT_EQ(coarse.adi_cap, 500);
+}
+
+// A chain x(m) = 1 + x(m + 1) of 1000 variables swept upwards gains one
+// exact value per sweep: sweep 999 still changes by 1/999, sweep 1000, the
+// last one allowed, by nothing. The tolerance decides, so both point
+// iterations succeed on that last sweep.
+TEST(ColumnIterations, ConvergingOnTheLastAllowedSweepSucceeds) {
+  for (solver s : {solver::gsr, solver::gsm}) {
+    hand_system h(1000, 1);
+    for (int m = 1; m <= 1000; ++m) {
+      h.set(m, 1, 1);
+      if (m < 1000) h.couple(m, 3, m + 1, -1);
+    }
+    EXPECT_EQ(h.solve(s), 0) << name(s);
+    EXPECT_EQ(h.action(1), 1000.0f) << name(s);
+    EXPECT_EQ(h.action(600), 401.0f) << name(s);
+    EXPECT_TRUE(h.lines().empty()) << name(s);
+  }
+}
+
+// A row whose diagonal entry links another variable: GSR finishes the sweep
+// and then reports, GSM stops at the row. Nothing is copied back.
+TEST(ColumnIterations, MalformedRow) {
+  for (solver s : {solver::gsr, solver::gsm}) {
+    hand_system h(1, 3);
+    h.set(1, 1, 1);
+    h.set(2, 1, 1);
+    h.col().sys_link(1, 2) = 3;
+    h.set(3, 1, 1);
+    h.couple(3, 4, 1, -1);
+    EXPECT_EQ(h.solve(s), 1) << name(s);
+    EXPECT_EQ(h.lines(), std::vector<std::string>{std::string(" ") + name(s) + " TYPE 1:          12"});
+    EXPECT_EQ(h.col().sys_action(3), s == solver::gsr ? 2.0f : 1.0f) << name(s);
+    for (int m = 1; m <= 3; ++m) EXPECT_EQ(h.action(m), 99.0f) << name(s);
+  }
+}
+
+// Systems that do not settle within the cap. The point iterations on
+// x1 = 1 + x2, x2 = 1 + 1.002 x1, which grows by 0.2 % a sweep; ADI on an
+// indefinite system, x = 1 + 0.6 (row neighbour + bin neighbour) on two rows
+// of two bins. The line is list-directed, as gfortran's print * writes
+// " GSR TYPE 2:          12        1000   1.23456796E-03".
+TEST(ColumnIterations, NoConvergenceWithinTheCap) {
+  struct row {
+    solver s;
+    const char* label;
+    int count;
+  };
+  const row rows[] = {{solver::gsr, "GSR TYPE 2:", 1000}, {solver::gsm, "GSM TYPE 2:", 1001},
+                      {solver::adi, "ADI TYPE 2", 500}};
+  for (const row& t : rows) {
+    const bool adi = t.s == solver::adi;
+    hand_system h(adi ? 2 : 1, 2);
+    if (adi) {
+      for (int m = 1; m <= 4; ++m) h.set(m, 1, 1);
+      for (int b = 1; b <= 2; ++b) {
+        h.couple(b, 3, b + 2, -0.6f);
+        h.couple(b + 2, 2, b, -0.6f);
+      }
+      for (int j = 0; j <= 1; ++j) {
+        h.couple(2 * j + 1, 5, 2 * j + 2, -0.6f);
+        h.couple(2 * j + 2, 4, 2 * j + 1, -0.6f);
+      }
+    } else {
+      h.set(1, 1, 1);
+      h.couple(1, 5, 2, -1);
+      h.set(2, 1, 1);
+      h.couple(2, 4, 1, -1.002f);
+    }
+    EXPECT_EQ(h.solve(t.s), 2) << t.label;
+    for (int m = 1; m <= h.n(); ++m) EXPECT_EQ(h.action(m), 99.0f) << t.label;
+    ASSERT_EQ(h.lines().size(), 1u) << t.label;
+    const std::string line = h.lines()[0];
+    std::smatch got;
+    const std::regex form(std::string("^ ") + t.label + " {10}12 {8,9}" + std::to_string(t.count) +
+                          "   ([0-9]\\.[0-9]{8}E[-+][0-9]{2})$");
+    ASSERT_TRUE(std::regex_match(line, got, form)) << line;
+    const double measure = std::stod(got[1]);
+    EXPECT_GT(measure, 1e-3) << line;
+    if (!adi) {
+      EXPECT_NEAR(measure, 0.0023, 0.0003) << line;
+    }
+    std::printf("%s\n", line.c_str());
+  }
+  EXPECT_EQ((ff::list() << "GSR TYPE 2:" << 12 << 1000 << 1.2345679e-3f).str(),
+            " GSR TYPE 2:          12        1000   1.23456796E-03");
+  EXPECT_EQ((ff::list() << "ADI TYPE 2" << 12 << 500 << 1.2345679e-3f).str(),
+            " ADI TYPE 2          12         500   1.23456796E-03");
+}
 
 }  // namespace
 }  // namespace xur

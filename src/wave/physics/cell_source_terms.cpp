@@ -298,8 +298,9 @@ void cell_source_terms(model_run& run, int i, int q, int r, int& n, real f, real
       if (wind < 0.01f && forward) wc = 0.0f;
       const real dd = std::max(qb, wc);
 
-      const real tm = opt.imud >= 0 ? 4.0f * omega * omega * mc / (cy_lo * cy_lo)
-                                    : kbar * kbar * mc * cgbar / (2.0f * khbar + std::sinh(std::min(2.0f * khbar, 5.0f)));
+      const real tm = opt.imud >= 0
+                          ? 4.0f * omega * omega * mc / (cy_lo * cy_lo)
+                          : kbar * kbar * mc * cgbar / (2.0f * khbar + std::sinh(std::min(2.0f * khbar, 5.0f)));
 
       real a = tm + fx_hi + dy_diff + df_fric - gr + dd;
 

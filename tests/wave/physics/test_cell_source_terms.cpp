@@ -24,21 +24,6 @@ int assemble(column_case& c, int q, int r, int source_column = 0) {
   return n;
 }
 
-// sigma = sqrt(g k tanh kh) at fixed k, differentiated by a central
-// difference; k the root of omega^2 = g k tanh kh by bisection.
-double dsigma_dh(double h, double omega, double& k) {
-  const double g = 9.806;
-  double lo = 1e-6, hi = 10.0;
-  for (int it = 0; it < 200; ++it) {
-    const double mid = 0.5 * (lo + hi);
-    (g * mid * std::tanh(mid * h) < omega * omega ? lo : hi) = mid;
-  }
-  k = 0.5 * (lo + hi);
-  auto sigma = [&](double hh) { return std::sqrt(g * k * std::tanh(k * hh)); };
-  const double eps = 1e-4;
-  return (sigma(h + eps) - sigma(h - eps)) / (2 * eps);
-}
-
 // An interior row over a bed falling 0.2 m across the column (dh/dx =
 // -0.02): waves of bin 24 (30 degrees) turn towards the shallower water,
 // leaving through the bin's lower face and arriving from bin 25.
@@ -60,17 +45,18 @@ TEST(CellSourceTerms, DepthRefractionTurningRate) {
   EXPECT_NEAR(ct_lo_out, 0.06227, 0.01 * 0.06227);
 
   // Holthuijsen's c_theta = (1/k)(d sigma/dh)(sin theta dh/dx) over the bin
-  // width, at the faces 32.5 and 27.5 degrees.
-  double k = 0.0;
-  const double ds = dsigma_dh(5.0, 2 * pi * 0.1, k);
-  EXPECT_NEAR(ds, 0.054635, 2e-5);
-  const double dth = 5 * pi / 180;
-  const double want_hi = ds / k * std::sin(32.5 * pi / 180) * -0.02 / dth;
-  const double want_lo = ds / k * std::sin(27.5 * pi / 180) * -0.02 / dth;
+  // width at the faces 27.5 and 32.5 degrees, by numpy.
+  const auto lines = test::reference_lines("refraction");
+  if (lines.empty() && !HasFailure()) GTEST_SKIP() << "no python3 with numpy";
+  ASSERT_EQ(lines.size(), 1u);
+  const double ds = std::stod(lines[0][2]);
+  const double want_lo = std::stod(lines[0][3]);
+  const double want_hi = std::stod(lines[0][4]);
+  EXPECT_NEAR(ds, 0.054635, 2e-6);
   EXPECT_NEAR(ct_hi, want_hi, 0.01 * std::fabs(want_hi));
   EXPECT_NEAR(ct_lo_out, -want_lo, 0.01 * std::fabs(want_lo));
-  std::printf("turning rates: ct+ %.6f (textbook %.6f), |ct-| %.6f (textbook %.6f), dsigma/dh %.6f\n", ct_hi,
-              want_hi, ct_lo_out, -want_lo, ds);
+  std::printf("turning rates: ct+ %.6f (numpy %.6f), |ct-| %.6f (numpy %.6f), dsigma/dh %.6f\n", ct_hi, want_hi,
+              ct_lo_out, -want_lo, ds);
 }
 
 // The lateral coupling towards a reflecting wall, times Kr^2, links the bin

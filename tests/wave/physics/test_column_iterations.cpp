@@ -92,44 +92,46 @@ TEST_P(FlatBed, KeepsTheAction) {
 INSTANTIATE_TEST_SUITE_P(CellSizes, FlatBed, ::testing::Values(10.0f, 0.5f));
 
 // Three rows, bins 15 to 21, a bed sloping along the march, a current
-// (0.3, 0.2) m/s and breaking (Hrms / Hm about 0.69); optionally the first
-// row a reflecting wall cell. The iterations against a dense solve.
+// (0.3, 0.2) m/s and breaking (Hrms / Hm about 0.69); optionally a run
+// starting at row 2 whose first row is a reflecting wall cell. The
+// iterations against a dense solve.
 struct AgainstDirectSolve : ::testing::TestWithParam<std::tuple<real, bool>> {};
 
 TEST_P(AgainstDirectSolve, IterationsAgree) {
   const auto [cell, reflect] = GetParam();
   const double tol = cell <= 0.5f ? 1e-5 : 5e-3;
-  column_case c(3, 15, 21, 5.0f, cell);
+  const int q = reflect ? 2 : 1, r = q + 2;
+  column_case c(r, 15, 21, 5.0f, cell);
   c.set_current(0.3f, 0.2f);
   c.set_edge_depths(5.1f, 4.9f);
   c.col().row_hgt.fill(3.0f);
   if (reflect) {
-    for (int col = 1; col <= column_case::ni; ++col) c.pass().cell_type(col, 1) = 4;
-    c.add_reflection_cell(1, 0.5f, 0.0f);
+    c.pass().cell_type(column_case::i, q) = 4;
+    c.add_reflection_cell(q, 0.5f, 0.0f);
   }
-  c.kinematics(1, 3);
-  for (int j = 1; j <= 3; ++j) {
-    for (int b = 15; b <= 21; ++b) c.col().row_action(j, b) = 0.01f * (1.0f + 0.1f * (b - 15)) / j;
+  c.kinematics(q, r);
+  for (int j = q; j <= r; ++j) {
+    for (int b = 15; b <= 21; ++b) c.col().row_action(j, b) = 0.01f * (1.0f + 0.1f * (b - 15)) / (j - q + 1);
   }
   int n = 0;
-  cell_source_terms(*c.run, column_case::i, 1, 3, n, column_case::freq, column_case::df, 1, 0);
+  cell_source_terms(*c.run, column_case::i, q, r, n, column_case::freq, column_case::df, 1, 0);
   ASSERT_EQ(n, 21);
-  EXPECT_EQ(c.run->wave.results.brk_flag(column_case::i, 2), 1);
+  EXPECT_EQ(c.run->wave.results.brk_flag(column_case::i, q + 1), 1);
   if (reflect) {
     // Bins 19 to 21 (5 to 15 degrees) mirror into bins 17 to 15 of the
     // same row through entry 2; bin 18 (0 degrees) is its own mirror.
-    for (int b = 19; b <= 21; ++b) EXPECT_EQ(c.col().sys_link(2, c.var(1, 1, b)), c.var(1, 1, 36 - b)) << b;
+    for (int b = 19; b <= 21; ++b) EXPECT_EQ(c.col().sys_link(2, c.var(q, q, b)), c.var(q, q, 36 - b)) << b;
   }
   for (int m = 1; m <= n; ++m) {
     for (int k = 2; k <= 5; ++k) EXPECT_LE(c.col().sys_coef(k, m), 0.0f) << m << " " << k;
   }
   const std::vector<double> x = test::direct_solve(c.col(), n);
   for (solver s : all_solvers) {
-    EXPECT_EQ(solve(*c.run, s, 12, 1, 3, n), 0) << name(s);
+    EXPECT_EQ(solve(*c.run, s, 12, q, r, n), 0) << name(s);
     double worst = 0.0;
-    for (int j = 1; j <= 3; ++j) {
+    for (int j = q; j <= r; ++j) {
       for (int b = 15; b <= 21; ++b) {
-        const double want = x[static_cast<std::size_t>(c.var(1, j, b) - 1)];
+        const double want = x[static_cast<std::size_t>(c.var(q, j, b) - 1)];
         ASSERT_GT(want, 0.0);
         worst = std::max(worst, std::fabs(c.col().row_action(j, b) / want - 1));
       }

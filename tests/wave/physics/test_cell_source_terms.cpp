@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "column_case.h"
 #include "wave/physics/cell_source_terms.h"
@@ -204,6 +205,31 @@ TEST(CellSourceTerms, DiffractionCoefficientCap) {
   EXPECT_FLOAT_EQ(coupling(column_case::i, 1), full / 4);
   EXPECT_FLOAT_EQ(coupling(0, 0), full / 4);
   EXPECT_FLOAT_EQ(coupling(1, 1), full);
+}
+
+// Nonlinear transfer across the bins (nonln 1) drains a directional peak
+// into its neighbours and leaves a directionally uniform sea alone; with
+// no energy in the spectrum the frequency transfer is nothing.
+TEST(CellSourceTerms, NonlinearDirectionTransfer) {
+  auto diagonals = [](int nonln, bool peaked) {
+    column_case c(3, 1, 35, 40.0f, 10.0f);  // the transfer grows with depth and action
+    c.run->wave.options.nonln = nonln;
+    c.kinematics(1, 3);
+    for (int j = 1; j <= 3; ++j) {
+      for (int b = 1; b <= 35; ++b) c.col().row_action(j, b) = peaked && b == 18 ? 10.0f : 1.0f;
+    }
+    assemble(c, 1, 3);
+    std::vector<real> d;
+    for (int b = 17; b <= 19; ++b) d.push_back(c.col().sys_coef(1, c.var(1, 2, b)));
+    return d;
+  };
+  EXPECT_EQ(diagonals(1, false), diagonals(0, false));
+  const std::vector<real> plain = diagonals(0, true), transfer = diagonals(1, true);
+  std::printf("nonlinear: peak diagonal %.7g -> %.7g, neighbour %.7g -> %.7g\n", plain[1], transfer[1], plain[0],
+              transfer[0]);
+  EXPECT_GT(transfer[1], plain[1]);  // the peak loses
+  EXPECT_LT(transfer[0], plain[0]);  // its neighbours gain
+  EXPECT_LT(transfer[2], plain[2]);
 }
 
 }  // namespace

@@ -1,27 +1,30 @@
 #pragma once
 // The linear system of one step of the column march: for one column i, one
 // run of rows q..r and one frequency f, one equation per row j and
-// direction bin b for the wave action N = E / sigma,
+// direction bin b for the wave action N = E / sigma of the column, N0 being
+// the previous column's,
 //
-//   Fx+ N - [Fx- + Dx] N0                         advection along the march
-//   + (Fy+ N)(j) - (Fy- N)(j-1) ...               advection across the rows
-//   + (ct+ N)(b) - (ct- N)(b-1) ...               turning between the bins
-//   - diffusion (Dx, Dy, Kt) scaled by the diffraction coefficient
-//   + (Dd + Df + Tm - Gr) N = 0,
+//   a N(j,b) + e2 N(j-1,b) + e3 N(j+1,b) + e4 N(j,b-1) + e5 N(j,b+1) = (Fx- + Dx) N0(j,b)
+//   a  = Fx+ + [Fy+]+ + [-Fy-]+ + [ct+]+ + [-ct-]+ + Dx + Dy + 2 Kt + Dd + Df + Tm - Gr
+//   e2 = -[Fy-]+ + Ky (CCg/2 - CCg-),   e3 = -[-Fy+]+ + Ky (CCg/2 - CCg+),
+//   e4 = -[ct-]+ - Kt,                  e5 = -[-ct+]+ - Kt,
 //
-// every transport term first-order upwind: N0 is the action of the
-// previous column, Fx, Fy the group velocity plus current over the cell's
-// widths at its faces, ct the turning rate at the bin faces,
+// ([x]+ = max(x, 0)): every transport term is first-order upwind. Fx and
+// Fy are the group velocity plus current through the cell's faces over the
+// march step and the row height, ct the turning rate at the bin faces,
 //
 //   c_theta = (sin t cos t du/dx + sin^2 t dv/dx) - (sin t cos t dv/dy
 //             + cos^2 t du/dy) + (1/k)(d sigma/dh)(sin t dh/dx - cos t dh/dy),
 //   d sigma / dh = g k^2 / (2 sigma cosh^2 kh)
 //
 // (depth refraction after Holthuijsen 2007, Waves in Oceanic and Coastal
-// Waters, section 9.4, with current refraction), over the bin width.
-// The sources: wind growth Gr and a wind-sea floor under N0, whitecapping
-// or depth-limited breaking Dd (the larger), bottom friction Df, mud Tm and,
-// with nonln 1, nonlinear transfer across bins and frequencies.
+// Waters, section 9.4, with current refraction), over the bin width. Dx,
+// Dy and Kt are diffusion along the march, across the rows and across the
+// bins, scaled by 1e-4 times the diffraction coefficient (Dx only in rows
+// other than the run's first and last). The sources: wind
+// growth Gr and a wind-sea floor under N0, whitecapping or depth-limited
+// breaking Dd (the larger), bottom friction Df, mud Tm and, with nonln 1,
+// nonlinear transfer across bins and frequencies.
 //
 // The system goes into sys_coef, sys_link and sys_rhs of the column state
 // (entries: 1 the variable, 2 and 3 the same bin in rows j - 1 and j + 1,

@@ -54,6 +54,7 @@ void fit_column_state(wave_column_state& col, int nj, int nf, int nbins) {
   fit(col.sys_link, 5, nvar);
   fit(col.sys_rhs, nvar);
   fit(col.sys_action, nvar);
+  fit_adi_work(col.adi, nj, nbins);
 }
 
 }  // namespace xur

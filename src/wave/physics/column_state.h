@@ -18,10 +18,12 @@
 // orientations of one grid allocate at most twice and then reuse the
 // storage. Growing clears the arrays. The reference height each row carries
 // is the driver's row_height_ref; the reflection switches are its fref_on
-// and bref_on.
+// and bref_on; both are in `inputs` until the driver's records hold them.
 
 #include "frame/array.h"
 #include "frame/real.h"
+#include "wave/physics/adi_work.h"
+#include "wave/physics/march_inputs.h"
 
 namespace xur {
 
@@ -80,6 +82,10 @@ struct wave_column_state {
   array2<int> sys_link;     // (entry 1..5, m): the variable each coefficient multiplies
   array1<real> sys_rhs;     // (m): right-hand side
   array1<real> sys_action;  // (m): start values and iterates of the point iterations
+  adi_work adi;             // work storage of the ADI iteration
+
+  // What the driver hands the march beyond its own records.
+  march_inputs inputs;
 
   // Flags of the march.
   bool shore_reached = false;         // once set, the march goes one column at a time

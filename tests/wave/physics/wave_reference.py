@@ -9,8 +9,12 @@ Solved here in double precision with numpy, from the textbook relations:
               the truncated-Rayleigh fraction with math.erf
   stresses    radiation stresses (Longuet-Higgins and Stewart, 1964) and
               energy fluxes of a small spectrum on one row
+  refraction  the depth-induced turning rate (Holthuijsen 2007, 9.4),
+              c_theta = (1/k)(d sigma/dh)(sin theta dh/dx - cos theta dh/dy),
+              with d sigma/dh a central difference of sigma(h) =
+              sqrt(g k tanh kh) at fixed k, over a bin width of 5 degrees
 
-Usage: wave_reference.py dispersion|breaking|stresses
+Usage: wave_reference.py dispersion|breaking|stresses|refraction
 Prints one case per line, blank-separated numbers.
 """
 
@@ -120,5 +124,19 @@ def stresses():
     print('sums', repr(sxx), repr(syy), repr(sxy), repr(fx), repr(fy))
 
 
+def refraction():
+    # 10 s waves at 5 m over a bed falling 0.02 m per m along x, at the
+    # faces 27.5 and 32.5 degrees of the bin at 30 degrees.
+    h, omega, slope = 5.0, 2 * math.pi / 10.0, -0.02
+    k = wavenumber(omega, h)
+    eps = 1e-4
+    sigma = lambda hh: math.sqrt(G * k * math.tanh(k * hh))
+    dsig = (sigma(h + eps) - sigma(h - eps)) / (2 * eps)
+    dth = math.radians(5.0)
+    rates = [dsig / k * math.sin(math.radians(t)) * slope / dth for t in (27.5, 32.5)]
+    print('refraction', repr(k), repr(dsig), repr(rates[0]), repr(rates[1]))
+
+
 if __name__ == '__main__':
-    {'dispersion': dispersion, 'breaking': breaking, 'stresses': stresses}[sys.argv[1]]()
+    {'dispersion': dispersion, 'breaking': breaking, 'stresses': stresses,
+     'refraction': refraction}[sys.argv[1]]()

@@ -74,25 +74,15 @@ jonswap_orbital orbital_velocity_jonswap(diag_state& d, real H, real Tp, real th
   return {std::sqrt(2.0f * 0.05f * fp * sum1), sum1 / sum2};
 }
 
-namespace {
-
-// Complete elliptic integrals K and E of the parameter m = 1 - m1,
-// Abramowitz and Stegun 17.3.34 and 17.3.36 (|error| <= 3e-5 and 4e-5),
-// and dK/dm1 of the same polynomial for the Newton step.
-struct elliptic {
-  real K, E, dK;
-};
-elliptic elliptic_integrals(real m1) {
+elliptic_integrals complete_elliptic_integrals(real m1) {
   const real lm = std::log(m1);
   const real a = 0.5f + 0.1213478f * m1 + 0.0288729f * m1 * m1;
-  elliptic e;
+  elliptic_integrals e;
   e.K = 1.3862944f + 0.1119723f * m1 + 0.0725296f * m1 * m1 - a * lm;
   e.E = 1.0f + 0.4630151f * m1 + 0.1077812f * m1 * m1 - (0.2452727f * m1 + 0.0412496f * m1 * m1) * lm;
   e.dK = 0.1119723f + 2.0f * 0.0725296f * m1 - (0.1213478f + 2.0f * 0.0288729f * m1) * lm - a / m1;
   return e;
 }
-
-}  // namespace
 
 cnoidal_wave cnoidal_parameters(const console_io& console, real H, real h, real T) {
   // The Newton step may overshoot below zero, where ln m1 has no value:
@@ -105,13 +95,13 @@ cnoidal_wave cnoidal_parameters(const console_io& console, real H, real h, real 
   real m1 = std::min(1.0f, std::exp(2.0f * (std::log(4.0f) - std::sqrt(0.1875f * w.Ur))));
   m1 = std::max(m1, m1_floor);
   real D = H / h;
-  elliptic e = elliptic_integrals(m1);
+  elliptic_integrals e = complete_elliptic_integrals(m1);
   for (int it = 1; it <= 10; ++it) {
     const real a = 0.1875f * w.Ur;
     const real fm = (1.0f - m1) - a / (e.K * e.K);
     const real dfm = -1.0f + 2.0f * a * e.dK / (e.K * e.K * e.K);
     m1 = std::clamp(m1 - fm / dfm, m1_floor, 1.0f);
-    e = elliptic_integrals(m1);
+    e = complete_elliptic_integrals(m1);
     const real m = 1.0f - m1;
     D = (2.0f / m - 1.0f - 3.0f * e.E / (m * e.K)) * H / h;
     w.L = std::sqrt(1.0f + D) * T * c0;

@@ -58,6 +58,21 @@ struct jonswap_orbital {
 jonswap_orbital orbital_velocity_jonswap(diag_state& d, real H, real Tp, real theta, real gamma, real h, real u,
                                          real v);
 
+struct elliptic_integrals {
+  real K = 0.0f;   // first kind
+  real E = 0.0f;   // second kind
+  real dK = 0.0f;  // dK / dm1 of the approximation
+};
+
+// The complete elliptic integrals K and E of the parameter m = 1 - m1
+// (0 < m1 <= 1) by the polynomial approximations of Abramowitz and Stegun
+// 17.3.34 and 17.3.36, second degree in m1 and ln m1 (errors at most 3e-5
+// and 4e-5):
+//   K = 1.3862944 + 0.1119723 m1 + 0.0725296 m1^2
+//       - (0.5 + 0.1213478 m1 + 0.0288729 m1^2) ln m1
+//   E = 1 + 0.4630151 m1 + 0.1077812 m1^2 - (0.2452727 m1 + 0.0412496 m1^2) ln m1
+elliptic_integrals complete_elliptic_integrals(real m1);
+
 struct cnoidal_wave {
   real Ur = 0.0f;          // Ursell number H L^2 / h^3
   real L = 0.0f;           // m, wave length
@@ -66,16 +81,17 @@ struct cnoidal_wave {
 };
 
 // The cnoidal wave of height H over depth h with period T (first-order
-// theory). K and E are the complete elliptic integrals of the parameter
-// m = 1 - m1 by the polynomial approximations of Abramowitz and Stegun
-// 17.3.34 and 17.3.36 (second degree in m1 and ln m1). Starting from
+// theory), with K and E of complete_elliptic_integrals. Starting from
 //   L = sqrt(1 + H/h) T sqrt(g h),  Ur = H L^2 / h^3,
 //   m1 = min(1, exp(2 (ln 4 - sqrt(0.1875 Ur)))),
 // each of at most 10 iterations takes one Newton step on m1 for
 // m - 0.1875 Ur / K^2 = 0, then
 //   D = (2/m - 1 - 3 E / (m K)) H / h,  L = sqrt(1 + D) T sqrt(g h),
 // until Ur changes by at most 0.1 % of itself. Each iteration writes a
-// progress line "i = ", ", em1 = ", ", Ur = " on the console.
+// progress line "i = ", ", em1 = ", ", Ur = " on the console. Cnoidal
+// theory holds for long waves in shallow water (Ursell numbers of about 10
+// and more); far below, towards sinusoidal waves in deeper water, 1 + D
+// turns negative and the results are not numbers.
 cnoidal_wave cnoidal_parameters(const console_io& console, real H, real h, real T);
 
 // Breaking dissipation (W/m^2) of random waves of height H (m) and period T

@@ -39,9 +39,9 @@ real wavenumber(diag_state& d, real omega, real theta, real h, real u, real v, r
     const real next = k - f / df;
     if (next < 1e-6f || next > 1e6f) return 2.0f * k0;
     if (std::isnan(next)) {
-      diag_write_block(d, {ff::list() << "ERROR: Calculated NaN value for wk in wavenumber", ff::list() << "wa=" << omega,
-                           ff::list() << "wd=" << theta, ff::list() << "h=" << h, ff::list() << "u=" << u,
-                           ff::list() << "v=" << v});
+      diag_write_block(d, {ff::list() << "ERROR: Calculated NaN value for wk in wavenumber",
+                           ff::list() << "wa=" << omega, ff::list() << "wd=" << theta, ff::list() << "h=" << h,
+                           ff::list() << "u=" << u, ff::list() << "v=" << v});
       return k0;
     }
     if (std::fabs(next - k) < tolerance) return next;
@@ -113,8 +113,8 @@ cnoidal_wave cnoidal_parameters(const console_io& console, real H, real h, real 
   const real m = 1.0f - m1;
   const real ek = e.E / e.K;
   w.celerity = std::sqrt(g * h * (1.0f + D));
-  const real coef = (((3.0f * m - 5.0f) * m + (4.0f * m - 2.0f) * ek + 2.0f) / 3.0f - (1.0f - m - ek) * (1.0f - m - ek)) /
-                    (m * m);
+  const real rest = 1.0f - m - ek;
+  const real coef = (((3.0f * m - 5.0f) * m + (4.0f * m - 2.0f) * ek + 2.0f) / 3.0f - rest * rest) / (m * m);
   w.energy_coef = std::min(0.125f, coef);
   return w;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -65,6 +66,23 @@ TEST_F(WaveFieldsBasin, AllocationGivesCalmWavesInEveryCell) {
   ASSERT_EQ(w.wavfl_weights.size2(), n);
   for (int v : w.wavfl_ij.vec()) ASSERT_EQ(v, 0);
   for (real v : w.wavfl_weights.vec()) ASSERT_EQ(v, 0.0f);
+}
+
+// The program on the same basin with a wave simulation named and an
+// exchange every hour: it runs to its end on calm waves, the per-step
+// update running in every step.
+TEST(WaveFieldsProgram, CoupledBasinRunsToTheEndOnCalmWaves) {
+  test::scratch_dir dir("calmwaves");
+  const std::string grid =
+      test::make_grid(dir, "basin", {"ni=10", "nj=5", "dx=20", "dy=20", "depth=plane:2,0.01,0"});
+  dir.write("basin.xrcards", grid + "HYDRO_TIMESTEP 60 sec\nDURATION_RUN 1 hrs\nWAVE_SIM_FILE waves.sim\n"
+                                    "STEERING_INTERVAL 1\nEND_PARAMETERS\n");
+  const test::run_result r = test::run_program({test::program_path(), "basin.xrcards"}, dir.path());
+  ASSERT_EQ(r.status, 0) << r.output;
+  const auto con = test::split_lines(r.output);
+  EXPECT_NE(std::find(con.begin(), con.end(), "  END OF SIMULATION"), con.end()) << r.output;
+  EXPECT_NE(std::find(con.begin(), con.end(), "Steering Interval:              1.000 hrs"), con.end()) << r.output;
+  EXPECT_EQ(r.output.find(" not found"), std::string::npos) << r.output;
 }
 
 // A row of cells along x with a ghost cell behind each end.

@@ -55,6 +55,17 @@ TEST_F(WaveFormulas, WavenumberAgreesWithNumpyOverATableOfCases) {
   }
 }
 
+// An opposing current of 4 m/s against 6 s waves in 5 m of water sends an
+// iterate out of range: twice Guo's start value comes back (k0 0.164158 by
+// the explicit formula, g = 9.81), without a message.
+TEST_F(WaveFormulas, OpposingCurrentThatTurnsTheWavesGivesTwiceTheStartValue) {
+  const double x = 2.0 * pi / 6.0 * std::sqrt(5.0 / 9.81);
+  const double k0 = x * x / std::pow(1.0 - std::exp(-std::pow(x, 2.4908)), 0.4015) / 5.0;
+  EXPECT_NEAR(k0, 0.164158, 1e-6);
+  EXPECT_LT(rel(wavenumber(d(), omega_of(6), 0.0f, 5.0f, -4.0f, 0.0f), 2.0 * k0), 1e-5);
+  EXPECT_TRUE(lines().empty());
+}
+
 // A depth of zero has no wavenumber: the NaN iterate is reported, six
 // list-directed lines on the console and in the diagnostic file, and the
 // run goes on with the start value.

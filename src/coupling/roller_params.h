@@ -5,6 +5,7 @@
 namespace xur {
 
 struct roller_params {
+  bool roller_on = false;         // the surface roller model runs
   bool roller_mass_flux = false;  // the roller adds its mass flux to the wave mass-flux velocity
 };
 

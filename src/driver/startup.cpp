@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "coupling/coupling_standin.h"
+#include "coupling/steering.h"
 #include "frame/card_values.h"
 #include "frame/diag.h"
 #include "frame/free_format.h"

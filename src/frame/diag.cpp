@@ -33,9 +33,10 @@ namespace {
 // Writes lines to the diagnostic file: through the held stream when a
 // caller holds it, else by opening it for appending and closing it again.
 // A failed append is reported once on the console; the run then goes on
-// with console output only.
+// with console output only. Before the start-up has named the file (the
+// pre-read of the card file) the lines go to the console alone.
 void write_to_file(diag_state& d, const message_lines& lines) {
-  if (d.append_failed) return;
+  if (d.append_failed || d.diag_file.empty()) return;
   std::ofstream own;
   std::ofstream* os = &d.held;
   if (!d.held.is_open()) {

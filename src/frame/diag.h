@@ -28,7 +28,7 @@ struct console_io {
 // The diagnostic file and the console it mirrors.
 struct diag_state {
   console_io console;
-  std::string diag_file;  // path of the diagnostic file
+  std::string diag_file;  // path of the diagnostic file; empty until the start-up names it (console only)
   std::ofstream held;     // open while a caller holds the file (see diag_hold)
   int hold_count = 0;
   bool append_failed = false;  // a failed append was reported once; console only since

@@ -93,6 +93,7 @@ struct model_run {
 
   // coupling: the wave fields on the flow grid and the surface roller
   wave_dataset_paths wave_datasets;  // wave datasets of a run with waves read from datasets
+  wave_grid_exchange wave_exchange;  // wave grid coordinates while the exchange is set up
   wave_on_flow waves;                // wave fields per flow cell
   roller_params roller;              // surface roller settings
 

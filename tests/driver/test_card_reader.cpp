@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "coupling/coupling_standin.h"
+#include "coupling/steering.h"
 #include "driver/card_reader.h"
 #include "flow_run_fixture.h"
 #include "support/diag_capture.h"

@@ -81,6 +81,15 @@ TEST_F(Diag, FailedAppendWarnsOnceAndGoesOnWithTheConsole) {
   EXPECT_EQ(c[4], "two");
 }
 
+// Before the start-up names the diagnostic file (the card file's pre-read)
+// messages go to the console alone, without a complaint about the file.
+TEST_F(Diag, UnnamedFileMeansConsoleOnly) {
+  d.diag_file.clear();
+  diag_warning(d, "Invalid value for card: ", "CARD");
+  EXPECT_EQ(console(), (std::vector<std::string>{"", "WARNING: Invalid value for card:", "CARD", ""}));
+  EXPECT_FALSE(d.append_failed);
+}
+
 TEST(StartupError, ConsoleOnlyWithLeadingBlankAndWait) {
   std::istringstream in;
   std::ostringstream out;

@@ -189,7 +189,9 @@ TEST(GeometryCartesian, StopsOnFacesItCannotMeasure) {
 
   const row rows[] = {
       {"feet", {lone(5, 5, 10, 10)}, 1, {"ERROR: Input horizontal units must be meters"}},
-      {"no way back", one_way, 2, {"ERROR: Problem is calculating backwards cell to cell connectivity"}},
+      {"no way back", one_way, 2,
+       {"ERROR: Problem in calculating backwards cell to cell connectivity", "Cell: 101", "Neighbor: 102"}},
+      {"infinite area", {lone(5, 5, 3e38f, 3e38f)}, 2, {"ERROR: Cell area is not finite", "Cell: 101"}},
       {"no width", {lone(0, 5, 0, 10)}, 2,
        {"ERROR: Problem in calculating cell face length at:", "Cell: 101", "Face: 1", "Neighbor: 0"}},
       {"bad code", bad_code, 2,

@@ -87,9 +87,45 @@ TEST(ProgramFlow, DiagnosticFileCardMovesLaterMessages) {
   const auto first = xur::test::read_lines(dir.file("XUR_DIAG.txt"));
   const auto moved = xur::test::read_lines(dir.file("logs/diag2.txt"));
   EXPECT_EQ(first.back(), "EARLY_TYPO not found");
-  ASSERT_FALSE(moved.empty());
-  EXPECT_EQ(moved.front(), "LATER_TYPO not found");
+  // The new file opens with the banner, as every diagnostic file does.
+  ASSERT_GT(moved.size(), 9u);
+  EXPECT_EQ(as_written(std::vector<std::string>(moved.begin(), moved.begin() + 8)),
+            as_written(std::vector<std::string>(first.begin(), first.begin() + 8)));
+  EXPECT_EQ(moved[8], "LATER_TYPO not found");
   EXPECT_NE(std::find(moved.begin(), moved.end(), "  END OF SIMULATION"), moved.end());
+}
+
+// A relative name is taken from the card file's folder; a diagnostic file
+// of an earlier run is appended to; any other file is never written into.
+TEST(ProgramFlow, DiagnosticFileCardWritesOnlyDiagnosticFiles) {
+  xur::test::scratch_dir dir("diagsafe");
+  const std::string grid = xur::test::make_grid(dir);
+  dir.write("elsewhere/.keep", "");
+  dir.write("case.xrcards", grid + "DIAGNOSTIC_FILE diag2.txt\nLATER_TYPO 1\nEND_PARAMETERS\n");
+  for (int pass = 1; pass <= 2; ++pass) {
+    auto r = xur::test::run_program({xur::test::program_path(), "../case.xrcards"}, dir.file("elsewhere"));
+    ASSERT_EQ(r.status, 0) << r.output;
+  }
+  EXPECT_FALSE(xur::test::file_exists(dir.file("elsewhere/diag2.txt")));
+  const auto moved = xur::test::read_lines(dir.file("diag2.txt"));
+  EXPECT_EQ(std::count(moved.begin(), moved.end(), "LATER_TYPO not found"), 2);
+  EXPECT_EQ(std::count(moved.begin(), moved.end(), "  END OF SIMULATION"), 2);
+
+  dir.write("notes.txt", "my own notes\n");
+  for (const std::string target : {"case.xrcards", "case_grid.h5", "notes.txt"}) {
+    SCOPED_TRACE(target);
+    dir.write("bad.xrcards", grid + "DIAGNOSTIC_FILE " + target + "\nEND_PARAMETERS\n");
+    const std::string before = xur::test::read_file(dir.file(target));
+    auto r = xur::test::run_program({xur::test::program_path(), "bad.xrcards"}, dir.path());
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_EQ(xur::test::read_file(dir.file(target)), before);
+    const auto con = as_written(xur::test::split_lines(r.output));
+    ASSERT_GE(con.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(con.end() - 4, con.end()),
+              as_written({"ERROR: Invalid Card Specification: ", "DIAGNOSTIC_FILE " + target,
+                          "  The file exists and is not a diagnostic file of XUR: " + target,
+                          "   Press any key to continue."}));
+  }
 }
 
 TEST(ProgramFlow, BadCardStopsWithStatusOne) {
@@ -174,7 +210,8 @@ TEST_F(CardReader, BadCardsStopWithoutConsumingTheNextCard) {
       {"HYDRO_TIMESTEP\nNEXT 1\n", {"", "ERROR: Invalid Card Specification: ", "HYDRO_TIMESTEP", "  Missing Card Value"}},
       {"DEBUG_MODE\nHYDRO_TIMESTEP 10\n", {"", "ERROR: Could not read XUR-Flow Control file card: ", "DEBUG_MODE"}},
       {"DURATION_RUN 2 fortnights\nNEXT 1\n",
-       {"", "ERROR: Unit conversion error", "    Unknown \"from\" unit type: fortnights"}},
+       {"", "ERROR: Unit conversion error", "    Unknown \"from\" unit type: fortnights",
+        "  Card: DURATION_RUN 2 fortnights"}},
       {"XUR_VERSION three\nNEXT 1\n", {"", "ERROR: Invalid Card Specification: ", "XUR_VERSION three", "  Invalid Card Value"}},
       {"DIAGNOSTIC_LEVEL\nNEXT 1\n", {"", "ERROR: Invalid Card Specification: ", "DIAGNOSTIC_LEVEL", "  Missing Card Value"}},
       {"HYDRO_TIMESTEP 5e-7\nNEXT 1\n", {"", "ERROR: Invalid time step: ", "   4.99999999E-07"}},

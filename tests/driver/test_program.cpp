@@ -119,6 +119,18 @@ TEST(Program, CardFileThatCannotBeOpenedStops) {
   EXPECT_FALSE(file_exists(dir.file("XUR_DIAG.txt")));
 }
 
+TEST(Program, DiagnosticFileOfAnotherKindIsNeverReplaced) {
+  scratch_dir dir("foreigndiag");
+  dir.write("case.xrcards", "END_PARAMETERS\n");
+  dir.write("XUR_DIAG.txt", "results I keep\n");
+  run_result r = run_program({program_path(), "case.xrcards"}, dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(split_lines(r.output), (std::vector<std::string>{" ERROR: Could not create the diagnostic file: XUR_DIAG.txt",
+                                                             "   A file of that name exists and is not a diagnostic file of XUR",
+                                                             " Press any key to continue."}));
+  EXPECT_EQ(read_file(dir.file("XUR_DIAG.txt")), "results I keep\n");
+}
+
 TEST(Program, DiagnosticFileThatCannotBeCreatedStops) {
   scratch_dir dir("nodiag");
   dir.write("case.xrcards", "END_PARAMETERS\n");

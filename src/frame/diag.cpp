@@ -87,7 +87,8 @@ bool diag_create(diag_state& d) {
   if (diag_existing_file(d, d.diag_file) == diag_file_kind::foreign) return false;
   std::ofstream f(d.diag_file, std::ios::out | std::ios::trunc);
   d.append_failed = false;
-  return static_cast<bool>(f);
+  d.created = static_cast<bool>(f);
+  return d.created;
 }
 
 bool diag_switch_file(diag_state& d, const std::string& path) {
@@ -154,6 +155,11 @@ void fatal_wait(const console_io& c, std::string_view prompt) {
   std::string ignored;
   c.read_line(ignored);
   throw fatal_stop();
+}
+
+void diag_unexpected_stop(diag_state& d, const std::string& what) {
+  if (d.created) diag_error(d, what);
+  startup_error(d.console, {"ERROR: " + what});
 }
 
 void startup_error(const console_io& c, const message_lines& lines) {

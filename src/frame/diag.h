@@ -32,6 +32,7 @@ struct diag_state {
   std::ofstream held;     // open while a caller holds the file (see diag_hold)
   int hold_count = 0;
   bool append_failed = false;  // a failed append was reported once; console only since
+  bool created = false;        // diag_create has made the file: stops are written to it too
   // The run's banner: it opens every diagnostic file the run creates, and a
   // file that opens with it is a diagnostic file of XUR. Left empty, no file
   // is told apart.
@@ -113,6 +114,11 @@ template <class... L>
 // (or the end of input), then fatal_stop. The diagnostic file does not get
 // the line. The spatial derivative card stops this way on an unknown method.
 [[noreturn]] void diag_console_error(const console_io& c, std::string_view line);
+
+// A failure that no routine reported (an exception that reached the
+// program's entry): "ERROR: " and `what` go the way of every fatal stop, to
+// the diagnostic file too once it exists; then the wait and the stop.
+[[noreturn]] void diag_unexpected_stop(diag_state& d, const std::string& what);
 
 // Removes trailing blanks.
 std::string_view rtrim(std::string_view s);

@@ -144,7 +144,7 @@ TEST_F(Properties, readers_refuse_other_counts_classes_and_sizes) {
 
 // A property is stored when the file holds every value its dataspace
 // declares; values never written would read back as fill values.
-TEST_F(properties_test, stored_values_are_told_from_declared_ones) {
+TEST_F(Properties, stored_values_are_told_from_declared_ones) {
   std::vector<float> values(600, 1.0f);
   ASSERT_EQ(nlWritePropertyFloat(props_, "plain", 20, values, -1), 0);
   ASSERT_EQ(nlWritePropertyFloat(props_, "deflated", 600, values, 6), 0);

@@ -100,7 +100,7 @@ TEST(ProgramFlow, DiagnosticFileCardMovesLaterMessages) {
 // of an earlier run is appended to; any other file is never written into.
 TEST(ProgramFlow, DiagnosticFileCardWritesOnlyDiagnosticFiles) {
   xur::test::scratch_dir dir("diagsafe");
-  const std::string grid = xur::test::make_grid(dir);
+  const std::string grid = xur::test::make_grid(dir) + "HYDRO_TIMESTEP 60\n";
   dir.write("elsewhere/.keep", "");
   dir.write("case.xrcards", grid + "DIAGNOSTIC_FILE diag2.txt\nLATER_TYPO 1\nEND_PARAMETERS\n");
   for (int pass = 1; pass <= 2; ++pass) {
@@ -262,7 +262,7 @@ TEST_F(CardReader, SteeringCardNames) {
 // The cold start removes only what is a hot start file: a model data file
 // with the datasets every hot start file holds. Anything else of that name
 // is left, with a warning.
-TEST(hot_start_output, ColdStartRemovesOnlyAHotStartFile) {
+TEST(HotStartOutput, ColdStartRemovesOnlyAHotStartFile) {
   xur::test::captured_diag cap;
   auto run = std::make_unique<model_run>();
   run->diag.console = cap.console.io();

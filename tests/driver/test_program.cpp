@@ -132,7 +132,7 @@ TEST(Program, StepBeyondTheFloatRangeInSecondsStops) {
 
 TEST(Program, ByteOrderMarkBeforeTheFirstCardIsSkipped) {
   scratch_dir dir("bom");
-  dir.write("case.xrcards", "\xEF\xBB\xBFGRID_ANGLE 15\n" + make_grid(dir) + "END_PARAMETERS\n");
+  dir.write("case.xrcards", "\xEF\xBB\xBFGRID_ANGLE 15\n" + make_grid(dir) + "HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
   run_result r = run_program({program_path(), "case.xrcards"}, dir.path());
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output.find(" not found"), std::string::npos) << r.output;

@@ -355,7 +355,7 @@ TEST(SolverAlloc, PatternBeyondTheIntRangeStops) {
   sc.run->geometry.ncells = 400000000;  // as the count of a grid too large for the matrix
   sc.run->geometry.nfacemax = 6;
   EXPECT_THROW(krylov_alloc(*sc.run), xur::fatal_stop);
-  EXPECT_TRUE(sc.cap.console_has({"", "ERROR: Grid is too large", "  Cells: 400000000",
-                                  "  The solver's matrix needs 2800000000 entries, at most 2147483647"}));
+  EXPECT_TRUE(sc.console_has({"", "ERROR: Grid is too large", "  Cells: 400000000",
+                              "  The solver's matrix needs 2800000000 entries, at most 2147483647"}));
   EXPECT_TRUE(sc.run->solver.work.csr_row_start.empty());
 }

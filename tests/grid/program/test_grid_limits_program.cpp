@@ -115,6 +115,7 @@ TEST(GridLimitsProgram, GridTooLargeForMemoryIsReported) {
                                             "dx=10", "dy=10", "depth=const:3", "cards=case.xrcards"},
                                            dir.path());
   ASSERT_EQ(made.status, 0) << made.output;
+  dir.write("case.xrcards", xur::test::read_file(dir.file("case.xrcards")) + "HYDRO_TIMESTEP 60\n");
   double seconds = 0.0;
   const run_result r = run_limited(dir, "case.xrcards", 300000, seconds);
   expect_stop(r, {"ERROR: Out of memory reading grid file:", "case_grid.h5"});

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datafile/model_side/nl_model_side.h"
@@ -126,14 +127,16 @@ std::string up_to_first_slash(const std::string& path) {
 }
 
 // Cell edges must rise from a positive first value, or the cell sizes
-// would not be sizes; an infinite edge gives no size either.
-bool strictly_rising(const std::vector<real>& edges) {
+// would not be sizes; an edge that is no finite number gives no size
+// either. The number (from 1) of the first edge that breaks the rule; 0
+// when none does.
+int first_bad_edge(const std::vector<real>& edges) {
   real last = 0.0f;
-  for (real e : edges) {
-    if (!(e > last) || !std::isfinite(e)) return false;
-    last = e;
+  for (std::size_t k = 0; k < edges.size(); ++k) {
+    if (!(edges[k] > last) || !std::isfinite(edges[k])) return static_cast<int>(k) + 1;
+    last = edges[k];
   }
-  return true;
+  return 0;
 }
 
 }  // namespace
@@ -173,9 +176,12 @@ void read_cartesian(model_run& run) {
     coords_j.resize(s.nj);
     file.read_floats(cg, coord_group, "CoordsI", coords_i);
     file.read_floats(cg, coord_group, "CoordsJ", coords_j);
-    const char* rule = "Values must rise from a first value above 0 and be finite";
-    if (!strictly_rising(coords_i)) file.fail(coord_group + "CoordsI", rule);
-    if (!strictly_rising(coords_j)) file.fail(coord_group + "CoordsJ", rule);
+    for (const auto& [edges, name] : {std::pair{&coords_i, "CoordsI"}, std::pair{&coords_j, "CoordsJ"}}) {
+      if (const int bad = first_bad_edge(*edges)) {
+        file.fail(coord_group + name, "Values must rise from a first value above 0 and be finite; value " +
+                                          std::to_string(bad) + " does not");
+      }
+    }
 
     file.require_stored(tg, type_group, "CellTypes", g.ncellsfull);
     types.resize(g.ncellsfull);

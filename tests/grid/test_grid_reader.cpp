@@ -271,7 +271,9 @@ TEST(GridReader, BadGridFilesStop) {
     std::vector<std::string> expected;  // "{file}" stands for the grid file
   };
   const std::string problem = "ERROR: Problem reading grid file:";
-  const std::string rule = "  Values must rise from a first value above 0 and be finite";
+  const auto rule = [](int value) {
+    return "  Values must rise from a first value above 0 and be finite; value " + std::to_string(value) + " does not";
+  };
   const row rows[] = {
       {"no file", [](grid_spec&, reader_run& r) { r.run->files.grid_file += ".none"; }, {problem, "{file}.none"}},
       {"no cell-type group", [](grid_spec&, reader_run& r) { r.run->grid.cell_types_path = "Nope/CellTypes"; },
@@ -285,11 +287,13 @@ TEST(GridReader, BadGridFilesStop) {
       {"short bathymetry", [](grid_spec& s, reader_run&) { s.depth.pop_back(); },
        {problem, "{file}", "  Item: Grid/Depth", "  Values per step: 5, grid cells: 6"}},
       {"CoordsI not rising", [](grid_spec& s, reader_run&) { s.coords_i = {10, 10, 35}; },
-       {problem, "{file}", "  Item: Grid/CoordsI", rule}},
+       {problem, "{file}", "  Item: Grid/CoordsI", rule(2)}},
       {"CoordsJ from 0", [](grid_spec& s, reader_run&) { s.coords_j = {0, 10}; },
-       {problem, "{file}", "  Item: Grid/CoordsJ", rule}},
+       {problem, "{file}", "  Item: Grid/CoordsJ", rule(1)}},
       {"infinite CoordsI", [](grid_spec& s, reader_run&) { s.coords_i = {10, 30, INFINITY}; },
-       {problem, "{file}", "  Item: Grid/CoordsI", rule}},
+       {problem, "{file}", "  Item: Grid/CoordsI", rule(3)}},
+      {"CoordsJ not a number", [](grid_spec& s, reader_run&) { s.coords_j = {10, std::nanf("")}; },
+       {problem, "{file}", "  Item: Grid/CoordsJ", rule(2)}},
       {"depth not a number", [](grid_spec& s, reader_run&) { s.depth[4] = std::nanf(""); },
        {problem, "{file}", "  Item: Grid/Depth", "  Depth is not finite at grid cell 5 (i=2, j=2)"}},
       {"infinite depth", [](grid_spec& s, reader_run&) { s.depth[0] = -INFINITY; },

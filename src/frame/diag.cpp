@@ -167,12 +167,4 @@ void startup_error(const console_io& c, const message_lines& lines) {
   fatal_wait(c, " Press any key to continue.");
 }
 
-void diag_console_error(const console_io& c, std::string_view line) {
-  c.line(line);
-  c.output().flush();
-  std::string ignored;
-  c.read_line(ignored);
-  throw fatal_stop();
-}
-
 }  // namespace xur

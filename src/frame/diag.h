@@ -109,12 +109,6 @@ template <class... L>
 // writes it; then the wait and the stop.
 [[noreturn]] void startup_error(const console_io& c, const message_lines& lines);
 
-// A stop told on the console alone, in the middle of a run: the line as
-// given (no leading blank, no prompt), then the wait for one line of input
-// (or the end of input), then fatal_stop. The diagnostic file does not get
-// the line. The spatial derivative card stops this way on an unknown method.
-[[noreturn]] void diag_console_error(const console_io& c, std::string_view line);
-
 // A failure that no routine reported (an exception that reached the
 // program's entry): "ERROR: " and `what` go the way of every fatal stop, to
 // the diagnostic file too once it exists; then the wait and the stop.

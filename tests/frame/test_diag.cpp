@@ -90,16 +90,3 @@ TEST(StartupError, ConsoleOnlyWithLeadingBlankAndWait) {
             (std::vector<std::string>{" ERROR: x does not exist", " Press any key to continue."}));
 }
 
-TEST(DiagConsoleError, ConsoleOnlyNoPromptAndOneLineWait) {
-  std::istringstream in("first\nsecond\n");
-  std::ostringstream out;
-  console_io c{&in, &out};
-  EXPECT_THROW(diag_console_error(c, "ERROR: Invalid choice   "), fatal_stop);
-  EXPECT_EQ(split_lines(out.str()), (std::vector<std::string>{"ERROR: Invalid choice"}));
-  std::string rest;
-  std::getline(in, rest);
-  EXPECT_EQ(rest, "second");  // the wait took one line only
-  // The end of input ends the wait as well.
-  std::istringstream none;
-  EXPECT_THROW(diag_console_error(console_io{&none, &out}, "x"), fatal_stop);
-}

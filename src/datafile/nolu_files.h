@@ -118,8 +118,13 @@ int prop_write_strings(hid_t group, const std::string& name, int count, int leng
 // Whether a dataset of that name opens; returns 1.
 int prop_exists(hid_t group, const std::string& name, bool& exists);
 // The first dimension of the property (also returned); nl_err_dataspace
-// when its dataspace is not simple.
+// when its dataspace is not simple, nl_err_range when it exceeds what an int
+// holds (count is then 0).
 int nlGetPropertyCount(hid_t group, const std::string& name, int& count);
+// Whether the file stores every value that the property's dataspace
+// declares: a dataset whose storage was never written, or a chunked one
+// with chunks missing, only reads back fill values. Returns 1.
+int prop_values_stored(hid_t group, const std::string& name, bool& stored);
 // 1 signed integer, 5 unsigned integer, 2 float of 4 bytes, 3 float of 8
 // bytes, 4 string, 11 anything else; returns 1.
 int prop_get_type(hid_t group, const std::string& name, int& code);

@@ -1,6 +1,8 @@
 // Properties: rank-1 datasets of an object's "PROPERTIES" group.
 
 #include <exception>
+#include <limits>
+#include <vector>
 
 #include "datafile/nolu_files.h"
 #include "datafile/nolu_private.h"
@@ -116,8 +118,59 @@ int nlGetPropertyCount(hid_t group, const std::string& name, int& count) {
   int status = open_property(group, name, p);
   if (status < 0) return status;
   if (!p.simple || p.rank < 1) return nl_err_dataspace;
+  if (p.count > static_cast<hsize_t>(std::numeric_limits<int>::max())) return nl_err_range;
   count = static_cast<int>(p.count);
   return count;
+}
+
+int prop_values_stored(hid_t group, const std::string& name, bool& stored) {
+  stored = false;
+  property p;
+  int status = open_property(group, name, p);
+  if (status < 0) return status;
+  h5_handle plist = plist_handle(H5Dget_create_plist(p.dset.get()));
+  if (!plist.valid()) return static_cast<int>(plist.get());
+  const H5D_layout_t layout = H5Pget_layout(plist.get());
+  if (layout == H5D_COMPACT) {
+    stored = true;  // the values live in the object header
+    return 1;
+  }
+  if (p.count == 0) {
+    stored = true;
+    return 1;
+  }
+  H5D_space_status_t space = H5D_SPACE_STATUS_ERROR;
+  if (H5Dget_space_status(p.dset.get(), &space) < 0) return nl_err_dataset;
+  if (space == H5D_SPACE_STATUS_NOT_ALLOCATED) return 1;
+  if (layout != H5D_CHUNKED || space == H5D_SPACE_STATUS_ALLOCATED) {
+    stored = space == H5D_SPACE_STATUS_ALLOCATED;
+    return 1;
+  }
+  // A filtered chunked dataset reports part of its space allocated even when
+  // every chunk is written: count the chunks instead.
+#if H5_VERSION_GE(1, 10, 5)
+  const int rank = H5Pget_chunk(plist.get(), 0, nullptr);
+  if (rank != p.rank || rank < 1) return nl_err_dataset;
+  std::vector<hsize_t> chunk(static_cast<std::size_t>(rank)), dims(static_cast<std::size_t>(rank));
+  if (H5Pget_chunk(plist.get(), rank, chunk.data()) < 0) return nl_err_dataset;
+  h5_handle space_id = space_handle(H5Dget_space(p.dset.get()));
+  if (!space_id.valid() || H5Sget_simple_extent_dims(space_id.get(), dims.data(), nullptr) < 0)
+    return nl_err_dataspace;
+  hsize_t needed = 1;
+  for (int k = 0; k < rank; ++k) {
+    if (chunk[static_cast<std::size_t>(k)] == 0) return nl_err_dataset;
+    needed *= (dims[static_cast<std::size_t>(k)] + chunk[static_cast<std::size_t>(k)] - 1) /
+              chunk[static_cast<std::size_t>(k)];
+  }
+  hsize_t written = 0;
+  if (H5Dget_num_chunks(p.dset.get(), space_id.get(), &written) < 0) return nl_err_dataset;
+  stored = written >= needed;
+#else
+  // Without the chunk count, a partly written chunked dataset is taken as
+  // stored; an unwritten one has already been refused above.
+  stored = true;
+#endif
+  return 1;
 }
 
 int prop_get_type(hid_t group, const std::string& name, int& code) {

@@ -14,6 +14,7 @@
 #include "coupling/coupling_standin.h"
 #include "coupling/steering.h"
 #include "driver/model_main.h"
+#include "datafile/nolu_files.h"
 #include "frame/card_values.h"
 #include "frame/constants.h"
 #include "frame/diag.h"
@@ -22,6 +23,7 @@
 #include "grid/geometry_cartesian.h"
 #include "grid/geometry_unstructured.h"
 #include "grid/grid_cards.h"
+#include "grid/grid_limits.h"
 #include "grid/grid_reader.h"
 #include "grid/mesh_reader.h"
 #include "grid/telescoping_reader.h"
@@ -53,6 +55,9 @@
 namespace xur {
 
 namespace {
+
+// The group of the datasets in a hot start file written by this system.
+constexpr const char* hot_start_group = "Datasets/";
 
 bool diag_card_routine(model_run& run, card_stream& cards, const std::string& keyword) {
   return diag_cards(run.diag, run.diagnostics, cards, keyword);
@@ -129,18 +134,28 @@ void card_loop(model_run& run) {
 
 void read_grid(model_run& run) {
   run.diag.console.line("Reading Grid");
+  // The default telescoping file is read when it is there; one that a card
+  // names must be there, or another grid would be read in its place.
+  if (run.grid.telescoping_named && !file_exists(run.files.telescoping_file)) {
+    diag_error(run.diag, "Could not find file: ", run.files.telescoping_file, "  Card: TELESCOPING_FILE");
+  }
   if (file_exists(run.files.telescoping_file)) run.grid.grid_type = 1;
-  switch (run.grid.grid_type) {
-    case 0: read_grid_nolu(run); break;
-    case 1: read_telescoping(run); break;
-    case 2: read_2dm(run); break;
-    default: diag_error(run.diag, "Unsupported Input Grid Type");
-  }
-  if (run.grid.grid_type < 2) {
-    geometry_cartesian(run);
-  } else {
-    geometry_unstructured(run);
-  }
+  const std::string& file = run.grid.grid_type == 1 ? run.files.telescoping_file : run.files.grid_file;
+  // The geometry is as much the grid file's as what is read from it: a grid
+  // too large for memory is reported by its file either way.
+  read_grid_file_guarded(run.diag, file, [&] {
+    switch (run.grid.grid_type) {
+      case 0: read_grid_nolu(run); break;
+      case 1: read_telescoping(run); break;
+      case 2: read_2dm(run); break;
+      default: diag_error(run.diag, "Unsupported Input Grid Type");
+    }
+    if (run.grid.grid_type < 2) {
+      geometry_cartesian(run);
+    } else {
+      geometry_unstructured(run);
+    }
+  });
 }
 
 void initialise_modules(model_run& run) {
@@ -210,7 +225,37 @@ void start_state(model_run& run) {
   eddy_visc(run);
 }
 
+// Whether `file` is a model data file with the datasets that every hot
+// start file holds (water pressure, water level, current).
+bool holds_hot_start(const std::string& file) {
+  hid_t id = -1;
+  if (nlOpenFile(file, id, true) < 0) return false;
+  bool all = true;
+  for (const char* name : {"Water_Pressure", "Water_Elevation", "Current_Velocity"}) {
+    hid_t group = -1;
+    if (nlOpenGroup(id, std::string(hot_start_group) + name, group) < 0) {
+      all = false;
+      break;
+    }
+    nlCloseGroup(group);
+  }
+  nlCloseFile(id);
+  return all;
+}
+
 }  // namespace
+
+void remove_old_hot_start(model_run& run) {
+  const hotstart_settings& h = run.hotstart;
+  if (!h.cold_start || !h.hs_output || !path_exists(h.hs_file)) return;
+  if (!holds_hot_start(h.hs_file)) {
+    diag_warning(run.diag, "The old hot start file is not removed: " + h.hs_file,
+                 "  It is not a model data file holding the hot start datasets");
+    return;
+  }
+  std::error_code ec;
+  std::filesystem::remove(h.hs_file, ec);
+}
 
 void read_cards(model_run& run) {
   version_prescan(run);
@@ -222,12 +267,7 @@ void read_cards(model_run& run) {
   run.diag.console.line("Reading XUR-Flow Card File: " + card.name + "." + card.extension);
   card_loop(run);
 
-  // A cold start that writes hot start files replaces the run's own earlier
-  // hot start output.
-  if (run.hotstart.cold_start && run.hotstart.hs_output && file_exists(run.hotstart.hs_file)) {
-    std::error_code ec;
-    std::filesystem::remove(run.hotstart.hs_file, ec);
-  }
+  remove_old_hot_start(run);
 
   read_grid(run);
   initialise_modules(run);

@@ -4,6 +4,8 @@
 #include "driver/flow_driver.h"
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "coupling/coupling_standin.h"
 #include "driver/card_reader.h"
@@ -23,6 +25,8 @@
 namespace xur {
 
 namespace {
+
+constexpr int max_time_steps = std::numeric_limits<int>::max();
 
 // The output and statistics due at the current model time.
 void output_step(model_run& run) {
@@ -77,10 +81,35 @@ void adapt_time_step(model_run& run) {
   ++c.steps_since_dt_change;
 }
 
+// The loop must end: a duration that is no finite number, a step of 0 or
+// less, or a run of more steps than the step counter counts would never
+// reach the end (or count it wrongly on the way).
+void check_run_ends(model_run& run) {
+  const run_clock& c = run.clock;
+  if (!std::isfinite(c.duration)) {
+    diag_error(run.diag, "Invalid run duration: ", (ff::list() << c.duration).str(), "  Card: DURATION_RUN",
+               "  The duration in seconds is not a finite number");
+  }
+  if (!(c.duration > c.time)) return;
+  if (!(c.dt_dp > 0.0 && c.dt > 0.0f) || !std::isfinite(c.dt_dp)) {
+    diag_error(run.diag, "Invalid time step: ", (ff::list() << c.dt).str(), "  Card: HYDRO_TIMESTEP");
+  }
+  const double steps = std::ceil((static_cast<double>(c.duration) - c.time) / c.dt_dp);
+  if (steps > static_cast<double>(max_time_steps - c.ntime)) {
+    diag_error(run.diag, "Invalid time step: ", (ff::list() << c.dt).str(), "  Card: HYDRO_TIMESTEP",
+               "  The run of " + trimmed((ff::list() << c.duration).str()) + " s would take more than " +
+                   std::to_string(max_time_steps) + " steps");
+  }
+}
+
 }  // namespace
 
 void flow_time_step(model_run& run) {
   run_clock& c = run.clock;
+  // Steps halved on the way can still exhaust the step counter.
+  if (c.ntime >= max_time_steps) {
+    diag_error(run.diag, "Too many time steps: " + std::to_string(c.ntime), "  Card: HYDRO_TIMESTEP");
+  }
   ++c.ntime;
   if (c.ntime == 11 || (c.report_interval > 0 && c.ntime % c.report_interval == 0)) clock_report(run);
   adapt_time_step(run);
@@ -107,10 +136,7 @@ void flow_main(model_run& run) {
 
   run_clock& c = run.clock;
   c.time_start = c.time;
-  // A step of 0 or less would never reach the end of the run.
-  if (c.duration > c.time && !(c.dt_dp > 0.0 && c.dt > 0.0f)) {
-    diag_error(run.diag, "Invalid time step: ", (ff::list() << c.dt).str());
-  }
+  check_run_ends(run);
   while (c.duration > c.time) flow_time_step(run);
 
   print_end_banner(run);

@@ -169,10 +169,15 @@ void model_main(model_run& run, const std::vector<std::string>& args) {
   run_control_defaults(run);
   get_input_files(run, args);
 
+  run.diag.banner = banner_lines(run);
+  if (diag_existing_file(run.diag, run.diag.diag_file) == diag_file_kind::foreign) {
+    startup_error(run.diag.console, {"ERROR: Could not create the diagnostic file: " + run.diag.diag_file,
+                                     "  A file of that name exists and is not a diagnostic file of XUR"});
+  }
   if (!diag_create(run.diag)) {
     startup_error(run.diag.console, {"ERROR: Could not create the diagnostic file: " + run.diag.diag_file});
   }
-  diag_write_block(run.diag, banner_lines(run));
+  diag_write_block(run.diag, run.diag.banner);
 
   if (run.control.run_mode == 1) {
     wave_only_run(run);

@@ -3,6 +3,8 @@
 
 #include "driver/startup.h"
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 #include "coupling/steering.h"
@@ -59,7 +61,8 @@ class startup {
     if (!path_exists(given)) stop("ERROR: " + given + " does not exist");
   }
 
-  void treat_file(const std::string& given);
+  void treat_file(const std::string& given, int argument);
+  real interval_seconds(const std::string& text, const std::string& what);
   void set_card_file(const std::string& given, const path_parts& parts);
   void set_wave_file(const path_parts& parts);
   void pre_read(const std::string& given);
@@ -73,6 +76,10 @@ class startup {
   const std::vector<std::string>& args_;
   int n_;
   const console_io& con_;
+  // What the command line has named so far: a second card file (or flow
+  // start file) or a second simulation file would silently replace the
+  // first.
+  bool flow_named_ = false, wave_named_ = false;
 };
 
 void startup::set_card_file(const std::string& given, const path_parts& parts) {
@@ -92,8 +99,16 @@ void startup::set_wave_file(const path_parts& parts) {
   f.wave_sim_name = parts.name;
 }
 
-void startup::treat_file(const std::string& given) {
+// `argument` is the file's place on the command line; 0 at the prompt.
+void startup::treat_file(const std::string& given, int argument) {
+  if (trimmed(given).empty()) stop("ERROR: No XUR-Flow Card File or XUR-Wave Sim File was given");
   path_parts parts = split_path(given);
+  const bool flow_file = parts.extension == "xrcards" || parts.extension == "flp";
+  if ((flow_file && flow_named_) || (parts.extension == "sim" && wave_named_)) {
+    const std::string kind = flow_file ? "XUR-Flow" : "XUR-Wave";
+    startup_error(con_, {"ERROR: Two " + kind + " input files on the command line: " + args_[0] + " and " + given,
+                         "  Give one XUR-Flow Card File and one XUR-Wave Sim File"});
+  }
   if (parts.extension == "xrcards") {
     set_card_file(given, parts);
   } else if (parts.extension == "sim") {
@@ -107,7 +122,13 @@ void startup::treat_file(const std::string& given) {
     require(given);
     run_.control.flow_flag = true;
   } else {
-    stop("File not found: " + given);
+    const std::string where = argument > 0 ? " (argument " + std::to_string(argument) + ")" : "";
+    startup_error(con_, {"ERROR: Not an input file of XUR" + where + ": " + given,
+                         "  The extension must be xrcards (XUR-Flow Card File), sim (XUR-Wave Sim File) or flp"});
+  }
+  if (argument > 0) {
+    flow_named_ = flow_named_ || flow_file;
+    wave_named_ = wave_named_ || parts.extension == "sim";
   }
 }
 
@@ -128,6 +149,7 @@ void startup::other_model_file() {
   auto none = [](const std::string& s) { return (!s.empty() && s[0] == '0') || s.compare(0, 4, "none") == 0; };
   if (c.flow_flag && !c.wave_flag) {
     std::string name = ask({"Type name of XUR-Wave Sim File", "or type 0 for none and Press <RETURN>"});
+    if (trimmed(name).empty()) stop("ERROR: No XUR-Wave Sim File was given (type 0 for none)");
     if (none(name)) return;
     path_parts parts = split_path(name);
     require(name);
@@ -135,27 +157,34 @@ void startup::other_model_file() {
     c.wave_flag = true;
   } else if (c.wave_flag && !c.flow_flag) {
     std::string name = ask({"Type name of XUR-Flow Card File", "or type 0 for none and Press <RETURN>"});
+    if (trimmed(name).empty()) stop("ERROR: No XUR-Flow Card File was given (type 0 for none)");
     if (none(name)) return;
     require(name);
     set_card_file(name, split_path(name));
   }
 }
 
+// An interval in hours, as seconds. It must be a number whose seconds are
+// a float, and not negative: a negative interval would be taken for one
+// that was never given.
+real startup::interval_seconds(const std::string& text, const std::string& what) {
+  auto hours = real_number(text);
+  const double seconds = hours ? *hours * 3600.0 : 0.0;
+  if (!hours || !(std::fabs(seconds) <= static_cast<double>(std::numeric_limits<real>::max()))) {
+    stop("ERROR: Invalid steering interval" + what + ": " + text);
+  }
+  if (seconds < 0.0) stop("ERROR: Negative steering interval" + what + ": " + text);
+  return static_cast<real>(seconds);
+}
+
 void startup::steering_interval() {
   run_control& c = run_.control;
-  if (n_ >= 3) {
-    auto hours = real_number(args_[2]);
-    if (!hours) stop("ERROR: Invalid steering interval (argument 3): " + args_[2]);
-    c.steering_interval = static_cast<real>(*hours * 3600.0);
-  }
+  if (n_ >= 3) c.steering_interval = interval_seconds(args_[2], " (argument 3)");
   if (c.run_mode == 3 && c.steering_interval < 0.0f) {
     if (n_ > 0) {
       c.steering_interval = 10800.0f;
     } else {
-      std::string answer = ask({"Type the steering interval", "in hours and Press <RETURN>"});
-      auto hours = real_number(answer);
-      if (!hours) stop("ERROR: Invalid steering interval: " + answer);
-      c.steering_interval = static_cast<real>(*hours * 3600.0);
+      c.steering_interval = interval_seconds(ask({"Type the steering interval", "in hours and Press <RETURN>"}), "");
     }
   }
 }
@@ -231,10 +260,10 @@ void startup::names() {
 
 void startup::run() {
   if (n_ == 0) {
-    treat_file(ask({"Type name of XUR-Flow Card File or ", "XUR-Wave Sim File and Press <RETURN>"}));
+    treat_file(ask({"Type name of XUR-Flow Card File or ", "XUR-Wave Sim File and Press <RETURN>"}), 0);
   } else {
-    treat_file(args_[0]);
-    if (n_ >= 2) treat_file(args_[1]);
+    treat_file(args_[0], 1);
+    if (n_ >= 2) treat_file(args_[1], 2);
   }
   if (n_ == 0) other_model_file();
 

@@ -1,5 +1,6 @@
 #include "frame/card_values.h"
 
+#include <cmath>
 #include <filesystem>
 #include <type_traits>
 
@@ -113,6 +114,9 @@ bool card_stream::next_line() {
     return false;
   }
   if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+  // Editors that save UTF-8 may put a byte-order mark before the first
+  // card; it is no part of the keyword.
+  if (line_number_ == 0 && line_.compare(0, 3, "\xEF\xBB\xBF") == 0) line_.erase(0, 3);
   ++line_number_;
   has_line_ = true;
   return true;
@@ -134,7 +138,10 @@ int card_scalar(diag_state& d, const card_stream& card, std::string_view default
   if (status == read_end || unit.empty() || unit[0] == ' ' || unit[0] == '!' || unit[0] == '#') {
     unit = std::string(default_unit.substr(0, unit_word_length));
   }
-  convert_units_value(d, unit, target_unit, v);
+  convert_units_value(d, unit, target_unit, v, "  Card: " + card.line());
+  // A value that is a float in its own unit can leave the float range in
+  // the caller's (3e38 km in metres): no infinite value is ever stored.
+  if (!std::isfinite(v)) bad_card(d, card, read_bad);
   value = v;
   return status == read_end ? -1 : 0;
 }

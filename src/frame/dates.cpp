@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "frame/diag.h"
@@ -16,20 +17,32 @@ namespace {
 // Julian day number of 1899-12-30, the model's day 0.
 constexpr long long julian_day_of_epoch = 2415019;
 
-// Whole part and the fraction rounded to the nearest millisecond (halves
-// away from zero) of the seconds that remain after the whole minutes.
+// Whole days, hours and minutes of a finite duration (truncated towards
+// zero), and the seconds that remain after the whole minutes. They stay
+// doubles: a duration of more days than an int counts is still a duration.
 struct seconds_split {
-  int days = 0, hours = 0, minutes = 0;
+  double days = 0.0, hours = 0.0, minutes = 0.0;
   double remainder = 0.0;
 };
 
 seconds_split split_seconds(double t) {
   seconds_split s;
-  s.days = static_cast<int>(t / 86400.0);
-  s.hours = static_cast<int>(t / 3600.0 - 24.0 * s.days);
-  s.minutes = static_cast<int>(t / 60.0 - 1440.0 * s.days - 60.0 * s.hours);
+  s.days = std::trunc(t / 86400.0);
+  s.hours = std::trunc(t / 3600.0 - 24.0 * s.days);
+  s.minutes = std::trunc(t / 60.0 - 1440.0 * s.days - 60.0 * s.hours);
   s.remainder = t - 86400.0 * s.days - 3600.0 * s.hours - 60.0 * s.minutes;
   return s;
+}
+
+// A whole number held in a double, brought into the range of T (beyond it
+// T's limit: a field too narrow for it shows asterisks either way).
+template <class T>
+T clamped(double whole) {
+  constexpr double lo = static_cast<double>(std::numeric_limits<T>::min());
+  constexpr double hi = static_cast<double>(std::numeric_limits<T>::max());
+  if (!(whole > lo)) return std::numeric_limits<T>::min();
+  if (!(whole < hi)) return std::numeric_limits<T>::max();
+  return static_cast<T>(whole);
 }
 
 }  // namespace
@@ -163,29 +176,35 @@ std::string time_cal2str(int year, int month, int day, int hour, int minute,
 }
 
 std::string time_sec2str(double seconds) {
+  // A duration that could not be measured (a clock that failed, a speed of
+  // no model time) says so instead of showing a number.
+  if (!std::isfinite(seconds)) return "not known";
   const seconds_split s = split_seconds(seconds);
   const double whole = std::trunc(s.remainder);
   const double shown = whole + std::round((s.remainder - whole) * 1000.0) / 1000.0;
+  const long long days = clamped<long long>(s.days), hours = clamped<long long>(s.hours),
+                  minutes = clamped<long long>(s.minutes);
   std::string text;
-  if (s.days > 0) {
-    text = ff::I(s.days, 3) + " days, " + ff::I(s.hours, 2) + " hrs, " + ff::I(s.minutes, 2) + " min, ";
-  } else if (s.hours > 0) {
-    text = ff::I(s.hours, 2) + " hrs, " + ff::I(s.minutes, 2) + " min, ";
-  } else if (s.minutes > 0) {
-    text = ff::I(s.minutes, 2) + " min, ";
+  if (days > 0) {
+    text = ff::I(days, 3) + " days, " + ff::I(hours, 2) + " hrs, " + ff::I(minutes, 2) + " min, ";
+  } else if (hours > 0) {
+    text = ff::I(hours, 2) + " hrs, " + ff::I(minutes, 2) + " min, ";
+  } else if (minutes > 0) {
+    text = ff::I(minutes, 2) + " min, ";
   }
   return text + ff::F(shown, 7, 3) + " s";
 }
 
 dhms seconds_to_dhms(double seconds) {
-  const seconds_split s = split_seconds(seconds);
   dhms r;
-  r.days = s.days;
-  r.hours = s.hours;
-  r.minutes = s.minutes;
+  if (!std::isfinite(seconds)) return r;
+  const seconds_split s = split_seconds(seconds);
+  r.days = clamped<int>(s.days);
+  r.hours = clamped<int>(s.hours);
+  r.minutes = clamped<int>(s.minutes);
   const double whole = std::trunc(s.remainder);
-  r.seconds = static_cast<int>(whole);
-  r.milliseconds = static_cast<int>(std::round((s.remainder - whole) * 1000.0));
+  r.seconds = clamped<int>(whole);
+  r.milliseconds = clamped<int>(std::round((s.remainder - whole) * 1000.0));
   return r;
 }
 

@@ -52,7 +52,10 @@ real ramp_function(real t_hours, real ramp_hours);
 std::string time_cal2str(int year, int month, int day, int hour, int minute,
                          std::optional<int> second = std::nullopt,
                          std::optional<int> millisecond = std::nullopt);
+// A duration as text; a duration that is not finite reads "not known".
 std::string time_sec2str(double seconds);
+// Fields beyond the int range hold its limit; a duration that is not finite
+// gives zeros.
 dhms seconds_to_dhms(double seconds);
 
 double cpu_seconds();

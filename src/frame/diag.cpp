@@ -1,5 +1,6 @@
 #include "frame/diag.h"
 
+#include <filesystem>
 #include <iostream>
 
 namespace xur {
@@ -62,10 +63,47 @@ void write_console(const diag_state& d, const message_lines& lines) {
 
 }  // namespace
 
+diag_file_kind diag_existing_file(const diag_state& d, const std::string& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) return diag_file_kind::missing;
+  if (!std::filesystem::is_regular_file(status)) return diag_file_kind::foreign;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return diag_file_kind::foreign;
+  if (in.peek() == std::ifstream::traits_type::eof()) return diag_file_kind::empty;
+  // Without a banner (the message routines used on their own) there is
+  // nothing to recognise a file by: every file is taken as one.
+  if (d.banner.empty()) return diag_file_kind::ours;
+  // The banner's lines, as they were written (without trailing blanks).
+  for (const std::string& expected : d.banner) {
+    std::string line;
+    if (!std::getline(in, line)) return diag_file_kind::foreign;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (rtrim(line) != rtrim(expected)) return diag_file_kind::foreign;
+  }
+  return diag_file_kind::ours;
+}
+
 bool diag_create(diag_state& d) {
+  if (diag_existing_file(d, d.diag_file) == diag_file_kind::foreign) return false;
   std::ofstream f(d.diag_file, std::ios::out | std::ios::trunc);
   d.append_failed = false;
-  return static_cast<bool>(f);
+  d.created = static_cast<bool>(f);
+  return d.created;
+}
+
+bool diag_switch_file(diag_state& d, const std::string& path) {
+  const diag_file_kind kind = diag_existing_file(d, path);
+  if (kind == diag_file_kind::foreign) return false;
+  if (kind != diag_file_kind::ours) {
+    // A file that cannot be made here fails again at the next message,
+    // which reports it once and goes on with the console.
+    std::ofstream f(path, std::ios::out | std::ios::app);
+    for (const auto& l : d.banner) f << rtrim(l) << '\n';
+  }
+  d.diag_file = path;
+  d.append_failed = false;
+  return true;
 }
 
 void diag_hold(diag_state& d) {
@@ -118,6 +156,11 @@ void fatal_wait(const console_io& c, std::string_view prompt) {
   std::string ignored;
   c.read_line(ignored);
   throw fatal_stop();
+}
+
+void diag_unexpected_stop(diag_state& d, const std::string& what) {
+  if (d.created) diag_error(d, what);
+  startup_error(d.console, {"ERROR: " + what});
 }
 
 void startup_error(const console_io& c, const message_lines& lines) {

@@ -32,7 +32,21 @@ struct diag_state {
   std::ofstream held;     // open while a caller holds the file (see diag_hold)
   int hold_count = 0;
   bool append_failed = false;  // a failed append was reported once; console only since
+  bool created = false;        // diag_create has made the file: stops are written to it too
+  // The run's banner: it opens every diagnostic file the run creates, and a
+  // file that opens with it is a diagnostic file of XUR. Left empty, no file
+  // is told apart.
+  std::vector<std::string> banner;
 };
+
+// What stands at a path that is to become the diagnostic file.
+enum class diag_file_kind {
+  missing,  // nothing: the run creates the file
+  empty,    // an empty file: nothing in it can be lost
+  ours,     // a diagnostic file of XUR: it opens with the banner
+  foreign,  // anything else (data, a folder): never written
+};
+diag_file_kind diag_existing_file(const diag_state& d, const std::string& path);
 
 // Thrown by diag_error and by the start-up failures once the user has been
 // told and the wait is over. Only the program's entry catches it; the
@@ -44,8 +58,14 @@ struct fatal_stop : std::runtime_error {
 using message_lines = std::vector<std::string>;
 
 // Creates the diagnostic file afresh (replacing an earlier run's). Returns
-// false when it cannot be created.
+// false when it cannot be created, and when a file of that name exists that
+// is not a diagnostic file of XUR (it is left as it is).
 bool diag_create(diag_state& d);
+
+// Makes `path` the diagnostic file of every later message: a diagnostic file
+// of XUR is appended to; a missing or empty file is begun with the banner.
+// Returns false, and changes nothing, for any other file.
+bool diag_switch_file(diag_state& d, const std::string& path);
 
 // Keeps the diagnostic file open across several writers (a summary, the
 // wave-only run). Every hold is paired with a release.
@@ -89,11 +109,15 @@ template <class... L>
 // writes it; then the wait and the stop.
 [[noreturn]] void startup_error(const console_io& c, const message_lines& lines);
 
-// A stop told on the console alone, in the middle of a run: the line as
-// given (no leading blank, no prompt), then the wait for one line of input
-// (or the end of input), then fatal_stop. The diagnostic file does not get
-// the line. The spatial derivative card stops this way on an unknown method.
+// A stop told on the console alone, by a program without a diagnostic file
+// (the tools): the line as given (no leading blank, no prompt), then the wait
+// for one line of input (or the end of input), then fatal_stop.
 [[noreturn]] void diag_console_error(const console_io& c, std::string_view line);
+
+// A failure that no routine reported (an exception that reached the
+// program's entry): "ERROR: " and `what` go the way of every fatal stop, to
+// the diagnostic file too once it exists; then the wait and the stop.
+[[noreturn]] void diag_unexpected_stop(diag_state& d, const std::string& what);
 
 // Removes trailing blanks.
 std::string_view rtrim(std::string_view s);

@@ -2,6 +2,7 @@
 
 #include "frame/card_values.h"
 #include "frame/diag.h"
+#include "frame/text.h"
 
 namespace xur {
 
@@ -16,10 +17,18 @@ bool diag_cards(diag_state& d, diag_settings& s, const card_stream& card, const 
   } else if (keyword == "DIAGNOSTIC_FILE") {
     std::string name;
     card_word(d, card, name);
+    // A relative name is taken from the card file's folder, as the grid
+    // files are, so that a run does not depend on where it was started.
+    const bool absolute = !name.empty() && (name[0] == '/' || name[0] == '\\' ||
+                                            (name.size() > 1 && name[1] == ':'));
+    const std::string path = absolute ? name : path_directory(card.name()) + name;
     // Later messages go to the new file; a file that could not be written
-    // before is tried afresh.
-    d.diag_file = name;
-    d.append_failed = false;
+    // before is tried afresh. Any file that is not a diagnostic file (the
+    // card file itself, a grid file) is never written into.
+    if (!diag_switch_file(d, path)) {
+      diag_error(d, "Invalid Card Specification: ", card.line(),
+                 "  The file exists and is not a diagnostic file of XUR: " + path);
+    }
   } else if (keyword == "DIAGNOSTIC_LEVEL") {
     card_integer(d, card, s.diag_level);
   } else {

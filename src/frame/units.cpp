@@ -122,11 +122,17 @@ const unit_entry& entry_of(const unit_lookup& u) {
   return table.front();  // not reached for a found unit
 }
 
-unit_lookup find_or_stop(diag_state& d, std::string_view name, const char* role) {
+// The stop's lines, with the place that gave the unit last when known.
+[[noreturn]] void unit_stop(diag_state& d, message_lines lines, std::string_view where) {
+  if (!where.empty()) lines.emplace_back(where);
+  diag_error_lines(d, lines);
+}
+
+unit_lookup find_or_stop(diag_state& d, std::string_view name, const char* role, std::string_view where) {
   unit_lookup u = find_unit(name);
   if (u.status != 0) {
-    diag_error(d, "Unit conversion error",
-               std::string("    Unknown \"") + role + "\" unit type: " + trimmed(name));
+    unit_stop(d, {"Unit conversion error", std::string("    Unknown \"") + role + "\" unit type: " + trimmed(name)},
+              where);
   }
   return u;
 }
@@ -156,12 +162,14 @@ unit_lookup find_unit(std::string_view name) {
   return u;
 }
 
-unit_conversion unit_factor(diag_state& d, std::string_view from, std::string_view to) {
-  const unit_lookup uf = find_or_stop(d, from, "from");
-  const unit_lookup ut = find_or_stop(d, to, "to");
+unit_conversion unit_factor(diag_state& d, std::string_view from, std::string_view to, std::string_view where) {
+  const unit_lookup uf = find_or_stop(d, from, "from", where);
+  const unit_lookup ut = find_or_stop(d, to, "to", where);
   if (uf.kind != ut.kind) {
-    diag_error(d, "Unit conversion error", "   \"To\" and \"from\" units do not match",
-               "    \"To\" Units: " + trimmed(to), "    \"From\" Units: " + trimmed(from));
+    unit_stop(d,
+              {"Unit conversion error", "   \"To\" and \"from\" units do not match",
+               "    \"To\" Units: " + trimmed(to), "    \"From\" Units: " + trimmed(from)},
+              where);
   }
   unit_conversion c;
   if (uf.index == 0 || ut.index == 0) return c;
@@ -172,8 +180,9 @@ unit_conversion unit_factor(diag_state& d, std::string_view from, std::string_vi
   return c;
 }
 
-void convert_units_value(diag_state& d, std::string_view from, std::string_view to, real& value) {
-  const unit_conversion c = unit_factor(d, from, to);
+void convert_units_value(diag_state& d, std::string_view from, std::string_view to, real& value,
+                         std::string_view where) {
+  const unit_conversion c = unit_factor(d, from, to, where);
   value = value * c.factor + c.offset;
 }
 

@@ -40,9 +40,12 @@ struct unit_conversion {
 unit_lookup find_unit(std::string_view name);
 
 // Factor and offset from one unit to another. An unknown name, or units of
-// different kinds, stop the run.
-unit_conversion unit_factor(diag_state& d, std::string_view from, std::string_view to);
-void convert_units_value(diag_state& d, std::string_view from, std::string_view to, real& value);
+// different kinds, stop the run; a non-empty `where` (the card or the line
+// that gave the unit) is the stop's last line.
+unit_conversion unit_factor(diag_state& d, std::string_view from, std::string_view to,
+                            std::string_view where = {});
+void convert_units_value(diag_state& d, std::string_view from, std::string_view to, real& value,
+                         std::string_view where = {});
 void convert_units_array(diag_state& d, std::string_view from, std::string_view to, int n,
                          real* values);
 

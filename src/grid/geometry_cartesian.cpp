@@ -21,6 +21,16 @@ int file_number(const grid_geometry& g, int cell) {
   return cell >= 1 && cell <= g.active2full.size() ? g.active2full(cell) : 0;
 }
 
+// The active cell of a ghost cell (the one its way back leads to); an
+// active cell is its own.
+int owning_cell(const grid_geometry& g, int i) {
+  if (i <= g.ncells) return i;
+  for (int k = 1; k <= g.nfacemax; ++k) {
+    if (g.cell2cell(k, i) >= 1) return g.cell2cell(k, i);
+  }
+  return 0;
+}
+
 [[noreturn]] void face_stop(diag_state& d, const grid_geometry& g, const std::string& what, int i, int k,
                             int n) {
   diag_error(d, what, (ff::list() << "  Cell: " << file_number(g, i)).str(),
@@ -59,9 +69,19 @@ void geometry_cartesian(model_run& run) {
 
   const int nc = g.ncells, nd = g.ncellsD, nf = g.nfacemax;
 
+  const std::string& file = s.grid_type == 1 ? run.files.telescoping_file : run.files.grid_file;
+
   // Areas, ghost cells included, and their statistics over the active cells.
+  // Sizes near the float limit give an infinite area, which is no area at
+  // all; sizes of zero or less stop at the face lengths below.
   g.areap.resize(nd);
-  for (int i = 1; i <= nd; ++i) g.areap(i) = g.dx(i) * g.dy(i);
+  for (int i = 1; i <= nd; ++i) {
+    g.areap(i) = g.dx(i) * g.dy(i);
+    if (std::isinf(g.areap(i))) {
+      diag_error(d, "Cell area is not finite", (ff::list() << "  Cell: " << file_number(g, owning_cell(g, i))).str(),
+                 "  File: " + file);
+    }
+  }
   area_statistics(g);
 
   // Backward faces: the slot of the neighbour's face that leads back. A
@@ -77,7 +97,11 @@ void geometry_cartesian(model_run& run) {
           if (g.cell2cell(l, n) == i) g.face_back(k, i) = l;
         }
       }
-      if (g.face_back(k, i) == 0) diag_error(d, "Problem is calculating backwards cell to cell connectivity");
+      if (g.face_back(k, i) == 0) {
+        diag_error(d, "Problem in calculating backwards cell to cell connectivity",
+                   (ff::list() << "  Cell: " << file_number(g, i)).str(),
+                   (ff::list() << "  Neighbor: " << file_number(g, n)).str(), "  File: " + file);
+      }
     }
   }
 

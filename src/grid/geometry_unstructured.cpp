@@ -73,7 +73,13 @@ void geometry_unstructured(model_run& run) {
     }
     g.zb(i) = zsum / static_cast<real>(m);
     cell_polygon_geometry(m, vx, vy, g.areap(i), g.x(i), g.y(i), f);
-    if (!(g.areap(i) > 0.0f)) diag_error(d, "Cell area is not above zero", (ff::list() << "  Cell: " << i).str());
+    // Corners near the float limit give an infinite area, which is no more
+    // an area than one of zero.
+    if (!(g.areap(i) > 0.0f) || !std::isfinite(g.areap(i))) {
+      diag_error(d, std::isfinite(g.areap(i)) || std::isnan(g.areap(i)) ? "Cell area is not above zero"
+                                                                          : "Cell area is not finite",
+                 (ff::list() << "  Cell: " << i).str(), "  File: " + run.files.grid_file);
+    }
     for (int k = 1; k <= m; ++k) {
       g.fnx(k, i) = f.fnx(k), g.fny(k, i) = f.fny(k), g.ds(k, i) = f.ds(k);
       g.dsx(k, i) = f.dsx(k), g.dsy(k, i) = f.dsy(k);

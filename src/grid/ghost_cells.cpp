@@ -6,6 +6,7 @@
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/text.h"
+#include "grid/grid_limits.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -53,12 +54,12 @@ void write_cell_listings(model_run& run) {
 void add_ghost_cells_2dm(model_run& run) {
   grid_geometry& g = run.geometry;
   const int nf = g.nfacemax, old = g.ncellsD;
-  int open = 0;
+  long long open = 0;
   for (int c = 1; c <= g.ncells; ++c)
     for (int k = 1; k <= g.ncface(c); ++k) open += g.cell2cell(k, c) == 0 ? 1 : 0;
 
   if (open > 0) {
-    const int nd = old + open;
+    const int nd = checked_cell_count(run.diag, run.files.grid_file, old + open);
     array1<int> ncface(nd, 0);
     array2<int> cell2cell(nf, nd, 0), cell2node(nf, nd, 0);
     for (int c = 1; c <= old; ++c) {
@@ -130,7 +131,8 @@ void cell2cell_backward(model_run& run) {
       }
       if (g.face_back(k, i) == 0) {
         diag_error(run.diag, "Problem calculating backwards cell to cell connectivity",
-                   (ff::list() << "  Cell: " << i).str(), (ff::list() << "  Neighbor: " << n).str());
+                   (ff::list() << "  Cell: " << i).str(), (ff::list() << "  Neighbor: " << n).str(),
+                   "  File: " + run.files.grid_file);
       }
     }
   }

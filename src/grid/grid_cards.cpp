@@ -42,6 +42,7 @@ void bathymetry_dataset_card(diag_state& d, const card_stream& cards, std::strin
 void grid_default(model_run& run) {
   grid_settings& s = run.grid;
   s.grid_type = 0;
+  s.telescoping_named = false;
   s.grid_angle = 0.0f;
   s.x_origin = 0.0f;
   s.y_origin = 0.0f;
@@ -88,6 +89,7 @@ bool grid_cards(model_run& run, card_stream& cards, const std::string& keyword) 
     std::string name;
     card_word(d, cards, name);
     run.files.telescoping_file = beside_card_file(run, name);
+    s.telescoping_named = true;
   } else if (is("BATHYMETRY_DATASET")) {
     bathymetry_dataset_card(d, cards, s.depth_dataset_path);
   } else if (is("GRID_CELL_TYPES")) {

@@ -1,12 +1,15 @@
 #include "grid/grid_reader.h"
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "grid/grid_record.h"
+#include "grid/grid_limits.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -62,8 +65,22 @@ class grid_file_reader {
   int property_count(hid_t group, const std::string& prefix, const std::string& name) {
     int count = 0, status = -1;
     nl_get_property_count(group, name, count, status);
+    if (status == nl_err_range) {
+      diag_error(d_, "Grid is too large", "  File: " + name_, "  Item: " + prefix + name,
+                 "  More values than " + std::to_string(max_cell_count));
+    }
     if (status < 0 || count < 0) fail(prefix + name);
     return count;
+  }
+
+  // A property whose dataspace declares more values than the file stores
+  // would read back as fill values: it is refused before anything is sized
+  // from its count.
+  void require_stored(hid_t group, const std::string& prefix, const std::string& name, int count) {
+    int stored = 0, status = -1;
+    nl_prop_values_stored(group, name, stored, status);
+    if (status < 0) fail(prefix + name);
+    if (stored != 1) fail(prefix + name, "The file does not hold the " + std::to_string(count) + " values declared");
   }
 
   void read_floats(hid_t group, const std::string& prefix, const std::string& name, std::vector<real>& v) {
@@ -110,19 +127,23 @@ std::string up_to_first_slash(const std::string& path) {
 }
 
 // Cell edges must rise from a positive first value, or the cell sizes
-// would not be sizes.
-bool strictly_rising(const std::vector<real>& edges) {
+// would not be sizes; an edge that is no finite number gives no size
+// either. The number (from 1) of the first edge that breaks the rule; 0
+// when none does.
+int first_bad_edge(const std::vector<real>& edges) {
   real last = 0.0f;
-  for (real e : edges) {
-    if (!(e > last)) return false;
-    last = e;
+  for (std::size_t k = 0; k < edges.size(); ++k) {
+    if (!(edges[k] > last) || !std::isfinite(edges[k])) return static_cast<int>(k) + 1;
+    last = edges[k];
   }
-  return true;
+  return 0;
 }
 
 }  // namespace
 
-void read_grid_nolu(model_run& run) {
+namespace {
+
+void read_cartesian(model_run& run) {
   grid_geometry& g = run.geometry;
   grid_settings& s = run.grid;
   diag_state& d = run.diag;
@@ -143,21 +164,41 @@ void read_grid_nolu(model_run& run) {
     s.nj = file.property_count(cg, coord_group, "CoordsJ");
 
     if (static_cast<long long>(s.ni) * s.nj != g.ncellsfull) {
-      diag_error(d, "Grid structure is not understood by this code");
+      diag_error(d, "Grid structure is not understood by this code", "  File: " + run.files.grid_file,
+                 "  " + type_group + "CellTypes: " + std::to_string(g.ncellsfull) + " values",
+                 "  " + coord_group + "CoordsI: " + std::to_string(s.ni) + " values, " + coord_group +
+                     "CoordsJ: " + std::to_string(s.nj) + " values");
     }
 
+    file.require_stored(cg, coord_group, "CoordsI", s.ni);
+    file.require_stored(cg, coord_group, "CoordsJ", s.nj);
     coords_i.resize(s.ni);
     coords_j.resize(s.nj);
-    depth.resize(g.ncellsfull);
-    types.resize(g.ncellsfull);
     file.read_floats(cg, coord_group, "CoordsI", coords_i);
     file.read_floats(cg, coord_group, "CoordsJ", coords_j);
-    file.read_first_step(s.depth_dataset_path, depth);
-    file.read_ints(tg, type_group, "CellTypes", types);
+    for (const auto& [edges, name] : {std::pair{&coords_i, "CoordsI"}, std::pair{&coords_j, "CoordsJ"}}) {
+      if (const int bad = first_bad_edge(*edges)) {
+        file.fail(coord_group + name, "Values must rise from a first value above 0 and be finite; value " +
+                                          std::to_string(bad) + " does not");
+      }
+    }
 
-    const char* rule = "Values must rise from a first value above 0";
-    if (!strictly_rising(coords_i)) file.fail(coord_group + "CoordsI", rule);
-    if (!strictly_rising(coords_j)) file.fail(coord_group + "CoordsJ", rule);
+    file.require_stored(tg, type_group, "CellTypes", g.ncellsfull);
+    types.resize(g.ncellsfull);
+    file.read_ints(tg, type_group, "CellTypes", types);
+    depth.resize(g.ncellsfull);
+    file.read_first_step(s.depth_dataset_path, depth);
+
+    // The depth of an active cell becomes its bed; one that is no number
+    // would spread through every equation. Inactive cells are never read.
+    for (std::size_t k = 0; k < depth.size(); ++k) {
+      if (types[k] >= 1 && !std::isfinite(depth[k])) {
+        const int cell = static_cast<int>(k) + 1;
+        file.fail(s.depth_dataset_path, "Depth is not finite at grid cell " + std::to_string(cell) +
+                                            " (i=" + std::to_string((cell - 1) % s.ni + 1) +
+                                            ", j=" + std::to_string((cell - 1) / s.ni + 1) + ")");
+      }
+    }
   }
 
   const int ni = s.ni, nj = s.nj;
@@ -166,21 +207,24 @@ void read_grid_nolu(model_run& run) {
     return i >= 1 && i <= ni && j >= 1 && j <= nj && types[full(i, j) - 1] >= 1;
   };
 
-  // Active cells, and one ghost cell behind each of their open faces.
-  int ncells = 0, open_faces = 0;
+  // Active cells, and one ghost cell behind each of their open faces;
+  // counted wide, as four ghost cells per active cell can pass what an int
+  // numbers.
+  long long active_count = 0, open_faces = 0;
   for (int j = 1; j <= nj; ++j) {
     for (int i = 1; i <= ni; ++i) {
       if (!active(i, j)) continue;
-      ++ncells;
+      ++active_count;
       for (int k = 1; k <= 4; ++k) open_faces += active(i + di[k], j + dj[k]) ? 0 : 1;
     }
   }
-  if (ncells == 0) {
+  if (active_count == 0) {
     diag_error(d, "Problem reading grid file: ", run.files.grid_file, "  Item: " + type_group + "CellTypes",
                "  No cell is active");
   }
+  const int nd = checked_cell_count(d, run.files.grid_file, active_count + open_faces);
+  const int ncells = static_cast<int>(active_count);
   g.ncells = ncells;
-  const int nd = ncells + open_faces;
   g.ncellsD = nd;
 
   g.cell_i.resize(nd, 0);
@@ -252,6 +296,12 @@ void read_grid_nolu(model_run& run) {
       diag_error(d, "Invalid ocean cell at:", "i=" + ff::I(g.cell_i(c), 6) + " j=" + ff::I(g.cell_j(c), 6));
     }
   }
+}
+
+}  // namespace
+
+void read_grid_nolu(model_run& run) {
+  read_grid_file_guarded(run.diag, run.files.grid_file, [&] { read_cartesian(run); });
 }
 
 }  // namespace xur

@@ -36,6 +36,7 @@ constexpr int opposite_face(int c) { return c > 2 ? c - 2 : c + 2; }
 
 struct grid_settings {
   int grid_type = 0;  // 0 Cartesian grid file, 1 telescoping grid, 2 unstructured mesh
+  bool telescoping_named = false;  // a card named the telescoping file: it must exist
   // The grid and telescoping file names live in run_files.
   std::string depth_dataset_path;  // bathymetry dataset inside the grid file
   std::string cell_types_path;     // group of the cell types inside the grid file

@@ -1,12 +1,14 @@
 #include "grid/mesh_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "frame/diag.h"
 #include "frame/free_format.h"
+#include "grid/grid_limits.h"
 #include "grid/ghost_cells.h"
 #include "run/model_run.h"
 
@@ -49,9 +51,35 @@ struct string_read {
   std::vector<int> nodes, lines;
 };
 
-}  // namespace
+// Two elements on the same nodes would each claim the other across every
+// face, and the faces of their true neighbours would lead nowhere.
+void same_nodes_stop(const mesh_file& mf, const grid_geometry& g) {
+  const int nc = g.ncells;
+  std::vector<std::array<int, 4>> key(static_cast<std::size_t>(nc) + 1);
+  std::vector<int> order;
+  order.reserve(static_cast<std::size_t>(nc));
+  for (int c = 1; c <= nc; ++c) {
+    std::array<int, 4>& k = key[static_cast<std::size_t>(c)];
+    k = {0, 0, 0, 0};
+    for (int j = 1; j <= g.ncface(c); ++j) k[static_cast<std::size_t>(j - 1)] = g.cell2node(j, c);
+    std::sort(k.begin(), k.end());
+    order.push_back(c);
+  }
+  std::sort(order.begin(), order.end(), [&](int a, int b) {
+    const auto& ka = key[static_cast<std::size_t>(a)];
+    const auto& kb = key[static_cast<std::size_t>(b)];
+    return ka != kb ? ka < kb : a < b;
+  });
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    const int a = order[i - 1], b = order[i];
+    if (key[static_cast<std::size_t>(a)] == key[static_cast<std::size_t>(b)]) {
+      diag_error(mf.d, "Problem reading 2dm file: ", mf.name,
+                 "  Elements " + std::to_string(a) + " and " + std::to_string(b) + " have the same nodes");
+    }
+  }
+}
 
-void read_2dm(model_run& run) {
+void read_mesh(model_run& run) {
   grid_geometry& g = run.geometry;
   diag_state& d = run.diag;
   const std::string& name = run.files.grid_file;
@@ -64,7 +92,7 @@ void read_2dm(model_run& run) {
 
   // First pass: count elements and nodes, read the node strings.
   std::vector<string_read> strings;
-  int nsegments = 0;
+  long long nsegments = 0;
   {
     std::ifstream in(name);
     if (!in) diag_error(d, "Could not open 2dm file: ", name);
@@ -103,7 +131,7 @@ void read_2dm(model_run& run) {
             ++number;
             if (card_of(first_word(line)) != card::ns) mf.fail(number, "Node string continuation expected");
           }
-          nsegments += static_cast<int>(s.nodes.size()) - 1;
+          nsegments += static_cast<long long>(s.nodes.size()) - 1;
           strings.push_back(std::move(s));
           break;
         }
@@ -121,7 +149,7 @@ void read_2dm(model_run& run) {
   }
 
   g.ncells = g.ncellpoly + g.ncellsimple + g.ncelljoint;
-  g.ncellsD = g.ncells + nsegments;
+  g.ncellsD = checked_cell_count(d, name, g.ncells + nsegments);
   const int nf = g.nfacemax, nc = g.ncells;
   g.cell2node.resize(nf, g.ncellsD, 0);
   g.ncface.resize(g.ncellsD, 0);
@@ -133,7 +161,7 @@ void read_2dm(model_run& run) {
   {
     std::ifstream in(name);
     if (!in) diag_error(d, "Could not open 2dm file: ", name);
-    std::vector<bool> seen(static_cast<std::size_t>(nc) + 1, false);
+    std::vector<int> element_line(static_cast<std::size_t>(nc) + 1, 0);
     std::string line;
     int number = 0, nodes_read = 0;
     while (std::getline(in, line)) {
@@ -152,8 +180,8 @@ void read_2dm(model_run& run) {
         if (element < 1 || element > nc) {
           mf.fail(number, "Element " + std::to_string(element) + " outside 1 to " + std::to_string(nc));
         }
-        if (seen[element]) mf.fail(number, "Element " + std::to_string(element) + " given twice");
-        seen[element] = true;
+        if (element_line[element] != 0) mf.fail(number, "Element " + std::to_string(element) + " given twice");
+        element_line[element] = number;
         for (int j = 0; j < m; ++j) {
           if (nodes[j] < 1 || nodes[j] > g.nnodes) {
             mf.fail(number, "Node " + std::to_string(nodes[j]) + " of the element does not exist");
@@ -184,6 +212,7 @@ void read_2dm(model_run& run) {
       }
     }
   }
+  same_nodes_stop(mf, g);
 
   // Node strings: into the boundary list, one ghost cell per segment.
   int ghost = nc;
@@ -231,6 +260,12 @@ void read_2dm(model_run& run) {
   node_to_cell(run);
   cell2cell_backward(run);
   g.ncellsfull = g.nnodes;
+}
+
+}  // namespace
+
+void read_2dm(model_run& run) {
+  read_grid_file_guarded(run.diag, run.files.grid_file, [&] { read_mesh(run); });
 }
 
 }  // namespace xur

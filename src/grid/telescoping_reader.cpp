@@ -1,5 +1,6 @@
 #include "grid/telescoping_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "frame/fortran_format.h"
 #include "frame/free_format.h"
 #include "grid/grid_record.h"
+#include "grid/grid_limits.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -43,7 +45,9 @@ std::string record_text(int n) { return "Record: " + std::to_string(n); }
 
 }  // namespace
 
-void read_telescoping(model_run& run) {
+namespace {
+
+void read_records(model_run& run) {
   grid_geometry& g = run.geometry;
   const grid_settings& s = run.grid;
   diag_state& d = run.diag;
@@ -66,9 +70,12 @@ void read_telescoping(model_run& run) {
       bad_file(d, file, "Line: 2", "Three reals and the number of cell records expected");
     }
     if (count < 1) bad_file(d, file, "Line: 2", "Number of cell records: " + std::to_string(count));
-    rec.resize(static_cast<std::size_t>(count) + 1);
+    // The records are stored as they are read: a count that the file does
+    // not back with records costs nothing before the file ends.
+    rec.reserve(static_cast<std::size_t>(std::min(count, 65536)) + 1);
+    rec.emplace_back();
     for (int n = 1; n <= count; ++n) {
-      tel_record& r = rec[n];
+      tel_record& r = rec.emplace_back();
       int id = 0;
       int* sl = r.slot;
       const int status = items.read(id, r.x, r.y, r.dx, r.dy, sl[1], sl[2], sl[3], sl[4], sl[5], sl[6], sl[7],
@@ -95,8 +102,11 @@ void read_telescoping(model_run& run) {
   }
 
   // Sides of the active records: a ghost where a side or half side is open.
+  // Counted wide: up to four ghost cells per record can pass what an int
+  // numbers.
   g.full2active.resize(nfull, 0);
-  int ncells = 0, nghost = 0;
+  int ncells = 0;
+  long long nghost = 0;
   for (int n = 1; n <= nfull; ++n) {
     tel_record& r = rec[n];
     if (!r.active) continue;
@@ -130,7 +140,7 @@ void read_telescoping(model_run& run) {
   }
   if (ncells == 0) bad_file(d, file, "Line: 2", "No cell is active");
   g.ncells = ncells;
-  g.ncellsD = ncells + nghost;
+  g.ncellsD = checked_cell_count(d, file, ncells + nghost);
   const int nd = g.ncellsD, nf = g.nfacemax;
 
   g.active2full.resize(nd, 0);
@@ -201,6 +211,12 @@ void read_telescoping(model_run& run) {
     diag_error(d, "Invalid ocean cell ", "  id=" + ff::I(g.active2full(c), 6),
                "   Coordinates: " + (ff::list() << xg << yg).str());
   }
+}
+
+}  // namespace
+
+void read_telescoping(model_run& run) {
+  read_grid_file_guarded(run.diag, run.files.telescoping_file, [&] { read_records(run); });
 }
 
 }  // namespace xur

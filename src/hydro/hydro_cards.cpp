@@ -138,7 +138,7 @@ bool clock_card(model_run& run, const card_stream& cards, const std::string& key
   if (is(keyword, {"HYDRO_TIMESTEP"})) {
     real dt = 0.0f;
     card_scalar(d, cards, "sec", "sec", dt);
-    if (!(dt >= 1e-6f)) diag_error(d, "Invalid time step: ", (ff::list() << dt).str());
+    if (!(dt >= 1e-6f)) diag_error(d, "Invalid time step: ", (ff::list() << dt).str(), "  Card: " + cards.line());
     c.dt = dt;
     c.dt_prev = dt;
     c.dt_base = dt;

@@ -63,12 +63,17 @@ bool der_cards(model_run& run, card_stream& cards, const std::string& keyword) {
       s.der_method = m;
       return true;
     }
-    diag_console_error(run.diag.console, "ERROR: Invalid spatial derivative method or scheme");
+    // A fatal stop like any other: the diagnostic file keeps it too.
+    diag_error(run.diag, "Invalid spatial derivative method or scheme: " + word, "  Card: " + cards.line());
   }
   if (keyword == "INVERSE_DISTANCE_POWER") {
     int p = 0;
     card_integer(run.diag, cards, p);
     s.inv_dist_power = std::max(0, std::min(p, 2));
+    if (s.inv_dist_power != p) {
+      diag_warning(run.diag, "INVERSE_DISTANCE_POWER " + std::to_string(p) + " is outside 0 to 2",
+                   "  " + std::to_string(s.inv_dist_power) + " is used");
+    }
     return true;
   }
   if (keyword == "SLOPE_LIMITER") {
@@ -77,10 +82,11 @@ bool der_cards(model_run& run, card_stream& cards, const std::string& keyword) {
     for (int code = 0; code <= 8; ++code) {
       if (word == rtrim(limiter_names[static_cast<std::size_t>(code)])) {
         s.slope_limiter = code;
-        break;
+        return true;
       }
     }
-    return true;
+    // A limiter word of no limiter stops as any unknown keyword value does.
+    diag_error(run.diag, "Invalid Card Specification: ", cards.line(), "  Invalid Card Value");
   }
   return false;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "grid/grid_record.h"
@@ -24,12 +25,18 @@ int next_face(const grid_geometry& g, int i, int lo, int hi) {
   return best;
 }
 
-// Grows the factor storage so that it holds at least `need` entries.
-void ensure_factor_room(solver_workspace& w, int need) {
-  if (need <= w.ilu_values.size() && need <= w.ilu_index.size()) return;
-  const int size = std::max(need, w.ilu_values.size() + w.ilu_values.size() / 2);
+// Grows the factor storage so that it holds at least `need` entries, by
+// half its size at a time. The storage is positioned by int, so a need
+// beyond what an int counts cannot be met: false.
+bool ensure_factor_room(solver_workspace& w, long long need) {
+  constexpr long long most = std::numeric_limits<int>::max();
+  if (need > most) return false;
+  if (need <= w.ilu_values.size() && need <= w.ilu_index.size()) return true;
+  const long long have = w.ilu_values.size();
+  const long long size = std::min(most, std::max(need, have + have / 2));
   w.ilu_values.vec().resize(static_cast<std::size_t>(size), 0.0f);
   w.ilu_index.vec().resize(static_cast<std::size_t>(size), 0);
+  return true;
 }
 
 }  // namespace
@@ -45,7 +52,8 @@ void csr_structure(solver_settings& s, const grid_geometry& g) {
   w.csr_face_pos.resize(n, nf + 1, 0);
   w.csr_lower_count.resize(n, 0);
   w.csr_upper_count.resize(n, 0);
-  const int capacity = std::max(n * (nf + 1), 1);
+  // krylov_alloc has checked that the pattern's entries are counted by an int.
+  const int capacity = static_cast<int>(std::max(static_cast<long long>(n) * (nf + 1), 1LL));
   w.csr_columns.resize(capacity, 0);
   if (w.csr_values.size() < capacity) w.csr_values.resize(capacity, 0.0f);
 
@@ -145,7 +153,12 @@ void ilut_factor(solver_settings& s, int n, int& ierr) {
   ws.ilu_perm.resize(2 * n, 0);
   ws.ilu_row.resize(n + 1, 0.0f);
   ws.ilu_pos.resize(2 * n, 0);  // 1..n column of each work-row slot, n+1..2n slot of each column
-  ensure_factor_room(ws, n + 1);
+  // First made here, at the size of the matrix: the factors of most
+  // matrices drop to about that, and the storage grows when they need more.
+  if (!ensure_factor_room(ws, static_cast<long long>(n) + 2 + s.csr_nnz)) {
+    ierr = 1;
+    return;
+  }
   array1<real>& w = ws.ilu_row;
   array1<int>& jw = ws.ilu_pos;
   array1<int>& perm = ws.ilu_perm;
@@ -241,7 +254,10 @@ void ilut_factor(solver_settings& s, int n, int& ierr) {
     const int nl = std::min(len, lfil);
     quick_split(&w(1), &jw(1), len, nl);
     // Room for this row's L entries and at most lfil - 1 U entries.
-    ensure_factor_room(ws, ju0 + nl + std::max(lfil - 1, 0) + 1);
+    if (!ensure_factor_room(ws, static_cast<long long>(ju0) + nl + std::max(lfil - 1, 0) + 1)) {
+      ierr = 1;
+      return;
+    }
     for (int k = 1; k <= nl; ++k) {
       ws.ilu_values(ju0) = w(k);
       ws.ilu_index(ju0) = perm(jw(k));

@@ -32,7 +32,9 @@ void csr_values_ilut(solver_workspace& w, const grid_geometry& g, const array2<r
 // Factorises the n-row matrix in the CSR arrays with fill ilut_fill, drop
 // tolerance ilut_droptol and pivoting tolerance ilut_permtol. The pattern
 // keeps the cell numbering; a column exchange lives in the factors only.
-// ierr is always 0.
+// The factor storage is made by the first factorisation and grows as the
+// factors need it. ierr is 0, or 1 when the factors would need more entries
+// than an int counts (the factorisation is then incomplete).
 void ilut_factor(solver_settings& s, int n, int& ierr);
 // x = (LU)^-1 y with the stored factors, in cell numbering; x and y (n
 // entries each, pointers to entry 1) may be the same.

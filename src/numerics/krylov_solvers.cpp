@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
 
+#include "frame/diag.h"
 #include "numerics/ilut.h"
 #include "numerics/vector_kernels.h"
 #include "run/model_run.h"
@@ -17,10 +20,21 @@ array1<real>& sized(array1<real>& a, int n) {
 }
 
 // The work space is made by solver_alloc; a solve on a grid it was not made
-// for makes it here.
+// for makes it here. The factor storage is made by the factorisation.
 void ensure_workspace(model_run& run) {
   const solver_workspace& w = run.solver.work;
-  if (w.csr_row_start.size() != run.geometry.ncells + 1 || w.ilu_values.empty()) krylov_alloc(run);
+  if (w.csr_row_start.size() != run.geometry.ncells + 1) krylov_alloc(run);
+}
+
+// The incomplete factors, or a stop when they outgrow the int positions.
+void factor(model_run& run, int n) {
+  int ierr = 0;
+  ilut_factor(run.solver, n, ierr);
+  if (ierr != 0) {
+    diag_error(run.diag, "Grid is too large", "  Cells: " + std::to_string(n),
+               "  The incomplete factors of the solver need more than " +
+                   std::to_string(std::numeric_limits<int>::max()) + " entries");
+  }
 }
 
 // y = A x over the active cells; the ghost entries of x are 0.
@@ -50,11 +64,13 @@ void residual(const grid_geometry& g, const array2<real>& acoef, const array1<re
 
 void krylov_alloc(model_run& run) {
   const grid_geometry& g = run.geometry;
-  solver_workspace& w = run.solver.work;
-  const int nd = std::max(g.ncellsD, 1);
-  w.csr_values.resize(std::max(g.ncellsD * (g.nfacemax + 1), 1), 0.0f);
-  w.ilu_values.resize(40 * nd, 0.0f);
-  w.ilu_index.resize(40 * nd, 0);
+  // The pattern holds a cell and its faces per row, positioned by int.
+  const long long entries = static_cast<long long>(g.ncells) * (g.nfacemax + 1);
+  if (entries > std::numeric_limits<int>::max()) {
+    diag_error(run.diag, "Grid is too large", "  Cells: " + std::to_string(g.ncells),
+               "  The solver's matrix needs " + std::to_string(entries) + " entries, at most " +
+                   std::to_string(std::numeric_limits<int>::max()));
+  }
   csr_structure(run.solver, g);
 }
 
@@ -76,8 +92,7 @@ void gmres_solve(model_run& run, int iterations, const array2<real>& acoef, cons
   auto basis = [&](int l) { return &w.basis(1, l + 1); };  // v_l, l = 0..m
 
   csr_values_gmres(w, g, acoef, ap);
-  int ierr = 0;
-  ilut_factor(run.solver, n, ierr);
+  factor(run, n);
   if (iterations < 1 || n < 1) return;
 
   real tol = 0.0f, rho = 0.0f;
@@ -155,8 +170,7 @@ void solve_bicgstab(model_run& run, int iterations, const array2<real>& acoef, c
   t.fill(0.0f);
 
   csr_values_ilut(w, g, acoef, ap);
-  int ierr = 0;
-  ilut_factor(run.solver, n, ierr);
+  factor(run, n);
   array1<real>& z = sized(w.z, g.ncellsD);
   z.fill(0.0f);
   // A field that satisfies the system exactly leaves nothing to do (and the

@@ -23,7 +23,9 @@ void gmres_solve(model_run& run, int iterations, const array2<real>& acoef, cons
                  const array1<real>& su, array1<real>& phi);
 void solve_bicgstab(model_run& run, int iterations, const array2<real>& acoef, const array1<real>& ap,
                     const array1<real>& su, array1<real>& phi);
-// Makes the Krylov work space (pattern and factor storage) for the grid.
+// Makes the Krylov work space for the grid: the matrix pattern. The factor
+// storage follows at the first factorisation, at the size the factors need.
+// A grid whose pattern an int cannot position stops the run.
 void krylov_alloc(model_run& run);
 
 }  // namespace xur

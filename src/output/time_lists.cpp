@@ -119,9 +119,13 @@ void time_list_card(model_run& run, card_stream& cards, int n) {
   required_item(d, in, card_line, nseg);
   if (nseg < 0) card_value_error(d, card_line, read_bad);
 
-  std::vector<time_segment> segments(static_cast<std::size_t>(nseg));
+  // The segments are stored as they are read: a count that the line does
+  // not back with numbers costs nothing before the line ends.
+  std::vector<time_segment> segments;
+  segments.reserve(static_cast<std::size_t>(std::min(nseg, 1000)));
   std::int64_t total = 0;
-  for (time_segment& s : segments) {
+  for (int k = 1; k <= nseg; ++k) {
+    time_segment& s = segments.emplace_back();
     required_item(d, in, card_line, s.start);
     required_item(d, in, card_line, s.end);
     required_item(d, in, card_line, s.increment);
@@ -140,13 +144,16 @@ void time_list_card(model_run& run, card_stream& cards, int n) {
   if (in.item(word, unit_word_length) == read_ok && !word.empty() && word[0] != '!' && word[0] != '#') {
     unit = word;
   }
-  const unit_conversion c = unit_factor(d, unit, "hrs");
+  const unit_conversion c = unit_factor(d, unit, "hrs", "  Card: " + card_line);
 
   const std::vector<real> merged = merge_time_segments(segments);
   time_list& list = run.output.time_lists(n);
   list.times.resize(static_cast<int>(merged.size()));
   for (int i = 1; i <= list.times.size(); ++i) {
     const real hours = c.offset + c.factor * merged[static_cast<std::size_t>(i - 1)];
+    // A time that is a float in its own unit can leave the float range in
+    // hours: no infinite time is ever stored.
+    if (!std::isfinite(hours)) card_value_error(d, card_line, read_bad);
     list.times(i) = static_cast<double>(hours);
   }
 }

@@ -142,5 +142,51 @@ TEST_F(Properties, readers_refuse_other_counts_classes_and_sizes) {
   EXPECT_LT(nlGetPropertyCount(props_, "missing", count), 0);
 }
 
+// A property is stored when the file holds every value its dataspace
+// declares; values never written would read back as fill values.
+TEST_F(Properties, stored_values_are_told_from_declared_ones) {
+  std::vector<float> values(600, 1.0f);
+  ASSERT_EQ(nlWritePropertyFloat(props_, "plain", 20, values, -1), 0);
+  ASSERT_EQ(nlWritePropertyFloat(props_, "deflated", 600, values, 6), 0);
+  auto declare = [&](const char* name, hsize_t n, hsize_t chunk) {
+    const hid_t space = H5Screate_simple(1, &n, nullptr);
+    const hid_t plist = H5Pcreate(H5P_DATASET_CREATE);
+    if (chunk > 0) {
+      H5Pset_chunk(plist, 1, &chunk);
+      H5Pset_deflate(plist, 6);
+    }
+    const hid_t d = H5Dcreate2(props_, name, H5T_NATIVE_FLOAT, space, H5P_DEFAULT, plist, H5P_DEFAULT);
+    H5Pclose(plist);
+    H5Sclose(space);
+    return d;
+  };
+  H5Dclose(declare("unwritten", 1000, 0));
+  H5Dclose(declare("huge", 3000000000ull, 0));
+  // Half of the chunks written.
+  const hid_t half = declare("half", 600, 10);
+  const hsize_t start = 0, count = 300;
+  const hid_t file_space = H5Dget_space(half);
+  H5Sselect_hyperslab(file_space, H5S_SELECT_SET, &start, nullptr, &count, nullptr);
+  const hid_t mem_space = H5Screate_simple(1, &count, nullptr);
+  ASSERT_GE(H5Dwrite(half, H5T_NATIVE_FLOAT, mem_space, file_space, H5P_DEFAULT, values.data()), 0);
+  H5Sclose(mem_space);
+  H5Sclose(file_space);
+  H5Dclose(half);
+
+  const struct {
+    const char* name;
+    bool stored;
+  } cases[] = {{"plain", true}, {"deflated", true}, {"unwritten", false}, {"huge", false}, {"half", false}};
+  for (const auto& c : cases) {
+    bool stored = !c.stored;
+    EXPECT_EQ(prop_values_stored(props_, c.name, stored), 1) << c.name;
+    EXPECT_EQ(stored, c.stored) << c.name;
+  }
+  // A count beyond an int is refused rather than cut.
+  int count_read = -1;
+  EXPECT_EQ(nlGetPropertyCount(props_, "huge", count_read), nl_err_range);
+  EXPECT_EQ(count_read, 0);
+}
+
 }  // namespace
 }  // namespace xur::test

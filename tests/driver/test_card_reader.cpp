@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "coupling/steering.h"
+#include "datafile/model_side/nl_model_side.h"
 #include "driver/card_reader.h"
 #include "flow_run_fixture.h"
 #include "support/diag_capture.h"
@@ -87,9 +88,45 @@ TEST(ProgramFlow, DiagnosticFileCardMovesLaterMessages) {
   const auto first = xur::test::read_lines(dir.file("XUR_DIAG.txt"));
   const auto moved = xur::test::read_lines(dir.file("logs/diag2.txt"));
   EXPECT_EQ(first.back(), "EARLY_TYPO not found");
-  ASSERT_FALSE(moved.empty());
-  EXPECT_EQ(moved.front(), "LATER_TYPO not found");
+  // The new file opens with the banner, as every diagnostic file does.
+  ASSERT_GT(moved.size(), 9u);
+  EXPECT_EQ(as_written(std::vector<std::string>(moved.begin(), moved.begin() + 8)),
+            as_written(std::vector<std::string>(first.begin(), first.begin() + 8)));
+  EXPECT_EQ(moved[8], "LATER_TYPO not found");
   EXPECT_NE(std::find(moved.begin(), moved.end(), "  END OF SIMULATION"), moved.end());
+}
+
+// A relative name is taken from the card file's folder; a diagnostic file
+// of an earlier run is appended to; any other file is never written into.
+TEST(ProgramFlow, DiagnosticFileCardWritesOnlyDiagnosticFiles) {
+  xur::test::scratch_dir dir("diagsafe");
+  const std::string grid = xur::test::make_grid(dir) + "HYDRO_TIMESTEP 60\n";
+  dir.write("elsewhere/.keep", "");
+  dir.write("case.xrcards", grid + "DIAGNOSTIC_FILE diag2.txt\nLATER_TYPO 1\nEND_PARAMETERS\n");
+  for (int pass = 1; pass <= 2; ++pass) {
+    auto r = xur::test::run_program({xur::test::program_path(), "../case.xrcards"}, dir.file("elsewhere"));
+    ASSERT_EQ(r.status, 0) << r.output;
+  }
+  EXPECT_FALSE(xur::test::file_exists(dir.file("elsewhere/diag2.txt")));
+  const auto moved = xur::test::read_lines(dir.file("diag2.txt"));
+  EXPECT_EQ(std::count(moved.begin(), moved.end(), "LATER_TYPO not found"), 2);
+  EXPECT_EQ(std::count(moved.begin(), moved.end(), "  END OF SIMULATION"), 2);
+
+  dir.write("notes.txt", "my own notes\n");
+  for (const std::string target : {"case.xrcards", "case_grid.h5", "notes.txt"}) {
+    SCOPED_TRACE(target);
+    dir.write("bad.xrcards", grid + "DIAGNOSTIC_FILE " + target + "\nEND_PARAMETERS\n");
+    const std::string before = xur::test::read_file(dir.file(target));
+    auto r = xur::test::run_program({xur::test::program_path(), "bad.xrcards"}, dir.path());
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_EQ(xur::test::read_file(dir.file(target)), before);
+    const auto con = as_written(xur::test::split_lines(r.output));
+    ASSERT_GE(con.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(con.end() - 4, con.end()),
+              as_written({"ERROR: Invalid Card Specification: ", "DIAGNOSTIC_FILE " + target,
+                          "  The file exists and is not a diagnostic file of XUR: " + target,
+                          "   Press any key to continue."}));
+  }
 }
 
 TEST(ProgramFlow, BadCardStopsWithStatusOne) {
@@ -174,10 +211,11 @@ TEST_F(CardReader, BadCardsStopWithoutConsumingTheNextCard) {
       {"HYDRO_TIMESTEP\nNEXT 1\n", {"", "ERROR: Invalid Card Specification: ", "HYDRO_TIMESTEP", "  Missing Card Value"}},
       {"DEBUG_MODE\nHYDRO_TIMESTEP 10\n", {"", "ERROR: Could not read XUR-Flow Control file card: ", "DEBUG_MODE"}},
       {"DURATION_RUN 2 fortnights\nNEXT 1\n",
-       {"", "ERROR: Unit conversion error", "    Unknown \"from\" unit type: fortnights"}},
+       {"", "ERROR: Unit conversion error", "    Unknown \"from\" unit type: fortnights",
+        "  Card: DURATION_RUN 2 fortnights"}},
       {"XUR_VERSION three\nNEXT 1\n", {"", "ERROR: Invalid Card Specification: ", "XUR_VERSION three", "  Invalid Card Value"}},
       {"DIAGNOSTIC_LEVEL\nNEXT 1\n", {"", "ERROR: Invalid Card Specification: ", "DIAGNOSTIC_LEVEL", "  Missing Card Value"}},
-      {"HYDRO_TIMESTEP 5e-7\nNEXT 1\n", {"", "ERROR: Invalid time step: ", "   4.99999999E-07"}},
+      {"HYDRO_TIMESTEP 5e-7\nNEXT 1\n", {"", "ERROR: Invalid time step: ", "   4.99999999E-07", "  Card: HYDRO_TIMESTEP 5e-7"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -219,4 +257,69 @@ TEST_F(CardReader, SteeringCardNames) {
   for (const char* k : {"steering_interval", "STEERING_INTERVAL_X", "END_PARAMETERS", ""}) {
     EXPECT_FALSE(is_steering_card(k)) << k;
   }
+}
+
+// The cold start removes only what is a hot start file: a model data file
+// with the datasets every hot start file holds. Anything else of that name
+// is left, with a warning.
+TEST(HotStartOutput, ColdStartRemovesOnlyAHotStartFile) {
+  xur::test::captured_diag cap;
+  auto run = std::make_unique<model_run>();
+  run->diag.console = cap.console.io();
+  run->diag.diag_file = cap.diag.diag_file;
+  run->hotstart.cold_start = true;
+  run->hotstart.hs_output = true;
+  run->hotstart.hs_file = cap.dir.file("Hot_Start.h5");
+
+  // A data file that holds the three datasets; one that lacks the current.
+  auto make = [&](bool with_current) {
+    hid_t file = -1, status = -1, dataset = -1;
+    int st = 0;
+    nl_create_file(run->hotstart.hs_file, 1, file, status);
+    ASSERT_GE(status, 0);
+    for (const char* name : {"Datasets/Water_Pressure", "Datasets/Water_Elevation"}) {
+      nl_create_scalar_dataset(file, name, "m", "Hours", -1, dataset, status);
+      ASSERT_GE(status, 0);
+      nl_close_group(dataset, st);
+    }
+    if (with_current) {
+      nl_create_vector_dataset(file, "Datasets/Current_Velocity", "m/s", "Hours", -1, dataset, status);
+      ASSERT_GE(status, 0);
+      nl_close_group(dataset, st);
+    }
+    nl_close_file(file, st);
+  };
+  const std::vector<std::string> warning = {
+      "", "WARNING: The old hot start file is not removed: " + run->hotstart.hs_file,
+      "  It is not a model data file holding the hot start datasets", ""};
+
+  make(true);
+  remove_old_hot_start(*run);
+  EXPECT_FALSE(xur::test::file_exists(run->hotstart.hs_file));
+  EXPECT_TRUE(cap.lines().empty());
+
+  for (const std::string kind : {"part", "text"}) {
+    SCOPED_TRACE(kind);
+    if (kind == "part") {
+      make(false);
+    } else {
+      cap.dir.write("Hot_Start.h5", "field notes\n");
+    }
+    const std::string before = xur::test::read_file(run->hotstart.hs_file);
+    cap.console.out.str("");
+    remove_old_hot_start(*run);
+    EXPECT_EQ(xur::test::read_file(run->hotstart.hs_file), before);
+    EXPECT_EQ(as_written(cap.lines()), as_written(warning));
+  }
+
+  // A hot start, or no hot start output, leaves even a hot start file.
+  make(true);
+  cap.console.out.str("");
+  run->hotstart.cold_start = false;
+  remove_old_hot_start(*run);
+  run->hotstart.cold_start = true;
+  run->hotstart.hs_output = false;
+  remove_old_hot_start(*run);
+  EXPECT_TRUE(xur::test::file_exists(run->hotstart.hs_file));
+  EXPECT_TRUE(cap.lines().empty());
 }

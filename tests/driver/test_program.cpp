@@ -95,7 +95,9 @@ TEST(Program, BadStartsStopWithStatusOneAndNoDiagnosticFile) {
     std::string first_line;
   } cases[] = {
       {{"nothere.xrcards"}, " ERROR: nothere.xrcards does not exist"},
-      {{"demo.XRCARDS"}, " File not found: demo.XRCARDS"},
+      {{"demo.XRCARDS"}, " ERROR: Not an input file of XUR (argument 1): demo.XRCARDS"},
+      // The first card file is not dropped for the second.
+      {{"case.xrcards", "case.xrcards"}, " ERROR: Two XUR-Flow input files on the command line: case.xrcards and case.xrcards"},
       {{"case.xrcards", "demo.sim", "two"}, " ERROR: Invalid steering interval (argument 3): two"},
       {{"case.xrcards", "demo.sim", "2", "7"}, " ERROR: Invalid water level transfer method (argument 4): 7"},
       {{"case.xrcards", "demo.sim", "2", "1", "x"}, " ERROR: Invalid current transfer method (argument 5): x"},
@@ -106,9 +108,36 @@ TEST(Program, BadStartsStopWithStatusOneAndNoDiagnosticFile) {
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     run_result r = run_program(argv, dir.path());
     EXPECT_EQ(r.status, 1) << c.first_line;
-    EXPECT_EQ(split_lines(r.output), (std::vector<std::string>{c.first_line, " Press any key to continue."}));
+    const auto lines = split_lines(r.output);
+    ASSERT_GE(lines.size(), 2u) << c.first_line;
+    EXPECT_EQ(lines.front(), c.first_line);
+    EXPECT_EQ(lines.back(), " Press any key to continue.");
+    EXPECT_LE(lines.size(), 3u) << r.output;
     EXPECT_FALSE(file_exists(dir.file("XUR_DIAG.txt"))) << c.first_line;
   }
+}
+
+// A step that is a float in its own unit but not in seconds is refused as
+// a card value: it would otherwise end the run after one infinite step.
+TEST(Program, StepBeyondTheFloatRangeInSecondsStops) {
+  scratch_dir dir("hugestep");
+  dir.write("case.xrcards", make_grid(dir) + "DURATION_RUN 1 hrs\nHYDRO_TIMESTEP 3e38 yrs\nEND_PARAMETERS\n");
+  run_result r = run_program({program_path(), "case.xrcards"}, dir.path());
+  EXPECT_EQ(r.status, 1) << r.output;
+  const auto lines = split_lines(r.output);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+            (std::vector<std::string>{"ERROR: Invalid Card Specification:", "HYDRO_TIMESTEP 3e38 yrs",
+                                      "  Invalid Card Value", "   Press any key to continue."}));
+  EXPECT_EQ(r.output.find("END OF SIMULATION"), std::string::npos);
+}
+
+TEST(Program, ByteOrderMarkBeforeTheFirstCardIsSkipped) {
+  scratch_dir dir("bom");
+  dir.write("case.xrcards", "\xEF\xBB\xBFGRID_ANGLE 15\n" + make_grid(dir) + "HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
+  run_result r = run_program({program_path(), "case.xrcards"}, dir.path());
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find(" not found"), std::string::npos) << r.output;
 }
 
 TEST(Program, CardFileThatCannotBeOpenedStops) {
@@ -119,6 +148,18 @@ TEST(Program, CardFileThatCannotBeOpenedStops) {
   EXPECT_EQ(split_lines(r.output), (std::vector<std::string>{" ERROR: Could not open XUR-Flow Card File: case.xrcards",
                                                              " Press any key to continue."}));
   EXPECT_FALSE(file_exists(dir.file("XUR_DIAG.txt")));
+}
+
+TEST(Program, DiagnosticFileOfAnotherKindIsNeverReplaced) {
+  scratch_dir dir("foreigndiag");
+  dir.write("case.xrcards", "END_PARAMETERS\n");
+  dir.write("XUR_DIAG.txt", "results I keep\n");
+  run_result r = run_program({program_path(), "case.xrcards"}, dir.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(split_lines(r.output), (std::vector<std::string>{" ERROR: Could not create the diagnostic file: XUR_DIAG.txt",
+                                                             "   A file of that name exists and is not a diagnostic file of XUR",
+                                                             " Press any key to continue."}));
+  EXPECT_EQ(read_file(dir.file("XUR_DIAG.txt")), "results I keep\n");
 }
 
 TEST(Program, DiagnosticFileThatCannotBeCreatedStops) {

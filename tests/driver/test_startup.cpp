@@ -32,6 +32,7 @@ struct Startup : ::testing::Test {
     run_control_defaults(*run);
   }
   void start(const std::vector<std::string>& args, const std::string& typed = "") {
+    in.clear();
     in.str(typed);
     get_input_files(*run, args);
   }
@@ -117,6 +118,71 @@ TEST_F(Startup, ArgumentNumbersAreReadFreeFormat) {
     EXPECT_THROW(start({folder + "case.xrcards", folder + "demo.sim", bad}), fatal_stop) << bad;
     EXPECT_NE(out.str().find(std::string(" ERROR: Invalid steering interval (argument 3): ") + bad), std::string::npos)
         << out.str();
+  }
+}
+
+// A steering interval whose seconds are no float, or that is negative,
+// stops instead of becoming infinite or being taken for one never given.
+TEST_F(Startup, SteeringIntervalsOutOfRangeStop) {
+  struct row {
+    std::vector<std::string> args;
+    std::string typed, line;
+  };
+  const std::vector<row> rows = {
+      {{folder + "case.xrcards", folder + "demo.sim", "1e35"}, "", " ERROR: Invalid steering interval (argument 3): 1e35"},
+      {{folder + "case.xrcards", folder + "demo.sim", "-2"}, "", " ERROR: Negative steering interval (argument 3): -2"},
+      {{}, folder + "demo.sim\n" + folder + "case.xrcards\n-0.5\n", " ERROR: Negative steering interval: -0.5"},
+      {{}, folder + "demo.sim\n" + folder + "case.xrcards\n1e36\n", " ERROR: Invalid steering interval: 1e36"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.line);
+    SetUp();
+    out.str("");
+    EXPECT_THROW(start(r.args, r.typed), fatal_stop);
+    EXPECT_NE(out.str().find(r.line + "\n Press any key to continue."), std::string::npos) << out.str();
+  }
+  // An interval of 0 is an exchange every step: it is kept.
+  SetUp();
+  start({folder + "case.xrcards", folder + "demo.sim", "0"});
+  EXPECT_EQ(run->control.steering_interval, 0.0f);
+}
+
+// Names that cannot be meant stop with what is wrong with them.
+TEST_F(Startup, InputFilesThatCannotBeMeantStop) {
+  dir.write("other.xrcards", "END_PARAMETERS\n");
+  dir.write("other.sim", "");
+  dir.write("case.txt", "");
+  struct row {
+    std::vector<std::string> args;
+    std::string typed;
+    std::vector<std::string> lines;
+  };
+  const std::vector<row> rows = {
+      {{folder + "case.xrcards", folder + "other.xrcards"}, "",
+       {" ERROR: Two XUR-Flow input files on the command line: " + folder + "case.xrcards and " + folder +
+            "other.xrcards",
+        "   Give one XUR-Flow Card File and one XUR-Wave Sim File"}},
+      {{folder + "demo.sim", folder + "other.sim", "2"}, "",
+       {" ERROR: Two XUR-Wave input files on the command line: " + folder + "demo.sim and " + folder + "other.sim",
+        "   Give one XUR-Flow Card File and one XUR-Wave Sim File"}},
+      {{folder + "case.txt"}, "",
+       {" ERROR: Not an input file of XUR (argument 1): " + folder + "case.txt",
+        "   The extension must be xrcards (XUR-Flow Card File), sim (XUR-Wave Sim File) or flp"}},
+      {{}, "\n", {" ERROR: No XUR-Flow Card File or XUR-Wave Sim File was given"}},
+      {{}, folder + "case.xrcards\n\n", {" ERROR: No XUR-Wave Sim File was given (type 0 for none)"}},
+      {{}, folder + "demo.sim\n   \n", {" ERROR: No XUR-Flow Card File was given (type 0 for none)"}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.lines[0]);
+    SetUp();
+    out.str("");
+    EXPECT_THROW(start(r.args, r.typed), fatal_stop);
+    auto lines = split_lines(out.str());
+    ASSERT_GE(lines.size(), r.lines.size() + 1);
+    lines.erase(lines.begin(), lines.end() - static_cast<long>(r.lines.size()) - 1);
+    auto expected = r.lines;
+    expected.push_back(" Press any key to continue.");
+    EXPECT_EQ(lines, expected);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "driver/flow_driver.h"
@@ -73,6 +74,35 @@ TEST_F(TimeLoop, ARunWithoutATimeStepStopsBeforeTheLoop) {
               xur::test::as_written({"", "ERROR: Invalid time step: ", "   0.00000000",
                                      "  The card HYDRO_TIMESTEP sets the time step"}));
   }
+}
+
+// A duration that is no finite number, or more steps than the step counter
+// counts, would never end (or would count wrongly): the run stops first.
+TEST_F(TimeLoop, RunsThatCouldNotEndStopBeforeTheLoop) {
+  struct row {
+    const char* cards;
+    std::vector<std::string> lines;  // from the "ERROR: " line on, the value line left out
+  };
+  const std::vector<row> rows = {
+      {"DURATION_RUN 1e38 hrs\nHYDRO_TIMESTEP 60\nEND_PARAMETERS\n",
+       {"ERROR: Invalid run duration:", "  Card: DURATION_RUN", "  The duration in seconds is not a finite number"}},
+      {"DURATION_RUN 1e30 hrs\nHYDRO_TIMESTEP 1\nEND_PARAMETERS\n",
+       {"ERROR: Invalid time step:", "  Card: HYDRO_TIMESTEP"}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.cards);
+    SetUp();
+    cards(r.cards);
+    EXPECT_THROW(flow_main(*run), fatal_stop);
+    EXPECT_EQ(run->clock.ntime, 0);
+    const auto lines = file();
+    const auto at = std::find(lines.begin(), lines.end(), r.lines[0]);
+    ASSERT_NE(at, lines.end());
+    ASSERT_GE(lines.end() - at, static_cast<long>(r.lines.size()) + 1);
+    for (std::size_t k = 1; k < r.lines.size(); ++k) EXPECT_EQ(*(at + 1 + static_cast<long>(k)), r.lines[k]);
+  }
+  // The step count: 3.6e33 steps of one second.
+  EXPECT_NE(file().back().find("would take more than 2147483647 steps"), std::string::npos) << file().back();
 }
 
 TEST_F(TimeLoop, ReportsAtStepElevenAndEveryInterval) {

@@ -73,13 +73,15 @@ TEST(CardValues, ScalarFailuresStopTheRunAndKeepTheValue) {
       {"HYDRO_TIMESTEP 5 'sec", "sec",
        {"", "ERROR: Invalid Card Specification: ", "HYDRO_TIMESTEP 5 'sec", "  Invalid Card Value"}},
       {"DURATION_RUN 2 fortnights", "hrs",
-       {"", "ERROR: Unit conversion error", "    Unknown \"from\" unit type: fortnights"}},
+       {"", "ERROR: Unit conversion error", "    Unknown \"from\" unit type: fortnights",
+        "  Card: DURATION_RUN 2 fortnights"}},
       // A plain word after the value is a unit word, cut to 10 characters.
       {"VELOCITY_MAX 1 meters/second", "m/s",
-       {"", "ERROR: Unit conversion error", "    Unknown \"from\" unit type: meters/sec"}},
+       {"", "ERROR: Unit conversion error", "    Unknown \"from\" unit type: meters/sec",
+        "  Card: VELOCITY_MAX 1 meters/second"}},
       {"VELOCITY_MAX 1 kilometers/hour", "m/s",
        {"", "ERROR: Unit conversion error", "   \"To\" and \"from\" units do not match", "    \"To\" Units: m/s",
-        "    \"From\" Units: kilometers"}},
+        "    \"From\" Units: kilometers", "  Card: VELOCITY_MAX 1 kilometers/hour"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -92,6 +94,50 @@ TEST(CardValues, ScalarFailuresStopTheRunAndKeepTheValue) {
     // The reader never moved to the next line.
     EXPECT_EQ(card.line(), c.line);
   }
+}
+
+// A value that is a float in its own unit may not be one in the caller's:
+// it stops like any value that cannot be read, and nothing is stored.
+TEST(CardValues, ScalarValuesBeyondTheFloatRangeAfterConversionStop) {
+  struct row {
+    const char* line;
+    const char* default_unit;
+    const char* target_unit;
+  };
+  const row rows[] = {
+      {"GRID_ORIGIN_X 3e38 km", "m", "m"},
+      {"GRID_ANGLE 3e38 rad", "deg", "deg"},
+      {"DURATION_RAMP 3e38 days", "days", "hrs"},
+      {"DURATION_RAMP 3e38", "days", "hrs"},
+      {"HYDRO_TIMESTEP 3e38 yrs", "sec", "sec"},
+      {"HYDRO_TIMESTEP -3e38 yrs", "sec", "sec"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.line);
+    captured_diag io;
+    card_stream card = card_of(r.line);
+    real v = 7;
+    EXPECT_THROW(card_scalar(io.diag, card, r.default_unit, r.target_unit, v), fatal_stop);
+    EXPECT_EQ(io.file(), as_written({"", "ERROR: Invalid Card Specification: ", r.line, "  Invalid Card Value"}));
+    EXPECT_EQ(v, 7.0f);
+  }
+  // The largest values that stay floats are kept.
+  captured_diag io;
+  real v = 0;
+  card_stream card = card_of("GRID_ORIGIN_X 3e35 km");
+  card_scalar(io.diag, card, "m", "m", v);
+  EXPECT_FLOAT_EQ(v, 3e38f);
+}
+
+TEST(CardValues, ByteOrderMarkBeforeTheFirstCardIsSkipped) {
+  card_stream c;
+  c.open_text("\xEF\xBB\xBFGRID_FILE case.h5\n\xEF\xBB\xBFNEXT 1\n");
+  ASSERT_TRUE(c.next_line());
+  EXPECT_EQ(c.keyword(), "GRID_FILE");
+  EXPECT_EQ(c.line(), "GRID_FILE case.h5");
+  // Only at the start of the file: elsewhere the bytes stay as they are.
+  ASSERT_TRUE(c.next_line());
+  EXPECT_EQ(c.keyword(), "\xEF\xBB\xBFNEXT");
 }
 
 TEST(CardValues, BooleanValues) {

@@ -216,6 +216,31 @@ TEST(Dates, DurationText) {
   EXPECT_EQ(s.milliseconds, 1000);
 }
 
+// Durations of more days than an int counts, and durations that are not
+// numbers, are shown without converting out of range.
+TEST(Dates, DurationsBeyondTheIntRangeAndNotFinite) {
+  struct {
+    double seconds;
+    const char* text;
+  } table[] = {
+      {1e15, "*** days,  1 hrs, 46 min,  40.000 s"},
+      {1e300, "*** days,  0 hrs,  0 min,   0.000 s"},
+      {std::nan(""), "not known"},
+      {INFINITY, "not known"},
+      {-INFINITY, "not known"},
+  };
+  for (const auto& c : table) EXPECT_EQ(time_sec2str(c.seconds), c.text) << c.seconds;
+
+  const dhms big = seconds_to_dhms(1e15);
+  EXPECT_EQ(big.days, 2147483647);
+  EXPECT_EQ(big.hours, 1);
+  EXPECT_EQ(big.minutes, 46);
+  EXPECT_EQ(big.seconds, 40);
+  EXPECT_EQ(seconds_to_dhms(-1e15).days, -2147483647 - 1);
+  const dhms none = seconds_to_dhms(std::nan(""));
+  EXPECT_EQ(none.days + none.hours + none.minutes + none.seconds + none.milliseconds, 0);
+}
+
 TEST(Dates, WallClockAcrossMidnightAndMonthEnd) {
   clock_state c;
   const date_time_record before{2014, 1, 31, 0, 23, 59, 59, 500};

@@ -38,6 +38,7 @@ struct hand_record : captured_run {
   explicit hand_record(const std::vector<cell_spec>& cells, int nfacemax = 4, int nfaceaxis = 2)
       : captured_run("geometry") {
     xur::grid_default(*run);
+    run->files.grid_file = dir.file("hand_grid.h5");  // named in the stops, never read
     std::vector<int> numbers;
     for (std::size_t i = 1; i <= cells.size(); ++i) numbers.push_back(100 + static_cast<int>(i));
     xur::test::build_cells(run->geometry, cells, nfacemax, nfaceaxis, numbers);
@@ -189,7 +190,10 @@ TEST(GeometryCartesian, StopsOnFacesItCannotMeasure) {
 
   const row rows[] = {
       {"feet", {lone(5, 5, 10, 10)}, 1, {"ERROR: Input horizontal units must be meters"}},
-      {"no way back", one_way, 2, {"ERROR: Problem is calculating backwards cell to cell connectivity"}},
+      {"no way back", one_way, 2,
+       {"ERROR: Problem in calculating backwards cell to cell connectivity", "Cell: 101", "Neighbor: 102",
+        "File: {file}"}},
+      {"infinite area", {lone(5, 5, 3e38f, 3e38f)}, 2, {"ERROR: Cell area is not finite", "Cell: 101", "File: {file}"}},
       {"no width", {lone(0, 5, 0, 10)}, 2,
        {"ERROR: Problem in calculating cell face length at:", "Cell: 101", "Face: 1", "Neighbor: 0"}},
       {"bad code", bad_code, 2,
@@ -207,7 +211,9 @@ TEST(GeometryCartesian, StopsOnFacesItCannotMeasure) {
     ASSERT_NE(at, lines.end());
     for (std::size_t l = 1; l < r.expected.size(); ++l) {
       ASSERT_LT(at + static_cast<long>(l), lines.end());
-      EXPECT_EQ(tokens(*(at + static_cast<long>(l))), tokens(r.expected[l]));
+      std::string want = r.expected[l];
+      if (want == "File: {file}") want = "File: " + h.run->files.grid_file;
+      EXPECT_EQ(tokens(*(at + static_cast<long>(l))), tokens(want));
     }
     const auto file = as_written(h.file());
     EXPECT_NE(std::find(file.begin(), file.end(), r.expected[0]), file.end());

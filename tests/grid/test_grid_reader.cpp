@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,6 +56,9 @@ struct grid_spec {
   std::vector<real> coords_i, coords_j, depth;
   std::vector<int> types;
   bool with_coords_j = true, with_bathymetry = true;
+  bool types_stored = true;  // false: "CellTypes" declares its values but the file holds none
+  unsigned long long declared_types = 0;  // values declared when not stored; 0: as many as types
+  int compression = -1;      // of the properties; above 0 chunked and deflated (50 values or more)
 };
 
 grid_spec all_active(int ni, int nj, real s, real d = 5.0f) {
@@ -75,12 +79,22 @@ void write_grid(const std::string& name, const grid_spec& s) {
   ASSERT_GE(status, 0);
   nl_create_generic_group(file, "Grid", grid, status);
   ASSERT_GE(status, 0);
-  nl_prop_write_int(grid, "CellTypes", static_cast<int>(s.types.size()), s.types, -1, st);
-  ASSERT_GE(st, 0);
-  nl_write_property_float(grid, "CoordsI", static_cast<int>(s.coords_i.size()), s.coords_i, -1, st);
+  if (s.types_stored) {
+    nl_prop_write_int(grid, "CellTypes", static_cast<int>(s.types.size()), s.types, s.compression, st);
+    ASSERT_GE(st, 0);
+  } else {
+    // A dataset made but never written: its storage is never allocated.
+    const hsize_t n = s.declared_types > 0 ? s.declared_types : s.types.size();
+    const hid_t space = H5Screate_simple(1, &n, nullptr);
+    const hid_t types = H5Dcreate2(grid, "CellTypes", H5T_NATIVE_INT, space, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+    ASSERT_GE(types, 0);
+    H5Dclose(types);
+    H5Sclose(space);
+  }
+  nl_write_property_float(grid, "CoordsI", static_cast<int>(s.coords_i.size()), s.coords_i, s.compression, st);
   ASSERT_GE(st, 0);
   if (s.with_coords_j) {
-    nl_write_property_float(grid, "CoordsJ", static_cast<int>(s.coords_j.size()), s.coords_j, -1, st);
+    nl_write_property_float(grid, "CoordsJ", static_cast<int>(s.coords_j.size()), s.coords_j, s.compression, st);
     ASSERT_GE(st, 0);
   }
   if (s.with_bathymetry) {
@@ -187,7 +201,9 @@ TEST(GridReader, AllActiveGridsAgainstTheirClosedForm) {
   for (const row& t : {row{4, 3, 2.5f}, row{1, 5, 10.0f}, row{7, 1, 1.0f}, row{30, 20, 100.0f}}) {
     SCOPED_TRACE(std::to_string(t.ni) + " by " + std::to_string(t.nj));
     xur::test::scratch_dir dir("allactive");
-    write_grid(dir.file("g.h5"), all_active(t.ni, t.nj, t.s));
+    grid_spec spec = all_active(t.ni, t.nj, t.s);
+    spec.compression = 6;  // the larger grids' cell types are chunked and deflated
+    write_grid(dir.file("g.h5"), spec);
     reader_run r(dir.file("g.h5"));
     r.read_and_build();
     const auto& g = r.g();
@@ -233,6 +249,9 @@ TEST(GridReader, CellTypesAboveZeroAreActive) {
   xur::test::scratch_dir dir("types");
   grid_spec s = all_active(3, 2, 10.0f);
   s.types = {3, 2, 1, -1, 0, 1};
+  // Depths of inactive cells are never read, whatever they hold.
+  s.depth[3] = std::nanf("");
+  s.depth[4] = INFINITY;
   write_grid(dir.file("g.h5"), s);
   reader_run r(dir.file("g.h5"));
   r.read();
@@ -252,7 +271,9 @@ TEST(GridReader, BadGridFilesStop) {
     std::vector<std::string> expected;  // "{file}" stands for the grid file
   };
   const std::string problem = "ERROR: Problem reading grid file:";
-  const std::string rule = "  Values must rise from a first value above 0";
+  const auto rule = [](int value) {
+    return "  Values must rise from a first value above 0 and be finite; value " + std::to_string(value) + " does not";
+  };
   const row rows[] = {
       {"no file", [](grid_spec&, reader_run& r) { r.run->files.grid_file += ".none"; }, {problem, "{file}.none"}},
       {"no cell-type group", [](grid_spec&, reader_run& r) { r.run->grid.cell_types_path = "Nope/CellTypes"; },
@@ -266,9 +287,25 @@ TEST(GridReader, BadGridFilesStop) {
       {"short bathymetry", [](grid_spec& s, reader_run&) { s.depth.pop_back(); },
        {problem, "{file}", "  Item: Grid/Depth", "  Values per step: 5, grid cells: 6"}},
       {"CoordsI not rising", [](grid_spec& s, reader_run&) { s.coords_i = {10, 10, 35}; },
-       {problem, "{file}", "  Item: Grid/CoordsI", rule}},
+       {problem, "{file}", "  Item: Grid/CoordsI", rule(2)}},
       {"CoordsJ from 0", [](grid_spec& s, reader_run&) { s.coords_j = {0, 10}; },
-       {problem, "{file}", "  Item: Grid/CoordsJ", rule}},
+       {problem, "{file}", "  Item: Grid/CoordsJ", rule(1)}},
+      {"infinite CoordsI", [](grid_spec& s, reader_run&) { s.coords_i = {10, 30, INFINITY}; },
+       {problem, "{file}", "  Item: Grid/CoordsI", rule(3)}},
+      {"CoordsJ not a number", [](grid_spec& s, reader_run&) { s.coords_j = {10, std::nanf("")}; },
+       {problem, "{file}", "  Item: Grid/CoordsJ", rule(2)}},
+      {"depth not a number", [](grid_spec& s, reader_run&) { s.depth[4] = std::nanf(""); },
+       {problem, "{file}", "  Item: Grid/Depth", "  Depth is not finite at grid cell 5 (i=2, j=2)"}},
+      {"infinite depth", [](grid_spec& s, reader_run&) { s.depth[0] = -INFINITY; },
+       {problem, "{file}", "  Item: Grid/Depth", "  Depth is not finite at grid cell 1 (i=1, j=1)"}},
+      {"cell types not stored", [](grid_spec& s, reader_run&) { s.types_stored = false; },
+       {problem, "{file}", "  Item: Grid/CellTypes", "  The file does not hold the 6 values declared"}},
+      {"more cell types than an int counts",
+       [](grid_spec& s, reader_run&) {
+         s.types_stored = false;
+         s.declared_types = 3000000000ull;
+       },
+       {"ERROR: Grid is too large", "  File: {file}", "  Item: Grid/CellTypes", "  More values than 2147483647"}},
       {"no active cell", [](grid_spec& s, reader_run&) { s.types.assign(6, 0); },
        {problem, "{file}", "  Item: Grid/CellTypes", "  No cell is active"}},
       {"isolated cell",
@@ -284,7 +321,8 @@ TEST(GridReader, BadGridFilesStop) {
          s.types.push_back(1);
          s.depth.push_back(5.0f);
        },
-       {"ERROR: Grid structure is not understood by this code"}},
+       {"ERROR: Grid structure is not understood by this code", "  File: {file}", "  Grid/CellTypes: 100 values",
+        "  Grid/CoordsI: 9 values, Grid/CoordsJ: 11 values"}},
   };
   for (const row& t : rows) {
     SCOPED_TRACE(t.name);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "grid/geometry_unstructured.h"
+#include "grid/ghost_cells.h"
 #include "grid/grid_cards.h"
 #include "grid/mesh_reader.h"
 #include "grid_invariants.h"
@@ -386,12 +387,55 @@ TEST(Mesh, BadMeshFilesStopNamingTheLine) {
               missing.console_has({"ERROR: Could not open 2dm file:", missing.run->files.grid_file}));
 }
 
-TEST(Mesh, DegenerateCellStops) {
-  mesh_case t("ND 1 0 0 1\nND 2 1 0 1\nND 3 2 0 1\nE3T 1 1 2 3\n");
-  EXPECT_THROW(t.build(), xur::fatal_stop);
-  const auto lines = t.lines_from("ERROR: Cell area is not above zero");
-  ASSERT_GE(lines.size(), 2u) << t.console.out.str();
-  EXPECT_EQ(tokens(lines[1]), (std::vector<std::string>{"Cell:", "1"}));
+TEST(Mesh, CellsWithoutAnAreaStop) {
+  struct row {
+    const char* name;
+    const char* text;
+    const char* first;
+  };
+  const row rows[] = {
+      {"corners on a line", "ND 1 0 0 1\nND 2 1 0 1\nND 3 2 0 1\nE3T 1 1 2 3\n", "ERROR: Cell area is not above zero"},
+      // Each coordinate is a float, their products are not.
+      {"corners near the float limit", "ND 1 0 0 1\nND 2 3e38 0 1\nND 3 0 3e38 1\nE3T 1 1 2 3\n",
+       "ERROR: Cell area is not finite"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    mesh_case t(r.text);
+    EXPECT_THROW(t.build(), xur::fatal_stop);
+    const auto lines = t.lines_from(r.first);
+    ASSERT_GE(lines.size(), 3u) << t.console.out.str();
+    EXPECT_EQ(tokens(lines[1]), (std::vector<std::string>{"Cell:", "1"}));
+    EXPECT_EQ(tokens(lines[2]), (std::vector<std::string>{"File:", t.run->files.grid_file}));
+  }
+}
+
+TEST(Mesh, TwoElementsOnTheSameNodesStop) {
+  // Element 3 repeats element 1's corners in another order.
+  mesh_case t("ND 1 0 0 1\nND 2 1 0 1\nND 3 1 1 1\nND 4 0 1 1\nE3T 1 1 2 3\nE3T 2 1 3 4\nE3T 3 2 3 1\n");
+  EXPECT_THROW(t.read(), xur::fatal_stop);
+  const auto lines = t.lines_from("ERROR: Problem reading 2dm file:");
+  ASSERT_GE(lines.size(), 3u) << t.console.out.str();
+  EXPECT_EQ(lines[1], t.run->files.grid_file);
+  EXPECT_EQ(lines[2], "  Elements 1 and 3 have the same nodes");
+}
+
+// Ghost cells are counted wide: a count that passes what an int numbers
+// stops before anything is sized from it.
+TEST(Mesh, GhostCellsBeyondTheIntRangeStop) {
+  mesh_case t("");
+  auto& g = t.g();
+  g.nfacemax = 3;
+  g.ncells = 1;
+  g.ncellsD = 2147483646;  // as if the node strings had made that many ghost cells
+  g.ncface.resize(1, 3);
+  g.cell2cell.resize(3, 1, 0);
+  g.cell2node.resize(3, 1, 1);
+  EXPECT_THROW(xur::add_ghost_cells_2dm(*t.run), xur::fatal_stop);
+  const auto lines = t.lines_from("ERROR: Grid is too large");
+  ASSERT_GE(lines.size(), 3u) << t.console.out.str();
+  EXPECT_EQ(lines[1], "  File: " + t.run->files.grid_file);
+  EXPECT_EQ(lines[2], "  Cells with ghost cells: 2147483649, at most 2147483647");
 }
 
 }  // namespace

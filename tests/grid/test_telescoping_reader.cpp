@@ -209,6 +209,18 @@ TEST(TelescopingReader, LoneActiveCellIsInvalid) {
   EXPECT_NEAR(std::stod(words[2]), 210.0, 1e-3);
 }
 
+TEST(TelescopingReader, CellsTooLargeForAnAreaStop) {
+  // Two cells whose sizes are floats while their product is not.
+  tel_case t("huge\n0 0 0 2\n1 0 0 3e38 3e38  0 0 2 0  0 0 0 0  4\n2 3e38 0 3e38 3e38  0 0 0 0  0 0 1 0  4\n");
+  t.run->grid.grid_type = 1;  // as the card reader sets it for a telescoping file
+  t.read();
+  EXPECT_THROW(xur::geometry_cartesian(*t.run), xur::fatal_stop);
+  const auto lines = t.lines_from("ERROR: Cell area is not finite");
+  ASSERT_GE(lines.size(), 3u) << t.console.out.str();
+  EXPECT_EQ(tokens(lines[1]), (std::vector<std::string>{"Cell:", "1"}));
+  EXPECT_EQ(lines[2], "  File: " + t.run->files.telescoping_file);
+}
+
 TEST(TelescopingReader, BadFilesStopNamingTheRecord) {
   struct row {
     const char* name;

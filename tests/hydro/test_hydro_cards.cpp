@@ -412,8 +412,8 @@ TEST_F(HydroCardLoop, BadHydroCardValuesStop) {
       {"STARTING_JDATE 1x045\nNEXT 1\n",
        {"", "ERROR: Invalid Card Specification: ", "STARTING_JDATE 1x045", "  Invalid Card Value"}},
       {"PARAMS_FILE\nother_mp.h5\n", {"", "ERROR: Invalid Card Specification: ", "PARAMS_FILE", "  Missing Card Value"}},
-      {"HYDRO_TIMESTEP 0\nNEXT 1\n", {"", "ERROR: Invalid time step: ", "   0.00000000"}},
-      {"HYDRO_TIMESTEP 5e-7\nNEXT 1\n", {"", "ERROR: Invalid time step: ", "   4.99999999E-07"}},
+      {"HYDRO_TIMESTEP 0\nNEXT 1\n", {"", "ERROR: Invalid time step: ", "   0.00000000", "  Card: HYDRO_TIMESTEP 0"}},
+      {"HYDRO_TIMESTEP 5e-7\nNEXT 1\n", {"", "ERROR: Invalid time step: ", "   4.99999999E-07", "  Card: HYDRO_TIMESTEP 5e-7"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -177,13 +177,11 @@ TEST(Gradients, CardsThatChangeNothingOrStop) {
   model_run& run = *cap.run;
   der_default(run);
   card_stream cards;
-  cards.open_text("SLOPE_LIMITER MUSCL\nSLOPE_LIMITER SUPERBEE\nSPATIAL_DERIVATIVE_METHOD NBGG\nGRID_ANGLE 3\n"
-                  "SPATIAL_DERIVATIVE_METHOD cbgg\n");
-  cards.next_line();
-  der_cards(run, cards, cards.keyword());
+  cards.open_text("SLOPE_LIMITER MUSCL\nSPATIAL_DERIVATIVE_METHOD NBGG\nGRID_ANGLE 3\n"
+                  "INVERSE_DISTANCE_POWER 7\nSPATIAL_DERIVATIVE_METHOD cbgg\n");
   cards.next_line();
   EXPECT_TRUE(der_cards(run, cards, cards.keyword()));
-  EXPECT_EQ(run.gradient_cards.slope_limiter, 4);  // an unknown limiter word leaves it
+  EXPECT_EQ(run.gradient_cards.slope_limiter, 4);
   // A method without a coefficient scheme falls back to CBGG with a warning.
   cards.next_line();
   EXPECT_TRUE(der_cards(run, cards, cards.keyword()));
@@ -191,10 +189,35 @@ TEST(Gradients, CardsThatChangeNothingOrStop) {
   EXPECT_TRUE(cap.console_has({"WARNING: Spatial derivative method NBGG is not available"}));
   cards.next_line();
   EXPECT_FALSE(der_cards(run, cards, cards.keyword()));
+  // A power outside its range is clamped, and said so.
+  cards.next_line();
+  EXPECT_TRUE(der_cards(run, cards, cards.keyword()));
+  EXPECT_EQ(run.gradient_cards.inv_dist_power, 2);
+  EXPECT_TRUE(cap.console_has({"WARNING: INVERSE_DISTANCE_POWER 7 is outside 0 to 2", "  2 is used"}));
+  // An unknown method stops, naming the value, on the console and in the
+  // diagnostic file.
   cards.next_line();
   EXPECT_THROW(der_cards(run, cards, cards.keyword()), fatal_stop);
-  EXPECT_TRUE(cap.console_has({"ERROR: Invalid spatial derivative method or scheme"}));
-  for (const auto& l : cap.file()) EXPECT_EQ(l.find("Invalid spatial derivative"), std::string::npos);
+  const std::vector<std::string> stop = {"ERROR: Invalid spatial derivative method or scheme: cbgg",
+                                         "  Card: SPATIAL_DERIVATIVE_METHOD cbgg"};
+  EXPECT_TRUE(cap.console_has(stop));
+  const auto file = cap.file();
+  EXPECT_NE(std::search(file.begin(), file.end(), stop.begin(), stop.end()), file.end());
+}
+
+// An unknown limiter word stops like an unknown value of any other card,
+// and leaves the limiter as it was.
+TEST(Gradients, UnknownSlopeLimiterStops) {
+  test::captured_run cap;
+  model_run& run = *cap.run;
+  der_default(run);
+  card_stream cards;
+  cards.open_text("SLOPE_LIMITER SUPERBEE\n");
+  cards.next_line();
+  EXPECT_THROW(der_cards(run, cards, cards.keyword()), fatal_stop);
+  EXPECT_EQ(run.gradient_cards.slope_limiter, 0);
+  EXPECT_EQ(test::as_written(cap.file()),
+            test::as_written({"", "ERROR: Invalid Card Specification: ", "SLOPE_LIMITER SUPERBEE", "  Invalid Card Value"}));
 }
 
 TEST(Gradients, MethodDemotionAndOperatorMembers) {

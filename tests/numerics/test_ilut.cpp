@@ -146,17 +146,28 @@ TEST(Ilut, ColumnExchangeKeepsCellNumbering) {
   }
 }
 
-// 30 x 30 cells with fill 35 and no dropping: the factors need more than
-// the 40 x ncellsD entries first allocated, and are complete.
-TEST(Ilut, FactorStorageGrows) {
-  factor_case fc(30, -0.5f, 35, 0.0f);
-  const int first = fc.w().ilu_values.size();
-  EXPECT_EQ(first, 40 * fc.sc.run->geometry.ncellsD);
-  fc.factor();
-  EXPECT_GT(fc.w().ilu_index(fc.n() + 1), first);
-  EXPECT_GE(fc.w().ilu_values.size(), fc.w().ilu_index(fc.n() + 1) - 1);
-  EXPECT_GE(fc.w().ilu_index.size(), fc.w().ilu_index(fc.n() + 1) - 1);
-  EXPECT_LT(fc.solve_error(), 1e-4);
+// The factor storage is made by the first factorisation and grows with
+// what the factors need: 30 x 30 cells with fill 35 and no dropping need far
+// more than the matrix, a drop tolerance about as much. Either way the
+// storage holds the factors and at most half as much again.
+TEST(Ilut, FactorStorageFollowsTheFactors) {
+  for (const real droptol : {0.0f, 0.001f}) {
+    SCOPED_TRACE(droptol);
+    factor_case fc(30, -0.5f, 35, droptol);
+    EXPECT_TRUE(fc.w().ilu_values.empty());
+    fc.factor();
+    const int used = fc.w().ilu_index(fc.n() + 1) - 1;
+    EXPECT_GE(fc.w().ilu_values.size(), used);
+    EXPECT_GE(fc.w().ilu_index.size(), used);
+    EXPECT_LE(fc.w().ilu_values.size(), used + used / 2 + 3 * 35 + 2);  // a row's room ahead, grown by half
+    if (droptol == 0.0f) {
+      EXPECT_LT(fc.solve_error(), 1e-4);  // complete factors
+    }
+    // A second factorisation of the same matrix reuses the storage.
+    const int size = fc.w().ilu_values.size();
+    fc.factor();
+    EXPECT_EQ(fc.w().ilu_values.size(), size);
+  }
 }
 
 TEST(Ilut, QuickSplit) {

@@ -321,7 +321,9 @@ TEST(SolverAlloc, ChoiceByGrid) {
     if (r.fill > 0) {
       EXPECT_EQ(sc.run->solver.ilut_fill, r.fill);
       EXPECT_EQ(w.csr_row_start.size(), 17);
-      EXPECT_EQ(w.ilu_values.size(), 40 * sc.run->geometry.ncellsD);
+      // The factor storage waits for the first factorisation.
+      EXPECT_TRUE(w.ilu_values.empty());
+      EXPECT_TRUE(w.ilu_index.empty());
     } else {
       EXPECT_TRUE(w.csr_row_start.empty());
     }
@@ -345,3 +347,15 @@ TEST(SolverAlloc, DefaultsAndNoSolverFails) {
 }
 
 }  // namespace
+
+// The solver's matrix is positioned by int: a grid whose pattern an int
+// cannot position stops before anything is sized from it.
+TEST(SolverAlloc, PatternBeyondTheIntRangeStops) {
+  solver_case sc(4);
+  sc.run->geometry.ncells = 400000000;  // as the count of a grid too large for the matrix
+  sc.run->geometry.nfacemax = 6;
+  EXPECT_THROW(krylov_alloc(*sc.run), xur::fatal_stop);
+  EXPECT_TRUE(sc.console_has({"", "ERROR: Grid is too large", "  Cells: 400000000",
+                              "  The solver's matrix needs 2800000000 entries, at most 2147483647"}));
+  EXPECT_TRUE(sc.run->solver.work.csr_row_start.empty());
+}

@@ -110,7 +110,8 @@ TEST(OutputCardsProgram, BadValuesStopNamingTheCard) {
       {"SAVE_POINT_BEGIN\nNAME p\nCOORDINATES 1\n2\nSAVE_POINT_END\n", {head, "COORDINATES 1", missing}},
       {"HYDRO_OUTPUT_INTERVAL\n1\n", {head, "HYDRO_OUTPUT_INTERVAL", missing}},
       {"TIME_LIST_1 1 0 24 1 fortnights\n",
-       {"ERROR: Unit conversion error", "    Unknown \"from\" unit type: fortnights"}},
+       {"ERROR: Unit conversion error", "    Unknown \"from\" unit type: fortnights",
+        "  Card: TIME_LIST_1 1 0 24 1 fortnights"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cards);

@@ -96,7 +96,8 @@ TEST(TimeListCard, UnknownUnitStops) {
   output_cards_run r;
   EXPECT_THROW(r.read("TIME_LIST_1 1 0 24 1 fortnights"), xur::fatal_stop);
   EXPECT_EQ(r.file(),
-            xur::test::as_written({"", "ERROR: Unit conversion error", "    Unknown \"from\" unit type: fortnights"}));
+            xur::test::as_written({"", "ERROR: Unit conversion error", "    Unknown \"from\" unit type: fortnights",
+                                   "  Card: TIME_LIST_1 1 0 24 1 fortnights"}));
 }
 
 TEST(TimeListCard, SegmentCounts) {
@@ -111,11 +112,23 @@ TEST(TimeListCard, SegmentCounts) {
   EXPECT_GT(xur::segment_time_count({0, 1e20f, 1}), std::int64_t{2147483647});
 }
 
-TEST(TimeListCard, TooManyTimesStop) {
-  output_cards_run r;
-  EXPECT_THROW(r.read("TIME_LIST_1 1 0 1e20 1"), xur::fatal_stop);
-  EXPECT_EQ(r.file(), xur::test::as_written({"", "ERROR: Invalid Card Specification: ", "TIME_LIST_1 1 0 1e20 1",
-                                             "  Invalid Card Value"}));
+// Too many times, times beyond the float range in hours, and a segment
+// count that the line does not back.
+TEST(TimeListCard, ListsThatCannotBeHeldStop) {
+  const struct {
+    const char* card;
+    const char* why;
+  } rows[] = {
+      {"TIME_LIST_1 1 0 1e20 1", "  Invalid Card Value"},
+      {"TIME_LIST_1 1 0 3e38 3e38 days", "  Invalid Card Value"},
+      {"TIME_LIST_1 2000000000 0 1 1", "  Missing Card Value"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.card);
+    output_cards_run r;
+    EXPECT_THROW(r.read(row.card), xur::fatal_stop);
+    EXPECT_EQ(r.file(), xur::test::as_written({"", "ERROR: Invalid Card Specification: ", row.card, row.why}));
+  }
 }
 
 // The merge against an independent reference: the cases above and a few

@@ -203,6 +203,12 @@ void nl_prop_read_double(hid_t group, const std::string& name, int n, nl_span<do
   status = prop_read_double(group, nl_trimmed(name), n, values);
 }
 
+void nl_prop_values_stored(hid_t group, const std::string& name, int& stored, int& status) {
+  bool flag = false;
+  status = prop_values_stored(group, nl_trimmed(name), flag);
+  stored = flag ? 1 : 0;
+}
+
 void nl_prop_exists(hid_t group, const std::string& name, int& exists, int& status) {
   bool flag = false;
   status = prop_exists(group, nl_trimmed(name), flag);

@@ -123,6 +123,9 @@ void nl_prop_write_double(hid_t group, const std::string& name, int n, nl_span<c
 void nl_prop_write_strings(hid_t group, const std::string& name, const std::string& text,
                            int& status);
 void nl_get_property_count(hid_t group, const std::string& name, int& count, int& status);
+// `stored` is 1 when the file holds every value the property declares, 0
+// when part of it was never written (it would read back as fill values).
+void nl_prop_values_stored(hid_t group, const std::string& name, int& stored, int& status);
 void nl_read_property_int(hid_t group, const std::string& name, int n, nl_span<int> values,
                           int& status);
 void nl_read_property_float(hid_t group, const std::string& name, int n, nl_span<nl_real> values,

@@ -102,4 +102,11 @@ bool path_exists(std::string_view path) {
   return !path.empty() && std::filesystem::exists(std::filesystem::path(path), ec);
 }
 
+bool is_one_of(std::string_view word, std::initializer_list<std::string_view> names) {
+  for (std::string_view n : names) {
+    if (word == n) return true;
+  }
+  return false;
+}
+
 }  // namespace xur

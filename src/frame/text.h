@@ -2,6 +2,7 @@
 // Path and text utilities. Paths are never cut; both "\" and "/" separate
 // directories.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,9 @@ void quoted_text(std::string& text);
 int trimmed_length(std::string_view text, int length);
 // The text without trailing blanks.
 std::string trimmed(std::string_view text);
+
+// True when `word` is one of `names` (a keyword and its synonyms).
+bool is_one_of(std::string_view word, std::initializer_list<std::string_view> names);
 
 // True when the path names an existing regular file (a link counts as the
 // file it leads to): something a reader can open. A folder, an empty path

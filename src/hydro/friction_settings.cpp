@@ -21,13 +21,6 @@ namespace xur {
 
 namespace {
 
-bool is(const std::string& keyword, std::initializer_list<std::string_view> names) {
-  for (std::string_view n : names) {
-    if (keyword == n) return true;
-  }
-  return false;
-}
-
 // The code of the first non-empty name equal to `word`, or -1.
 template <class Table>
 int code_of(const std::string& word, const Table& names) {
@@ -84,28 +77,28 @@ void fric_default(model_run& run) {
 bool fric_cards(model_run& run, card_stream& cards, const std::string& keyword) {
   friction_state& fr = run.friction;
   diag_state& d = run.diag;
-  if (is(keyword, {"USE_WALL_FRICTION_TERMS", "USE_WALL_FRICTION"})) {
+  if (is_one_of(keyword, {"USE_WALL_FRICTION_TERMS", "USE_WALL_FRICTION"})) {
     card_boolean(d, cards, fr.wall_fric_on);
-  } else if (is(keyword, {"WALL_FRICTION_FACTOR"})) {
+  } else if (is_one_of(keyword, {"WALL_FRICTION_FACTOR"})) {
     card_real(d, cards, fr.wall_fric_factor);
-  } else if (is(keyword, {"MANNINGS_N_DATASET", "MANNING_N_DATASET", "MANNINGS_DATASET", "MANNNING_DATASET"})) {
+  } else if (is_one_of(keyword, {"MANNINGS_N_DATASET", "MANNING_N_DATASET", "MANNINGS_DATASET", "MANNNING_DATASET"})) {
     dataset_card(run, cards, fric_input_manning);
-  } else if (is(keyword, {"MANNINGS_N_CONSTANT", "MANNINGS_N_VALUE"})) {
+  } else if (is_one_of(keyword, {"MANNINGS_N_CONSTANT", "MANNINGS_N_VALUE"})) {
     constant_card(run, cards, fric_input_manning);
-  } else if (is(keyword, {"BOTTOM_FRICTION_COEF_DATASET", "BOTTOM_FRICTION_DATASET",
+  } else if (is_one_of(keyword, {"BOTTOM_FRICTION_COEF_DATASET", "BOTTOM_FRICTION_DATASET",
                           "FRICTION_COEFFICIENT_DATASET"})) {
     dataset_card(run, cards, fric_input_drag);
-  } else if (is(keyword, {"BOTTOM_FRICTION_COEF_CONSTANT", "BOTTOM_FRICTION_CONSTANT", "FRICTION_COEFFICIENT_CONSTANT",
+  } else if (is_one_of(keyword, {"BOTTOM_FRICTION_COEF_CONSTANT", "BOTTOM_FRICTION_CONSTANT", "FRICTION_COEFFICIENT_CONSTANT",
                           "BOTTOM_FRICTION_COEF_VALUE", "BOTTOM_FRICTION_VALUE", "FRICTION_COEFFICIENT_VALUE"})) {
     constant_card(run, cards, fric_input_drag);
-  } else if (is(keyword, {"LINEAR_BOTTOM_FRICTION_COEF_CONSTANT", "LINEAR_FRICTION_COEF_CONSTANT"})) {
+  } else if (is_one_of(keyword, {"LINEAR_BOTTOM_FRICTION_COEF_CONSTANT", "LINEAR_FRICTION_COEF_CONSTANT"})) {
     constant_card(run, cards, fric_input_linear);
-  } else if (is(keyword, {"ROUGHNESS_HEIGHT_DATASET", "ROUGHNESS_DATASET"})) {
+  } else if (is_one_of(keyword, {"ROUGHNESS_HEIGHT_DATASET", "ROUGHNESS_DATASET"})) {
     dataset_card(run, cards, fric_input_roughness);
-  } else if (is(keyword, {"ROUGHNESS_HEIGHT_CONSTANT", "ROUGHNESS_CONSTANT", "ROUGHNESS_HEIGHT_VALUE",
+  } else if (is_one_of(keyword, {"ROUGHNESS_HEIGHT_CONSTANT", "ROUGHNESS_CONSTANT", "ROUGHNESS_HEIGHT_VALUE",
                           "ROUGHNESS_VALUE"})) {
     constant_card(run, cards, fric_input_roughness);
-  } else if (is(keyword, {"BED_FRICTION_COEF"})) {
+  } else if (is_one_of(keyword, {"BED_FRICTION_COEF"})) {
     int input = 0;
     card_integer(d, cards, input);
     // Any other code would leave the bed without friction.
@@ -113,21 +106,21 @@ bool fric_cards(model_run& run, card_stream& cards, const std::string& keyword) 
       diag_error(d, "Invalid Card Specification: ", cards.line(), "  BED_FRICTION_COEF must be 1, 2, 3 or 4");
     }
     fr.fric_input = input;
-  } else if (is(keyword, {"BOTTOM_FRICTION_INPUT"})) {
+  } else if (is_one_of(keyword, {"BOTTOM_FRICTION_INPUT"})) {
     std::string word;
     card_word(d, cards, word);
     const int code = code_of(word, fric_input_names);
     if (code > 0) fr.fric_input = code;
-  } else if (is(keyword, {"FLOW_BBL_STREAMING"})) {
+  } else if (is_one_of(keyword, {"FLOW_BBL_STREAMING"})) {
     card_boolean(d, cards, fr.bbl_streaming);
-  } else if (is(keyword, {"WAVE_BOTTOM_FRICTION_COEFFICIENT", "WAVE_BOTTOM_FRICTION_COEF"})) {
+  } else if (is_one_of(keyword, {"WAVE_BOTTOM_FRICTION_COEFFICIENT", "WAVE_BOTTOM_FRICTION_COEF"})) {
     card_real(d, cards, fr.wavcur_coef);
-  } else if (is(keyword, {"WAVE-CURRENT_MEAN_STRESS", "WAVE_CURRENT_MEAN_STRESS"})) {
+  } else if (is_one_of(keyword, {"WAVE-CURRENT_MEAN_STRESS", "WAVE_CURRENT_MEAN_STRESS"})) {
     std::string word;
     card_word(d, cards, word);
     const int code = code_of(word, wavcur_model_names);
     if (code > 0) fr.wavcur_model = code;
-  } else if (is(keyword, {"BED_SLOPE_FRICTION_FACTOR", "BEDSLOPE_FRICTION_FACTOR"})) {
+  } else if (is_one_of(keyword, {"BED_SLOPE_FRICTION_FACTOR", "BEDSLOPE_FRICTION_FACTOR"})) {
     card_boolean(d, cards, fr.bed_slope_fric_on);
   } else {
     return false;

@@ -26,13 +26,6 @@ namespace xur {
 
 namespace {
 
-bool is(const std::string& keyword, std::initializer_list<std::string_view> names) {
-  for (std::string_view n : names) {
-    if (keyword == n) return true;
-  }
-  return false;
-}
-
 // The index of `word` in a table of names, or -1.
 template <std::size_t N>
 int name_index(const std::string& word, const std::array<const char*, N>& names) {
@@ -95,35 +88,35 @@ void read_jdate(model_run& run, const card_stream& cards) {
 bool physics_card(model_run& run, const card_stream& cards, const std::string& keyword) {
   hydro_params& hp = run.hydro;
   diag_state& d = run.diag;
-  if (is(keyword, {"PARAMS_FILE"})) {
+  if (is_one_of(keyword, {"PARAMS_FILE"})) {
     std::string name;
     card_word(d, cards, name);
     // A name without a directory lies beside the card file.
     if (split_path(name).directory.empty()) name = run.files.flow_path + name;
     run.files.params_file = name;
-  } else if (is(keyword, {"2D_MODE"})) {
+  } else if (is_one_of(keyword, {"2D_MODE"})) {
     // Claimed; the model is always two-dimensional.
-  } else if (is(keyword, {"WATER_DENSITY"})) {
+  } else if (is_one_of(keyword, {"WATER_DENSITY"})) {
     card_scalar(d, cards, "kg/m^3", "kg/m^3", hp.water_density);
     hp.water_density_opt = 0;
-  } else if (is(keyword, {"WATER_TEMPERATURE"})) {
+  } else if (is_one_of(keyword, {"WATER_TEMPERATURE"})) {
     card_scalar(d, cards, "C", "C", hp.water_temperature);
-  } else if (is(keyword, {"WATER_VISCOSITY_KINEMATIC", "WATER_KINMATIC_VISCOSITY"})) {
+  } else if (is_one_of(keyword, {"WATER_VISCOSITY_KINEMATIC", "WATER_KINMATIC_VISCOSITY"})) {
     card_real(d, cards, hp.kin_viscosity);
     hp.viscosity_opt = 0;
-  } else if (is(keyword, {"MIN_DEPTH", "MINIMUM_DEPTH", "MINIMUM_WATER_DEPTH"})) {
+  } else if (is_one_of(keyword, {"MIN_DEPTH", "MINIMUM_DEPTH", "MINIMUM_WATER_DEPTH"})) {
     card_scalar(d, cards, "m", "m", hp.min_depth);
-  } else if (is(keyword, {"DRYING_DEPTH"})) {
+  } else if (is_one_of(keyword, {"DRYING_DEPTH"})) {
     card_scalar(d, cards, "m", "m", hp.drying_depth);
-  } else if (is(keyword, {"DRYING_DEPTH_ONE_CELL", "ONE_CELL_DRYING_DEPTH"})) {
+  } else if (is_one_of(keyword, {"DRYING_DEPTH_ONE_CELL", "ONE_CELL_DRYING_DEPTH"})) {
     card_scalar(d, cards, "m", "m", hp.drying_depth_1cell);
-  } else if (is(keyword, {"DRYING_DEPTH_TWO_CELL", "TWO_CELL_DRYING_DEPTH"})) {
+  } else if (is_one_of(keyword, {"DRYING_DEPTH_TWO_CELL", "TWO_CELL_DRYING_DEPTH"})) {
     card_scalar(d, cards, "m", "m", hp.drying_depth_2cell);
-  } else if (is(keyword, {"WATER_PONDING"})) {
+  } else if (is_one_of(keyword, {"WATER_PONDING"})) {
     card_boolean(d, cards, hp.ponding_on);
-  } else if (is(keyword, {"ONE_CELL_WIDE_CHANNELS", "ONE-CELL-WIDE_CHANNELS", "NARROW_CHANNELS"})) {
+  } else if (is_one_of(keyword, {"ONE_CELL_WIDE_CHANNELS", "ONE-CELL-WIDE_CHANNELS", "NARROW_CHANNELS"})) {
     card_boolean(d, cards, hp.narrow_channels_on);
-  } else if (is(keyword, {"CORIOLIS_APPROXIMATION", "CORIOLIS_PLANE"})) {
+  } else if (is_one_of(keyword, {"CORIOLIS_APPROXIMATION", "CORIOLIS_PLANE"})) {
     const std::string word = lower_case(card_word_value(run, cards));
     hp.coriolis_opt = word.compare(0, 1, "b") == 0 ? coriolis_opt_beta_plane : coriolis_opt_f_plane;
   } else {
@@ -135,7 +128,7 @@ bool physics_card(model_run& run, const card_stream& cards, const std::string& k
 bool clock_card(model_run& run, const card_stream& cards, const std::string& keyword) {
   run_clock& c = run.clock;
   diag_state& d = run.diag;
-  if (is(keyword, {"HYDRO_TIMESTEP"})) {
+  if (is_one_of(keyword, {"HYDRO_TIMESTEP"})) {
     real dt = 0.0f;
     card_scalar(d, cards, "sec", "sec", dt);
     if (!(dt >= 1e-6f)) diag_error(d, "Invalid time step: ", (ff::list() << dt).str(), "  Card: " + cards.line());
@@ -143,9 +136,9 @@ bool clock_card(model_run& run, const card_stream& cards, const std::string& key
     c.dt_prev = dt;
     c.dt_base = dt;
     c.dt_dp = dt;
-  } else if (is(keyword, {"VARIABLE_TIMESTEP", "ADAPTATIVE_TIMESTEP"})) {
+  } else if (is_one_of(keyword, {"VARIABLE_TIMESTEP", "ADAPTATIVE_TIMESTEP"})) {
     card_boolean(d, cards, c.variable_dt_on);
-  } else if (is(keyword, {"STARTING_DATE_TIME"})) {
+  } else if (is_one_of(keyword, {"STARTING_DATE_TIME"})) {
     const card_date_time t = card_datetime(d, cards);
     c.start_year = t.year;
     c.start_month = t.month;
@@ -154,23 +147,23 @@ bool clock_card(model_run& run, const card_stream& cards, const std::string& key
     c.start_minute = t.minute;
     c.start_second = t.second;
     derive_start(c, true);
-  } else if (is(keyword, {"STARTING_JDATE"})) {
+  } else if (is_one_of(keyword, {"STARTING_JDATE"})) {
     read_jdate(run, cards);
-  } else if (is(keyword, {"STARTING_JDATE_HOUR"})) {
+  } else if (is_one_of(keyword, {"STARTING_JDATE_HOUR"})) {
     card_integer(d, cards, c.start_hour);
     c.start_minute = 0;
     c.start_second = 0;
     derive_start(c, false);
-  } else if (is(keyword, {"DURATION_RUN", "SIMULATION_DURATION"})) {
+  } else if (is_one_of(keyword, {"DURATION_RUN", "SIMULATION_DURATION"})) {
     card_scalar(d, cards, "hrs", "hrs", c.duration_hours);
     c.duration = 3600.0f * c.duration_hours;
-  } else if (is(keyword, {"DURATION_RAMP", "RAMP_DURATION"})) {
+  } else if (is_one_of(keyword, {"DURATION_RAMP", "RAMP_DURATION"})) {
     // A number without a unit word is in days.
     card_scalar(d, cards, "days", "hrs", c.ramp_duration);
-  } else if (is(keyword, {"SPIN_UP_ITERATIONS", "SPINUP_ITERATIONS"})) {
+  } else if (is_one_of(keyword, {"SPIN_UP_ITERATIONS", "SPINUP_ITERATIONS"})) {
     card_integer(d, cards, c.spinup_iterations);
     if (c.spinup_iterations < 1) c.spinup_iterations = 0;
-  } else if (is(keyword, {"PREDICTOR_CORRECTOR_SCHEME", "PREDICTOR_CORRECTOR"})) {
+  } else if (is_one_of(keyword, {"PREDICTOR_CORRECTOR_SCHEME", "PREDICTOR_CORRECTOR"})) {
     card_boolean(d, cards, run.hydro.predictor_corrector_on);
   } else {
     return false;
@@ -181,38 +174,38 @@ bool clock_card(model_run& run, const card_stream& cards, const std::string& key
 bool turbulence_card(model_run& run, const card_stream& cards, const std::string& keyword) {
   hydro_params& hp = run.hydro;
   diag_state& d = run.diag;
-  if (is(keyword, {"USE_ADVECTION_TERMS"})) {
+  if (is_one_of(keyword, {"USE_ADVECTION_TERMS"})) {
     if (word_key(run, cards) == "OFF") {
       run.advection.advection_scheme = 0;
       diag_warning(d, "Turning off advection", "  Only recomended for testing or idealized cases");
     }
-  } else if (is(keyword, {"USE_MIXING_TERMS"})) {
+  } else if (is_one_of(keyword, {"USE_MIXING_TERMS"})) {
     if (word_key(run, cards) == "OFF") {
       hp.turb_model = turb_constant;
       hp.eddy_const = 0.0f;
       diag_warning(d, "Turning off diffusion", "  Only recomended for testing or idealized cases");
     }
-  } else if (is(keyword, {"TURBULENCE_MODEL"})) {
+  } else if (is_one_of(keyword, {"TURBULENCE_MODEL"})) {
     const int k = name_index(card_word_value(run, cards), turb_model_names);
     if (k >= 0) hp.turb_model = k;
-  } else if (is(keyword, {"EDDY_VISCOSITY_CONSTANT"})) {
+  } else if (is_one_of(keyword, {"EDDY_VISCOSITY_CONSTANT"})) {
     card_real(d, cards, hp.eddy_const);
-  } else if (is(keyword, {"EDDY_VISCOSITY_BOTTOM"})) {
+  } else if (is_one_of(keyword, {"EDDY_VISCOSITY_BOTTOM"})) {
     card_real(d, cards, hp.eddy_bottom);
-  } else if (is(keyword, {"EDDY_VISCOSITY_HORIZONTAL", "EDDY_VISCOSITY_HORIZ"})) {
+  } else if (is_one_of(keyword, {"EDDY_VISCOSITY_HORIZONTAL", "EDDY_VISCOSITY_HORIZ"})) {
     card_real(d, cards, hp.eddy_horiz);
-  } else if (is(keyword, {"EDDY_VISCOSITY_WAVE"})) {
+  } else if (is_one_of(keyword, {"EDDY_VISCOSITY_WAVE"})) {
     card_real(d, cards, hp.eddy_wave);
-  } else if (is(keyword, {"EDDY_VISCOSITY_BREAKING", "VISCOSITY_COEF_WAVE_BREAKING"})) {
+  } else if (is_one_of(keyword, {"EDDY_VISCOSITY_BREAKING", "VISCOSITY_COEF_WAVE_BREAKING"})) {
     card_real(d, cards, hp.eddy_breaking);
-  } else if (is(keyword, {"EDDY_VISCOSITY_MAX_LIMIT", "EDDY_VISCOSITY_MAX", "EDDY_VISCOSITY_MAXIMUM"})) {
+  } else if (is_one_of(keyword, {"EDDY_VISCOSITY_MAX_LIMIT", "EDDY_VISCOSITY_MAX", "EDDY_VISCOSITY_MAXIMUM"})) {
     card_real(d, cards, hp.eddy_max);
-  } else if (is(keyword, {"EDDY_VISCOSITY_CROSS_DIFFUSION", "CROSS_DIFFUSION"})) {
+  } else if (is_one_of(keyword, {"EDDY_VISCOSITY_CROSS_DIFFUSION", "CROSS_DIFFUSION"})) {
     card_boolean(d, cards, hp.cross_diffusion_on);
-  } else if (is(keyword, {"WAVE_FLUX", "WAVE_MASS_FLUX", "STOKES_VELOCITY", "STOKES_VELOCITIES", "WAVE_VOLUME_FLUX",
+  } else if (is_one_of(keyword, {"WAVE_FLUX", "WAVE_MASS_FLUX", "STOKES_VELOCITY", "STOKES_VELOCITIES", "WAVE_VOLUME_FLUX",
                           "WAVE_TRANSPORT_VELOCITY"})) {
     card_boolean(d, cards, hp.wave_mass_flux_on);
-  } else if (is(keyword, {"ROLLER_MASS_FLUX", "ROLLER_VOLUME_FLUX", "ROLLER_FLUX_VELOCITY"})) {
+  } else if (is_one_of(keyword, {"ROLLER_MASS_FLUX", "ROLLER_VOLUME_FLUX", "ROLLER_FLUX_VELOCITY"})) {
     card_boolean(d, cards, run.roller.roller_mass_flux);
   } else {
     return false;
@@ -225,80 +218,80 @@ bool scheme_card(model_run& run, const card_stream& cards, const std::string& ke
   eq_solver_arrays& eq = run.eq_solver;
   run_clock& c = run.clock;
   diag_state& d = run.diag;
-  if (is(keyword, {"SOLUTION_SCHEME"})) {
+  if (is_one_of(keyword, {"SOLUTION_SCHEME"})) {
     const std::string key = word_key(run, cards);
     if (key == "IMP") c.solution_scheme = scheme_implicit;
     if (key == "EXP") c.solution_scheme = scheme_explicit;
     if (key == "SEM") c.solution_scheme = scheme_semi_implicit;
-  } else if (is(keyword, {"RIEMANN_SOLVER"})) {
+  } else if (is_one_of(keyword, {"RIEMANN_SOLVER"})) {
     const int k = name_index(card_word_value(run, cards), riemann_solver_names);
     if (k >= 0) hn.riemann_solver = k + 1;
-  } else if (is(keyword, {"EXPLICIT_ORDER", "EXPLICIT_SOLUTION_ORDER"})) {
+  } else if (is_one_of(keyword, {"EXPLICIT_ORDER", "EXPLICIT_SOLUTION_ORDER"})) {
     card_integer(d, cards, hn.explicit_order);
     hn.explicit_order = std::min(std::max(hn.explicit_order, 1), 2);
-  } else if (is(keyword, {"HYDRO_MAX_ITERATIONS", "HYDRO_MAX_ITER", "SOLVER_MAX_ITER"})) {
+  } else if (is_one_of(keyword, {"HYDRO_MAX_ITERATIONS", "HYDRO_MAX_ITER", "SOLVER_MAX_ITER"})) {
     card_integer(d, cards, hn.hydro_max_iter);
     hn.hydro_max_iter0 = hn.hydro_max_iter;
-  } else if (is(keyword, {"MATRIX_SOLVER", "SOLVER_TYPE"})) {
+  } else if (is_one_of(keyword, {"MATRIX_SOLVER", "SOLVER_TYPE"})) {
     const int k = name_index(card_word_value(run, cards), solver_name_table);
     if (k >= 0) eq.solver_type = k;
-  } else if (is(keyword, {"PRESSURE_CORRECTION_FACTOR", "PRES_CORR_FAC", "PRES_COR_FAC"})) {
+  } else if (is_one_of(keyword, {"PRESSURE_CORRECTION_FACTOR", "PRES_CORR_FAC", "PRES_COR_FAC"})) {
     card_real(d, cards, hn.pres_cor_fac);
-  } else if (is(keyword, {"PRESSURE_RELAXATION", "PRESSURE_RELAX", "PRES_RELAX"})) {
+  } else if (is_one_of(keyword, {"PRESSURE_RELAXATION", "PRESSURE_RELAX", "PRES_RELAX"})) {
     card_real(d, cards, hn.pres_relax);
-  } else if (is(keyword, {"VELOCITY_RELAXATION", "VELOCITY_RELAX", "VEL_RELAX"})) {
+  } else if (is_one_of(keyword, {"VELOCITY_RELAXATION", "VELOCITY_RELAX", "VEL_RELAX"})) {
     card_real(d, cards, eq.eq_relax(2));
     eq.eq_relax(3) = eq.eq_relax(2);
-  } else if (is(keyword, {"SUCCESSIVE_OVER_RELAXATION_CONSTANT", "SOR_CONSTANT"})) {
+  } else if (is_one_of(keyword, {"SUCCESSIVE_OVER_RELAXATION_CONSTANT", "SOR_CONSTANT"})) {
     card_real(d, cards, eq.sor_constant);
-  } else if (is(keyword, {"PRESSURE_ITERATIONS", "PRESSURE_ITER", "PRES_ITER", "PRESS_ITER"})) {
+  } else if (is_one_of(keyword, {"PRESSURE_ITERATIONS", "PRESSURE_ITER", "PRES_ITER", "PRESS_ITER"})) {
     card_integer(d, cards, eq.eq_iter(1));
     eq.eq_iter_saved(1) = eq.eq_iter(1);
-  } else if (is(keyword, {"VELOCITY_ITERATIONS", "VELOCITY_ITER", "VEL_ITER"})) {
+  } else if (is_one_of(keyword, {"VELOCITY_ITERATIONS", "VELOCITY_ITER", "VEL_ITER"})) {
     card_integer(d, cards, eq.eq_iter(2));
     eq.eq_iter(3) = eq.eq_iter(2);
     eq.eq_iter_saved(2) = eq.eq_iter(2);
     eq.eq_iter_saved(3) = eq.eq_iter(2);
-  } else if (is(keyword, {"PRESSURE_MAX_RESIDUAL", "PRES_MAX_RES"})) {
+  } else if (is_one_of(keyword, {"PRESSURE_MAX_RESIDUAL", "PRES_MAX_RES"})) {
     card_real(d, cards, hn.pres_max_res);
-  } else if (is(keyword, {"PRESSURE_TARGET_RESIDUAL", "PRES_TARGET_RES"})) {
+  } else if (is_one_of(keyword, {"PRESSURE_TARGET_RESIDUAL", "PRES_TARGET_RES"})) {
     card_real(d, cards, hn.pres_target_res);
-  } else if (is(keyword, {"PRESSURE_MIN_RESIDUAL", "PRES_MIN_RES"})) {
+  } else if (is_one_of(keyword, {"PRESSURE_MIN_RESIDUAL", "PRES_MIN_RES"})) {
     card_real(d, cards, hn.pres_min_res);
-  } else if (is(keyword, {"VELOCITY_MAX_RESIDUAL", "VEL_MAX_RES"})) {
+  } else if (is_one_of(keyword, {"VELOCITY_MAX_RESIDUAL", "VEL_MAX_RES"})) {
     card_real(d, cards, hn.vel_max_res);
-  } else if (is(keyword, {"VELOCITY_TARGET_RESIDUAL", "VEL_TARGET_RES"})) {
+  } else if (is_one_of(keyword, {"VELOCITY_TARGET_RESIDUAL", "VEL_TARGET_RES"})) {
     card_real(d, cards, hn.vel_target_res);
-  } else if (is(keyword, {"VELOCITY_MIN_RESIDUAL", "VEL_MIN_RES"})) {
+  } else if (is_one_of(keyword, {"VELOCITY_MIN_RESIDUAL", "VEL_MIN_RES"})) {
     card_real(d, cards, hn.vel_min_res);
-  } else if (is(keyword, {"VELOCITY_MAX", "VELOCITY_MAXIMUM"})) {
+  } else if (is_one_of(keyword, {"VELOCITY_MAX", "VELOCITY_MAXIMUM"})) {
     card_scalar(d, cards, "m/s", "m/s", hn.velocity_max);
     hn.velocity_max = std::fabs(hn.velocity_max);
-  } else if (is(keyword, {"WSE_MAX", "WATER_SURFACE_ELEVATION_MAXIMUM", "WATER_LEVEL_MAX", "WATER_LEVEL_MAXIMUM"})) {
+  } else if (is_one_of(keyword, {"WSE_MAX", "WATER_SURFACE_ELEVATION_MAXIMUM", "WATER_LEVEL_MAX", "WATER_LEVEL_MAXIMUM"})) {
     real level = 0.0f;
     card_scalar(d, cards, "m", "m", level);
     hn.wse_max = std::fabs(grav * level);
-  } else if (is(keyword, {"ADVECTION_SCHEME"})) {
+  } else if (is_one_of(keyword, {"ADVECTION_SCHEME"})) {
     const int k = name_index(card_word_value(run, cards), advection_scheme_names);
     if (k >= 0) run.advection.advection_scheme = k;
-  } else if (is(keyword, {"TEMPORAL_SCHEME", "IMPLICIT_SCHEME"})) {
+  } else if (is_one_of(keyword, {"TEMPORAL_SCHEME", "IMPLICIT_SCHEME"})) {
     c.implicit_weight = trimmed(card_word_value(run, cards)) == "THREE-LEVEL" ? 1.0f : 0.0f;
-  } else if (is(keyword, {"IMPLICIT_WEIGHTING_FACTOR"})) {
+  } else if (is_one_of(keyword, {"IMPLICIT_WEIGHTING_FACTOR"})) {
     real w = 0.0f;
     card_real(d, cards, w);
     c.implicit_weight = std::min(std::max(w, 0.0f), 1.0f);
-  } else if (is(keyword, {"NUM_THREADS", "OPENMP_THREADS"})) {
+  } else if (is_one_of(keyword, {"NUM_THREADS", "OPENMP_THREADS"})) {
     // Runs are single-threaded: the count is reported only.
     card_integer(d, cards, hn.num_threads);
     if (hn.num_threads > 1) hn.num_threads = 1;
     hn.max_threads = 1;
-  } else if (is(keyword, {"SKEWNESS_CORRECTION"})) {
+  } else if (is_one_of(keyword, {"SKEWNESS_CORRECTION"})) {
     card_boolean(d, cards, hn.SKEWNESS_CORRECTION);
-  } else if (is(keyword, {"VOLUME_CONSERVATION_CORRECTION", "VOLUME_CORRECTION", "WATER_VOLUME_CORRECTION"})) {
+  } else if (is_one_of(keyword, {"VOLUME_CONSERVATION_CORRECTION", "VOLUME_CORRECTION", "WATER_VOLUME_CORRECTION"})) {
     card_boolean(d, cards, run.hydro.volume_correction_on);
-  } else if (is(keyword, {"MAKE_FLOW_1D"})) {
+  } else if (is_one_of(keyword, {"MAKE_FLOW_1D"})) {
     card_integer(d, cards, hn.make_flow_1d);
-  } else if (is(keyword, {"WATER_BALANCE", "WATER_VOLUME_BALANCE"})) {
+  } else if (is_one_of(keyword, {"WATER_BALANCE", "WATER_VOLUME_BALANCE"})) {
     card_boolean(d, cards, run.hydro.water_balance);
   } else {
     return false;

@@ -50,7 +50,7 @@
 #include "sediment/setup/sed_init.h"
 #include "sediment/setup/sed_standin.h"
 #include "sediment/transport/sal_standin.h"
-#include "structures/struct_standin.h"
+#include "structures/struct_module.h"
 
 namespace xur {
 

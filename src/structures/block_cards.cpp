@@ -78,6 +78,15 @@ int block_values::next_integer() {
   return value;
 }
 
+int block_values::own_integer() {
+  free_input probe = in_;
+  std::string item;
+  if (!own_line_ || probe.item(item) == read_end) {
+    stop(read_end, "  Counts, offsets and operation types are read from the card's own line");
+  }
+  return next_integer();
+}
+
 real block_values::next_real() {
   continue_if_needed();
   real value = 0.0f;

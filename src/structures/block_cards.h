@@ -53,6 +53,9 @@ class block_values {
   // has no more. A missing or unreadable value stops the run naming the card.
   int next_integer();
   real next_real();
+  // The next number of the card's own line: counts and offsets never
+  // continue on the following lines.
+  int own_integer();
   // The next word of the card's own line (cut to `width` characters).
   std::string next_word(int width);
 

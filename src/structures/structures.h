@@ -1,13 +1,17 @@
 #pragma once
 // What the flow model calls of the hydraulic structures in its own steps.
-// Until the structures land there are none: the gates never change a wet
-// flag and no cell is a structure cell.
 
 #include "frame/array.h"
+#include "frame/real.h"
 
 namespace xur {
 
 struct model_run;
+
+// Adds the water levels p / 9.81 of the cells across the faces of `cell`
+// whose direction code is `dir` (dry cells included) to `sum`, and their
+// number to `count`.
+void side_levels(const model_run& run, int cell, int dir, real& sum, int& count);
 
 // Opens or closes every tide gate for the current time and sets the wet
 // flag of the gate cells.

@@ -13,7 +13,7 @@
 #include "frame/card_values.h"
 #include "frame/diag.h"
 #include "run/model_run.h"
-#include "structures/struct_standin.h"
+#include "structures/struct_module.h"
 #include "support/test_support.h"
 
 namespace xur::test {

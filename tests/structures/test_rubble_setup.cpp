@@ -1,0 +1,142 @@
+// Rubble mounds built by the set-up from the datasets of the rubble-mound
+// block, in a model data file written by Debian's h5py, on the 10 x 5 grid
+// of the set-up tests (grid-file cell 51 inactive).
+
+#include "structures/block_fixture.h"
+#include "structures/struct_module.h"
+#include "support/grid_builder.h"
+
+namespace xur::test {
+namespace {
+
+// 51 values per dataset, one time step:
+//   flag:   positive in cells 3, 7, 15, 22, 48 and in the inactive cell 51
+//   none:   no positive value
+//   poro:   0.4 everywhere, 0.3 in cell 7
+//   gap:    0.4 everywhere but 0 in cell 22
+//   base:   5 everywhere
+const char* rubble_script = R"(
+import sys, h5py, numpy as np
+def text_type(text):
+    t = h5py.h5t.C_S1.copy()
+    t.set_size(len(text) + 1)
+    t.set_strpad(h5py.h5t.STR_NULLTERM)
+    return h5py.Datatype(t)
+def text_attr(obj, name, text):
+    obj.attrs.create(name, np.array([text.encode()]), dtype=text_type(text))
+def dataset(f, path, values):
+    g = f.create_group(path)
+    text_attr(g, 'Grouptype', 'DATASET SCALAR')
+    text_attr(g, 'TimeUnits', 'Hours')
+    text_attr(g, 'DatasetUnits', 'm')
+    g.attrs.create('DatasetCompression', np.array([-1], dtype='i4'))
+    g.attrs.create('Data Type', np.array([0], dtype='i4'))
+    v = np.asarray([values], dtype='f4')
+    g.create_dataset('Times', data=np.asarray([0.0]), maxshape=(None,), chunks=(10,))
+    g.create_dataset('Values', data=v, maxshape=(None, v.shape[1]), chunks=(1, v.shape[1]))
+    g.create_dataset('Mins', data=v.min(axis=1), maxshape=(None,), chunks=(10,))
+    g.create_dataset('Maxs', data=v.max(axis=1), maxshape=(None,), chunks=(10,))
+    p = g.create_group('PROPERTIES')
+    text_attr(p, 'Grouptype', 'PROPERTIES')
+    p.create_dataset('nullvalue', data=np.array([-999.0], dtype='f4'))
+with h5py.File(sys.argv[1], 'w') as f:
+    f.create_dataset('File Type', data=np.array([b'Nolu']), dtype=text_type('Nolu'))
+    f.create_dataset('File Version', data=np.array([2.0], dtype='f4'))
+    flag = np.zeros(51); flag[[2, 6, 14, 21, 47, 50]] = 1
+    dataset(f, 'Datasets/flag', flag)
+    dataset(f, 'Datasets/none', np.zeros(51))
+    poro = np.full(51, 0.4); poro[6] = 0.3
+    dataset(f, 'Datasets/poro', poro)
+    gap = np.full(51, 0.4); gap[21] = 0
+    dataset(f, 'Datasets/gap', gap)
+    dataset(f, 'Datasets/base', np.full(51, 5.0))
+)";
+
+struct RubbleSetup : block_fixture {
+  std::string file;
+
+  void SetUp() override {
+    block_fixture::SetUp();
+    if (!have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+    dir.write("make.py", rubble_script);
+    file = dir.file("rubble.h5");
+    const run_result r = run_program({python3, dir.file("make.py"), file}, dir.path());
+    ASSERT_EQ(r.status, 0) << r.output;
+  }
+  void grid() {
+    std::vector<real> xe, ye;
+    for (int i = 0; i <= 10; ++i) xe.push_back(10.0f * static_cast<real>(i));
+    for (int j = 0; j <= 5; ++j) ye.push_back(10.0f * static_cast<real>(j));
+    build_rect_grid(*run, cartesian_rects(xe, ye));
+    grid_geometry& g = run->geometry;
+    g.ncellsfull = 51;
+    g.full2active.resize(51, 0);
+    for (int i = 1; i <= 50; ++i) g.full2active(i) = i;
+    for (int i = 1; i <= g.ncellsD; ++i) g.zb(i) = -3.0f;
+  }
+  // A block naming datasets of the test file; `lines` go between its ends.
+  std::string block(const std::string& lines) {
+    return "RUBBLE_MOUND_BEGIN\n" + lines + "RUBBLE_MOUND_END\n";
+  }
+  std::string ds(const std::string& keyword, const std::string& name) {
+    return keyword + " \"" + file + "\" \"Datasets/" + name + "\"\n";
+  }
+  void setup(const std::string& cards) {
+    fresh();
+    grid();
+    ASSERT_TRUE(read(cards).empty()) << cards;
+    struct_init(*run);
+  }
+};
+
+TEST_F(RubbleSetup, OneMoundPerPositiveCellWithItsOwnValues) {
+  // Starts with a constant; the diameter constant wins over a dataset that
+  // is not in the file (opening it would stop the run); the viscosity is
+  // the one known at the set-up, whatever the card order.
+  fresh();
+  grid();
+  ASSERT_TRUE(read(block("ROCK_DIAMETER_CONSTANT 0.5\n" + ds("ROCK_DIAMETER_DATASET", "missing") +
+                         ds("RUBBLE_MOUND_DATASET", "flag") + ds("STRUCTURE_POROSITY_DATASET", "poro") +
+                         ds("STRUCTURE_BASE_DEPTH_DATASET", "base") + "FORCHHEIMER_COEFF_METHOD 3\n"))
+                  .empty());
+  run->hydro.kin_viscosity = 1.0e-6f;
+  run->geometry.zb(15) = 2.0f;
+  struct_init(*run);
+  const rubble_mound_data& r = s().rubble;
+  EXPECT_EQ(s().nrubmound, 5);
+  EXPECT_EQ(values(r.rubble_cells), (std::vector<int>{3, 7, 15, 22, 48}));
+  for (int k = 0; k <= 5; ++k) EXPECT_EQ(r.rubble_cell_off(k), k);
+  EXPECT_EQ(values(r.rubble_diam), (std::vector<real>(5, 0.5f)));
+  EXPECT_EQ(values(r.rubble_porosity), (std::vector<real>{0.4f, 0.3f, 0.4f, 0.4f, 0.4f}));
+  for (int cell : {3, 7, 15, 22, 48}) EXPECT_EQ(run->geometry.zb(cell), -5.0f) << cell;
+  EXPECT_EQ(run->geometry.zb(4), -3.0f);
+  EXPECT_NEAR(r.rubble_forch_a(1), 1.4678898e-4, 1.4678898e-4 * 1e-5);
+  EXPECT_NEAR(r.rubble_forch_b(1), 2.12844, 2.12844 * 1e-5);
+}
+
+TEST_F(RubbleSetup, NoPositiveValueGivesNoMounds) {
+  setup(block(ds("RUBBLE_MOUND_DATASET", "none") + "ROCK_DIAMETER_CONSTANT 0.5\n"));
+  EXPECT_EQ(s().nrubmound, 0);
+}
+
+TEST_F(RubbleSetup, Stops) {
+  const std::string rest = "ROCK_DIAMETER_CONSTANT 0.5\nSTRUCTURE_BASE_DEPTH_CONSTANT 5\nFORCHHEIMER_COEFF_METHOD 1\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {block(ds("RUBBLE_MOUND_DATASET", "flag") + ds("STRUCTURE_POROSITY_DATASET", "gap") + rest),
+       "Rubble mound dataset has no positive value at a mound cell\n  File: " + file +
+           "\n  Path: Datasets/gap\n  Cell: 22\n"},
+      {"RUBBLE_MOUND 1 1 43 0.5 0.4 1\n" +
+           block(ds("RUBBLE_MOUND_DATASET", "flag") + "STRUCTURE_POROSITY_CONSTANT 0.4\n" + rest),
+       "ERROR: Structure card out of place: RUBBLE_MOUND_BEGIN"},
+  };
+  for (const auto& [cards, message] : cases) {
+    fresh();
+    grid();
+    EXPECT_TRUE(read(cards).empty()) << cards;
+    EXPECT_THROW(struct_init(*run), fatal_stop) << cards;
+    EXPECT_NE(out.str().find(message), std::string::npos) << cards << out.str();
+  }
+}
+
+}  // namespace
+}  // namespace xur::test

@@ -108,5 +108,19 @@ TEST(StructuresProgram, AStopInABlockEndsTheRunWithStatusOne) {
   EXPECT_NE(r.output.find("   Press any key to continue."), std::string::npos) << r.output;
 }
 
+TEST(StructuresProgram, OneLineCardsAndTheSummary) {
+  scratch_dir dir("structsummary");
+  dir.write("s.xrcards", grid_cards(dir) + run_cards +
+                             "TIDE_GATE 2 1 3 1505 1605 1606 1 .5 .5 1 .8 .6 2 -1 1 1 .8 .6 2 -1 1\n"
+                             "TIDE_GATE_OPERATION_SCHEDULE 4 4 0 0\n"
+                             "CULVERT 1 10 20 2 0 1 1 -2 -2 20 .5 .5 .5 .5 .04 .02 0 0\nEND_PARAMETERS\n");
+  const auto r = run_program({program_path(), "s.xrcards"}, dir.path());
+  EXPECT_EQ(r.status, 0) << r.output;
+  const std::string summary =
+      "  Structures                    ON\n    Number of Tidal Gates:  2\n    Number of Culverts:  1\n";
+  EXPECT_NE(r.output.find(summary), std::string::npos) << r.output;
+  EXPECT_NE(read_file(dir.file("XUR_DIAG.txt")).find(summary), std::string::npos);
+}
+
 }  // namespace
 }  // namespace xur::test

@@ -136,8 +136,8 @@ void check_rubble(model_run& run) {
       stop(run, named("rubble mound", k), "Forchheimer method must be 1 to 4, not " + value_text(m), card);
     }
     if (!(r.rubble_porosity(k) > 0.0f && r.rubble_porosity(k) <= 1.0f)) {
-      stop(run, named("rubble mound", k), "Porosity must lie above 0 and at most 1, not " + value_text(r.rubble_porosity(k)),
-           card);
+      stop(run, named("rubble mound", k),
+           "Porosity must lie above 0 and at most 1, not " + value_text(r.rubble_porosity(k)), card);
     }
     if (!(r.rubble_diam(k) > 0.0f)) {
       stop(run, named("rubble mound", k), "Rock diameter must be greater than 0, not " + value_text(r.rubble_diam(k)),

@@ -1,3 +1,7 @@
+// Stand-ins for the structure routines still to be built: the copy of
+// structure cells for the ponding step, the hard bottom beneath gates and
+// the rubble mounds' faces; each does nothing yet.
+
 #include "structures/structures.h"
 
 namespace xur {

@@ -111,6 +111,37 @@ TEST(AdvectionCorrections, LinearFieldGetsTheCentralFaceValue) {
   }
 }
 
+TEST(AdvectionCorrections, SecondFormsAgreeOnALinearFieldWithItsGradient) {
+  // The virtual far-upwind value from the exact gradient gives phi~ = 1/2
+  // on every face between wet active cells, far-upwind cell or not.
+  corr_run cr(basin());
+  const grid_geometry& g = cr.g();
+  flow_state& f = cr.f();
+  for (int i = 1; i <= g.ncellsD; ++i) {
+    f.u(i) = 3.0f * g.x(i) - 2.0f * g.y(i);
+    f.v(i) = -g.x(i) + 4.0f * g.y(i);
+  }
+  f.dux.fill(3.0f), f.duy.fill(-2.0f), f.dvx.fill(-1.0f), f.dvy.fill(4.0f);
+  for (int form = 0; form < 2; ++form) {
+    SCOPED_TRACE(form == 0 ? "HLPA" : "HOAB");
+    if (form == 0) hlpa_corr_mom2(cr.run, f.u, f.v, f.dux, f.duy, f.dvx, f.dvy, f.su, f.sv);
+    if (form == 1) nvd_corr_mom2(cr.run, nvd_hoab, f.u, f.v, f.dux, f.duy, f.dvx, f.dvy, f.su, f.sv);
+    for (int i = 1; i <= g.ncells; ++i)
+      for (int k = 1; k <= g.ncface(i); ++k) {
+        const int nb = g.cell2cell(k, i);
+        if (nb > g.ncells) {
+          EXPECT_EQ(f.face_corr_u(k, i), 0.0f);
+          continue;
+        }
+        const real flux = f.flux(k, i);
+        const int c = flux > 0.0f ? i : nb;
+        const real w = cr.run.interp.face_weight(k, i);
+        const real lin = w * f.u(nb) + (1.0f - w) * f.u(i);
+        EXPECT_NEAR(f.face_corr_u(k, i), flux * (lin - f.u(c)), 1e-3f * std::fabs(flux * (lin - f.u(c)))) << i;
+      }
+  }
+}
+
 TEST(AdvectionCorrections, StepFieldHasNoLimitedCorrection) {
   // Along x: 0 0 0 1 1 1. With the flow along +x the faces meet phi~ = 0
   // (at the step), phi~ = 1 (after it) or a flat stretch: none corrects.

@@ -36,7 +36,7 @@ void hydro_alloc(model_run& run) {
   }
 
   if (c.solution_scheme == scheme_implicit) {
-    faces({&f.acoef});
+    faces({&f.acoef, &f.face_corr_u, &f.face_corr_v, &f.pc_skew_work});
     cells({&f.spu, &f.spv, &f.sp_trans, &f.su_trans, &f.sv_trans, &f.sp_trans_pc, &f.su_trans_pc, &f.pp, &f.dppx,
            &f.dppy, &f.anb_ratio, &f.dcoef, &f.uhat, &f.vhat, &f.duhx, &f.duhy, &f.dvhx, &f.dvhy, &f.ddcx, &f.ddcy,
            &f.pres_norm_res, &f.vx_norm_res, &f.vy_norm_res});

@@ -64,6 +64,11 @@ struct flow_state {
   array1<real> duhx, duhy, dvhx, dvhy;  // gradients of uhat and vhat
   array1<real> ddcx, ddcy;     // gradient of dcoef
   array1<real> pres_norm_res, vx_norm_res, vy_norm_res;  // normalised residuals per cell
+  // Scratch kept for the whole run so that the outer iteration allocates
+  // nothing: the deferred advection corrections per face (u or the scalar,
+  // then v) and the deferred skewness terms of the pressure correction.
+  array2<real> face_corr_u, face_corr_v;
+  array2<real> pc_skew_work;
 
   // Second previous time level, only when the implicit scheme starts with
   // the three-level time derivative.

@@ -1,5 +1,6 @@
 #include "hydro/momentum_equations.h"
 
+#include "met/met_records.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -19,8 +20,21 @@ void mom_eq_coef(model_run& run, convection_fn fn) {
       f.acoef(k, i) = fn(d, f.flux(k, i));
     }
   }
-  // The wind of the Lagrangian frame and the atmospheric pressure gradient
-  // join here once the meteorological forcing provides them.
+  // Wind of the Lagrangian frame: the drag of the wind relative to the
+  // current, implicit in the velocity; the curve's wind when it is given,
+  // else the gridded field's.
+  const met_params& met = run.met;
+  const met_fields& mf = run.met_cells;
+  if (met.ref_frame == 1 && (met.wind_curve_on || met.wind_field_on)) {
+    for (int i = 1; i <= g.ncells; ++i) {
+      const real dw = mf.wind_drag_term(i);
+      const real wx = met.wind_curve_on ? met.curve_windx : mf.windx(i);
+      const real wy = met.wind_curve_on ? met.curve_windy : mf.windy(i);
+      f.sp(i) -= dw;
+      f.su(i) += (wx + f.us(i)) * dw;
+      f.sv(i) += (wy + f.vs(i)) * dw;
+    }
+  }
 
   // Friction of the wave mass flux: with the bed friction above it acts on
   // u - us and v - vs.
@@ -28,6 +42,15 @@ void mom_eq_coef(model_run& run, convection_fn fn) {
     for (int i = 1; i <= g.ncells; ++i) {
       f.su(i) += f.us(i) * fr.fric_work(i);
       f.sv(i) += f.vs(i) * fr.fric_work(i);
+    }
+  }
+
+  // Atmospheric pressure gradient, as a force over the water column.
+  if (run.met_pres.pres_field_on) {
+    const real inv_rho = 1.0f / run.hydro.water_density;
+    for (int i = 1; i <= g.ncells; ++i) {
+      f.su(i) -= mf.pressatm_gradx(i) * inv_rho * f.h(i) * g.areap(i);
+      f.sv(i) -= mf.pressatm_grady(i) * inv_rho * f.h(i) * g.areap(i);
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "hydro/transient_terms.h"
 
+#include "met/met_records.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -41,8 +42,18 @@ void hydro_transient_terms(model_run& run) {
       f.sv_trans(i) += run.waves.wavestry(i) * g.areap(i);
     }
   }
-  // The Eulerian wind stress joins here once the meteorological forcing
-  // provides it; until then no wind acts.
+  // The wind stress of the Eulerian frame is fixed for the step: the wind
+  // curve's when it is given, else the gridded field's.
+  const met_params& met = run.met;
+  if (met.ref_frame == 0 && (met.wind_curve_on || met.wind_field_on)) {
+    const met_fields& mf = run.met_cells;
+    for (int i = 1; i <= g.ncells; ++i) {
+      const real tx = met.wind_curve_on ? met.curve_taux : mf.tauwindx(i);
+      const real ty = met.wind_curve_on ? met.curve_tauy : mf.tauwindy(i);
+      f.su_trans(i) += tx * g.areap(i);
+      f.sv_trans(i) += ty * g.areap(i);
+    }
+  }
 }
 
 }  // namespace xur

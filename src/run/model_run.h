@@ -32,6 +32,7 @@
 #include "hydro/hydro_maxima.h"
 #include "hydro/hydro_params.h"
 #include "input/hotstart_state.h"
+#include "met/met_records.h"
 #include "numerics/advection_settings.h"
 #include "numerics/gradient_operators.h"
 #include "numerics/gradient_settings.h"
@@ -103,6 +104,11 @@ struct model_run {
   // sediment/transport: salinity
   sal_params salinity_settings;      // whether salinity is computed
   sal_state salinity;                // salinity per cell now and at the previous levels
+
+  // met
+  met_params met;                    // wind: reference frame, switches, the wind curve's wind and stress now
+  met_pres_vars met_pres;            // atmospheric pressure: whether a gridded field is read
+  met_fields met_cells;              // wind, wind stress, wind drag and pressure gradient per cell
 
   // structures
   structure_records structures;      // tide gates, weirs, culverts and rubble mounds

@@ -22,6 +22,7 @@
 #include "hydro/pressure_correction.h"
 #include "hydro/transient_terms.h"
 #include "hydro/wet_dry.h"
+#include "met/met_records.h"
 #include "numerics/advection_corrections.h"
 #include "numerics/convection_choice.h"
 #include "numerics/face_fluxes.h"
@@ -227,7 +228,9 @@ TEST_F(OuterIteration, FaceFluxesAndCoefficientsAtWetAndDryFaces) {
   pcorr_update(r());
   expect_antisymmetric("corrected");
   for (int i = 1; i <= gg.ncells; ++i) {
-    if (f().iwet(i) == 0) EXPECT_EQ(f().u(i), u_dry(i)) << i;
+    if (f().iwet(i) == 0) {
+      EXPECT_EQ(f().u(i), u_dry(i)) << i;
+    }
   }
 }
 
@@ -347,6 +350,80 @@ TEST_F(OuterIteration, MomentumTerms) {
   r().control.run_mode = 3;
   mom_eq_coef(r(), momentum_convection_fn(r().advection));
   EXPECT_FLOAT_EQ(ff.su(c) - su0(c), 1e-4f * ff.h(c) * area + 0.5f * fric);
+}
+
+// Wind in either frame and the atmospheric pressure gradient: the Eulerian
+// stress is a per-step source, the Lagrangian drag is implicit in the
+// velocity, the curve wins over a field, and the pressure gradient acts over
+// the water column.
+TEST_F(OuterIteration, WindAndPressureTerms) {
+  start(uniform, "ADVECTION_SCHEME NONE\n");
+  set_level([](real, real) { return 0.0f; });
+  flow_state& ff = f();
+  const int c = cell(5, 5), n = g().ncellsD;
+  const real area = g().areap(c), h = ff.h(c);
+  met_fields& mf = r().met_cells;
+  for (array1<real>* a : {&mf.windx, &mf.windy, &mf.tauwindx, &mf.tauwindy, &mf.wind_drag_term, &mf.pressatm_gradx,
+                          &mf.pressatm_grady})
+    a->resize(n, 0.0f);
+  mf.windx.fill(7.0f);
+  mf.windy.fill(-2.0f);
+  mf.tauwindx.fill(3e-4f);
+  mf.tauwindy.fill(-1e-4f);
+  mf.wind_drag_term.fill(50.0f);
+  mf.pressatm_gradx.fill(0.01f);
+  mf.pressatm_grady.fill(-0.02f);
+  ff.us.fill(0.5f);
+  ff.vs.fill(0.25f);
+  met_params& met = r().met;
+  met.curve_windx = 4.0f;
+  met.curve_windy = 1.0f;
+  met.curve_taux = 2e-4f;
+  met.curve_tauy = 5e-5f;
+
+  struct wind_case {
+    const char* what;
+    int frame;
+    bool curve, field;
+    real trans_x, trans_y;     // added to su_trans, sv_trans
+    real drag, wind_x, wind_y;  // the Lagrangian drag and the wind it pulls toward
+  };
+  const wind_case cases[] = {
+      {"no wind", 0, false, false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+      {"Eulerian curve", 0, true, false, 2e-4f, 5e-5f, 0.0f, 0.0f, 0.0f},
+      {"Eulerian field", 0, false, true, 3e-4f, -1e-4f, 0.0f, 0.0f, 0.0f},
+      {"Eulerian curve over field", 0, true, true, 2e-4f, 5e-5f, 0.0f, 0.0f, 0.0f},
+      {"Lagrangian curve", 1, true, false, 0.0f, 0.0f, 50.0f, 4.0f, 1.0f},
+      {"Lagrangian field", 1, false, true, 0.0f, 0.0f, 50.0f, 7.0f, -2.0f},
+      {"Lagrangian curve over field", 1, true, true, 0.0f, 0.0f, 50.0f, 4.0f, 1.0f},
+  };
+  met.ref_frame = 0;
+  met.wind_curve_on = met.wind_field_on = false;
+  hydro_transient_terms(r());
+  mom_eq_coef(r(), momentum_convection_fn(r().advection));
+  const real su_t0 = ff.su_trans(c), sv_t0 = ff.sv_trans(c), su0 = ff.su(c), sv0 = ff.sv(c), sp0 = ff.sp(c);
+  for (const wind_case& w : cases) {
+    SCOPED_TRACE(w.what);
+    met.ref_frame = w.frame;
+    met.wind_curve_on = w.curve;
+    met.wind_field_on = w.field;
+    hydro_transient_terms(r());
+    EXPECT_FLOAT_EQ(ff.su_trans(c) - su_t0, w.trans_x * area);
+    EXPECT_FLOAT_EQ(ff.sv_trans(c) - sv_t0, w.trans_y * area);
+    mom_eq_coef(r(), momentum_convection_fn(r().advection));
+    EXPECT_FLOAT_EQ(ff.sp(c), sp0 - w.drag);
+    EXPECT_NEAR(ff.su(c) - su0, w.trans_x * area + (w.wind_x + 0.5f) * w.drag, 1e-3);
+    EXPECT_NEAR(ff.sv(c) - sv0, w.trans_y * area + (w.wind_y + 0.25f) * w.drag, 1e-3);
+  }
+
+  // The pressure gradient pushes toward low pressure: -grad(p) / rho times depth and area.
+  met.wind_curve_on = met.wind_field_on = false;
+  r().met_pres.pres_field_on = true;
+  hydro_transient_terms(r());
+  mom_eq_coef(r(), momentum_convection_fn(r().advection));
+  const real rho = r().hydro.water_density;
+  EXPECT_FLOAT_EQ(ff.su(c) - su0, -0.01f / rho * h * area);
+  EXPECT_FLOAT_EQ(ff.sv(c) - sv0, 0.02f / rho * h * area);
 }
 
 }  // namespace

@@ -22,8 +22,14 @@ void bnd_add_mwse_vel(bnd_lists& b) { b.nmwse_vel = bnd_append(b.mwse_vel_bnd); 
 void bnd_add_xshore(bnd_lists& b) { b.nxshore = bnd_append(b.xshore_bnd); }
 void bnd_add_nest_wse(bnd_lists& b) { b.nnest_wse = bnd_append(b.nest_wse_bnd); }
 void bnd_add_nest_wse_vel(bnd_lists& b) { b.nnest_wse_vel = bnd_append(b.nest_wse_vel_bnd); }
-void bnd_add_tdb_wse(bnd_lists& b) { b.ntdb_wse = bnd_append(b.tdb_wse_bnd); }
-void bnd_add_tdb_wse_vel(bnd_lists& b) { b.ntdb_wse_vel = bnd_append(b.tdb_wse_vel_bnd); }
+void bnd_add_tdb_wse(bnd_lists& b) {
+  b.ntdb_wse = bnd_append(b.tdb_wse_bnd);
+  init_projection(b.tdb_wse_bnd(b.ntdb_wse).db_proj);
+}
+void bnd_add_tdb_wse_vel(bnd_lists& b) {
+  b.ntdb_wse_vel = bnd_append(b.tdb_wse_vel_bnd);
+  init_projection(b.tdb_wse_vel_bnd(b.ntdb_wse_vel).db_proj);
+}
 void bnd_add_parent(bnd_lists& b) {
   b.nparent = bnd_append(b.parent_sim);
   init_projection(b.parent_sim(b.nparent).par_proj);

@@ -102,6 +102,12 @@ struct bnd_lists {
   int nclosed = 0;
   array1<int> closed_cell, closed_face;
 
+  // The parent sub-blocks' default file and directory of their dataset
+  // cards, kept from block to block for the whole card file: the last
+  // parameters file named, and the directory of the last control file.
+  std::string parent_params_file;
+  std::string parent_dir;
+
   real bnd_vel_damping = 0.0f;  // open-boundary velocity damping, 0 to 100
   // Pairing of the older one-line tidal cards with their constituent lists.
   bool Tread = false;

@@ -221,13 +221,73 @@ struct nest_wse_vel_bnd_record : bnd_string_fields {
   int parent = 0;
 };
 
-// Tidal-database boundaries (types 9 and 10): common fields and the
-// database's name until their other fields arrive.
+// Tidal-database water level (type 9): the tide of a tidal database or
+// atlas at the string cells. The block gives the database, its projection
+// and the constituents asked for; the set-up fills the constituents taken,
+// with per-cell amplitudes and phases (cell, constituent) and per
+// constituent speed (radians per hour), nodal factor and equilibrium
+// argument (radians).
 struct tdb_wse_bnd_record : bnd_string_fields {
+  array1<real> cell_x;  // string cell centres in the grid's projected frame
+  array1<real> cell_y;
+  real wse_offset = 0.0f;  // m, added to the constituent sum
+  array1<real> wse_now;
+  array1<real> wse_corr;   // wse_now with the wind and wave set-up
+  array1<real> wse_start;
+  int nlisted = 0;                              // constituents asked for; 0 all of the database's
+  attached<array1<std::string>> listed_names;   // 6 characters each
+  int ncons = 0;                                // constituents taken from the database
+  attached<array2<real>> amp;                   // (ncells, ncons), m
+  attached<array2<real>> phase;                 // (ncells, ncons), radians
+  attached<array1<real>> nodal_factor;          // 1.0 for a name the table lacks
+  attached<array1<real>> eq_arg;                // radians; 0.0 for a name the table lacks
+  attached<array1<real>> speed;                 // radians per hour
+  attached<array1<std::string>> con_name;
   std::string db_name;  // EC2001, ENPAC2003, LEPROVOST, FES95 or FES2004
+  std::string db_path;  // directory of the database files, ending in a separator
+  proj_record db_proj;  // still LOCAL at set-up: geographic NAD83 degrees is assumed
+  bool wse_out_on = false;     // reported only
+  int space_smooth_iter = 0;   // -999 when the block gave none: no smoothing
+  int space_smooth_width = 0;
+  bool wse_corr_on = true;
 };
+
+// Tidal-database water level and velocity (type 10): as type 9 with the
+// velocities, whose amplitudes and phases are in the database's axes and
+// are turned into the grid's by grid_angle_rad.
 struct tdb_wse_vel_bnd_record : bnd_string_fields {
-  std::string db_name;
+  array1<real> cell_x;
+  array1<real> cell_y;
+  real wse_offset = 0.0f;
+  array1<real> wse_start;
+  array1<real> wse_corr;
+  array1<real> wse_now;
+  array1<real> u_start;
+  array1<real> u_now;  // m/s in the grid's axes
+  array1<real> v_start;
+  array1<real> v_now;
+  int nlisted = 0;
+  attached<array1<std::string>> listed_names;
+  int ncons = 0;
+  attached<array2<real>> amp;
+  attached<array2<real>> u_amp;
+  attached<array2<real>> v_amp;
+  attached<array2<real>> phase;
+  attached<array2<real>> u_phase;
+  attached<array2<real>> v_phase;
+  attached<array1<real>> nodal_factor;
+  attached<array1<real>> eq_arg;
+  attached<array1<real>> speed;
+  attached<array1<std::string>> con_name;
+  std::string db_name;  // EC2001 or ENPAC2003: the atlases carry no currents
+  std::string db_path;
+  proj_record db_proj;
+  bool wse_out_on = false;  // reported only
+  bool vel_out_on = false;  // reported only
+  int space_smooth_iter = 0;
+  int space_smooth_width = 0;
+  real grid_angle_rad = 0.0f;  // set at set-up
+  bool wse_corr_on = false;    // the block stores its water-level switch
 };
 
 // A parent simulation that nested boundaries take their forcing from; the

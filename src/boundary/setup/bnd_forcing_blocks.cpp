@@ -1,0 +1,222 @@
+// The flux, water-level and velocity sub-blocks of a boundary block.
+
+#include <cmath>
+#include <string>
+
+#include "boundary/setup/bnd_block.h"
+#include "boundary/setup/bnd_sub_block.h"
+#include "frame/card_values.h"
+#include "frame/diag.h"
+#include "frame/free_format.h"
+#include "run/model_run.h"
+
+namespace xur {
+
+namespace {
+
+constexpr int option_word_length = 40;
+
+// The code of a flux units word; -1 for a word outside the table. A word
+// that begins a comment means the default, flow per cell.
+int flux_units_code(const std::string& w) {
+  if (!w.empty() && (w[0] == '!' || w[0] == '#')) return 0;
+  if (key_is(w, {"m^3/s/cell", "m^3/sec/cell", "CUBIC_METERS_PER_SECOND_PER_CELL"})) return 0;
+  if (key_is(w, {"m^3/s", "m^3/s/boundary", "m^3/sec", "m^3/sec/boundary", "CUBIC_METERS_PER_SECOND_PER_BOUNDARY"})) {
+    return 1;
+  }
+  if (key_is(w, {"ft^3/s", "ft^3/sec", "ft^3/s/boundary", "ft^3/sec/boundary", "CUBIC_FEET_PER_SECOND_PER_BOUNDARY"})) {
+    return 2;
+  }
+  if (key_is(w, {"ft^3/s/cell", "ft^3/sec/cell", "CUBIC_FEET_PER_SECOND_PER_CELL"})) return 3;
+  return -1;
+}
+
+// FLUX_CONSTANT: the value, and the units word when the line has one.
+void read_flux_constant(diag_state& d, const card_stream& card, real& value, std::string& units) {
+  free_input in(card.line());
+  in.start_read();
+  std::string key;
+  real v = 0.0f;
+  int status = in.item(key);
+  if (status == read_ok) status = in.item(v);
+  if (status == read_ok && in.slash_ended()) status = read_end;
+  if (status != read_ok) card_value_error(d, card.line(), status);
+  value = v;
+  std::string word;
+  if (in.item(word, option_word_length) == read_ok) units = word;
+}
+
+bool space_iter_key(const std::string& key) {
+  return key_is(key, {"SPACE_SMOOTH_ITER", "SPACE_SMOOTH_ITERATIONS", "SPACIAL_SMOOTHING_ITERATIONS",
+                      "SMOOTHING_ITERATIONS", "SMOOTH_ITERATIONS", "SMOOTHING_ITER"});
+}
+bool space_width_key(const std::string& key) {
+  return key_is(key, {"SPACE_SMOOTH_WIDTH", "SPACAIAL_SMOOTHING_WIDTH", "SMOOTHING_WIDTH", "SMOOTH_WIDTH"});
+}
+
+int read_int(diag_state& d, const card_stream& card) {
+  int v = 0;
+  card_integer(d, card, v);
+  return v;
+}
+
+}  // namespace
+
+void bnd_read_flux_block(model_run& run, card_stream& cards, bnd_block& blk) {
+  diag_state& d = run.diag;
+  blk.bnd_type = 0;
+  std::string units = "m^3/s/cell";
+  read_sub_block(d, cards, {"FLUX_END", "FLUX_BOUNDARY_END"}, [&](const std::string& key) {
+    if (key_is(key, {"FLUX_CONSTANT", "FLUX_VALUE", "VALUE"})) {
+      read_flux_constant(d, cards, blk.flux_const, units);
+      blk.data_kind = 1;
+      blk.bnd_type = 1;
+    } else if (key_is(key, {"FLUX_CURVE", "FLUX_DATA", "FLUX_TIMESERIES", "CURVE"})) {
+      card_dataset(d, cards, run.files.params_file, run.files.flow_path, blk.flux_data_file, blk.flux_data_path);
+      blk.data_kind = 2;
+      blk.bnd_type = 1;
+    } else if (key_is(key, {"FLUX_UNITS", "UNITS"})) {
+      card_word(d, cards, units, option_word_length);
+    } else if (key_is(key, {"INFLOW_DIRECTION", "INFLOW_ANGLE", "ANGLE", "DIRECTION", "POSITIVE_FLOW_DIRECTION"})) {
+      real dir = 0.0f;
+      card_real(d, cards, dir);
+      blk.inflow_dir = static_cast<real>(grid_direction(run.grid.grid_angle, dir));
+    } else if (key_is(key, {"CONVEYANCE_COEFFICIENT", "CONVEYANCE_COEF", "CONVEYANCE"})) {
+      real c = 0.0f;
+      card_real(d, cards, c);
+      blk.conveyance = std::fmax(0.5f, std::fmin(1.0f, c));
+    } else if (key_is(key, {"TEMPORAL_INTERPOLATION_ORDER", "ORDER", "ORDER_INTERP"})) {
+      blk.flux_order = clamped(read_int(d, cards), 1, 3);
+    } else if (key == "TIME_SMOOTH_ITER") {
+      blk.flux_time_smooth_iter = clamped(read_int(d, cards), 0, 3);
+    } else if (key == "TIME_SMOOTH_WIDTH") {
+      blk.flux_time_smooth_width = clamped(read_int(d, cards), 0, 9);
+    }
+  });
+  if (blk.bnd_type == 0) diag_error(d, "Input flux data must be specified for flux block");
+  const int code = flux_units_code(units);
+  if (code < 0) {
+    diag_error(d, "Unrecognized Flux Units", " Optional units are:", "  CUBIC_METERS_PER_SECOND_PER_CELL",
+               "  CUBIC_METERS_PER_SECOND_PER_BOUNDARY", "  CUBIC_FEET_PER_SECOND_PER_BOUNDARY");
+  }
+  blk.flux_units = code;
+}
+
+void bnd_read_wse_block(model_run& run, card_stream& cards, bnd_block& blk) {
+  diag_state& d = run.diag;
+  blk.bnd_type = 0;
+  read_sub_block(d, cards, {"WSE_END", "WSE_BOUNDARY_END", "WSE_FORCING_END"}, [&](const std::string& key) {
+    if (key_is(key, {"WSE_CONSTANT", "WSE_VALUE", "VALUE"})) {
+      card_scalar(d, cards, "m", "m", blk.wse_const);
+      blk.bnd_type = 3;
+      blk.nodal_on = false;
+      blk.wse_order = 0;
+      blk.wse_key = bnd_wse_source::single;
+    } else if (key_is(key, {"WSE_CURVE", "CURVE"})) {
+      card_dataset(d, cards, run.files.params_file, run.files.flow_path, blk.wse_data_file, blk.wse_data_path);
+      blk.bnd_type = 3;
+      blk.nodal_on = false;
+      blk.wse_key = bnd_wse_source::single;
+    } else if (key_is(key, {"WSE_DATA", "WSE_DATASET", "DATASET", "DATA", "CURVES"})) {
+      card_dataset(d, cards, run.files.params_file, run.files.flow_path, blk.wse_data_file, blk.wse_data_path);
+      blk.bnd_type = 4;
+      blk.nodal_on = false;
+      blk.wse_key = bnd_wse_source::dataset;
+    } else if (key_is(key, {"WSE_OUTPUT", "OUT", "OUTPUT"})) {
+      card_boolean(d, cards, blk.wse_output);
+    } else if (key_is(key, {"WSE_OUTPUT_FILE", "OUTPUT_FILE"})) {
+      card_word(d, cards, blk.wse_data_file);
+      blk.wse_output = true;
+    } else if (key_is(key, {"WSE_NEST", "WSE_PARENT", "SIMULATION", "SOLUTION", "WSE_SOLUTION"})) {
+      if (blk.bnd_type != 8) blk.bnd_type = 7;
+      blk.nodal_on = false;
+      blk.wse_key = bnd_wse_source::nest;
+    } else if (key == "TIME_INTERP_ORDER") {
+      blk.wse_order = clamped(read_int(d, cards), 1, 3);
+    } else if (key == "TIME_SMOOTH_ITER") {
+      blk.wse_time_smooth_iter = clamped(read_int(d, cards), 0, 10);
+    } else if (key == "TIME_SMOOTH_WIDTH") {
+      blk.wse_time_smooth_width = clamped(read_int(d, cards), 0, 9);
+    } else if (space_iter_key(key)) {
+      blk.wse_space_smooth_iter = read_int(d, cards);
+    } else if (space_width_key(key)) {
+      blk.wse_space_smooth_width = even_width(read_int(d, cards));
+    } else if (key_is(key, {"WSE_OFFSET", "OFFSET_WSE", "OFFSET"})) {
+      card_scalar(d, cards, "m", "m", blk.wse_offset);
+    } else if (key_is(key, {"WSE_ADJUSTMENT", "ADJUSTMENT", "WIND_WAVE_CORRECTION", "WIND_WAVE_ADJUSTMENT",
+                            "CORRECTION"})) {
+      card_boolean(d, cards, blk.wse_corr_on);
+    } else if (key == "WSE_GRADIENTS") {
+      free_input in(cards.line());
+      in.start_read();
+      std::string k;
+      double gx = 0.0, gy = 0.0;
+      int status = in.item(k);
+      if (status == read_ok) status = in.item(gx);
+      if (status == read_ok && !in.slash_ended()) status = in.item(gy);
+      if (status == read_ok && in.slash_ended()) status = read_end;
+      if (status != read_ok) card_value_error(d, cards.line(), status);
+      const double t = static_cast<double>(run.grid.grid_angle) * 3.14159265358979323846 / 180.0;
+      blk.wse_grad_x = static_cast<real>(gx * std::cos(t) + gy * std::sin(t));
+      blk.wse_grad_y = static_cast<real>(gy * std::cos(t) - gx * std::sin(t));
+    } else if (key == "WSE_CONSTITUENTS") {
+      std::string w;
+      card_word(d, cards, w, option_word_length);
+      if (key_is(w, {"TIDAL_CONSTITUENTS", "TIDAL"})) {
+        blk.bnd_type = 2;
+        blk.nodal_on = true;
+        blk.wse_key = bnd_wse_source::constituents;
+      } else if (key_is(w, {"HARMONIC_CONSTITUENTS", "HARMONIC"})) {
+        blk.bnd_type = 2;
+        blk.nodal_on = false;
+        blk.wse_key = bnd_wse_source::constituents;
+      } else if (w == "TIDAL_DATABASE") {
+        if (blk.bnd_type != 10) blk.bnd_type = 9;
+        blk.wse_key = bnd_wse_source::tidal_database;
+      } else {
+        diag_error(d, "Invalid value for card WSE_CONSTITUENTS", "  Valid options are:", "    TIDAL_CONSTITUENTS",
+                   "    HARMONIC_CONSTITUENTS", "    TIDAL_DATABASE");
+      }
+    }
+  });
+}
+
+void bnd_read_vel_block(model_run& run, card_stream& cards, bnd_block& blk) {
+  diag_state& d = run.diag;
+  blk.bnd_type = 0;
+  read_sub_block(d, cards, {"VEL_END", "VEL_BOUNDARY_END", "VEL_FORCING_END"}, [&](const std::string& key) {
+    if (key_is(key, {"VEL_DATA", "VEL_DATASET", "DATASET", "DATA", "CURVES"})) {
+      card_dataset(d, cards, run.files.params_file, run.files.flow_path, blk.vel_data_file, blk.vel_data_path);
+      blk.bnd_type = 5;
+      blk.vel_key = bnd_vel_source::dataset;
+    } else if (key_is(key, {"VEL_NEST", "VEL_PARENT", "SIMULATION", "SOLUTION", "VEL_SOLUTION"})) {
+      blk.bnd_type = 8;
+      blk.vel_key = bnd_vel_source::nest;
+    } else if (key_is(key, {"VEL_OUTPUT", "OUT", "OUTPUT"})) {
+      card_boolean(d, cards, blk.vel_output);
+    } else if (key_is(key, {"VEL_OUTPUT_FILE", "OUTPUT_FILE"})) {
+      card_word(d, cards, blk.vel_data_file);
+      blk.vel_output = true;
+    } else if (key_is(key, {"TEMPORAL_INTERPOLATION_ORDER", "ORDER", "ORDER_INTERP"})) {
+      blk.vel_order = clamped(read_int(d, cards), 1, 3);
+    } else if (key == "TIME_SMOOTH_ITER") {
+      blk.vel_time_smooth_iter = clamped(read_int(d, cards), 0, 10);
+    } else if (key == "TIME_SMOOTH_WIDTH") {
+      blk.vel_time_smooth_width = clamped(read_int(d, cards), 0, 9);
+    } else if (space_iter_key(key)) {
+      blk.vel_space_smooth_iter = read_int(d, cards);
+    } else if (space_width_key(key)) {
+      blk.vel_space_smooth_width = even_width(read_int(d, cards));
+    } else if (key == "VEL_CONSTITUENTS") {
+      std::string w;
+      card_word(d, cards, w, option_word_length);
+      if (w != "TIDAL_DATABASE") {
+        diag_error(d, "Invalid value for card VEL_CONSTITUENTS", "  Only valid options is:", "    TIDAL_DATABASE");
+      }
+      blk.bnd_type = 9;
+      blk.vel_key = bnd_vel_source::tidal_database;
+    }
+  });
+}
+
+}  // namespace xur

@@ -1,0 +1,419 @@
+// The sub-block readers of a boundary block: keywords and their synonyms,
+// clamps, units, turns into the grid frame, the type the block is left
+// with, and the stops.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "boundary/setup/bnd_block.h"
+#include "boundary/setup/bnd_lists.h"
+#include "frame/card_values.h"
+#include "frame/dates.h"
+#include "support/captured_run.h"
+
+using namespace xur;
+using xur::test::captured_run;
+
+namespace {
+
+using reader = void (*)(model_run&, card_stream&, bnd_block&);
+
+struct BndSubBlocks : ::testing::Test, captured_run {
+  card_stream cards;
+  BndSubBlocks() {
+    run->grid.grid_angle = 30.0f;  // a GRID_ANGLE card of 330
+    run->clock.start_year = 2014;
+  }
+  // Reads the sub-block in `text` (its first line the begin line) into
+  // `blk`, as the block reader does after its own lines.
+  void read_into(bnd_block& blk, reader r, const std::string& text) {
+    cards.open_text(text, "case.xrcards");
+    cards.next_line();
+    r(*run, cards, blk);
+  }
+  bnd_block read(reader r, const std::string& text) {
+    bnd_block blk;
+    bnd_block_default(blk);
+    read_into(blk, r, text);
+    return blk;
+  }
+  void stops(reader r, const std::string& text, const std::vector<std::string>& lines) {
+    console.out.str("");
+    EXPECT_THROW(read(r, text), fatal_stop) << text;
+    EXPECT_TRUE(console_has(lines)) << text << "\n" << console.out.str();
+  }
+};
+
+std::string flux(const std::string& body) { return "FLUX_BEGIN\n" + body + "FLUX_END\n"; }
+std::string wse(const std::string& body) { return "WSE_BEGIN\n" + body + "WSE_END\n"; }
+std::string vel(const std::string& body) { return "VEL_BEGIN\n" + body + "VEL_END\n"; }
+std::string tidal(const std::string& body) { return "TIDAL_BEGIN\n" + body + "TIDAL_END\n"; }
+std::string harmonic(const std::string& body) { return "HARMONIC_BEGIN\n" + body + "HARMONIC_END\n"; }
+std::string parent(const std::string& body) { return "PARENT_BEGIN\n" + body + "PARENT_END\n"; }
+std::string tdb(const std::string& body) { return "TIDAL_DATABASE_BEGIN\n" + body + "TIDAL_DATABASE_END\n"; }
+
+TEST_F(BndSubBlocks, FluxValuesUnitsAndClamps) {
+  bnd_block b = read(bnd_read_flux_block, flux("FLUX_CONSTANT 250 ft^3/s\n"));
+  EXPECT_EQ(b.flux_const, 250.0f);
+  EXPECT_EQ(b.flux_units, 2);
+  EXPECT_EQ(b.data_kind, 1);
+  EXPECT_EQ(b.bnd_type, 1);
+  EXPECT_EQ(read(bnd_read_flux_block, flux("FLUX_CONSTANT 250 ft^3/s\nFLUX_UNITS m^3/s\n")).flux_units, 1);
+  EXPECT_EQ(read(bnd_read_flux_block, flux("FLUX_UNITS ft^3/s/cell\nVALUE 1\n")).flux_units, 3);
+  EXPECT_EQ(read(bnd_read_flux_block, flux("FLUX_UNITS ft^3/s\nFLUX_CONSTANT 100 ! inflow\n")).flux_units, 0);
+
+  struct {
+    const char* line;
+    std::function<double(const bnd_block&)> field;
+    double expected;
+  } cases[] = {
+      {"CONVEYANCE 0.2", [](const bnd_block& x) { return x.conveyance; }, 0.5},
+      {"CONVEYANCE_COEF 3", [](const bnd_block& x) { return x.conveyance; }, 1.0},
+      {"ORDER 7", [](const bnd_block& x) { return x.flux_order; }, 3},
+      {"ORDER_INTERP 0", [](const bnd_block& x) { return x.flux_order; }, 1},
+      {"TIME_SMOOTH_ITER 5", [](const bnd_block& x) { return x.flux_time_smooth_iter; }, 3},
+      {"TIME_SMOOTH_WIDTH 12", [](const bnd_block& x) { return x.flux_time_smooth_width; }, 9},
+      // 90 - 30 - 100 = -40, brought to 320; 90 - 30 + 300 = 360 is kept.
+      {"INFLOW_DIRECTION 100", [](const bnd_block& x) { return x.inflow_dir; }, 320.0},
+      {"POSITIVE_FLOW_DIRECTION -300", [](const bnd_block& x) { return x.inflow_dir; }, 360.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const bnd_block x = read(bnd_read_flux_block, flux("FLUX_CONSTANT 1\n" + std::string(c.line) + "\n"));
+    EXPECT_NEAR(c.field(x), c.expected, 1e-4);
+  }
+  // A curve from the model parameters file.
+  run->files.params_file = "model_mp.h5";
+  b = read(bnd_read_flux_block, flux("FLUX_CURVE Flux/West\n"));
+  EXPECT_EQ(b.data_kind, 2);
+  EXPECT_EQ(b.flux_data_file, "model_mp.h5");
+  EXPECT_EQ(b.flux_data_path, "Flux/West");
+}
+
+TEST_F(BndSubBlocks, FluxStops) {
+  stops(bnd_read_flux_block, flux("FLUX_CONSTANT 250 cfs\n"),
+        {"ERROR: Unrecognized Flux Units", " Optional units are:", "  CUBIC_METERS_PER_SECOND_PER_CELL",
+         "  CUBIC_METERS_PER_SECOND_PER_BOUNDARY", "  CUBIC_FEET_PER_SECOND_PER_BOUNDARY"});
+  stops(bnd_read_flux_block, flux("FLUX_UNITS m^3/s\nCONVEYANCE 0.7\n"),
+        {"ERROR: Input flux data must be specified for flux block"});
+  // A bare constant is no constant.
+  stops(bnd_read_flux_block, flux("FLUX_CONSTANT\n"), {"ERROR: Invalid Card Specification:", "FLUX_CONSTANT"});
+  stops(bnd_read_flux_block, flux("FLUX_CONSTANT many\n"),
+        {"ERROR: Invalid Card Specification:", "FLUX_CONSTANT many", "  Invalid Card Value"});
+}
+
+TEST_F(BndSubBlocks, SubBlocksReadToTheirEndLine) {
+  // Comments and unknown lines take no room: twelve constituents and both
+  // units lines are all kept, and the reader stops on its end line.
+  std::string body = "AMPLITUDE_UNITS m\nPHASE_UNITS deg\n! a comment\n";
+  const char* names[] = {"M2", "S2", "N2", "K1", "M4", "O1", "M6", "MK3", "S4", "MN4", "NU2", "S6"};
+  for (const char* n : names) body += std::string("CONSTITUENT ") + n + " 0.1 10\n";
+  cards.open_text(tidal(body) + "BOUNDARY_END\n");
+  cards.next_line();
+  bnd_block b;
+  bnd_block_default(b);
+  bnd_read_tidal_block(*run, cards, b);
+  EXPECT_EQ(b.ncons, 12);
+  EXPECT_EQ(b.con_name(12), "S6");
+  ASSERT_TRUE(cards.next_line());
+  EXPECT_EQ(cards.keyword(), "BOUNDARY_END");
+
+  stops(bnd_read_wse_block, "WSE_FORCING_BEGIN\nWSE_CONSTANT 1\nBOUNDARY_END\n",
+        {"ERROR: Missing end of boundary sub-block WSE_FORCING_BEGIN", "  BOUNDARY_END came before it"});
+  stops(bnd_read_vel_block, "VEL_BEGIN\nVEL_NEST\n",
+        {"ERROR: Missing end of boundary sub-block VEL_BEGIN", "  The card file ended before it"});
+}
+
+TEST_F(BndSubBlocks, WaterLevelDataKeywordsSetTheType) {
+  run->files.params_file = "model_mp.h5";
+  struct {
+    const char* line;
+    int type;
+    bool nodal;
+    bnd_wse_source key;
+  } cases[] = {
+      {"WSE_CONSTANT 0.5", 3, false, bnd_wse_source::single},
+      {"WSE_CURVE Levels/West", 3, false, bnd_wse_source::single},
+      {"WSE_DATASET Levels/Cells", 4, false, bnd_wse_source::dataset},
+      {"WSE_NEST", 7, false, bnd_wse_source::nest},
+      {"WSE_CONSTITUENTS TIDAL", 2, true, bnd_wse_source::constituents},
+      {"WSE_CONSTITUENTS HARMONIC", 2, false, bnd_wse_source::constituents},
+      {"WSE_CONSTITUENTS TIDAL_DATABASE", 9, true, bnd_wse_source::tidal_database},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const bnd_block b = read(bnd_read_wse_block, wse(std::string(c.line) + "\n"));
+    EXPECT_EQ(b.bnd_type, c.type);
+    EXPECT_EQ(b.nodal_on, c.nodal);
+    EXPECT_EQ(b.wse_key, c.key);
+  }
+  bnd_block b = read(bnd_read_wse_block, wse("WSE_CONSTANT 0.5\n"));
+  EXPECT_EQ(b.wse_const, 0.5f);
+  EXPECT_EQ(b.wse_order, 0);
+  EXPECT_EQ(read(bnd_read_wse_block, wse("WSE_CONSTANT 0.5\nTIME_INTERP_ORDER 2\n")).wse_order, 2);
+  EXPECT_NEAR(read(bnd_read_wse_block, wse("VALUE 2 ft\n")).wse_const, 0.6096f, 1e-6f);
+  EXPECT_NEAR(read(bnd_read_wse_block, wse("WSE_NEST\nOFFSET 1 ft\n")).wse_offset, 0.3048f, 1e-6f);
+
+  stops(bnd_read_wse_block, wse("WSE_CONSTITUENTS tidal\n"),
+        {"ERROR: Invalid value for card WSE_CONSTITUENTS", "  Valid options are:", "    TIDAL_CONSTITUENTS",
+         "    HARMONIC_CONSTITUENTS", "    TIDAL_DATABASE"});
+}
+
+TEST_F(BndSubBlocks, WaterLevelSmoothingGradientsAndEcho) {
+  struct {
+    const char* line;
+    std::function<int(const bnd_block&)> field;
+    int expected;
+  } cases[] = {
+      {"TIME_SMOOTH_ITER 12", [](const bnd_block& x) { return x.wse_time_smooth_iter; }, 10},
+      {"TIME_SMOOTH_ITER 5", [](const bnd_block& x) { return x.wse_time_smooth_iter; }, 5},
+      {"TIME_SMOOTH_WIDTH -2", [](const bnd_block& x) { return x.wse_time_smooth_width; }, 0},
+      {"SMOOTHING_WIDTH 3", [](const bnd_block& x) { return x.wse_space_smooth_width; }, 4},
+      {"SPACAIAL_SMOOTHING_WIDTH 4", [](const bnd_block& x) { return x.wse_space_smooth_width; }, 4},
+      {"SPACIAL_SMOOTHING_ITERATIONS 25", [](const bnd_block& x) { return x.wse_space_smooth_iter; }, 25},
+      {"TIME_INTERP_ORDER 9", [](const bnd_block& x) { return x.wse_order; }, 3},
+      {"WIND_WAVE_CORRECTION OFF", [](const bnd_block& x) { return x.wse_corr_on; }, 0},
+      {"WSE_OUTPUT ON", [](const bnd_block& x) { return x.wse_output; }, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(c.field(read(bnd_read_wse_block, wse("WSE_NEST\n" + std::string(c.line) + "\n"))), c.expected);
+  }
+  // (gx cos t + gy sin t, gy cos t - gx sin t) at t = 90 degrees.
+  run->grid.grid_angle = 90.0f;
+  bnd_block b = read(bnd_read_wse_block, wse("WSE_CONSTANT 0\nWSE_GRADIENTS 1 0\n"));
+  EXPECT_NEAR(b.wse_grad_x, 0.0f, 1e-7f);
+  EXPECT_NEAR(b.wse_grad_y, -1.0f, 1e-7f);
+  stops(bnd_read_wse_block, wse("WSE_GRADIENTS 1\n"), {"ERROR: Invalid Card Specification:", "WSE_GRADIENTS 1"});
+
+  b = read(bnd_read_wse_block, wse("WSE_NEST\nWSE_OUTPUT_FILE echo/w1.tsd\n"));
+  EXPECT_EQ(b.wse_data_file, "echo/w1.tsd");
+  EXPECT_TRUE(b.wse_output);
+}
+
+TEST_F(BndSubBlocks, Velocity) {
+  run->files.params_file = "model_mp.h5";
+  struct {
+    const char* line;
+    int type;
+    bnd_vel_source key;
+  } cases[] = {
+      {"VEL_DATASET Vel/Cells", 5, bnd_vel_source::dataset},
+      {"VEL_NEST", 8, bnd_vel_source::nest},
+      {"VEL_CONSTITUENTS TIDAL_DATABASE", 9, bnd_vel_source::tidal_database},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const bnd_block b = read(bnd_read_vel_block, vel(std::string(c.line) + "\n"));
+    EXPECT_EQ(b.bnd_type, c.type);
+    EXPECT_EQ(b.vel_key, c.key);
+  }
+  bnd_block b = read(bnd_read_vel_block, vel("VEL_NEST\nORDER 5\nTIME_SMOOTH_ITER 5\nSMOOTH_WIDTH 7\n"
+                                             "OUTPUT_FILE \"echo dir/v1.tsd\"\n"));
+  EXPECT_EQ(b.vel_order, 3);
+  EXPECT_EQ(b.vel_time_smooth_iter, 5);
+  EXPECT_EQ(b.vel_space_smooth_width, 8);
+  EXPECT_EQ(b.vel_data_file, "echo dir/v1.tsd");
+  EXPECT_TRUE(b.vel_output);
+  stops(bnd_read_vel_block, vel("VEL_CONSTITUENTS HARMONIC\n"),
+        {"ERROR: Invalid value for card VEL_CONSTITUENTS", "  Only valid options is:", "    TIDAL_DATABASE"});
+
+  // The data keywords of both sub-blocks stay known whatever their order.
+  bnd_block both;
+  bnd_block_default(both);
+  read_into(both, bnd_read_vel_block, vel("VEL_DATASET Vel/Cells\n"));
+  read_into(both, bnd_read_wse_block, wse("WSE_DATASET Levels/Cells\n"));
+  EXPECT_EQ(both.bnd_type, 4);
+  EXPECT_EQ(both.wse_key, bnd_wse_source::dataset);
+  EXPECT_EQ(both.vel_key, bnd_vel_source::dataset);
+}
+
+TEST_F(BndSubBlocks, TidalConstituents) {
+  // Schureman: M2 28.9841042 and K1 15.0410686 degrees per hour.
+  bnd_block b = read(bnd_read_tidal_block, tidal("CONSTITUENT M2 0.5 120\nCONSTITUENT m2 9 9\n"
+                                                 "CONSTITUENT K1 0.2 30\n"));
+  ASSERT_EQ(b.ncons, 2);
+  EXPECT_EQ(b.bnd_type, 2);
+  EXPECT_TRUE(b.nodal_on);
+  EXPECT_EQ(b.wse_key, bnd_wse_source::constituents);
+  EXPECT_EQ(b.con_name(1), "M2");
+  EXPECT_EQ(b.con_name(2), "K1");
+  EXPECT_NEAR(b.amp(1), 0.5f, 1e-7f);
+  EXPECT_NEAR(b.amp(2), 0.2f, 1e-7f);
+  EXPECT_NEAR(b.phase(1), 2.0943952, 2.0943952 * 1e-6);
+  EXPECT_NEAR(b.phase(2), 0.5235988, 0.5235988 * 1e-6);
+  EXPECT_NEAR(b.speed(1), 0.5058681, 0.5058681 * 1e-6);
+  EXPECT_NEAR(b.speed(2), 0.2625162, 0.2625162 * 1e-6);
+  EXPECT_NEAR(b.nodal_factor(1), 1.031, 1e-3);
+  EXPECT_NEAR(b.nodal_factor(2), 0.908, 1e-3);
+  EXPECT_NEAR(b.eq_arg(1), 0.1864361, 1e-5);
+  EXPECT_NEAR(b.eq_arg(2), 0.2840349, 1e-5);
+
+  b = read(bnd_read_tidal_block, tidal("CONSTITUENT XX 1 2\n"));
+  EXPECT_EQ(b.bnd_type, 2);
+  EXPECT_EQ(b.ncons, 0);
+  // LAMBDA2 arrives as LAMBDA (6 characters), which is no table name.
+  EXPECT_EQ(read(bnd_read_tidal_block, tidal("CONSTITUENT LAMBDA2 1 2\n")).ncons, 0);
+
+  b = read(bnd_read_tidal_block, tidal("AMPLITUDE_UNITS ft\nPHASE_UNITS rad\nCONSTITUENT M2 1.0 0.25\n"));
+  EXPECT_NEAR(b.amp(1), 0.3048f, 1e-7f);
+  EXPECT_NEAR(b.phase(1), 0.25f, 1e-7f);
+
+  // 90 - 0 - 90 = 0; 90 - 0 - 180 = -90, brought to 270 degrees.
+  run->grid.grid_angle = 0.0f;
+  EXPECT_NEAR(read(bnd_read_tidal_block, tidal("INCIDENT_ANGLE 90\n")).incident_dir, 0.0f, 1e-7f);
+  EXPECT_NEAR(read(bnd_read_tidal_block, tidal("INCIDENT_DIRECTION 180\n")).incident_dir, 4.712389f, 1e-6f);
+
+  stops(bnd_read_tidal_block, tidal("AMPLITUDE_UNITS fathom\nCONSTITUENT M2 1 0\n"), {});
+  stops(bnd_read_tidal_block, tidal("CONSTITUENT M2 1\n"), {"ERROR: Invalid Card Specification:", "CONSTITUENT M2 1"});
+}
+
+TEST_F(BndSubBlocks, HarmonicConstituents) {
+  bnd_block b;
+  bnd_block_default(b);
+  read_into(b, bnd_read_tidal_block, tidal("CONSTITUENT M2 1 0\nCONSTITUENT S2 1 0\n"));
+  read_into(b, bnd_read_harmonic_block, harmonic("HARMONIC 28.984 0.5 45\n"));
+  ASSERT_EQ(b.ncons, 1);
+  EXPECT_EQ(b.bnd_type, 2);
+  EXPECT_FALSE(b.nodal_on);
+  EXPECT_NEAR(b.speed(1), 0.5058662, 0.5058662 * 1e-6);
+  EXPECT_NEAR(b.amp(1), 0.5f, 1e-7f);
+  EXPECT_NEAR(b.phase(1), 0.7853982, 0.7853982 * 1e-6);
+  EXPECT_EQ(b.con_name.size(), 0);
+  EXPECT_EQ(b.nodal_factor.size(), 0);
+
+  b = read(bnd_read_harmonic_block, harmonic("SPEED_UNITS rad\nAMPLITUDE_UNITS ft\nCONSTITUENT 0.5 2 1.5\n"));
+  EXPECT_NEAR(b.speed(1), 0.5f, 1e-7f);
+  EXPECT_NEAR(b.amp(1), 0.6096f, 1e-6f);
+}
+
+TEST_F(BndSubBlocks, ParentFilesAndStart) {
+  bnd_block b = read(bnd_read_parent_block, parent("SOLUTION_FILE p_sol.h5\nVEL_FILE p_vel.h5\n"));
+  EXPECT_EQ(b.parent.wse_file, "p_sol.h5");
+  EXPECT_EQ(b.parent.vel_file, "p_vel.h5");
+  b = read(bnd_read_parent_block, parent("SOL_FILE p_sol.h5\nGRID_FILE p_grid.h5\n"));
+  EXPECT_EQ(b.parent.vel_file, "p_sol.h5");
+  EXPECT_EQ(b.parent.grid_file, "p_grid.h5");
+
+  // The parent's order overrides the water-level sub-block's.
+  b = read(bnd_read_wse_block, wse("WSE_NEST\nTIME_INTERP_ORDER 1\n"));
+  read_into(b, bnd_read_parent_block, parent("ORDER 5\n"));
+  EXPECT_EQ(b.wse_order, 3);
+
+  // Only the form given is stored; the set-up derives the other.
+  b = read(bnd_read_parent_block, parent("RELATIVE_START_TIME 1\nPARENT_STARTING_DATE_TIME 2010-01-04 06:30:00\n"));
+  EXPECT_NEAR(b.parent.start_day, 40182.2708f, 0.01f);
+  EXPECT_EQ(b.parent.start_hours, -999.0f);
+  b = read(bnd_read_parent_block, parent("START_DATE_TIME 2010-01-04 06:30:00\nRELATIVE_START_TIME 6\n"));
+  EXPECT_EQ(b.parent.start_hours, 6.0f);
+  EXPECT_EQ(b.parent.start_day, -999.0f);
+  EXPECT_EQ(read(bnd_read_parent_block, parent("REFERENCE_TIME 30 min\n")).parent.start_hours, 0.5f);
+
+  b = read(bnd_read_parent_block, parent("HORIZONTAL_PROJECTION_BEGIN\nDATUM NAD83\nSYSTEM GEOGRAPHIC\n"
+                                         "UNITS DEGREES\nHORIZONTAL_PROJECTION_END\nCTL_FILE p.xrcards\n"));
+  EXPECT_EQ(b.parent.proj.hdatum, 1);
+  EXPECT_EQ(b.parent.proj.hsystem, 0);
+  EXPECT_EQ(b.parent.ctl_file, "p.xrcards");
+  stops(bnd_read_parent_block, parent("STARTING_DATE_TIME soon\n"), {"ERROR: Could not read date:", "STARTING_DATE_TIME soon"});
+}
+
+TEST_F(BndSubBlocks, ParentDatasetsFindTheirFilesAcrossBlocks) {
+  dir.write("runs/parent/p_wse.h5", "");
+  const std::string parent_dir = dir.path() + "/runs/parent/";
+  bnd_block b = read(bnd_read_parent_block, parent("CONTROL_FILE " + parent_dir + "p.xrcards\n"
+                                                   "PARAMS_FILE " + parent_dir + "p_mp.h5\n"));
+  EXPECT_EQ(run->bnd.parent_dir, parent_dir);
+  EXPECT_EQ(b.parent.ctl_file, parent_dir + "p.xrcards");
+  // A later block: the file beside the control file, and the parameters
+  // file as the default file of a bare dataset path.
+  b = read(bnd_read_parent_block, parent("WSE_DATASET p_wse.h5 Datasets/WSE\nVEL_DATASET Datasets/Vel\n"));
+  EXPECT_EQ(b.parent.wse_file, parent_dir + "p_wse.h5");
+  EXPECT_EQ(b.parent.wse_path, "Datasets/WSE");
+  EXPECT_EQ(b.parent.vel_file, parent_dir + "p_mp.h5");
+  EXPECT_EQ(b.parent.vel_path, "Datasets/Vel");
+}
+
+TEST_F(BndSubBlocks, TidalDatabase) {
+  bnd_block b = read(bnd_read_tdb_block, tdb(""));
+  EXPECT_EQ(b.tdb_space_smooth_iter, -999);
+  EXPECT_EQ(b.tdb_space_smooth_width, -999);
+  EXPECT_EQ(b.tdb_ncons, 0);
+
+  b = read(bnd_read_tdb_block, tdb("CONSTITUENTS 3 M2 S2 K1\nNAME EC2001\nSMOOTH_WIDTH 5\nSMOOTHING_ITER 2\n"));
+  ASSERT_EQ(b.tdb_ncons, 3);
+  EXPECT_EQ(b.tdb_con_names(3), "K1");
+  EXPECT_EQ(b.tdb_name, "EC2001");
+  EXPECT_EQ(b.tdb_space_smooth_width, 6);
+  EXPECT_EQ(b.tdb_space_smooth_iter, 2);
+  EXPECT_EQ(read(bnd_read_tdb_block, tdb("CONSTITUENTS 0\n")).tdb_ncons, 0);
+  EXPECT_EQ(read(bnd_read_tdb_block, tdb("CONSTITUENTS -2\n")).tdb_con_names.size(), 0);
+  // Names run on over the next line; a second list replaces the first.
+  b = read(bnd_read_tdb_block, tdb("CONSTITUENTS 1 Q1\nCONSTITUENTS 4 M2 S2\nK1 O1\nDATABASE_NAME LEPROVOST\n"));
+  ASSERT_EQ(b.tdb_ncons, 4);
+  EXPECT_EQ(b.tdb_con_names(1), "M2");
+  EXPECT_EQ(b.tdb_con_names(4), "O1");
+  EXPECT_EQ(b.tdb_name, "LEPROVOST");
+  stops(bnd_read_tdb_block, tdb("CONSTITUENTS 4 M2 S2\nNAME EC2001\n"),
+        {"ERROR: Invalid Card Specification:", "CONSTITUENTS 4 M2 S2", "  Missing Card Value"});
+  stops(bnd_read_tdb_block, tdb("CONSTITUENTS 2 M2\n"),
+        {"ERROR: Invalid Card Specification:", "CONSTITUENTS 2 M2", "  Missing Card Value"});
+
+  struct {
+    const char* line;
+    const char* path;
+  } paths[] = {
+      {"TIDAL_DATABASE_PATH db/tides", "db/tides/"},
+      {"DATABASE_PATH db\\tides\\", "db\\tides\\"},
+      {"PATH db/tides/", "db/tides/"},
+      {"PATH \"my db/tides\"", "my db/tides/"},
+  };
+  for (const auto& p : paths) {
+    SCOPED_TRACE(p.line);
+    EXPECT_EQ(read(bnd_read_tdb_block, tdb(std::string(p.line) + "\n")).tdb_path, p.path);
+  }
+}
+
+TEST(BndTdbRecords, AppendStoresTheDefaults) {
+  bnd_lists b;
+  bnd_add_tdb_wse(b);
+  tdb_wse_bnd_record& r = b.tdb_wse_bnd(1);
+  EXPECT_TRUE(r.wse_corr_on);
+  EXPECT_EQ(r.wse_offset, 0.0f);
+  EXPECT_EQ(r.space_smooth_iter, 0);
+  EXPECT_EQ(r.space_smooth_width, 0);
+  EXPECT_FALSE(r.wse_out_on);
+  EXPECT_EQ(r.db_proj.hdatum, 2);
+  EXPECT_EQ(r.db_proj.hsystem, 22);
+  bnd_add_tdb_wse_vel(b);
+  EXPECT_FALSE(b.tdb_wse_vel_bnd(1).wse_corr_on);
+  EXPECT_FALSE(b.tdb_wse_vel_bnd(1).vel_out_on);
+  EXPECT_EQ(b.tdb_wse_vel_bnd(1).db_proj.hunits, 2);
+
+  // The first record, filled, keeps everything when the list grows.
+  r.db_name = "EC2001";
+  r.db_path = "db/";
+  r.db_proj.hdatum = 1;
+  r.db_proj.hsystem = 0;
+  r.wse_out_on = true;
+  r.nlisted = 1;
+  r.listed_names = std::make_shared<array1<std::string>>(1, "M2");
+  r.ncons = 1;
+  r.amp = std::make_shared<array2<real>>(3, 1);
+  const array2<real>* amp = r.amp.get();
+  bnd_add_tdb_wse(b);
+  ASSERT_EQ(b.ntdb_wse, 2);
+  const tdb_wse_bnd_record& first = b.tdb_wse_bnd(1);
+  EXPECT_EQ(first.db_name, "EC2001");
+  EXPECT_EQ(first.db_path, "db/");
+  EXPECT_EQ(first.db_proj.hdatum, 1);
+  EXPECT_TRUE(first.wse_out_on);
+  EXPECT_EQ((*first.listed_names)(1), "M2");
+  EXPECT_EQ(first.amp.get(), amp);
+  EXPECT_EQ(b.tdb_wse_bnd(2).db_proj.hdatum, 2);
+}
+
+}  // namespace

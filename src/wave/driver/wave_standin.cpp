@@ -22,8 +22,6 @@ bool read_boundary_points(model_run& run) {
   return true;
 }
 
-void read_pass_fields(model_run&) {}
-
 void set_pass_cells(model_run&) {}
 
 // What the later steps of the pass rely on: the wind direction in radians.

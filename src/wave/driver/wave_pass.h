@@ -74,7 +74,7 @@ struct wave_pass {
   bool bref_on = false;         // the backward reflection list is in use (iarkr > 0)
 
   // The regrouped frequency axis.
-  array1<real> spec_1d = array1<real>(wave_max_freqs + 2);  // sum over the direction bins per frequency
+  array1<real> spec_1d = array1<real>(wave_max_freqs);  // sum over the direction bins per frequency
   int peak_index = 0;        // frequency bin of the peak of spec_1d
   real hs_in = 0.0f;         // m, hs_incident before the regrouping
   array1<real> row_height_ref = array1<real>(wave_max_cells);  // m, the incident height carried by each row

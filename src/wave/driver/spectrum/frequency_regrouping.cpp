@@ -155,7 +155,7 @@ void fold_tails(model_run& run, regroup_state& s) {
 
   const int kept = last - first + 1;
   if (kept >= p.nf) {
-    wave_console(run, {"NO CHANGE OF INPUT SPECTRUM"});
+    wave_console(run, {ff::list() << "NO CHANGE OF INPUT SPECTRUM"});
     return;
   }
   ff::list freqs, spec;
@@ -284,7 +284,7 @@ void inflate_weak_sea(model_run& run, const bin_sums& sums) {
                     std::fabs(std::sin(dir));
   if (!(hmax > p.hs_incident)) return;
   wave_console(run, {ff::list() << "Max Windwave(m) =" << hmax << "m, wind speed =" << u,
-                     "*** Inflat incident wave ***"});
+                     ff::list() << "*** Inflat incident wave ***"});
   const real scale = (hmax / p.hs_incident) * (hmax / p.hs_incident);
   for (real& v : p.spec_density.vec()) v *= scale;
   p.hs_incident = hmax;

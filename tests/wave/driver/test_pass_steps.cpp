@@ -316,3 +316,17 @@ TEST_F(PassSteps, StrongWindAddsTailBinsAndSetsTheBreakingFormula) {
   EXPECT_NEAR(f.back(), 0.35, 1e-6);
   EXPECT_EQ(run->wave.options.iwvbk, 2);
 }
+
+TEST_F(PassSteps, OverfullForwardListStopsOnlyWithItsOption) {
+  // Land every third row: the rows beside it give about 19000 forward cells.
+  const std::string depth = depth_file(200, 150, [](int, int j) { return j % 3 == 0 ? -1.0 : 6.0; });
+  const std::string spectrum = spectrum_file(four_freqs, 35, 1, "0 0 0 0", {0.0, 57.3, 0.0, 0.0});
+  for (int iark : {0, 1}) {
+    fresh_run(1);
+    pass_case("1 !iprp\n" + std::to_string(iark) + " !iark\n", depth, spectrum);
+    EXPECT_EQ(run_wave(), iark) << console.out.str();
+    if (iark == 0) EXPECT_EQ(run->wave.cell_lists.n_fwd_reflection, 10000) << "the list keeps its room";
+    EXPECT_EQ(console_has(" Total forward reflection cells >       10000"), iark == 1) << console.out.str();
+    EXPECT_EQ(console_has("allowed -- Stop run"), iark == 1);
+  }
+}

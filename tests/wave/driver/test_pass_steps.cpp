@@ -325,7 +325,9 @@ TEST_F(PassSteps, OverfullForwardListStopsOnlyWithItsOption) {
     fresh_run(1);
     pass_case("1 !iprp\n" + std::to_string(iark) + " !iark\n", depth, spectrum);
     EXPECT_EQ(run_wave(), iark) << console.out.str();
-    if (iark == 0) EXPECT_EQ(run->wave.cell_lists.n_fwd_reflection, 10000) << "the list keeps its room";
+    if (iark == 0) {
+      EXPECT_EQ(run->wave.cell_lists.n_fwd_reflection, 10000) << "the list keeps its room";
+    }
     EXPECT_EQ(console_has(" Total forward reflection cells >       10000"), iark == 1) << console.out.str();
     EXPECT_EQ(console_has("allowed -- Stop run"), iark == 1);
   }

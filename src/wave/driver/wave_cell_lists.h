@@ -46,6 +46,8 @@ struct mound_cell {  // structure types 4 and 5: bottom-mound breakwaters
   int j = 0;
   int type = 0;
   real crest = 0.0f;  // m, crest elevation (negative when submerged)
+  real depth = 0.0f;  // m, water depth over the crest in the pass in hand
+  int slope = 0;      // 1 when the water level falls toward the cell's downwave neighbour in the pass
 };
 
 struct runup_cell {

@@ -50,10 +50,41 @@ struct wave_pass {
   array1<real> dy_oriented;     // m, height of each row, 1..nj [cell_dy]
   array2<int> cell_type;        // 0 land, 1 water, 2 edge row, 4 and 5 beside land, 6+ structures [wave_cell_type]
 
+  // Per-spectrum fields read for the pass (friction, mud, current and wind
+  // themselves live in wave_input_fields).
+  real fric_max = 0.0f;     // largest friction coefficient of the pass
+  double cur_index = 0.0;   // index of the current record in use (printed only)
+  double wind_index = 0.0;  // index of the wind record in use (printed only)
+  int cur_file_n1 = 0;      // column count of the current file's first record
+  int cur_file_n2 = 0;      // row count of the current file's first record
+  bool wind_cycles_skipped = false;  // the wind records of earlier steering cycles are passed
+
+  // Cells of the pass grid as the propagation reads them. Corner points are
+  // (i, j), 1..ni+1 by 1..nj+1; point (i, j) is the south-west corner of
+  // cell (i, j).
+  int first_struct_col = 10000;  // smallest pass column of a structure cell, minus 1
+  array1<int> col_flag2 = array1<int>(wave_max_cells - 1);  // 1 from the first column not uniform along the rows
+  array1<int> col_flag3 = array1<int>(wave_max_cells - 1);  // 1 from the first column whose three-column sums vary
+  array2<real> depth_corner;    // m, depth at the cell corners [depth_node]
+  array1<real> col_min_depth = array1<real>(wave_max_cells, 999.0f);  // m, smallest depth of each column
+  array2<real> cur_u_face;      // m/s, current along i at the cell corners
+  array2<real> cur_v_face;      // m/s, current along j at the cell corners
+  int deep_strip_end = 1;       // last column of the leading strip of open deep water
+  bool fref_on = false;         // the forward reflection list is in use (iark > 0)
+  bool bref_on = false;         // the backward reflection list is in use (iarkr > 0)
+
+  // The regrouped frequency axis.
+  array1<real> spec_1d = array1<real>(wave_max_freqs);  // sum over the direction bins per frequency
+  int peak_index = 0;        // frequency bin of the peak of spec_1d
+  real hs_in = 0.0f;         // m, hs_incident before the regrouping
+  array1<real> row_height_ref = array1<real>(wave_max_cells);  // m, the incident height carried by each row
+  real hs_factor = 4.0f;     // height over the square root of the energy
+
   // Scratch of the record readers, kept so that no record allocates.
   array1<real> densities = array1<real>(wave_max_freqs * wave_max_bins);  // one density block as read
   array1<real> step_depth;  // m, depths of a water-level record's time step by input cell, until committed
   array1<real> step_level;  // m, its water levels
+  array1<real> field_values;  // one field file's values (pairs for vectors) in input order
 };
 
 }  // namespace xur

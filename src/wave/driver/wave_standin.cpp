@@ -22,13 +22,6 @@ bool read_boundary_points(model_run& run) {
   return true;
 }
 
-void read_pass_fields(model_run&) {}
-
-void set_pass_cells(model_run&) {}
-
-// What the later steps of the pass rely on: the wind direction in radians.
-void regroup_frequencies(model_run& run) { run.wave.spectrum.rec_wind_dir *= run.wave.consts.deg_to_rad; }
-
 void end_spectrum_pass(model_run&, bool) {}
 
 }  // namespace xur

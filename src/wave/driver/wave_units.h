@@ -17,6 +17,7 @@ struct wave_units {
   line_reader depth;        // 15: depth file
   line_reader structures;   // 23: structures file
   line_reader wind;         // 27: wind file
+  line_reader current;      // 16: current file
   line_reader water_level;  // 21: water-level file
   line_reader spectrum2;    // 24: second spectrum file
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "wave_run_fixture.h"
@@ -73,6 +74,14 @@ struct SpectrumLoop : wave_run_fixture {
     }
     ADD_FAILURE() << "no line " << head << "\n" << console.out.str();
     return NAN;
+  }
+  // The rest of the first line that begins with `head`.
+  std::string console_line_after(const std::string& head) const {
+    for (const std::string& l : lines()) {
+      if (l.rfind(head, 0) == 0) return l.substr(head.size());
+    }
+    ADD_FAILURE() << "no line " << head;
+    return "";
   }
   int count(const std::string& line) const {
     const auto c = lines();
@@ -153,7 +162,7 @@ TEST_F(SpectrumLoop, IncidentHeightWithTheBinAndFrequencyWidths) {
   ASSERT_EQ(treat_first_spectrum(), 0) << console.out.str();
   // 4 sqrt(0.08726646 x 0.05 x 3.0): bins of 180/36 degrees, every width 0.05 Hz.
   EXPECT_NEAR(value_after(" Original 4*sqrt(E) :"), 0.45765, 1e-5);
-  EXPECT_NEAR(run->wave.pass.hs_incident, 0.457645625, 1e-6);
+  EXPECT_NEAR(run->wave.pass.hs_in, 0.457645625, 1e-6) << "the height the regrouping starts from";
   EXPECT_TRUE(console_has(" isteer,iidate =           0           0"));
   EXPECT_TRUE(console_has(text_lines{"Wave Input Index =       1", ""}));
   const wave_pass& p = run->wave.pass;
@@ -179,9 +188,9 @@ TEST_F(SpectrumLoop, IncidentHeightWithTheBinAndFrequencyWidths) {
       "df = np.empty(nf); df[1:-1] = 0.5 * (f[2:] - f[:-2]); df[0] = df[1]; df[-1] = df[-2]\n"
       "dt = 180.0 / (nd + 1) * 0.017453292\n"
       "print(4 * np.sqrt(dt * (S * df[:, None]).sum()))\n");
-  RecordProperty("jonswap_hs_model", std::to_string(run->wave.pass.hs_incident));
+  RecordProperty("jonswap_hs_model", std::to_string(run->wave.pass.hs_in));
   RecordProperty("jonswap_hs_numpy", out);
-  EXPECT_NEAR(run->wave.pass.hs_incident, std::stod(out), 1e-4);
+  EXPECT_NEAR(run->wave.pass.hs_in, std::stod(out), 1e-4);
   EXPECT_NEAR(value_after(" Original 4*sqrt(E) :"), std::stod(out), 1e-4);
 }
 
@@ -247,7 +256,7 @@ TEST_F(SpectrumLoop, WindChoosesTheCornerAndTurnsTheGrid) {
     }
     if (c.corner == 2) {
       EXPECT_TRUE(console_has(" Original 4*sqrt(E) =   0.00000000     m")) << console.out.str();
-      EXPECT_EQ(w.pass.hs_incident, 0.0f);
+      EXPECT_EQ(w.pass.hs_in, 0.0f);
     }
     dump("oriented.txt", w.pass.depth_oriented);
     const std::string out = python(
@@ -329,13 +338,13 @@ TEST_F(SpectrumLoop, FastModeWindowsOrMergesThirtyFiveBins) {
     if (m.bins == 0) {
       EXPECT_FALSE(console_has("* FAST MODE SELECTED *")) << m.nd;
       EXPECT_EQ(p.dir_last, m.nd);
-      if (m.nd == 35) unmerged = p.hs_incident;
+      if (m.nd == 35) unmerged = p.hs_in;
       continue;
     }
     EXPECT_TRUE(console_has(" New Total Direction Bins =           " + std::to_string(m.bins))) << console.out.str();
     EXPECT_EQ(p.dir_last, m.bins);
     EXPECT_EQ(p.merge_flag, 2);
-    EXPECT_NEAR(p.hs_incident, unmerged, 1e-5);
+    EXPECT_NEAR(p.hs_in, unmerged, 1e-5);
     EXPECT_NEAR(p.dir_width, M_PI / (m.bins + 1), 1e-6);
   }
 }
@@ -358,7 +367,9 @@ TEST_F(SpectrumLoop, NestingSpectrumTurnsFromTheParentAzimuth) {
     const wave_model& w = run->wave;
     const std::string line = " Child Grid total rotation bin(s) =           " + std::to_string(c.bins);
     EXPECT_TRUE(console_has(text_lines{"", line, ""})) << console.out.str();
-    const real e = 2.0f * static_cast<real>(c.hs > 0 ? std::pow(c.hs / 0.37366611, 2) : 1.0);
+    // Densities, which the regrouping has turned into bin energies S dtheta df.
+    const real e = 2.0f * static_cast<real>(c.hs > 0 ? std::pow(c.hs / 0.37366611, 2) : 1.0) * w.pass.dir_width *
+                   w.pass.freq_width(2);
     if (c.to1 == c.to2) {
       EXPECT_NEAR(w.pass.spec_density(2, c.to1), e, 1e-5 * e) << c.parent;
     } else {
@@ -368,7 +379,7 @@ TEST_F(SpectrumLoop, NestingSpectrumTurnsFromTheParentAzimuth) {
     EXPECT_EQ(w.pass.spec_density(2, 18), 0.0f);
     const real turn = c.bins == 3 ? 15.0f : 7.5f;
     EXPECT_NEAR(w.spectrum.rec_wind_dir, (30.0f + turn) * 0.017453292f, 1e-6) << "the wind turns with it";
-    EXPECT_NEAR(w.pass.hs_incident, c.hs > 0 ? c.hs : 0.37366611, 1e-5);
+    EXPECT_NEAR(w.pass.hs_in, c.hs > 0 ? c.hs : 0.37366611, 1e-5);
   }
 
   // The circular mean direction of a spread spectrum moves by the turn.
@@ -522,12 +533,15 @@ TEST_F(SpectrumLoop, EmptySpectrumWithWindBecomesAWindSea) {
   for (const sea_case& c : cases) {
     spectrum_case("0 !iprp\n", 4, 3, 5.0, spectrum_text(c.freqs, 35, {"1"}, c.wind + " 0 0", {}));
     ASSERT_EQ(treat_first_spectrum(), 0) << console.out.str();
-    const wave_pass& p = run->wave.pass;
-    EXPECT_EQ(p.nf, c.nf);
-    EXPECT_FLOAT_EQ(p.freq(1), 0.1f);
-    EXPECT_FLOAT_EQ(p.freq(p.nf), static_cast<real>(c.last));
-    EXPECT_FLOAT_EQ(run->wave.spectrum.rec_wind_speed, static_cast<real>(c.speed));
-    EXPECT_EQ(p.spec_density(c.seed, 18), 0.0001f) << "the seed in the middle bin";
+    // The spectrum as the regrouping receives it, from its first lines.
+    EXPECT_EQ(value_after(" Total frequency bin ="), c.nf);
+    std::istringstream freqs(console_line_after(" exist frequency bin ="));
+    std::vector<double> f{std::istream_iterator<double>(freqs), std::istream_iterator<double>()};
+    ASSERT_EQ(f.size(), static_cast<std::size_t>(c.nf));
+    EXPECT_FLOAT_EQ(static_cast<real>(f.front()), 0.1f);
+    EXPECT_FLOAT_EQ(static_cast<real>(f.back()), static_cast<real>(c.last));
+    EXPECT_EQ(value_after(" Peak Index="), c.seed) << "the seed is the peak";
+    EXPECT_GT(run->wave.pass.hs_in, 0.0001f) << "the seed makes the spectrum not empty";
     EXPECT_EQ(run->wave.orientation, 0) << "a wind along x keeps the lower-left corner";
   }
 }

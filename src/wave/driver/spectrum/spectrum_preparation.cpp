@@ -194,6 +194,8 @@ void calm_step(model_run& run) {
 
 }  // namespace
 
+void form_frequency_widths(wave_pass& p) { frequency_widths(p); }
+
 float active_height(const model_run& run) {
   return height_over(run.wave.pass, run.wave.pass.dir_first, run.wave.pass.dir_last);
 }

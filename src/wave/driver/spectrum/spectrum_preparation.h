@@ -18,6 +18,7 @@
 namespace xur {
 
 struct model_run;
+struct wave_pass;
 
 // Bin width, frequency widths and the incident height as read.
 void measure_incident_spectrum(model_run& run);
@@ -29,6 +30,9 @@ void shape_incident_spectrum(model_run& run);
 // writes the height line. True when the time step is calm and needs no
 // propagation: the pass grid, calm results and their lines are then set.
 bool finish_incident_spectrum(model_run& run);
+
+// The frequency widths df of the pass's frequencies.
+void form_frequency_widths(wave_pass& p);
 
 // The height of the active bins with the current widths, m.
 float active_height(const model_run& run);

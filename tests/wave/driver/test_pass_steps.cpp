@@ -1,0 +1,334 @@
+// The steps of a pass after the pass grid: friction, current and wind
+// fields brought onto it, its cell types and reflection lists, and the
+// regrouped frequency axis. Console lines as gfortran writes them; turned
+// fields against numpy's rot90 rule, heights against the energy sums.
+
+#include <cmath>
+#include <sstream>
+
+#include "wave_run_fixture.h"
+
+using namespace xur;
+using namespace xur::test;
+
+namespace {
+
+// A spectrum file of nd bins: one record per stamp with the line tail
+// "speed dir wl freq", the one-dimensional profile e1 in bin `bin`.
+std::string spectrum_file(const std::vector<double>& freqs, int nd, int records, const std::string& tail,
+                          const std::vector<double>& e1, int bin = 18) {
+  std::ostringstream s;
+  s << freqs.size() << " " << nd << "\n";
+  for (double f : freqs) s << f << " ";
+  s << "\n";
+  for (int r = 1; r <= records; ++r) {
+    s << r << " " << tail << "\n";
+    for (std::size_t i = 0; i < freqs.size(); ++i) {
+      for (int k = 1; k <= nd; ++k) s << (k == bin && i < e1.size() ? e1[i] : 0.0) << (k < nd ? " " : "\n");
+    }
+  }
+  return s.str();
+}
+
+// A field file of nx x ny cells: the header, then per row the values (or
+// pairs) of `cell`, rows from ny down; records of a current or wind file
+// begin with an index line.
+template <class F>
+std::string field_file(int nx, int ny, const std::vector<int>& indices, F cell) {
+  std::ostringstream s;
+  s << nx << " " << ny << "\n";
+  auto rows = [&]() {
+    for (int j = ny; j >= 1; --j) {
+      for (int i = 1; i <= nx; ++i) s << cell(i, j) << (i < nx ? " " : "\n");
+    }
+  };
+  if (indices.empty()) rows();
+  for (int index : indices) {
+    s << index << "\n";
+    rows();
+  }
+  return s.str();
+}
+
+// A depth file whose depth is given per cell.
+template <class F>
+std::string depth_file(int nx, int ny, F depth) {
+  std::ostringstream s;
+  s << nx << " " << ny << " 10.0\n";
+  for (int j = ny; j >= 1; --j) {
+    for (int i = 1; i <= nx; ++i) s << depth(i, j) << (i < nx ? " " : "\n");
+  }
+  return s.str();
+}
+
+const std::vector<double> four_freqs = {0.05, 0.10, 0.15, 0.20};
+
+struct PassSteps : wave_run_fixture {
+  // A wave-only case: options, depth file text and spectrum text.
+  void pass_case(const std::string& options, const std::string& depth, const std::string& spectrum) {
+    write_case(options);
+    dir.write("case.dep", depth);
+    dir.write("case.spc", spectrum);
+  }
+  // Treats the first spectrum as the first call of a coupled run, which
+  // returns with the state of its pass.
+  int treat_first_spectrum() {
+    fresh_run(3);
+    run->control.steering_cycle = 1;
+    diag_hold(run->diag);
+    const int status = run_wave();
+    diag_release(run->diag);
+    return status;
+  }
+  double value_after(const std::string& head) const {
+    for (const std::string& l : lines()) {
+      if (l.rfind(head, 0) == 0) return std::stod(l.substr(head.size()));
+    }
+    ADD_FAILURE() << "no line " << head << "\n" << console.out.str();
+    return NAN;
+  }
+  // The values of the last line that begins with `head`.
+  std::vector<double> values_after(const std::string& head) const {
+    const auto all = lines();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+      const std::string& l = *it;
+      if (l.rfind(head, 0) == 0) {
+        std::istringstream in(l.substr(head.size()));
+        std::vector<double> v;
+        for (double x; in >> x;) v.push_back(x);
+        return v;
+      }
+    }
+    ADD_FAILURE() << "no line " << head << "\n" << console.out.str();
+    return {};
+  }
+  int count_starting(const std::string& head) const {
+    int n = 0;
+    for (const std::string& l : lines()) n += l.rfind(head, 0) == 0 ? 1 : 0;
+    return n;
+  }
+};
+
+}  // namespace
+
+TEST_F(PassSteps, FrictionConstantFileAndManningForm) {
+  // 2.0 m of waves with bf 0.03: hs bf = 0.06 > 0.05, so bf is a Manning n.
+  const std::string spectrum = spectrum_file(four_freqs, 35, 2, "0 0 0 0", {0.0, 57.3, 0.0, 0.0});
+  pass_case("1 !iprp\n1 !ibf\n0.03 !bf\n", flat_depth_file(6, 4, 10.0, 8.0), spectrum);
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
+  EXPECT_TRUE(console_has(std::vector<std::string>{" Use friction coef=   2.99999993E-02", ""})) << console.out.str();
+  EXPECT_EQ(run->wave.options.ibf, 3) << "for the rest of the run";
+  // numpy: 0.03**2 / 8**(1/3) = 0.00045
+  EXPECT_NEAR(run->wave.input_fields.fric_field(3, 2), 0.00045, 1e-8);
+  EXPECT_NEAR(run->wave.pass.fric_max, 0.00045, 1e-8);
+
+  // A friction file: a 0 becomes 0.001; a file cut short falls back to the constant.
+  fresh_run(1);
+  pass_case("1 !iprp\n2 !ibf\n0.03 !bf\n", flat_depth_file(6, 4, 10.0, 8.0), spectrum);
+  dir.write("friction.dat", field_file(6, 4, {}, [](int i, int) { return i == 1 ? 0.0 : 0.02; }));
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
+  EXPECT_FLOAT_EQ(run->wave.input_fields.fric_field(1, 3), 0.001f);
+  EXPECT_FLOAT_EQ(run->wave.input_fields.fric_field(2, 3), 0.02f);
+  EXPECT_FALSE(console_has(" *** Error reading friction field data ***"));
+
+  fresh_run(1);
+  dir.write("friction.dat", "6 4\n0.02 0.02 0.02 0.02 0.02 0.02\n");
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
+  EXPECT_TRUE(console_has(" *** Error reading friction field data ***")) << console.out.str();
+  EXPECT_FLOAT_EQ(run->wave.input_fields.fric_field(2, 3), 0.03f);
+}
+
+TEST_F(PassSteps, CurrentRecordsFollowOneAnotherAndTurnWithTheCorner) {
+  const auto east = [](int, int) { return "1 0"; };
+  // Three spectra over two records: 11, 12, then the file again from its start.
+  pass_case("1 !iprp\n1 !icur\n", flat_depth_file(6, 4, 10.0, 8.0),
+            spectrum_file(four_freqs, 35, 3, "0 0 0 0", {0.0, 27.0, 0.0, 0.0}));
+  dir.write("current.in", field_file(6, 4, {11, 12}, east));
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
+  std::vector<double> indices;
+  for (const std::string& l : lines()) {
+    if (l.rfind(" Current Index =", 0) == 0) indices.push_back(std::stod(l.substr(16)));
+  }
+  EXPECT_EQ(indices, (std::vector<double>{11, 12, 11})) << console.out.str();
+  EXPECT_EQ(run->wave.options.icur, 3);
+
+  // The corner chosen by the record's wind (iprp 2): numpy's rot90 rule for
+  // the components, (u, v) -> (v, -u) per quarter turn; 1.2 times with igrav 1.
+  struct corner_case {
+    const char* wind;
+    const char* corner;
+    real u, v;
+  };
+  const corner_case corners[] = {{"5 0", "Lower-Left", 1, 0},
+                                 {"5 90", "Lower-Right", 0, -1},
+                                 {"5 180", "Upper-Right", -1, 0},
+                                 {"5 -90", "Upper-Left", 0, 1}};
+  for (const corner_case& c : corners) {
+    for (int igrav : {0, 1}) {
+      fresh_run(1);
+      std::filesystem::remove(dir.file("case.spc"));
+      pass_case("2 !iprp\n1 !icur\n" + std::to_string(igrav) + " !igrav\n", flat_depth_file(6, 4, 10.0, 8.0),
+                spectrum_file(four_freqs, 35, 1, std::string(c.wind) + " 0 0", {0.0, 27.0, 0.0, 0.0}));
+      ASSERT_EQ(run_wave(), 0) << console.out.str();
+      const real f = igrav ? 1.2f : 1.0f;
+      const wave_model& w = run->wave;
+      EXPECT_TRUE(console_has("*** Set Local " + std::string(c.corner) + " Corner as Origin")) << c.wind;
+      // The corner currents outlast the pass (the cell fields are cleared
+      // when the next spectrum is looked for).
+      for (int j : {1, 3}) {
+        EXPECT_FLOAT_EQ(w.pass.cur_u_face(2, j), f * c.u) << c.wind;
+        EXPECT_FLOAT_EQ(w.pass.cur_v_face(2, j), f * c.v) << c.wind;
+      }
+    }
+  }
+
+  fresh_run(1);
+  dir.write("current.in", field_file(5, 4, {11}, east));
+  EXPECT_EQ(run_wave(), 1);
+  EXPECT_TRUE(console_has(" current field size does not match depth grid size")) << console.out.str();
+}
+
+TEST_F(PassSteps, WindFileGivesTheWindAndTurnsACalmSeaIntoLand) {
+  pass_case("0 !iprp\n", flat_depth_file(6, 4, 10.0, 8.0), spectrum_file(four_freqs, 35, 2, "0 0 0 0", {}));
+  dir.write("wind.dat", field_file(6, 4, {7}, [](int, int) { return "3 4"; }));
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
+  const std::vector<double> max = values_after(" Max internal-grid wind (m/sec, deg)=");
+  ASSERT_EQ(max.size(), 2u);
+  EXPECT_NEAR(max[0], 5.0, 1e-6);
+  EXPECT_NEAR(max[1], 53.129, 1e-3) << "degrees(atan2(4, 3.0001))";
+  const wave_model& w = run->wave;
+  EXPECT_FLOAT_EQ(w.spectrum.rec_wind_speed, 2.5f) << "half the mean speed";
+  EXPECT_FLOAT_EQ(w.pass.depth_oriented(1, 2), -100.0f);
+  EXPECT_NEAR(w.pass.peak_dir, 53.129 * M_PI / 180.0, 1e-4);
+  EXPECT_EQ(count_starting(" Wind Index ="), 2) << "the one record serves every spectrum";
+}
+
+TEST_F(PassSteps, CellTypesAndReflectionLists) {
+  const std::string spectrum = spectrum_file(four_freqs, 35, 1, "0 0 0 0", {0.0, 27.0, 0.0, 0.0});
+  // A straight coast: land for i > 40.
+  pass_case("1 !iprp\n1 !iark\n1 !iarkr\n", depth_file(45, 10, [](int i, int) { return i > 40 ? -1.0 : 6.0; }),
+            spectrum);
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
+  EXPECT_TRUE(console_has(" Total forward reflection cells  =           0")) << console.out.str();
+  EXPECT_TRUE(console_has(" Total backward reflection cells =          10"));
+  const wave_cell_lists& c = run->wave.cell_lists;
+  ASSERT_EQ(c.n_bwd_reflection, 10);
+  for (int n = 1; n <= 10; ++n) {
+    EXPECT_EQ(c.bwd_reflection(n).i, 40);
+    EXPECT_EQ(c.bwd_reflection(n).j, n);
+    EXPECT_EQ(c.bwd_reflection(n).angle, 0.0f);
+    EXPECT_FLOAT_EQ(c.bwd_reflection(n).coef, 0.3f) << "the constant arkr";
+  }
+
+  // block.dat: (1, 5) keeps its depth, (3, 5) dries; both are blocked and
+  // the type-4 cell (3, 6) beside the dried cell becomes a side cell.
+  fresh_run(1);
+  pass_case("1 !iprp\n", flat_depth_file(12, 10, 10.0, 6.0), spectrum);
+  dir.write("block.dat", "2\n1 5\n3 5\n");
+  ASSERT_EQ(treat_first_spectrum(), 0) << console.out.str();
+  const wave_pass* p = &run->wave.pass;
+  EXPECT_TRUE(console_has(std::vector<std::string>{" *** block.dat FILE FOUND ***", "     Read block cell file", ""}));
+  EXPECT_FLOAT_EQ(p->depth_oriented(1, 5), 6.0f);
+  EXPECT_EQ(p->depth_oriented(3, 5), 0.0f);
+  EXPECT_EQ(p->cell_type(1, 5), -1);
+  EXPECT_EQ(p->cell_type(3, 5), -1);
+  EXPECT_EQ(p->cell_type(3, 6), 2);
+  EXPECT_EQ(p->cell_type(3, 4), 2) << "the type-5 cell below as well";
+  EXPECT_EQ(p->cell_type(5, 1), 2);
+  EXPECT_EQ(p->cell_type(5, 5), 1);
+
+  // A cell outside the grid, or a file shorter than its count, stops.
+  for (const char* text : {"1\n3 11\n", "3\n1 5\n3 5\n"}) {
+    fresh_run(1);
+    dir.write("block.dat", text);
+    EXPECT_EQ(run_wave(), 1) << text;
+    EXPECT_NE(console.out.str().find("block.dat"), std::string::npos);
+  }
+  std::filesystem::remove(dir.file("block.dat"));
+
+  // Column flags: a flat bottom flags nothing; one deeper cell in column 10
+  // flags col_flag3 from column 8 on and col_flag2 from column 9 on.
+  fresh_run(1);
+  pass_case("1 !iprp\n", depth_file(14, 6, [](int i, int j) { return i == 10 && j == 3 ? 9.0 : 6.0; }), spectrum);
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
+  p = &run->wave.pass;
+  for (int i = 1; i <= 13; ++i) {
+    EXPECT_EQ(p->col_flag3(i), i >= 8 ? 1 : 0) << i;
+    EXPECT_EQ(p->col_flag2(i), i >= 9 ? 1 : 0) << i;
+  }
+  EXPECT_EQ(p->deep_strip_end, 14) << "every column deep and open";
+  // Corner depths: the inner corner (10, 3) is the mean of the four cells around it.
+  EXPECT_FLOAT_EQ(p->depth_corner(10, 3), 6.75f);
+  EXPECT_FLOAT_EQ(p->depth_corner(15, 3), 6.0f) << "the landward corners copy the last column";
+
+  fresh_run(1);
+  pass_case("1 !iprp\n", flat_depth_file(14, 6, 10.0, 0.8), spectrum);
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
+  p = &run->wave.pass;
+  EXPECT_EQ(p->deep_strip_end, 1) << "a first column of 0.8 m";
+  for (int i = 1; i <= 13; ++i) EXPECT_EQ(p->col_flag2(i), 0);
+}
+
+TEST_F(PassSteps, RegroupingFoldsTailsAndGroupsByThrees) {
+  std::vector<double> freqs;
+  for (int n = 0; n < 24; ++n) freqs.push_back(0.050 + 0.005 * n);
+  const std::vector<double> profile = {0.01, 0.02, 0.3, 0.5, 0.6, 0.8, 0.9, 1.0, 0.95, 0.9, 0.8, 0.7,
+                                       0.6,  0.5,  0.45, 0.4, 0.35, 0.3, 0.25, 0.2, 0.2, 0.04, 0.02, 0.01};
+  pass_case("1 !iprp\n", flat_depth_file(6, 4, 10.0, 8.0), spectrum_file(freqs, 35, 1, "0 0 0 0", profile));
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
+  EXPECT_TRUE(console_has(" Total frequency bin =          24")) << console.out.str();
+  EXPECT_TRUE(console_has(" Renew frequency bin =          19"));
+  EXPECT_TRUE(console_has(" New group total frequency bin =           6"));
+  const std::vector<double> grouped = values_after(" New group fixed frequency bin =");
+  const std::vector<double> expected = {0.07, 0.085, 0.1, 0.115, 0.13, 0.145};
+  ASSERT_EQ(grouped.size(), expected.size());
+  for (std::size_t n = 0; n < expected.size(); ++n) EXPECT_NEAR(grouped[n], expected[n], 1e-6);
+  const std::vector<double> peak = values_after(" New Peak Index=");
+  ASSERT_EQ(peak.size(), 2u);
+  EXPECT_EQ(peak[0], 2);
+  EXPECT_NEAR(peak[1], 0.085, 1e-6);
+  // The energy stays: sum S dtheta df before and after.
+  EXPECT_NEAR(value_after(" Original 4*sqrt(E) :"), 0.27459, 1e-4);
+  EXPECT_NEAR(value_after(" Check 4*sqrt(E) ="), value_after(" Original 4*sqrt(E) :"), 1e-4);
+  EXPECT_FLOAT_EQ(run->wave.pass.row_height_ref(3), run->wave.pass.hs_incident);
+
+  // Without weak tails 17 frequencies stay as they are, 18 are grouped.
+  for (int nf : {17, 18}) {
+    fresh_run(1);
+    std::vector<double> f(freqs.begin(), freqs.begin() + nf);
+    std::filesystem::remove(dir.file("case.spc"));
+    pass_case("1 !iprp\n", flat_depth_file(6, 4, 10.0, 8.0),
+              spectrum_file(f, 35, 1, "0 0 0 0", std::vector<double>(static_cast<std::size_t>(nf), 1.0)));
+    ASSERT_EQ(run_wave(), 0) << console.out.str();
+    EXPECT_TRUE(console_has(" NO CHANGE OF INPUT SPECTRUM")) << nf;
+    EXPECT_EQ(console_has(" New group total frequency bin =           6"), nf == 18) << nf;
+  }
+}
+
+TEST_F(PassSteps, StrongWindAddsTailBinsAndSetsTheBreakingFormula) {
+  pass_case("0 !iprp\n4 !iwvbk\n", flat_depth_file(6, 4, 10.0, 8.0),
+            spectrum_file({0.20, 0.25, 0.30}, 35, 1, "30 0 0 0", {0.5, 1.0, 0.5}));
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
+  EXPECT_TRUE(console_has(" Final total frequency bin =           5")) << console.out.str();
+  const std::vector<double> f = values_after(" Final fixed frequency bin =");
+  ASSERT_EQ(f.size(), 5u);
+  EXPECT_NEAR(f.front(), 0.15, 1e-6);
+  EXPECT_NEAR(f.back(), 0.35, 1e-6);
+  EXPECT_EQ(run->wave.options.iwvbk, 2);
+}
+
+TEST_F(PassSteps, OverfullForwardListStopsOnlyWithItsOption) {
+  // Land every third row: the rows beside it give about 19000 forward cells.
+  const std::string depth = depth_file(200, 150, [](int, int j) { return j % 3 == 0 ? -1.0 : 6.0; });
+  const std::string spectrum = spectrum_file(four_freqs, 35, 1, "0 0 0 0", {0.0, 57.3, 0.0, 0.0});
+  for (int iark : {0, 1}) {
+    fresh_run(1);
+    pass_case("1 !iprp\n" + std::to_string(iark) + " !iark\n", depth, spectrum);
+    EXPECT_EQ(run_wave(), iark) << console.out.str();
+    if (iark == 0) {
+      EXPECT_EQ(run->wave.cell_lists.n_fwd_reflection, 10000) << "the list keeps its room";
+    }
+    EXPECT_EQ(console_has(" Total forward reflection cells >       10000"), iark == 1) << console.out.str();
+    EXPECT_EQ(console_has("allowed -- Stop run"), iark == 1);
+  }
+}

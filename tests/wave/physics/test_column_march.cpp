@@ -169,6 +169,13 @@ TEST_F(ColumnMarch, ShoalingFollowsLinearTheory) {
       EXPECT_EQ(b.run->wave.results.brk_flag(i, j), 0) << "h " << a.h << " row " << j;
     }
   }
+  // First order in dx: halving the cells brings the height at 2 m closer.
+  beach fine(5.0f, 0.5f, 18);
+  fine.march();
+  const double expect = 0.5 * std::sqrt(group_speed(0.1, 20.0) / group_speed(0.1, 2.0));
+  const double coarse_err = std::fabs(b.height(b.column_at(2.0), 3) - expect);
+  const double fine_err = std::fabs(fine.height(fine.column_at(2.0), 3) - expect);
+  EXPECT_LT(fine_err, 0.6 * coarse_err);
 }
 
 TEST_F(ColumnMarch, RefractionFollowsSnellsLaw) {
@@ -196,8 +203,6 @@ TEST_F(ColumnMarch, DepthLimitCapsBreakingWaves) {
   for (int i = 2; i <= b.ni; ++i) {
     const real h = w.pass.depth_oriented(i, 3);
     if (h < 0.01f) continue;
-    const real k = std::fabs(b.run->wave_column.col_wavenumber(3, 1, 18));
-    (void)k;
     const real hmax = wave_height_limit(h, static_cast<real>(wavenumber(0.1, h)));
     EXPECT_LT(b.height(i, 3), 1.01f * 1.4142135f * hmax) << i;
   }
@@ -207,6 +212,18 @@ TEST_F(ColumnMarch, DepthLimitCapsBreakingWaves) {
     EXPECT_NEAR(b.height(i, 3), 1.4142135f * hmax, 0.005f * 1.4142135f * hmax) << h;
     EXPECT_EQ(w.results.brk_flag(i, 3), 1) << h;
   }
+  // Against Battjes and Janssen's dissipation integrated as a 1-D energy
+  // flux balance d(m0 cg)/dx = -q m0 (RK4 in 0.05 m steps of depth, exact
+  // dispersion): 1.0500 m at 2 m and 0.5425 m at 1 m. The scheme's first
+  // order upwinding loses height: within 15 %, and less at half the cells.
+  const real at2 = b.height(b.column_at(2.0), 3);
+  const real at1 = b.height(b.column_at(1.0), 3);
+  EXPECT_NEAR(at2, 1.0500f, 0.15f * 1.0500f);
+  EXPECT_NEAR(at1, 0.5425f, 0.15f * 0.5425f);
+  beach fine(5.0f, 1.0f, 18);
+  fine.march();
+  EXPECT_LE(std::fabs(fine.height(fine.column_at(1.0), 3) - 0.5425f), 0.6f * std::fabs(at1 - 0.5425f));
+
   // The console: the progress and average lines of every column.
   const auto lines = b.lines();
   ASSERT_GE(lines.size(), 2u);

@@ -9,6 +9,7 @@
 #include "wave/physics/column_energy_flux.h"
 #include "wave/physics/column_radiation_stress.h"
 #include "wave/physics/depth_limited_height.h"
+#include "wave/physics/radstress_work.h"
 
 namespace xur {
 
@@ -171,6 +172,63 @@ void reference_heights(model_run& run, int k) {
   Y(nj) = 0.5f * (X(nj) + X(nj - 1));
 }
 
+// Set-up of column k from the stresses of columns k - 1 and k.
+void setup_in_march(model_run& run, int k) {
+  wave_model& wave = run.wave;
+  wave_column_state& col = run.wave_column;
+  wave_pass& pass = wave.pass;
+  const radstress_work& rs = run.wave_stresses;
+  array2<real>& eta = col.wave_setup_field;
+  array2<real>& depth = pass.depth_oriented;
+  const array2<real>& H = wave.results.prop_height;
+  const int ni = wave.grid.ni, nj = wave.grid.nj;
+  if (k < 2 || k >= ni || nj < 3) return;
+  const real dx = pass.dx_oriented(k);
+  const real hmin = wave.grid.max_depth <= 1.0f ? 0.05f : 0.5f;
+  const real g = wave.consts.g;
+
+  for (int j = 2; j <= nj - 1; ++j) {
+    const real h = depth(k, j);
+    if (h <= 0.001f) continue;
+    const real hp = depth(k - 1, j);
+    const real hm = std::max({h, hmin, hp - 0.05f * dx});
+    // The stresses carry g: dividing by it gives metres.
+    const real force = (rs.sxy(k, j + 1) - rs.sxy(k, j - 1)) * dx / pass.dy_oriented(j) / 2.0f + rs.sxx(k, j) -
+                       rs.sxx(k - 1, j);
+    const real delta = std::clamp(force / hm / g, -0.001f, 0.001f);
+    real e = eta(k - 1, j) - delta;
+    if (wave.results.brk_flag(k, j) == 1) e = std::max(0.0f, eta(k - 1, j) + (hp - h) / 5.0f);
+    if (h > 2.0f) e = std::min(e, 0.01f);
+    eta(k, j) = e;
+  }
+  for (int j = 2; j <= nj - 1; ++j) {
+    if (depth(k, j) <= 0.001f) continue;
+    if (depth(k, j - 1) <= 0.001f) eta(k, j) = eta(k, j + 1);
+    if (depth(k, j + 1) <= 0.001f) eta(k, j) = eta(k, j - 1);
+    if (depth(k + 1, j) <= 0.001f) eta(k, j) = ((H(k - 1, j) + H(k, j)) * 0.085f + eta(k - 1, j)) / 2.0f;
+  }
+  eta(k, 1) = eta(k, 2);
+  eta(k, nj) = eta(k, nj - 1);
+
+  array1<real>& s = col.setup_scratch;
+  for (int j = 1; j <= nj; ++j) s(j) = eta(k, j);
+  eta(k, 1) = 0.5f * (s(1) + s(2));
+  eta(k, nj) = 0.5f * (s(nj) + s(nj - 1));
+  for (int j = 2; j <= nj - 1; ++j) eta(k, j) = 0.25f * s(j - 1) + 0.5f * s(j) + 0.25f * s(j + 1);
+
+  // A positive set-up deepens the wet cells of the next column and the
+  // corners on their far edge.
+  array2<real>& zn = col.inputs.depth_node;
+  for (int j = 1; j <= nj; ++j) {
+    const real e = eta(k, j);
+    if (e > 0.0f && depth(k + 1, j) >= dry) depth(k + 1, j) += e;
+  }
+  for (int j = 1; j <= nj + 1; ++j) {
+    const real e = 0.5f * (eta(k, std::max(j - 1, 1)) + eta(k, std::min(j, nj)));
+    if (e > 0.0f && zn(k + 2, j) >= dry) zn(k + 2, j) += e;
+  }
+}
+
 // A line on the console and, every tenth column, in the diagnostic file.
 void progress_line(model_run& run, int k, const std::string& line) {
   run.diag.console.line(line);
@@ -178,6 +236,13 @@ void progress_line(model_run& run, int k, const std::string& line) {
 }
 
 }  // namespace
+
+void start_column_results(model_run& run) {
+  array2<real>& eta = run.wave_column.wave_setup_field;
+  const int ni = run.wave.grid.ni, nj = run.wave.grid.nj;
+  if (eta.size1() != ni || eta.size2() != nj) eta.resize(ni, nj);
+  eta.fill(0.0f);
+}
 
 void column_results(model_run& run, int k) {
   wave_model& wave = run.wave;
@@ -193,6 +258,7 @@ void column_results(model_run& run, int k) {
   progress_line(run, k, std::string(text) + ff::F(average, 10, 2));
 
   if (wave.options.irs > 0) column_radiation_stress(run, k);
+  if (wave.options.irs >= 2) setup_in_march(run, k);
   if (wave.options.ibk == 2) column_flux_sums(run, k);
 }
 

@@ -14,7 +14,15 @@
 //   - under wind the reference heights, smoothed across the rows;
 //   - the line "Average wave height = " (F10.2; "Seaward wave height = " in
 //     a second view), every tenth also in the diagnostic file;
-//   - the column's radiation stresses (irs > 0) and energy fluxes (ibk 2).
+//   - the column's radiation stresses (irs > 0);
+//   - with irs 2 or more, the set-up from the momentum balance
+//     g h d(eta)/dx = -dSxx/dx - dSxy/dy (Longuet-Higgins and Stewart 1962,
+//     J. Fluid Mech. 13:481), the step limited to 1 mm a column; a breaking
+//     cell instead rises by a fifth of the depth change (a set-up slope of
+//     0.2). It is smoothed across the rows (1/4, 1/2, 1/4; halves at the end
+//     rows) and a positive set-up deepens the next column's cells and far
+//     corners; depths are never lowered;
+//   - the energy fluxes (ibk 2).
 //
 // The column's largest height and its row are left in the column state for
 // the march to decide when to stop.
@@ -24,5 +32,9 @@ namespace xur {
 struct model_run;
 
 void column_results(model_run& run, int k);
+
+// At the start of a march: the set-up field fitted to the pass grid and
+// cleared.
+void start_column_results(model_run& run);
 
 }  // namespace xur

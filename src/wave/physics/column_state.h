@@ -71,6 +71,11 @@ struct wave_column_state {
   array1<real> start_total;   // (j)
   array1<real> ref_scratch;   // (j): the reference heights before their smoothing
 
+  // Set-up in the march (irs 2 or more), m per cell of the pass grid, and
+  // the row scratch of its smoothing.
+  array2<real> wave_setup_field;
+  array1<real> setup_scratch;
+
   // The column just worked on: its largest height and that height's row.
   real col_max_hgt = 0.0f;  // m
   int col_max_row = 1;

@@ -136,6 +136,7 @@ struct beach : captured_run {
 
   void march() {
     incident_column_setup(*run);
+    start_column_results(*run);
     wave_column_state& c = run->wave_column;
     for (int i = 1; i <= ni; ++i) {
       solve_column(*run, i, 1);
@@ -193,6 +194,23 @@ TEST_F(ColumnMarch, RefractionFollowsSnellsLaw) {
     EXPECT_NEAR(b.run->wave.results.Direction(i, 3), th * 180.0 / pi, 2.0) << h;
     EXPECT_NEAR(b.height(i, 3), hs, 0.015 * hs) << h;
     EXPECT_NEAR(b.run->wave_stresses.eflux_x(i, 3), flux0, 0.02 * flux0) << h;
+  }
+}
+
+TEST_F(ColumnMarch, SetDownFollowsTheRadiationStress) {
+  // Longuet-Higgins and Stewart's set-down -Hrms^2 k / (8 sinh 2kh), Hrms
+  // from linear shoaling, relative to its value at 20 m.
+  auto set_down = [](double h) {
+    const double hs = 1.0 * std::sqrt(group_speed(0.1, 20.0) / group_speed(0.1, h));
+    const double k = wavenumber(0.1, h);
+    return -(hs * hs / 2.0) * k / (8.0 * std::sinh(2.0 * k * h));
+  };
+  beach b(10.0f, 1.0f, 18);
+  b.run->wave.options.irs = 2;
+  b.march();
+  for (const double h : {10.0, 5.0}) {
+    const double expect = set_down(h) - set_down(20.0);
+    EXPECT_NEAR(b.run->wave_column.wave_setup_field(b.column_at(h), 3), expect, 0.05 * std::fabs(expect)) << h;
   }
 }
 

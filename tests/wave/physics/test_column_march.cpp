@@ -247,6 +247,19 @@ TEST_F(ColumnMarch, DepthLimitCapsBreakingWaves) {
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[0], "Column 1");
   EXPECT_EQ(lines[1], "Average wave height =       1.00");
+  EXPECT_EQ(static_cast<int>(lines.size()), 2 * b.ni);
+  // Every tenth column both lines also go into the diagnostic file.
+  int tenth = 0;
+  for (const std::string& l : b.file()) tenth += l == "Column 10" || l == "Column 20" || l.rfind("Average", 0) == 0;
+  EXPECT_EQ(tenth, 2 + b.ni / 10);
+  for (const std::string& l : b.file()) EXPECT_NE(l, "Column 1");
+}
+
+TEST_F(ColumnMarch, SecondViewWritesTheSeawardHeight) {
+  beach b(10.0f, 1.0f, 18);
+  b.run->wave.pass.view_pass = 2;
+  b.march();
+  EXPECT_EQ(b.lines()[1], "Seaward wave height =       1.00");
 }
 
 }  // namespace xur::test

@@ -255,6 +255,25 @@ TEST_F(ColumnMarch, DepthLimitCapsBreakingWaves) {
   for (const std::string& l : b.file()) EXPECT_NE(l, "Column 1");
 }
 
+TEST_F(ColumnMarch, DryCellNearbyFlagsBreaking) {
+  struct near_case {
+    real hs;
+    int c, r;  // the dry cell
+    int flag;  // of cell (1, 1)
+  };
+  // Three rows away: flagged when 10 H^2 >= (3 dy)^2 = 900; diagonal: always.
+  for (const near_case nc : {near_case{10.0f, 1, 4, 1}, near_case{9.0f, 1, 4, 0}, near_case{0.5f, 2, 2, 1},
+                             near_case{0.5f, 4, 1, 0}}) {
+    beach b(10.0f, nc.hs, 18);
+    b.run->wave.pass.depth_oriented(nc.c, nc.r) = 0.0f;
+    incident_column_setup(*b.run);
+    start_column_results(*b.run);
+    solve_column(*b.run, 1, 1);
+    column_results(*b.run, 1);
+    EXPECT_EQ(b.run->wave.results.brk_flag(1, 1), nc.flag) << nc.hs << " " << nc.c << " " << nc.r;
+  }
+}
+
 TEST_F(ColumnMarch, SecondViewWritesTheSeawardHeight) {
   beach b(10.0f, 1.0f, 18);
   b.run->wave.pass.view_pass = 2;

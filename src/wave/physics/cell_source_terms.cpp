@@ -48,7 +48,7 @@ void cell_source_terms(model_run& run, int i, int q, int r, int& n, real f, real
   const real two_pi = wave.consts.two_pi;
   const real pi = wave.consts.pi;
   const real half_pi = wave.consts.half_pi;
-  const real dth = in.dir_width;
+  const real dth = pass.dir_width;
   const int d1 = pass.dir_first;
   const int d2 = pass.dir_last;
   const int nd = d2 - d1 + 1;
@@ -70,7 +70,7 @@ void cell_source_terms(model_run& run, int i, int q, int r, int& n, real f, real
   const real b_nl = 0.5f * std::pow(omega, 5.0f) / (two_pi * two_pi * df * df * df * df * g);
   const real cf0 = 0.5f * omega * omega / std::sqrt(g);
 
-  const real w0 = in.rec_wind_speed;  // the wind when the call starts
+  const real w0 = wave.spectrum.rec_wind_speed;  // the wind when the call starts
   const real ramp = std::tanh(50.0f * static_cast<real>(i) / pass.dx_oriented(1));
   real cw1 = 2.0e-5f * omega * omega / (g * dth * 0.03f);
   real cw3 = 0.01f * std::pow(omega, 3.5f) / (g * dth * df);
@@ -85,7 +85,7 @@ void cell_source_terms(model_run& run, int i, int q, int r, int& n, real f, real
     cw4 = std::pow(omega, 5.0f) * std::exp(0.74f * std::min(10.0f, x * x * x * x)) / (0.03f * dth);
     c_lim = pass.hs_incident < 0.5f ? 1.5f : 10.0f;
   }
-  const real rdir = in.merge_flag == 2
+  const real rdir = pass.merge_flag == 2
                         ? std::pow(static_cast<real>(wave.spectrum.nd + 1) / static_cast<real>(d2 + 1), 1.4f)
                         : 1.0f;
 
@@ -116,14 +116,14 @@ void cell_source_terms(model_run& run, int i, int q, int r, int& n, real f, real
     real period = i >= 2 ? res.Period(i - 1, j) : (wave.grid.max_depth < 0.01f ? 1.0f : in.peak_period);
     real rf = two_pi / (period * omega);
 
-    real wind = in.rec_wind_speed;
+    real wind = wave.spectrum.rec_wind_speed;
     real wind_dir = in.rec_wind_dir;
     if (in.wind_count > 0) {
       const real wx = fields.wind_u(i, j);
       const real wy = fields.wind_v(i, j);
       wind = std::sqrt(wx * wx + wy * wy);
       wind_dir = std::atan2(wy, wx);
-      in.rec_wind_speed = wind;
+      wave.spectrum.rec_wind_speed = wind;
       in.rec_wind_dir = wind_dir;
     }
     if (wind > 0.1f) rf = two_pi / ((period + 1.0f) * omega);
@@ -199,7 +199,7 @@ void cell_source_terms(model_run& run, int i, int q, int r, int& n, real f, real
 
     for (int b = d1; b <= d2; ++b) {
       const int p = rho * nd + (b - d1) + 1;
-      const real theta = in.dir_angle(b);
+      const real theta = pass.dir_angle(b);
       const real cos_t = pass.dir_cos(b);
       const real sin_t = pass.dir_sin(b);
       const real theta_b = theta0 + static_cast<real>(b - d1 + 1) * dth;
@@ -291,7 +291,7 @@ void cell_source_terms(model_run& run, int i, int q, int r, int& n, real f, real
       const real df_fric = friction_h * friction * cf0 / (shallow * shallow);
 
       real gr = gw * std::sqrt(rdir);
-      if (in.plane_mode == 3 && t == 2) {
+      if (pass.plane_mode == 3 && t == 2) {
         gr = 0.0f;
         wc = 0.0f;
       }

@@ -45,6 +45,11 @@ void fit_column_state(wave_column_state& col, int nj, int nf, int nbins) {
   fit(col.row_peak_freq, nj);
   fit(col.row_hgt, nj);
 
+  fit(col.start_action, nj, nbins);
+  fit(col.start_total, nj);
+  fit(col.ref_scratch, nj);
+  fit(col.setup_scratch, nj);
+
   fit(col.corner_speeds, nj + 1, 2, nbins);
   fit(col.wave_column_work, nj, 6);
 

@@ -65,6 +65,21 @@ struct wave_column_state {
   array1<real> row_hgt;        // m, wave height of the column just finished
   real march_distance = 0.0f;  // m, from the last computed column to the one being solved
 
+  // Scratch of the column solve: the action of a run before its solve (then
+  // the copy the smoothing reads), and 1e-6 plus each row's total of it.
+  array2<real> start_action;  // (j, d)
+  array1<real> start_total;   // (j)
+  array1<real> ref_scratch;   // (j): the reference heights before their smoothing
+
+  // Set-up in the march (irs 2 or more), m per cell of the pass grid, and
+  // the row scratch of its smoothing.
+  array2<real> wave_setup_field;
+  array1<real> setup_scratch;
+
+  // The column just worked on: its largest height and that height's row.
+  real col_max_hgt = 0.0f;  // m
+  int col_max_row = 1;
+
   // Kinematics of one run of rows q..r. corner_speeds is (k + 1, edge, d):
   // corner k = 0..r-q+1 lies between rows q+k-1 and q+k; edge 1 at node
   // column i, edge 2 at node column i + 1.

@@ -3,7 +3,6 @@
 namespace xur {
 
 void fit_march_inputs(march_inputs& in, int ni, int nj, int nbins) {
-  in.dir_angle.resize(nbins);
   in.wind_weights.resize(nbins);
   in.depth_node.resize(ni + 1, nj + 1);
   in.cur_u_face.resize(ni + 1, nj + 1);

@@ -1,7 +1,8 @@
 #pragma once
 // What the wave driver hands the march for a pass besides the records it
-// already keeps in wave_model: the direction-bin angles and width, the
-// record's wind and the directional weights of the wind input, the incident
+// already keeps in wave_model (the direction bins, the bin mode and the
+// plane mode are the pass's, the wind speed the spectrum record's): the
+// record's wind direction and the directional weights of the wind input, the incident
 // peak period, the corner depths and currents, the per-column flag of the
 // shadow-zone spreading, the reference height each row carries and the
 // forward-reflection switch. The driver fills them before each propagation;
@@ -17,20 +18,15 @@
 namespace xur {
 
 struct march_inputs {
-  // Direction bins of the pass.
-  real dir_width = 0.0f;   // radians, width of a bin [dir_bin_width]
-  array1<real> dir_angle;  // radians, pass-grid axes: the direction of each bin [wave_dir_bins]
-  int merge_flag = 0;      // 0 all bins, 1 a window d1..d2, 2 merged bins [wave_bin_mode]
-  int plane_mode = 0;      // the pass's working copy of iprp
-
-  // Wind of the record and the directional weights of the wind input.
-  real rec_wind_speed = 0.0f;  // m/s [wave_rec_wind]; the march leaves the last cell's wind here
+  // Wind of the record and the directional weights of the wind input; the
+  // speed is the spectrum record's rec_wind_speed.
   real rec_wind_dir = 0.0f;    // radians, pass-grid axes [wave_rec_wind_dir]
   int wind_count = 0;          // wind records of the wind fields; 0: the record's wind applies [wind_field_count]
   real wind_peak = 0.0f;       // rad/s, estimate of the wind sea's peak angular frequency [wind_weights(0)]
   array1<real> wind_weights;   // directional weight of the wind input per bin [wind_weights(b)]
 
   real peak_period = 0.0f;  // s, peak period of the incident spectrum [incident_peak_period]
+  int ref_freq = 1;         // frequency bin nearest the spectrum's reference frequency [ref_freq_index]
 
   // Corner fields and per-column flags of the pass grid.
   array2<real> depth_node;  // m, depth at the cell corners [wave_depth_node]

@@ -64,14 +64,14 @@ struct column_case : captured_run {
 
     fit_column_state(col(), nj, 1, 35);
     fit_march_inputs(in(), ni, nj, 35);
-    in().dir_width = 5.0f * w.consts.deg_to_rad;
-    in().merge_flag = d1 == 1 && d2 == 35 ? 0 : 1;
+    pass().dir_width = 5.0f * w.consts.deg_to_rad;
+    pass().merge_flag = d1 == 1 && d2 == 35 ? 0 : 1;
     in().peak_period = 10.0f;
     in().row_height_ref.fill(0.5f);
     in().depth_node.fill(depth);
     for (int b = 1; b <= 35; ++b) {
-      const real t = static_cast<real>(b) * in().dir_width - w.consts.half_pi;
-      in().dir_angle(b) = t;
+      const real t = static_cast<real>(b) * pass().dir_width - w.consts.half_pi;
+      pass().dir_angle(b) = t;
       p.dir_cos(b) = std::cos(t);
       p.dir_sin(b) = std::sin(t);
     }
@@ -108,7 +108,7 @@ struct column_case : captured_run {
         const int node_i = i + edge - 1, node_j = q + k;
         const real h = depth > 0.0f ? depth : in().depth_node(node_i, node_j);
         for (int b = d1; b <= d2; ++b) {
-          const wave_kinematics kin = wavenumber_current(in().dir_angle(b), h, in().cur_u_face(node_i, node_j),
+          const wave_kinematics kin = wavenumber_current(pass().dir_angle(b), h, in().cur_u_face(node_i, node_j),
                                                          in().cur_v_face(node_i, node_j), omega());
           col().corner_speeds(k + 1, edge, b) = {kin.c, kin.cg};
         }
@@ -127,7 +127,7 @@ struct column_case : captured_run {
   }
   // The intrinsic frequency of bin b at the cell (i, j).
   real sigma(int j, int b) {
-    return wavenumber_current(in().dir_angle(b), pass().depth_oriented(i, j), run->wave.input_fields.cur_u(i, j),
+    return wavenumber_current(pass().dir_angle(b), pass().depth_oriented(i, j), run->wave.input_fields.cur_u(i, j),
                               run->wave.input_fields.cur_v(i, j), omega())
         .sigma;
   }

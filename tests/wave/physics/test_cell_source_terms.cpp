@@ -164,7 +164,7 @@ TEST(CellSourceTerms, WindAndWhitecapping) {
   auto run_case = [](real n0, bool backward, real wind) {
     column_case c(3, 1, 35, 10.0f, 10.0f);
     c.col().backward_pass = backward;
-    c.in().rec_wind_speed = wind;
+    c.run->wave.spectrum.rec_wind_speed = wind;
     c.in().wind_peak = 0.88f;
     c.in().wind_weights.fill(1.0f);
     c.kinematics(1, 3);

@@ -1,0 +1,123 @@
+// The column solve: cell types, runs of rows, the first column, the
+// limiter, the smoothing across rows and the shadow-zone spreading.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "column_case.h"
+#include "wave/physics/solve_column.h"
+
+namespace xur::test {
+
+namespace {
+
+// A column case whose iteration is switched off (isolv 9), so that the
+// limiter and the smoothing act on the start action; one energy per row in
+// bin 18, depths per row in both columns.
+struct solve_case : column_case {
+  solve_case(const std::vector<real>& depths, const std::vector<real>& energy)
+      : column_case(static_cast<int>(depths.size()), 1, 35, 5.0f, 10.0f) {
+    run->wave.options.isolv = 9;
+    for (int j = 1; j <= nj; ++j) {
+      for (int c = 1; c <= ni; ++c) pass().depth_oriented(c, j) = depths[static_cast<std::size_t>(j - 1)];
+      col().col_spectrum(j, 1, 18) = energy[static_cast<std::size_t>(j - 1)];
+    }
+  }
+};
+
+}  // namespace
+
+struct SolveColumn : ::testing::Test {};
+
+TEST_F(SolveColumn, FirstColumnHandsEveryEnergyOnUnchanged) {
+  solve_case c({3.0f, 2.0f, 1.0f, 2.0f}, {0.1f, 0.2f, 0.3f, 0.4f});
+  c.pass().cell_type(1, 3) = 6;  // a structure splits the column into two runs
+  c.col().col_spectrum(2, 1, 5) = 1.0e-3f;
+  c.run->wave.options.isolv = 0;
+  c.col().march_distance = -1.0f;  // an assembly would divide by it
+  solve_column(*c.run, 1, 1);
+  for (int j = 1; j <= 3; ++j) EXPECT_EQ(c.col().col_spectrum(j, 1, 18), 0.1f * static_cast<real>(j)) << j;
+  // Row 4 starts a run that no end row closes: it is not solved.
+  EXPECT_EQ(c.col().col_spectrum(4, 1, 18), 0.0f);
+  EXPECT_EQ(c.col().col_spectrum(2, 1, 5), 1.0e-3f);
+  EXPECT_FLOAT_EQ(c.col().row_energy_sum(2), 0.201f);
+  EXPECT_EQ(c.col().wave_column_work(1, work_depth), 0.0f);  // no kinematics
+  EXPECT_TRUE(c.console.out.str().empty());
+}
+
+TEST_F(SolveColumn, CellTypesOfTheColumn) {
+  struct row_case {
+    std::vector<int> in, out;
+  };
+  const std::vector<row_case> cases = {
+      {{1, 1, 1, 1, 1}, {2, 1, 1, 1, 2}},  // water on the edge rows
+      {{0, 0, 1, 1, 1}, {0, 0, 4, 1, 2}},  // land in row 1
+      {{1, 1, 1, 0, 0}, {2, 1, 5, 0, 0}},  // land in row nj
+      {{0, 1, 1, 1, 0}, {0, 4, 1, 5, 0}},  // both
+  };
+  for (const row_case& rc : cases) {
+    solve_case c({5, 5, 5, 5, 5}, {0, 0, 0, 0, 0});
+    for (int j = 1; j <= 5; ++j) c.pass().cell_type(2, j) = rc.in[static_cast<std::size_t>(j - 1)];
+    solve_column(*c.run, 2, 1);
+    for (int j = 1; j <= 5; ++j) EXPECT_EQ(c.pass().cell_type(2, j), rc.out[static_cast<std::size_t>(j - 1)]) << j;
+  }
+  // A cell of type 8 or more follows water behind it.
+  solve_case c({5, 5, 5}, {0, 0, 0});
+  c.pass().cell_type(2, 2) = 8;
+  c.pass().cell_type(1, 2) = 1;
+  solve_column(*c.run, 2, 1);
+  EXPECT_EQ(c.pass().cell_type(2, 2), 1);
+}
+
+TEST_F(SolveColumn, LandColumnHasNoRunAndNoEnergy) {
+  solve_case c({0, 0, 0, 0}, {1, 1, 1, 1});
+  for (int j = 1; j <= 4; ++j) c.pass().cell_type(2, j) = 0;
+  solve_column(*c.run, 2, 1);
+  for (int j = 1; j <= 4; ++j) {
+    EXPECT_EQ(c.col().row_energy_sum(j), 0.0f);
+    EXPECT_EQ(c.col().col_spectrum(j, 1, 18), 0.0f);
+  }
+}
+
+TEST_F(SolveColumn, SmoothingAcrossRowsWeightsByDepth) {
+  // Three rows at 1, 2, 3 m holding 0, 10, 0: the middle keeps 20.001 / 6.0001.
+  solve_case three({1.0f, 2.0f, 3.0f}, {0.0f, 10.0f, 0.0f});
+  solve_column(*three.run, 2, 1);
+  EXPECT_NEAR(three.col().col_spectrum(2, 1, 18), 3.3334f, 1e-4f);
+
+  // A run of two rows has only the end-row formulas.
+  solve_case two({2.0f, 2.0f}, {6.0f, 0.0f});
+  solve_column(*two.run, 2, 1);
+  EXPECT_NEAR(two.col().col_spectrum(1, 1, 18), 6.0f * 2.0f / 4.0001f, 1e-4f);
+  EXPECT_NEAR(two.col().col_spectrum(2, 1, 18), 6.0f * 2.0001f / 4.0001f, 1e-4f);
+}
+
+TEST_F(SolveColumn, GrowthLimiter) {
+  solve_case c({5.0f, 5.0f, 0.0f}, {1, 1, 1});
+  wave_column_state& s = c.col();
+  s.start_action(1, 18) = 1.0f;
+  s.start_total(1) = 1.0f + 1.0e-6f;
+  s.row_action(1, 18) = 1.4f;
+  s.start_action(3, 18) = 1.0f;
+  s.start_total(3) = 1.0f + 1.0e-6f;
+  s.row_action(3, 18) = 1.4f;  // at depth 0 no growth at all
+  limit_growth(s, c.pass().depth_oriented, 2, 1, 3, 1, 35);
+  EXPECT_NEAR(s.row_action(1, 18), 1.3808f, 1e-4f);
+  EXPECT_FLOAT_EQ(s.row_action(3, 18), 1.0f);
+
+}
+
+TEST_F(SolveColumn, ShadowSpreadingBehindAStructure) {
+  solve_case c({5, 5, 5}, {0, 0, 0});
+  wave_column_state& s = c.col();
+  for (int d = 1; d <= 5; ++d) s.row_action(2, d) = d == 3 ? 6.0f : 0.0f;
+  shadow_spreading(s, 2, 1, 5, true, false, 2.5f);
+  EXPECT_FLOAT_EQ(s.row_action(2, 1), 60.0f);
+  EXPECT_FLOAT_EQ(s.row_action(2, 2), 30.0f);
+  // The peak and above: 100 t 6 / (3 4 7) / (|3 - 2.5| + 1), kept where larger.
+  EXPECT_FLOAT_EQ(s.row_action(2, 3), 6.0f);
+  EXPECT_FLOAT_EQ(s.row_action(2, 5), 300.0f * 6.0f / 84.0f / 1.5f);
+}
+
+}  // namespace xur::test

@@ -14,6 +14,7 @@
 #include "frame/diag.h"
 #include "run/model_run.h"
 #include "structures/struct_module.h"
+#include "support/grid_builder.h"
 #include "support/test_support.h"
 
 namespace xur::test {
@@ -47,6 +48,20 @@ struct block_fixture : ::testing::Test {
     run->diag.console.out = &out;
     run->diag.diag_file = dir.file("XUR_DIAG.txt");
     ASSERT_TRUE(diag_create(run->diag));
+  }
+
+  // A basin of 10 x 5 cells of 10 m with its bed at -3 m; the grid file
+  // has one more cell (51), inactive.
+  void basin_grid() {
+    std::vector<real> xe, ye;
+    for (int i = 0; i <= 10; ++i) xe.push_back(10.0f * static_cast<real>(i));
+    for (int j = 0; j <= 5; ++j) ye.push_back(10.0f * static_cast<real>(j));
+    build_rect_grid(*run, cartesian_rects(xe, ye));
+    grid_geometry& g = run->geometry;
+    g.ncellsfull = 51;
+    g.full2active.resize(51, 0);
+    for (int i = 1; i <= 50; ++i) g.full2active(i) = i;
+    for (int i = 1; i <= g.ncellsD; ++i) g.zb(i) = -3.0f;
   }
 
   // Reads `text` as the card loop does (blank and comment lines passed

@@ -4,7 +4,6 @@
 
 #include "structures/block_fixture.h"
 #include "structures/struct_module.h"
-#include "support/grid_builder.h"
 
 namespace xur::test {
 namespace {
@@ -63,17 +62,6 @@ struct RubbleSetup : block_fixture {
     const run_result r = run_program({python3, dir.file("make.py"), file}, dir.path());
     ASSERT_EQ(r.status, 0) << r.output;
   }
-  void grid() {
-    std::vector<real> xe, ye;
-    for (int i = 0; i <= 10; ++i) xe.push_back(10.0f * static_cast<real>(i));
-    for (int j = 0; j <= 5; ++j) ye.push_back(10.0f * static_cast<real>(j));
-    build_rect_grid(*run, cartesian_rects(xe, ye));
-    grid_geometry& g = run->geometry;
-    g.ncellsfull = 51;
-    g.full2active.resize(51, 0);
-    for (int i = 1; i <= 50; ++i) g.full2active(i) = i;
-    for (int i = 1; i <= g.ncellsD; ++i) g.zb(i) = -3.0f;
-  }
   // A block naming datasets of the test file; `lines` go between its ends.
   std::string block(const std::string& lines) {
     return "RUBBLE_MOUND_BEGIN\n" + lines + "RUBBLE_MOUND_END\n";
@@ -83,7 +71,7 @@ struct RubbleSetup : block_fixture {
   }
   void setup(const std::string& cards) {
     fresh();
-    grid();
+    basin_grid();
     ASSERT_TRUE(read(cards).empty()) << cards;
     struct_init(*run);
   }
@@ -94,7 +82,7 @@ TEST_F(RubbleSetup, OneMoundPerPositiveCellWithItsOwnValues) {
   // is not in the file (opening it would stop the run); the viscosity is
   // the one known at the set-up, whatever the card order.
   fresh();
-  grid();
+  basin_grid();
   ASSERT_TRUE(read(block("ROCK_DIAMETER_CONSTANT 0.5\n" + ds("ROCK_DIAMETER_DATASET", "missing") +
                          ds("RUBBLE_MOUND_DATASET", "flag") + ds("STRUCTURE_POROSITY_DATASET", "poro") +
                          ds("STRUCTURE_BASE_DEPTH_DATASET", "base") + "FORCHHEIMER_COEFF_METHOD 3\n"))
@@ -131,7 +119,7 @@ TEST_F(RubbleSetup, Stops) {
   };
   for (const auto& [cards, message] : cases) {
     fresh();
-    grid();
+    basin_grid();
     EXPECT_TRUE(read(cards).empty()) << cards;
     EXPECT_THROW(struct_init(*run), fatal_stop) << cards;
     EXPECT_NE(out.str().find(message), std::string::npos) << cards << out.str();

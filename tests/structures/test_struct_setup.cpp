@@ -6,7 +6,6 @@
 #include "structures/block_fixture.h"
 #include "structures/struct_module.h"
 #include "structures/structures.h"
-#include "support/grid_builder.h"
 
 namespace xur::test {
 namespace {
@@ -18,15 +17,8 @@ struct StructSetup : block_fixture {
     grid();
   }
   void grid() {
-    std::vector<real> xe, ye;
-    for (int i = 0; i <= 10; ++i) xe.push_back(10.0f * static_cast<real>(i));
-    for (int j = 0; j <= 5; ++j) ye.push_back(10.0f * static_cast<real>(j));
-    build_rect_grid(*run, cartesian_rects(xe, ye));
-    grid_geometry& g = run->geometry;
-    g.ncellsfull = 51;
-    g.full2active.resize(51, 0);
-    for (int i = 1; i <= 50; ++i) g.full2active(i) = i;
-    for (int i = 1; i <= g.ncellsD; ++i) g.zb(i) = -3.0f;
+    basin_grid();
+    const grid_geometry& g = run->geometry;
     run->flow.iwet.resize(g.ncellsD, 1);
     run->flow.p.resize(g.ncellsD, 0.0f);
   }

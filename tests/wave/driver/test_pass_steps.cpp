@@ -70,23 +70,6 @@ struct PassSteps : wave_run_fixture {
     dir.write("case.dep", depth);
     dir.write("case.spc", spectrum);
   }
-  // Treats the first spectrum as the first call of a coupled run, which
-  // returns with the state of its pass.
-  int treat_first_spectrum() {
-    fresh_run(3);
-    run->control.steering_cycle = 1;
-    diag_hold(run->diag);
-    const int status = run_wave();
-    diag_release(run->diag);
-    return status;
-  }
-  double value_after(const std::string& head) const {
-    for (const std::string& l : lines()) {
-      if (l.rfind(head, 0) == 0) return std::stod(l.substr(head.size()));
-    }
-    ADD_FAILURE() << "no line " << head << "\n" << console.out.str();
-    return NAN;
-  }
   // The values of the last line that begins with `head`.
   std::vector<double> values_after(const std::string& head) const {
     const auto all = lines();

@@ -57,24 +57,6 @@ struct SpectrumLoop : wave_run_fixture {
     dir.write("case.dep", flat_depth_file(ni, nj, 10.0, depth));
     dir.write("case.spc", spectrum);
   }
-  // Treats the case's first spectrum as the first call of a coupled run,
-  // which returns with the state of its pass.
-  int treat_first_spectrum() {
-    fresh_run(3);
-    run->control.steering_cycle = 1;
-    diag_hold(run->diag);
-    const int status = run_wave();
-    diag_release(run->diag);
-    return status;
-  }
-  // The value of the first line that begins with `head`, read after it.
-  double value_after(const std::string& head) const {
-    for (const std::string& l : lines()) {
-      if (l.rfind(head, 0) == 0) return std::stod(l.substr(head.size()));
-    }
-    ADD_FAILURE() << "no line " << head << "\n" << console.out.str();
-    return NAN;
-  }
   // The rest of the first line that begins with `head`.
   std::string console_line_after(const std::string& head) const {
     for (const std::string& l : lines()) {
@@ -82,10 +64,6 @@ struct SpectrumLoop : wave_run_fixture {
     }
     ADD_FAILURE() << "no line " << head;
     return "";
-  }
-  int count(const std::string& line) const {
-    const auto c = lines();
-    return static_cast<int>(std::count(c.begin(), c.end(), line));
   }
   // Runs /usr/bin/python3 on a script in the case folder; its output.
   std::string python(const std::string& script) {

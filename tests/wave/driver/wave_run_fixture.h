@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
@@ -50,6 +51,25 @@ struct wave_run_fixture : ::testing::Test, captured_run {
     run->control.wave_flag = true;
     run->files.wave_path = dir.path() + "/";
     run->files.wave_sim_file = "case.sim";
+  }
+
+  // Treats the case's first spectrum as the first call of a coupled run,
+  // which returns with the state of its pass.
+  int treat_first_spectrum() {
+    fresh_run(3);
+    run->control.steering_cycle = 1;
+    diag_hold(run->diag);
+    const int status = run_wave();
+    diag_release(run->diag);
+    return status;
+  }
+  // The value of the first console line that begins with `head`, read after it.
+  double value_after(const std::string& head) const {
+    for (const std::string& l : lines()) {
+      if (l.rfind(head, 0) == 0) return std::stod(l.substr(head.size()));
+    }
+    ADD_FAILURE() << "no line " << head << "\n" << console.out.str();
+    return NAN;
   }
 
   // The reference case: an 8 x 8 grid 5 m deep, a spectrum file with only

@@ -35,7 +35,7 @@ struct default_row {
   std::function<void(const bnd_lists&)> check_last;
 };
 
-TEST(bnd_records, AppendStoresTheDefaults) {
+TEST(BndRecords, AppendStoresTheDefaults) {
   const std::vector<default_row> rows = {
       {"flux", bnd_add_flux, [](const bnd_lists& b) { return b.nflux; },
        [](const bnd_lists& b) {
@@ -285,7 +285,7 @@ void check_copying(array1<R>& list, const std::function<void()>& append, const s
   check_new();
 }
 
-TEST(bnd_records, GrowingAListKeepsEveryFieldAndSharesAttachedArrays) {
+TEST(BndRecords, GrowingAListKeepsEveryFieldAndSharesAttachedArrays) {
   bnd_lists b;
   // The new records must hold their defaults, not the first record's values.
   {
@@ -362,7 +362,7 @@ struct use_row {
   std::function<void(const bnd_lists&)> check;
 };
 
-TEST(bnd_records, NestedBoundariesShareTheirParentByGridFile) {
+TEST(BndRecords, NestedBoundariesShareTheirParentByGridFile) {
   const std::string long_a = std::string(230, 'a') + "_x.h5";
   const std::string long_b = std::string(230, 'a') + "_y.h5";
   const std::vector<use_row> rows = {

@@ -315,3 +315,42 @@ TEST_F(PassSteps, OverfullForwardListStopsOnlyWithItsOption) {
     EXPECT_EQ(console_has("allowed -- Stop run"), iark == 1);
   }
 }
+
+TEST_F(PassSteps, UnreadableFieldStopsNamingFileAndLine) {
+  // Each field file with a bad value on its second data row (file line 3,
+  // or 4 after an index line), and each cut short after its first row.
+  struct field_case {
+    const char* name;
+    const char* options;
+    bool vector;
+    bool indexed;
+  };
+  const field_case cases[] = {{"mud.dat", "1 !iprp\n0 !imud\n", false, false},
+                              {"current.in", "1 !iprp\n1 !icur\n", true, true},
+                              {"wind.dat", "0 !iprp\n", true, true}};
+  const std::string spectrum = spectrum_file(four_freqs, 35, 1, "0 0 0 0", {0.0, 27.0, 0.0, 0.0});
+  for (const field_case& c : cases) {
+    const auto value = [&](int i, int j) -> std::string {
+      const std::string v = c.vector ? "1 0" : "0.5";
+      return j == 3 && i == 2 ? (c.vector ? "1 x" : "x") : v;
+    };
+    const std::string good = field_file(6, 4, c.indexed ? std::vector<int>{7} : std::vector<int>{}, value);
+    const std::string bad_line = "line " + std::to_string(c.indexed ? 4 : 3) + ": unreadable value";
+    // The header (and index line) and the first row only.
+    std::size_t end = 0;
+    for (int n = c.indexed ? 3 : 2; n > 0; --n) end = good.find('\n', end) + 1;
+    const std::string cut = good.substr(0, end);
+    for (bool cut_short : {false, true}) {
+      const std::string& text = cut_short ? cut : good;
+      fresh_run(1);
+      pass_case(c.options, flat_depth_file(6, 4, 10.0, 8.0), spectrum);
+      dir.write(c.name, text);
+      EXPECT_EQ(run_wave(), 1) << c.name << "\n" << console.out.str();
+      const std::string out = console.out.str();
+      EXPECT_NE(out.find(std::string(c.name) + "\""), std::string::npos) << out;
+      EXPECT_NE(out.find(cut_short ? std::string("ends before its last row") : bad_line), std::string::npos)
+          << c.name << "\n" << out;
+    }
+    std::filesystem::remove(dir.file(c.name));
+  }
+}

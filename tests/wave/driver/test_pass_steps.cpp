@@ -354,3 +354,21 @@ TEST_F(PassSteps, UnreadableFieldStopsNamingFileAndLine) {
     std::filesystem::remove(dir.file(c.name));
   }
 }
+
+TEST_F(PassSteps, ReflectionCoefficientsComeFromTheInputCell) {
+  // Land in the western three input columns; from the upper-right corner
+  // the pass grid is turned half round and the backward cells stand in pass
+  // column 9, input column 4, input row 7 - j.
+  pass_case("2 !iprp\n2 !iarkr\n", depth_file(12, 6, [](int i, int) { return i <= 3 ? -1.0 : 6.0; }),
+            spectrum_file(four_freqs, 35, 1, "5 180 0 0", {0.0, 27.0, 0.0, 0.0}));
+  dir.write("backward.dat", field_file(12, 6, {}, [](int i, int j) { return 0.1 + 0.01 * i + 0.1 * j; }));
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
+  EXPECT_TRUE(console_has("*** Set Local Upper-Right Corner as Origin")) << console.out.str();
+  const wave_cell_lists& c = run->wave.cell_lists;
+  ASSERT_EQ(c.n_bwd_reflection, 6) << console.out.str();
+  for (int n = 1; n <= 6; ++n) {
+    const reflection_cell& r = c.bwd_reflection(n);
+    EXPECT_EQ(r.i, 9);
+    EXPECT_NEAR(r.coef, 0.1 + 0.04 + 0.1 * (7 - r.j), 1e-6) << r.j;
+  }
+}

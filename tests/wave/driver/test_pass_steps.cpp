@@ -372,3 +372,18 @@ TEST_F(PassSteps, ReflectionCoefficientsComeFromTheInputCell) {
     EXPECT_NEAR(r.coef, 0.1 + 0.04 + 0.1 * (7 - r.j), 1e-6) << r.j;
   }
 }
+
+TEST_F(PassSteps, SecondViewMirrorsTheCurrents) {
+  // An eastward current growing with the input column: 0.1 i. The second
+  // view looks from the upper-right corner, so its first pass column is
+  // input column 6, the current turned round: -0.6 (the first view: 0.1).
+  pass_case("0 !iprp\n1 !icur\n1 !iview\n", flat_depth_file(6, 4, 10.0, 8.0),
+            spectrum_file(four_freqs, 35, 1, "5 180 0 0", {0.0, 27.0, 0.0, 0.0}));
+  dir.write("current.in", field_file(6, 4, {11}, [](int i, int) { return std::to_string(0.1 * i) + " 0"; }));
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
+  EXPECT_TRUE(console_has("*** Set Local Upper-Right Corner as Origin")) << console.out.str();
+  for (int j : {1, 3}) {
+    EXPECT_NEAR(run->wave.pass.cur_u_face(1, j), -0.6, 1e-6) << console.out.str();
+    EXPECT_NEAR(run->wave.pass.cur_u_face(7, j), -0.1, 1e-6);
+  }
+}

@@ -387,3 +387,23 @@ TEST_F(PassSteps, SecondViewMirrorsTheCurrents) {
     EXPECT_NEAR(run->wave.pass.cur_u_face(7, j), -0.1, 1e-6);
   }
 }
+
+TEST_F(PassSteps, WindTailBinsStopAtTheAxisCapacity) {
+  // Bins 2.1 Hz apart are not grouped. Under 30 m/s a tail bin is added
+  // above, and an empty bin below (here 0.9 Hz): 49 frequencies take the
+  // one above only, 50 take none.
+  for (int nf : {49, 50}) {
+    std::vector<double> freqs;
+    for (int n = 0; n < nf; ++n) freqs.push_back(3.0 + 2.1 * n);
+    fresh_run(1);
+    std::filesystem::remove(dir.file("case.spc"));
+    pass_case("0 !iprp\n", flat_depth_file(6, 4, 10.0, 8.0),
+              spectrum_file(freqs, 35, 1, "30 0 0 0", std::vector<double>(static_cast<std::size_t>(nf), 1.0)));
+    ASSERT_EQ(run_wave(), 0) << console.out.str();
+    EXPECT_TRUE(console_has(" Final total frequency bin =          50")) << nf << "\n" << console.out.str();
+    const std::vector<double> f = values_after(" Final fixed frequency bin =");
+    ASSERT_EQ(f.size(), 50u) << nf;
+    EXPECT_NEAR(f.front(), 3.0, 1e-4) << nf;
+    EXPECT_NEAR(f.back(), 105.9, 1e-3) << nf;
+  }
+}

@@ -16,6 +16,7 @@
 #include "input/dataset_readers.h"
 #include "run/model_run.h"
 #include "support/captured_run.h"
+#include "support/nolu_fixture_py.h"
 #include "support/hand_grid.h"
 
 using namespace xur;
@@ -27,37 +28,8 @@ namespace {
 // vel:   vector, 3 steps, (100 s + k, -(100 s + k)), no reference time;
 // short: vector, 1 step of only 2 locations;
 // BC/PROPERTIES/Times: a property of 12 values 0.5, 1.0, ..., 6.0.
-const char* fixture_script = R"(
-import sys, h5py, numpy as np
-# Texts as the library writes them: one NUL-terminated string of length + 1.
-def text_type(text):
-    t = h5py.h5t.C_S1.copy()
-    t.set_size(len(text) + 1)
-    t.set_strpad(h5py.h5t.STR_NULLTERM)
-    return h5py.Datatype(t)
-def text_attr(obj, name, text):
-    obj.attrs.create(name, np.array([text.encode()]), dtype=text_type(text))
-def dataset(f, path, kind, values, times, reftime=None):
-    g = f.create_group(path)
-    text_attr(g, 'Grouptype', 'DATASET ' + kind)
-    text_attr(g, 'TimeUnits', 'Hours')
-    text_attr(g, 'DatasetUnits', 'm')
-    g.attrs.create('DatasetCompression', np.array([-1], dtype='i4'))
-    g.attrs.create('Data Type', np.array([0], dtype='i4'))
-    if reftime is not None:
-        g.attrs.create('Reftime', np.array([reftime], dtype='f8'))
-    v = np.asarray(values, dtype='f4')
-    g.create_dataset('Times', data=np.asarray(times, dtype='f8'), maxshape=(None,), chunks=(10,))
-    g.create_dataset('Values', data=v, maxshape=(None,) + v.shape[1:], chunks=(1,) + v.shape[1:])
-    mag = v if v.ndim == 2 else np.sqrt((v * v).sum(axis=2))
-    g.create_dataset('Mins', data=mag.min(axis=1), maxshape=(None,), chunks=(10,))
-    g.create_dataset('Maxs', data=mag.max(axis=1), maxshape=(None,), chunks=(10,))
-    p = g.create_group('PROPERTIES')
-    text_attr(p, 'Grouptype', 'PROPERTIES')
-    p.create_dataset('nullvalue', data=np.array([-999.0], dtype='f4'))
-with h5py.File(sys.argv[1], 'w') as f:
-    f.create_dataset('File Type', data=np.array([b'Nolu']), dtype=text_type('Nolu'))
-    f.create_dataset('File Version', data=np.array([2.0], dtype='f4'))
+const char* fixture_lines = R"(
+with nolu_file(sys.argv[1]) as f:
     k = np.arange(1, 7)
     dataset(f, 'Datasets/depth', 'SCALAR', [10 * st + k for st in (1, 2, 3)], [0.5, 1.5, 2.5], 2451545.0)
     dataset(f, 'Datasets/vel', 'VECTOR', [np.stack([100 * st + k, -(100 * st + k)], axis=1) for st in (1, 2, 3)],
@@ -77,7 +49,7 @@ struct DatasetReaders : ::testing::Test, test::captured_run {
   void SetUp() override {
     if (!test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
     file = dir.file("data.h5");
-    dir.write("make.py", fixture_script);
+    dir.write("make.py", std::string(test::nolu_fixture_py) + fixture_lines);
     const test::run_result r = test::run_program({test::python3, dir.file("make.py"), file}, dir.path());
     ASSERT_EQ(r.status, 0) << r.output;
     test::fill_hand_grid(run->grid, run->geometry);

@@ -4,6 +4,7 @@
 
 #include "structures/block_fixture.h"
 #include "structures/struct_module.h"
+#include "support/nolu_fixture_py.h"
 
 namespace xur::test {
 namespace {
@@ -14,41 +15,16 @@ namespace {
 //   poro:   0.4 everywhere, 0.3 in cell 7
 //   gap:    0.4 everywhere but 0 in cell 22
 //   base:   5 everywhere
-const char* rubble_script = R"(
-import sys, h5py, numpy as np
-def text_type(text):
-    t = h5py.h5t.C_S1.copy()
-    t.set_size(len(text) + 1)
-    t.set_strpad(h5py.h5t.STR_NULLTERM)
-    return h5py.Datatype(t)
-def text_attr(obj, name, text):
-    obj.attrs.create(name, np.array([text.encode()]), dtype=text_type(text))
-def dataset(f, path, values):
-    g = f.create_group(path)
-    text_attr(g, 'Grouptype', 'DATASET SCALAR')
-    text_attr(g, 'TimeUnits', 'Hours')
-    text_attr(g, 'DatasetUnits', 'm')
-    g.attrs.create('DatasetCompression', np.array([-1], dtype='i4'))
-    g.attrs.create('Data Type', np.array([0], dtype='i4'))
-    v = np.asarray([values], dtype='f4')
-    g.create_dataset('Times', data=np.asarray([0.0]), maxshape=(None,), chunks=(10,))
-    g.create_dataset('Values', data=v, maxshape=(None, v.shape[1]), chunks=(1, v.shape[1]))
-    g.create_dataset('Mins', data=v.min(axis=1), maxshape=(None,), chunks=(10,))
-    g.create_dataset('Maxs', data=v.max(axis=1), maxshape=(None,), chunks=(10,))
-    p = g.create_group('PROPERTIES')
-    text_attr(p, 'Grouptype', 'PROPERTIES')
-    p.create_dataset('nullvalue', data=np.array([-999.0], dtype='f4'))
-with h5py.File(sys.argv[1], 'w') as f:
-    f.create_dataset('File Type', data=np.array([b'Nolu']), dtype=text_type('Nolu'))
-    f.create_dataset('File Version', data=np.array([2.0], dtype='f4'))
+const char* rubble_lines = R"(
+with nolu_file(sys.argv[1]) as f:
     flag = np.zeros(51); flag[[2, 6, 14, 21, 47, 50]] = 1
-    dataset(f, 'Datasets/flag', flag)
-    dataset(f, 'Datasets/none', np.zeros(51))
+    dataset(f, 'Datasets/flag', 'SCALAR', [flag], [0.0])
+    dataset(f, 'Datasets/none', 'SCALAR', [np.zeros(51)], [0.0])
     poro = np.full(51, 0.4); poro[6] = 0.3
-    dataset(f, 'Datasets/poro', poro)
+    dataset(f, 'Datasets/poro', 'SCALAR', [poro], [0.0])
     gap = np.full(51, 0.4); gap[21] = 0
-    dataset(f, 'Datasets/gap', gap)
-    dataset(f, 'Datasets/base', np.full(51, 5.0))
+    dataset(f, 'Datasets/gap', 'SCALAR', [gap], [0.0])
+    dataset(f, 'Datasets/base', 'SCALAR', [np.full(51, 5.0)], [0.0])
 )";
 
 struct RubbleSetup : block_fixture {
@@ -57,7 +33,7 @@ struct RubbleSetup : block_fixture {
   void SetUp() override {
     block_fixture::SetUp();
     if (!have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
-    dir.write("make.py", rubble_script);
+    dir.write("make.py", std::string(nolu_fixture_py) + rubble_lines);
     file = dir.file("rubble.h5");
     const run_result r = run_program({python3, dir.file("make.py"), file}, dir.path());
     ASSERT_EQ(r.status, 0) << r.output;

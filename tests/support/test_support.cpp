@@ -112,6 +112,12 @@ std::vector<std::string> split_lines(const std::string& text) {
   return lines;
 }
 
+std::vector<std::string> trimmed_lines(const std::string& text) {
+  auto lines = split_lines(text);
+  for (auto& l : lines) l.erase(l.find_last_not_of(' ') + 1);
+  return lines;
+}
+
 std::vector<std::string> read_lines(const std::string& path) { return split_lines(read_file(path)); }
 
 bool file_exists(const std::string& path) { return fs::exists(path); }

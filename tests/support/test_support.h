@@ -45,6 +45,8 @@ std::string make_grid(const scratch_dir& dir, const std::string& project, const 
 std::string read_file(const std::string& path);
 std::vector<std::string> read_lines(const std::string& path);
 std::vector<std::string> split_lines(const std::string& text);
+// The lines of `text` without their trailing blanks.
+std::vector<std::string> trimmed_lines(const std::string& text);
 bool file_exists(const std::string& path);
 
 // Independent tools; tests that need one skip when it is missing.

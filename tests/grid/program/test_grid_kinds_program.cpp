@@ -14,12 +14,7 @@ using xur::test::read_lines;
 using xur::test::run_program;
 using xur::test::scratch_dir;
 using xur::test::split_lines;
-
-std::vector<std::string> trimmed_lines(const std::string& text) {
-  auto lines = split_lines(text);
-  for (auto& l : lines) l.erase(l.find_last_not_of(' ') + 1);
-  return lines;
-}
+using xur::test::trimmed_lines;
 
 bool has(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();

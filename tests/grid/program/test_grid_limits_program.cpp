@@ -18,12 +18,7 @@ using xur::test::read_lines;
 using xur::test::run_result;
 using xur::test::scratch_dir;
 using xur::test::split_lines;
-
-std::vector<std::string> trimmed_lines(const std::string& text) {
-  auto lines = split_lines(text);
-  for (auto& l : lines) l.erase(l.find_last_not_of(' ') + 1);
-  return lines;
-}
+using xur::test::trimmed_lines;
 
 // The program on `cards` in `dir` with at most `kib` KiB of address space
 // and no console input. Returns its result and how long it took.

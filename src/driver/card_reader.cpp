@@ -225,6 +225,24 @@ void start_state(model_run& run) {
   eddy_visc(run);
 }
 
+// The level of a test or benchmark, on every active cell and at every
+// time level the schemes look back to.
+void apply_start_level(model_run& run) {
+  flow_state& f = run.flow;
+  const grid_geometry& g = run.geometry;
+  for (int i = 1; i <= g.ncells; ++i) {
+    const real level = static_cast<real>(run.start_level.level(g.x(i), g.y(i), g.zb(i)));
+    const real p = grav * level;
+    const real h = std::max(level - g.zb(i), run.hydro.min_depth);
+    f.p(i) = p;
+    f.p1(i) = p;
+    f.h(i) = h;
+    f.h1(i) = h;
+    if (!f.p2.empty()) f.p2(i) = p;
+    if (!f.h2.empty()) f.h2(i) = h;
+  }
+}
+
 // Whether `file` is a model data file with the datasets that every hot
 // start file holds (water pressure, water level, current).
 bool holds_hot_start(const std::string& file) {
@@ -275,6 +293,8 @@ void read_cards(model_run& run) {
   if (!run.hotstart.cold_start) {
     read_initial_cond(run);
     hotstart_init(run);
+  } else if (run.start_level.level) {
+    apply_start_level(run);
   }
   steer_init(run);
   start_state(run);

@@ -2,6 +2,7 @@
 // The run's shared records: what runs, with which files, and how the flow
 // and wave models exchange fields.
 
+#include <functional>
 #include <string>
 
 #include "frame/real.h"
@@ -47,6 +48,14 @@ struct run_files {
   std::string wave_sim_name;
   std::string grid_file;
   std::string telescoping_file;
+};
+
+// A water level given as a function of a cell centre (x, y) and its bed
+// elevation zb, for tests and benchmarks that start from a known level:
+// read_cards applies it on a cold start where an initial condition file
+// would be read, before the start state.
+struct start_level_hook {
+  std::function<double(double x, double y, double zb)> level;
 };
 
 // Clock and processor readings at the start of the simulation.

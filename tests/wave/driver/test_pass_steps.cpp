@@ -14,7 +14,7 @@ using namespace xur::test;
 namespace {
 
 // A spectrum file of nd bins: one record per stamp with the line tail
-// "speed dir wl freq", the one-dimensional profile e1 in bin `bin`.
+// "speed dir freq wl", the one-dimensional profile e1 in bin `bin`.
 std::string spectrum_file(const std::vector<double>& freqs, int nd, int records, const std::string& tail,
                           const std::vector<double>& e1, int bin = 18) {
   std::ostringstream s;
@@ -65,8 +65,9 @@ const std::vector<double> four_freqs = {0.05, 0.10, 0.15, 0.20};
 
 struct PassSteps : wave_run_fixture {
   // A wave-only case: options, depth file text and spectrum text.
-  void pass_case(const std::string& options, const std::string& depth, const std::string& spectrum) {
-    write_case(options);
+  void pass_case(const std::string& options, const std::string& depth, const std::string& spectrum,
+                 const std::string& sim_lines = "") {
+    write_case(options, sim_lines);
     dir.write("case.dep", depth);
     dir.write("case.spc", spectrum);
   }
@@ -84,6 +85,43 @@ struct PassSteps : wave_run_fixture {
     }
     ADD_FAILURE() << "no line " << head << "\n" << console.out.str();
     return {};
+  }
+  // A coupled run over two calls: the first sets up and treats record 1;
+  // `flow` then fills the flow model's fields, which the second call (the
+  // next steering cycle) takes with record 2. Returns with the state of the
+  // second call's pass.
+  template <class F>
+  int second_coupled_call(F flow) {
+    if (treat_first_spectrum() != 0) return 1;
+    flow(run->wave.flow_fields);
+    run->control.steering_cycle = 2;
+    diag_hold(run->diag);
+    const int status = run_wave();
+    diag_release(run->diag);
+    return status;
+  }
+  // numpy's largest difference between the dumped pass fields and the input
+  // fields turned onto the pass grid of `corner`: np.rot90(f, -corner) for
+  // the cells, (x, y) -> (y, -x) per quarter turn for a vector. `fields`
+  // defines the input fields over a, b (the input cell, 1-based) and the
+  // dict `want` of file name to expected pass field; 1e9 for a shape that differs.
+  double numpy_turn_difference(int ni, int nj, int corner, const std::string& fields) {
+    const std::string out = python(
+        "import numpy as np\n"
+        "a, b = np.meshgrid(np.arange(1.0, " + std::to_string(ni + 1) + "), np.arange(1.0, " +
+        std::to_string(nj + 1) + "), indexing='ij')\n"
+        "k = " + std::to_string(corner) + "\n"
+        "def turn(f): return np.rot90(f, -k).copy()\n"
+        "def turn_vector(x, y):\n"
+        "    for _ in range(k): x, y = y, -x\n"
+        "    return turn(x), turn(y)\n" +
+        fields +
+        "d = 0.0\n"
+        "for name, f in want.items():\n"
+        "    got = np.loadtxt(name, ndmin=2)\n"
+        "    d = max(d, np.abs(got - f).max() if got.shape == f.shape else 1e9)\n"
+        "print(d)\n");
+    return out.empty() ? NAN : std::stod(out);
   }
   int count_starting(const std::string& head) const {
     int n = 0;
@@ -405,5 +443,207 @@ TEST_F(PassSteps, WindTailBinsStopAtTheAxisCapacity) {
     ASSERT_EQ(f.size(), 50u) << nf;
     EXPECT_NEAR(f.front(), 3.0, 1e-4) << nf;
     EXPECT_NEAR(f.back(), 105.9, 1e-3) << nf;
+  }
+}
+
+TEST_F(PassSteps, CoupledCurrentsAndMudFollowTheCorner) {
+  if (!have_python_h5py()) GTEST_SKIP() << "no numpy";
+  // Input cell (a, b) of a 5 x 3 grid carries the code c = a + 10 b: mud c,
+  // the flow model's current (c, -(100 + c)), with its fill value -999 in
+  // one component of two cells.
+  struct corner_case {
+    const char* wind;
+    int corner;
+  };
+  const corner_case corners[] = {{"5 0", 0}, {"5 90", 1}, {"5 180", 2}, {"5 -90", 3}};
+  for (const corner_case& c : corners) {
+    fresh_run(1);
+    std::filesystem::remove(dir.file("case.spc"));
+    pass_case("2 !iprp\n0 !imud\n", flat_depth_file(5, 3, 10.0, 8.0),
+              spectrum_file(four_freqs, 35, 2, std::string(c.wind) + " 0 0", {0.0, 27.0, 0.0, 0.0}));
+    dir.write("mud.dat", field_file(5, 3, {}, [](int a, int b) { return a + 10 * b; }));
+    const int status = second_coupled_call([](wave_flow_fields& f) {
+      for (int b = 1; b <= 3; ++b) {
+        for (int a = 1; a <= 5; ++a) {
+          f.flow_u(a, b) = static_cast<real>(a + 10 * b);
+          f.flow_v(a, b) = -(100.0f + static_cast<real>(a + 10 * b));
+        }
+      }
+      f.flow_u(2, 1) = -999.0f;
+      f.flow_v(4, 3) = -999.0f;
+    });
+    ASSERT_EQ(status, 0) << console.out.str();
+    ASSERT_EQ(run->wave.orientation, c.corner) << c.wind << "\n" << console.out.str();
+    const wave_input_fields& in = run->wave.input_fields;
+    dump("mud.txt", in.mud_field);
+    dump("u.txt", in.cur_u);
+    dump("v.txt", in.cur_v);
+    const double d = numpy_turn_difference(5, 3, c.corner,
+                                           "x = a + 10 * b\n"
+                                           "y = -(100 + x)\n"
+                                           "mud = turn(x)\n"
+                                           "x[1, 0] = 0\n"
+                                           "y[3, 2] = 0\n"
+                                           "u, v = turn_vector(x, y)\n"
+                                           "want = {'mud.txt': mud, 'u.txt': u, 'v.txt': v}\n");
+    RecordProperty("coupled_rot90_difference_" + std::to_string(c.corner), std::to_string(d));
+    EXPECT_EQ(d, 0.0) << c.wind;
+  }
+}
+
+TEST_F(PassSteps, SideRowsAndOpposingCurrents) {
+  const std::string spectrum = spectrum_file(four_freqs, 35, 1, "0 0 0 0", {0.0, 27.0, 0.0, 0.0});
+  // Side rows: a current (1, 0.1 j) over 6 x 4 cells 8 m deep but for (3, 1)
+  // and (4, 4) at 7 m; (5, 1) at 8.005 m counts as flat. Where the bottom
+  // is flat, row 1 takes row 2's cross current and row 4 row 3's.
+  pass_case("1 !iprp\n1 !icur\n",
+            depth_file(6, 4,
+                       [](int i, int j) {
+                         if ((i == 3 && j == 1) || (i == 4 && j == 4)) return 7.0;
+                         return i == 5 && j == 1 ? 8.005 : 8.0;
+                       }),
+            spectrum);
+  dir.write("current.in", field_file(6, 4, {11}, [](int, int j) { return "1 " + std::to_string(0.1 * j); }));
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
+  const std::vector<real> row1 = {0.2f, 0.2f, 0.1f, 0.2f, 0.2f, 0.2f};
+  const std::vector<real> row4 = {0.3f, 0.3f, 0.3f, 0.4f, 0.3f, 0.3f};
+  // Seen at the corners of the side rows: the first and last copy their
+  // cell, the others are the mean of the two cells beside them.
+  const auto corner_of = [](const std::vector<real>& row, int i) {
+    if (i == 1) return row.front();
+    if (i == 7) return row.back();
+    return 0.5f * (row[static_cast<std::size_t>(i - 2)] + row[static_cast<std::size_t>(i - 1)]);
+  };
+  for (int i = 1; i <= 7; ++i) {
+    EXPECT_NEAR(run->wave.pass.cur_v_face(i, 1), corner_of(row1, i), 1e-6) << i;
+    EXPECT_NEAR(run->wave.pass.cur_v_face(i, 5), corner_of(row4, i), 1e-6) << i;
+  }
+
+  // Opposing current: input column 3 runs (0.2, 0.5), more across than
+  // along the waves, the rest (1, 0). With the friction at 0.01 or more and
+  // corner 0 it is taken as -0.5 along; seen at the corners on either side
+  // of its pass column.
+  struct opposing_case {
+    const char* options;
+    const char* wind;
+    int column;  // the pass column of input column 3
+    real corner_u;
+    const char* why;
+  };
+  const opposing_case cases[] = {
+      {"1 !iprp\n1 !icur\n2 !ibf\n0.02 !bf\n", "0 0", 3, 0.5f * (1.0f - 0.5f), "opposing"},
+      {"1 !iprp\n1 !icur\n2 !ibf\n0.005 !bf\n", "0 0", 3, 0.5f * (1.0f + 0.2f), "friction below 0.01"},
+      {"2 !iprp\n1 !icur\n2 !ibf\n0.02 !bf\n", "5 180", 4, 0.5f * (-1.0f - 0.2f), "corner 2"},
+  };
+  for (const opposing_case& c : cases) {
+    fresh_run(1);
+    std::filesystem::remove(dir.file("case.spc"));
+    pass_case(c.options, flat_depth_file(6, 4, 10.0, 8.0),
+              spectrum_file(four_freqs, 35, 1, std::string(c.wind) + " 0 0", {0.0, 27.0, 0.0, 0.0}));
+    dir.write("current.in", field_file(6, 4, {11}, [](int i, int) { return i == 3 ? "0.2 0.5" : "1 0"; }));
+    ASSERT_EQ(run_wave(), 0) << console.out.str();
+    for (int j : {1, 3}) {
+      EXPECT_NEAR(run->wave.pass.cur_u_face(c.column, j), c.corner_u, 1e-6) << c.why;
+      EXPECT_NEAR(run->wave.pass.cur_u_face(c.column + 1, j), c.corner_u, 1e-6) << c.why;
+    }
+  }
+}
+
+TEST_F(PassSteps, MoundCellsInThePassGrid) {
+  if (!have_python_h5py()) GTEST_SKIP() << "no numpy";
+  // Two bottom-mound cells of a 5 x 3 grid 8 m deep: (3, 2) with its crest
+  // 2 m below the datum and (5, 3) with its crest 1 m above, under a record
+  // level of 0.5 m and a flow level of 0.01 a - 0.02 b. Water over the
+  // crests: 0.5 + 2 + 0.03 - 0.04 = 2.49 m and 0.5 - 1 + 0.05 - 0.06 = -0.51 m,
+  // the pass depth at least 0.01 m. The slope flag is set where the level
+  // falls toward the next input cell down the waves (the cell itself at the
+  // edge): east for corner 0, north 1, west 2, south 3.
+  struct corner_case {
+    const char* wind;
+    int corner;
+    int slope_inner, slope_edge;
+  };
+  const corner_case corners[] = {{"5 0", 0, 0, 0}, {"5 90", 1, 1, 0}, {"5 180", 2, 1, 1}, {"5 -90", 3, 0, 0}};
+  for (const corner_case& c : corners) {
+    fresh_run(1);
+    std::filesystem::remove(dir.file("case.spc"));
+    pass_case("2 !iprp\n", flat_depth_file(5, 3, 10.0, 8.0),
+              spectrum_file(four_freqs, 35, 2, std::string(c.wind) + " 0 0.5", {0.0, 27.0, 0.0, 0.0}),
+              "STRUC case.str\n");
+    dir.write("case.str", "2\n3 2 4 -2.0\n5 3 5 1.0\n");
+    const int status = second_coupled_call([](wave_flow_fields& f) {
+      for (int b = 1; b <= 3; ++b) {
+        for (int a = 1; a <= 5; ++a) f.flow_water_level(a, b) = 0.01f * a - 0.02f * b;
+      }
+    });
+    ASSERT_EQ(status, 0) << console.out.str();
+    ASSERT_EQ(run->wave.orientation, c.corner) << c.wind << "\n" << console.out.str();
+    const wave_model& w = run->wave;
+    ASSERT_EQ(w.cell_lists.mound.size(), 2);
+    const mound_cell& inner = w.cell_lists.mound(1);
+    const mound_cell& edge = w.cell_lists.mound(2);
+    EXPECT_NEAR(inner.depth, 2.49, 1e-5) << c.wind;
+    EXPECT_NEAR(edge.depth, -0.51, 1e-5) << c.wind;
+    EXPECT_EQ(inner.slope, c.slope_inner) << c.wind;
+    EXPECT_EQ(edge.slope, c.slope_edge) << c.wind;
+
+    // Where the two cells stand in the pass grid: numpy's turn of a grid
+    // marked 1 and 2 at them.
+    const std::string out = python(
+        "import numpy as np\n"
+        "m = np.zeros((5, 3)); m[2, 1] = 1; m[4, 2] = 2\n"
+        "r = np.rot90(m, -" + std::to_string(c.corner) + ")\n"
+        "for v in (1, 2):\n"
+        "    i, j = np.argwhere(r == v)[0]\n"
+        "    print(i + 1, j + 1)\n");
+    std::istringstream cells(out);
+    int i1 = 0, j1 = 0, i2 = 0, j2 = 0;
+    ASSERT_TRUE(cells >> i1 >> j1 >> i2 >> j2) << out;
+    EXPECT_NEAR(w.pass.depth_oriented(i1, j1), 2.49, 1e-5) << c.wind;
+    EXPECT_FLOAT_EQ(w.pass.depth_oriented(i2, j2), 0.01f) << c.wind;
+    EXPECT_EQ(w.pass.first_struct_col, std::min(i1, i2) - 1) << c.wind;
+  }
+}
+
+TEST_F(PassSteps, SecondViewMirrorsTheWind) {
+  if (!have_python_h5py()) GTEST_SKIP() << "no numpy";
+  // A wind field (c, -c / 2), c = a + 10 b, over 5 x 3 cells. The second
+  // view looks from the upper-right corner: the wind of the first view on
+  // the mirror cells, turned round.
+  pass_case("0 !iprp\n1 !iview\n", flat_depth_file(5, 3, 10.0, 8.0),
+            spectrum_file(four_freqs, 35, 1, "5 180 0 0", {0.0, 27.0, 0.0, 0.0}));
+  dir.write("wind.dat", field_file(5, 3, {7}, [](int a, int b) {
+              const int c = a + 10 * b;
+              return std::to_string(c) + " " + std::to_string(-0.5 * c);
+            }));
+  ASSERT_EQ(treat_first_spectrum(), 0) << console.out.str();
+  ASSERT_EQ(run->wave.orientation, 2) << console.out.str();
+  ASSERT_EQ(run->wave.pass.view_pass, 2);
+  dump("u.txt", run->wave.input_fields.wind_u);
+  dump("v.txt", run->wave.input_fields.wind_v);
+  const double d = numpy_turn_difference(5, 3, 2,
+                                         "x = a + 10 * b\n"
+                                         "u, v = turn_vector(x, -0.5 * x)\n"
+                                         "want = {'u.txt': u, 'v.txt': v}\n");
+  RecordProperty("second_view_wind_difference", std::to_string(d));
+  EXPECT_EQ(d, 0.0);
+}
+
+TEST_F(PassSteps, InflationLeavesRowsOfALandFirstColumn) {
+  // Every cell of the first column a run-up cell and a bottom mound with
+  // its crest 2 m above the level: run-up cells keep the water over the
+  // crest, -2 m, so the seaward column is land only. A 30 m/s wind at 45
+  // degrees over a weak sea inflates it; the rows keep their energy.
+  std::string structures = "8\n";
+  for (int j = 1; j <= 4; ++j) structures += "1 " + std::to_string(j) + " 2 1.0\n1 " + std::to_string(j) + " 4 2.0\n";
+  pass_case("0 !iprp\n", flat_depth_file(6, 4, 10.0, 8.0),
+            spectrum_file(four_freqs, 35, 1, "30 45 0 0", {0.0, 27.0, 0.0, 0.0}), "STRUC case.str\n");
+  dir.write("case.str", structures);
+  ASSERT_EQ(treat_first_spectrum(), 0) << console.out.str();
+  const wave_pass& p = run->wave.pass;
+  EXPECT_TRUE(console_has(" *** Inflat incident wave ***")) << console.out.str();
+  for (int j = 1; j <= 4; ++j) {
+    EXPECT_FLOAT_EQ(p.depth_oriented(1, j), -2.0f) << j;
+    EXPECT_EQ(p.row_energy(j), 1.0f) << j;
   }
 }

@@ -65,22 +65,6 @@ struct SpectrumLoop : wave_run_fixture {
     ADD_FAILURE() << "no line " << head;
     return "";
   }
-  // Runs /usr/bin/python3 on a script in the case folder; its output.
-  std::string python(const std::string& script) {
-    dir.write("check.py", script);
-    const run_result r = run_shell(std::string(python3) + " check.py", dir.path());
-    EXPECT_EQ(r.status, 0) << r.output;
-    return r.output;
-  }
-  // Writes an array2 row by row (j outer) for numpy.
-  void dump(const std::string& name, const array2<real>& a) {
-    std::ostringstream s;
-    s.precision(9);
-    for (int i = 1; i <= a.size1(); ++i) {
-      for (int j = 1; j <= a.size2(); ++j) s << a(i, j) << (j < a.size2() ? " " : "\n");
-    }
-    dir.write(name, s.str());
-  }
 };
 
 }  // namespace

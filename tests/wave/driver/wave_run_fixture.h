@@ -101,6 +101,22 @@ struct wave_run_fixture : ::testing::Test, captured_run {
     return 0;
   }
 
+  // Runs /usr/bin/python3 on a script in the case folder; its output.
+  std::string python(const std::string& script) {
+    dir.write("check.py", script);
+    const run_result r = run_shell(std::string(python3) + " check.py", dir.path());
+    EXPECT_EQ(r.status, 0) << r.output;
+    return r.output;
+  }
+  // Writes an array2 for numpy's loadtxt: one line per i, so that a(i, j) is [i - 1, j - 1].
+  void dump(const std::string& name, const array2<real>& a) {
+    std::ostringstream s;
+    s.precision(9);
+    for (int i = 1; i <= a.size1(); ++i) {
+      for (int j = 1; j <= a.size2(); ++j) s << a(i, j) << (j < a.size2() ? " " : "\n");
+    }
+    dir.write(name, s.str());
+  }
   using captured_run::console_has;
   // True when `line` stands anywhere in the console output.
   bool console_has(const std::string& line) const {

@@ -165,6 +165,11 @@ TEST_F(BndCards, ParentFileNames) {
   read(block(wse("WSE_NEST\n") + by_control) + block(wse("WSE_NEST\n") + by_control));
   EXPECT_EQ(b().nparent, 1);
   EXPECT_EQ(b().parent_sim(1).par_grid_file, d + "run_grid.h5");
+  if (test::have_python_h5py()) {
+    const char* split = "import os, sys; print(os.path.splitext(sys.argv[1])[0] + '_grid.h5')";
+    const auto py = test::run_program({test::python3, "-c", split, d + "run.xrcards"}, dir.path());
+    EXPECT_EQ(py.output, b().parent_sim(1).par_grid_file + "\n");
+  }
 
   struct {
     const char* files;
@@ -202,6 +207,7 @@ TEST_F(BndCards, BlockStopsAndWarnings) {
         {"ERROR: Found conflicing boundary specifications",
          "  Parent block specification conflicts with the boundary type"});
   stops(block(wse("WSE_CONSTANT 1\n"), ""), {"ERROR: Missing Boundary ID file"});
+  stops(block("NAME\n"), {"ERROR: Invalid Card Specification:", "NAME"});
   stops(block("FLUX_BEGIN\nFLUX_CONSTANT 1\nFLUX_END\n" + wse("WSE_CONSTANT 1\n")),
         {"ERROR: Invalid boundary specification", "  Cannot specify both flux and wse/vel conditions",
          "  at the same boundary"});

@@ -152,17 +152,19 @@ void write_h5_string(const std::string& file, const std::string& name, const std
   nl_close_file(f, st);
 }
 
+TEST_F(BndCellstring, ModelDataFileFixtureInH5py) {
+  if (!test::have_python_h5py()) GTEST_SKIP() << "no python3 with h5py";
+  write_h5_string(dir.file("bnd.h5"), "West (1)", {6, 11, 16, 21, 26});
+  const auto r = test::run_program({test::python3, "-c",
+                                    "import h5py; c = h5py.File('bnd.h5', 'r')['Strings/West (1)/Cells'];"
+                                    "print(c.dtype, c[()].tolist())"},
+                                   dir.path());
+  EXPECT_EQ(r.output, "int32 [6, 11, 16, 21, 26]\n");
+}
+
 TEST_F(BndCellstring, ModelDataFiles) {
   grid57();
   write_h5_string(dir.file("bnd.h5"), "West (1)", {6, 11, 16, 21, 26});
-  if (test::have_python_h5py()) {
-    const auto r = test::run_program(
-        {test::python3, "-c",
-         "import h5py; c = h5py.File('bnd.h5', 'r')['Strings/West (1)/Cells'];"
-         "print(c.dtype, c[()].tolist())"},
-        dir.path());
-    EXPECT_EQ(r.output, "int32 [6, 11, 16, 21, 26]\n");
-  }
   const pairs west = {{6, 4}, {11, 4}, {16, 4}, {21, 4}, {26, 4}};
   EXPECT_EQ(read("bnd.h5", "Strings/West (1)", 1, 1), west);
   write_h5_string(dir.file("bnd.H5"), "West (1)", {6, 11, 16, 21, 26});

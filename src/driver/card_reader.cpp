@@ -8,6 +8,7 @@
 #include <array>
 #include <filesystem>
 
+#include "boundary/setup/bnd_cards.h"
 #include "boundary/setup/bnd_init.h"
 #include "boundary/setup/bnd_lists.h"
 #include "boundary/setup/bnd_standin.h"

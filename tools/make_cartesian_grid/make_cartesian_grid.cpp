@@ -17,6 +17,8 @@
 //   celltypes=PATH           default Grid/CellTypes
 //   bathy=PATH               default Grid/Depth
 //   cards=FILE               the matching card lines
+// With mesh=NAME.2dm in place of out= the cells are written as a 2dm mesh
+// instead (mesh_form.h).
 // Existing files are never replaced. A bad description prints the usage
 // and exits with status 2; a file that cannot be written exits with 1.
 //
@@ -39,6 +41,7 @@
 #include "datafile/model_side/nl_model_side.h"
 
 #include "common/description_words.h"
+#include "make_cartesian_grid/mesh_form.h"
 
 namespace {
 
@@ -289,6 +292,7 @@ void write_cards(const description& d) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (xur::tools::mesh_wanted(argc, argv)) return xur::tools::make_mesh(argc, argv);
   description d;
   try {
     d = parse(argc, argv);

@@ -21,7 +21,6 @@
 // The parent simulations of nested boundaries have a list without strings.
 
 #include <string>
-#include <vector>
 
 #include "boundary/setup/bnd_records.h"
 #include "boundary/setup/node_strings.h"
@@ -56,18 +55,6 @@ struct bnd_string_record {
   array1<int> faces;
 };
 
-
-// A resolved string that a test hands to the boundary set-up in place of
-// its Boundary ID file: the record whose (bid_file, bid_path, bid) match
-// gets these entries.
-struct bnd_registered_string {
-  std::string bid_file;
-  std::string bid_path;
-  int bid = 0;
-  array1<int> cells;  // active cells, one entry per open face
-  array1<int> faces;  // the open face of each entry
-};
-
 struct bnd_lists {
   // The records of each type, 1..count, and their counters.
   array1<flux_bnd_record> flux_bnd;
@@ -93,10 +80,6 @@ struct bnd_lists {
   array1<node_string> bnd_nodestring;
   int nnodestr = 0;
 
-  // Strings given to the run directly, as if read from their Boundary ID
-  // files: the boundary set-up takes a string from here when one matches.
-  std::vector<bnd_registered_string> registered_strings;
-
   // The closed faces: every face of an active cell whose neighbour is a
   // ghost cell on no boundary string, as (cell, face slot).
   int nclosed = 0;
@@ -112,6 +95,9 @@ struct bnd_lists {
   // Pairing of the older one-line tidal cards with their constituent lists.
   bool Tread = false;
   bool Tide_read = false;
+  // The tidal record that the waiting card or list made, which the list or
+  // card that completes the pair fills; 0 when none waits.
+  int tidal_waiting = 0;
 };
 
 // Before any card is read: no records, no strings, no node strings, no

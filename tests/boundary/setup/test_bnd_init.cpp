@@ -38,22 +38,20 @@ struct BndInit : flow_run_fixture {
   bnd_lists& b() { return run->bnd; }
   const grid_geometry& g() { return run->geometry; }
 
-  // Registers the string (file, path, id) with its resolved entries.
-  void string(const std::string& file, const std::string& path, int id, std::vector<int> cells,
-              std::vector<int> faces) {
-    bnd_registered_string s;
-    s.bid_file = file;
-    s.bid_path = path;
-    s.bid = id;
-    s.cells = array1<int>(static_cast<int>(cells.size()));
-    s.faces = array1<int>(static_cast<int>(faces.size()));
-    s.cells.vec() = cells;
-    s.faces.vec() = faces;
-    b().registered_strings.push_back(s);
+  // Writes the text Boundary ID file `file` holding these strings of
+  // grid-file cells.
+  void bid(const std::string& file, const std::vector<std::vector<int>>& strings) {
+    std::string text = std::to_string(strings.size()) + "\n";
+    for (const auto& cells : strings) {
+      text += std::to_string(cells.size()) + "\n";
+      for (int c : cells) text += std::to_string(c) + " ";
+      if (!cells.empty()) text += "\n";
+    }
+    dir.write(file, text);
   }
   template <class R>
   void names(R& r, const std::string& file, const std::string& path = "", int id = 1) {
-    r.bid_file = file;
+    r.bid_file = dir.file(file);
     r.bid_path = path;
     r.bid = id;
     r.string_kind = 1;
@@ -73,19 +71,15 @@ struct BndInit : flow_run_fixture {
     for (int s = 1; s <= b().nbndstr; ++s) t.push_back(b().bnd_string(s).bnd_type);
     return t;
   }
-  // A tidal record on a registered string of the given cells (open faces
-  // south), with M2 and K1.
+  // A tidal record on a string of the given cells along the south side,
+  // with M2 and K1.
   tidal_bnd_record& tidal_on(const std::vector<int>& cells) {
-    const int n = static_cast<int>(b().registered_strings.size()) + 1;
-    std::vector<int> faces;
-    for (int c : cells) {
-      EXPECT_GT(g().cell2cell(face_south, c), g().ncells) << c;
-      faces.push_back(face_south);
-    }
-    string("strip.bid", "", n, cells, faces);
+    for (int c : cells) EXPECT_GT(g().cell2cell(face_south, c), g().ncells) << c;
+    const std::string file = "strip" + std::to_string(++strips) + ".bid";
+    bid(file, {cells});
     bnd_add_tidal(b());
     tidal_bnd_record& r = b().tidal_bnd(b().ntidal);
-    names(r, "strip.bid", "", n);
+    names(r, file, "", 1);
     r.nodal_on = false;
     r.ncons = 2;
     r.speed = array1<real>(2);
@@ -95,6 +89,7 @@ struct BndInit : flow_run_fixture {
     r.phase = array1<real>(2, 0.0f);
     return r;
   }
+  int strips = 0;
   bool stops() {
     try {
       bnd_init(*run);
@@ -126,8 +121,8 @@ TEST_F(BndInit, ClosedFacesAndTheStringList) {
     if (open[m].first == open[m + 1].first) corner = open[m].first, f1 = open[m].second, f2 = open[m + 1].second;
   }
   ASSERT_GT(corner, 0);
-  string("corner.bid", "", 1, {corner, corner}, {f1, f2});
-  string("corner.bid", "", 2, {}, {});
+  // The corner cell alone takes both its open faces.
+  bid("corner.bid", {{corner}, {}});
   bnd_add_wse(b());
   names(b().wse_bnd(1), "corner.bid", "", 1);
   bnd_add_wse(b());
@@ -144,38 +139,37 @@ TEST_F(BndInit, ClosedFacesAndTheStringList) {
 
 TEST_F(BndInit, StringOrderAndRepeatedMultipleLevelStrings) {
   grid(5, 7);
-  string("a.h5", "Strings/A", 1, {1}, {face_south});
-  string("b.h5", "Strings/A", 1, {1}, {face_south});
-  string("a.h5", "Strings/B", 1, {2}, {face_south});
-  string("a.h5", "Strings/C", 1, {3}, {face_south});
+  // The string paths of the files are their IDs: A 1, B 2, C 3.
+  bid("a.bid", {{2}, {3}, {4}});
+  bid("b.bid", {{2}});
   // Flux, tidal, flux: the fluxes come first.
   bnd_add_flux(b());
-  names(b().flux_bnd(1), "a.h5", "Strings/B");
+  names(b().flux_bnd(1), "a.bid", "2", 2);
   bnd_add_tidal(b());
-  names(b().tidal_bnd(1), "a.h5", "Strings/C");
+  names(b().tidal_bnd(1), "a.bid", "3", 3);
   b().tidal_bnd(1).nodal_on = false;
   bnd_add_flux(b());
-  names(b().flux_bnd(2), "a.h5", "Strings/C");
+  names(b().flux_bnd(2), "a.bid", "3", 3);
   // Two multiple-level strings, one after the other, on the path of a
   // velocity string in another file: both go; the one on B stays.
   bnd_add_mwse(b());
-  names(b().mwse_bnd(1), "a.h5", "Strings/A  ");
+  names(b().mwse_bnd(1), "a.bid", "1  ", 1);
   bnd_add_mwse(b());
-  names(b().mwse_bnd(2), "a.h5", "Strings/A");
+  names(b().mwse_bnd(2), "a.bid", "1", 1);
   bnd_add_mwse(b());
-  names(b().mwse_bnd(3), "a.h5", "Strings/B");
+  names(b().mwse_bnd(3), "a.bid", "2", 2);
   bnd_add_mwse_vel(b());
-  names(b().mwse_vel_bnd(1), "b.h5", "Strings/A");
+  names(b().mwse_vel_bnd(1), "b.bid", "1", 1);
   bnd_init(*run);
   EXPECT_EQ(b().nmwse, 1);
-  EXPECT_EQ(b().mwse_bnd(1).bid_path, "Strings/B");
+  EXPECT_EQ(b().mwse_bnd(1).bid_path, "2");
   EXPECT_EQ(types(), (std::vector<int>{1, 1, 2, 4, 5}));
-  EXPECT_EQ(b().bnd_string(5).cells(1), 1);
+  EXPECT_EQ(b().bnd_string(5).cells(1), 2);
 }
 
 TEST_F(BndInit, OlderTidalCards) {
   grid(5, 7);
-  string("t.bid", "", 1, {1}, {face_south});
+  bid("t.bid", {{2}});
   auto two_records = [&] {
     b().tidal_bnd.vec().clear();
     b().ntidal = 0;
@@ -208,7 +202,7 @@ TEST_F(BndInit, OlderTidalCards) {
     }
     EXPECT_EQ(b().ntidal, c.ntidal);
     EXPECT_EQ(b().tidal_bnd.size(), c.ntidal);
-    EXPECT_EQ(b().tidal_bnd(1).bid_file, "t.bid");
+    EXPECT_EQ(b().tidal_bnd(1).bid_file, dir.file("t.bid"));
     EXPECT_EQ(console_has({"WARNING: Missing cell string for tidal constituents",
                            "  Tidal constituents will be ignored"}),
               !c.tread);
@@ -217,7 +211,7 @@ TEST_F(BndInit, OlderTidalCards) {
 
 TEST_F(BndInit, RefusedCombinations) {
   grid(5, 7);
-  string("t.bid", "", 1, {1}, {face_south});
+  bid("t.bid", {{2}});
   for (const char* db : {"FES2004", "LEPROVOST", "FES95"}) {
     SCOPED_TRACE(db);
     b().tdb_wse_bnd.vec().clear();
@@ -251,14 +245,14 @@ TEST_F(BndInit, CrossShoreOnAMesh) {
   ASSERT_GT(g().ncellpoly, 0);
   bnd_add_xshore(b());
   names(b().xshore_bnd(1), "square.2dm");
-  // Stops before any string is read (none is registered).
+  // Stops before any string is read.
   ASSERT_TRUE(stops());
   EXPECT_TRUE(console_has({"", "ERROR: Cross-shore boundary condition not supported"}));
 }
 
 TEST_F(BndInit, StartYearCompletions) {
   grid(5, 7);
-  string("t.bid", "", 1, {1}, {face_south});
+  bid("t.bid", {{2}});
   // The cards read the constituents before the start date: year 0.
   bnd_add_tidal(b());
   tidal_bnd_record& r = b().tidal_bnd(1);
@@ -311,9 +305,9 @@ TEST_F(BndInit, StartYearCompletions) {
 }
 
 TEST_F(BndInit, TidalLagsAlongAStrip) {
-  // 21 cells of 1 km, bed -10 m: c = sqrt(98.1) = 9.9045 m/s, so 10 km take
-  // 1009.64 s, 8.1287 degrees of M2.
-  grid(21, 1, 1000.0f, 10.0f);
+  // 21 cells of 1 km along the south side, bed -10 m: c = sqrt(98.1) =
+  // 9.9045 m/s, so 10 km take 1009.64 s, 8.1287 degrees of M2.
+  grid(21, 3, 1000.0f, 10.0f);
   tidal_bnd_record& along = tidal_on(first_cells(21));
   along.incident_dir = 0.0f;
   bnd_init(*run);
@@ -348,7 +342,8 @@ TEST_F(BndInit, TidalLagsAlongAStrip) {
 }
 
 TEST_F(BndInit, TidalGradientFromTheReferenceCell) {
-  grid(21, 1, 1000.0f, 10.0f);
+  // Strings along the south side from cell 2, clear of the corner.
+  grid(23, 3, 1000.0f, 10.0f);
   struct {
     int ncells, reference;
   } cases[] = {{21, 10}, {5, 2}, {6, 3}, {1, 1}, {2, 1}};
@@ -356,8 +351,9 @@ TEST_F(BndInit, TidalGradientFromTheReferenceCell) {
     SCOPED_TRACE(c.ncells);
     b().tidal_bnd.vec().clear();
     b().ntidal = 0;
-    b().registered_strings.clear();
-    tidal_on(first_cells(c.ncells)).wse_grad_x = 1e-5f;
+    std::vector<int> cells = first_cells(c.ncells);
+    for (int& cell : cells) ++cell;
+    tidal_on(cells).wse_grad_x = 1e-5f;
     bnd_init(*run);
     const tidal_bnd_record& r = b().tidal_bnd(1);
     for (int k = 1; k <= c.ncells; ++k) {

@@ -241,4 +241,60 @@ TEST(MakeCartesianGrid, ExistingFilesAreNotReplaced) {
   EXPECT_FALSE(xur::test::file_exists(dir2.file("g.h5")));
 }
 
+TEST(MakeCartesianGrid, MeshForm) {
+  scratch_dir dir("mesh");
+  const auto r = make_grid({"mesh=m.2dm", "ni=4", "nj=3", "dx=10", "dy=10,20,10", "depth=plane:2,0.1,0", "tri=2:3,1:3",
+                            "land=4:4,3:3", "nodestring=south", "nodestring=west", "cards=m.cards"},
+                           dir.path());
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(read_file(dir.file("m.cards")), "GRID_FILE m.2dm\n");
+  const auto lines = split_lines(read_file(dir.file("m.2dm")));
+  int quads = 0, triangles = 0, nodes = 0;
+  for (const auto& l : lines) {
+    quads += l.rfind("E4Q ", 0) == 0;
+    triangles += l.rfind("E3T ", 0) == 0;
+    nodes += l.rfind("ND ", 0) == 0;
+  }
+  EXPECT_EQ(quads, 5);  // columns 1 and 4 of three rows, less the land cell
+  EXPECT_EQ(triangles, 12);
+  EXPECT_EQ(nodes, 20);
+  // Counter-clockwise corners from the lower left; a split cell's two
+  // triangles share its lower-left to upper-right diagonal. Nodes number the
+  // corners row by row; their depth is the plane's at the corner.
+  EXPECT_TRUE(contains(lines, "E4Q 1 1 2 7 6 1"));
+  EXPECT_TRUE(contains(lines, "E3T 2 2 3 8 1"));
+  EXPECT_TRUE(contains(lines, "E3T 3 2 8 7 1"));
+  EXPECT_TRUE(contains(lines, "ND 14 30 30 5"));
+  EXPECT_TRUE(contains(lines, "ND 20 40 40 6"));
+  EXPECT_TRUE(contains(lines, "NS 1 2 3 4 -5"));
+  EXPECT_TRUE(contains(lines, "NS 1 6 11 -16"));
+
+  // A side of more than ten nodes runs over two lines.
+  const auto wide = make_grid({"mesh=w.2dm", "ni=12", "nj=1", "dx=1", "dy=1", "depth=const:1", "nodestring=north"},
+                              dir.path());
+  ASSERT_EQ(wide.status, 0) << wide.output;
+  const auto wlines = split_lines(read_file(dir.file("w.2dm")));
+  EXPECT_TRUE(contains(wlines, "NS 14 15 16 17 18 19 20 21 22 23"));
+  EXPECT_TRUE(contains(wlines, "NS 24 25 -26"));
+
+  const std::vector<std::vector<std::string>> bad = {
+      {"mesh=b.2dm", "ni=2", "nj=2", "dx=1", "dy=1"},
+      {"mesh=b.h5", "ni=2", "nj=2", "dx=1", "dy=1", "depth=const:1"},
+      {"mesh=b.2dm", "out=b.h5", "ni=2", "nj=2", "dx=1", "dy=1", "depth=const:1"},
+      {"mesh=b.2dm", "ni=2", "nj=2", "dx=1", "dy=1", "depth=const:1", "tri=1:3,1:1"},
+      {"mesh=b.2dm", "ni=2", "nj=2", "dx=1", "dy=1", "depth=const:1", "nodestring=up"},
+      {"mesh=b.2dm", "ni=2", "nj=2", "dx=1", "dy=1", "depth=const:1", "land=1:2,1:2"},
+  };
+  for (const auto& words : bad) {
+    SCOPED_TRACE(words[0] + " " + words.back());
+    const auto b = make_grid(words, dir.path());
+    EXPECT_EQ(b.status, 2);
+    EXPECT_NE(b.output.find("usage: make_cartesian_grid mesh=NAME.2dm"), std::string::npos) << b.output;
+    EXPECT_FALSE(xur::test::file_exists(dir.file("b.2dm")));
+  }
+  // An existing mesh is not replaced.
+  EXPECT_EQ(make_grid({"mesh=m.2dm", "ni=1", "nj=1", "dx=1", "dy=1", "depth=const:1"}, dir.path()).status, 1);
+  EXPECT_TRUE(contains(split_lines(read_file(dir.file("m.2dm"))), "E4Q 1 1 2 7 6 1"));
+}
+
 }  // namespace

@@ -1,0 +1,223 @@
+// The mesh form of make_cartesian_grid.
+//
+//   mesh=NAME.2dm            the mesh file to create (in place of out=)
+//   ni=N nj=N dx= dy=        the cells, as for the grid file
+//   depth=const:D | plane:D0,SX,SY   depth (m, positive down) at each
+//                            corner node
+//   land=I1:I2,J1:J2         cells of that block are left out (repeatable)
+//   tri=I1:I2,J1:J2          cells of that block are two triangles each,
+//                            split along the diagonal from the lower left
+//                            corner (repeatable)
+//   nodestring=west|east|south|north   that outer side as a node string,
+//                            from its south or west end (repeatable, the
+//                            strings in the order given)
+//   cards=FILE               the card line GRID_FILE NAME.2dm
+//
+// Node (i, j), i = 0..ni, j = 0..nj, is node j (ni + 1) + i + 1 at the
+// cell corners of the grid frame. Elements follow the cells, I fastest;
+// a quadrilateral lists its corners counter-clockwise from the lower left,
+// so that its face s joins corners s and s + 1: 1 south, 2 east, 3 north,
+// 4 west. Files are never replaced.
+
+#include "make_cartesian_grid/mesh_form.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/description_words.h"
+
+namespace xur::tools {
+
+namespace {
+
+const char* const mesh_usage =
+    "usage: make_cartesian_grid mesh=NAME.2dm ni=N nj=N dx=W[,W...] dy=H[,H...] "
+    "depth=const:D|plane:D0,SX,SY [land=I1:I2,J1:J2]... [tri=I1:I2,J1:J2]... "
+    "[nodestring=west|east|south|north]... [cards=FILE]";
+
+int positive_count(const std::string& key, const std::string& text) {
+  const double v = number(key, text);
+  if (v < 1.0 || v > 1.0e6 || v != static_cast<double>(static_cast<long>(v))) {
+    throw bad_description{key + ": not a count of at least 1: " + text};
+  }
+  return static_cast<int>(v);
+}
+
+std::vector<double> mesh_sizes(const std::string& key, const std::string& text, int n) {
+  std::vector<double> v = numbers(key, text);
+  if (v.size() == 1) v.assign(static_cast<std::size_t>(n), v[0]);
+  if (v.size() != static_cast<std::size_t>(n)) {
+    throw bad_description{key + ": give one value or " + std::to_string(n) + " values"};
+  }
+  for (double s : v) {
+    if (!(s > 0.0)) throw bad_description{key + ": every value must be above 0"};
+  }
+  return v;
+}
+
+struct cell_block {
+  int i1, i2, j1, j2;
+  bool has(int i, int j) const { return i >= i1 && i <= i2 && j >= j1 && j <= j2; }
+};
+
+cell_block parse_block(const std::string& key, const std::string& text, int ni, int nj) {
+  const auto axes = split(text, ',');
+  if (axes.size() != 2) throw bad_description{key + ": give I1:I2,J1:J2"};
+  const auto is = split(axes[0], ':'), js = split(axes[1], ':');
+  if (is.size() != 2 || js.size() != 2) throw bad_description{key + ": give I1:I2,J1:J2"};
+  const cell_block b{positive_count(key, is[0]), positive_count(key, is[1]), positive_count(key, js[0]),
+                     positive_count(key, js[1])};
+  if (b.i1 > b.i2 || b.i2 > ni || b.j1 > b.j2 || b.j2 > nj) {
+    throw bad_description{key + ": block outside the grid or reversed: " + text};
+  }
+  return b;
+}
+
+struct mesh_description {
+  std::string mesh, cards;
+  int ni = 0, nj = 0;
+  std::vector<double> dx, dy;
+  plane depth;
+  std::vector<cell_block> land, tri;
+  std::vector<std::string> sides;
+};
+
+mesh_description parse_mesh(int argc, char** argv) {
+  const description_words words =
+      read_words(argc, argv, {"mesh", "ni", "nj", "dx", "dy", "depth", "cards"}, {"land", "tri", "nodestring"});
+  for (const char* k : {"mesh", "ni", "nj", "dx", "dy", "depth"}) {
+    if (!words.has(k)) throw bad_description{std::string("missing: ") + k};
+  }
+  mesh_description d;
+  d.mesh = words["mesh"];
+  if (d.mesh.size() < 5 || d.mesh.compare(d.mesh.size() - 4, 4, ".2dm") != 0) {
+    throw bad_description{"mesh: give a file name ending in .2dm"};
+  }
+  d.ni = positive_count("ni", words["ni"]);
+  d.nj = positive_count("nj", words["nj"]);
+  if (static_cast<long long>(d.ni + 1) * (d.nj + 1) > 10000000) throw bad_description{"ni * nj: too many cells"};
+  d.dx = mesh_sizes("dx", words["dx"], d.ni);
+  d.dy = mesh_sizes("dy", words["dy"], d.nj);
+  d.depth = field("depth", words["depth"]);
+  for (const std::string& l : words.all("land")) d.land.push_back(parse_block("land", l, d.ni, d.nj));
+  for (const std::string& t : words.all("tri")) d.tri.push_back(parse_block("tri", t, d.ni, d.nj));
+  for (const std::string& s : words.all("nodestring")) {
+    if (s != "west" && s != "east" && s != "south" && s != "north") {
+      throw bad_description{"nodestring: give west, east, south or north: " + s};
+    }
+    d.sides.push_back(s);
+  }
+  if (words.has("cards")) {
+    d.cards = words["cards"];
+    if (d.cards.empty()) throw bad_description{"cards: no file name"};
+    if (d.cards == d.mesh) throw bad_description{"cards: the same file as mesh"};
+  }
+  return d;
+}
+
+std::string mesh_text(const mesh_description& d) {
+  const int ni = d.ni, nj = d.nj;
+  auto node = [&](int i, int j) { return j * (ni + 1) + i + 1; };
+  std::ostringstream out;
+  out.precision(12);
+  out << "MESH2D\n";
+  int element = 0;
+  for (int j = 1; j <= nj; ++j) {
+    for (int i = 1; i <= ni; ++i) {
+      bool land = false, tri = false;
+      for (const cell_block& b : d.land) land = land || b.has(i, j);
+      for (const cell_block& b : d.tri) tri = tri || b.has(i, j);
+      if (land) continue;
+      const int sw = node(i - 1, j - 1), se = node(i, j - 1), ne = node(i, j), nw = node(i - 1, j);
+      if (tri) {
+        out << "E3T " << ++element << " " << sw << " " << se << " " << ne << " 1\n";
+        out << "E3T " << ++element << " " << sw << " " << ne << " " << nw << " 1\n";
+      } else {
+        out << "E4Q " << ++element << " " << sw << " " << se << " " << ne << " " << nw << " 1\n";
+      }
+    }
+  }
+  if (element == 0) throw bad_description{"land: no cell is left"};
+  double y = 0.0;
+  for (int j = 0; j <= nj; ++j) {
+    double x = 0.0;
+    for (int i = 0; i <= ni; ++i) {
+      out << "ND " << node(i, j) << " " << x << " " << y << " " << d.depth.at(x, y) << "\n";
+      if (i < ni) x += d.dx[static_cast<std::size_t>(i)];
+    }
+    if (j < nj) y += d.dy[static_cast<std::size_t>(j)];
+  }
+  for (const std::string& side : d.sides) {
+    std::vector<int> nodes;
+    if (side == "south" || side == "north") {
+      for (int i = 0; i <= ni; ++i) nodes.push_back(node(i, side == "south" ? 0 : nj));
+    } else {
+      for (int j = 0; j <= nj; ++j) nodes.push_back(node(side == "west" ? 0 : ni, j));
+    }
+    // Ten nodes a line; the last node of the string is negative.
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+      if (k % 10 == 0) out << (k == 0 ? "NS" : "\nNS");
+      out << " " << (k + 1 == nodes.size() ? -nodes[k] : nodes[k]);
+    }
+    out << "\n";
+  }
+  return out.str();
+}
+
+bool exists(const std::string& name) {
+  std::error_code ec;
+  return std::filesystem::symlink_status(name, ec).type() != std::filesystem::file_type::not_found;
+}
+
+// Written exclusively: a file that appeared meanwhile is not replaced.
+bool write_new(const std::string& name, const std::string& text) {
+  std::FILE* f = std::fopen(name.c_str(), "wx");
+  if (f == nullptr) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  const bool closed = std::fclose(f) == 0;
+  if (!written || !closed) std::remove(name.c_str());
+  return written && closed;
+}
+
+}  // namespace
+
+bool mesh_wanted(int argc, char** argv) {
+  for (int a = 1; a < argc; ++a) {
+    if (std::string(argv[a]).rfind("mesh=", 0) == 0) return true;
+  }
+  return false;
+}
+
+int make_mesh(int argc, char** argv) {
+  mesh_description d;
+  std::string text;
+  try {
+    d = parse_mesh(argc, argv);
+    text = mesh_text(d);
+  } catch (const bad_description& e) {
+    std::cerr << "make_cartesian_grid: " << e.why << "\n" << mesh_usage << "\n";
+    return 2;
+  }
+  for (const std::string* name : {&d.mesh, &d.cards}) {
+    if (!name->empty() && exists(*name)) {
+      std::cerr << "make_cartesian_grid: " << *name << " exists; it is not replaced\n";
+      return 1;
+    }
+  }
+  if (!write_new(d.mesh, text)) {
+    std::cerr << "make_cartesian_grid: cannot write " << d.mesh << "\n";
+    return 1;
+  }
+  const std::string name = d.mesh.find(' ') == std::string::npos ? d.mesh : "\"" + d.mesh + "\"";
+  if (!d.cards.empty() && !write_new(d.cards, "GRID_FILE " + name + "\n")) {
+    std::cerr << "make_cartesian_grid: cannot write " << d.cards << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace xur::tools

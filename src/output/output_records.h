@@ -16,6 +16,7 @@ struct output_records {
   array1<time_list> time_lists = array1<time_list>(time_list_count);  // lists 1 to 4
   array1<obs_group> obs_groups = array1<obs_group>(obs_group_count);  // obs_time_series .. obs_bed_composition
   savept_groups savept;                                               // save-point groups, label and points
+  double reference_julian = 0.0;  // the run's start as a Julian date: the reference time of result datasets
 };
 
 }  // namespace xur

@@ -34,6 +34,17 @@ struct wave_input_fields {
   array2<real> wind_v;      // m/s, wind along the pass grid's y axis
 };
 
+// The swell and sea split of a pass (iwet < 0) and, with a second view, the
+// first view's split that the second combines with its own.
+struct wave_partitions {
+  array2<real> swell_height;  // m [swell_hgt]
+  array2<real> sea_height;    // m [sea_hgt]
+  array2<real> swell_period;  // s [swell_period]
+  array2<real> sea_period;    // s [sea_period]
+  array2<real> swell_dir;     // degrees from the pass grid's x axis
+  array2<real> sea_dir;       // degrees from the pass grid's x axis
+};
+
 // Left on the pass grid after each spectrum; read by the outputs and by the
 // coupling, which turns them back by wave_orientation.
 struct wave_results {
@@ -45,6 +56,16 @@ struct wave_results {
   array2<real> brk_diss;     // energy dissipation by breaking (zero or negative)
   array2<real> force_x;      // wave forcing along the pass grid's x axis (irs > 0)
   array2<real> force_y;      // wave forcing along the pass grid's y axis
+
+  // A second result set: without a second view the backward-reflected
+  // waves (zero where there are none); with one, the first view's height,
+  // period and direction, which the second view combines with its own. The
+  // driver sizes them to the pass grid and clears them when a time step
+  // starts.
+  array2<real> back_height;   // m [alt_hgt]
+  array2<real> back_dir;      // degrees (backward reflection) or radians (first view) [alt_dir]
+  array2<real> view1_period;  // s, first view [alt_period]
+  wave_partitions pass_accum;  // swell and sea (iwet < 0)
 };
 
 }  // namespace xur

@@ -30,6 +30,7 @@ struct wave_model {
   int spec_index = 0;              // index of the last spectrum treated [wave_spec_index]
   int stamp_high = 0;              // high part of that spectrum's time stamp [wave_stamp_high]
   int itms = 0;                    // spectra started since the set-up
+  int hot_start_skipped = 0;       // spectra a coupled hot start passed over before its first
   wave_spectrum spectrum;          // the spectrum file's header
   wave_cell_lists cell_lists;      // reflecting, structure, run-up and output cells
   wave_pass pass;                  // the pass in hand: the prepared incident spectrum and the pass grid

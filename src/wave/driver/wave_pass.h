@@ -11,6 +11,8 @@
 // capacities. Where the wave physics names a field differently, its name
 // follows in brackets.
 
+#include <vector>
+
 #include "frame/array.h"
 #include "frame/real.h"
 #include "wave/driver/wave_grid.h"
@@ -79,6 +81,16 @@ struct wave_pass {
   real hs_in = 0.0f;         // m, hs_incident before the regrouping
   array1<real> row_height_ref = array1<real>(wave_max_cells);  // m, the incident height carried by each row
   real hs_factor = 4.0f;     // height over the square root of the energy
+
+  // Period values of the pass, set when the pass ends.
+  real peak_period = 0.0f;  // s, 1 / rec_freq
+  real deep_length = 0.0f;  // m, 1.56 TS^2 with TS = peak_period / 1.05
+  int nearest_freq = 1;     // frequency bin nearest rec_freq
+
+  // block.dat of the pass: whether it was found, and the rows of its cells
+  // in the first column, whose heights the outputs set to zero.
+  bool block_found = false;
+  std::vector<int> block_rows;
 
   // Scratch of the record readers, kept so that no record allocates.
   array1<real> densities = array1<real>(wave_max_freqs * wave_max_bins);  // one density block as read

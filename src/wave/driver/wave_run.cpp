@@ -39,6 +39,7 @@ void set_defaults(wave_model& w) {
   w.spectrum.nest_file = false;
   w.input_fields.eta_field.fill(0.0f);
   w.stamp_high = 0;
+  w.hot_start_skipped = 0;
 }
 
 void banner(model_run& run) {

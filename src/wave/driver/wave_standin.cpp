@@ -22,6 +22,4 @@ bool read_boundary_points(model_run& run) {
   return true;
 }
 
-void end_spectrum_pass(model_run&, bool) {}
-
 }  // namespace xur

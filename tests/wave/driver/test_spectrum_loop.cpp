@@ -413,7 +413,8 @@ TEST_F(SpectrumLoop, WaterLevelRecordsApplyOnlyWhenComplete) {
   EXPECT_FLOAT_EQ(w.depth(1, 1), 5.0f);
   EXPECT_FLOAT_EQ(w.depth(2, 1), 5.0f) << "row 1 follows row 2";
   EXPECT_FLOAT_EQ(w.depth(2, 2), 5.0f);
-  EXPECT_FLOAT_EQ(w.input_fields.eta_field(3, 2), 1.0f);
+  // The level itself is cleared when each pass ends; the depth keeps it.
+  EXPECT_FLOAT_EQ(w.depth(3, 2), 5.0f);
   EXPECT_EQ(count(" *** WARNING: water-level file \"" + dir.path() + "/case.eta\" ends inside a record, the depths "
                   "of the previous time step are kept ***"), 1)
       << console.out.str();

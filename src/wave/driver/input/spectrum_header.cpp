@@ -221,6 +221,7 @@ bool skip_hot_start_spectra(model_run& run) {
   wave_model& w = run.wave;
   const real interval = run.control.steering_interval;
   const int n = interval > 0.0f ? static_cast<int>(run.clock.time / interval) : 0;
+  w.hot_start_skipped = n;
   wave_notice(run, {"", ff::list() << "Skipping " << n << " spectra"});
   // The records are passed over in the form the spectrum loop reads them.
   const bool nesting = w.options.ibnd != 0;

@@ -182,6 +182,19 @@ input_cell pass_to_input(int corner, int ni, int nj, int ip, int jp) {
   }
 }
 
+pass_cell input_to_pass(int corner, int ni, int nj, int i, int j) {
+  switch (corner) {
+    case 1:
+      return {j, ni + 1 - i};
+    case 2:
+      return {ni + 1 - i, nj + 1 - j};
+    case 3:
+      return {nj + 1 - j, i};
+    default:
+      return {i, j};
+  }
+}
+
 void build_pass_grid(model_run& run, int corner) {
   wave_model& w = run.wave;
   wave_pass& p = w.pass;

@@ -26,6 +26,14 @@ struct input_cell {
 };
 input_cell pass_to_input(int corner, int ni, int nj, int ip, int jp);
 
+// The other way: the pass cell (i', j') of input cell (i, j); ni and nj as
+// above.
+struct pass_cell {
+  int i;
+  int j;
+};
+pass_cell input_to_pass(int corner, int ni, int nj, int i, int j);
+
 // Corner, turned spectrum and cleaned pass grid of the pass (after the
 // spectrum is prepared).
 void orient_pass(model_run& run);

@@ -356,8 +356,11 @@ void set_pass_cells(model_run& run) {
   corner_depths(w);
   std::vector<grid_cell> blocked_cells;
   const bool blocked = read_block_file(run, blocked_cells);
+  w.pass.block_found = blocked;
+  w.pass.block_rows.clear();
   for (const grid_cell& c : blocked_cells) {
     if (c.i != 1) w.pass.depth_oriented(c.i, c.j) = 0.0f;
+    if (c.i == 1) w.pass.block_rows.push_back(c.j);
   }
   cell_types(w, blocked, blocked_cells);
   deep_strip(w);

@@ -252,6 +252,8 @@ void start_pass(model_run& run, int view_pass) {
   w.input_fields.mud_field.fill(0.0f);
   p.merge_flag = 0;
   p.dir_first = 1;
+  p.block_found = false;
+  p.block_rows.clear();
   p.plane_mode = w.options.iprp;
   if (view_pass != 2) {
     for (array2<real>* f : {&w.input_fields.cur_u, &w.input_fields.cur_v, &w.input_fields.wind_u,

@@ -1,0 +1,27 @@
+#pragma once
+// The wave model data file (inolu > 0): the results of every spectrum as
+// one more time step of the datasets under the group "Dataset", each
+// created on first use with units "none" and time units "Hours":
+//
+//   Wave                  vector  height times the unit vector of the world direction
+//   RadStress (irs > 0)   vector  wave forcing in the world frame
+//   Height, Period        scalar
+//   Direction             scalar  degrees in the world frame, brought once into -360 .. 360
+//   Breaking_Dissipation  scalar  ibk 1: the breaking flag; ibk 2: the dissipation (ibk > 0)
+//   Depth                 scalar  coupled runs with a bed transfer (zb_transfer_method > 0)
+//   Water_Level           scalar  coupled runs
+//   Currents              vector  coupled runs, world frame
+//
+// Values are per cell of the grid in its input orientation, i fastest. A
+// wave-only run stamps each step with the spectrum index; a coupled run
+// with the model time of the exchange in hours, counting the spectra a hot
+// start passed over. The first spectrum after the set-up of a cold start
+// removes the data file of an earlier run; a hot start continues it.
+
+namespace xur {
+
+struct model_run;
+
+void write_wave_nolu(model_run& run);
+
+}  // namespace xur

@@ -105,6 +105,31 @@ check(d['Salinity/Times'][()].tolist() == [1.5], 'times')
   EXPECT_EQ(names, want);
 }
 
+// Every active cell carries its value: a dry cell keeps its pressure and
+// the -999 level the flow model gives it.
+TEST_F(HotstartWriter, DryCellsKeepTheirValues) {
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  flow_state& f = run->flow;
+  for (int a = 1; a <= 5; ++a) {
+    f.eta(a) = 0.5f * static_cast<real>(a);
+    f.p(a) = 9.81f * f.eta(a);
+    f.u(a) = 1.0f;
+    f.v(a) = -1.0f;
+  }
+  f.iwet(2) = 0;
+  f.eta(2) = -999.0f;
+  f.p(2) = -1.5f;
+  hotstart_write_now(*run);
+  EXPECT_EQ(xur::test::h5_check(dir, run->hotstart.hs_file, R"(
+d = f['Datasets']
+check(np.allclose(d['Water_Pressure/Values'][0], [4.905, -1.5, -999, 14.715, 19.62, 24.525]), 'pressure')
+check(d['Water_Elevation/Values'][()].tolist() == [[0.5, -999, -999, 1.5, 2.0, 2.5]], 'level')
+check(d['Current_Velocity/Values'][0, 1].tolist() == [1, -1], 'dry current')
+check(d['Current_Velocity/Values'][0, 2].tolist() == [-999, -999], 'land current')
+)"),
+            "done\n");
+}
+
 // The writer never replaces a file that is not a hot start file of its own.
 TEST_F(HotstartWriter, AnotherFileOfTheNameStopsTheRun) {
   const std::string text = "not a hot start\n";

@@ -9,6 +9,7 @@
 #include "frame/diag.h"
 #include "h5_check.h"
 #include "output/dataset_writers.h"
+#include "output/out_standin.h"
 #include "run/model_run.h"
 #include "support/captured_run.h"
 #include "support/hand_grid.h"
@@ -149,4 +150,21 @@ check(f['Simulation/Wet/Values'][()].tolist() == [[4, 4, -999]], 'wet')
 check(f['Simulation/All/Values'][()].tolist() == [[7, 4, 8]], 'all')
 check(f['Simulation/Vec/Values'][()].tolist() == [[[4, 4], [4, 4], [-999, -999]]], 'vector')
 )"), "done\n");
+}
+
+// The reference time of the result datasets: the start date as a Julian
+// date (2014-05-06 is 2440587.5 + 16196 days); none without a start date.
+TEST_F(DatasetWriters, ReferenceJulianDateOfTheStart) {
+  run_clock& c = run->clock;
+  c.start_year = 2014;
+  c.start_month = 5;
+  c.start_day = 6;
+  out_files_init(*run);
+  EXPECT_DOUBLE_EQ(run->output.settings.reference_julian, 2456783.5);
+  c.start_hour = 12;
+  out_files_init(*run);
+  EXPECT_DOUBLE_EQ(run->output.settings.reference_julian, 2456784.0);
+  c = run_clock{};
+  out_files_init(*run);
+  EXPECT_DOUBLE_EQ(run->output.settings.reference_julian, 0.0);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,8 +35,9 @@ struct HotStartWrites : flow_run_fixture {
 
   // A run of the basin with `text` after the example's cards; the hook
   // records the step of every hot start write.
-  void run_basin(const std::string& text) {
+  void run_basin(const std::string& text, std::function<double(double, double, double)> level = {}) {
     SetUp();
+    run->start_level.level = std::move(level);
     writes.clear();
     cards(basin, text + "WATER_BALANCE ON\nEND_PARAMETERS\n");
     run->hotstart.write_hook = [this](const std::string& name) {
@@ -90,7 +92,9 @@ TEST_F(HotStartWrites, WrittenOnceAtTheFirstStepThatReachesTheTime) {
 
 TEST_F(HotStartWrites, TheFileHoldsTheFlowState) {
   skip_without_h5py();
-  run_basin("HYDRO_TIMESTEP 900\nDURATION_RUN 2\nHOT_START_TIME 1.5\nSTARTING_DATE_TIME 2014-05-06 00:00:00\n");
+  // A level of -9 m leaves the shallow end (bed above -9 m, x < 2500 m) dry.
+  run_basin("HYDRO_TIMESTEP 900\nDURATION_RUN 2\nHOT_START_TIME 1.5\nSTARTING_DATE_TIME 2014-05-06 00:00:00\n",
+            [](double, double, double) { return -9.0; });
   ASSERT_EQ(writes.size(), 1u);
   EXPECT_EQ(h5_check(dir, hot_start(), R"(
 check(text(f['File Type'][()]) == 'Nolu', 'file type')
@@ -114,9 +118,12 @@ v = f['Datasets/Current_Velocity/Values'][()]
 check(p.shape == (1, 1000) and e.shape == (1, 1000) and v.shape == (1, 1000, 2), 'shapes')
 land = p[0] == -999.0
 check(np.count_nonzero(land) == 20, 'land cells ' + str(np.count_nonzero(land)))
-check(np.array_equal(e[0] == -999.0, land), 'level pattern')
 check(np.array_equal(v[0, :, 0] == -999.0, land) and np.array_equal(v[0, :, 1] == -999.0, land), 'vector pattern')
-wet = ~land
+dry = (e[0] == -999.0) & ~land
+wet = ~land & ~dry
+check(np.count_nonzero(dry) > 0 and np.count_nonzero(wet) > 0, 'dry and wet cells')
+check(np.allclose(p[0, dry], 9.81 * -9.0, rtol=1e-6), 'dry cells keep their pressure')
+check(np.allclose(e[0, wet], -9.0, rtol=1e-6), 'level')
 check(np.allclose(p[0, wet], 9.81 * e[0, wet].astype(np.float64), rtol=1e-6, atol=0), 'p = 9.81 eta')
 )"),
             "done\n");

@@ -15,7 +15,6 @@
 #include "coupling/coupling_standin.h"
 #include "coupling/steering.h"
 #include "driver/model_main.h"
-#include "datafile/nolu_files.h"
 #include "frame/card_values.h"
 #include "frame/constants.h"
 #include "frame/diag.h"
@@ -37,6 +36,7 @@
 #include "hydro/initial_fluxes.h"
 #include "hydro/hydro_standin.h"
 #include "hydro/wet_dry.h"
+#include "input/hotstart.h"
 #include "input/hotstart_standin.h"
 #include "met/met_standin.h"
 #include "numerics/gradient_cards.h"
@@ -58,8 +58,6 @@ namespace xur {
 namespace {
 
 // The group of the datasets in a hot start file written by this system.
-constexpr const char* hot_start_group = "Datasets/";
-
 bool diag_card_routine(model_run& run, card_stream& cards, const std::string& keyword) {
   return diag_cards(run.diag, run.diagnostics, cards, keyword);
 }
@@ -244,30 +242,12 @@ void apply_start_level(model_run& run) {
   }
 }
 
-// Whether `file` is a model data file with the datasets that every hot
-// start file holds (water pressure, water level, current).
-bool holds_hot_start(const std::string& file) {
-  hid_t id = -1;
-  if (nlOpenFile(file, id, true) < 0) return false;
-  bool all = true;
-  for (const char* name : {"Water_Pressure", "Water_Elevation", "Current_Velocity"}) {
-    hid_t group = -1;
-    if (nlOpenGroup(id, std::string(hot_start_group) + name, group) < 0) {
-      all = false;
-      break;
-    }
-    nlCloseGroup(group);
-  }
-  nlCloseFile(id);
-  return all;
-}
-
 }  // namespace
 
 void remove_old_hot_start(model_run& run) {
   const hotstart_settings& h = run.hotstart;
   if (!h.cold_start || !h.hs_output || !path_exists(h.hs_file)) return;
-  if (!holds_hot_start(h.hs_file)) {
+  if (!holds_hot_start(h.hs_file, h.hs_path)) {
     diag_warning(run.diag, "The old hot start file is not removed: " + h.hs_file,
                  "  It is not a model data file holding the hot start datasets");
     return;
@@ -285,6 +265,7 @@ void read_cards(model_run& run) {
   const path_parts card = split_path(run.files.card_file);
   run.diag.console.line("Reading XUR-Flow Card File: " + card.name + "." + card.extension);
   card_loop(run);
+  hotstart_cards_done(run);
 
   remove_old_hot_start(run);
 

@@ -16,7 +16,7 @@
 #include "frame/text.h"
 #include "hydro/flow_state.h"
 #include "hydro/hydro_standin.h"
-#include "input/hotstart_standin.h"
+#include "input/hotstart.h"
 #include "output/out_standin.h"
 #include "run/model_run.h"
 #include "run/prev_levels.h"

@@ -1,5 +1,9 @@
 #pragma once
+// The initial condition and hot start settings: how the run starts (cold,
+// or from an initial condition file) and when it saves its state in a hot
+// start file. Times are model hours.
 
+#include <functional>
 #include <string>
 
 #include "frame/real.h"
@@ -7,11 +11,37 @@
 namespace xur {
 
 struct hotstart_settings {
-  bool cold_start = true;
-  bool hs_output = false;        // hot start output on
-  std::string hs_file;           // hot start output file
-  real last_output_time = -1.0f; // h; output is written only at later times
-  bool flux_read = false;        // the hot start supplied the face fluxes
+  bool cold_start = true;                   // no initial condition file is read
+  real ic_time = -999.0f;                   // h, initial condition time; -999 when not given
+  std::string ic_file = "Initial_Cond_File.h5";  // initial condition file; "NONE" for a cold start
+  std::string ic_path = "Datasets/";        // group path of its datasets in a model data file
+  bool eq_conc_flag = false;                // start from equilibrium sediment concentrations
+  bool hs_output = false;                   // hot start output on
+  bool hs_recurring = false;                // at a recurring interval
+  real hs_interval = 0.0f;                  // h, that interval
+  bool hs_single = false;                   // at one time
+  real hs_time = 0.0f;                      // h, that time
+  real last_output_time = -1.0f;            // h; output is written only at later times
+  std::string hs_file;                      // hot start output file
+  std::string hs_path = "Datasets/";        // group path of the hot start datasets
+  bool pressure_read = false, wse_read = false, vel_read = false, wet_read = false;
+  bool flux_read = false;                   // the hot start supplied the face fluxes
+
+  // INITIAL_CONDITION_DATE_TIME, kept until the card loop has ended so that
+  // the start date may stand before or after it.
+  bool ic_date_given = false;
+  int ic_year = 0, ic_month = 0, ic_day = 0, ic_hour = 0, ic_minute = 0, ic_second = 0;
+
+  // Progress of the hot start output through the run: whether the single
+  // time is still to come, and the next multiple of the interval. Set at
+  // the first write test from the run's start time.
+  bool hs_due_set = false;
+  bool hs_single_due = false;
+  double hs_next_recurring = 0.0;  // h
+
+  // Tests: called after each dataset of a hot start write with its name, to
+  // stop a run in the middle of a write.
+  std::function<void(const std::string&)> write_hook;
 };
 
 }  // namespace xur

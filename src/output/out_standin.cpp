@@ -1,5 +1,6 @@
 #include "output/out_standin.h"
 
+#include "datafile/model_side/nl_model_side.h"
 #include "output/save_points.h"
 #include "run/model_run.h"
 
@@ -7,7 +8,17 @@ namespace xur {
 
 void stat_default(model_run& run) { run.stats = stat_groups{}; }
 bool stat_cards(model_run&, card_stream&, const std::string&) { return false; }
-void out_files_init(model_run&) {}
+// Only the reference time of the result datasets: the start date as a
+// Julian date of our era. Without a start date (year 0) the conversion
+// fails and the reference stays 0.0.
+void out_files_init(model_run& run) {
+  const run_clock& c = run.clock;
+  double julian = 0.0;
+  int status = -1;
+  nl_calendar_to_julian(1, c.start_year, c.start_month, c.start_day, c.start_hour, c.start_minute, c.start_second,
+                        julian, status);
+  run.output.settings.reference_julian = status >= 0 ? julian : 0.0;
+}
 void obs_files_init(model_run&) {}
 // Keeps each point as the cards hand it; the save-point switch stays off,
 // so nothing is set up or written.

@@ -1,0 +1,35 @@
+#pragma once
+// Initial condition and hot start: the module's defaults, cards and
+// summary, and the hot start writer that saves the flow (and sediment and
+// salinity) state in a model data file during the run.
+
+#include <string>
+
+namespace xur {
+
+struct model_run;
+class card_stream;
+
+void hotstart_default(model_run& run);
+// Claims the initial condition and hot start cards.
+bool hotstart_cards(model_run& run, card_stream& cards, const std::string& keyword);
+// After the card loop: the initial condition time of an
+// INITIAL_CONDITION_DATE_TIME card, against the start date wherever that
+// card stands. Without a start date the run stops.
+void hotstart_cards_done(model_run& run);
+void hotstart_print(model_run& run);
+
+// Called by the time loop after the flow, sediment and salinity steps while
+// hot start output is on. At the first step that reaches the single hot
+// start time, or the next multiple of the interval, within a third of a
+// step, writes the hot start file: into a temporary file beside it that
+// replaces the old file only once complete.
+void hotstart_write(model_run& run);
+// The same file at the current time, without the time test or the message.
+void hotstart_write_now(model_run& run);
+
+// Whether `file` is a model data file holding the datasets that every hot
+// start file holds (water pressure, water level, current).
+bool holds_hot_start(const std::string& file, const std::string& group_path = "Datasets/");
+
+}  // namespace xur

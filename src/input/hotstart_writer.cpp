@@ -1,0 +1,177 @@
+// The hot start file: the run's state at one time, in the layout of the
+// solution files, so that a later run can start from it.
+//
+// Datasets under the group path hs_path, one time step each:
+//   Water_Pressure (m^2/s^2), Water_Elevation (m), Current_Velocity (m/s);
+//   with sediment: Depth (-zb, m), then Concentration (one size class) or
+//     Concentration_k for every class and, per bed layer l, Thickness_(l)
+//     followed by Fraction_k(l) for every class;
+//   with salinity: Salinity (ppt).
+// Every active cell carries its value, wet or dry. Wet flags and face fluxes
+// are not saved: a run started from the file recomputes them.
+
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "datafile/model_side/nl_model_side.h"
+#include "frame/diag.h"
+#include "frame/fortran_format.h"
+#include "frame/text.h"
+#include "input/hotstart.h"
+#include "output/dataset_writers.h"
+#include "run/model_run.h"
+
+namespace xur {
+
+namespace {
+
+constexpr int all_cells = 1;
+
+// The next multiple of `interval` after `t` hours.
+double next_multiple(double t, double interval) { return interval * (std::floor(t / interval + 1e-6) + 1.0); }
+
+// Whether this step writes the hot start file. A due time counts as reached
+// within a third of a step, as the output times do, so that a step that
+// never lands exactly on it still writes at the first step past it.
+bool hot_start_due(model_run& run) {
+  hotstart_settings& h = run.hotstart;
+  const run_clock& c = run.clock;
+  if (!h.hs_due_set) {
+    // From the run's start on: a restarted run does not write again what
+    // the run before it wrote.
+    const double start = c.time_start / 3600.0;
+    h.hs_single_due = h.hs_single && h.hs_time > start;
+    if (h.hs_recurring && h.hs_interval > 0.0f) h.hs_next_recurring = next_multiple(start, h.hs_interval);
+    h.hs_due_set = true;
+  }
+  const double t = c.time_hours;
+  const double tolerance = c.dt_dp / 10800.0;
+  bool due = false;
+  if (h.hs_single_due && t >= h.hs_time - tolerance) {
+    h.hs_single_due = false;
+    due = true;
+  }
+  if (h.hs_recurring && h.hs_interval > 0.0f && t >= h.hs_next_recurring - tolerance) {
+    h.hs_next_recurring = next_multiple(t + tolerance, h.hs_interval);
+    due = true;
+  }
+  return due;
+}
+
+// One value per cell of column k of a (cell, k) array.
+void column(const array2<real>& a, int k, int n, array1<real>& out) {
+  out.resize(n);
+  for (int i = 1; i <= n; ++i) out(i) = a(i, k);
+}
+
+void sediment_datasets(model_run& run, const std::string& file, const std::string& path, real t) {
+  const sediment_records& s = run.sediment;
+  const grid_geometry& g = run.geometry;
+  const int n = g.ncellsD;
+  const int nsed = s.settings.nsed;
+  auto scalar = [&](const std::string& name, const array1<real>& v, const std::string& units) {
+    write_scalar_dataset(run, file, path, name, v, units, t, all_cells);
+    if (run.hotstart.write_hook) run.hotstart.write_hook(name);
+  };
+  array1<real> work(n);
+  for (int i = 1; i <= n; ++i) work(i) = -g.zb(i);
+  scalar("Depth", work, "m");
+  if (nsed == 1) {
+    column(s.conc.Ctk, 1, n, work);
+    scalar("Concentration", work, "kg/m^3");
+    return;
+  }
+  for (int k = 1; k <= nsed; ++k) {
+    column(s.conc.Ctk, k, n, work);
+    scalar("Concentration_" + std::to_string(k), work, "kg/m^3");
+  }
+  for (int l = 1; l <= s.settings.nlayers; ++l) {
+    column(s.bed.db, l, n, work);
+    scalar("Thickness_(" + std::to_string(l) + ")", work, "m");
+    for (int k = 1; k <= nsed; ++k) {
+      for (int i = 1; i <= n; ++i) work(i) = s.bed.pbk(i, k, l);
+      scalar("Fraction_" + std::to_string(k) + "(" + std::to_string(l) + ")", work, "none");
+    }
+  }
+}
+
+void write_datasets(model_run& run, const std::string& file) {
+  const hotstart_settings& h = run.hotstart;
+  const flow_state& f = run.flow;
+  const real t = run.clock.time_hours;
+  const std::string path = trimmed(h.hs_path);
+  auto done = [&](const std::string& name) {
+    if (h.write_hook) h.write_hook(name);
+  };
+  write_scalar_dataset(run, file, path, "Water_Pressure", f.p, "m^2/s^2", t, all_cells);
+  done("Water_Pressure");
+  write_scalar_dataset(run, file, path, "Water_Elevation", f.eta, "m", t, all_cells);
+  done("Water_Elevation");
+  write_vector_dataset(run, file, path, "Current_Velocity", f.u, f.v, "m/s", t, all_cells);
+  done("Current_Velocity");
+  if (run.sediment.settings.calc_sed) sediment_datasets(run, file, path, t);
+  if (run.salinity_settings.calc_sal) {
+    write_scalar_dataset(run, file, path, "Salinity", run.salinity.sal, "ppt", t, all_cells);
+    done("Salinity");
+  }
+}
+
+}  // namespace
+
+bool holds_hot_start(const std::string& file, const std::string& group_path) {
+  hid_t id = -1, status = -1;
+  nl_open_file(file, 1, id, status);
+  if (status < 0) return false;
+  bool all = true;
+  for (const char* name : {"Water_Pressure", "Water_Elevation", "Current_Velocity"}) {
+    hid_t group = -1, opened = -1;
+    nl_open_group(id, trimmed(group_path) + name, group, opened);
+    if (opened < 0) {
+      all = false;
+      break;
+    }
+    int closed = 0;
+    nl_close_group(group, closed);
+  }
+  int closed = 0;
+  nl_close_file(id, closed);
+  return all;
+}
+
+void hotstart_write_now(model_run& run) {
+  const std::string file = trimmed(run.hotstart.hs_file);
+  // The new file is made complete under a temporary name and then renamed
+  // over the old one: a run stopped in the middle of a write leaves the
+  // previous hot start intact. A temporary file that an interrupted write
+  // left behind is taken over; anything else of that name stops the run.
+  const std::string temporary = file + ".writing";
+  std::error_code ec;
+  if (path_exists(temporary)) {
+    hid_t id = -1, status = -1;
+    nl_open_file(temporary, 1, id, status);
+    if (status < 0) {
+      diag_error(run.diag, "Could not write hot start file: " + file,
+                 "  A file that is not a model data file stands at " + temporary);
+    }
+    int closed = 0;
+    nl_close_file(id, closed);
+    std::filesystem::remove(temporary, ec);
+    if (ec) diag_error(run.diag, "Could not write hot start file: " + file, "  " + temporary + ": " + ec.message());
+  }
+  if (path_exists(file) && !holds_hot_start(file, run.hotstart.hs_path)) {
+    diag_error(run.diag, "Could not write hot start file: " + file,
+               "  A file of that name exists that is not a hot start file");
+  }
+  write_datasets(run, temporary);
+  std::filesystem::rename(temporary, file, ec);
+  if (ec) diag_error(run.diag, "Could not write hot start file: " + file, "  " + ec.message());
+}
+
+void hotstart_write(model_run& run) {
+  if (!hot_start_due(run)) return;
+  diag_message(run.diag, "", ff::list() << "Writing Hotstart File at: " << run.clock.time_hours << " hrs");
+  hotstart_write_now(run);
+}
+
+}  // namespace xur

@@ -1,0 +1,38 @@
+#pragma once
+// The one way a flow-model result enters a model data file: each call
+// appends one time step of one scalar or vector dataset to one file.
+//
+// Values come per active cell (arrays of ncellsD values, in the grid's own
+// frame for vectors) and go to the file in the grid file's layout: one value
+// per grid-file cell on Cartesian and telescoping grids (-999.0 on inactive
+// cells), one per mesh node on unstructured meshes (interpolated from the
+// cells around the node). A vector is stored as (x, y) pairs.
+//
+// all_cells == 1 writes every active cell; any other value only the wet
+// ones, dry cells holding -999.0 (on meshes: the mean over the wet cells
+// around each node, -999.0 where none is left).
+//
+// The dataset lies at `path` + `name` (trailing blanks of both removed);
+// its first call creates it with the units, the time unit "Hours", the
+// run's reference Julian date, the null value -999.0 as its "nullvalue"
+// property and the run's compression setting. Later calls only append, and
+// change no attribute. The file is opened and closed at every call, and is
+// created when missing. A file that cannot be opened as a model data file
+// is left as it is and stops the run, as does any failed write or close.
+
+#include <string>
+
+#include "frame/array.h"
+#include "frame/real.h"
+
+namespace xur {
+
+struct model_run;
+
+void write_scalar_dataset(model_run& run, const std::string& file, const std::string& path, const std::string& name,
+                          const array1<real>& values, const std::string& units, real time_hours, int all_cells);
+void write_vector_dataset(model_run& run, const std::string& file, const std::string& path, const std::string& name,
+                          const array1<real>& x, const array1<real>& y, const std::string& units, real time_hours,
+                          int all_cells);
+
+}  // namespace xur

@@ -1,0 +1,116 @@
+// ASCII dataset files, in the layout the ASCII dataset writer makes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/diag.h"
+#include "input/ascii_dataset_reader.h"
+#include "support/diag_capture.h"
+
+using namespace xur;
+
+namespace {
+
+struct AsciiDatasetReader : ::testing::Test, xur::test::captured_diag {
+  ascii_datasets read(const std::string& text) {
+    dir.write("c.dat", text);
+    return read_dataset_ascii(diag, dir.file("c.dat"));
+  }
+};
+
+std::string scalar_block(const std::string& name, int nd) {
+  std::string s = "BEGSCL\nOBJID 1\nND " + std::to_string(nd) + "\nNC " + std::to_string(nd) + "\nNAME \"" + name +
+                  "\"\nRT_JULIAN 2456783.500000\nTIMEUNITS hours\n";
+  for (int t = 0; t < 2; ++t) {
+    s += "TS 0 " + std::to_string(t) + ".5\n";
+    for (int i = 1; i <= nd; ++i) s += std::to_string(10 * t + i) + "\n";
+  }
+  return s + "ENDDS\n";
+}
+
+}  // namespace
+
+TEST_F(AsciiDatasetReader, ReadsTheWritersFile) {
+  const ascii_datasets d = read("DATASET\nOBJTYPE \"mesh2d\"\n" + scalar_block("Water Level", 3));
+  ASSERT_EQ(d.nscal(), 1);
+  EXPECT_EQ(d.nvec(), 0);
+  const ascii_scal_dataset& r = d.scal[0];
+  EXPECT_EQ(r.name, "Water Level");
+  EXPECT_EQ(r.nd, 3);
+  EXPECT_EQ(r.nc, 3);
+  EXPECT_EQ(r.ntimes, 2);
+  EXPECT_TRUE(r.has_reftime);
+  EXPECT_FLOAT_EQ(r.reftime, 2456783.5f);
+  EXPECT_EQ(r.istat, 0);
+  EXPECT_TRUE(r.status.empty());
+  EXPECT_EQ(r.timeunits, "hours");
+  EXPECT_EQ(r.times.vec(), (std::vector<real>{0.5f, 1.5f}));
+  EXPECT_EQ(r.values.vec(), (std::vector<real>{1, 2, 3, 11, 12, 13}));
+}
+
+TEST_F(AsciiDatasetReader, SeveralBlocksStatusFlagsAndVectors) {
+  const std::string vec = "BEGVEC\nND 4\nNAME Velocity\nTS 1 2.0\n1 0 1 1\n1 2 3 4\n5 6 7 8\nENDDS\n";
+  const std::string bare = "BEGSCL\nND 4\nTS 2 1.0\n1 2 3 4\nendds\nts 0 5\nENDDS\n";
+  const ascii_datasets d = read(scalar_block("Depth", 2) + vec + bare);
+  ASSERT_EQ(d.nscal(), 2);
+  ASSERT_EQ(d.nvec(), 1);
+  EXPECT_EQ(d.scal[0].name, "Depth");
+  // No NAME, RT_JULIAN or TIMEUNITS; a flag of 2 reads values only; the
+  // lower-case lines are passed over.
+  const ascii_scal_dataset& b = d.scal[1];
+  EXPECT_EQ(b.name, "");
+  EXPECT_FALSE(b.has_reftime);
+  EXPECT_EQ(b.reftime, -1.0f);
+  EXPECT_EQ(b.timeunits, "seconds");
+  EXPECT_EQ(b.ntimes, 1);
+  EXPECT_EQ(b.istat, 2);
+  EXPECT_EQ(b.values.vec(), (std::vector<real>{1, 2, 3, 4}));
+  // Flag 1: four flags, then four (x, y) pairs.
+  const ascii_vec_dataset& v = d.vec[0];
+  EXPECT_EQ(v.name, "Velocity");
+  EXPECT_EQ(v.istat, 1);
+  ASSERT_EQ(v.status.size1(), 4);
+  EXPECT_EQ(v.status.vec(), (std::vector<int>{1, 0, 1, 1}));
+  EXPECT_EQ(v.values(1, 1, 1), 1.0f);
+  EXPECT_EQ(v.values(1, 2, 1), 2.0f);
+  EXPECT_EQ(v.values(4, 1, 1), 7.0f);
+  EXPECT_EQ(v.values(4, 2, 1), 8.0f);
+}
+
+TEST_F(AsciiDatasetReader, EmptyFilesGiveEmptyLists) {
+  for (const char* text : {"", "DATASET\nOBJTYPE \"mesh2d\"\n"}) {
+    const ascii_datasets d = read(text);
+    EXPECT_EQ(d.nscal(), 0);
+    EXPECT_EQ(d.nvec(), 0);
+  }
+}
+
+TEST_F(AsciiDatasetReader, BadBlocksStopNamingTheDataset) {
+  struct row {
+    std::string text, error, name;
+  };
+  const std::string scal = "ERROR: Problem reading scalar dataset: ";
+  const std::string vec = "ERROR: Problem reading vector dataset: ";
+  const std::vector<row> table = {
+      {"BEGSCL\nND 2\nNAME Depth\nTS 0 1\n1 2\n", scal, "Depth"},
+      {"BEGSCL\nND 2\nNAME Depth\nTS 0 1\n1 2\nendds\n", scal, "Depth"},
+      {"BEGVEC\nNAME Vel\nND 2\nTS 0 1\n1 2 3\n", vec, "Vel"},
+      {"BEGSCL\nNAME Depth\nND 2\nTS 0 1\n1 x\nENDDS\n", scal, "Depth"},
+      {"BEGSCL\nOBJTYPE \"mesh2d\"\nENDDS\n", scal, ""},
+      {"BEGSCL\nNAME Depth\nND two\nENDDS\n", scal, "Depth"},
+      {"BEGSCL\nNAME Depth\nRT_JULIAN soon\nENDDS\n", scal, "Depth"},
+      // A TS line without its time, flags that cannot be read, and a count
+      // that changes after the first step.
+      {"BEGSCL\nNAME Depth\nND 2\nTS 0\n1 2\nENDDS\n", scal, "Depth"},
+      {"BEGSCL\nNAME Depth\nND 2\nTS 1 0.5\n1 x\n1 2\nENDDS\n", scal, "Depth"},
+      {"BEGSCL\nNAME Depth\nND 2\nTS 0 0.5\n1 2\nND 3\nTS 0 1\n1 2 3\nENDDS\n", scal, "Depth"},
+  };
+  for (const row& r : table) {
+    SCOPED_TRACE(r.text);
+    console.out.str("");
+    EXPECT_THROW(read(r.text), fatal_stop);
+    EXPECT_TRUE(console_has(xur::test::as_written({r.error, r.name}))) << console.out.str();
+  }
+}

@@ -1,0 +1,170 @@
+// The dataset writers: one time step of one dataset per call, in the grid
+// file's layout, checked with h5py.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/diag.h"
+#include "h5_check.h"
+#include "output/dataset_writers.h"
+#include "output/out_standin.h"
+#include "run/model_run.h"
+#include "support/captured_run.h"
+#include "support/hand_grid.h"
+
+using namespace xur;
+using xur::test::h5_check;
+
+namespace {
+
+// The hand grid: five active cells in six grid-file cells (grid-file cell 3
+// inactive); active cell 4 (grid-file cell 5) is dry.
+struct DatasetWriters : ::testing::Test, xur::test::captured_run {
+  DatasetWriters() : captured_run("writers") {
+    xur::test::fill_hand_grid(run->grid, run->geometry);
+    const int n = run->geometry.ncellsD;
+    run->flow.iwet = array1<int>(n, 1);
+    run->flow.iwet(4) = 0;
+    values = array1<real>(n, 0.0f);
+    other = array1<real>(n, 0.0f);
+    for (int a = 1; a <= n; ++a) {
+      values(a) = 10.0f * static_cast<real>(a);
+      other(a) = -static_cast<real>(a);
+    }
+    run->output.settings.reference_julian = 2456783.5;
+  }
+  void skip_without_h5py() {
+    if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  }
+  std::string file = dir.file("out.h5");
+  array1<real> values, other;
+};
+
+}  // namespace
+
+TEST_F(DatasetWriters, DryCellsByTheAllCellsFlag) {
+  skip_without_h5py();
+  write_scalar_dataset(*run, file, "Simulation/", "Wet_Only", values, "m", 1.5f, 0);
+  write_scalar_dataset(*run, file, "Simulation/  ", "All_Cells  ", values, "m", 1.5f, 1);
+  write_vector_dataset(*run, file, "Simulation/", "Current", values, other, "m/s", 1.5f, 0);
+  EXPECT_EQ(h5_check(dir, file, R"(
+check(text(f['File Type'][()]) == 'Nolu', 'file type')
+check(abs(float(np.asarray(f['File Version'][()]).ravel()[0]) - 2.0) < 1e-6, 'file version')
+for name in ('Wet_Only', 'All_Cells', 'Current'):
+    g = f['Simulation/' + name]
+    check(attr(g, 'TimeUnits') == 'Hours', name + ' time units')
+    check(float(np.asarray(g.attrs['Reftime']).ravel()[0]) == 2456783.5, name + ' reftime')
+    check(g['PROPERTIES/nullvalue'][()].tolist() == [-999.0], name + ' null value')
+    check(g['Times'][()].tolist() == [1.5], name + ' times')
+    check(g['Values'].dtype == np.float32, name + ' float32')
+check(attr(f['Simulation/Wet_Only'], 'Grouptype') == 'DATASET SCALAR', 'scalar type')
+check(attr(f['Simulation/Wet_Only'], 'DatasetUnits') == 'm', 'units')
+check(f['Simulation/Wet_Only/Values'][()].tolist() == [[10, 20, -999, 30, -999, 50]], 'wet only')
+check(f['Simulation/All_Cells/Values'][()].tolist() == [[10, 20, -999, 30, 40, 50]], 'all cells')
+v = f['Simulation/Current']
+check(attr(v, 'Grouptype') == 'DATASET VECTOR', 'vector type')
+check(int(np.asarray(v.attrs['LocalCoords']).ravel()[0]) == 1, 'local coordinates')
+check(v['Values'][()].tolist() == [[[10, -1], [20, -2], [-999, -999], [30, -3], [-999, -999], [50, -5]]], 'vector')
+)"), "done\n");
+}
+
+TEST_F(DatasetWriters, ASecondCallAddsAStepAndChangesNoAttribute) {
+  skip_without_h5py();
+  write_scalar_dataset(*run, file, "Simulation/", "Level", values, "m", 1.0f, 1);
+  run->output.settings.reference_julian = 2400000.5;
+  write_scalar_dataset(*run, file, "Simulation/", "Level", other, "ft", 2.0f, 1);
+  write_scalar_dataset(*run, file, "Simulation/", "Level", other, "ft", 2.0f, 1);
+  EXPECT_EQ(h5_check(dir, file, R"(
+g = f['Simulation/Level']
+check(g['Times'][()].tolist() == [1.0, 2.0, 2.0], 'times')
+check(g['Values'].shape == (3, 6), 'shape')
+check(g['Values'][1].tolist() == [-1, -2, -999, -3, -4, -5], 'second step')
+check(attr(g, 'DatasetUnits') == 'm', 'units kept')
+check(float(np.asarray(g.attrs['Reftime']).ravel()[0]) == 2456783.5, 'reftime kept')
+)"), "done\n");
+}
+
+TEST_F(DatasetWriters, LongPathsAreWrittenWhole) {
+  skip_without_h5py();
+  const std::string group = "Simulation_" + std::string(120, 'g') + "/";
+  const std::string name = std::string(100, 'n');
+  ASSERT_GT(group.size() + name.size(), 200u);
+  write_scalar_dataset(*run, file, group, name, values, "m", 0.0f, 1);
+  write_vector_dataset(*run, file, group, name + "_v", values, other, "m/s", 0.0f, 1);
+  EXPECT_EQ(h5_check(dir, file, "check('" + group + name + "' in f, 'scalar')\ncheck('" + group + name +
+                                    "_v' in f, 'vector')\n"),
+            "done\n");
+}
+
+TEST_F(DatasetWriters, AFileThatIsNoModelDataFileStopsTheRunUntouched) {
+  const std::string text = "my notes, not a model data file\n";
+  dir.write("notes.h5", text);
+  EXPECT_THROW(write_scalar_dataset(*run, dir.file("notes.h5"), "Simulation/", "Level", values, "m", 1.0f, 1),
+               fatal_stop);
+  EXPECT_TRUE(console_has({"ERROR: Could not create scalar dataset: Simulation/Level"})) << console.out.str();
+  EXPECT_EQ(xur::test::read_file(dir.file("notes.h5")), text);
+  console.out.str("");
+  EXPECT_THROW(write_vector_dataset(*run, dir.file("notes.h5"), "Simulation/", "Vel", values, other, "m/s", 1.0f, 1),
+               fatal_stop);
+  EXPECT_TRUE(console_has({"ERROR: Could not create vector dataset: Simulation/Vel"})) << console.out.str();
+  EXPECT_EQ(xur::test::read_file(dir.file("notes.h5")), text);
+}
+
+// A mesh of two cells and three nodes: node 1 touches both cells, node 2
+// only cell 1, node 3 only cell 2, which is dry.
+TEST_F(DatasetWriters, MeshNodesTakeTheWetCellsAround) {
+  skip_without_h5py();
+  model_run& r = *run;
+  grid_geometry& g = r.geometry;
+  g = grid_geometry{};
+  g.ncells = g.ncellsD = 2;
+  g.ncellpoly = 2;
+  g.nnodes = g.ncellsfull = 3;
+  g.ncellmax = 2;
+  g.nncell = array1<int>(3, 0);
+  g.node2cell = array2<int>(2, 3, 0);
+  r.interp.cell2node_coef = array2<real>(2, 3, 0.0f);
+  g.nncell(1) = 2;
+  g.node2cell(1, 1) = 1;
+  g.node2cell(2, 1) = 2;
+  r.interp.cell2node_coef(1, 1) = 0.25f;
+  r.interp.cell2node_coef(2, 1) = 0.75f;
+  g.nncell(2) = 1;
+  g.node2cell(1, 2) = 1;
+  r.interp.cell2node_coef(1, 2) = 1.0f;
+  g.nncell(3) = 1;
+  g.node2cell(1, 3) = 2;
+  r.interp.cell2node_coef(1, 3) = 1.0f;
+  r.flow.iwet = array1<int>(2, 1);
+  r.flow.iwet(2) = 0;
+  array1<real> v(2, 0.0f);
+  v(1) = 4.0f;
+  v(2) = 8.0f;
+  write_scalar_dataset(r, file, "Simulation/", "Wet", v, "m", 0.0f, 0);
+  write_scalar_dataset(r, file, "Simulation/", "All", v, "m", 0.0f, 1);
+  write_vector_dataset(r, file, "Simulation/", "Vec", v, v, "m/s", 0.0f, 0);
+  EXPECT_EQ(h5_check(dir, file, R"(
+check(f['Simulation/Wet/Values'][()].tolist() == [[4, 4, -999]], 'wet')
+check(f['Simulation/All/Values'][()].tolist() == [[7, 4, 8]], 'all')
+check(f['Simulation/Vec/Values'][()].tolist() == [[[4, 4], [4, 4], [-999, -999]]], 'vector')
+)"), "done\n");
+}
+
+// The reference time of the result datasets: the start date as a Julian
+// date (2014-05-06 is 2440587.5 + 16196 days); none without a start date.
+TEST_F(DatasetWriters, ReferenceJulianDateOfTheStart) {
+  run_clock& c = run->clock;
+  c.start_year = 2014;
+  c.start_month = 5;
+  c.start_day = 6;
+  out_files_init(*run);
+  EXPECT_DOUBLE_EQ(run->output.settings.reference_julian, 2456783.5);
+  c.start_hour = 12;
+  out_files_init(*run);
+  EXPECT_DOUBLE_EQ(run->output.settings.reference_julian, 2456784.0);
+  c = run_clock{};
+  out_files_init(*run);
+  EXPECT_DOUBLE_EQ(run->output.settings.reference_julian, 0.0);
+}

@@ -22,6 +22,7 @@
 #include "hydro/convergence.h"
 #include "hydro/hydro_checks.h"
 #include "hydro/hydro_step.h"
+#include "hydro/step_end.h"
 #include "run/model_run.h"
 
 using namespace xur;
@@ -282,4 +283,41 @@ TEST_F(HydroStep, RainOnAWetBasinIsStoredWhole) {
     if (l.find("Percent Mass Error:") == std::string::npos) continue;
     EXPECT_LT(std::fabs(std::stod(l.substr(l.find(':') + 1))), 0.1) << l;
   }
+}
+
+// The end of the step: cells that are dry or at the minimum depth lose
+// their velocities and level; a cell velocity is kept within the range of
+// its face-normal velocities.
+TEST_F(HydroStep, StepFinishClearsDryCellsAndBoundsVelocitiesByTheFaces) {
+  start("HYDRO_TIMESTEP 60\n");
+  const grid_geometry& g = run->geometry;
+  flow_state& f = run->flow;
+  const real min_depth = run->hydro.min_depth;
+  const int dry = 12, shallow = 13, moving = 24, still = 25;
+  for (int i : {dry, shallow, moving, still}) f.u(i) = f.v(i) = 0.7f;
+  f.iwet(dry) = 0;
+  f.h(shallow) = min_depth;
+  // A uniform 1 m/s towards +x through the moving cell; none through the
+  // still one.
+  for (int k = 1; k <= g.ncface(moving); ++k) f.flux(k, moving) = g.fnx(k, moving) * f.hk(k, moving) * g.ds(k, moving);
+  f.u(moving) = 1.0f;
+  f.v(moving) = 0.2f;
+  for (int k = 1; k <= g.ncface(still); ++k) f.flux(k, still) = 0.0f;
+  hydro_step_finish(*run);
+  for (int i : {dry, shallow}) {
+    EXPECT_EQ(f.u(i), 0.0f);
+    EXPECT_EQ(f.v(i), 0.0f);
+    EXPECT_EQ(f.uv(i), 0.0f);
+    EXPECT_EQ(f.eta(i), -999.0f);
+  }
+  EXPECT_EQ(f.h(shallow), min_depth);
+  EXPECT_FLOAT_EQ(f.u(moving), 1.0f);
+  EXPECT_EQ(f.v(moving), 0.0f);
+  EXPECT_FLOAT_EQ(f.uv(moving), 1.0f);
+  EXPECT_EQ(f.u(still), 0.0f);
+  EXPECT_EQ(f.v(still), 0.0f);
+  EXPECT_FLOAT_EQ(f.eta(still), f.p(still) * 0.101936795f);
+  f.visk(1, still) = 0.25f;
+  hydro_step_finish(*run);
+  EXPECT_EQ(f.visk_trans(1, still), 0.25f);
 }

@@ -34,7 +34,7 @@
 #include "hydro/hydro_init.h"
 #include "hydro/hydro_print.h"
 #include "hydro/initial_fluxes.h"
-#include "hydro/hydro_standin.h"
+#include "hydro/hydro_checks.h"
 #include "hydro/wet_dry.h"
 #include "input/hotstart.h"
 #include "input/hotstart_standin.h"

@@ -15,7 +15,7 @@
 #include "frame/fortran_format.h"
 #include "frame/text.h"
 #include "hydro/flow_state.h"
-#include "hydro/hydro_standin.h"
+#include "hydro/hydro_step.h"
 #include "input/hotstart.h"
 #include "output/out_standin.h"
 #include "run/model_run.h"
@@ -65,8 +65,8 @@ void adapt_time_step(model_run& run) {
     c.steps_since_dt_change = 0;
   } else if (c.dt_halvings > 0) {
     const real target = run.hydro.pres_target_res;
-    const bool quiet = (c.steps_since_dt_change >= 2 && c.pres_residual < target / 100.0f) ||
-                       (c.steps_since_dt_change >= 4 && c.pres_residual < target / 10.0f);
+    const bool quiet = (c.steps_since_dt_change >= 2 && run.eq_solver.eq_residual(1) < target / 100.0f) ||
+                       (c.steps_since_dt_change >= 4 && run.eq_solver.eq_residual(1) < target / 10.0f);
     if (quiet) {
       const double candidate = c.dt_base / std::ldexp(1.0, c.dt_halvings - 1);
       const double r = std::fmod(c.time_dp + candidate, candidate);

@@ -49,7 +49,7 @@ void hydro_alloc(model_run& run) {
   }
 
   cells({&f.vis});
-  faces({&f.difk, &f.visk});
+  faces({&f.difk, &f.visk, &f.visk_trans});
   if (hp.turb_model == turb_mixing_length) cells({&f.dwall});
   cells({&f.us, &f.vs});
 }

@@ -81,6 +81,7 @@ struct flow_state {
   array1<real> vis;    // m^2/s, horizontal eddy viscosity
   array2<real> difk;   // face diffusivity of the scalar transport equations
   array2<real> visk;   // m^2/s, eddy viscosity at face k of cell i
+  array2<real> visk_trans;  // visk of the last finished step, for the transport steps
   array1<real> dwall;  // m, distance to the nearest dry cell; mixing-length model only
   array1<real> us, vs;  // m/s, wave (and roller) mass-flux velocity
 

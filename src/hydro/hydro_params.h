@@ -78,7 +78,10 @@ struct hydro_params {
   bool wave_mass_flux_on = false;     // wave (Stokes) mass-flux velocity in the flow equations
   bool volume_correction_on = false;  // read and kept
   bool water_balance = false;         // WATER_BALANCE: water volume balance (water_balance_on)
-  std::array<real, 5> wb_sums{};      // accumulators of the water balance
+  // Water-balance totals since the start (m^3): storage change, efflux
+  // through the boundary strings, efflux through all faces, precipitation,
+  // evaporation, and the largest |storage change| reached.
+  std::array<real, 6> wb_sums{};
   bool cross_diffusion_on = false;    // read and kept
 
   // Turbulence.

@@ -24,6 +24,9 @@ struct met_params {
   bool wind_curve_on = false;     // a spatially constant wind curve is given
   bool pres_curve_on = false;     // an atmospheric pressure curve is given
   bool wind_field_on = false;     // a gridded wind field is read
+  bool precip_on = false;         // precipitation and evaporation act on the water level
+  real precip_rate = 0.0f;        // m/h of water, precipitation now
+  real evap_rate = 0.0f;          // m/h of water, evaporation now
 };
 
 // Pressure settings.

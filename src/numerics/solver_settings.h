@@ -46,6 +46,11 @@ struct eq_solver_arrays {
   array1<int> eq_iter_saved = array1<int>(eq_code_count, 0);  // count fixed at initialisation (eq_iter0)
   array1<real> eq_residual = array1<real>(eq_code_count, 0.0f);  // normalised RMS residual before the latest solve (eq_res)
   array1<real> eq_res_first = array1<real>(eq_code_count, 0.0f);  // reference residuals of the convergence test (eq_res_ref)
+  array1<real> eq_res_prev = array1<real>(eq_code_count, 0.0f);   // residuals last kept by the stagnation test
+  // Measures of the last convergence test: the residuals over their
+  // references, and the decrease since the residuals last kept.
+  real rel_res_p = 0.0f, rel_res_uv = 0.0f;
+  real dres_p = 0.0f, dres_uv = 0.0f;
   array1<real> eq_relax = default_relax();                    // implicit under-relaxation
 
   static array1<real> default_relax() {

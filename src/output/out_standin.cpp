@@ -1,6 +1,7 @@
 #include "output/out_standin.h"
 
 #include "datafile/model_side/nl_model_side.h"
+#include "output/diag_output.h"
 #include "output/save_points.h"
 #include "run/model_run.h"
 
@@ -31,5 +32,7 @@ void out_step(model_run&) {}
 void stat_write_flow(model_run&) {}
 void stat_write_sed(model_run&) {}
 void stat_write_sal(model_run&) {}
+// No debug datasets are written yet.
+void diag_output(model_run&) {}
 
 }  // namespace xur

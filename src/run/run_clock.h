@@ -30,7 +30,6 @@ struct run_clock {
   int steps_since_dt_change = 0;
   int dt_halvings = 0;             // dt = dt_base / 2^dt_halvings
   real implicit_weight = -1.0f;    // above 0.0001 the three-level scheme is on
-  real pres_residual = 0.0f;       // residual left by the last hydrodynamic step
   real time_start = 0.0f;          // s, model time at which this run starts
   int iteration = 0;               // outer iteration of the hydrodynamic step in progress
 

@@ -11,5 +11,8 @@ void struct_copy_cells(model_run&, const array1<int>&, array1<int>&) {}
 void struct_hardbottom(model_run&) {}
 // No rubble mound shuts its faces yet.
 void rubble_zero_faces(model_run&) {}
+// No culvert carries flow and no gate or weir doubles a velocity yet.
+void culvert_report(model_run&) {}
+void struct_vel_double(model_run&) {}
 
 }  // namespace xur

@@ -31,4 +31,11 @@ void struct_hardbottom(model_run& run);
 // rubble-mound cell.
 void rubble_zero_faces(model_run& run);
 
+// Writes the flow of every culvert after the outer iterations of a step.
+void culvert_report(model_run& run);
+
+// For the open cells of tide gates and weirs of the first method, doubles
+// one velocity component of the structure's two side cells.
+void struct_vel_double(model_run& run);
+
 }  // namespace xur

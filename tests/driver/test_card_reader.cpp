@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 
 #include "coupling/steering.h"
 #include "datafile/model_side/nl_model_side.h"
@@ -66,15 +67,26 @@ TEST(ProgramFlow, CardFileRunsToTheEndWithReportsInOrder) {
                           [](const std::string& l) { return l.find(" not found") != std::string::npos; }),
             1);
 
-  // The diagnostic file holds the same lines but the console-only progress.
+  // The diagnostic file holds the same lines but the console-only progress
+  // (the start-up steps, and the outer iterations' lines, of which the file
+  // keeps the last of each step only).
+  const std::regex iteration_line(" {4}[ 0-9]{4}[0-9]( {4}[ -][0-9]\\.[0-9]{4}E[-+][0-9]{2}){3}");
+  const auto without_iterations = [&](const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const auto& l : lines)
+      if (!std::regex_match(l, iteration_line)) out.push_back(l);
+    return out;
+  };
   std::vector<std::string> expected;
-  for (const auto& l : con) {
+  for (const auto& l : without_iterations(con)) {
     if (l != "Setting Module Defaults" && !starts_with(l, "Reading XUR-Flow Card File: ") && l != "Reading Grid" &&
         l != "Initializing Modules") {
       expected.push_back(l);
     }
   }
-  EXPECT_EQ(as_written(xur::test::read_lines(dir.file("XUR_DIAG.txt"))), expected);
+  const auto in_file = as_written(xur::test::read_lines(dir.file("XUR_DIAG.txt")));
+  EXPECT_EQ(without_iterations(in_file), expected);
+  EXPECT_EQ(in_file.size() - without_iterations(in_file).size(), 60u);
 }
 
 TEST(ProgramFlow, DiagnosticFileCardMovesLaterMessages) {

@@ -144,8 +144,8 @@ TEST_F(TimeLoop, QuietStepsDoubleBackOnlyOntoTheDoubledStepsGrid) {
   const real target = run->hydro.pres_target_res;
   std::vector<double> times;
   for (int step = 1; step <= 6; ++step) {
-    if (step == 2) run->solver.solver_state = 3;
-    run->clock.pres_residual = step >= 5 ? target / 200.0f : target;
+    run->solver.solver_state = step == 2 ? 3 : 2;  // what the last hydrodynamic step left
+    run->eq_solver.eq_residual(1) = step >= 5 ? target / 200.0f : target;
     flow_time_step(*run);
     times.push_back(run->clock.time_dp);
   }
@@ -158,7 +158,8 @@ TEST_F(TimeLoop, QuietStepsDoubleBackOnlyOntoTheDoubledStepsGrid) {
   start_clock(60.0);
   run->solver.solver_state = 3;
   flow_time_step(*run);  // 30 s steps from here
-  run->clock.pres_residual = target / 20.0f;
+  run->solver.solver_state = 2;
+  run->eq_solver.eq_residual(1) = target / 20.0f;
   for (int step = 2; step <= 4; ++step) flow_time_step(*run);
   EXPECT_DOUBLE_EQ(run->clock.dt_dp, 30.0);
   flow_time_step(*run);
@@ -169,7 +170,7 @@ TEST_F(TimeLoop, QuietStepsDoubleBackOnlyOntoTheDoubledStepsGrid) {
 TEST_F(TimeLoop, SecondOrderOnlyOnStepsThatKeepTheirStep) {
   start_clock(10.0);
   run->clock.implicit_weight = 1.0f;
-  run->clock.pres_residual = run->hydro.pres_target_res;  // never quiet enough to double
+  run->eq_solver.eq_residual(1) = run->hydro.pres_target_res;  // never quiet enough to double
   std::vector<int> orders;
   for (int step = 1; step <= 5; ++step) {
     run->solver.solver_state = step == 3 ? 3 : 1;

@@ -12,6 +12,9 @@
 //                            the grid frame (required)
 //   land=I1:I2,J1:J2         that block gets CellTypes 0 (repeatable);
 //                            every other cell is 1
+//   bump=X,Y,R,H             a smooth mound (repeatable): a centre at
+//                            distance d < R from (X, Y) is H (1 + cos(pi
+//                            d / R)) / 2 shallower
 //   lat=const:L | lat=plane:L0,SX,SY   also the latitudes "Lats"
 //   x0=X y0=Y angle=A        card values only (GRID_ANGLE takes A)
 //   celltypes=PATH           default Grid/CellTypes
@@ -52,7 +55,7 @@ using xur::nl_span;
 
 const char* const usage =
     "usage: make_cartesian_grid out=FILE ni=N nj=N dx=W[,W...] dy=H[,H...] "
-    "depth=const:D|plane:D0,SX,SY [land=I1:I2,J1:J2]... [lat=const:L|plane:L0,SX,SY] "
+    "depth=const:D|plane:D0,SX,SY [land=I1:I2,J1:J2]... [bump=X,Y,R,H]... [lat=const:L|plane:L0,SX,SY] "
     "[x0=X] [y0=Y] [angle=A] [celltypes=PATH] [bathy=PATH] [cards=FILE]";
 
 int count(const std::string& key, const std::string& text) {
@@ -95,6 +98,21 @@ block land_block(const std::string& text, int ni, int nj) {
   return b;
 }
 
+struct bump {
+  double x, y, r, h;
+  // How much shallower the bed is at (px, py).
+  double at(double px, double py) const {
+    const double d = std::hypot(px - x, py - y);
+    return d < r ? h * (1.0 + std::cos(M_PI * d / r)) / 2.0 : 0.0;
+  }
+};
+
+bump bump_word(const std::string& text) {
+  const std::vector<double> v = numbers("bump", text, 4);
+  if (!(v[2] > 0.0)) throw bad_description{"bump: the radius must be above 0: " + text};
+  return bump{v[0], v[1], v[2], v[3]};
+}
+
 // A path inside the file: a group, "/" and a name.
 void check_path(const std::string& key, const std::string& path) {
   const auto slash = path.find('/');
@@ -111,6 +129,7 @@ struct description {
   bool has_lat = false;
   plane lat;
   std::vector<block> land;
+  std::vector<bump> bumps;
   std::string x0 = "0", y0 = "0", angle = "0";
   std::string celltypes = "Grid/CellTypes", bathy = "Grid/Depth";
 };
@@ -118,7 +137,7 @@ struct description {
 description parse(int argc, char** argv) {
   const description_words words = read_words(
       argc, argv, {"out", "ni", "nj", "dx", "dy", "depth", "lat", "x0", "y0", "angle", "celltypes", "bathy", "cards"},
-      {"land"});
+      {"land", "bump"});
   for (const char* k : {"out", "ni", "nj", "dx", "dy", "depth"}) {
     if (!words.has(k)) throw bad_description{std::string("missing: ") + k};
   }
@@ -137,6 +156,7 @@ description parse(int argc, char** argv) {
     d.lat = field("lat", words["lat"]);
   }
   for (const std::string& l : words.all("land")) d.land.push_back(land_block(l, d.ni, d.nj));
+  for (const std::string& b : words.all("bump")) d.bumps.push_back(bump_word(b));
   for (auto [key, target] : {std::pair{"x0", &d.x0}, {"y0", &d.y0}, {"angle", &d.angle}}) {
     if (words.has(key)) {
       number(key, words[key]);
@@ -207,7 +227,9 @@ void write_grid(const description& d) {
   std::vector<nl_real> depth(n), lats(n);
   for (int j = 0; j < nj; ++j) {
     for (int i = 0; i < ni; ++i) {
-      depth[i + j * ni] = static_cast<nl_real>(d.depth.at(xc[i], yc[j]));
+      double z = d.depth.at(xc[i], yc[j]);
+      for (const bump& b : d.bumps) z -= b.at(xc[i], yc[j]);
+      depth[i + j * ni] = static_cast<nl_real>(z);
       lats[i + j * ni] = static_cast<nl_real>(d.lat.at(xc[i], yc[j]));
     }
   }

@@ -298,3 +298,28 @@ TEST(MakeCartesianGrid, MeshForm) {
 }
 
 }  // namespace
+
+// Mounds on the bed: H (1 + cos(pi d / R)) / 2 shallower within R of the
+// centre, summed where they overlap; a bad mound prints the usage.
+TEST(MakeCartesianGrid, BumpsRaiseTheBedAsCosineMounds) {
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "no python3 with h5py";
+  scratch_dir dir("bumps");
+  // Centres x = 5 .. 45: distances 20, 10, 0, 10, 20 from the first mound,
+  // the last cell at the centre of the second.
+  const auto made = make_grid({"out=g.h5", "ni=5", "nj=1", "dx=10", "dy=10", "depth=const:5", "bump=25,5,20,2",
+                               "bump=45,5,5,1"},
+                              dir.path());
+  ASSERT_EQ(made.status, 0) << made.output;
+  dir.write("show.py",
+            "import h5py\nwith h5py.File('g.h5', 'r') as f:\n"
+            "    print(' '.join('%.4f' % x for x in f['Grid/Depth/Values'][0]))\n");
+  const auto shown = xur::test::run_shell(std::string(xur::test::python3) + " show.py", dir.path());
+  ASSERT_EQ(shown.status, 0) << shown.output;
+  EXPECT_EQ(split_lines(shown.output), (std::vector<std::string>{"5.0000 4.0000 3.0000 4.0000 4.0000"}));
+  for (const char* bad : {"bump=1,2,3", "bump=1,2,0,1", "bump=1,2,x,1"}) {
+    SCOPED_TRACE(bad);
+    const auto r = make_grid({"out=b.h5", "ni=2", "nj=2", "dx=1", "dy=1", "depth=const:1", bad}, dir.path());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("usage: make_cartesian_grid out=FILE"), std::string::npos) << r.output;
+  }
+}

@@ -1,0 +1,180 @@
+#include "hydro/convergence.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "boundary/forcing/bnd_forcing.h"
+#include "frame/diag.h"
+#include "frame/fortran_format.h"
+#include "hydro/eddy_viscosity.h"
+#include "hydro/friction.h"
+#include "hydro/hydro_checks.h"
+#include "hydro/wet_dry.h"
+#include "numerics/gradient_evaluation.h"
+#include "numerics/interpolation.h"
+#include "output/diag_output.h"
+#include "run/model_run.h"
+
+namespace xur {
+
+namespace {
+
+constexpr real divergence_limit = 5.0f;   // on the largest residual
+constexpr int first_exit_iteration = 6;   // no earlier iteration ends the loop but a divergence
+constexpr real debug_divergence_limit = 0.1f;
+constexpr real residual_floor = 1e-15f;
+
+// The coded line of the debug mode: code, iteration, then the values.
+template <class... V>
+void coded_line(model_run& run, int code, V... values) {
+  std::string line = ff::I(code, 3) + " " + ff::I(run.clock.iteration, 5);
+  for (real v : {static_cast<real>(values)...}) line += "   " + ff::ES(v, 12, 5);
+  diag_message(run.diag, line);
+}
+
+// The outcome of one test, and the coded line it writes in debug mode.
+struct verdict {
+  int state;
+  int code = 0;  // 0: no line
+};
+
+verdict judge(model_run& run) {
+  eq_solver_arrays& e = run.eq_solver;
+  const hydro_params& hp = run.hydro;
+  const int it = run.clock.iteration;
+  const int last = hp.hydro_max_iter;
+  const bool variable = run.clock.variable_dt_on;
+  const real rp = e.eq_residual(1);
+  const real ruv = std::max(e.eq_residual(2), e.eq_residual(3));
+  const real rmax = std::max(rp, ruv);
+
+  if (it <= 2) {
+    for (int c = 1; c <= 3; ++c) e.eq_res_first(c) = std::max(e.eq_residual(c), residual_floor);
+    for (int c = 1; c <= 5; ++c) e.eq_res_prev(c) = e.eq_res_first(c);
+  }
+  // Every comparison below is false for a NaN: a residual that is no finite
+  // number must end the step as a divergence, not let it run on.
+  for (int c = 1; c <= 3; ++c)
+    if (!std::isfinite(e.eq_residual(c))) return {0};
+  if (rmax > divergence_limit) return {0};
+  if (it < first_exit_iteration) return {1};
+  if (run.diagnostics.debug_mode) {
+    const hydro_maxima& m = run.maxima;
+    if (rmax > debug_divergence_limit || std::fabs(m.max_u) > hp.velocity_max ||
+        std::fabs(m.max_v) > hp.velocity_max || std::fabs(m.max_wse) > hp.wse_max)
+      return {0};
+  }
+  e.rel_res_p = rp / e.eq_res_first(1);
+  e.rel_res_uv = std::max(e.eq_residual(2) / e.eq_res_first(2), e.eq_residual(3) / e.eq_res_first(3));
+  const real rel_p = e.rel_res_p, rel_uv = e.rel_res_uv;
+  const real lim_p = hp.pres_norm_lim, lim_uv = hp.vel_norm_lim;
+  if ((rel_p >= 10.0f * lim_p || rel_uv >= 10.0f * lim_uv) && rp > hp.pres_target_res) return {0, 2};
+  if (it == last) {
+    if ((rel_p >= lim_p || rel_uv >= lim_uv) && rp > hp.pres_max_res) return {0, 4};
+    if ((rel_p >= lim_p / 5.0f || rel_uv >= lim_uv / 5.0f) && rp > hp.pres_target_res)
+      return {variable ? 3 : 0, 12};
+  }
+  if (rp <= hp.pres_min_res && ruv <= hp.vel_min_res) return {2, 5};
+  if (it == last) {
+    if (rp > hp.pres_max_res || ruv > hp.vel_max_res) return {0, 8};
+    if (rp > hp.pres_target_res || ruv > hp.vel_target_res) return {variable ? 3 : 0, 13};
+  }
+  if (it <= last / 2) return {1};
+  if (it % 2 == 1) return {1};
+  // Stagnation: on even iterations of the second half, residuals that no
+  // longer fall count as converged.
+  e.dres_p = e.eq_res_prev(1) - rp;
+  e.dres_uv = std::max(e.eq_res_prev(2), e.eq_res_prev(3)) - ruv;
+  if (e.dres_p < 0.0f || e.dres_uv < 0.0f) return {1};
+  if (e.dres_p <= hp.pres_min_res && e.dres_uv <= hp.vel_min_res) return {2, 9};
+  for (int c = 1; c <= 5; ++c) e.eq_res_prev(c) = e.eq_residual(c);
+  return {1};
+}
+
+}  // namespace
+
+void hydro_convergence(model_run& run) {
+  const verdict v = judge(run);
+  run.solver.solver_state = v.state;
+  if (v.code == 0 || !run.diagnostics.debug_mode) return;
+  const eq_solver_arrays& e = run.eq_solver;
+  const real rp = e.eq_residual(1);
+  const real ruv = std::max(e.eq_residual(2), e.eq_residual(3));
+  switch (v.code) {
+    case 2:
+    case 4:
+    case 12:
+      coded_line(run, v.code, e.rel_res_p, e.rel_res_uv, rp);
+      break;
+    case 5:
+    case 8:
+      coded_line(run, v.code, rp, ruv);
+      break;
+    case 13:
+      coded_line(run, v.code, e.rel_res_p, e.rel_res_uv, rp, ruv);
+      break;
+    default:
+      coded_line(run, v.code, e.dres_p, e.dres_uv, rp, ruv);
+      break;
+  }
+}
+
+void timestep_reduce(model_run& run) {
+  run_clock& c = run.clock;
+  ++c.dt_halvings;
+  c.time_order = 1;
+  c.steps_since_dt_change = 1;
+  const double dt_new = c.dt_base / static_cast<double>(1LL << std::min(c.dt_halvings, 62));
+  // Back to the start of the step, never before the start of the run, and
+  // forward by the new step.
+  c.time_dp = std::max(static_cast<double>(c.time_start), c.time_dp - c.dt_dp) + dt_new;
+  c.dt_dp = dt_new;
+  c.dt = static_cast<real>(dt_new);
+  c.time = static_cast<real>(c.time_dp);
+  c.time_hours = c.time / 3600.0f;
+  if (static_cast<double>(c.dt) <= c.dt_base * 0.00390625) {
+    diag_output(run);
+    diag_error(run.diag, "Model is divergent", "  Please check model setup and restart run");
+  }
+  run.diag.console.line("");
+  run.diag.console.line(" Time Step Reduced. Recalculating ...");
+
+  flow_state& f = run.flow;
+  f.flux = f.flux1;
+  f.iwet = f.iwet1;
+  f.dppx.fill(0.0f);
+  f.dppy.fill(0.0f);
+  f.pp.fill(0.0f);
+  f.h = f.h1;
+  f.p = f.p1;
+  f.v = f.v1;
+  f.u = f.u1;
+
+  if (run.sediment.settings.calc_sed) {
+    sed_bed_state& bed = run.sediment.bed;
+    sed_conc_state& conc = run.sediment.conc;
+    run.geometry.zb = bed.zb1;
+    conc.Ctk = conc.Ctk1;
+    if (run.sediment.settings.conc_profile > 0) conc.btk = conc.btk1;
+    if (!run.sediment.settings.single_size) {
+      const int n = std::min(bed.pbk.size1(), bed.pbk1.size1());
+      const int nsed = std::min(bed.pbk.size2(), bed.pbk1.size2());
+      for (int k = 1; k <= nsed; ++k)
+        for (int i = 1; i <= n; ++i) bed.pbk(i, k, 1) = bed.pbk1(i, k);
+      bed.db = bed.db1;
+    }
+  }
+  if (run.salinity_settings.calc_sal) run.salinity.sal = run.salinity.sal1;
+
+  wetdry_update(run, 0);
+  bnd_face_flux(run);
+  gradient_vector_limited(run, run.gradients.grad_op_wet, run.gradient_cards.slope_limiter, f.u, f.v, f.dux, f.duy,
+                          f.dvx, f.dvy);
+  cell_to_face_values(run, f.p, 1, f.pface);
+  face_depths_and_pressure_gradient(run);
+  fric_update(run);
+  eddy_visc(run);
+}
+
+}  // namespace xur

@@ -1,29 +1,36 @@
-# Two entry points for a fresh Debian machine:
-#   make run   installs what is missing, builds, and runs the bundled example
+# Entry points for a fresh Debian machine:
+#   make run   installs what is missing, builds, and runs an example of examples/
+#              (closed_basin unless EXAMPLE=<folder> names another)
 #   make test  installs what is missing, builds, and runs every test
+#   make bench builds and runs the benchmark (BENCH_STEPS time steps, 20 by default)
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-EXAMPLE ?= minimal
+EXAMPLE ?= closed_basin
+BENCH_STEPS ?= 20
 
-.PHONY: deps build test run clean
+.PHONY: deps configure build test run bench clean
 
 deps:
 	@./scripts/install-deps.sh
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# An example's grid file is made in the run folder from its grid.args.
+# The example runs in $(BUILD)/run, made anew; its grid file is made there
+# from its grid.args (the same script runs every example as a test).
 run: build
-	rm -rf $(BUILD)/run
-	mkdir -p $(BUILD)/run
-	cp -r examples/$(EXAMPLE)/. $(BUILD)/run/
-	cd $(BUILD)/run && if [ -f grid.args ]; then ../tools/make_cartesian_grid/make_cartesian_grid $$(cat grid.args); fi
-	cd $(BUILD)/run && ../apps/xur $(EXAMPLE).xrcards </dev/null
+	./scripts/run_example.sh examples/$(EXAMPLE) $(BUILD) $(BUILD)/run
+
+# Builds only what the benchmark needs.
+bench: configure
+	cmake --build $(BUILD) -j $(JOBS) --target bench_closed_basin
+	$(BUILD)/bench/closed_basin/closed_basin $(BENCH_STEPS)
 
 clean:
 	rm -rf $(BUILD)

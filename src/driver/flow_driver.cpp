@@ -129,18 +129,23 @@ void flow_time_step(model_run& run) {
   store_prev_levels(run);
 }
 
-void flow_main(model_run& run) {
+void flow_start(model_run& run) {
   read_cards(run);
   print_start_banner(run);
   output_step(run);
-
-  run_clock& c = run.clock;
-  c.time_start = c.time;
+  run.clock.time_start = run.clock.time;
   check_run_ends(run);
-  while (c.duration > c.time) flow_time_step(run);
+}
 
+void flow_end(model_run& run) {
   print_end_banner(run);
   hydro_dealloc(run);
+}
+
+void flow_main(model_run& run) {
+  flow_start(run);
+  while (run.clock.duration > run.clock.time) flow_time_step(run);
+  flow_end(run);
 }
 
 }  // namespace xur

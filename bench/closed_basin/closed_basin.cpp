@@ -1,0 +1,216 @@
+// closed_basin: times the flow model's time loop on a closed basin of
+// 250 x 250 cells of 100 m, 10 m deep, started from the first seiche mode
+// in both directions (level 0.1 cos(pi x / L) cos(pi y / W) m), with the
+// default numerics and a step of 30 s.
+//
+// Usage: closed_basin [steps]       (20 steps by default)
+//
+// It makes its grid and card file in a temporary folder with the fixture
+// tool, runs the card reader and the start state, then times the given
+// number of steps of the time loop and prints one line:
+//   cells=62500 steps=20 outer_iterations=N seconds=S cell_steps_per_second=R peak_rss_mib=M
+// seconds is the wall time of the steps alone; outer_iterations the outer
+// iterations the hydrodynamic steps ran; peak_rss_mib the peak resident
+// memory of the whole process. The run's console is discarded; its
+// diagnostic file is shown when the run stops on an error.
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "driver/flow_driver.h"
+#include "driver/model_main.h"
+#include "driver/startup.h"
+#include "frame/diag.h"
+#include "run/model_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int cells_i = 250;
+constexpr int cells_j = 250;
+constexpr int cell_size = 100;     // m
+constexpr int depth = 10;          // m
+constexpr int time_step = 30;      // s
+constexpr double amplitude = 0.1;  // m
+constexpr double pi = 3.14159265358979323846;
+
+// A console that keeps nothing.
+class null_buffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+// A fresh folder for the case, removed at the end.
+class temp_folder {
+ public:
+  temp_folder() {
+    std::string pattern = (fs::temp_directory_path() / "xur_bench_XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
+    path_ = pattern;
+  }
+  ~temp_folder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  temp_folder(const temp_folder&) = delete;
+  temp_folder& operator=(const temp_folder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Runs the fixture tool in `folder` with `words`; true on status 0.
+bool make_grid(const fs::path& folder, const std::vector<std::string>& words) {
+  std::vector<char*> argv;
+  std::string tool = XUR_GRID_TOOL;
+  argv.push_back(tool.data());
+  std::vector<std::string> copy = words;
+  for (std::string& w : copy) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    if (chdir(folder.c_str()) == 0) execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The last lines of a file: where a run that stopped says why.
+std::string tail(const fs::path& path, std::size_t count) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::string text;
+  for (std::size_t k = lines.size() > count ? lines.size() - count : 0; k < lines.size(); ++k) {
+    text += lines[k] + "\n";
+  }
+  return text;
+}
+
+// The outer iterations of the step just taken: the step leaves its
+// iteration counter at the converged iteration, or one past the limit when
+// the iterations ran out.
+int outer_iterations(const xur::model_run& run) {
+  return std::max(0, std::min(run.clock.iteration, run.hydro.hydro_max_iter));
+}
+
+double peak_rss_mib() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+}
+
+int usage_error() {
+  std::cerr << "usage: closed_basin [steps]   (steps: a count of at least 1, default 20)\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int steps = 20;
+  if (argc > 2) return usage_error();
+  if (argc == 2) {
+    char* end = nullptr;
+    const long n = std::strtol(argv[1], &end, 10);
+    if (*argv[1] == '\0' || *end != '\0' || n < 1 || n > 1000000) return usage_error();
+    steps = static_cast<int>(n);
+  }
+
+  try {
+    const temp_folder folder;
+    const std::vector<std::string> grid = {
+        "out=basin_grid.h5", "ni=" + std::to_string(cells_i), "nj=" + std::to_string(cells_j),
+        "dx=" + std::to_string(cell_size), "dy=" + std::to_string(cell_size),
+        "depth=const:" + std::to_string(depth), "cards=basin_grid.cards"};
+    if (!make_grid(folder.path(), grid)) {
+      std::cerr << "closed_basin: the grid tool failed: " << XUR_GRID_TOOL << "\n";
+      return 1;
+    }
+    const fs::path card_file = folder.path() / "basin.xrcards";
+    {
+      std::ofstream cards(card_file);
+      cards << read_file(folder.path() / "basin_grid.cards")
+            << "HYDRO_TIMESTEP " << time_step << " sec\n"
+            << "DURATION_RUN " << static_cast<long long>(steps) * time_step << " sec\n"
+            << "END_PARAMETERS\n";
+      if (!cards) {
+        std::cerr << "closed_basin: cannot write " << card_file << "\n";
+        return 1;
+      }
+    }
+
+    null_buffer discard;
+    std::ostream quiet(&discard);
+    std::istringstream no_input;
+    auto run = std::make_unique<xur::model_run>();
+    run->diag.console.out = &quiet;
+    run->diag.console.in = &no_input;
+    try {
+      xur::flush_denormals_to_zero();
+      xur::run_control_defaults(*run);
+      xur::get_input_files(*run, {card_file.string()});
+      run->diag.banner = xur::banner_lines(*run);
+      if (!xur::diag_create(run->diag)) {
+        std::cerr << "closed_basin: cannot create " << run->diag.diag_file << "\n";
+        return 1;
+      }
+      const double length = cells_i * cell_size, width = cells_j * cell_size;  // m
+      run->start_level.level = [length, width](double x, double y, double) {
+        return amplitude * std::cos(pi * x / length) * std::cos(pi * y / width);
+      };
+      xur::flow_start(*run);
+
+      long long iterations = 0;
+      const auto start = std::chrono::steady_clock::now();
+      for (int n = 0; n < steps; ++n) {
+        xur::flow_time_step(*run);
+        iterations += outer_iterations(*run);
+      }
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      xur::flow_end(*run);
+
+      const int cells = run->geometry.ncells;
+      const double rate = seconds > 0.0 ? static_cast<double>(cells) * steps / seconds : 0.0;
+      std::printf("cells=%d steps=%d outer_iterations=%lld seconds=%.3f cell_steps_per_second=%.0f"
+                  " peak_rss_mib=%.1f\n",
+                  cells, steps, iterations, seconds, rate, peak_rss_mib());
+    } catch (const xur::fatal_stop&) {
+      std::cerr << "closed_basin: the run stopped; the end of its diagnostic file:\n"
+                << tail(run->diag.diag_file, 40);
+      return 1;
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "closed_basin: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}

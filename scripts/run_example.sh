@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Runs one folder of examples/ as a modeller would: copies it into a fresh
+# run folder, makes its grid there from grid.args (when it has one) with the
+# fixture tool, and runs xur on its card file with no console input.
+# Succeeds when the program exits with status 0 after "  END OF SIMULATION"
+# and the card reader knew every card of the example.
+#
+# Usage: run_example.sh <example folder> <build folder> <run folder>
+# The run folder is removed and made anew; the example folder is only read.
+set -euo pipefail
+
+if [ $# -ne 3 ]; then
+  echo "usage: $0 <example folder> <build folder> <run folder>" >&2
+  exit 2
+fi
+example=$(cd "$1" && pwd)
+build=$(cd "$2" && pwd)
+run=$3
+name=$(basename "$example")
+
+cards=("$example"/*.xrcards)
+if [ ${#cards[@]} -ne 1 ] || [ ! -f "${cards[0]}" ]; then
+  echo "$name: an example holds exactly one .xrcards file" >&2
+  exit 2
+fi
+
+rm -rf "$run"
+mkdir -p "$run"
+cp -r "$example"/. "$run"/
+cd "$run"
+
+if [ -f grid.args ]; then
+  # The words of grid.args, one or more a line.
+  read -r -d '' -a words < grid.args || true
+  "$build"/tools/make_cartesian_grid/make_cartesian_grid "${words[@]}"
+fi
+
+status=0
+"$build"/apps/xur "$(basename "${cards[0]}")" </dev/null | tee console.txt || status=${PIPESTATUS[0]}
+if [ "$status" -ne 0 ]; then
+  echo "$name: xur exited with status $status" >&2
+  exit 1
+fi
+if ! grep -qx '  END OF SIMULATION' console.txt; then
+  echo "$name: the run did not reach the end of the simulation" >&2
+  exit 1
+fi
+# The card reader reports a card that no module reads as "<CARD> not found".
+if grep -E '^[^ ]+ not found$' console.txt >&2; then
+  echo "$name: the example has cards that the model does not read" >&2
+  exit 1
+fi

@@ -91,7 +91,9 @@ void cell_source_terms(model_run& run, int i, int q, int r, int& n, real f, real
 
   real kappa = opt.akap;
   if (i <= source_column && kappa >= 1.0f) kappa = 1.0f;
-  if (pass.col_flag2(i) == 0) kappa = std::min(1.0f, kappa);
+  // The driver keeps one flag fewer than the widest grid has columns; a
+  // flag holds for every later column, so the last one stands for the rest.
+  if (pass.col_flag2(std::min(i, pass.col_flag2.size())) == 0) kappa = std::min(1.0f, kappa);
   const real kp = 1.0e-4f * kappa;
 
   int nwall = 0;

@@ -91,7 +91,9 @@ void cell_source_terms(model_run& run, int i, int q, int r, int& n, real f, real
 
   real kappa = opt.akap;
   if (i <= source_column && kappa >= 1.0f) kappa = 1.0f;
-  if (in.col_flag2(i) == 0) kappa = std::min(1.0f, kappa);
+  // The driver keeps one flag fewer than the widest grid has columns; a
+  // flag holds for every later column, so the last one stands for the rest.
+  if (pass.col_flag2(std::min(i, pass.col_flag2.size())) == 0) kappa = std::min(1.0f, kappa);
   const real kp = 1.0e-4f * kappa;
 
   int nwall = 0;
@@ -153,9 +155,9 @@ void cell_source_terms(model_run& run, int i, int q, int r, int& n, real f, real
 
     // Differences over the cell from its corners; corner (i, j) is the
     // lower left one.
-    const array2<real>& U = in.cur_u_face;
-    const array2<real>& V = in.cur_v_face;
-    const array2<real>& Hn = in.depth_node;
+    const array2<real>& U = pass.cur_u_face;
+    const array2<real>& V = pass.cur_v_face;
+    const array2<real>& Hn = pass.depth_corner;
     auto across_x = [i, j](const array2<real>& a) {
       return 0.5f * ((a(i + 1, j) + a(i + 1, j + 1)) - (a(i, j) + a(i, j + 1)));
     };
@@ -173,7 +175,7 @@ void cell_source_terms(model_run& run, int i, int q, int r, int& n, real f, real
 
     const real u_cell = fields.cur_u(i, j);
     const real v_cell = fields.cur_v(i, j);
-    const real ref_height = in.row_height_ref(j);
+    const real ref_height = pass.row_height_ref(j);
     const real friction_h = i >= 2 ? res.prop_height(i - 1, j) / std::sqrt(dc) : 0.01f;
     real friction = fields.fric_field(i, j);
     if (friction > 0.08f && friction_h > 0.5f) {
@@ -192,7 +194,7 @@ void cell_source_terms(model_run& run, int i, int q, int r, int& n, real f, real
     real theta_r = 0.0f;
     int mirror_shift = 0;
     if (reflect_below || reflect_above) {
-      kr = in.fref_on ? reflection_coef_at(run, i, j) : 0.0f;
+      kr = pass.fref_on ? reflection_coef_at(run, i, j) : 0.0f;
       theta_r = reflection_angle_at(run, i, j) * wave.consts.deg_to_rad;
       mirror_shift = static_cast<int>(2.0f * theta_r / dth);
     }

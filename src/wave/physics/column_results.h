@@ -1,6 +1,10 @@
 #pragma once
 // The results of one column of the march, once its spectrum is known:
 //
+//   - transmission through the structures of the column (a row loses its
+//     energy by a factor from the structure's type, Macagno's gap formula
+//     below type 6, an empirical transmission coefficient above);
+//   - the spectra of the observation and nesting cells of the column;
 //   - the progress line "Column k" (every tenth also in the diagnostic file);
 //   - the significant height 4 sqrt(m0) of every wet cell (depth at least
 //     0.01 m), limited from the second column on to sqrt 2 times the
@@ -10,7 +14,10 @@
 //     one cell of it, or within sqrt(10) H ahead or beside it (three columns
 //     ahead, three rows either way);
 //   - per row the frequency spectrum, the peak frequency (from 0.04 Hz up;
-//     ties keep the higher), the period, the peak and the mean direction;
+//     ties keep the higher), the swell and sea split (iwet < 0), the
+//     period, the peak and the mean direction; the first of two views keeps
+//     its height, period and direction in the alt_* fields; the spectra of
+//     the backward-reflection cells are kept for the backward march;
 //   - under wind the reference heights, smoothed across the rows;
 //   - the line "Average wave height = " (F10.2; "Seaward wave height = " in
 //     a second view), every tenth also in the diagnostic file;
@@ -22,6 +29,8 @@
 //     0.2). It is smoothed across the rows (1/4, 1/2, 1/4; halves at the end
 //     rows) and a positive set-up deepens the next column's cells and far
 //     corners; depths are never lowered;
+//   - run-up on the listed cells of the next column, which raises the
+//     depths of the dry cells behind it (never beyond the grid);
 //   - the energy fluxes (ibk 2).
 //
 // The column's largest height and its row are left in the column state for
@@ -33,8 +42,10 @@ struct model_run;
 
 void column_results(model_run& run, int k);
 
-// At the start of a march: the set-up field fitted to the pass grid and
-// cleared.
+// At the start of a march: the set-up field and the results of
+// march_results fitted to the pass grid and cleared (the alt_*, swell and
+// sea fields only in a first or single view), and the driver's structure,
+// output and run-up cells turned to the pass grid.
 void start_column_results(model_run& run);
 
 }  // namespace xur

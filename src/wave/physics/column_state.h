@@ -17,13 +17,14 @@
 // hand and never shrinks them, so passes that alternate between the two
 // orientations of one grid allocate at most twice and then reuse the
 // storage. Growing clears the arrays. The reference height each row carries
-// is the driver's row_height_ref; the reflection switches are its fref_on
-// and bref_on; both are in `inputs` until the driver's records hold them.
+// is the driver's row_height_ref and the reflection switches are its fref_on
+// and bref_on (all in wave_pass), which the march reads and updates there.
 
 #include "frame/array.h"
 #include "frame/real.h"
 #include "wave/physics/adi_work.h"
 #include "wave/physics/march_inputs.h"
+#include "wave/physics/march_results.h"
 
 namespace xur {
 
@@ -101,6 +102,10 @@ struct wave_column_state {
 
   // What the driver hands the march beyond its own records.
   march_inputs inputs;
+
+  // Results of the march beyond the driver's records, and its special cells
+  // on the pass grid.
+  march_results results;
 
   // Flags of the march.
   bool shore_reached = false;         // once set, the march goes one column at a time

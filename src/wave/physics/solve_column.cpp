@@ -142,10 +142,11 @@ void limit_growth(wave_column_state& col, const array2<real>& depth, int i, int 
   }
 }
 
+bool growth_limited(real wind_speed, int status) { return wind_speed >= 0.1f || status > 0; }
+
 void solve_column(model_run& run, int i, int source_column) {
   wave_model& wave = run.wave;
   wave_column_state& col = run.wave_column;
-  const march_inputs& in = col.inputs;
   wave_pass& pass = wave.pass;
   const wave_options& opt = wave.options;
   const wave_input_fields& fields = wave.input_fields;
@@ -157,9 +158,9 @@ void solve_column(model_run& run, int i, int source_column) {
   const int d2 = pass.dir_last;
   const real two_pi = wave.consts.two_pi;
   const real cell = wave.grid.dx;
-  const bool fref = in.fref_on;
-  // Backward reflection is on while its cells are listed, except in its own march.
-  const bool bref = wave.cell_lists.n_bwd_reflection > 0 && !col.backward_pass;
+  const bool fref = pass.fref_on;
+  // Backward reflection is on while its cells are in use, except in its own march.
+  const bool bref = pass.bref_on && !col.backward_pass;
   const real mid = 0.5f * static_cast<real>(pass.merge_flag == 2 ? d2 : wave.spectrum.nd);
 
   array2<real>& N = col.row_action;
@@ -233,9 +234,9 @@ void solve_column(model_run& run, int i, int source_column) {
         const int nj_node = q + k;
         for (int edge = 1; edge <= 2; ++edge) {
           const int ni_node = i + edge - 1;
-          const real h = std::max(0.01f, in.depth_node(ni_node, nj_node));
-          const real u = in.cur_u_face(ni_node, nj_node);
-          const real v = in.cur_v_face(ni_node, nj_node);
+          const real h = std::max(0.01f, pass.depth_corner(ni_node, nj_node));
+          const real u = pass.cur_u_face(ni_node, nj_node);
+          const real v = pass.cur_v_face(ni_node, nj_node);
           if (std::fabs(u) < still_current && std::fabs(v) < still_current) {
             const wave_kinematics kin = wavenumber_current(pass.dir_angle(d1), h, u, v, omega);
             for (int d = d1; d <= d2; ++d) col.corner_speeds(k + 1, edge, d) = {kin.c, kin.cg};
@@ -247,7 +248,7 @@ void solve_column(model_run& run, int i, int source_column) {
           }
         }
       }
-      const array2<real>& zn = in.depth_node;
+      const array2<real>& zn = pass.depth_corner;
       for (int j = q; j <= r; ++j) {
         const int p = j - q + 1;
         const real omega_r = two_pi / wave.results.Period(i - 1, j);
@@ -284,7 +285,7 @@ void solve_column(model_run& run, int i, int source_column) {
         gsm_iterate(run, i, q, r, n, status);
       }
 
-      if (wave.spectrum.rec_wind_speed >= 0.1f || status > 0) limit_growth(col, depth, i, q, r, d1, d2);
+      if (growth_limited(wave.spectrum.rec_wind_speed, status)) limit_growth(col, depth, i, q, r, d1, d2);
 
       // Smoothing across the rows, weighted by depth.
       for (int j = q; j <= r; ++j) {

@@ -41,6 +41,11 @@ void solve_column(model_run& run, int i, int source_column);
 // bins d1..d2 and `mid` the middle bin of the spreading.
 void shadow_spreading(wave_column_state& col, int j, int d1, int d2, bool below, bool above, real mid);
 
+// Whether the growth limiter acts on a run: under a wind of at least
+// 0.1 m/s, or when the run's iteration failed (status > 0) whatever the
+// wind.
+bool growth_limited(real wind_speed, int status);
+
 // The growth limiter of rows q..r of column i: a row whose total action
 // (row_action) exceeds its start total (start_total) times
 // 1 + 0.5 tanh(h / 5), h the cell depth, takes its start values

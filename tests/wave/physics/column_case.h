@@ -63,12 +63,13 @@ struct column_case : captured_run {
     w.cell_lists.fwd_reflection.resize(10);
 
     fit_column_state(col(), nj, 1, 35);
-    fit_march_inputs(in(), ni, nj, 35);
+    fit_march_inputs(in(), 35);
+    for (array2<real>* f : {&p.depth_corner, &p.cur_u_face, &p.cur_v_face}) f->resize(ni + 1, nj + 1);
     pass().dir_width = 5.0f * w.consts.deg_to_rad;
     pass().merge_flag = d1 == 1 && d2 == 35 ? 0 : 1;
     in().peak_period = 10.0f;
-    in().row_height_ref.fill(0.5f);
-    in().depth_node.fill(depth);
+    pass().row_height_ref.fill(0.5f);
+    pass().depth_corner.fill(depth);
     for (int b = 1; b <= 35; ++b) {
       const real t = static_cast<real>(b) * pass().dir_width - w.consts.half_pi;
       pass().dir_angle(b) = t;
@@ -88,14 +89,14 @@ struct column_case : captured_run {
   void set_current(real u, real v) {
     run->wave.input_fields.cur_u.fill(u);
     run->wave.input_fields.cur_v.fill(v);
-    in().cur_u_face.fill(u);
-    in().cur_v_face.fill(v);
+    pass().cur_u_face.fill(u);
+    pass().cur_v_face.fill(v);
   }
   // Corner depths of node columns i (edge 1) and i + 1 (edge 2).
   void set_edge_depths(real edge1, real edge2) {
     for (int j = 1; j <= nj + 1; ++j) {
-      in().depth_node(i, j) = edge1;
-      in().depth_node(i + 1, j) = edge2;
+      pass().depth_corner(i, j) = edge1;
+      pass().depth_corner(i + 1, j) = edge2;
     }
   }
   // Corner speeds of rows q..r from the dispersion relation at the corner
@@ -106,10 +107,10 @@ struct column_case : captured_run {
     for (int k = 0; k <= r - q + 1; ++k) {
       for (int edge = 1; edge <= 2; ++edge) {
         const int node_i = i + edge - 1, node_j = q + k;
-        const real h = depth > 0.0f ? depth : in().depth_node(node_i, node_j);
+        const real h = depth > 0.0f ? depth : pass().depth_corner(node_i, node_j);
         for (int b = d1; b <= d2; ++b) {
-          const wave_kinematics kin = wavenumber_current(pass().dir_angle(b), h, in().cur_u_face(node_i, node_j),
-                                                         in().cur_v_face(node_i, node_j), omega());
+          const wave_kinematics kin = wavenumber_current(pass().dir_angle(b), h, pass().cur_u_face(node_i, node_j),
+                                                         pass().cur_v_face(node_i, node_j), omega());
           col().corner_speeds(k + 1, edge, b) = {kin.c, kin.cg};
         }
       }
@@ -134,7 +135,7 @@ struct column_case : captured_run {
   void add_reflection_cell(int j, real coef, real angle) {
     wave_cell_lists& l = run->wave.cell_lists;
     l.fwd_reflection(++l.n_fwd_reflection) = {i, j, coef, angle};
-    in().fref_on = true;
+    pass().fref_on = true;
   }
   // Variable of row j and bin b in the run starting at row q.
   int var(int q, int j, int b) const {

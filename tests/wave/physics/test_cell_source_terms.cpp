@@ -195,7 +195,7 @@ TEST(CellSourceTerms, DiffractionCoefficientCap) {
   auto coupling = [](int source_column, int flag) {
     column_case c(3, 1, 35, 10.0f, 10.0f);
     c.run->wave.options.akap = 4.0f;
-    c.in().col_flag2.fill(flag);
+    c.pass().col_flag2.fill(flag);
     c.kinematics(1, 3);
     assemble(c, 1, 3, source_column);
     return c.col().sys_coef(4, c.var(1, 2, 18));  // -Kt on a flat bed without current

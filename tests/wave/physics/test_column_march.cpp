@@ -106,10 +106,11 @@ struct beach : captured_run {
     start_radstress_pass(*run);
 
     march_inputs& in = run->wave_column.inputs;
-    fit_march_inputs(in, ni, nj, 35);
+    fit_march_inputs(in, 35);
+    for (array2<real>* f : {&p.depth_corner, &p.cur_u_face, &p.cur_v_face}) f->resize(ni + 1, nj + 1);
     in.peak_period = 10.0f;
     in.ref_freq = 1;
-    in.row_height_ref.fill(hs0);
+    p.row_height_ref.fill(hs0);
     corner_depths();
   }
 
@@ -117,7 +118,7 @@ struct beach : captured_run {
   // 0.01 inside; the first and last node columns from their one column.
   void corner_depths() {
     const array2<real>& d = run->wave.pass.depth_oriented;
-    array2<real>& z = run->wave_column.inputs.depth_node;
+    array2<real>& z = run->wave.pass.depth_corner;
     auto edge_column = [&](int node, int c) {
       z(node, 1) = d(c, 1);
       z(node, nj + 1) = d(c, nj);

@@ -105,7 +105,52 @@ TEST_F(SolveColumn, GrowthLimiter) {
   limit_growth(s, c.pass().depth_oriented, 2, 1, 3, 1, 35);
   EXPECT_NEAR(s.row_action(1, 18), 1.3808f, 1e-4f);
   EXPECT_FLOAT_EQ(s.row_action(3, 18), 1.0f);
+}
 
+TEST_F(SolveColumn, GrowthLimiterActsUnderWindOrAfterAFailedSolve) {
+  struct when {
+    real wind;
+    int status;
+    bool limited;
+  };
+  for (const when w : {when{0.1f, 0, true}, when{0.0999f, 0, false}, when{0.0999f, 1, true}, when{0.0999f, 2, true},
+                       when{0.0f, 0, false}}) {
+    EXPECT_EQ(growth_limited(w.wind, w.status), w.limited) << w.wind << " " << w.status;
+  }
+  // A solved column whose corners fall from 20 m to 0.5 m shoals its action
+  // about fourfold (4.23); at a cell depth of 5 m a wind of 0.1 m/s caps the growth
+  // at 1 + 0.5 tanh(1), one of 0.0999 m/s lets it through.
+  for (const real wind : {0.1f, 0.0999f}) {
+    solve_case c({5.0f, 5.0f, 5.0f}, {1.0e-3f, 1.0e-3f, 1.0e-3f});
+    c.run->wave.options.isolv = 0;
+    c.run->wave.spectrum.rec_wind_speed = wind;
+    c.pass().freq_width(1) = 0.01f;
+    c.set_edge_depths(20.0f, 0.5f);
+    solve_column(*c.run, 2, 1);
+    const real ratio = c.col().col_spectrum(2, 1, 18) / 1.0e-3f;
+    if (wind >= 0.1f) {
+      EXPECT_NEAR(ratio, 1.3808f, 1e-3f);
+    } else {
+      EXPECT_GT(ratio, 2.0f);
+    }
+  }
+}
+
+TEST_F(SolveColumn, EnergiesHandedOnAreNeverNegative) {
+  // Negative energies coming in, and a current against the waves strong
+  // enough to block the higher bins, leave no negative energy behind.
+  for (const int isolv : {0, 1, 2, 9}) {
+    solve_case c({4.0f, 3.0f, 2.0f, 3.0f}, {-1.0f, 2.0f, -0.5f, 1.0f});
+    c.run->wave.options.isolv = isolv;
+    c.pass().freq_width(1) = 0.01f;
+    c.col().col_spectrum(2, 1, 10) = -3.0f;
+    c.set_current(-2.0f, 0.5f);
+    solve_column(*c.run, 2, 1);
+    for (int j = 1; j <= c.nj; ++j) {
+      EXPECT_GE(c.col().row_energy_sum(j), 0.0f) << isolv << " " << j;
+      for (int d = 1; d <= 35; ++d) EXPECT_GE(c.col().col_spectrum(j, 1, d), 0.0f) << isolv << " " << j << " " << d;
+    }
+  }
 }
 
 TEST_F(SolveColumn, ShadowSpreadingBehindAStructure) {

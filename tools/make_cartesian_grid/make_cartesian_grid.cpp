@@ -44,6 +44,7 @@
 #include "datafile/model_side/nl_model_side.h"
 
 #include "common/description_words.h"
+#include "make_cartesian_grid/cell_words.h"
 #include "make_cartesian_grid/mesh_form.h"
 
 namespace {
@@ -57,46 +58,6 @@ const char* const usage =
     "usage: make_cartesian_grid out=FILE ni=N nj=N dx=W[,W...] dy=H[,H...] "
     "depth=const:D|plane:D0,SX,SY [land=I1:I2,J1:J2]... [bump=X,Y,R,H]... [lat=const:L|plane:L0,SX,SY] "
     "[x0=X] [y0=Y] [angle=A] [celltypes=PATH] [bathy=PATH] [cards=FILE]";
-
-int count(const std::string& key, const std::string& text) {
-  errno = 0;
-  char* end = nullptr;
-  const long v = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || errno == ERANGE || v < 1 || v > 100000000) {
-    throw bad_description{key + ": not a count of at least 1: " + text};
-  }
-  return static_cast<int>(v);
-}
-
-// One size for all, or exactly n sizes; each above 0.
-std::vector<double> sizes(const std::string& key, const std::string& text, int n) {
-  std::vector<double> v;
-  for (const std::string& part : split(text, ',')) v.push_back(number(key, part));
-  if (v.size() == 1) v.assign(static_cast<std::size_t>(n), v[0]);
-  if (v.size() != static_cast<std::size_t>(n)) {
-    throw bad_description{key + ": give one value or " + std::to_string(n) + " values"};
-  }
-  for (double s : v) {
-    if (!(s > 0.0)) throw bad_description{key + ": every value must be above 0"};
-  }
-  return v;
-}
-
-struct block {
-  int i1, i2, j1, j2;
-};
-
-block land_block(const std::string& text, int ni, int nj) {
-  const auto axes = split(text, ',');
-  if (axes.size() != 2) throw bad_description{"land: give I1:I2,J1:J2"};
-  const auto is = split(axes[0], ':'), js = split(axes[1], ':');
-  if (is.size() != 2 || js.size() != 2) throw bad_description{"land: give I1:I2,J1:J2"};
-  const block b{count("land", is[0]), count("land", is[1]), count("land", js[0]), count("land", js[1])};
-  if (b.i1 > b.i2 || b.i2 > ni || b.j1 > b.j2 || b.j2 > nj) {
-    throw bad_description{"land: block outside the grid or reversed: " + text};
-  }
-  return b;
-}
 
 struct bump {
   double x, y, r, h;
@@ -128,7 +89,7 @@ struct description {
   plane depth;
   bool has_lat = false;
   plane lat;
-  std::vector<block> land;
+  std::vector<cell_block> land;
   std::vector<bump> bumps;
   std::string x0 = "0", y0 = "0", angle = "0";
   std::string celltypes = "Grid/CellTypes", bathy = "Grid/Depth";
@@ -155,7 +116,7 @@ description parse(int argc, char** argv) {
     d.has_lat = true;
     d.lat = field("lat", words["lat"]);
   }
-  for (const std::string& l : words.all("land")) d.land.push_back(land_block(l, d.ni, d.nj));
+  for (const std::string& l : words.all("land")) d.land.push_back(parse_block("land", l, d.ni, d.nj));
   for (const std::string& b : words.all("bump")) d.bumps.push_back(bump_word(b));
   for (auto [key, target] : {std::pair{"x0", &d.x0}, {"y0", &d.y0}, {"angle", &d.angle}}) {
     if (words.has(key)) {
@@ -173,11 +134,6 @@ description parse(int argc, char** argv) {
     if (d.cards == d.out) throw bad_description{"cards: the same file as out"};
   }
   return d;
-}
-
-bool exists(const std::string& name) {
-  std::error_code ec;
-  return std::filesystem::symlink_status(name, ec).type() != std::filesystem::file_type::not_found;
 }
 
 struct write_failure {
@@ -233,7 +189,7 @@ void write_grid(const description& d) {
       lats[i + j * ni] = static_cast<nl_real>(d.lat.at(xc[i], yc[j]));
     }
   }
-  for (const block& b : d.land) {
+  for (const cell_block& b : d.land) {
     for (int j = b.j1; j <= b.j2; ++j) {
       for (int i = b.i1; i <= b.i2; ++i) types[(i - 1) + (j - 1) * ni] = 0;
     }

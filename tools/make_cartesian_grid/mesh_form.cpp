@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "common/description_words.h"
+#include "make_cartesian_grid/cell_words.h"
 
 namespace xur::tools {
 
@@ -38,44 +39,6 @@ const char* const mesh_usage =
     "usage: make_cartesian_grid mesh=NAME.2dm ni=N nj=N dx=W[,W...] dy=H[,H...] "
     "depth=const:D|plane:D0,SX,SY [land=I1:I2,J1:J2]... [tri=I1:I2,J1:J2]... "
     "[nodestring=west|east|south|north]... [cards=FILE]";
-
-int positive_count(const std::string& key, const std::string& text) {
-  const double v = number(key, text);
-  if (v < 1.0 || v > 1.0e6 || v != static_cast<double>(static_cast<long>(v))) {
-    throw bad_description{key + ": not a count of at least 1: " + text};
-  }
-  return static_cast<int>(v);
-}
-
-std::vector<double> mesh_sizes(const std::string& key, const std::string& text, int n) {
-  std::vector<double> v = numbers(key, text);
-  if (v.size() == 1) v.assign(static_cast<std::size_t>(n), v[0]);
-  if (v.size() != static_cast<std::size_t>(n)) {
-    throw bad_description{key + ": give one value or " + std::to_string(n) + " values"};
-  }
-  for (double s : v) {
-    if (!(s > 0.0)) throw bad_description{key + ": every value must be above 0"};
-  }
-  return v;
-}
-
-struct cell_block {
-  int i1, i2, j1, j2;
-  bool has(int i, int j) const { return i >= i1 && i <= i2 && j >= j1 && j <= j2; }
-};
-
-cell_block parse_block(const std::string& key, const std::string& text, int ni, int nj) {
-  const auto axes = split(text, ',');
-  if (axes.size() != 2) throw bad_description{key + ": give I1:I2,J1:J2"};
-  const auto is = split(axes[0], ':'), js = split(axes[1], ':');
-  if (is.size() != 2 || js.size() != 2) throw bad_description{key + ": give I1:I2,J1:J2"};
-  const cell_block b{positive_count(key, is[0]), positive_count(key, is[1]), positive_count(key, js[0]),
-                     positive_count(key, js[1])};
-  if (b.i1 > b.i2 || b.i2 > ni || b.j1 > b.j2 || b.j2 > nj) {
-    throw bad_description{key + ": block outside the grid or reversed: " + text};
-  }
-  return b;
-}
 
 struct mesh_description {
   std::string mesh, cards;
@@ -97,11 +60,11 @@ mesh_description parse_mesh(int argc, char** argv) {
   if (d.mesh.size() < 5 || d.mesh.compare(d.mesh.size() - 4, 4, ".2dm") != 0) {
     throw bad_description{"mesh: give a file name ending in .2dm"};
   }
-  d.ni = positive_count("ni", words["ni"]);
-  d.nj = positive_count("nj", words["nj"]);
+  d.ni = count("ni", words["ni"]);
+  d.nj = count("nj", words["nj"]);
   if (static_cast<long long>(d.ni + 1) * (d.nj + 1) > 10000000) throw bad_description{"ni * nj: too many cells"};
-  d.dx = mesh_sizes("dx", words["dx"], d.ni);
-  d.dy = mesh_sizes("dy", words["dy"], d.nj);
+  d.dx = sizes("dx", words["dx"], d.ni);
+  d.dy = sizes("dy", words["dy"], d.nj);
   d.depth = field("depth", words["depth"]);
   for (const std::string& l : words.all("land")) d.land.push_back(parse_block("land", l, d.ni, d.nj));
   for (const std::string& t : words.all("tri")) d.tri.push_back(parse_block("tri", t, d.ni, d.nj));
@@ -166,11 +129,6 @@ std::string mesh_text(const mesh_description& d) {
     out << "\n";
   }
   return out.str();
-}
-
-bool exists(const std::string& name) {
-  std::error_code ec;
-  return std::filesystem::symlink_status(name, ec).type() != std::filesystem::file_type::not_found;
 }
 
 // Written exclusively: a file that appeared meanwhile is not replaced.

@@ -124,6 +124,9 @@ std::string echo_name(const model_run& run, const std::string& given, const char
   return name;
 }
 
+// The first text unless it is blank, else the second.
+const std::string& or_else(const std::string& a, const std::string& b) { return trimmed(a).empty() ? b : a; }
+
 template <class R>
 void string_fields(R& r, const bnd_block& blk) {
   r.bid = blk.bid;
@@ -132,8 +135,20 @@ void string_fields(R& r, const bnd_block& blk) {
   r.bid_path = blk.bid_path;
 }
 
-// The first text unless it is blank, else the second.
-const std::string& or_else(const std::string& a, const std::string& b) { return trimmed(a).empty() ? b : a; }
+// The water-level dataset of a multiple-level string, with or without
+// velocities: the ID file itself unless a dataset file is named.
+template <class R>
+void level_dataset_fields(R& r, const bnd_block& blk) {
+  string_fields(r, blk);
+  r.data_file = or_else(blk.wse_data_file, blk.bid_file);
+  r.data_path = trimmed(blk.wse_data_file).empty() ? blk.bid_path : blk.wse_data_path;
+  r.curve_order = blk.wse_order;
+  r.time_smooth_iter = blk.wse_time_smooth_iter;
+  r.time_smooth_width = blk.wse_time_smooth_width;
+  r.space_smooth_iter = blk.wse_space_smooth_iter;
+  r.space_smooth_width = blk.wse_space_smooth_width;
+  r.wse_offset = blk.wse_offset;
+}
 
 void append_record(model_run& run, const bnd_block& blk, int type, int parent) {
   bnd_lists& b = run.bnd;
@@ -203,29 +218,13 @@ void append_record(model_run& run, const bnd_block& blk, int type, int parent) {
     case bnd_mwse: {
       bnd_add_mwse(b);
       mwse_bnd_record& r = b.mwse_bnd(b.nmwse);
-      string_fields(r, blk);
-      r.data_file = or_else(blk.wse_data_file, blk.bid_file);
-      r.data_path = trimmed(blk.wse_data_file).empty() ? blk.bid_path : blk.wse_data_path;
-      r.curve_order = blk.wse_order;
-      r.time_smooth_iter = blk.wse_time_smooth_iter;
-      r.time_smooth_width = blk.wse_time_smooth_width;
-      r.space_smooth_iter = blk.wse_space_smooth_iter;
-      r.space_smooth_width = blk.wse_space_smooth_width;
-      r.wse_offset = blk.wse_offset;
+      level_dataset_fields(r, blk);
       break;
     }
     case bnd_mwse_vel: {
       bnd_add_mwse_vel(b);
       mwse_vel_bnd_record& r = b.mwse_vel_bnd(b.nmwse_vel);
-      string_fields(r, blk);
-      r.data_file = or_else(blk.wse_data_file, blk.bid_file);
-      r.data_path = trimmed(blk.wse_data_file).empty() ? blk.bid_path : blk.wse_data_path;
-      r.curve_order = blk.wse_order;
-      r.time_smooth_iter = blk.wse_time_smooth_iter;
-      r.time_smooth_width = blk.wse_time_smooth_width;
-      r.space_smooth_iter = blk.wse_space_smooth_iter;
-      r.space_smooth_width = blk.wse_space_smooth_width;
-      r.wse_offset = blk.wse_offset;
+      level_dataset_fields(r, blk);
       r.vel_data_file = or_else(blk.vel_data_file, blk.bid_file);
       r.vel_data_path = trimmed(blk.vel_data_file).empty() ? blk.bid_path : blk.vel_data_path;
       r.vel_time_smooth_iter = blk.vel_time_smooth_iter;

@@ -49,7 +49,7 @@
 #include "run/model_run.h"
 #include "sediment/setup/sed_cards.h"
 #include "sediment/setup/sed_init.h"
-#include "sediment/setup/sed_standin.h"
+#include "sediment/setup/sed_print.h"
 #include "sediment/transport/sal_standin.h"
 #include "structures/struct_module.h"
 

@@ -10,6 +10,7 @@
 #include "frame/text.h"
 #include "input/dataset_readers.h"
 #include "run/model_run.h"
+#include "sediment/setup/pct_datasets.h"
 #include "sediment/setup/sed_bed.h"
 #include "sediment/setup/sed_tables.h"
 #include "sediment/transport/constant_waves.h"
@@ -54,11 +55,8 @@ void derived_constants(model_run& run) {
 void read_d50_dataset(model_run& run, const pct_slot& slot) {
   array1<real>& d50 = run.sediment.bed.d50;
   int status = 0;
-  read_scal_dset_nolu(run, slot.pct_file, slot.pct_path, d50, status);
-  if (status < 0) {
-    diag_error(run.diag, "Could not find percentile dataset ", "       File: " + trimmed(slot.pct_file),
-               "       Path: " + trimmed(slot.pct_path), "Check input files and restart");
-  }
+  read_scal_dset_nolu(run, trimmed(slot.pct_file), trimmed(slot.pct_path), d50, status);
+  if (status < 0) pct_dset_not_found(run, slot.pct_file, slot.pct_path);
   for (real& v : d50) v /= 1000.0f;
 }
 

@@ -12,68 +12,14 @@
 
 #include "datafile/model_side/nl_model_side.h"
 #include "run/prev_levels.h"
-#include "sediment/setup/sed_fixture.h"
-#include "sediment/setup/sed_init.h"
+#include "sediment/setup/init_fixture.h"
 
 namespace {
 
 using namespace xur;
 
-::testing::AssertionResult near_rel(double got, double want, double rel) {
-  if (std::fabs(got - want) <= rel * std::fabs(want)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << got << " is not " << want << " within " << rel << " relative";
-}
-
-// A row of n active cells (grid-file cell i is active cell i) with two
-// ghost cells, the bed at -2 m, 2 m of water, flow only.
-struct init_run : test::sed_run {
-  explicit init_run(int ncells = 4) {
-    grid_geometry& g = run->geometry;
-    g.ncells = ncells;
-    g.ncellsD = ncells + 2;
-    g.ncellsfull = ncells;
-    g.full2active.resize(ncells);
-    for (int i = 1; i <= ncells; ++i) g.full2active(i) = i;
-    g.zb.resize(g.ncellsD, -2.0f);
-    run->hydro.water_density = 1025.0f;
-    run->hydro.kin_viscosity = 1.1812e-6f;
-    run->flow.h.resize(g.ncellsD, 2.0f);
-    run->control.run_mode = 2;
-    run->clock.time_order = 1;
-  }
-  void init(const std::string& cards) {
-    read("CALC_SEDIMENT_TRANSPORT ON\n" + cards);
-    sed_init(*run);
-  }
-  bool init_stops(const std::string& cards) {
-    try {
-      init(cards);
-    } catch (const fatal_stop&) {
-      return true;
-    }
-    return false;
-  }
-  sed_class_props& props() { return run->sediment.classes; }
-  sed_conc_state& conc() { return run->sediment.conc; }
-  sed_bed_state& bed() { return run->sediment.bed; }
-
-  // A model data file beside the cards with scalar datasets of one value
-  // per grid-file cell.
-  void write_datasets(const std::vector<std::pair<std::string, std::vector<real>>>& sets) {
-    hid_t file = -1, st = -1, dset = -1;
-    int s = -1;
-    nl_create_file(run->files.grid_file, 1, file, st);
-    ASSERT_GE(st, 0);
-    for (const auto& [path, values] : sets) {
-      nl_create_scalar_dataset(file, path, "m", "Hours", -1, dset, st);
-      ASSERT_GE(st, 0);
-      nl_write_scalar_timestep_float(dset, 0.0, static_cast<int>(values.size()), nl_span<const real>(values), s);
-      ASSERT_GE(s, 0);
-      nl_close_group(dset, s);
-    }
-    nl_close_file(file, s);
-  }
-};
+using test::init_run;
+using test::near_rel;
 
 TEST(SedInit, GrainPropertiesOfOneClass) {
   struct row {
@@ -278,7 +224,7 @@ TEST(SedInit, CompletedSettings) {
   {
     // 100,000 cells, 3 classes, factor 1: trunc(10 x 0.15 x 3^0.7) + 18.
     init_run t(100000);
-    t.init("MULTIPLE_GRAIN_SIZES 3 0.1 0.2 0.5\n");
+    t.init("MULTIPLE_GRAIN_SIZES 3 0.1 0.2 0.5\nSEDIMENT_SIZE_CLASS_FRACTIONS 3 1 1 1\n");
     EXPECT_EQ(t.s().sediment_max_iterations, 21);
     EXPECT_EQ(t.s().hiding_exposure_formula, hiding_wu);
   }
@@ -316,7 +262,9 @@ TEST(SedInit, ClassLabelsBeyondTwenty) {
   std::string sizes = "MULTIPLE_GRAIN_SIZES 25";
   for (int k = 1; k <= 25; ++k) sizes += " " + std::to_string(0.05 * k);
   init_run t;
-  t.init(sizes + "\n");
+  std::string fractions = "SEDIMENT_SIZE_CLASS_FRACTIONS 25";
+  for (int k = 1; k <= 25; ++k) fractions += " 1";
+  t.init(sizes + "\n" + fractions + "\n");
   const auto& labels = t.s().class_labels;
   ASSERT_EQ(labels.size(), 25u);
   EXPECT_EQ(labels[0], "01");
@@ -424,7 +372,7 @@ TEST(SedInit, AdaptationLengthMap) {
 // layer of the bed, cell by class.
 TEST(SedInit, PreviousLevelsKeepTheTopLayer) {
   init_run t;
-  t.init("MULTIPLE_GRAIN_SIZES 2 0.2 0.5\nBED_LAYERS_MAX_NUMBER 3\n");
+  t.init("MULTIPLE_GRAIN_SIZES 2 0.2 0.5\nSEDIMENT_SIZE_CLASS_FRACTIONS 2 1 1\nBED_LAYERS_MAX_NUMBER 3\n");
   sed_bed_state& b = t.bed();
   ASSERT_EQ(b.pbk1.size1(), 6);
   ASSERT_EQ(b.pbk1.size2(), 2);

@@ -223,10 +223,34 @@ D90_DATASET Datasets/D90
 D95_DATASET Datasets/D95
 )";
 
+// Scalar datasets of one value per grid-file cell, added to the case's grid
+// file.
+void write_maps(const scratch_dir& dir, const std::vector<std::pair<std::string, std::vector<float>>>& maps) {
+  hid_t file = -1, st = -1, dset = -1;
+  int s = -1;
+  xur::nl_open_file(dir.file("case_grid.h5"), 0, file, st);
+  ASSERT_GE(st, 0);
+  for (const auto& [path, values] : maps) {
+    xur::nl_create_scalar_dataset(file, path, "m", "Hours", -1, dset, st);
+    ASSERT_GE(st, 0);
+    xur::nl_write_scalar_timestep_float(dset, 0.0, static_cast<int>(values.size()),
+                                        xur::nl_span<const float>(values), s);
+    xur::nl_close_group(dset, s);
+  }
+  xur::nl_close_file(file, s);
+}
+
 TEST(SedimentProgram, EveryKeywordIsClaimed) {
   scratch_dir dir("sedcards");
   // A friction card keeps the friction module's warning out of the output.
-  dir.write("case.xrcards", make_grid(dir) + "HYDRO_TIMESTEP 60\nMANNINGS_N_CONSTANT 0.025\n" + all_sediment_cards +
+  const std::string grid = make_grid(dir);
+  // The maps that the bed set-up of these cards reads: D50 of the layers,
+  // their thicknesses, and no hard bottom anywhere.
+  write_maps(dir, {{"Datasets/D50", std::vector<float>(12, 0.2f)},
+                   {"Datasets/Thickness", std::vector<float>(12, 0.1f)},
+                   {"Datasets/T4", std::vector<float>(12, 0.2f)},
+                   {"Datasets/HardBottom", std::vector<float>(12, -999.0f)}});
+  dir.write("case.xrcards", grid + "HYDRO_TIMESTEP 60\nMANNINGS_N_CONSTANT 0.025\n" + all_sediment_cards +
                                 "END_PARAMETERS\n");
   const auto r = run_program({program_path(), "case.xrcards"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.output;
@@ -324,6 +348,50 @@ TEST(SedimentProgram, InitialisationStopsEndTheRunWithStatusOne) {
     EXPECT_NE(std::search(lines.begin(), lines.end(), c.lines.begin(), c.lines.end()), lines.end()) << r.output;
     const std::string diag = xur::test::read_file(dir.file("XUR_DIAG.txt"));
     EXPECT_NE(diag.find(c.lines.front()), std::string::npos) << diag;
+  }
+}
+
+// The stops of the bed set-up in whole runs, with the console's input
+// closed: percentile maps that cover too little of the mixture end the run
+// at once (no wait), a map that the method needs and was not given ends it
+// after the wait; both with status 1 and their lines in the diagnostic file.
+TEST(SedimentProgram, BedStopsEndTheRunWithStatusOne) {
+  struct stop_case {
+    const char* cards;
+    std::vector<std::string> lines;
+    const char* last;
+  };
+  const stop_case cases[] = {
+      {"BED_LAYER_BEGIN\nD05_DATASET Datasets/D05\nD16_DATASET Datasets/D16\nD50_DATASET Datasets/D50\n"
+       "BED_LAYER_END\n",
+       {"WARNING: Sum of fractions is less than 0.8"}, nullptr},
+      {"BED_COMPOSITION_INPUT D16_D50_D84\nD50_DATASET Datasets/D50\n",
+       {"ERROR: Could not find percentile dataset", "       File:", "       Path:", "Check input files and restart"},
+       "Press <RETURN> to continue..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cards);
+    scratch_dir dir("sedbedstop");
+    const std::string grid = make_grid(dir);
+    write_maps(dir, {{"Datasets/D05", std::vector<float>(12, 0.06f)},
+                     {"Datasets/D16", std::vector<float>(12, 0.08f)},
+                     {"Datasets/D50", std::vector<float>(12, 1.0f)}});
+    dir.write("case.xrcards", grid + "HYDRO_TIMESTEP 60\nDURATION_RUN 0.1\nCALC_SEDIMENT_TRANSPORT ON\n"
+                                     "MULTIPLE_GRAIN_SIZES 3 0.1 0.2 0.5\n" + c.cards + "END_PARAMETERS\n");
+    const auto r = run_program({program_path(), "case.xrcards"}, dir.path());
+    EXPECT_EQ(r.status, 1) << r.output;
+    auto lines = split_lines(r.output);
+    for (auto& l : lines) l.erase(l.find_last_not_of(' ') + 1);
+    EXPECT_NE(std::search(lines.begin(), lines.end(), c.lines.begin(), c.lines.end()), lines.end()) << r.output;
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(r.output.find("Press any key"), std::string::npos) << r.output;
+    if (c.last) {
+      EXPECT_EQ(lines.back(), c.last) << r.output;
+    } else {
+      EXPECT_EQ(r.output.find("Press"), std::string::npos) << r.output;
+    }
+    const std::string diag = xur::test::read_file(dir.file("XUR_DIAG.txt"));
+    for (const auto& l : c.lines) EXPECT_NE(diag.find(l), std::string::npos) << l << "\n" << diag;
   }
 }
 

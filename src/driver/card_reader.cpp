@@ -38,6 +38,7 @@
 #include "hydro/wet_dry.h"
 #include "input/hotstart.h"
 #include "input/hotstart_standin.h"
+#include "met/met_cards.h"
 #include "met/met_standin.h"
 #include "numerics/gradient_cards.h"
 #include "numerics/gradient_evaluation.h"

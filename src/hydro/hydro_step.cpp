@@ -121,7 +121,7 @@ bool outer_iteration(model_run& run, convection_fn convection) {
   const int limiter = run.gradient_cards.slope_limiter;
 
   flux_distribute(run);
-  if (run.met.ref_frame == 1) wind_drag_update(run);
+  if (run.met.ref_frame == frame_lagrangian) wind_drag_update(run);
   mom_eq_coef(run, convection);
   momentum_advection_correction(run);
   bnd_momentum(run);
@@ -186,7 +186,7 @@ attempt step_attempt(model_run& run) {
     ++c.iteration;
   }
 
-  if (run.met.precip_on) precip_update(run);
+  if (run.met_pres.precip_evap_on) precip_update(run);
   hydro_step_finish(run);
   fric_update(run);
   culvert_report(run);

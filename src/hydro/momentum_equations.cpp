@@ -25,7 +25,7 @@ void mom_eq_coef(model_run& run, convection_fn fn) {
   // else the gridded field's.
   const met_params& met = run.met;
   const met_fields& mf = run.met_cells;
-  if (met.ref_frame == 1 && (met.wind_curve_on || met.wind_field_on)) {
+  if (met.ref_frame == frame_lagrangian && (met.wind_curve_on || met.wind_field_on)) {
     for (int i = 1; i <= g.ncells; ++i) {
       const real dw = mf.wind_drag_term(i);
       const real wx = met.wind_curve_on ? met.curve_windx : mf.windx(i);

@@ -47,7 +47,7 @@ void precip_update(model_run& run) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
   const run_clock& c = run.clock;
-  const met_params& met = run.met;
+  const met_pres_vars& met = run.met_pres;
   const real dp = grav * c.ramp_factor * (met.precip_rate - met.evap_rate) * c.dt / 3600.0f;
   const real min_depth = run.hydro.min_depth;
   for (int i = 1; i <= g.ncellsD; ++i) {
@@ -103,7 +103,7 @@ void water_balance(model_run& run) {
   const flow_state& f = run.flow;
   const run_clock& c = run.clock;
   hydro_params& hp = run.hydro;
-  const met_params& met = run.met;
+  const met_pres_vars& met = run.met_pres;
   const bool second = c.time_order != 1;
   // Sums in double; the budget is kept in single precision.
   double s = 0.0, e = 0.0, area = 0.0, wet_volume = 0.0;
@@ -122,7 +122,7 @@ void water_balance(model_run& run) {
     for (int j = 1; j <= bs.ncells; ++j) bsum += static_cast<double>(f.flux(bs.faces(j), bs.cells(j))) * c.dt;
   }
   real p = 0.0f, v = 0.0f;
-  if (met.precip_on) {
+  if (met.precip_evap_on) {
     p = static_cast<real>(area * met.precip_rate * c.dt * c.ramp_factor / 3600.0);
     v = static_cast<real>(area * met.evap_rate * c.dt * c.ramp_factor / -3600.0);
   }

@@ -32,7 +32,7 @@ bool date_field(std::string_view text, int first, int last, int& value) {
 // columns may hold anything. A date that is not whole (an unquoted date
 // ends at its first blank) or out of range would shift every time of the
 // series, so it stops the run.
-real reference_day(diag_state& d, const std::string& name, const std::string& text) {
+real reference_day(diag_state& d, const std::string& name, const std::string& text, calendar_time& date) {
   int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
   const bool read = text.size() >= 19 && date_field(text, 1, 2, month) && date_field(text, 4, 5, day) &&
                     date_field(text, 7, 10, year) && date_field(text, 12, 13, hour) &&
@@ -43,6 +43,7 @@ real reference_day(diag_state& d, const std::string& name, const std::string& te
     diag_error(d, "Problem reading date in TSD file: ", name, "  Date: " + text,
                "  Expected MM/DD/YYYY hh:mm:ss in quotes");
   }
+  date = calendar_time{year, month, day, hour, minute, second};
   return calendar_to_day(year, month, day, hour, minute, second);
 }
 
@@ -93,7 +94,7 @@ tsd_series read_tsd(diag_state& d, const std::string& file) {
     diag_error(d, "Invalid Number of Colums in TSD File: ", name, "  Must be equal or greater than 2");
   }
   s.ncurves = ncols - 1;
-  s.refday = reference_day(d, name, date);
+  s.refday = reference_day(d, name, date, s.refdate);
 
   free_input rows(in);
   s.nrows = nrows;

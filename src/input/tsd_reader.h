@@ -9,6 +9,7 @@
 #include <string>
 
 #include "frame/array.h"
+#include "frame/dates.h"
 #include "frame/real.h"
 
 namespace xur {
@@ -21,6 +22,7 @@ struct tsd_series {
   int ncurves = 0;      // ncols - 1
   int nrows = 0;        // rows read
   real refday = 0.0f;   // reference date: days since 1899-12-30 with the fraction of the day
+  calendar_time refdate;  // the same date by its fields, for times formed in double precision
   array1<real> times;   // nrows
   array2<real> values;  // nrows by ncurves; values(i, j) is curve j at row i
 };

@@ -1,16 +1,11 @@
 #pragma once
-// Stand-in for the meteorological forcing until it lands: no wind or
-// pressure cards, no forcing.
-
-#include <string>
+// Stand-in for the meteorological initialisation and summary until they
+// land: nothing is set up and nothing is printed.
 
 namespace xur {
 
 struct model_run;
-class card_stream;
 
-void met_default(model_run& run);
-bool met_cards(model_run& run, card_stream& cards, const std::string& keyword);
 void met_init(model_run& run);
 void met_print(model_run& run);
 

@@ -383,21 +383,21 @@ TEST_F(OuterIteration, WindAndPressureTerms) {
 
   struct wind_case {
     const char* what;
-    int frame;
+    met_frame frame;
     bool curve, field;
     real trans_x, trans_y;     // added to su_trans, sv_trans
     real drag, wind_x, wind_y;  // the Lagrangian drag and the wind it pulls toward
   };
   const wind_case cases[] = {
-      {"no wind", 0, false, false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
-      {"Eulerian curve", 0, true, false, 2e-4f, 5e-5f, 0.0f, 0.0f, 0.0f},
-      {"Eulerian field", 0, false, true, 3e-4f, -1e-4f, 0.0f, 0.0f, 0.0f},
-      {"Eulerian curve over field", 0, true, true, 2e-4f, 5e-5f, 0.0f, 0.0f, 0.0f},
-      {"Lagrangian curve", 1, true, false, 0.0f, 0.0f, 50.0f, 4.0f, 1.0f},
-      {"Lagrangian field", 1, false, true, 0.0f, 0.0f, 50.0f, 7.0f, -2.0f},
-      {"Lagrangian curve over field", 1, true, true, 0.0f, 0.0f, 50.0f, 4.0f, 1.0f},
+      {"no wind", frame_eulerian, false, false, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+      {"Eulerian curve", frame_eulerian, true, false, 2e-4f, 5e-5f, 0.0f, 0.0f, 0.0f},
+      {"Eulerian field", frame_eulerian, false, true, 3e-4f, -1e-4f, 0.0f, 0.0f, 0.0f},
+      {"Eulerian curve over field", frame_eulerian, true, true, 2e-4f, 5e-5f, 0.0f, 0.0f, 0.0f},
+      {"Lagrangian curve", frame_lagrangian, true, false, 0.0f, 0.0f, 50.0f, 4.0f, 1.0f},
+      {"Lagrangian field", frame_lagrangian, false, true, 0.0f, 0.0f, 50.0f, 7.0f, -2.0f},
+      {"Lagrangian curve over field", frame_lagrangian, true, true, 0.0f, 0.0f, 50.0f, 4.0f, 1.0f},
   };
-  met.ref_frame = 0;
+  met.ref_frame = frame_eulerian;
   met.wind_curve_on = met.wind_field_on = false;
   hydro_transient_terms(r());
   mom_eq_coef(r(), momentum_convection_fn(r().advection));

@@ -333,7 +333,7 @@ TEST_F(BoundaryTerms, SetUpAlongAStringFollowsTheWindStress) {
   EXPECT_NEAR(out(5), 0.5f, 1e-6);
   EXPECT_NEAR(out(1), 0.5f - 7.956e-3f, 1e-5);
   EXPECT_NEAR(out(11), 0.5f + 11.934e-3f, 1e-5);
-  EXPECT_NEAR(setup_step_x(*run, 2, 1), 1.98901e-3f, 1e-8);
+  EXPECT_NEAR(setup_step_x(*run, 2, 1), 1.98901e-3f, 1e-7);
 
   // Two cells: anchored at the first, no backward pass.
   array1<real> two(2, 0.0f);

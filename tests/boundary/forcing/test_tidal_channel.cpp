@@ -114,13 +114,15 @@ struct TidalChannel : flow_run_fixture {
 TEST(TidalChannelReference, RatiosOfTheAnalyticalAndTheDiscreteTide) {
   EXPECT_NEAR(omega / std::sqrt(9.81 * depth), 1.46846e-5, 1e-10);
   EXPECT_NEAR(exact_ratio(49750.0), 1.3516, 1e-4);
-  EXPECT_NEAR(exact_ratio(24750.0), 1.2597, 1e-4);
+  EXPECT_NEAR(exact_ratio(24750.0), 1.2579, 1e-4);
   const double dt = 120.0;
   const std::complex<double> iw_discrete = (1.0 - std::exp(std::complex<double>(0.0, -omega * dt))) / dt;
   const std::complex<double> k = std::sqrt(-iw_discrete * iw_discrete / (9.81 * depth));
   const std::complex<double> end = std::cos(k * (length - 49750.0)) / std::cos(k * length);
-  EXPECT_NEAR(std::abs(end), 1.3515, 2e-4);
-  EXPECT_NEAR(-std::arg(end) * 180.0 / pi, 0.3, 0.1);
+  const std::complex<double> mid = std::cos(k * (length - 24750.0)) / std::cos(k * length);
+  EXPECT_NEAR(std::abs(end), 1.3514, 1e-4);
+  EXPECT_NEAR(std::abs(mid), 1.2578, 1e-4);
+  EXPECT_NEAR(-std::arg(end) * 180.0 / pi, 0.34, 0.01);
 }
 
 TEST_F(TidalChannel, CoOscillatingTideOnTheCartesianGrid) {
@@ -135,8 +137,8 @@ TEST_F(TidalChannel, CoOscillatingTideOnTheCartesianGrid) {
   std::vector<std::vector<double>> eta;
   const double balance = run_tide(cells, t, eta);
   const tide_fit end = fit(t, eta[0]), mid = fit(t, eta[1]);
-  EXPECT_NEAR(end.amp / amplitude, 1.3515, 0.01);
-  EXPECT_NEAR(mid.amp / amplitude, 1.2596, 0.01);
+  EXPECT_NEAR(end.amp / amplitude, 1.3514, 0.01);
+  EXPECT_NEAR(mid.amp / amplitude, 1.2578, 0.01);
   EXPECT_LT(std::fabs(end.lag_deg), 2.0);
   // 1 % of the tidal prism, 2 A L B = 1.85e7 m^3 at the closed end's range.
   EXPECT_LT(balance, 1.85e5);
@@ -146,10 +148,10 @@ TEST_F(TidalChannel, CoOscillatingTideOnTheCartesianGrid) {
 }
 
 TEST_F(TidalChannel, CoOscillatingTideOnAMeshWithTriangles) {
-  const run_result made =
-      run_program({XUR_MAKE_CARTESIAN_GRID, "mesh=channel.2dm", "ni=100", "nj=3", "dx=500", "dy=500", "depth=const:10",
-                   "tri=31:40,1:3", "nodestring=west", "cards=mesh.cards"},
-                  dir.path());
+  const run_result made = run_program(
+      {XUR_BINARY_DIR "/tools/make_cartesian_grid/make_cartesian_grid", "mesh=channel.2dm", "ni=100", "nj=3", "dx=500",
+       "dy=500", "depth=const:10", "tri=31:40,1:3", "nodestring=west", "cards=mesh.cards"},
+      dir.path());
   ASSERT_EQ(made.status, 0) << made.output;
   dir.write("case.xrcards",
             read_file(dir.file("mesh.cards")) + channel_cards + boundary_block("NODESTRING channel.2dm 1"));
@@ -170,8 +172,8 @@ TEST_F(TidalChannel, CoOscillatingTideOnAMeshWithTriangles) {
   std::vector<std::vector<double>> eta;
   run_tide(cells, t, eta);
   const tide_fit end = fit(t, eta[0]), mid = fit(t, eta[1]);
-  EXPECT_NEAR(end.amp / amplitude, 1.3515, 0.02);
-  EXPECT_NEAR(mid.amp / amplitude, 1.2596, 0.02);
+  EXPECT_NEAR(end.amp / amplitude, 1.3514, 0.02);
+  EXPECT_NEAR(mid.amp / amplitude, 1.2578, 0.02);
   EXPECT_LT(std::fabs(end.lag_deg), 3.0);
   std::cout << "[ figures ] mesh: closed end " << end.amp / amplitude << " lag " << end.lag_deg << " deg, middle "
             << mid.amp / amplitude << " lag " << mid.lag_deg << " deg\n";

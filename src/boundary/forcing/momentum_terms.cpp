@@ -235,7 +235,8 @@ void bnd_momentum(model_run& run) {
       f.spv(i) = f.sp(i);
       if (!walls) continue;
       for (int k = 1; k <= g.ncface(i); ++k) {
-        if (f.iwet(g.cell2cell(k, i)) == 0) wall_friction(run, f, k, i);
+        const int nb = g.cell2cell(k, i);  // 0 or less: no cell, no wall
+        if (nb >= 1 && f.iwet(nb) == 0) wall_friction(run, f, k, i);
       }
     } else {
       f.u(i) = 0.0f;

@@ -14,5 +14,10 @@ void rubble_zero_faces(model_run&) {}
 // No culvert carries flow and no gate or weir doubles a velocity yet.
 void culvert_report(model_run&) {}
 void struct_vel_double(model_run&) {}
+// No structure acts on the momentum or pressure-correction equations or
+// sets a face flux yet.
+void struct_momentum(model_run&) {}
+void struct_pcorr(model_run&) {}
+void struct_face_flux(model_run&) {}
 
 }  // namespace xur

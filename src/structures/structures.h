@@ -38,4 +38,13 @@ void culvert_report(model_run& run);
 // one velocity component of the structure's two side cells.
 void struct_vel_double(model_run& run);
 
+// Adds the tide-gate, weir, culvert and rubble-mound terms to the U and V
+// momentum equations; the last of the boundary momentum terms.
+void struct_momentum(model_run& run);
+// Adds the structure terms to the pressure-correction equation.
+void struct_pcorr(model_run& run);
+// Sets the face fluxes of open tide gates, weirs and culverts from the
+// water levels on their two sides.
+void struct_face_flux(model_run& run);
+
 }  // namespace xur

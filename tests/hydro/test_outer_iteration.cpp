@@ -151,7 +151,11 @@ TEST_F(OuterIteration, LakeAtRestStaysAtRestForEveryScheme) {
     for (int i = 1; i <= g().ncells; ++i) {
       ASSERT_EQ(f().u(i), 0.0f) << i;
       ASSERT_EQ(f().v(i), 0.0f) << i;
-      ASSERT_EQ(f().pp(i), 0.0f) << i;
+      // A dry cell's row carries its wet neighbours' pressure over: its
+      // correction is not zero, and it is no continuity equation.
+      if (f().iwet(i) != 0) {
+        ASSERT_EQ(f().pp(i), 0.0f) << i;
+      }
       for (int k = 1; k <= g().ncface(i); ++k) ASSERT_EQ(f().flux(k, i), 0.0f) << i << " " << k;
     }
   }
@@ -169,7 +173,9 @@ TEST_F(OuterIteration, CorrectionRestoresContinuityToTheSolverResidual) {
   bnd_pcorr(r());
   const int nc = g().ncells;
   real largest = 0.0f;
+  // Dry cells carry their neighbours' pressure over: no continuity rows.
   for (int i = 1; i <= nc; ++i) {
+    if (ff.iwet(i) == 0) continue;
     EXPECT_NEAR(ff.su(i), -continuity_residual(i), 1e-4f * (1.0f + std::fabs(ff.su(i)))) << i;
     largest = std::max(largest, std::fabs(ff.su(i)));
   }
@@ -189,7 +195,10 @@ TEST_F(OuterIteration, CorrectionRestoresContinuityToTheSolverResidual) {
   }
   pcorr_update(r());
   expect_antisymmetric("after the update");
-  for (int i = 1; i <= nc; ++i) EXPECT_NEAR(continuity_residual(i), -lin(i), 1e-5f * largest) << i;
+  for (int i = 1; i <= nc; ++i) {
+    if (ff.iwet(i) == 0) continue;
+    EXPECT_NEAR(continuity_residual(i), -lin(i), 1e-5f * largest) << i;
+  }
 }
 
 TEST_F(OuterIteration, FaceFluxesAndCoefficientsAtWetAndDryFaces) {

@@ -1,8 +1,14 @@
 #pragma once
-// What the flow model calls of the boundary forcing in its own steps.
-// Until the forcing lands there is none: no boundary sets a face flux or
-// a ghost-cell value, and the momentum equations only get their diagonals
-// and the dry cells' rows.
+// What the flow model calls of the boundary forcing in its own steps: the
+// forcing of every open boundary at the model time, and the terms through
+// which it acts on the momentum and pressure-correction equations, the
+// boundary face fluxes and the ghost cells.
+//
+// A boundary value enters an assembled equation through the ghost cell g
+// beyond the open face k of a boundary cell c: the face's neighbour
+// coefficient a moves into the source with a fixed ghost value q(g),
+//   su(c) += a q(g),  sp(c) -= a,  acoef(k, c) = 0,
+// which keeps the solver's diagonal (sum of acoef minus sp) unchanged.
 
 #include "frame/array.h"
 #include "frame/real.h"
@@ -10,10 +16,15 @@
 namespace xur {
 
 struct model_run;
+struct run_clock;
 
 // Evaluates the forcing of every boundary at the current time; the first
 // call of each hydrodynamic step.
 void bnd_update(model_run& run);
+
+// Hours from 00:00 on 1 January of the start year to the start of the run,
+// from the start date's fields in double precision; 0 without a start date.
+double tidal_start_hours(const run_clock& c);
 
 // Spreads the total flow of each flux boundary over its cells.
 void flux_distribute(model_run& run);
@@ -23,13 +34,31 @@ void flux_distribute(model_run& run);
 // velocities of dry cells at zero.
 void bnd_momentum(model_run& run);
 
+// The face routines of bnd_momentum, for one list of boundary cells and
+// their outward faces: flux faces (1), water-level faces (2), faces with
+// prescribed velocities (3) and single water-level faces (4).
+void bnd_face_term1(model_run& run, int n, const array1<int>& cells, const array1<int>& faces);
+void bnd_face_term2(model_run& run, int n, const array1<int>& cells, const array1<int>& faces);
+void bnd_face_term3(model_run& run, int n, const array1<int>& cells, const array1<int>& faces,
+                    const array1<real>& ubnd, const array1<real>& vbnd);
+void bnd_face_term4(model_run& run, int n, const array1<int>& cells, const array1<int>& faces);
+
 // Adds the boundary and structure terms to the pressure-correction
 // equation.
 void bnd_pcorr(model_run& run);
 
-// Sets the face fluxes (and face velocities) of the flux and cross-shore
-// boundaries and of the structure faces from their forcing.
+// Fixes the corrected ghost pressure beyond each listed face at 9.81 times
+// level(j).
+void bnd_wse_dirichlet(model_run& run, int n, const array1<int>& cells, const array1<int>& faces,
+                       const array1<real>& level);
+
+// Sets the face fluxes of the flux and cross-shore boundaries from their
+// ghost velocities, then those of the structure faces.
 void bnd_face_flux(model_run& run);
+
+// Face flux of each listed boundary face from the ghost velocities:
+//   F = iwet(c) ds hk (fnx u(g) + fny v(g)),  flux(k, c) = F, back face -F.
+void bnd_list_face_flux(model_run& run, int n, const array1<int>& cells, const array1<int>& faces);
 
 // Copies the value of every cell of every boundary string into the ghost
 // cell across its outward face.

@@ -92,6 +92,9 @@ struct bnd_lists {
   std::string parent_dir;
 
   real bnd_vel_damping = 0.0f;  // open-boundary velocity damping, 0 to 100
+  // Lagrange weights of the forcing update's curves in time (levels and
+  // flows, velocities), four each, cleared by every update.
+  array1<real> bnd_wts, bnd_wts_vel;
   // Pairing of the older one-line tidal cards with their constituent lists.
   bool Tread = false;
   bool Tide_read = false;

@@ -1,0 +1,193 @@
+// The forcing of every open boundary at the model time, faded in by the
+// ramp factor r:
+//   level or velocity   x := r forcing + (1 - r) x_start
+//   flux total          Q := r forcing
+// Tidal sums (TIDAL, and the tidal databases) refer their nodal factors f
+// and equilibrium arguments V to 00:00 on 1 January of the start year:
+//   eta = offset + sum_k f_k A_k cos(w_k (t + T0) + V_k - phi_k + lag_k)
+// with T0 the hours from that origin to the start of the run; a HARMONIC
+// boundary sums A_k cos(w_k t - phi_k + lag_k) on the model time alone.
+// Curves in time are interpolated by plagr_fit with at most four points.
+
+#include <cmath>
+
+#include "boundary/forcing/bnd_forcing.h"
+#include "boundary/forcing/nest_update.h"
+#include "frame/dates.h"
+#include "numerics/lagrange_interpolation.h"
+#include "numerics/series.h"
+#include "run/model_run.h"
+
+namespace xur {
+
+namespace {
+
+// Blends every value from its start value.
+void blend(int n, real r, const array1<real>& start, array1<real>& now) {
+  for (int j = 1; j <= n; ++j) now(j) = r * now(j) + (1.0f - r) * start(j);
+}
+
+// Value of column `col` of a (time, cell) table with the window found.
+real column_value(const array2<real>& values, int col, const array1<real>& w, int order, int i0) {
+  real sum = 0.0f;
+  for (int m = 0; m <= order; ++m) sum += w(m + 1) * values(i0 + m, col);
+  return sum;
+}
+
+// Per-cell arrays are made by each type's set-up; a record whose set-up has
+// not made them has nothing to write into.
+template <class R>
+bool made(const R& r) {
+  return r.wse_now.size() >= r.ncells;
+}
+
+}  // namespace
+
+double tidal_start_hours(const run_clock& c) {
+  if (c.start_year == 0) return 0.0;
+  const int day = days_since_1899(c.start_year, c.start_month, c.start_day);
+  const int jan1 = days_since_1899(c.start_year, 1, 1);
+  return 24.0 * static_cast<double>(day - jan1) + c.start_hour + c.start_minute / 60.0 + c.start_second / 3600.0;
+}
+
+void bnd_update(model_run& run) {
+  bnd_lists& b = run.bnd;
+  diag_state& d = run.diag;
+  const real t = run.clock.time_hours;
+  const real r = run.clock.ramp_factor;
+  const real t0 = static_cast<real>(tidal_start_hours(run.clock));
+  if (b.bnd_wts.size() != 4) b.bnd_wts = array1<real>(4, 0.0f);
+  if (b.bnd_wts_vel.size() != 4) b.bnd_wts_vel = array1<real>(4, 0.0f);
+  array1<real>& w = b.bnd_wts;
+  array1<real>& wv = b.bnd_wts_vel;
+  for (int m = 1; m <= 4; ++m) w(m) = wv(m) = 0.0f;
+  int p = 0, pv = 0;
+
+  for (int n = 1; n <= b.nflux; ++n) {
+    flux_bnd_record& f = b.flux_bnd(n);
+    if (f.data_kind == 2 && f.npts > 0) {
+      plagr_fit(d, f.npts, *f.times, t, 4, w, f.curve_order, p, f.curve_pos);
+      f.flux_now = r * plagr_eval(f.npts, *f.values, 4, w, p, f.curve_pos);
+    } else {
+      f.flux_now = r * f.flux_const;
+    }
+  }
+
+  for (int n = 1; n <= b.ntidal; ++n) {
+    tidal_bnd_record& tb = b.tidal_bnd(n);
+    if (!made(tb)) continue;
+    for (int j = 1; j <= tb.ncells; ++j) {
+      real s = tb.wse_offset;
+      for (int k = 1; k <= tb.ncons; ++k) {
+        if (tb.nodal_on) {
+          s += tb.nodal_factor(k) * tb.amp(k) *
+               std::cos(tb.speed(k) * (t + t0) + tb.eq_arg(k) - tb.phase(k) + tb.phase_lag(j, k));
+        } else {
+          s += tb.amp(k) * std::cos(tb.speed(k) * t - tb.phase(k) + tb.phase_lag(j, k));
+        }
+      }
+      tb.wse_now(j) = (1.0f - r) * tb.wse_start(j) + r * (s + tb.wse_slope(j));
+    }
+  }
+
+  for (int n = 1; n <= b.nwse; ++n) {
+    wse_bnd_record& wb = b.wse_bnd(n);
+    if (!made(wb)) continue;
+    real level = wb.wse_const;
+    if (wb.npts > 0) {
+      plagr_fit(d, wb.npts, *wb.times, t, 4, w, wb.curve_order, p, wb.curve_pos);
+      level = plagr_eval(wb.npts, *wb.values, 4, w, p, wb.curve_pos);
+    }
+    level += wb.wse_offset;
+    for (int j = 1; j <= wb.ncells; ++j) wb.wse_now(j) = (1.0f - r) * wb.wse_start(j) + r * (level + wb.wse_slope(j));
+  }
+
+  for (int n = 1; n <= b.nmwse; ++n) {
+    mwse_bnd_record& mb = b.mwse_bnd(n);
+    if (!made(mb)) continue;
+    if (mb.npts > 0) plagr_fit(d, mb.npts, *mb.times, t, 4, w, mb.curve_order, p, mb.curve_pos);
+    for (int j = 1; j <= mb.ncells; ++j) {
+      const real level = mb.npts > 0 ? column_value(*mb.values, j, w, p, mb.curve_pos) : 0.0f;
+      mb.wse_now(j) = (1.0f - r) * mb.wse_start(j) + r * (level + mb.wse_offset);
+    }
+  }
+
+  // One order for both curves, each with its own window and weights.
+  for (int n = 1; n <= b.nmwse_vel; ++n) {
+    mwse_vel_bnd_record& mb = b.mwse_vel_bnd(n);
+    if (!made(mb)) continue;
+    if (mb.npts > 0) plagr_fit(d, mb.npts, *mb.times, t, 4, w, mb.curve_order, p, mb.curve_pos);
+    if (mb.vel_npts > 0) plagr_fit(d, mb.vel_npts, *mb.vel_times, t, 4, wv, mb.curve_order, pv, mb.vel_curve_pos);
+    for (int j = 1; j <= mb.ncells; ++j) {
+      const real level = mb.npts > 0 ? column_value(*mb.values, j, w, p, mb.curve_pos) : 0.0f;
+      real uu = 0.0f, vv = 0.0f;
+      if (mb.vel_npts > 0) {
+        uu = column_value(*mb.u_values, j, wv, pv, mb.vel_curve_pos);
+        vv = column_value(*mb.v_values, j, wv, pv, mb.vel_curve_pos);
+      }
+      mb.wse_now(j) = r * (level + mb.wse_offset) + (1.0f - r) * mb.wse_start(j);
+      mb.u_now(j) = r * uu + (1.0f - r) * mb.u_start(j);
+      mb.v_now(j) = r * vv + (1.0f - r) * mb.v_start(j);
+    }
+  }
+
+  // Parent records first: the nested boundaries interpolate them.
+  for (int n = 1; n <= b.nparent; ++n) {
+    read_parent_wse(run, n);
+    if (b.parent_sim(n).vel_on) read_parent_vel(run, n);
+  }
+  for (int n = 1; n <= b.nnest_wse; ++n) {
+    nest_bnd_wse_update(run, bnd_nest_wse, n);
+    nest_wse_bnd_record& nb = b.nest_wse_bnd(n);
+    if (!made(nb)) continue;
+    blend(nb.ncells, r, nb.wse_start, nb.wse_now);
+  }
+  // The level of this type is the parent's from the first step on; only
+  // the velocities ramp.
+  for (int n = 1; n <= b.nnest_wse_vel; ++n) {
+    nest_bnd_wse_update(run, bnd_nest_wse_vel, n);
+    nest_bnd_vel_update(run, n);
+    nest_wse_vel_bnd_record& nb = b.nest_wse_vel_bnd(n);
+    if (!made(nb)) continue;
+    blend(nb.ncells, r, nb.u_start, nb.u_now);
+    blend(nb.ncells, r, nb.v_start, nb.v_now);
+  }
+
+  for (int n = 1; n <= b.ntdb_wse; ++n) {
+    tdb_wse_bnd_record& tb = b.tdb_wse_bnd(n);
+    if (!made(tb)) continue;
+    for (int j = 1; j <= tb.ncells; ++j) {
+      real s = tb.wse_offset;
+      for (int k = 1; k <= tb.ncons; ++k) {
+        const real a = (*tb.speed)(k) * (t + t0) + (*tb.eq_arg)(k);
+        s += (*tb.nodal_factor)(k) * (*tb.amp)(j, k) * std::cos(a - (*tb.phase)(j, k));
+      }
+      tb.wse_now(j) = (1.0f - r) * tb.wse_start(j) + r * s;
+    }
+  }
+
+  for (int n = 1; n <= b.ntdb_wse_vel; ++n) {
+    tdb_wse_vel_bnd_record& tb = b.tdb_wse_vel_bnd(n);
+    if (!made(tb)) continue;
+    for (int j = 1; j <= tb.ncells; ++j) {
+      real s = tb.wse_offset, uu = 0.0f, vv = 0.0f;
+      for (int k = 1; k <= tb.ncons; ++k) {
+        const real a = (*tb.speed)(k) * (t + t0) + (*tb.eq_arg)(k);
+        const real f = (*tb.nodal_factor)(k);
+        s += f * (*tb.amp)(j, k) * std::cos(a - (*tb.phase)(j, k));
+        uu += f * (*tb.u_amp)(j, k) * std::cos(a - (*tb.u_phase)(j, k));
+        vv += f * (*tb.v_amp)(j, k) * std::cos(a - (*tb.v_phase)(j, k));
+      }
+      tb.wse_now(j) = s;
+      tb.u_now(j) = uu;
+      tb.v_now(j) = vv;
+    }
+    // Database axes into the grid's.
+    rotate_vec(tb.ncells, tb.grid_angle_rad * 57.2957763671875f, tb.u_now, tb.v_now);
+    blend(tb.ncells, r, tb.wse_start, tb.wse_now);
+    blend(tb.ncells, r, tb.u_start, tb.u_now);
+    blend(tb.ncells, r, tb.v_start, tb.v_now);
+  }
+}
+
+}  // namespace xur

@@ -1,0 +1,104 @@
+// External forcing at a cell and the set-up along a boundary string.
+//
+//   F = wavestr                                   (runs with waves)
+//     + D wunit / rho                             (bed streaming, D the
+//                                                  dissipation of the wave
+//                                                  boundary layer)
+//     + fric us / area                            (wave mass flux)
+//     + tau_wind                                  (EULERIAN wind stress)
+//       or (wind - u + us) drag / area            (LAGRANGIAN relative wind)
+//     - grad(p_atm) h / rho                       (atmospheric pressure)
+
+#include "boundary/forcing/setup_correction.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "run/model_run.h"
+
+namespace xur {
+
+namespace {
+
+constexpr real inv_grav = 0.101936795f;
+
+// Energy dissipation of the wave bottom boundary layer (W/m^2) for the
+// orbital velocity a, period b and wave length c; its streaming stress is
+// this times the wave direction over the density (Longuet-Higgins 1953).
+real streaming_dissipation(real rho, real a, real b, real c) {
+  return 0.0637f * rho * 3.6147f * std::pow(1.25e-5f / (std::max(a, 1.0e-6f) * b), 0.52f) * a * a * a * c / b;
+}
+
+// One component of the forcing; `ax` picks x (true) or y.
+real forcing_at_cell(const model_run& run, int i, bool ax) {
+  const wave_on_flow& w = run.waves;
+  const flow_state& f = run.flow;
+  const met_params& met = run.met;
+  const met_fields& mc = run.met_cells;
+  const hydro_params& hp = run.hydro;
+  const real area = run.geometry.areap(i);
+  const real us = f.us.size() >= i ? (ax ? f.us(i) : f.vs(i)) : 0.0f;
+  real force = 0.0f;
+  if (run.control.run_mode >= 3 && w.wavestrx.size() >= i) {  // fields exist once waves are set up
+    force = ax ? w.wavestrx(i) : w.wavestry(i);
+    if (run.friction.bbl_streaming) {
+      const real d = streaming_dissipation(hp.water_density, w.Worbrep(i), w.Wper(i), w.Wlen(i));
+      force += d * (ax ? w.wunitx(i) : w.wunity(i)) / hp.water_density;
+    }
+    if (hp.wave_mass_flux_on && run.friction.fric_work.size() >= i) force += run.friction.fric_work(i) * us / area;
+  }
+  const real vel = ax ? f.u(i) : f.v(i);
+  if (met.ref_frame == 0) {
+    if (met.wind_curve_on) force += ax ? met.curve_taux : met.curve_tauy;
+    if (met.wind_field_on) force += ax ? mc.tauwindx(i) : mc.tauwindy(i);
+  } else {
+    if (met.wind_curve_on) force += ((ax ? met.curve_windx : met.curve_windy) - vel + us) * mc.wind_drag_term(i) / area;
+    if (met.wind_field_on) force += ((ax ? mc.windx(i) : mc.windy(i)) - vel + us) * mc.wind_drag_term(i) / area;
+  }
+  if (run.met_pres.pres_field_on) {
+    force -= (ax ? mc.pressatm_gradx(i) : mc.pressatm_grady(i)) * f.h(i) / hp.water_density;
+  }
+  return force;
+}
+
+}  // namespace
+
+real forcing_x_at_cell(const model_run& run, int i) { return forcing_at_cell(run, i, true); }
+real forcing_y_at_cell(const model_run& run, int i) { return forcing_at_cell(run, i, false); }
+
+real setup_step_x(const model_run& run, int a, int b) {
+  const grid_geometry& g = run.geometry;
+  const flow_state& f = run.flow;
+  return (g.x(a) - g.x(b)) * (forcing_x_at_cell(run, a) + forcing_x_at_cell(run, b)) / (f.h(a) + f.h(b)) * inv_grav;
+}
+
+real setup_step_y(const model_run& run, int a, int b) {
+  const grid_geometry& g = run.geometry;
+  const flow_state& f = run.flow;
+  return (g.y(a) - g.y(b)) * (forcing_y_at_cell(run, a) + forcing_y_at_cell(run, b)) / (f.h(a) + f.h(b)) * inv_grav;
+}
+
+void wse_setup_correction(const model_run& run, int n, const array1<int>& cells, const array1<int>& faces,
+                          const array1<real>& wse_in, array1<real>& wse_out) {
+  if (n < 2) {
+    for (int j = 1; j <= n; ++j) wse_out(j) = wse_in(j);
+    return;
+  }
+  const grid_geometry& g = run.geometry;
+  // A face across the string's direction tells which way it runs: a
+  // north or south face, x; east or west, y; an oblique face, both.
+  auto step = [&](int j, int a, int b) {
+    const int k = faces(j);
+    if (std::fabs(g.ry(k, a)) >= 0.999f) return setup_step_x(run, a, b);
+    if (std::fabs(g.rx(k, a)) >= 0.999f) return setup_step_y(run, a, b);
+    return setup_step_x(run, a, b) + setup_step_y(run, a, b);
+  };
+  // The set-up is built in wse_out, then the levels are added.
+  const int m = n / 2;
+  wse_out(m) = 0.0f;
+  for (int j = m + 1; j <= n; ++j) wse_out(j) = wse_out(j - 1) + step(j, cells(j), cells(j - 1));
+  for (int j = m - 1; j >= 1; --j) wse_out(j) = wse_out(j + 1) + step(j, cells(j), cells(j + 1));
+  for (int j = 1; j <= n; ++j) wse_out(j) += wse_in(j);
+}
+
+}  // namespace xur

@@ -1,0 +1,180 @@
+// A tide co-oscillating in a channel closed at one end (Ippen 1966; Dean
+// and Dalrymple 1991): frictionless linear long waves of frequency w over
+// depth h give at distance x from the open end
+//   eta(x) / A = cos k(L - x) / cos kL,  k = w / sqrt(g h),
+// with the level held in the ghost cells half a cell beyond the open face,
+// so that L is the channel length plus half a cell. The first-order
+// implicit time scheme replaces i w by (1 - exp(-i w dt)) / dt, which
+// changes the ratios in the fourth digit and lags them by a fraction of a
+// degree.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "driver/card_reader.h"
+#include "driver/flow_driver.h"
+#include "driver/flow_run_fixture.h"
+#include "run/model_run.h"
+#include "support/test_support.h"
+
+using namespace xur;
+using xur::test::flow_run_fixture;
+using xur::test::read_file;
+using xur::test::run_program;
+using xur::test::run_result;
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+constexpr double omega = 2.0 * pi / (12.0 * 3600.0);  // rad/s, 30 degrees an hour
+constexpr double amplitude = 0.1, depth = 10.0, length = 50250.0;
+
+const std::string channel_cards =
+    "HYDRO_TIMESTEP 120\nDURATION_RUN 96 hrs\nDURATION_RAMP 24 hrs\nADVECTION_SCHEME NONE\n"
+    "BOTTOM_FRICTION_COEF_CONSTANT 0\nUSE_WALL_FRICTION_TERMS OFF\nWATER_BALANCE ON\n";
+
+std::string boundary_block(const std::string& string_card) {
+  return "BOUNDARY_BEGIN\n" + string_card +
+         "\nHARMONIC_BEGIN\nHARMONIC 30.0 0.1 0.0\nHARMONIC_END\nBOUNDARY_END\nEND_PARAMETERS\n";
+}
+
+// Amplitude ratio and phase lag (degrees) of the analytical tide at x.
+double exact_ratio(double x) {
+  const double k = omega / std::sqrt(9.81 * depth);
+  return std::cos(k * (length - x)) / std::cos(k * length);
+}
+
+// Mean, amplitude and phase (degrees, positive: behind the forcing) of
+// mean + a cos wt + b sin wt fitted to the samples by least squares.
+struct tide_fit {
+  double mean = 0.0, amp = 0.0, lag_deg = 0.0;
+};
+
+tide_fit fit(const std::vector<double>& t, const std::vector<double>& eta) {
+  double m[3][4] = {};
+  for (std::size_t n = 0; n < t.size(); ++n) {
+    const double row[3] = {1.0, std::cos(omega * t[n]), std::sin(omega * t[n])};
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) m[i][j] += row[i] * row[j];
+      m[i][3] += row[i] * eta[n];
+    }
+  }
+  for (int i = 0; i < 3; ++i) {
+    for (int r = 0; r < 3; ++r) {
+      if (r == i) continue;
+      const double f = m[r][i] / m[i][i];
+      for (int c = 0; c < 4; ++c) m[r][c] -= f * m[i][c];
+    }
+  }
+  const double a = m[1][3] / m[1][1], b = m[2][3] / m[2][2];
+  return {m[0][3] / m[0][0], std::hypot(a, b), std::atan2(b, a) * 180.0 / pi};
+}
+
+struct TidalChannel : flow_run_fixture {
+  grid_geometry& g() { return run->geometry; }
+
+  void start() {
+    run->start_level.level = [](double, double, double) { return 0.0; };
+    read_cards(*run);
+    run->clock.time_start = run->clock.time;
+  }
+
+  // Runs the whole tide; samples the level of each watched cell every step
+  // over the last 48 h. Returns the largest balance of the cumulative
+  // storage and boundary efflux.
+  double run_tide(const std::vector<int>& cells, std::vector<double>& t, std::vector<std::vector<double>>& eta) {
+    eta.assign(cells.size(), {});
+    double worst = 0.0;
+    int reduced = 0;
+    while (run->clock.time_dp < 96.0 * 3600.0 - 1.0) {
+      console.out.str("");
+      flow_time_step(*run);
+      for (const auto& l : lines()) reduced += l.find("Time Step Reduced") != std::string::npos;
+      const auto& s = run->hydro.wb_sums;
+      worst = std::max(worst, static_cast<double>(std::fabs(s[0] + s[1] - s[3] - s[4])));
+      if (run->clock.time_dp < 48.0 * 3600.0 - 1.0) continue;
+      t.push_back(run->clock.time_dp);
+      for (std::size_t c = 0; c < cells.size(); ++c) eta[c].push_back(run->flow.p(cells[c]) * 0.101936795);
+    }
+    EXPECT_EQ(reduced, 0);
+    EXPECT_EQ(run->clock.dt_halvings, 0);
+    return worst;
+  }
+};
+
+}  // namespace
+
+// The figures the runs are held to: the analytical ratios, and what the
+// first-order implicit scheme makes of them (python3 cmath gives the same).
+TEST(TidalChannelReference, RatiosOfTheAnalyticalAndTheDiscreteTide) {
+  EXPECT_NEAR(omega / std::sqrt(9.81 * depth), 1.46846e-5, 1e-10);
+  EXPECT_NEAR(exact_ratio(49750.0), 1.3516, 1e-4);
+  EXPECT_NEAR(exact_ratio(24750.0), 1.2579, 1e-4);
+  const double dt = 120.0;
+  const std::complex<double> iw_discrete = (1.0 - std::exp(std::complex<double>(0.0, -omega * dt))) / dt;
+  const std::complex<double> k = std::sqrt(-iw_discrete * iw_discrete / (9.81 * depth));
+  const std::complex<double> end = std::cos(k * (length - 49750.0)) / std::cos(k * length);
+  const std::complex<double> mid = std::cos(k * (length - 24750.0)) / std::cos(k * length);
+  EXPECT_NEAR(std::abs(end), 1.3514, 1e-4);
+  EXPECT_NEAR(std::abs(mid), 1.2578, 1e-4);
+  EXPECT_NEAR(-std::arg(end) * 180.0 / pi, 0.34, 0.01);
+}
+
+TEST_F(TidalChannel, CoOscillatingTideOnTheCartesianGrid) {
+  dir.write("channel.bid", "1\n3\n1 101 201\n");
+  cards({"ni=100", "nj=3", "dx=500", "dy=500", "depth=const:10"},
+        channel_cards + boundary_block("CELLSTRING channel.bid 1"));
+  start();
+  ASSERT_EQ(run->bnd.ntidal, 1);
+  ASSERT_EQ(run->bnd.tidal_bnd(1).ncells, 3);
+  const std::vector<int> cells = {g().full2active(200), g().full2active(150)};
+  std::vector<double> t;
+  std::vector<std::vector<double>> eta;
+  const double balance = run_tide(cells, t, eta);
+  const tide_fit end = fit(t, eta[0]), mid = fit(t, eta[1]);
+  EXPECT_NEAR(end.amp / amplitude, 1.3514, 0.01);
+  EXPECT_NEAR(mid.amp / amplitude, 1.2578, 0.01);
+  EXPECT_LT(std::fabs(end.lag_deg), 2.0);
+  // 1 % of the tidal prism, 2 A L B = 1.85e7 m^3 at the closed end's range.
+  EXPECT_LT(balance, 1.85e5);
+  std::cout << "[ figures ] Cartesian: closed end " << end.amp / amplitude << " lag " << end.lag_deg << " deg, middle "
+            << mid.amp / amplitude << " lag " << mid.lag_deg << " deg, mean " << end.mean
+            << " m, largest cumulative balance " << balance << " m^3\n";
+}
+
+TEST_F(TidalChannel, CoOscillatingTideOnAMeshWithTriangles) {
+  const run_result made = run_program(
+      {XUR_BINARY_DIR "/tools/make_cartesian_grid/make_cartesian_grid", "mesh=channel.2dm", "ni=100", "nj=3", "dx=500",
+       "dy=500", "depth=const:10", "tri=31:40,1:3", "nodestring=west", "cards=mesh.cards"},
+      dir.path());
+  ASSERT_EQ(made.status, 0) << made.output;
+  dir.write("case.xrcards",
+            read_file(dir.file("mesh.cards")) + channel_cards + boundary_block("NODESTRING channel.2dm 1"));
+  start();
+  ASSERT_GT(g().ncellpoly, 0);
+  ASSERT_EQ(run->bnd.ntidal, 1);
+  ASSERT_EQ(run->bnd.tidal_bnd(1).ncells, 3);
+  // The quadrilaterals of the middle row centred at x 49,750 m and 24,750 m.
+  std::vector<int> cells(2, 0);
+  for (int i = 1; i <= g().ncells; ++i) {
+    if (std::fabs(g().y(i) - 750.0) > 1.0) continue;
+    if (std::fabs(g().x(i) - 49750.0) < 1.0) cells[0] = i;
+    if (std::fabs(g().x(i) - 24750.0) < 1.0) cells[1] = i;
+  }
+  ASSERT_GT(cells[0], 0);
+  ASSERT_GT(cells[1], 0);
+  std::vector<double> t;
+  std::vector<std::vector<double>> eta;
+  run_tide(cells, t, eta);
+  const tide_fit end = fit(t, eta[0]), mid = fit(t, eta[1]);
+  EXPECT_NEAR(end.amp / amplitude, 1.3514, 0.02);
+  EXPECT_NEAR(mid.amp / amplitude, 1.2578, 0.02);
+  EXPECT_LT(std::fabs(end.lag_deg), 3.0);
+  std::cout << "[ figures ] mesh: closed end " << end.amp / amplitude << " lag " << end.lag_deg << " deg, middle "
+            << mid.amp / amplitude << " lag " << mid.lag_deg << " deg\n";
+}

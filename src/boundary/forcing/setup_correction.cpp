@@ -48,7 +48,7 @@ real forcing_at_cell(const model_run& run, int i, bool ax) {
     if (hp.wave_mass_flux_on && run.friction.fric_work.size() >= i) force += run.friction.fric_work(i) * us / area;
   }
   const real vel = ax ? f.u(i) : f.v(i);
-  if (met.ref_frame == 0) {
+  if (met.ref_frame == frame_eulerian) {
     if (met.wind_curve_on) force += ax ? met.curve_taux : met.curve_tauy;
     if (met.wind_field_on) force += ax ? mc.tauwindx(i) : mc.tauwindy(i);
   } else {

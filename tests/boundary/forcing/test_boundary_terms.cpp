@@ -346,7 +346,7 @@ TEST_F(BoundaryTerms, SetUpAlongAStringFollowsTheWindStress) {
   EXPECT_EQ(one(1), 0.5f);
 
   // LAGRANGIAN: a cell moving with the wind feels no wind.
-  met.ref_frame = 1;
+  met.ref_frame = frame_lagrangian;
   met.curve_windx = 5.0f;
   run->met_cells.wind_drag_term = array1<real>(g().ncellsD, 3.0e3f);
   f().u(4) = 5.0f;

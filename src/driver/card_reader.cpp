@@ -34,6 +34,7 @@
 #include "hydro/hydro_init.h"
 #include "hydro/hydro_print.h"
 #include "hydro/initial_fluxes.h"
+#include "hydro/q3d_module.h"
 #include "hydro/hydro_checks.h"
 #include "hydro/wet_dry.h"
 #include "input/hotstart.h"
@@ -95,6 +96,7 @@ void version_prescan(model_run& run) {
 void module_defaults(model_run& run) {
   grid_default(run);
   hydro_default(run);
+  q3d_defaults(run);
   solver_default(run);
   fric_default(run);
   bnd_default(run);

@@ -2,7 +2,10 @@
 // The per-step updates of the meteorological forcing that the
 // hydrodynamic step calls while their switches are on: the wind curve, the
 // pressure curve, the gridded wind and pressure fields, the met stations,
-// and in the Lagrangian frame the drag of the wind relative to the current.
+// and in the Lagrangian frame the drag of the wind relative to the current;
+// and the roughness ratio of the wind's surface layer.
+
+#include "frame/real.h"
 
 namespace xur {
 
@@ -13,5 +16,9 @@ void pres_curve_update(model_run& run);
 void met_field_update(model_run& run);
 void met_station_update(model_run& run);
 void wind_drag_update(model_run& run);
+
+// Roughness ratio exp(1 - 0.4 / sqrt(Cd)) of the wind (wx, wy) (m/s), Cd
+// the drag coefficient of the wind law.
+real wind_roughness_ratio(real wx, real wy);
 
 }  // namespace xur

@@ -31,6 +31,7 @@
 #include "hydro/friction_state.h"
 #include "hydro/hydro_maxima.h"
 #include "hydro/hydro_params.h"
+#include "hydro/q3d_settings.h"
 #include "input/hotstart_state.h"
 #include "met/met_records.h"
 #include "met/met_stations.h"
@@ -75,6 +76,8 @@ struct model_run {
   flow_state flow;                   // flow fields now and at the previous levels
   hydro_maxima maxima;               // largest level, velocities and Courant number of the last report
   friction_state friction;           // bottom-friction settings and coefficients
+  q3d_settings quasi3d;              // quasi-3D module: settings and vertical eddy-viscosity coefficients
+  q3d_fields quasi3d_fields;         // quasi-3D module: dispersion, profiles and layer velocities per cell
 
   // input: initial condition and hot start
   hotstart_settings hotstart;        // cold or hot start, hot start output

@@ -24,6 +24,7 @@ struct met_params {
   bool wind_curve_on = false;     // a spatially constant wind curve is given
   bool pres_curve_on = false;     // an atmospheric pressure curve is given
   bool wind_field_on = false;     // a gridded wind field is read
+  int field_type = 0;             // kind of gridded field files; 7: they give the wind stress, not the wind
   bool precip_on = false;         // precipitation and evaporation act on the water level
   real precip_rate = 0.0f;        // m/h of water, precipitation now
   real evap_rate = 0.0f;          // m/h of water, evaporation now

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -81,10 +82,16 @@ dataset(f['Simulation/Current_Velocity'], 'm/s', 'vector')
 check(int(np.asarray(f['Simulation/Current_Velocity'].attrs['LocalCoords']).ravel()[0]) == 1, 'local')
 )"), "done\n");
   if (xur::test::have_tool("h5dump")) {
-    const auto r = xur::test::run_program({"h5dump", "-A", dir.file("bay_wse.h5")}, dir.path());
-    EXPECT_NE(r.output.find("2.45678e+06"), std::string::npos) << r.output.substr(0, 3000);
-    EXPECT_NE(r.output.find("\"Hours\""), std::string::npos);
-    EXPECT_NE(r.output.find("nullvalue"), std::string::npos);
+    const auto r = xur::test::run_shell("h5dump -A -m %.2f bay_wse.h5", dir.path());
+    const std::string& out = r.output;
+    const auto at = out.find("GROUP \"Water_Elevation\"");
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::string dump = out.substr(at);
+    for (const char* expected : {"ATTRIBUTE \"Reftime\"", "2456783.50", "\"Hours\"", "\"m\"", "DATASET \"nullvalue\""}) {
+      EXPECT_NE(dump.find(expected), std::string::npos) << expected << "\n" << dump;
+    }
+  } else {
+    std::cout << "[ skipped ] h5dump is not installed\n";
   }
   const std::vector<std::string> expected = {
       " WRITING GLOBAL OUTPUT -   0.000 s", " WRITING GLOBAL OUTPUT - 15 min,   0.000 s",
@@ -98,8 +105,9 @@ check(int(np.asarray(f['Simulation/Current_Velocity'].attrs['LocalCoords']).rave
     EXPECT_TRUE(at != f.begin() && (at - 1)->empty());
   }
   EXPECT_EQ(banners(), 5);
-  EXPECT_TRUE(console_has({"", "Global Output", "  Simulation Label:             Simulation",
-                           "  Water Level File:             bay_wse.h5", "  Current Velocity File:        bay_vel.h5"}));
+  EXPECT_TRUE(console_has({"", "Global Output", "  Output Path:                  " + dir.path() + "/",
+                           "  Simulation Label:             Simulation", "  Water Level File:             bay_wse.h5",
+                           "  Current Velocity File:        bay_vel.h5"}));
 
   // A second cold start removes the old files: the datasets begin again.
   bay(basin, bay_cards);

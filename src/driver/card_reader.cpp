@@ -34,6 +34,7 @@
 #include "hydro/hydro_init.h"
 #include "hydro/hydro_print.h"
 #include "hydro/initial_fluxes.h"
+#include "hydro/output_services.h"
 #include "hydro/q3d_module.h"
 #include "hydro/hydro_checks.h"
 #include "hydro/wet_dry.h"
@@ -47,6 +48,7 @@
 #include "numerics/interpolation.h"
 #include "numerics/solver_settings.h"
 #include "output/out_cards.h"
+#include "output/out_files.h"
 #include "output/out_standin.h"
 #include "run/model_run.h"
 #include "sediment/setup/sed_cards.h"
@@ -172,6 +174,7 @@ void initialise_modules(model_run& run) {
   met_init(run);
   if (run.sediment.settings.calc_sed) sed_init(run);
   if (run.salinity_settings.calc_sal) sal_init(run);
+  hydro_output_services(run);
   out_files_init(run);
   if (run.output.settings.obs_cells_on) obs_files_init(run);
   if (run.output.settings.save_points_on) savept_init(run);

@@ -18,6 +18,7 @@
 #include "hydro/hydro_step.h"
 #include "input/hotstart.h"
 #include "output/out_standin.h"
+#include "output/out_step.h"
 #include "run/model_run.h"
 #include "run/prev_levels.h"
 #include "sediment/transport/sal_standin.h"

@@ -43,7 +43,7 @@ void append_step(model_run& run, const std::string& file, const std::string& dat
       diag_error(run.diag, "Could not create " + word + " dataset: " + dataset_path);
     }
     int s = 0;
-    nl_write_dataset_reftime(group, run.output.settings.reference_julian, s);
+    nl_write_dataset_reftime(group, run.output.reference_julian, s);
     hid_t props = -1, props_status = -1;
     nl_create_property_group(group, props, props_status);
     if (props_status >= 0) {

@@ -21,9 +21,6 @@ struct out_settings {
   std::string sol_file;          // one solution file (card files before 3.8, cell areas)
   std::string debug_file;        // datasets written after a solver failure
   int compression = 0;           // 0 or 1, for every new dataset
-  // The run's start date and time as a Julian date: the reference time of
-  // every result dataset. 0.0 while the run has no start date.
-  double reference_julian = 0.0;
 
   bool super_files_on = false;  // ASCII dataset files and their super file
   bool tecplot_on = false;      // Tecplot snapshot and history files

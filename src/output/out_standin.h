@@ -1,6 +1,7 @@
 #pragma once
 // Stand-in for the parts of output and statistics that have not landed:
-// no statistics cards, nothing written, no summary.
+// no statistics cards or files, no observation-cell or save-point set-up,
+// no debug datasets.
 
 #include <string>
 
@@ -11,13 +12,10 @@ class card_stream;
 
 void stat_default(model_run& run);
 bool stat_cards(model_run& run, card_stream& cards, const std::string& keyword);
-void out_files_init(model_run& run);
 void obs_files_init(model_run& run);
 void savept_init(model_run& run);
 void stat_init(model_run& run);
-void out_print(model_run& run);
 void stat_print(model_run& run);
-void out_step(model_run& run);
 void stat_write_flow(model_run& run);
 void stat_write_sed(model_run& run);
 void stat_write_sal(model_run& run);

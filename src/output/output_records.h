@@ -1,7 +1,10 @@
 #pragma once
 // The output module's records, as the run holds them.
 
+#include <functional>
+
 #include "frame/array.h"
+#include "frame/real.h"
 #include "output/obs_groups.h"
 #include "output/out_groups.h"
 #include "output/out_settings.h"
@@ -10,13 +13,31 @@
 
 namespace xur {
 
+struct model_run;
+
+// What the solution datasets need of the hydrodynamic core's routines. The
+// flow module sits above the output (its steps write the debug datasets),
+// so it hands these in at start-up (hydro_output_services).
+struct hydro_services {
+  // The volume imbalance of every active cell over the step, m^3.
+  std::function<void(model_run&, array1<real>&)> continuity_residual;
+  // Curvature of the streamlines from (u, v), the speed and the velocity gradients.
+  std::function<real(real, real, real, real, real, real, real)> streamline_curvature;
+  // Apparent roughness ratio from uelwc, the speed and the drag coefficient.
+  std::function<real(real, real, real)> wave_friction_factor;
+};
+
 struct output_records {
   out_settings settings;                                              // label, path, file names, switches
   array1<out_group> groups = array1<out_group>(out_group_count);      // group_wse .. group_fric
   array1<time_list> time_lists = array1<time_list>(time_list_count);  // lists 1 to 4
   array1<obs_group> obs_groups = array1<obs_group>(obs_group_count);  // obs_time_series .. obs_bed_composition
   savept_groups savept;                                               // save-point groups, label and points
-  double reference_julian = 0.0;  // the run's start as a Julian date: the reference time of result datasets
+  // The run's start date and time as a Julian date: the reference time of
+  // every result dataset. 0.0 while the run has no start date.
+  double reference_julian = 0.0;
+  bool tecplot_history_open = false;  // the Tecplot history file has been opened for this run
+  hydro_services hydro;               // set by the flow module before the time loop
 };
 
 }  // namespace xur

@@ -101,6 +101,7 @@ struct model_run {
   wave_grid_exchange wave_exchange;  // wave grid coordinates while the exchange is set up
   wave_on_flow waves;                // wave fields per flow cell
   roller_params roller;              // surface roller settings
+  roller_wave_fields roller_fields;  // roller dissipation and stress on the wave grid
 
   // sediment/setup
   sediment_records sediment;         // settings, size classes, bed and concentrations

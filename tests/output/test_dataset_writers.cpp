@@ -9,7 +9,7 @@
 #include "frame/diag.h"
 #include "h5_check.h"
 #include "output/dataset_writers.h"
-#include "output/out_standin.h"
+#include "output/out_files.h"
 #include "run/model_run.h"
 #include "support/captured_run.h"
 #include "support/hand_grid.h"
@@ -33,7 +33,7 @@ struct DatasetWriters : ::testing::Test, xur::test::captured_run {
       values(a) = 10.0f * static_cast<real>(a);
       other(a) = -static_cast<real>(a);
     }
-    run->output.settings.reference_julian = 2456783.5;
+    run->output.reference_julian = 2456783.5;
   }
   void skip_without_h5py() {
     if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
@@ -73,7 +73,7 @@ check(v['Values'][()].tolist() == [[[10, -1], [20, -2], [-999, -999], [30, -3], 
 TEST_F(DatasetWriters, ASecondCallAddsAStepAndChangesNoAttribute) {
   skip_without_h5py();
   write_scalar_dataset(*run, file, "Simulation/", "Level", values, "m", 1.0f, 1);
-  run->output.settings.reference_julian = 2400000.5;
+  run->output.reference_julian = 2400000.5;
   write_scalar_dataset(*run, file, "Simulation/", "Level", other, "ft", 2.0f, 1);
   write_scalar_dataset(*run, file, "Simulation/", "Level", other, "ft", 2.0f, 1);
   EXPECT_EQ(h5_check(dir, file, R"(
@@ -160,11 +160,11 @@ TEST_F(DatasetWriters, ReferenceJulianDateOfTheStart) {
   c.start_month = 5;
   c.start_day = 6;
   out_files_init(*run);
-  EXPECT_DOUBLE_EQ(run->output.settings.reference_julian, 2456783.5);
+  EXPECT_DOUBLE_EQ(run->output.reference_julian, 2456783.5);
   c.start_hour = 12;
   out_files_init(*run);
-  EXPECT_DOUBLE_EQ(run->output.settings.reference_julian, 2456784.0);
+  EXPECT_DOUBLE_EQ(run->output.reference_julian, 2456784.0);
   c = run_clock{};
   out_files_init(*run);
-  EXPECT_DOUBLE_EQ(run->output.settings.reference_julian, 0.0);
+  EXPECT_DOUBLE_EQ(run->output.reference_julian, 0.0);
 }

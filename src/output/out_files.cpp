@@ -1,0 +1,301 @@
+#include "output/out_files.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "datafile/model_side/nl_model_side.h"
+#include "frame/diag.h"
+#include "frame/fortran_format.h"
+#include "frame/text.h"
+#include "output/ascii_sets.h"
+#include "output/dataset_writers.h"
+#include "run/model_run.h"
+
+namespace xur {
+
+namespace {
+
+// Group names and the endings of their files, in group order.
+constexpr std::array<const char*, out_group_count> group_names = {
+    "WSE", "VEL", "EDDY", "SED", "MORPH", "SALT", "WAVE", "MET", "TRANS", "BEDCOMP", "SEDFRAC", "WAVEADV", "FRIC"};
+constexpr std::array<const char*, out_group_count> group_endings = {
+    "_wse.h5",  "_vel.h5",   "_visc.h5",    "_sed.h5",     "_morph.h5", "_salt.h5", "_wave.h5",
+    "_met.h5",  "_trans.h5", "_bedcomp.h5", "_sedfrac.h5", "_wave.h5",  "_fric.h5"};
+
+// The reference time: the start date as a Julian date of our era; without
+// a start date (year 0) the conversion fails and the reference is 0.0.
+double start_julian(const run_clock& c) {
+  double julian = 0.0;
+  int status = -1;
+  nl_calendar_to_julian(1, c.start_year, c.start_month, c.start_day, c.start_hour, c.start_minute, c.start_second,
+                        julian, status);
+  return status >= 0 ? julian : 0.0;
+}
+
+// One group takes over the whole state and the file of another.
+void take_over(out_group& to, const out_group& from) {
+  const std::string name = to.name;
+  to = from;
+  to.name = name;
+}
+
+// Removes an earlier output file of this run. Only a model data file is
+// ever removed: anything else of that name was not written by the model,
+// is kept, and stops the run.
+void remove_old_output(model_run& run, const std::string& file) {
+  const std::string name = trimmed(file);
+  if (name.empty() || !path_exists(name)) return;
+  hid_t fid = -1, status = -1;
+  nl_open_file(name, 1, fid, status);
+  if (status >= 0) {
+    int closed = 0;
+    nl_close_file(fid, closed);
+  }
+  std::error_code ec;
+  if (status < 0 || !std::filesystem::remove(name, ec) || ec) {
+    diag_error(run.diag, "Could not access output file ", name);
+  }
+}
+
+void switch_off_unavailable(model_run& run) {
+  out_settings& s = run.output.settings;
+  auto& groups = run.output.groups;
+  const bool sed_on = run.sediment.settings.calc_sed;
+  const bool sal_on = run.salinity_settings.calc_sal;
+
+  if (!run.hydro.predictor_corrector_on) {
+    s.pred_water_depth_output = false;
+    s.predicted_water_level_output = false;
+    s.pred_cur_vel_output = false;
+  }
+
+  if (!sed_on) {
+    for (int k : {group_sed, group_morph, group_bedcomp, group_sedfrac}) groups(k).list_number = 0;
+  } else if (run.sediment.settings.single_size) {
+    groups(group_bedcomp).list_number = 0;
+    groups(group_sedfrac).list_number = 0;
+  } else if (groups(group_bedcomp).list_number == 0) {
+    groups(group_bedcomp).list_number = groups(group_morph).list_number;
+    groups(group_bedcomp).file = groups(group_morph).file;
+  }
+
+  if (!sal_on) groups(group_salt).list_number = 0;
+  if (!sed_on && !sal_on) groups(group_trans).list_number = 0;
+
+  if (!run.control.wave_flag) {
+    groups(group_wave).list_number = 0;
+    groups(group_waveadv).list_number = 0;
+    for (bool out_settings::*sw :
+         {&out_settings::output_wave_details, &out_settings::wave_diss_output, &out_settings::wave_rad_output,
+          &out_settings::wave_frac_break_output, &out_settings::wave_dissip_coef_output,
+          &out_settings::wave_bot_orb_vel_output, &out_settings::wave_length_output,
+          &out_settings::wave_velocity_output, &out_settings::wave_velocity_magnitude_output,
+          &out_settings::roller_energy_output, &out_settings::roller_stress_output}) {
+      s.*sw = false;
+    }
+  } else {
+    if (s.output_wave_details) {
+      for (bool out_settings::*sw :
+           {&out_settings::wave_diss_output, &out_settings::wave_break_index_output, &out_settings::wave_rad_output,
+            &out_settings::wave_frac_break_output, &out_settings::wave_bot_orb_vel_output,
+            &out_settings::wave_length_output, &out_settings::roller_energy_output,
+            &out_settings::roller_stress_output}) {
+        s.*sw = true;
+      }
+    }
+    if (!run.roller.roller_on) {
+      s.roller_energy_output = false;
+      s.roller_stress_output = false;
+      s.roller_dissipation_output = false;
+    }
+    if (!run.hydro.wave_mass_flux_on) {
+      s.wave_velocity_output = false;
+      s.wave_velocity_magnitude_output = false;
+    }
+  }
+
+  const met_params& m = run.met;
+  if (!m.met_stations_on && !m.wind_curve_on && !m.wind_field_on) {
+    groups(group_met).list_number = 0;
+    s.wind_mag_output = false;
+    s.wind_stress_output = false;
+    s.wind_stress_mag_output = false;
+  }
+  if (!m.pres_curve_on && !run.met_pres.pres_field_on) {
+    s.atm_press_output = false;
+    s.atm_press_grad_output = false;
+  }
+
+  const bool residuals = run.clock.solution_scheme == 0 && run.diagnostics.debug_mode;
+  if (residuals) {
+    s.pressure_residuals_output = true;
+    s.velocity_residuals_output = true;
+  } else if (run.clock.solution_scheme > 0) {
+    s.pressure_residuals_output = false;
+    s.velocity_residuals_output = false;
+  }
+
+  const bool friction = s.mean_bed_shear_stress_output || s.normalized_bed_roughness_output ||
+                        s.normalized_apparent_roughness_output;
+  if (friction && groups(group_fric).list_number == 0) {
+    groups(group_fric).list_number = groups(group_vel).list_number;
+    groups(group_fric).file = groups(group_vel).file;
+  }
+}
+
+void activate_groups(model_run& run) {
+  auto& groups = run.output.groups;
+  const real now = run.clock.time_hours;
+  const std::string flow_dir = trimmed(run.files.flow_path);
+  for (int k = 1; k <= out_group_count; ++k) {
+    out_group& g = groups(k);
+    g.active = false;
+    g.index = 1;
+    g.times = array1<double>();
+    const int list = g.list_number;
+    if (list < 1 || list > time_list_count) continue;
+    const time_list& t = run.output.time_lists(list);
+    if (t.count() == 0) continue;
+    g.times = t.times;
+    g.active = true;
+    // Times more than 1e-4 h before now are past; the index stops one past
+    // the last time, where the group is never due again.
+    while (g.index <= g.count() && now > g.times(g.index) + 0.0001f) ++g.index;
+    if (split_path(g.file).directory.empty()) g.file = flow_dir + trimmed(g.file);
+  }
+}
+
+void inherit_groups(model_run& run) {
+  auto& groups = run.output.groups;
+  const out_settings& s = run.output.settings;
+  if (groups(group_trans).list_number > 0) {
+    if (run.sediment.settings.calc_sed && groups(group_sed).list_number == 0) {
+      take_over(groups(group_sed), groups(group_trans));
+    }
+    if (run.salinity_settings.calc_sal && groups(group_salt).list_number == 0) {
+      take_over(groups(group_salt), groups(group_trans));
+    }
+  }
+  if (groups(group_wave).list_number > 0 && groups(group_waveadv).list_number == 0 && s.output_wave_details &&
+      run.control.wave_flag) {
+    take_over(groups(group_waveadv), groups(group_wave));
+  }
+}
+
+// The file's name and extension without its folder.
+std::string name_ext(const std::string& file) {
+  const path_parts p = split_path(trimmed(file));
+  return p.extension.empty() ? trimmed(p.name) : trimmed(p.name) + "." + p.extension;
+}
+
+}  // namespace
+
+void out_files_init(model_run& run) {
+  output_records& out = run.output;
+  out_settings& s = out.settings;
+  auto& groups = out.groups;
+
+  out.reference_julian = start_julian(run.clock);
+
+  const std::string prefix = trimmed(s.out_path) + trimmed(run.files.project_name);
+  s.tecplot_his_file = prefix + "_tecplot.his";
+  s.tecplot_file = prefix + "_tecplot.dat";
+  s.sol_file = prefix + "_sol.h5";
+  s.debug_file = prefix + "_diag.h5";
+  const bool one_file = run.version.input_version < 3.8f;
+  for (int k = 1; k <= out_group_count; ++k) {
+    groups(k).file = one_file ? s.sol_file : prefix + group_endings[k - 1];
+    groups(k).name = group_names[k - 1];
+    groups(k).active = false;
+    groups(k).index = 1;
+  }
+
+  switch_off_unavailable(run);
+  activate_groups(run);
+  inherit_groups(run);
+
+  if (!run.hydro.wave_mass_flux_on) {
+    s.total_vel_output = false;
+    s.total_vel_mag_output = false;
+    s.wave_velocity_output = false;
+    s.wave_velocity_magnitude_output = false;
+  }
+  if (!s.total_vel_output) s.total_vel_mag_output = false;
+
+  if (run.hotstart.cold_start) {
+    remove_old_output(run, s.sol_file);
+    for (int k = 1; k <= out_group_count; ++k) {
+      if (groups(k).active) remove_old_output(run, groups(k).file);
+    }
+  }
+  remove_old_output(run, s.debug_file);
+
+  const std::string flow_prefix = trimmed(run.files.flow_path) + trimmed(run.files.project_name);
+  if (s.super_files_on) {
+    write_super_file(run, flow_prefix);
+    write_scatter_file(run, flow_prefix, trimmed(run.files.project_name));
+  }
+  if (s.cell_area_output) {
+    if (s.super_files_on) write_ascii_scalar_dataset(run, flow_prefix, "area", "area", run.geometry.areap);
+    write_scalar_dataset(run, s.sol_file, trimmed(s.sim_label) + "/", "Cell_Area", run.geometry.areap, "m^2",
+                         run.clock.time_hours, 1);
+  }
+}
+
+void out_print(model_run& run) {
+  const output_records& out = run.output;
+  const out_settings& s = out.settings;
+  const auto& g = out.groups;
+  message_lines lines{"", "Global Output"};
+  auto add = [&lines](const char* label, const std::string& value) { lines.push_back(label + std::string(" ") + trimmed(value)); };
+  if (!trimmed(s.out_path).empty()) add("  Output Path:                 ", s.out_path);
+  add("  Simulation Label:            ", s.sim_label);
+  add("  Water Level File:            ", name_ext(g(group_wse).file));
+  add("  Current Velocity File:       ", name_ext(g(group_vel).file));
+  if (g(group_eddy).active) add("  Eddy Viscosity File:         ", name_ext(g(group_eddy).file));
+  const bool sed_on = run.sediment.settings.calc_sed;
+  if (sed_on || run.salinity_settings.calc_sal) add("  Transport File:              ", name_ext(g(group_trans).file));
+  if (sed_on) add("  Morphology Change File:      ", name_ext(g(group_morph).file));
+  if (g(group_wave).active) add("  Wave File:                   ", name_ext(g(group_wave).file));
+  if (g(group_met).active) add("  Meteorological File:         ", name_ext(g(group_met).file));
+  if (g(group_bedcomp).active) add("  Bed Composition File:        ", name_ext(g(group_bedcomp).file));
+  if (g(group_fric).active) add("  Bed Friction/Roughness File: ", name_ext(g(group_fric).file));
+  if (s.tecplot_on) add("  Tecplot Snapshot File:       ", s.tecplot_file);
+  if (run.diagnostics.debug_mode) add("  Diagnostic File:             ", s.debug_file);
+
+  if (s.obs_cells_on) {
+    lines.push_back("Observation Cells:              ON");
+    constexpr std::array<const char*, obs_group_count> obs_labels = {
+        "  Time series increment:     ", "  Flow rate increment:       ", "  Transport increment:       ",
+        "  Bed increment:             "};
+    for (int k = 1; k <= obs_group_count; ++k) {
+      const obs_group& o = out.obs_groups(k);
+      if (o.on) lines.push_back(obs_labels[k - 1] + ff::F(o.increment, 8, 2) + " sec");
+    }
+  }
+  if (s.save_points_on) {
+    lines.push_back("Save Points:                    ON");
+    for (int k = 1; k <= out.savept.group.size(); ++k) {
+      const savept_group& sg = out.savept.group(k);
+      if (!sg.on) continue;
+      lines.push_back("  Group:                        " + trimmed(sg.name));
+      lines.push_back("  Number of variables:          " + ff::I(sg.variables.size(), 2));
+      for (int v = 1; v <= sg.variables.size(); ++v) {
+        lines.push_back("    Variable:                   " + trimmed(sg.variables(v).name));
+        lines.push_back("      File:                     " + trimmed(sg.variables(v).file));
+        lines.push_back("      Units:                    " + trimmed(sg.variables(v).units));
+      }
+      lines.push_back("  Number of Points:            " + ff::I(static_cast<long long>(sg.points.size()), 4));
+      for (const savept_location& p : sg.points) {
+        lines.push_back("  Point ID:                    " + trimmed(p.name));
+        lines.push_back("    Cell:                     " + ff::I(p.cell, 7));
+        lines.push_back("    Coordinates:              " + ff::F(p.x, 12, 3) + ff::F(p.y, 12, 3) + " m");
+      }
+    }
+  }
+  diag_write_block(run.diag, lines);
+}
+
+}  // namespace xur

@@ -1,0 +1,283 @@
+// The file set-up of the solution files and the "Global Output" summary:
+// names, groups and their times, what absent modules switch off, the run's
+// own old output, and the cell areas checked with h5py.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "datafile/model_side/nl_model_side.h"
+#include "frame/diag.h"
+#include "h5_check.h"
+#include "output/out_files.h"
+#include "output/out_step.h"
+#include "run/model_run.h"
+#include "support/captured_run.h"
+#include "support/hand_grid.h"
+
+using namespace xur;
+using xur::test::h5_check;
+
+namespace {
+
+// A run of project "bay" in the scratch folder, on the hand grid, with
+// time list 1 = 0, 1, ..., 24 h.
+struct OutFiles : ::testing::Test, xur::test::captured_run {
+  OutFiles() : captured_run("outfiles") {
+    xur::test::fill_hand_grid(run->grid, run->geometry);
+    grid_geometry& g = run->geometry;
+    run->flow.iwet = array1<int>(g.ncellsD, 1);
+    g.areap = array1<real>(g.ncellsD, 0.0f);
+    for (int i = 1; i <= g.ncellsD; ++i) g.areap(i) = g.dx(i) * g.dy(i);
+    run->files.flow_path = dir.path() + "/";
+    run->files.project_name = "bay";
+    run->output.settings.out_path = run->files.flow_path;
+    run->version.input_version = 3.8f;
+    time_list& t = run->output.time_lists(1);
+    t.times = array1<double>(25);
+    for (int k = 1; k <= 25; ++k) t.times(k) = k - 1;
+  }
+  out_group& group(int k) { return run->output.groups(k); }
+  std::string base(int k) { return group(k).file.substr(group(k).file.rfind('/') + 1); }
+  // Makes an empty model data file.
+  void model_file(const std::string& name) {
+    hid_t fid = -1, status = -1;
+    nl_create_file(dir.file(name), 1, fid, status);
+    ASSERT_GE(status, 0);
+    int closed = 0;
+    nl_close_file(fid, closed);
+  }
+};
+
+}  // namespace
+
+TEST_F(OutFiles, FileNamesFromThePathAndTheProject) {
+  struct name_case {
+    const char* what;
+    std::string out_path;
+    real version;
+    const char* wse;
+    const char* vel;
+  };
+  const std::string d = dir.path() + "/";
+  for (const name_case& c : {name_case{"own files", d + "out/", 3.8f, "out/bay_wse.h5", "out/bay_vel.h5"},
+                             name_case{"glued to the path", d + "out", 4.0f, "outbay_wse.h5", "outbay_vel.h5"},
+                             name_case{"old card file", d + "out/", 3.7f, "out/bay_sol.h5", "out/bay_sol.h5"},
+                             name_case{"no version card", d + "out/", 0.0f, "out/bay_sol.h5", "out/bay_sol.h5"}}) {
+    SCOPED_TRACE(c.what);
+    run->output.settings.out_path = c.out_path;
+    run->version.input_version = c.version;
+    group(group_wse).list_number = 1;
+    out_files_init(*run);
+    EXPECT_EQ(group(group_wse).file, d + c.wse);
+    EXPECT_EQ(group(group_vel).file, d + c.vel);
+    EXPECT_EQ(run->output.settings.tecplot_file, c.out_path + "bay_tecplot.dat");
+    EXPECT_EQ(run->output.settings.debug_file, c.out_path + "bay_diag.h5");
+    EXPECT_TRUE(group(group_wse).active);
+    EXPECT_FALSE(group(group_vel).active);
+    EXPECT_EQ(group(group_fric).name, "FRIC");
+  }
+}
+
+// A group starts at the first list time not more than 1e-4 h before now;
+// a list wholly in the past is never due.
+TEST_F(OutFiles, GroupsStartAtTheCurrentTime) {
+  group(group_wse).list_number = 1;
+  run->clock.time_hours = 10.0f;
+  out_files_init(*run);
+  EXPECT_EQ(group(group_wse).index, 11);
+  EXPECT_EQ(group(group_wse).count(), 25);
+  run->clock.time_hours = 30.0f;
+  out_files_init(*run);
+  EXPECT_EQ(group(group_wse).index, 26);
+  run->clock.dt = 60.0f;
+  EXPECT_FALSE(out_time_due(*run, group_wse));
+}
+
+TEST_F(OutFiles, GroupRulesFollowTheModulesOfTheRun) {
+  struct rule_case {
+    const char* what;
+    void (*setup)(model_run&);
+    void (*check)(model_run&);
+  };
+  const rule_case cases[] = {
+      {"TRANS lends its times to SED and SALT",
+       [](model_run& r) {
+         r.sediment.settings.calc_sed = true;
+         r.salinity_settings.calc_sal = true;
+         r.output.groups(group_trans).list_number = 1;
+       },
+       [](model_run& r) {
+         for (int k : {group_sed, group_salt}) {
+           EXPECT_TRUE(r.output.groups(k).active);
+           EXPECT_EQ(r.output.groups(k).list_number, 1);
+           EXPECT_EQ(r.output.groups(k).file, r.files.flow_path + "bay_trans.h5");
+         }
+       }},
+      {"several sizes: BEDCOMP follows MORPH",
+       [](model_run& r) {
+         r.sediment.settings.calc_sed = true;
+         r.sediment.settings.single_size = false;
+         r.output.groups(group_morph).list_number = 1;
+       },
+       [](model_run& r) {
+         EXPECT_TRUE(r.output.groups(group_bedcomp).active);
+         EXPECT_EQ(r.output.groups(group_bedcomp).file, r.files.flow_path + "bay_morph.h5");
+       }},
+      {"one size: no BEDCOMP, no SEDFRAC",
+       [](model_run& r) {
+         r.sediment.settings.calc_sed = true;
+         r.output.groups(group_bedcomp).list_number = 1;
+         r.output.groups(group_sedfrac).list_number = 1;
+       },
+       [](model_run& r) {
+         EXPECT_FALSE(r.output.groups(group_bedcomp).active);
+         EXPECT_FALSE(r.output.groups(group_sedfrac).active);
+       }},
+      {"bed stress without a FRIC list goes with VEL",
+       [](model_run& r) {
+         r.output.settings.mean_bed_shear_stress_output = true;
+         r.output.groups(group_vel).list_number = 1;
+       },
+       [](model_run& r) {
+         EXPECT_TRUE(r.output.groups(group_fric).active);
+         EXPECT_EQ(r.output.groups(group_fric).file, r.files.flow_path + "bay_vel.h5");
+       }},
+      {"no waves, no sediment, no salinity, no wind",
+       [](model_run& r) {
+         for (int k = 1; k <= out_group_count; ++k) r.output.groups(k).list_number = 1;
+         out_settings& s = r.output.settings;
+         s.output_wave_details = s.wave_rad_output = s.roller_energy_output = s.wind_mag_output = true;
+         s.atm_press_output = s.total_vel_output = s.total_vel_mag_output = true;
+       },
+       [](model_run& r) {
+         for (int k : {group_sed, group_morph, group_salt, group_wave, group_met, group_trans, group_bedcomp,
+                       group_sedfrac, group_waveadv}) {
+           EXPECT_FALSE(r.output.groups(k).active) << r.output.groups(k).name;
+         }
+         for (int k : {group_wse, group_vel, group_eddy, group_fric}) EXPECT_TRUE(r.output.groups(k).active);
+         const out_settings& s = r.output.settings;
+         EXPECT_FALSE(s.output_wave_details || s.wave_rad_output || s.roller_energy_output || s.wind_mag_output ||
+                      s.atm_press_output || s.total_vel_output || s.total_vel_mag_output);
+       }},
+      {"waves with details: WAVEADV follows WAVE; no roller, no mass flux",
+       [](model_run& r) {
+         r.control.wave_flag = true;
+         r.output.groups(group_wave).list_number = 1;
+         r.output.settings.output_wave_details = true;
+         r.output.settings.wave_velocity_output = true;
+       },
+       [](model_run& r) {
+         EXPECT_TRUE(r.output.groups(group_waveadv).active);
+         EXPECT_EQ(r.output.groups(group_waveadv).file, r.files.flow_path + "bay_wave.h5");
+         const out_settings& s = r.output.settings;
+         EXPECT_TRUE(s.wave_diss_output && s.wave_break_index_output && s.wave_rad_output && s.wave_length_output);
+         EXPECT_FALSE(s.roller_energy_output || s.roller_stress_output || s.wave_velocity_output);
+       }},
+      {"explicit scheme: no residuals",
+       [](model_run& r) {
+         r.clock.solution_scheme = 1;
+         r.diagnostics.debug_mode = true;
+         r.output.settings.pressure_residuals_output = r.output.settings.velocity_residuals_output = true;
+       },
+       [](model_run& r) {
+         EXPECT_FALSE(r.output.settings.pressure_residuals_output || r.output.settings.velocity_residuals_output);
+       }},
+      {"implicit scheme in debug mode: residuals",
+       [](model_run& r) { r.diagnostics.debug_mode = true; },
+       [](model_run& r) {
+         EXPECT_TRUE(r.output.settings.pressure_residuals_output && r.output.settings.velocity_residuals_output);
+       }},
+  };
+  for (const rule_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    xur::test::fill_hand_grid(run->grid, run->geometry);
+    run->files.flow_path = dir.path() + "/";
+    run->files.project_name = "bay";
+    run->output.settings.out_path = run->files.flow_path;
+    run->version.input_version = 3.8f;
+    run->output.time_lists(1).times = array1<double>(1, 0.0);
+    c.setup(*run);
+    out_files_init(*run);
+    c.check(*run);
+  }
+}
+
+// A cold start removes the run's own earlier output and keeps anything
+// else of that name, stopping the run; a hot start keeps the files.
+TEST_F(OutFiles, ColdStartRemovesOnlyTheRunsOwnOutput) {
+  group(group_wse).list_number = 1;
+  model_file("bay_wse.h5");
+  model_file("bay_sol.h5");
+  model_file("bay_diag.h5");
+  run->hotstart.cold_start = false;
+  out_files_init(*run);
+  EXPECT_TRUE(xur::test::file_exists(dir.file("bay_wse.h5")));
+  EXPECT_FALSE(xur::test::file_exists(dir.file("bay_diag.h5")));
+  run->hotstart.cold_start = true;
+  out_files_init(*run);
+  EXPECT_FALSE(xur::test::file_exists(dir.file("bay_wse.h5")));
+  EXPECT_FALSE(xur::test::file_exists(dir.file("bay_sol.h5")));
+
+  const std::string notes = "field notes\n";
+  dir.write("bay_wse.h5", notes);
+  EXPECT_THROW(out_files_init(*run), fatal_stop);
+  EXPECT_TRUE(console_has({"ERROR: Could not access output file", dir.file("bay_wse.h5")})) << console.out.str();
+  EXPECT_EQ(xur::test::read_file(dir.file("bay_wse.h5")), notes);
+}
+
+// The cell areas go into the solution file, even with files per group.
+TEST_F(OutFiles, CellAreasInTheSolutionFile) {
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  run->output.settings.cell_area_output = true;
+  run->clock.start_year = 2014;
+  run->clock.start_month = 5;
+  run->clock.start_day = 6;
+  out_files_init(*run);
+  EXPECT_EQ(h5_check(dir, dir.file("bay_sol.h5"), R"(
+check(list(f['Simulation'].keys()) == ['Cell_Area'], 'only the areas')
+g = f['Simulation/Cell_Area']
+check(attr(g, 'DatasetUnits') == 'm^2', 'units')
+check(float(np.asarray(g.attrs['Reftime']).ravel()[0]) == 2456783.5, 'reftime')
+check(g['Values'][()].tolist() == [[40, 80, -999, 60, 120, 30]], 'areas')
+)"), "done\n");
+  EXPECT_FALSE(xur::test::file_exists(dir.file("bay_wse.h5")));
+}
+
+TEST_F(OutFiles, SummaryBlock) {
+  struct summary_case {
+    const char* what;
+    std::string out_path;
+    real version;
+    std::vector<std::string> expected;
+  };
+  const std::string d = dir.path() + "/";
+  const summary_case cases[] = {
+      {"own files, no path", "", 3.8f,
+       {"", "Global Output", "  Simulation Label:             Simulation", "  Water Level File:             bay_wse.h5",
+        "  Current Velocity File:        bay_vel.h5", "  Eddy Viscosity File:          bay_visc.h5"}},
+      {"old card file with a path", d, 3.7f,
+       {"", "Global Output", "  Output Path:                  " + d, "  Simulation Label:             Simulation",
+        "  Water Level File:             bay_sol.h5", "  Current Velocity File:        bay_sol.h5",
+        "  Eddy Viscosity File:          bay_sol.h5"}},
+  };
+  for (const summary_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    run->files.flow_path = d;
+    run->files.project_name = "bay";
+    run->output.settings.out_path = c.out_path;
+    run->version.input_version = c.version;
+    run->output.time_lists(1).times = array1<double>(1, 0.0);
+    group(group_eddy).list_number = 1;
+    out_files_init(*run);
+    out_print(*run);
+    EXPECT_EQ(lines(), c.expected);
+    EXPECT_TRUE(console_has(c.expected));
+    std::vector<std::string> in_file = file();
+    ASSERT_GE(in_file.size(), c.expected.size());
+    EXPECT_EQ(std::vector<std::string>(in_file.end() - c.expected.size(), in_file.end()), c.expected);
+  }
+}

@@ -93,6 +93,7 @@ real mean_unit_flow(const model_run& run, int i, int j, int ip, int jp) {
   const wave_pass& p = w.pass;
   const wave_results& r = w.results;
   const int icur = w.options.icur;
+  if (p.depth_oriented.size1() < ip || p.depth_oriented.size2() < jp) return 0.0f;
   if (p.depth_oriented(ip, jp) <= 0.001f || !(icur != 0 || listed(run, i, j))) return 0.0f;
   const double g = w.consts.g;
   double sum = 0.0;
@@ -120,14 +121,13 @@ void write_point_outputs(model_run& run) {
   wave_model& w = run.wave;
   if (w.orientation != 0) return;
   const int ni = w.grid.ni, nj = w.grid.nj;
-  if (ni < 1 || nj < 1) return;
-  array1<double> xc, yc;
-  centres(w.pass.dx_oriented, ni, xc);
-  centres(w.pass.dy_oriented, nj, yc);
-
+  if (ni < 1 || nj < 1 || w.pass.dx_oriented.size() < ni || w.pass.dy_oriented.size() < nj) return;
   point_grid pg;
   if (!file_exists(point_grid_file) || !read_point_grid(pg)) return;
   if (w.pass.view_pass == 1) return;
+  array1<double> xc, yc;
+  centres(w.pass.dx_oriented, ni, xc);
+  centres(w.pass.dy_oriented, nj, yc);
   std::ofstream& u = w.units.wave_pts;
   if (!u.is_open()) u.open(point_file, std::ios::out | std::ios::trunc);
   if (!u.is_open()) return;

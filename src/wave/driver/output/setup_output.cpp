@@ -205,10 +205,12 @@ void write_level_field(model_run& run) {
   const int nip = w.grid.ni, njp = w.grid.nj;
   fit(w.results.level_field, nip, njp);
   const real wl = w.options.irunup == 2 ? 0.0f : w.spectrum.rec_wl;
+  const array2<real>& eta = w.input_fields.eta_field;
+  if (eta.size1() < nip || eta.size2() < njp) return;  // no level field is set up
   if (w.options.irs < 2) {
     for (int jp = 1; jp <= njp; ++jp) {
       for (int ip = 1; ip <= nip; ++ip) {
-        w.results.level_field(ip, jp) = w.input_fields.eta_field(ip, jp) + wl + 0.5f * w.results.Height(ip, jp);
+        w.results.level_field(ip, jp) = eta(ip, jp) + wl + 0.5f * w.results.Height(ip, jp);
       }
     }
     return;

@@ -23,7 +23,8 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The example runs in $(BUILD)/run, made anew; its grid file is made there
-# from its grid.args (the same script runs every example as a test).
+# from its grid.args, or a wave-only example's depth and spectrum files from
+# its case.args (the same script runs every example as a test).
 run: build
 	./scripts/run_example.sh examples/$(EXAMPLE) $(BUILD) $(BUILD)/run
 

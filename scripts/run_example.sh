@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Runs one folder of examples/ as a modeller would: copies it into a fresh
 # run folder, makes its grid there from grid.args (when it has one) with the
-# fixture tool, and runs xur on its card file with no console input.
-# Succeeds when the program exits with status 0 after "  END OF SIMULATION"
-# and the card reader knew every card of the example.
+# fixture tool, and runs xur on its card file with no console input. A
+# wave-only example has a .sim file instead of a card file; its depth and
+# spectrum files are made from case.args by make_wave_case.
+# Succeeds when the program exits with status 0 after "  END OF SIMULATION",
+# the card reader knew every card of the example, and every file that
+# outputs.txt names (when there is one) was written.
 #
 # Usage: run_example.sh <example folder> <build folder> <run folder>
 # The run folder is removed and made anew; the example folder is only read.
@@ -18,9 +21,16 @@ build=$(cd "$2" && pwd)
 run=$3
 name=$(basename "$example")
 
+shopt -s nullglob
 cards=("$example"/*.xrcards)
-if [ ${#cards[@]} -ne 1 ] || [ ! -f "${cards[0]}" ]; then
-  echo "$name: an example holds exactly one .xrcards file" >&2
+sims=("$example"/*.sim)
+shopt -u nullglob
+if [ ${#cards[@]} -eq 1 ]; then
+  input=$(basename "${cards[0]}")
+elif [ ${#cards[@]} -eq 0 ] && [ ${#sims[@]} -eq 1 ]; then
+  input=$(basename "${sims[0]}")
+else
+  echo "$name: an example holds exactly one .xrcards file, or no card file and one .sim file" >&2
   exit 2
 fi
 
@@ -35,8 +45,13 @@ if [ -f grid.args ]; then
   "$build"/tools/make_cartesian_grid/make_cartesian_grid "${words[@]}"
 fi
 
+if [ -f case.args ]; then
+  read -r -d '' -a words < case.args || true
+  "$build"/tools/make_wave_case/make_wave_case "${words[@]}"
+fi
+
 status=0
-"$build"/apps/xur "$(basename "${cards[0]}")" </dev/null | tee console.txt || status=${PIPESTATUS[0]}
+"$build"/apps/xur "$input" </dev/null | tee console.txt || status=${PIPESTATUS[0]}
 if [ "$status" -ne 0 ]; then
   echo "$name: xur exited with status $status" >&2
   exit 1
@@ -49,4 +64,12 @@ fi
 if grep -E '^[^ ]+ not found$' console.txt >&2; then
   echo "$name: the example has cards that the model does not read" >&2
   exit 1
+fi
+if [ -f outputs.txt ]; then
+  while read -r out; do
+    if [ -n "$out" ] && [ ! -s "$out" ]; then
+      echo "$name: the run did not write $out" >&2
+      exit 1
+    fi
+  done < outputs.txt
 fi

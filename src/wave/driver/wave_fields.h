@@ -66,6 +66,11 @@ struct wave_results {
   array2<real> back_dir;      // degrees (backward reflection) or radians (first view) [alt_dir]
   array2<real> view1_period;  // s, first view [alt_period]
   wave_partitions pass_accum;  // swell and sea (iwet < 0)
+
+  // m, water level raised by half the wave height, with the run-up rules
+  // when the set-up is computed (irs >= 2); per pass cell, made by the
+  // output pass.
+  array2<real> level_field;
 };
 
 }  // namespace xur

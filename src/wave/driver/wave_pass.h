@@ -92,6 +92,14 @@ struct wave_pass {
   bool block_found = false;
   std::vector<int> block_rows;
 
+  // Several spectra per record: each point's energy relative to the mean
+  // and its mean direction less the mean of all, in bins, 1..points.
+  array1<real> pt_energy;
+  array1<real> pt_dir_offset;
+
+  // Scratch of the output pass: the depth file read again, per input cell.
+  array2<real> raw_depth;
+
   // Scratch of the record readers, kept so that no record allocates.
   array1<real> densities = array1<real>(wave_max_freqs * wave_max_bins);  // one density block as read
   array1<real> step_depth;  // m, depths of a water-level record's time step by input cell, until committed

@@ -34,6 +34,7 @@ struct wave_units {
   std::ofstream setup_wav;   // 98: setup.wav
   std::ofstream wav_spc;     // 30: wav.spc
   std::ofstream nst_dat;     // 14: nst.dat
+  std::ofstream wave_pts;    // 25: wave.pts, opened at its first use
 };
 
 }  // namespace xur

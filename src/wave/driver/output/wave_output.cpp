@@ -298,6 +298,10 @@ std::string wave_record_label(const model_run& run) {
   return ff::I(h / 10, 7) + ff::I((h % 10) * 100000 + l, 6);
 }
 
+std::string wave_wide_label(const model_run& run) {
+  return run.wave.stamp_high < 1 ? ff::X(5) + wave_record_label(run) : wave_record_label(run);
+}
+
 void turn_vector_back(int corner, float ax, float ay, float& bx, float& by) {
   switch (corner) {
     case 1:

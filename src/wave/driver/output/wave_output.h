@@ -29,6 +29,9 @@ void write_wave_output(model_run& run);
 // digits in I8,I5 (an index above 9999) or I7,I6.
 std::string wave_record_label(const model_run& run);
 
+// The same label in 13 characters: the index form after five blanks.
+std::string wave_wide_label(const model_run& run);
+
 // A pass-grid vector turned back to the grid's own axes for corner k.
 void turn_vector_back(int corner, float ax, float ay, float& bx, float& by);
 

@@ -23,6 +23,9 @@ void write_level_field(model_run& run);
 void write_setup_label(model_run& run);
 void write_setup_row(model_run& run, int block, int row);
 
+// The spectrum of observation cell k (1..kout) to spec.out.
+void write_observation_spectrum(model_run& run, int k);
+
 // Per observation cell: the spectrum to spec.out and the selhts.out line.
 void write_observation_outputs(model_run& run);
 

@@ -14,6 +14,7 @@
 #include "frame/free_format.h"
 #include "frame/text.h"
 #include "run/model_run.h"
+#include "wave/driver/output/field_lines.h"
 #include "wave/driver/output/wave_output.h"
 #include "wave/driver/output/wave_output_steps.h"
 #include "wave/driver/spectrum/grid_orientation.h"
@@ -25,19 +26,6 @@ namespace {
 
 constexpr const char* exchange_file = "setup.dat";
 constexpr real deepest_bed = -20.0f;  // m: land higher than this counts as this high
-
-void put_line(std::ofstream& unit, const std::string& line) { unit << rtrim(line) << '\n'; }
-
-void put_fixed(std::ofstream& unit, const std::vector<real>& row, int width, int decimals) {
-  std::string line;
-  for (std::size_t n = 0; n < row.size(); ++n) {
-    line += ff::F(row[n], width, decimals);
-    if ((n + 1) % 16 == 0 || n + 1 == row.size()) {
-      put_line(unit, line);
-      line.clear();
-    }
-  }
-}
 
 void fit(array2<real>& f, int ni, int nj) {
   if (f.size1() != ni || f.size2() != nj) {

@@ -8,6 +8,7 @@
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "run/model_run.h"
+#include "wave/driver/output/field_lines.h"
 #include "wave/driver/output/wave_output_steps.h"
 #include "wave/driver/spectrum/grid_orientation.h"
 
@@ -135,8 +136,6 @@ void turn_directions_back(model_run& run) {
   }
 }
 
-void put_line(std::ofstream& unit, const std::string& line) { unit << rtrim(line) << '\n'; }
-
 // Walks grid row j (input order) of a pass-grid field into `row`.
 template <class T, class V>
 void gather_row(const wave_model& w, const grid_sizes& g, const array2<T>& f, int j, std::vector<V>& row) {
@@ -144,18 +143,6 @@ void gather_row(const wave_model& w, const grid_sizes& g, const array2<T>& f, in
   for (int i = 1; i <= g.ni; ++i) {
     const pass_cell c = input_to_pass(w.orientation, g.ni, g.nj, i, j);
     row[static_cast<std::size_t>(i - 1)] = static_cast<V>(f(c.i, c.j));
-  }
-}
-
-// One record of values in Fw.d, 16 to a line.
-void put_fixed(std::ofstream& unit, const std::vector<real>& row, int width, int decimals) {
-  std::string line;
-  for (std::size_t n = 0; n < row.size(); ++n) {
-    line += ff::F(row[n], width, decimals);
-    if ((n + 1) % 16 == 0 || n + 1 == row.size()) {
-      put_line(unit, line);
-      line.clear();
-    }
   }
 }
 

@@ -18,7 +18,7 @@
 #include "hydro/q3d_settings.h"
 #include "hydro/streamline_curvature.h"
 #include "hydro/vertical_profiles.h"
-#include "met/met_forcing.h"
+#include "met/wind_laws.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -181,7 +181,7 @@ stream_inputs streamwise_inputs(const model_run& run, int i, const cell_state& c
   const real wy = m.wind_field_on ? run.met_cells.windy(i) : m.curve_windy;
   s.wrx = wx - c.du;
   s.wry = wy - c.dv;
-  s.zs = wind_roughness_ratio(s.wrx, s.wry);
+  s.zs = wind_roughness_ratio(s.wrx, s.wry, run.met.drag_coef_factor);
   s.zb = apparent_roughness_ratio(run.friction.uelwc(i), f.uv(i), run.friction.cfrict(i));
   s.kappa = kappa_in;
   if (run.quasi3d.transverse_profile > 0) {

@@ -17,8 +17,4 @@ void met_field_update(model_run& run);
 void met_station_update(model_run& run);
 void wind_drag_update(model_run& run);
 
-// Roughness ratio exp(1 - 0.4 / sqrt(Cd)) of the wind (wx, wy) (m/s), Cd
-// the drag coefficient of the wind law.
-real wind_roughness_ratio(real wx, real wy);
-
 }  // namespace xur

@@ -15,7 +15,7 @@
 #include "hydro/q3d_module.h"
 #include "hydro/q3d_settings.h"
 #include "hydro/vertical_profiles.h"
-#include "met/met_forcing.h"
+#include "met/wind_laws.h"
 #include "run/model_run.h"
 #include "support/captured_run.h"
 #include "support/diag_capture.h"

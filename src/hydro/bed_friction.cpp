@@ -13,14 +13,6 @@ namespace {
 constexpr real kappa = 0.4f;
 constexpr real two_pi = 6.2831855f;
 constexpr real third = 0.3333f;      // the exponent of the Manning conversions
-constexpr real min_ratio = 7.389056f;  // e^2: the smallest h/z0 of the log laws
-
-// h/z0 raised to the bound; a NaN ratio (h = 0) is bounded as well.
-real bound_ratio(real ratio, bool* bounded) {
-  const bool act = !(ratio >= min_ratio);
-  if (bounded) *bounded = act;
-  return act ? min_ratio : ratio;
-}
 
 void warn_bound_once(model_run& run, bool bounded) {
   if (!bounded || run.friction.drag_bound_warned) return;
@@ -35,23 +27,11 @@ real excursion(real uw, real t) { return t * uw / two_pi; }
 
 // ---- Conversions -------------------------------------------------------------
 
-real drag_coefficient_log(real h, real z0, bool* bounded) {
-  const real ratio = bound_ratio(h / std::min(std::max(z0, 1.0e-6f), h), bounded);
-  const real r = kappa / std::log(ratio);
-  return r * r;
-}
-
 real drag_coefficient_log(model_run& run, real h, real z0) {
   bool bounded = false;
   const real cd = drag_coefficient_log(h, z0, &bounded);
   warn_bound_once(run, bounded);
   return cd;
-}
-
-real drag_coefficient_log_b(real z0, real h, bool* bounded) {
-  const real ratio = bound_ratio(h / std::min(z0, h), bounded);
-  const real r = kappa / (std::log(ratio) - 1.0f);
-  return r * r;
 }
 
 real drag_coefficient_log_b(model_run& run, real z0, real h) {

@@ -3,8 +3,7 @@
 // n and a roughness length, and wave-boundary-layer and bed-form helpers.
 // The bed shear stress under waves and currents is in wave_current_stress.h.
 //
-//   log law               CD = (kappa / ln(h / z0))^2                  (drag_coefficient_log)
-//   depth-averaged log    CD = (kappa / (ln(h / z0) - 1))^2            (drag_coefficient_log_b)
+//   log laws              numerics/drag_laws.h; here with a warning
 //   Manning               CD = g n^2 / h^(1/3), h capped at h_cap      (drag_from_manning)
 //   Swart (1974)          fw = exp(5.213 (30 z0 / A)^0.194 - 5.977), at most 0.3,
 //                         A = uw t / (2 pi) the orbital excursion     (wave_fw_swart)
@@ -14,6 +13,7 @@
 // orbital velocity amplitude, t wave period (s), nu kinematic viscosity.
 
 #include "frame/real.h"
+#include "numerics/drag_laws.h"
 
 namespace xur {
 
@@ -21,15 +21,8 @@ struct model_run;
 struct hydro_params;
 
 // ---- Conversions -------------------------------------------------------------
-// The log laws have no finite value once the roughness reaches the depth.
-// They are evaluated with h/z0 raised to at least e^2 (CD at most 0.04 and
-// 0.16); *bounded, when given, tells whether the bound acted. The overloads
-// taking the run also warn once per run when it acts.
-
-real drag_coefficient_log(real h, real z0, bool* bounded = nullptr);
+// The log laws, warning once per run when their bound on h/z0 acts.
 real drag_coefficient_log(model_run& run, real h, real z0);
-// Depth-averaged log law.
-real drag_coefficient_log_b(real z0, real h, bool* bounded = nullptr);
 real drag_coefficient_log_b(model_run& run, real z0, real h);
 // Inverse of drag_coefficient_log_b, at least 1e-6.
 real roughness_from_drag(real cd, real h);

@@ -19,6 +19,7 @@
 #include "boundary/forcing/setup_correction.h"
 #include "boundary/forcing/xshore_terms.h"
 #include "numerics/convection_schemes.h"
+#include "numerics/drag_laws.h"
 #include "numerics/gradient_evaluation.h"
 #include "run/model_run.h"
 #include "structures/structures.h"
@@ -74,28 +75,20 @@ real balance_v(const model_run& run, int c) {
   return force / (run.friction.cfrict(c) * f.uv(c) + run.bnd.bnd_vel_damping) + f.vs(c);
 }
 
-// Bounded log-law drag of a wall at distance d with roughness z.
-real wall_drag(real d, real z) {
-  constexpr real min_ratio = 7.3890561f;  // e^2
-  const real ratio = std::max(d / std::min(std::max(z, 1.0e-6f), d), min_ratio);
-  const real r = 0.4f / std::log(ratio);
-  return r * r;
-}
-
 // Wall friction of wet cell i along its face k, whose neighbour is dry.
 void wall_friction(const model_run& run, flow_state& f, int k, int i) {
   const grid_geometry& g = run.geometry;
   const real z = run.friction.wall_fric_factor * run.friction.z0(i);
   const real dh = g.ds(k, i) * f.hk(k, i);
   if (std::fabs(g.fny(k, i)) > 0.999f) {
-    f.spu(i) -= wall_drag(std::fabs(g.ry(k, i)), z) * std::fabs(f.u(i)) * dh;
+    f.spu(i) -= drag_coefficient_log(std::fabs(g.ry(k, i)), z) * std::fabs(f.u(i)) * dh;
   } else if (std::fabs(g.fnx(k, i)) > 0.999f) {
-    f.spv(i) -= wall_drag(std::fabs(g.rx(k, i)), z) * std::fabs(f.v(i)) * dh;
+    f.spv(i) -= drag_coefficient_log(std::fabs(g.rx(k, i)), z) * std::fabs(f.v(i)) * dh;
   } else {
     const real d = std::sqrt(g.rx(k, i) * g.rx(k, i) + g.ry(k, i) * g.ry(k, i));
     const real n = g.fnx(k, i) * f.u(i) + g.fny(k, i) * f.v(i);
     const real ut = f.u(i) - g.fnx(k, i) * n, vt = f.v(i) - g.fny(k, i) * n;
-    const real drag = wall_drag(d, z) * std::sqrt(ut * ut + vt * vt) * dh;
+    const real drag = drag_coefficient_log(d, z) * std::sqrt(ut * ut + vt * vt) * dh;
     f.spu(i) -= drag;
     f.spv(i) -= drag;
   }

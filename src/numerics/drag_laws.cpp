@@ -1,0 +1,34 @@
+#include "numerics/drag_laws.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace xur {
+
+namespace {
+
+constexpr real kappa = 0.4f;
+constexpr real min_ratio = 7.389056f;  // e^2: the smallest h/z0 of the log laws
+
+// h/z0 raised to the bound; a NaN ratio (h = 0) is bounded as well.
+real bound_ratio(real ratio, bool* bounded) {
+  const bool act = !(ratio >= min_ratio);
+  if (bounded) *bounded = act;
+  return act ? min_ratio : ratio;
+}
+
+}  // namespace
+
+real drag_coefficient_log(real h, real z0, bool* bounded) {
+  const real ratio = bound_ratio(h / std::min(std::max(z0, 1.0e-6f), h), bounded);
+  const real r = kappa / std::log(ratio);
+  return r * r;
+}
+
+real drag_coefficient_log_b(real z0, real h, bool* bounded) {
+  const real ratio = bound_ratio(h / std::min(z0, h), bounded);
+  const real r = kappa / (std::log(ratio) - 1.0f);
+  return r * r;
+}
+
+}  // namespace xur

@@ -1,0 +1,19 @@
+#pragma once
+// Log-law drag coefficients of a rough boundary:
+//
+//   log law               CD = (kappa / ln(h / z0))^2          (drag_coefficient_log)
+//   depth-averaged log    CD = (kappa / (ln(h / z0) - 1))^2    (drag_coefficient_log_b)
+//
+// kappa = 0.4, h the distance from the boundary or the depth (m), z0 the
+// roughness length (m). The laws have no finite value once the roughness
+// reaches h: they are evaluated with h/z0 raised to at least e^2 (CD at most
+// 0.04 and 0.16); *bounded, when given, tells whether the bound acted.
+
+#include "frame/real.h"
+
+namespace xur {
+
+real drag_coefficient_log(real h, real z0, bool* bounded = nullptr);
+real drag_coefficient_log_b(real z0, real h, bool* bounded = nullptr);
+
+}  // namespace xur

@@ -39,7 +39,6 @@
 #include "hydro/hydro_checks.h"
 #include "hydro/wet_dry.h"
 #include "input/hotstart.h"
-#include "input/hotstart_standin.h"
 #include "met/met_cards.h"
 #include "met/met_standin.h"
 #include "numerics/gradient_cards.h"

@@ -28,6 +28,20 @@ void hotstart_write(model_run& run);
 // The same file at the current time, without the time test or the message.
 void hotstart_write_now(model_run& run);
 
+// A run that starts from a file: reads the initial condition file, a model
+// data file through read_hotstart (the extension "h5", in any case) or an
+// ASCII dataset file. A missing file stops the run, and so does a file that
+// gives neither a water level (or pressure) nor a velocity.
+void read_initial_cond(model_run& run);
+// The state saved in a model data file (the last step of each dataset) and
+// the last output time of the run being continued. The file is only read.
+void read_hotstart(model_run& run);
+// Completes the start: the start time, the wet and dry cells and ghost
+// cells from the levels read, the previous time levels, equilibrium
+// concentrations where the file held none, and the boundaries' start
+// values.
+void hotstart_init(model_run& run);
+
 // Whether `file` is a model data file holding the datasets that every hot
 // start file holds (water pressure, water level, current).
 bool holds_hot_start(const std::string& file, const std::string& group_path = "Datasets/");

@@ -26,6 +26,7 @@ struct hotstart_settings {
   std::string hs_path = "Datasets/";        // group path of the hot start datasets
   bool pressure_read = false, wse_read = false, vel_read = false, wet_read = false;
   bool flux_read = false;                   // the hot start supplied the face fluxes
+  real hs_start_time = 0.0f;                // h, model time at which the run started from the file
 
   // INITIAL_CONDITION_DATE_TIME, kept until the card loop has ended so that
   // the start date may stand before or after it.

@@ -2,6 +2,7 @@
 
 #include "output/diag_output.h"
 #include "output/save_points.h"
+#include "output/stat_reload.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -15,6 +16,8 @@ void savept_point(model_run& run, const savept_entry& point) { run.output.savept
 void savept_init(model_run&) {}
 void stat_init(model_run&) {}
 void stat_print(model_run&) {}
+// No statistics group exists yet: nothing to reload.
+void stat_read_hotstart(model_run&) {}
 void stat_write_flow(model_run&) {}
 void stat_write_sed(model_run&) {}
 void stat_write_sal(model_run&) {}

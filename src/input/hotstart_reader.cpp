@@ -1,0 +1,602 @@
+// Starting from a file: the initial condition reader (an ASCII dataset
+// file, or a model data file handed to the hot start reader), the hot start
+// reader with its sediment and bed section, and the completion that turns
+// what was read into a consistent starting state.
+//
+// The hot start reader reads the initial condition file itself, read-only:
+// no working copy is made, so no file beside it is ever replaced or
+// removed.
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "datafile/model_side/nl_model_side.h"
+#include "frame/diag.h"
+#include "frame/fortran_format.h"
+#include "frame/text.h"
+#include "grid/cell_maps.h"
+#include "input/ascii_dataset_reader.h"
+#include "input/dataset_readers.h"
+#include "input/hotstart.h"
+#include "output/stat_reload.h"
+#include "run/model_run.h"
+#include "run/prev_levels.h"
+#include "sediment/transport/bed_composition.h"
+#include "sediment/transport/sed_capacity.h"
+
+namespace xur {
+
+namespace {
+
+constexpr real grav_inv = 0.101936795f;  // 1 / 9.81 as a real; multiplied, never divided
+
+// One scalar dataset's last step onto the active cells of `values`.
+struct scalar_read {
+  int ntimes = 0;
+  real time = -999.0f;
+  bool found = false;
+};
+
+scalar_read read_last(model_run& run, const std::string& path, array1<real>& values) {
+  scalar_read r;
+  double reftime = 0.0;
+  int status = 0;
+  read_scal_dset_last_nolu(run, run.hotstart.ic_file, path, r.ntimes, values, reftime, r.time, status);
+  r.found = status >= 0;
+  return r;
+}
+
+// Class k (or layer l) of a per-cell table as a column: read into `scratch`,
+// which starts from the column so that cells the dataset does not cover
+// keep their values.
+template <class Get>
+bool read_column(model_run& run, const std::string& path, array1<real>& scratch, int n, Get get) {
+  for (int i = 1; i <= n; ++i) scratch(i) = get(i);
+  return read_last(run, path, scratch).found;
+}
+
+std::string numbered(const std::string& stem, int k) { return stem + std::to_string(k); }
+
+void ensure(array1<real>& a, int n) {
+  if (a.size() != n) a.resize(n, 0.0f);
+}
+
+// The sediment and bed datasets.
+void read_hotstart_sediment(model_run& run, const std::string& prefix) {
+  hotstart_settings& hs = run.hotstart;
+  sediment_records& sed = run.sediment;
+  sed_params& s = sed.settings;
+  sed_bed_state& bed = sed.bed;
+  sed_conc_state& conc = sed.conc;
+  grid_geometry& g = run.geometry;
+  const int n = g.ncellsD;
+  const int nsed = s.nsed;
+  array1<real> scratch(n, 0.0f);
+
+  // Bed: the file holds depths, positive downwards.
+  scratch = g.zb;
+  for (int i = 1; i <= g.ncells; ++i) scratch(i) = -g.zb(i);
+  if (read_last(run, prefix + "Depth", scratch).found) {
+    diag_message(run.diag, "Read initial water depths: " + prefix + "Depth");
+    for (int i = 1; i <= g.ncells; ++i) g.zb(i) = -scratch(i);
+    bed.zb1 = g.zb;
+  } else {
+    diag_warning(run.diag, "Unable to find depths ", "   Using grid depths as depths");
+  }
+
+  if (conc.Ctk.size1() != n || conc.Ctk.size2() != nsed) conc.Ctk.resize(n, std::max(nsed, 1), 0.0f);
+  if (nsed == 1) {
+    if (read_column(run, prefix + "Concentration", scratch, n, [&](int i) { return conc.Ctk(i, 1); })) {
+      for (int i = 1; i <= g.ncells; ++i) conc.Ctk(i, 1) = scratch(i);
+      diag_message(run.diag, "Read sediment concentrations: " + prefix + "Concentration");
+    } else {
+      diag_warning(run.diag, "Unable to find initial sediment concentrations ",
+                   "   Setting initial sediment concentrations to equilibrium concentration");
+      hs.eq_conc_flag = true;
+    }
+    return;
+  }
+
+  const int nlayers = s.nlayers;
+  if (bed.db.size1() != n || bed.db.size2() != nlayers) bed.db.resize(n, nlayers, 0.0f);
+  if (bed.pbk.size1() != n || bed.pbk.size2() != nsed || bed.pbk.size3() != nlayers)
+    bed.pbk.resize(n, nsed, nlayers, 0.0f);
+
+  // Layer thicknesses, under any of three spellings.
+  for (int l = 1; l <= nlayers; ++l) {
+    bool found = false;
+    for (const char* stem : {"Thickness", "Thickness ", "Thickness_"}) {
+      const std::string path = prefix + stem + "(" + std::to_string(l) + ")";
+      if (read_column(run, path, scratch, n, [&](int i) { return bed.db(i, l); })) {
+        for (int i = 1; i <= g.ncells; ++i) bed.db(i, l) = scratch(i);
+        diag_message(run.diag, "Read bed layer thickness: " + path);
+        found = true;
+        break;
+      }
+    }
+    if (!found) {
+      diag_warning(run.diag, "Unable to find initial bed layer thickness",
+                   "  Setting thickness of layers to maximum thickness except for mixing layer thickness");
+      const real mix = s.mixing_layer_constant_thickness;
+      bed.db.fill(s.bed_layers_max_thickness);
+      if (nlayers >= 2)
+        for (int i = 1; i <= n; ++i) bed.db(i, 2) = bed.db(i, 1) - mix;
+      for (int i = 1; i <= n; ++i) bed.db(i, 1) = mix;
+      break;
+    }
+  }
+
+  // Composition as read.
+  bool composition_read = true;
+  for (int l = 1; l <= nlayers && composition_read; ++l) {
+    for (int k = 1; k <= nsed; ++k) {
+      const std::string path = prefix + "Fraction_" + std::to_string(k) + "(" + std::to_string(l) + ")";
+      if (read_column(run, path, scratch, n, [&](int i) { return bed.pbk(i, k, l); })) {
+        for (int i = 1; i <= g.ncells; ++i) bed.pbk(i, k, l) = scratch(i);
+        diag_message(run.diag, "Read bed layer thickness: " + path);
+      } else {
+        diag_warning(run.diag, "Problem reading bed composition",
+                     "  Setting the bed composition to the default values");
+        composition_read = false;
+        break;
+      }
+    }
+  }
+
+  // Composition from percentile diameters (millimetres in the file).
+  if (!composition_read) {
+    sed_class_props& c = sed.classes;
+    ensure(bed.d50, n);
+    ensure(bed.d90, n);
+    const real sigma = sed.layer_table.size() >= 1 ? sed.layer_table(1).sigma : -999.0f;
+    auto scale = [&](real factor) {
+      for (real& d : c.diam) d *= factor;
+      for (real& d : c.dlim) d *= factor;
+    };
+    auto copy_layer_one = [&]() {
+      for (int l = 2; l <= nlayers; ++l)
+        for (int k = 1; k <= nsed; ++k)
+          for (int i = 1; i <= n; ++i) bed.pbk(i, k, l) = bed.pbk(i, k, 1);
+    };
+    auto to_metres = [&]() {
+      for (real& d : bed.d50) d /= 1000.0f;
+      for (real& d : bed.d90) d /= 1000.0f;
+      scale(0.001f);
+    };
+    array1<real> d35 = array1<real>(n, 0.0f);
+    if (!read_last(run, prefix + "D35", d35).found) {
+      diag_warning(run.diag, "Unable to find initial D35 dataset");
+      if (!read_last(run, prefix + "D50", bed.d50).found) {
+        diag_warning(run.diag, "Unable to find initial D50 dataset");
+      } else {
+        diag_message(run.diag, "Read D50 dataset ",
+                     "   Calculating bed composition based on D50 dataset and standard deviation");
+        scale(1000.0f);
+        gsd_lognormal_d50(g.ncells, nsed, c.diam, c.dlim, bed.d50, sigma, bed.pbk);
+        copy_layer_one();
+        to_metres();
+      }
+    } else {
+      // Without all three percentiles in millimetres no fit is made: the
+      // composition stays as the fractions left it.
+      const bool have_d90 = read_last(run, prefix + "D90", bed.d90).found;
+      if (have_d90) {
+        diag_message(run.diag, "Read D90 dataset: " + prefix + "D90");
+      } else {
+        diag_warning(run.diag, "Unable to find initial D90 dataset",
+                     "  The bed composition is not calculated from D35, D50 and D90");
+      }
+      const bool have_d50 = read_last(run, prefix + "D50", bed.d50).found;
+      if (!have_d50 && have_d90) {
+        diag_warning(run.diag, "Unable to find initial D50 dataset",
+                     "  The bed composition is not calculated from D35, D50 and D90");
+      }
+      if (have_d90 && have_d50) {
+        diag_message(run.diag, "  Read initial D35, D50 and D90 datasets ",
+                     "    Calculating bed composition based on D35, D50, and D90 datasets");
+        scale(1000.0f);
+        gsd_lognormal_d35_d90(g.ncells, nsed, c.diam, c.dlim, d35, bed.d50, bed.d90, bed.pbk);
+        copy_layer_one();
+        to_metres();
+      }
+    }
+  }
+
+  // Concentrations: a total spread over the top layer's fractions, or one
+  // dataset per class.
+  if (conc.Ctkstar.size1() != n || conc.Ctkstar.size2() != nsed) conc.Ctkstar.resize(n, nsed, 0.0f);
+  if (read_column(run, prefix + "Concentration", scratch, n, [&](int i) { return conc.Ctk(i, 1); })) {
+    diag_message(run.diag, (ff::list() << "Read sediment concentration: " << prefix + "Concentration").str());
+    for (int k = 1; k <= nsed; ++k)
+      for (int i = 1; i <= n; ++i) conc.Ctkstar(i, k) = bed.pbk(i, k, 1) * scratch(i);
+    conc.Ctk = conc.Ctkstar;
+  } else {
+    for (int k = 1; k <= nsed; ++k) {
+      if (!read_column(run, numbered(prefix + "Concentration_", k), scratch, n,
+                       [&](int i) { return conc.Ctk(i, k); })) {
+        diag_warning(run.diag, "Unable to find initial sediment concentrations",
+                     "   Setting initial sediment concentrations to equilibrium concentration");
+        hs.eq_conc_flag = true;
+        break;
+      }
+      for (int i = 1; i <= g.ncells; ++i) conc.Ctk(i, k) = scratch(i);
+    }
+  }
+
+  // Derived state.
+  sed_class_props& c = sed.classes;
+  ensure(c.dlimln, c.dlim.size());
+  for (int j = 1; j <= c.dlim.size(); ++j) c.dlimln(j) = std::log(c.dlim(j));
+  ensure(bed.d50, n);
+  ensure(bed.d90, n);
+  if (c.dlim.size() == nsed + 1) {
+    bed_percentile_diam(g.ncells, nsed, c.dlim, bed.pbk, 50, bed.d50);
+    bed_percentile_diam(g.ncells, nsed, c.dlim, bed.pbk, 90, bed.d90);
+  }
+  conc.Ctk1 = conc.Ctk;
+  if (bed.pbk1.size1() != n || bed.pbk1.size2() != nsed) bed.pbk1.resize(n, nsed, 0.0f);
+  for (int k = 1; k <= nsed; ++k)
+    for (int i = 1; i <= n; ++i) bed.pbk1(i, k) = bed.pbk(i, k, 1);
+  bed.db1 = bed.db;
+}
+
+// The last output time of the run being continued: the last time of its
+// WSE solution file's water level (or current) dataset; -1 without one.
+void read_last_output_time(model_run& run) {
+  hotstart_settings& hs = run.hotstart;
+  hs.last_output_time = -1.0f;
+  const std::string& file = run.output.groups(group_wse).file;
+  hid_t fid = -1;
+  hid_t st = -1;
+  if (!file.empty() && path_exists(file)) nl_open_file(file, 1, fid, st);
+  if (st < 0) {
+    diag_message(run.diag, " Solution file is missing", "  Will create new solution file");
+    return;
+  }
+  const std::string label = trimmed(run.output.settings.sim_label);
+  hid_t dset = -1;
+  nl_open_group(fid, label + "/Water_Elevation", dset, st);
+  if (st < 0) nl_open_group(fid, label + "/Current_Velocity", dset, st);
+  int status = 0;
+  if (st >= 0) {
+    int count = 0;
+    nl_get_dataset_num_times(dset, count, status);
+    if (status >= 0 && count > 0) {
+      std::vector<double> times(static_cast<std::size_t>(count));
+      nl_read_dataset_times(dset, count, times, status);
+      if (status >= 0) hs.last_output_time = static_cast<real>(times.back());
+    }
+    nl_close_group(dset, status);
+  }
+  nl_close_file(fid, status);
+}
+
+const std::vector<std::string> ascii_level_names = {"Water_Elevation", "Water_Surface_Elevation", "Water_Level",
+                                                    "wse", "WSE"};
+const std::vector<std::string> ascii_velocity_names = {"Current_Velocity", "Water_Velocity",
+                                                       "Depth-Averaged_Current_Velocity", "Depth-Averaged_Velocity"};
+
+bool named(const std::string& name, const std::vector<std::string>& names) {
+  const std::string t = trimmed(name);
+  return std::find(names.begin(), names.end(), t) != names.end();
+}
+
+// One component (or status flags) of a dataset's locations onto the active
+// cells, as the dataset readers map a dataset.
+void map_to_cells(const grid_geometry& g, const array1<real>& full, array1<real>& cells) {
+  if (g.ncellpoly < 1) {
+    scal_full2active(g, full, cells);
+  } else {
+    node_to_cell_average(g, full, cells);
+  }
+}
+
+void check_ascii_dataset(model_run& run, const ascii_dataset_header& d, const char* size_line) {
+  if (d.nd != run.geometry.ncellsfull) diag_error(run.diag, "Invalid initial conditions size", size_line);
+  if (d.ntimes < 1)
+    diag_error(run.diag, "Initial condition dataset holds no time step: " + trimmed(d.name),
+               "  File: " + run.hotstart.ic_file);
+}
+
+void flags_to_iwet(model_run& run, const ascii_dataset_header& d) {
+  const grid_geometry& g = run.geometry;
+  const int nd = d.nd;
+  array1<real> full(nd), cells(g.ncellsD, 0.0f);
+  for (int j = 1; j <= nd; ++j) full(j) = static_cast<real>(d.status(j, d.ntimes));
+  map_to_cells(g, full, cells);
+  for (int i = 1; i <= g.ncells; ++i) run.flow.iwet(i) = static_cast<int>(cells(i));
+}
+
+void read_initial_cond_ascii(model_run& run) {
+  hotstart_settings& hs = run.hotstart;
+  flow_state& f = run.flow;
+  const grid_geometry& g = run.geometry;
+  const ascii_datasets sets = read_dataset_ascii(run.diag, hs.ic_file);
+
+  const ascii_scal_dataset* level = nullptr;
+  for (const auto& d : sets.scal) {
+    if (named(d.name, ascii_level_names)) {
+      level = &d;
+      break;
+    }
+  }
+  const ascii_vec_dataset* velocity = nullptr;
+  for (const auto& d : sets.vec) {
+    if (named(d.name, ascii_velocity_names)) {
+      velocity = &d;
+      break;
+    }
+  }
+  if (!level && !velocity)
+    diag_error(run.diag, "No initial conditions found in: " + hs.ic_file,
+               "  The file holds no water level and no velocity dataset");
+
+  if (level) {
+    check_ascii_dataset(run, *level, "  Size of dataset does not match grid.");
+    const int nd = level->nd;
+    array1<real> full(nd);
+    for (int j = 1; j <= nd; ++j) full(j) = level->values(j, level->ntimes);
+    map_to_cells(g, full, f.eta);
+    if (level->istat == 1) flags_to_iwet(run, *level);
+    for (int i = 1; i <= f.p.size(); ++i) f.p(i) = 9.81f * f.eta(i);
+  } else {
+    diag_warning(run.diag, "No water level in initial condition file: " + hs.ic_file,
+                 "  Water levels keep their start values");
+  }
+
+  if (velocity) {
+    check_ascii_dataset(run, *velocity, "  Size of dataset does not match grid");
+    const int nd = velocity->nd;
+    array1<real> full(nd);
+    for (int j = 1; j <= nd; ++j) full(j) = velocity->values(j, 1, velocity->ntimes);
+    map_to_cells(g, full, f.u);
+    for (int j = 1; j <= nd; ++j) full(j) = velocity->values(j, 2, velocity->ntimes);
+    map_to_cells(g, full, f.v);
+    if (velocity->istat == 1) flags_to_iwet(run, *velocity);
+    const int n = std::min({f.u.size(), f.v.size(), f.iwet.size()});
+    for (int i = 1; i <= n; ++i) {
+      f.u(i) *= static_cast<real>(f.iwet(i));
+      f.v(i) *= static_cast<real>(f.iwet(i));
+    }
+  }
+}
+
+}  // namespace
+
+void read_hotstart(model_run& run) {
+  hotstart_settings& hs = run.hotstart;
+  flow_state& f = run.flow;
+  const grid_geometry& g = run.geometry;
+  const std::string prefix = trimmed(hs.ic_path);
+
+  diag_message(run.diag, " ", "*** Reading Hot Start File ***");
+
+  // Water level, under any of its names.
+  scalar_read level;
+  for (const char* name : {"Water_Elevation", "Water_Surface_Elevation", "Water_Level", "eta", "wse"}) {
+    level = read_last(run, prefix + name, f.eta);
+    if (level.found) {
+      hs.wse_read = true;
+      diag_message(run.diag, "Read water level: ", prefix + name);
+      for (int i = 1; i <= f.p.size(); ++i) f.p(i) = 9.81f * f.eta(i);
+      hs.ic_time = level.time;
+      break;
+    }
+  }
+  if (level.found && level.ntimes > 1)
+    diag_message(run.diag, "Found multiple time steps in: " + hs.ic_file, "  Using last time step");
+
+  const scalar_read pressure = read_last(run, prefix + "Water_Pressure", f.p);
+  if (pressure.found) {
+    hs.pressure_read = true;
+    diag_message(run.diag, "Read water pressure: " + prefix + "Water_Pressure",
+                 "   Water level calculated from water pressure");
+    if (!hs.wse_read)
+      for (int i = 1; i <= f.eta.size(); ++i) f.eta(i) = grav_inv * f.p(i);
+    hs.ic_time = pressure.time;
+  }
+
+  // Current: one vector dataset, or its two components.
+  {
+    int ntimes = 0, status = 0;
+    double reftime = 0.0;
+    real time = -999.0f;
+    std::string last_path = prefix + "Current_Velocity";
+    read_vec_dset_last_nolu(run, hs.ic_file, last_path, ntimes, f.u, f.v, reftime, time, status);
+    bool found = status >= 0;
+    if (!found) {
+      const scalar_read u = read_last(run, prefix + "u", f.u);
+      if (u.found) {
+        last_path = prefix + "v";
+        const scalar_read v = read_last(run, last_path, f.v);
+        found = v.found;
+        time = v.time;
+      }
+    }
+    if (found) {
+      hs.vel_read = true;
+      diag_message(run.diag, "Read current velocity: " + last_path);
+      hs.ic_time = time;
+    } else {
+      hs.vel_read = false;
+      diag_warning(run.diag, "Unable to find current velocities ", "    Use one of the following paths and names: ",
+                   "      \"Datasets\\Current_Velocity\" ", "      \"Datasets\\u\" ", "      \"Datasets\\v\" ",
+                   "   Setting current velocities to zero");
+      f.u.fill(0.0f);
+      f.v.fill(0.0f);
+    }
+  }
+
+  array1<real> scratch(g.ncellsD, 0.0f);
+  if (read_last(run, prefix + "Wet", scratch).found) {
+    hs.wet_read = true;
+    diag_message(run.diag, (ff::list() << "  Read wet/dry states: " << prefix + "Wet").str());
+    for (int i = 1; i <= g.ncells; ++i) f.iwet(i) = static_cast<int>(scratch(i));
+  }
+
+  for (int k = 1; k <= g.nfacemax; ++k) {
+    const std::string path = numbered(prefix + "Flux", k);
+    for (int i = 1; i <= g.ncells; ++i) scratch(i) = f.flux(k, i);
+    if (!read_last(run, path, scratch).found) {
+      hs.flux_read = false;
+      break;
+    }
+    hs.flux_read = true;
+    diag_message(run.diag, (ff::list() << "  Read cell-face fluxes: " << path).str());
+    for (int i = 1; i <= g.ncells; ++i) f.flux(k, i) = scratch(i);
+  }
+
+  if (run.sediment.settings.calc_sed) read_hotstart_sediment(run, prefix);
+
+  if (run.salinity_settings.calc_sal) {
+    ensure(run.salinity.sal, g.ncellsD);
+    if (read_last(run, prefix + "Salinity", run.salinity.sal).found) {
+      diag_message(run.diag, (ff::list() << "Read salinity concentrations: " << prefix + "Salinity").str());
+    } else {
+      diag_warning(run.diag, "Unable to find initial salinity concentrations",
+                   "   Setting salinity concentrations to zero");
+      run.salinity.sal.fill(0.0f);
+    }
+  }
+
+  read_last_output_time(run);
+}
+
+void read_initial_cond(model_run& run) {
+  hotstart_settings& hs = run.hotstart;
+  if (!path_exists(hs.ic_file)) diag_error(run.diag, "Unable to find Initial Condition File: ", hs.ic_file);
+  const std::string extension = lower_case(split_path(hs.ic_file).extension);
+  if (extension.compare(0, 2, "h5") == 0) {
+    read_hotstart(run);
+    if (!hs.wse_read && !hs.pressure_read) {
+      if (!hs.vel_read)
+        diag_error(run.diag, "No initial conditions found in: " + hs.ic_file,
+                   "  The file holds no water level, water pressure or current velocity dataset");
+      diag_warning(run.diag, "No water level in initial condition file: " + hs.ic_file,
+                   "  Water levels keep their start values");
+    }
+    return;
+  }
+  read_initial_cond_ascii(run);
+}
+
+void hotstart_init(model_run& run) {
+  hotstart_settings& hs = run.hotstart;
+  run_clock& c = run.clock;
+  flow_state& f = run.flow;
+  grid_geometry& g = run.geometry;
+  const real min_depth = run.hydro.min_depth;
+
+  real t = 0.0f;
+  if (hs.ic_time > -1.0e-20f) {
+    t = hs.ic_time;
+  } else if (hs.last_output_time > -1.0e-20f) {
+    t = hs.last_output_time;
+  }
+  c.time_hours = t;
+  c.time_start = 3600.0f * t;
+  c.time = c.time_start;
+  c.time_dp = static_cast<double>(c.time_start);
+  hs.hs_start_time = t;
+  diag_message(run.diag, " " + std::string("  Hot Start Time:   ") + ff::F(t, 10, 3) + " hours",
+               " " + std::string("  Last Output Time: ") + ff::F(hs.last_output_time, 10, 3) + " hours");
+
+  stat_read_hotstart(run);
+
+  // Wet and dry from the level that the pressure implies.
+  const int n = g.ncellsD;
+  const real wet_limit = min_depth + 1.0e-5f;
+  for (int i = 1; i <= n; ++i) {
+    const real d = grav_inv * f.p(i) - g.zb(i);
+    if (d < wet_limit) {
+      f.iwet(i) = 0;
+      f.h(i) = min_depth;
+      f.u(i) = 0.0f;
+      f.v(i) = 0.0f;
+      f.eta(i) = -999.0f;
+      if (!hs.pressure_read) f.p(i) = 9.81f * ((min_depth - 1.0e-4f) + g.zb(i));
+    } else {
+      f.iwet(i) = 1;
+      f.eta(i) = grav_inv * f.p(i);
+      f.h(i) = d;
+    }
+    f.uv(i) = std::sqrt(f.u(i) * f.u(i) + f.v(i) * f.v(i));
+  }
+  f.u1 = f.u;
+  f.v1 = f.v;
+  f.h1 = f.h;
+  f.p1 = f.p;
+  f.iwet1 = f.iwet;
+
+  // Ghost cells take the state of the cell inside.
+  for (const bnd_string_record& s : run.bnd.bnd_string) {
+    for (int j = 1; j <= s.ncells; ++j) {
+      const int ci = s.cells(j);
+      const int gi = g.cell2cell(s.faces(j), ci);
+      f.u(gi) = f.u(ci);
+      f.v(gi) = f.v(ci);
+      f.p(gi) = f.p(ci);
+      f.eta(gi) = f.eta(ci);
+      g.zb(gi) = g.zb(ci);
+      const real h = std::max(min_depth, grav_inv * f.p(ci) - g.zb(ci));
+      f.h(ci) = h;
+      f.h(gi) = h;
+    }
+  }
+
+  store_prev_levels(run);
+
+  if (hs.eq_conc_flag && run.sediment.settings.calc_sed) {
+    sediment_records& sed = run.sediment;
+    sed_conc_state& conc = sed.conc;
+    const int nsed = sed.settings.nsed;
+    sed_hiding_update(run, sed.settings.hiding_exposure_formula);
+    sed_capacity_update(run, sed.settings.transport_formula);
+    if (conc.Ctkstar.size1() != n || conc.Ctkstar.size2() != nsed) conc.Ctkstar.resize(n, nsed, 0.0f);
+    for (int k = 1; k <= nsed; ++k)
+      for (int i = 1; i <= n; ++i) conc.Ctkstar(i, k) = sed.bed.pbk(i, k, 1) * conc.CtstarP(i, k);
+    conc.Ctk = conc.Ctkstar;
+    conc.Ctk1 = conc.Ctk;
+  }
+
+  // The boundaries' start values. A dry cell's level is the one its
+  // pressure gives (its eta is -999).
+  auto level = [&](int i) { return grav_inv * f.p(i); };
+  auto start_levels = [&](auto& list, int count) {
+    for (int r = 1; r <= count; ++r) {
+      auto& rec = list(r);
+      const array1<int>& cells = *rec.cells;
+      if (rec.wse_start.size() != rec.ncells) rec.wse_start.resize(rec.ncells, 0.0f);
+      for (int k = 1; k <= rec.ncells; ++k) rec.wse_start(k) = level(cells(k));
+    }
+  };
+  auto start_currents = [&](auto& list, int count) {
+    start_levels(list, count);
+    for (int r = 1; r <= count; ++r) {
+      auto& rec = list(r);
+      const array1<int>& cells = *rec.cells;
+      if (rec.u_start.size() != rec.ncells) rec.u_start.resize(rec.ncells, 0.0f);
+      if (rec.v_start.size() != rec.ncells) rec.v_start.resize(rec.ncells, 0.0f);
+      for (int k = 1; k <= rec.ncells; ++k) {
+        rec.u_start(k) = f.u(cells(k));
+        rec.v_start(k) = f.v(cells(k));
+      }
+    }
+  };
+  bnd_lists& b = run.bnd;
+  start_levels(b.tidal_bnd, b.ntidal);
+  start_levels(b.wse_bnd, b.nwse);
+  start_levels(b.mwse_bnd, b.nmwse);
+  start_levels(b.nest_wse_bnd, b.nnest_wse);
+  start_levels(b.tdb_wse_bnd, b.ntdb_wse);
+  start_currents(b.mwse_vel_bnd, b.nmwse_vel);
+  start_currents(b.nest_wse_vel_bnd, b.nnest_wse_vel);
+  start_currents(b.tdb_wse_vel_bnd, b.ntdb_wse_vel);
+
+  diag_message(run.diag, (ff::list() << "*** Hot Start Initialization Complete ***").str());
+}
+
+}  // namespace xur

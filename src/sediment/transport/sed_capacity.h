@@ -1,0 +1,19 @@
+#pragma once
+// The hiding and exposure coefficients and the transport capacity of the
+// configured formulas over the whole grid, as the hot start completion
+// needs them for equilibrium concentrations.
+
+namespace xur {
+
+struct model_run;
+
+// Hiding and exposure coefficient of every cell and class by formula
+// `formula` (1 Egiazaroff, 2 Parker, 3 Wu, 4 Ashida and Michiue,
+// 5 Hayashi; anything else: none).
+void sed_hiding_update(model_run& run, int formula);
+// Formula capacity CtstarP of every wet cell and class by transport formula
+// `formula` (1 Lund-CIRP, 2 van Rijn, 3 Watanabe, 4 Soulsby, 5 Wu; anything
+// else: none).
+void sed_capacity_update(model_run& run, int formula);
+
+}  // namespace xur

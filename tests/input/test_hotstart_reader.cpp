@@ -1,0 +1,372 @@
+// Starting from a file on the hand grid (five active cells, grid-file cell 3
+// inactive, ghost cells at the open faces): model data files written by
+// Debian's h5py and by the hot start writer, ASCII dataset files written by
+// hand, and the completion of the start.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "frame/diag.h"
+#include "input/hotstart.h"
+#include "run/model_run.h"
+#include "support/captured_run.h"
+#include "support/hand_grid.h"
+#include "support/nolu_fixture_py.h"
+
+using namespace xur;
+
+namespace {
+
+constexpr real untouched = -5.0f;
+
+struct HotstartReader : ::testing::Test, test::captured_run {
+  HotstartReader() : captured_run("hsreader") {}
+  void SetUp() override { fresh(); }
+  // A fresh run on the hand grid with every flow field at `untouched`.
+  void fresh() {
+    restart();
+    test::fill_hand_grid(run->grid, run->geometry);
+    const int n = run->geometry.ncellsD;
+    flow_state& f = run->flow;
+    f.p = f.eta = f.u = f.v = f.h = f.uv = array1<real>(n, untouched);
+    f.iwet = array1<int>(n, 7);
+    f.flux = array2<real>(run->geometry.nfacemax, n, untouched);
+    run->hydro.min_depth = 0.05f;
+    run->hotstart.cold_start = false;
+    run->hotstart.ic_file = dir.file("ic.h5");
+  }
+  // Writes ic_file with h5py: `lines` use the fixture's nolu_file/dataset.
+  bool h5(const std::string& lines, const std::string& name = "ic.h5") {
+    if (!test::have_python_h5py()) return false;
+    run->hotstart.ic_file = dir.file(name);
+    // Every dataset with a reference time, as the writer gives them.
+    dir.write("make.py", std::string(test::nolu_fixture_py) +
+                             "_dataset = dataset\n"
+                             "def dataset(f, path, kind, values, times):\n"
+                             "    _dataset(f, path, kind, values, times, 2456783.5)\n"
+                             "with nolu_file(sys.argv[1]) as f:\n" + lines);
+    const test::run_result r = test::run_program({test::python3, dir.file("make.py"), run->hotstart.ic_file},
+                                                 dir.path());
+    EXPECT_EQ(r.status, 0) << r.output;
+    return r.status == 0;
+  }
+  // Active cells 1..5 (grid-file cells 1, 2, 4, 5, 6).
+  template <class T>
+  std::vector<T> active(const array1<T>& v) const {
+    return {v(1), v(2), v(3), v(4), v(5)};
+  }
+};
+
+// Grid-file values k = 1..6 as the fixture writes them: 1.25 k (levels),
+// (0.5 k, -0.25 k) (current).
+const std::string level_values = "np.arange(1, 7) * 1.25";
+const std::vector<real> level_active = {1.25f, 2.5f, 5.0f, 6.25f, 7.5f};
+
+}  // namespace
+
+TEST_F(HotstartReader, DatasetsAndFallbacks) {
+  if (!test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  const std::string vel = "    dataset(f, 'Datasets/Current_Velocity', 'VECTOR', "
+                          "[np.stack([0.5 * np.arange(1, 7), -0.25 * np.arange(1, 7)], axis=1)], [3.0])\n";
+  struct reader_case {
+    std::string name, lines, file = "ic.h5";
+    std::function<void()> check;
+  };
+  const std::vector<std::string> velocity_warning = {
+      "WARNING: Unable to find current velocities", "    Use one of the following paths and names:",
+      "      \"Datasets\\Current_Velocity\"",        "      \"Datasets\\u\"",
+      "      \"Datasets\\v\"",                        "   Setting current velocities to zero"};
+  const std::vector<reader_case> cases = {
+      {"only the surface elevation",
+       "    dataset(f, 'Datasets/Water_Surface_Elevation', 'SCALAR', [" + level_values + "], [2.5])\n", "ic.h5",
+       [&] {
+         const flow_state& f = run->flow;
+         EXPECT_EQ(active(f.eta), level_active);
+         for (int i = 1; i <= 5; ++i) EXPECT_EQ(f.p(i), 9.81f * f.eta(i));
+         EXPECT_EQ(run->hotstart.ic_time, 2.5f);
+         EXPECT_TRUE(run->hotstart.wse_read);
+         EXPECT_FALSE(run->hotstart.pressure_read);
+         EXPECT_TRUE(console_has(velocity_warning));
+         EXPECT_EQ(active(f.u), std::vector<real>(5, 0.0f));
+         EXPECT_EQ(f.v(6), 0.0f);  // every cell, ghosts too
+       }},
+      {"only the pressure, extension in capitals",
+       "    dataset(f, 'Datasets/Water_Pressure', 'SCALAR', [" + level_values + "], [4.0])\n" + vel, "IC.H5",
+       [&] {
+         const flow_state& f = run->flow;
+         for (int i = 1; i <= 5; ++i) EXPECT_EQ(f.eta(i), 0.101936795f * f.p(i));
+         EXPECT_EQ(active(f.p), level_active);
+         EXPECT_TRUE(console_has({"Read water pressure: Datasets/Water_Pressure",
+                                  "   Water level calculated from water pressure",
+                                  "Read current velocity: Datasets/Current_Velocity"}));
+         EXPECT_EQ(active(f.u), (std::vector<real>{0.5f, 1.0f, 2.0f, 2.5f, 3.0f}));
+         EXPECT_EQ(active(f.v), (std::vector<real>{-0.25f, -0.5f, -1.0f, -1.25f, -1.5f}));
+         EXPECT_EQ(f.u(6), untouched);  // ghost cells keep their values
+         EXPECT_EQ(run->hotstart.ic_time, 3.0f);
+       }},
+      {"u without v",
+       "    dataset(f, 'Datasets/wse', 'SCALAR', [" + level_values + "], [1.0])\n"
+       "    dataset(f, 'Datasets/u', 'SCALAR', [np.ones(6)], [1.0])\n", "ic.h5",
+       [&] {
+         EXPECT_TRUE(console_has(velocity_warning));
+         EXPECT_EQ(active(run->flow.u), std::vector<real>(5, 0.0f));
+         EXPECT_FALSE(run->hotstart.vel_read);
+       }},
+      {"three time steps",
+       "    dataset(f, 'Datasets/Water_Elevation', 'SCALAR', [np.zeros(6), np.ones(6), " + level_values +
+           "], [1.0, 2.0, 3.0])\n" + vel, "ic.h5",
+       [&] {
+         EXPECT_TRUE(console_has({"Found multiple time steps in: " + dir.file("ic.h5"), "  Using last time step"}));
+         EXPECT_EQ(active(run->flow.eta), level_active);
+       }},
+      {"four face fluxes",
+       "    dataset(f, 'Datasets/eta', 'SCALAR', [" + level_values + "], [1.0])\n" + vel +
+           "    for k in range(1, 5): dataset(f, 'Datasets/Flux%d' % k, 'SCALAR', [k * np.ones(6)], [1.0])\n",
+       "ic.h5",
+       [&] {
+         EXPECT_TRUE(run->hotstart.flux_read);
+         for (int k = 1; k <= 4; ++k) EXPECT_EQ(run->flow.flux(k, 5), static_cast<real>(k));
+         EXPECT_TRUE(console_has({"   Read cell-face fluxes: Datasets/Flux4"}));
+       }},
+      {"two face fluxes of four",
+       "    dataset(f, 'Datasets/Water_Level', 'SCALAR', [" + level_values + "], [1.0])\n" + vel +
+           "    for k in range(1, 3): dataset(f, 'Datasets/Flux%d' % k, 'SCALAR', [k * np.ones(6)], [1.0])\n",
+       "ic.h5",
+       [&] {
+         EXPECT_FALSE(run->hotstart.flux_read);
+         EXPECT_EQ(count("   Read cell-face fluxes: Datasets/Flux1"), 1);
+         EXPECT_EQ(count("   Read cell-face fluxes: Datasets/Flux2"), 1);
+         EXPECT_EQ(count("   Read cell-face fluxes: Datasets/Flux3"), 0);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    ASSERT_TRUE(h5(c.lines, c.file));
+    read_initial_cond(*run);
+    EXPECT_TRUE(console_has({"", "*** Reading Hot Start File ***"}));
+    EXPECT_TRUE(console_has({" Solution file is missing", "  Will create new solution file"}));
+    EXPECT_EQ(run->hotstart.last_output_time, -1.0f);
+    c.check();
+  }
+}
+
+// Known float32 values reach p, u and v of the wet active cells bit for bit;
+// a dry cell ends without velocity.
+TEST_F(HotstartReader, HotStartValuesBitForBit) {
+  if (!test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  ASSERT_TRUE(h5("    p = np.array([10.123456, 20.654321, -999, 30.5, -49.0, 49.0500001], dtype='f4')\n"
+                 "    dataset(f, 'Datasets/Water_Pressure', 'SCALAR', [p], [1.5])\n"
+                 "    dataset(f, 'Datasets/Current_Velocity', 'VECTOR', [np.stack([p / 97.0, -p / 89.0], "
+                 "axis=1).astype('f4')], [1.5])\n"));
+  read_initial_cond(*run);
+  hotstart_init(*run);
+  const flow_state& f = run->flow;
+  const float p[6] = {10.123456f, 20.654321f, -999.0f, 30.5f, -49.0f, 49.0500001f};
+  const int full[5] = {1, 2, 4, 5, 6};
+  // bed of the hand grid: zb = -k, so grid-file cell 5 (level -5 m) is dry.
+  for (int a = 1; a <= 5; ++a) {
+    SCOPED_TRACE(a);
+    const float v = p[full[a - 1] - 1];
+    EXPECT_EQ(f.p(a), v);
+    if (a == 4) {
+      EXPECT_EQ(f.iwet(a), 0);
+      EXPECT_EQ(f.u(a), 0.0f);
+      EXPECT_EQ(f.v(a), 0.0f);
+      EXPECT_EQ(f.eta(a), -999.0f);
+    } else {
+      EXPECT_EQ(f.iwet(a), 1);
+      EXPECT_EQ(f.u(a), static_cast<float>(v / 97.0f));
+      EXPECT_EQ(f.v(a), static_cast<float>(-v / 89.0f));
+    }
+  }
+}
+
+// No working copy: a user's temp.h5 stays as it was, and a file of that
+// name is itself read correctly.
+TEST_F(HotstartReader, NoWorkingCopyIsMade) {
+  if (!test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  const std::string lines = "    dataset(f, 'Datasets/Water_Elevation', 'SCALAR', [" + level_values + "], [1.0])\n";
+  dir.write("temp.h5", "a user's file\n");
+  ASSERT_TRUE(h5(lines));
+  read_initial_cond(*run);
+  EXPECT_EQ(test::read_lines(dir.file("temp.h5")), std::vector<std::string>{"a user's file"});
+  EXPECT_EQ(active(run->flow.eta), level_active);
+
+  fresh();
+  ASSERT_TRUE(h5(lines, "temp.h5"));
+  const auto before = std::filesystem::file_size(dir.file("temp.h5"));
+  read_initial_cond(*run);
+  EXPECT_EQ(active(run->flow.eta), level_active);
+  EXPECT_EQ(std::filesystem::file_size(dir.file("temp.h5")), before);
+}
+
+TEST_F(HotstartReader, FilesThatStopTheRun) {
+  struct stop_case {
+    std::string name, file, text;
+    std::vector<std::string> lines;
+  };
+  const std::string ds = "DATASET\nOBJTYPE \"mesh2d\"\n";
+  const std::vector<stop_case> cases = {
+      {"missing file", "none.dat", "", {"ERROR: Unable to find Initial Condition File:", dir.file("none.dat")}},
+      {"one value short", "short.dat", ds + "BEGSCL\nND 5\nNAME \"WSE\"\nTS 0 1.0\n1 2 3 4 5\nENDDS\n",
+       {"ERROR: Invalid initial conditions size", "  Size of dataset does not match grid."}},
+      {"velocity one value short", "vshort.dat", ds + "BEGVEC\nND 5\nNAME \"Water_Velocity\"\nTS 0 1.0\n"
+                                                      "1 1 2 2 3 3 4 4 5 5\nENDDS\n",
+       {"ERROR: Invalid initial conditions size", "  Size of dataset does not match grid"}},
+      {"no time step", "nostep.dat", ds + "BEGSCL\nND 6\nNAME \"WSE\"\nENDDS\n",
+       {"ERROR: Initial condition dataset holds no time step: WSE", "  File: " + dir.file("nostep.dat")}},
+      {"nothing usable", "depth.dat", ds + "BEGSCL\nND 6\nNAME \"Depth\"\nTS 0 1.0\n1 2 3 4 5 6\nENDDS\n",
+       {"ERROR: No initial conditions found in: " + dir.file("depth.dat"),
+        "  The file holds no water level and no velocity dataset"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    if (!c.text.empty()) dir.write(c.file, c.text);
+    run->hotstart.ic_file = dir.file(c.file);
+    EXPECT_THROW(read_initial_cond(*run), fatal_stop);
+    EXPECT_TRUE(console_has(c.lines));
+  }
+}
+
+TEST_F(HotstartReader, AsciiInitialConditions) {
+  const std::string ds = "DATASET\nOBJTYPE \"mesh2d\"\n";
+  // Two steps of WSE after a Depth dataset; the level of step 2 is taken.
+  dir.write("ic.dat", ds + "BEGSCL\nND 6\nNAME \"Depth\"\nTS 0 1.0\n9 9 9 9 9 9\nENDDS\n" +
+                          "BEGSCL\nND 6\nNAME \"WSE\"\nTS 0 1.0\n0 0 0 0 0 0\nTS 0 2.0\n1 2 3 4 5 6\nENDDS\n" +
+                          "BEGSCL\nND 6\nNAME \"Water_Level\"\nTS 0 1.0\n7 7 7 7 7 7\nENDDS\n");
+  run->hotstart.ic_file = dir.file("ic.dat");
+  read_initial_cond(*run);
+  const flow_state& f = run->flow;
+  EXPECT_EQ(active(f.eta), (std::vector<real>{1, 2, 4, 5, 6}));
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(f.p(i), 9.81f * f.eta(i));
+  EXPECT_EQ(active(f.u), std::vector<real>(5, untouched));
+  EXPECT_EQ(active(f.iwet), std::vector<int>(5, 7));
+  EXPECT_EQ(run->hotstart.ic_time, -999.0f);
+  EXPECT_EQ(count("WARNING: No water level in initial condition file: " + dir.file("ic.dat")), 0);
+
+  // "Depth" then "Water_Level": the water level; a velocity with status flags.
+  fresh();
+  const flow_state& f2 = run->flow;
+  dir.write("ic2.dat", ds + "BEGSCL\nND 6\nNAME \"Depth\"\nTS 0 1.0\n9 9 9 9 9 9\nENDDS\n" +
+                           "BEGSCL\nND 6\nNAME \"Water_Level\"\nTS 0 1.0\n3 3 3 3 3 3\nENDDS\n" +
+                           "BEGVEC\nND 6\nNAME \"Depth-Averaged_Velocity\"\nTS 1 1.0\n1 0 1 1 0 1\n"
+                           "1 2 1 2 1 2 1 2 1 2 1 2\nENDDS\n");
+  run->hotstart.ic_file = dir.file("ic2.dat");
+  read_initial_cond(*run);
+  EXPECT_EQ(active(f2.eta), std::vector<real>(5, 3.0f));
+  EXPECT_EQ(active(f2.iwet), (std::vector<int>{1, 0, 1, 0, 1}));
+  EXPECT_EQ(active(f2.u), (std::vector<real>{1, 0, 1, 0, 1}));
+  EXPECT_EQ(active(f2.v), (std::vector<real>{2, 0, 2, 0, 2}));
+
+  // A velocity alone warns that the levels stay.
+  fresh();
+  dir.write("ic3.dat", ds + "BEGVEC\nND 6\nNAME \"Current_Velocity\"\nTS 0 1.0\n"
+                            "1 2 1 2 1 2 1 2 1 2 1 2\nENDDS\n");
+  run->hotstart.ic_file = dir.file("ic3.dat");
+  read_initial_cond(*run);
+  EXPECT_TRUE(console_has({"WARNING: No water level in initial condition file: " + dir.file("ic3.dat"),
+                           "  Water levels keep their start values"}));
+  EXPECT_EQ(active(run->flow.eta), std::vector<real>(5, untouched));
+}
+
+TEST_F(HotstartReader, CompletionStartTimeAndWetDry) {
+  struct time_case {
+    real ic_time, last_output, hours;
+  };
+  for (const time_case& c : {time_case{12.0f, 11.5f, 12.0f}, time_case{-999.0f, 30.0f, 30.0f},
+                             time_case{0.0f, 11.5f, 0.0f}, time_case{-999.0f, -1.0f, 0.0f}}) {
+    SCOPED_TRACE(c.ic_time);
+    fresh();
+    run->hotstart.ic_time = c.ic_time;
+    run->hotstart.last_output_time = c.last_output;
+    hotstart_init(*run);
+    EXPECT_EQ(run->clock.time_hours, c.hours);
+    EXPECT_EQ(run->clock.time, 3600.0f * c.hours);
+    EXPECT_EQ(run->clock.time_start, 3600.0f * c.hours);
+    EXPECT_EQ(run->clock.time_dp, 3600.0 * c.hours);
+    EXPECT_EQ(run->hotstart.hs_start_time, c.hours);
+  }
+  EXPECT_TRUE(console_has({"   Hot Start Time:        0.000 hours", "   Last Output Time:     -1.000 hours",
+                           " *** Hot Start Initialization Complete ***"}));
+
+  // Cell 1: p = 9.81 over zb 0.96 is dry; cell 2: depth exactly the limit.
+  for (bool pressure_read : {false, true}) {
+    SCOPED_TRACE(pressure_read);
+    fresh();
+    flow_state& f = run->flow;
+    grid_geometry& g = run->geometry;
+    run->hotstart.pressure_read = pressure_read;
+    f.p.fill(9.81f * 20.0f);
+    f.u.fill(0.5f);
+    f.v.fill(0.5f);
+    g.zb(1) = 0.96f;
+    f.p(1) = 9.81f;
+    const real limit = 0.05f + 1.0e-5f;
+    g.zb(2) = 0.0f;
+    f.p(2) = limit / 0.101936795f;
+    while (0.101936795f * f.p(2) < limit) f.p(2) = std::nextafter(f.p(2), 100.0f);
+    while (0.101936795f * std::nextafter(f.p(2), 0.0f) >= limit) f.p(2) = std::nextafter(f.p(2), 0.0f);
+    ASSERT_EQ(0.101936795f * f.p(2) - g.zb(2), limit);
+    hotstart_init(*run);
+    EXPECT_EQ(f.iwet(1), 0);
+    EXPECT_EQ(f.eta(1), -999.0f);
+    EXPECT_EQ(f.h(1), 0.05f);
+    EXPECT_EQ(f.u(1), 0.0f);
+    EXPECT_EQ(f.uv(1), 0.0f);
+    EXPECT_NEAR(f.p(1), pressure_read ? 9.81 : 9.907119, 2e-6);
+    EXPECT_EQ(f.iwet(2), 1);
+    EXPECT_EQ(f.h(2), limit);
+    EXPECT_FLOAT_EQ(f.uv(3), std::sqrt(0.5f));
+    EXPECT_EQ(f.p1(1), f.p(1));
+    EXPECT_EQ(f.iwet1(2), 1);
+  }
+}
+
+// Boundary start values: a dry boundary cell starts at the level its
+// pressure gives, never -999; ghost cells copy the cell inside.
+TEST_F(HotstartReader, CompletionGhostCellsAndBoundaryStartValues) {
+  flow_state& f = run->flow;
+  grid_geometry& g = run->geometry;
+  // A water level string on active cells 2 and 5 with their ghost faces.
+  bnd_lists& b = run->bnd;
+  int face2 = 0, face5 = 0;
+  for (int k = 1; k <= g.nfacemax; ++k) {
+    if (g.cell2cell(k, 2) > g.ncells) face2 = k;
+    if (g.cell2cell(k, 5) > g.ncells) face5 = k;
+  }
+  ASSERT_GT(face2, 0);
+  ASSERT_GT(face5, 0);
+  b.wse_bnd = array1<wse_bnd_record>(1);
+  b.nwse = 1;
+  wse_bnd_record& r = b.wse_bnd(1);
+  r.ncells = 2;
+  r.cells = std::make_shared<array1<int>>(2);
+  r.faces = std::make_shared<array1<int>>(2);
+  (*r.cells)(1) = 2;
+  (*r.cells)(2) = 5;
+  (*r.faces)(1) = face2;
+  (*r.faces)(2) = face5;
+  b.bnd_string = array1<bnd_string_record>(1);
+  b.bnd_string(1) = {bnd_wse, 2, *r.cells, *r.faces};
+  f.p.fill(9.81f);  // level 1 m over beds -k: wet, apart from cell 5 below
+  f.u.fill(0.25f);
+  f.v.fill(0.0f);
+  g.zb(5) = 2.0f;
+  hotstart_init(*run);
+  EXPECT_EQ(f.iwet(5), 0);
+  EXPECT_EQ(r.wse_start(1), 0.101936795f * 9.81f);
+  EXPECT_EQ(r.wse_start(2), 0.101936795f * f.p(5));
+  EXPECT_NEAR(r.wse_start(2), 2.0499, 1e-5);
+  const int ghost2 = g.cell2cell(face2, 2);
+  EXPECT_EQ(f.u(ghost2), 0.25f);
+  EXPECT_EQ(f.eta(ghost2), f.eta(2));
+  EXPECT_EQ(g.zb(ghost2), g.zb(2));
+  EXPECT_EQ(f.h(ghost2), f.h(2));
+}

@@ -370,3 +370,137 @@ TEST_F(HotstartReader, CompletionGhostCellsAndBoundaryStartValues) {
   EXPECT_EQ(g.zb(ghost2), g.zb(2));
   EXPECT_EQ(f.h(ghost2), f.h(2));
 }
+
+namespace {
+
+// Sediment of `nsed` classes in `layers` bed layers on the hand grid, every
+// array at 0 and the class limits given (m).
+void sediment(model_run& r, int nsed, int layers, const std::vector<real>& limits = {}) {
+  const int n = r.geometry.ncellsD;
+  sediment_records& s = r.sediment;
+  s.settings.calc_sed = true;
+  s.settings.single_size = nsed == 1;
+  s.settings.nsed = nsed;
+  s.settings.nlayers = layers;
+  s.conc.Ctk = array2<real>(n, nsed, 0.0f);
+  s.bed.db = array2<real>(n, layers, 0.0f);
+  s.bed.pbk = array3<real>(n, nsed, layers, 0.0f);
+  s.classes.dlim = array1<real>(nsed + 1, 0.0f);
+  s.classes.diam = array1<real>(nsed, 0.0f);
+  for (int j = 1; j <= static_cast<int>(limits.size()); ++j) s.classes.dlim(j) = limits[j - 1];
+  for (int k = 1; k <= nsed && !limits.empty(); ++k)
+    s.classes.diam(k) = std::sqrt(s.classes.dlim(k) * s.classes.dlim(k + 1));
+}
+
+}  // namespace
+
+// The writer's file of three classes and two layers reads back bit for bit.
+TEST_F(HotstartReader, SedimentAndBedReadBack) {
+  if (!test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  const int n = run->geometry.ncellsD;
+  sediment(*run, 3, 2, {1e-4f, 2e-4f, 4e-4f, 8e-4f});
+  flow_state& f = run->flow;
+  f.iwet.fill(1);
+  f.p.fill(9.81f);
+  f.eta.fill(1.0f);
+  f.u.fill(0.0f);
+  f.v.fill(0.0f);
+  for (int i = 1; i <= n; ++i) {
+    run->geometry.zb(i) = -1.0f - 0.1f * static_cast<real>(i);
+    for (int k = 1; k <= 3; ++k) run->sediment.conc.Ctk(i, k) = 0.3f * static_cast<real>(k) + 0.01f * i;
+    for (int l = 1; l <= 2; ++l) {
+      run->sediment.bed.db(i, l) = 0.07f * static_cast<real>(l) + 0.001f * i;
+      for (int k = 1; k <= 3; ++k) run->sediment.bed.pbk(i, k, l) = 0.1f * k + 0.03f * l + 0.001f * i;
+    }
+  }
+  run->hotstart.hs_file = dir.file("sed.h5");
+  run->clock.time_hours = 1.5f;
+  hotstart_write_now(*run);
+  const sediment_records before = run->sediment;
+  const array1<real> zb_before = run->geometry.zb;
+
+  fresh();
+  sediment(*run, 3, 2, {1e-4f, 2e-4f, 4e-4f, 8e-4f});
+  run->hotstart.ic_file = dir.file("sed.h5");
+  read_initial_cond(*run);
+  const sediment_records& s = run->sediment;
+  for (int i = 1; i <= 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(run->geometry.zb(i), zb_before(i));
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(s.conc.Ctk(i, k), before.conc.Ctk(i, k));
+    for (int l = 1; l <= 2; ++l) {
+      EXPECT_EQ(s.bed.db(i, l), before.bed.db(i, l));
+      for (int k = 1; k <= 3; ++k) EXPECT_EQ(s.bed.pbk(i, k, l), before.bed.pbk(i, k, l));
+    }
+    EXPECT_EQ(s.bed.pbk1(i, 2), s.bed.pbk(i, 2, 1));
+    EXPECT_EQ(s.bed.db1(i, 2), s.bed.db(i, 2));
+    EXPECT_EQ(s.conc.Ctk1(i, 3), s.conc.Ctk(i, 3));
+  }
+  EXPECT_FALSE(run->hotstart.eq_conc_flag);
+  int messages = 0;
+  for (const auto& l : lines()) messages += l.rfind("Read bed layer thickness: Datasets/", 0) == 0;
+  EXPECT_EQ(messages, 8);
+  EXPECT_TRUE(console_has({"Read bed layer thickness: Datasets/Thickness_(2)"}));
+  EXPECT_TRUE(console_has({"Read bed layer thickness: Datasets/Fraction_3(2)"}));
+  EXPECT_TRUE(console_has({"Read initial water depths: Datasets/Depth"}));
+}
+
+TEST_F(HotstartReader, SedimentDefaultsAndEquilibrium) {
+  if (!test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  const std::string flow = "    dataset(f, 'Datasets/Water_Elevation', 'SCALAR', [np.ones(6)], [1.0])\n"
+                           "    dataset(f, 'Datasets/Current_Velocity', 'VECTOR', [np.zeros((6, 2))], [1.0])\n";
+  // Two classes, three layers: no thicknesses, top-layer fractions 0.25 and
+  // 0.75, a total concentration of 2 kg/m^3.
+  ASSERT_TRUE(h5(flow +
+                 "    for l in (1, 2, 3):\n"
+                 "        dataset(f, 'Datasets/Fraction_1(%d)' % l, 'SCALAR', [0.25 * np.ones(6)], [1.0])\n"
+                 "        dataset(f, 'Datasets/Fraction_2(%d)' % l, 'SCALAR', [0.75 * np.ones(6)], [1.0])\n"
+                 "    dataset(f, 'Datasets/Concentration', 'SCALAR', [2 * np.ones(6)], [1.0])\n"));
+  sediment(*run, 2, 3, {1e-4f, 2e-4f, 4e-4f});
+  read_initial_cond(*run);
+  const sediment_records& s = run->sediment;
+  EXPECT_TRUE(console_has({"WARNING: Unable to find depths", "   Using grid depths as depths"}));
+  EXPECT_TRUE(console_has({"WARNING: Unable to find initial bed layer thickness",
+                           "  Setting thickness of layers to maximum thickness except for mixing layer thickness"}));
+  EXPECT_TRUE(console_has({" Read sediment concentration: Datasets/Concentration"}));
+  for (int i : {1, 5, 6}) {
+    SCOPED_TRACE(i);
+    EXPECT_FLOAT_EQ(s.bed.db(i, 1), 0.01f);
+    EXPECT_FLOAT_EQ(s.bed.db(i, 2), 0.49f);
+    EXPECT_FLOAT_EQ(s.bed.db(i, 3), 0.5f);
+  }
+  for (int i = 1; i <= 5; ++i) {
+    EXPECT_EQ(s.conc.Ctk(i, 1), 0.5f);
+    EXPECT_EQ(s.conc.Ctk(i, 2), 1.5f);
+    EXPECT_EQ(s.conc.Ctkstar(i, 2), 1.5f);
+    // 0.2 x 2^(1/3) and 0.2 x 2^0.86667 mm by log-linear interpolation.
+    EXPECT_NEAR(s.bed.d50(i), 0.2e-3 * std::cbrt(2.0), 1e-10);
+    EXPECT_NEAR(s.bed.d90(i), 0.2e-3 * std::pow(2.0, 13.0 / 15.0), 1e-10);
+  }
+  EXPECT_NEAR(s.classes.dlimln(2), std::log(2e-4), 1e-6);
+
+  // One class concentration of two: every class at its equilibrium value.
+  fresh();
+  ASSERT_TRUE(h5(flow +
+                 "    for k in (1, 2): dataset(f, 'Datasets/Fraction_%d(1)' % k, 'SCALAR', [0.5 * np.ones(6)], "
+                 "[1.0])\n"
+                 "    dataset(f, 'Datasets/Concentration_1', 'SCALAR', [3 * np.ones(6)], [1.0])\n"));
+  sediment(*run, 2, 1, {1e-4f, 2e-4f, 4e-4f});
+  read_initial_cond(*run);
+  EXPECT_TRUE(run->hotstart.eq_conc_flag);
+  EXPECT_TRUE(console_has({"WARNING: Unable to find initial sediment concentrations",
+                           "   Setting initial sediment concentrations to equilibrium concentration"}));
+  EXPECT_EQ(run->sediment.conc.Ctk(2, 1), 3.0f);
+  const int n = run->geometry.ncellsD;
+  run->sediment.conc.CtstarP = array2<real>(n, 2, 0.0f);
+  for (int i = 1; i <= n; ++i) {
+    run->sediment.conc.CtstarP(i, 1) = 4.0f;
+    run->sediment.conc.CtstarP(i, 2) = 6.0f;
+  }
+  hotstart_init(*run);
+  for (int i = 1; i <= 5; ++i) {
+    EXPECT_EQ(run->sediment.conc.Ctk(i, 1), 2.0f);
+    EXPECT_EQ(run->sediment.conc.Ctk(i, 2), 3.0f);
+    EXPECT_EQ(run->sediment.conc.Ctk1(i, 2), 3.0f);
+  }
+}

@@ -173,7 +173,7 @@ TEST_F(HotStartWrites, StartUpRemovesAnOldFileOnlyOnAColdStartWithOutput) {
   };
   const std::vector<row> rows = {
       {"HOT_START_TIME 10\n", false},
-      {"HOT_START_TIME 10\nINITIAL_CONDITION_FILE ic.h5\n", true},
+      {"HOT_START_TIME 10\nINITIAL_CONDITION_FILE Hot_Start.h5\n", true},  // continues from it
       {"", true},
   };
   for (const row& r : rows) {

@@ -24,7 +24,7 @@
 #include "output/stat_reload.h"
 #include "run/model_run.h"
 #include "run/prev_levels.h"
-#include "sediment/transport/bed_composition.h"
+#include "sediment/transport/bed_gradation.h"
 #include "sediment/transport/sed_capacity.h"
 
 namespace xur {
@@ -175,7 +175,7 @@ void read_hotstart_sediment(model_run& run, const std::string& prefix) {
         diag_message(run.diag, "Read D50 dataset ",
                      "   Calculating bed composition based on D50 dataset and standard deviation");
         scale(1000.0f);
-        gsd_lognormal_d50(g.ncells, nsed, c.diam, c.dlim, bed.d50, sigma, bed.pbk);
+        gsd_lognormal_d50(g.ncells, nsed, c.diam, c.dlim, bed.d50, sigma, bed.pbk, 1);
         copy_layer_one();
         to_metres();
       }
@@ -198,7 +198,7 @@ void read_hotstart_sediment(model_run& run, const std::string& prefix) {
         diag_message(run.diag, "  Read initial D35, D50 and D90 datasets ",
                      "    Calculating bed composition based on D35, D50, and D90 datasets");
         scale(1000.0f);
-        gsd_lognormal_d35_d90(g.ncells, nsed, c.diam, c.dlim, d35, bed.d50, bed.d90, bed.pbk);
+        gsd_lognormal_d35_d90(g.ncells, nsed, c.diam, c.dlim, d35, bed.d50, bed.d90, bed.pbk, 1);
         copy_layer_one();
         to_metres();
       }
@@ -233,8 +233,8 @@ void read_hotstart_sediment(model_run& run, const std::string& prefix) {
   ensure(bed.d50, n);
   ensure(bed.d90, n);
   if (c.dlim.size() == nsed + 1) {
-    bed_percentile_diam(g.ncells, nsed, c.dlim, bed.pbk, 50, bed.d50);
-    bed_percentile_diam(g.ncells, nsed, c.dlim, bed.pbk, 90, bed.d90);
+    bed_percentile_diam(run, 50, bed.d50);
+    bed_percentile_diam(run, 90, bed.d90);
   }
   conc.Ctk1 = conc.Ctk;
   if (bed.pbk1.size1() != n || bed.pbk1.size2() != nsed) bed.pbk1.resize(n, nsed, 0.0f);

@@ -12,7 +12,7 @@
 #include "output/dataset_writers.h"
 #include "output/out_step.h"
 #include "run/model_run.h"
-#include "sediment/transport/bed_percentile.h"
+#include "sediment/transport/bed_gradation.h"
 
 namespace xur {
 
@@ -297,7 +297,7 @@ void bedcomp_group(dataset_out& o) {
     const int p = percentile_list[slot - 1];
     if (p == 50 || p == 90 || !sp.pct_output[slot - 1]) continue;
     o.ws.fill(0.0f);
-    bed_percentile_diam(run, static_cast<real>(p), o.ws);
+    bed_percentile_diam(run, p, o.ws);
     for (int i = 1; i <= n; ++i) o.ws(i) *= 1000.0f;
     o.scalar(percentile_name(p), o.ws, "mm", all);
   }

@@ -152,6 +152,8 @@ struct GlobalDatasets : OutStep {
     run->sediment.classes.dlim(1) = 0.0001f;
     run->sediment.classes.dlim(2) = 0.0002f;
     run->sediment.classes.dlim(3) = 0.0004f;
+    run->sediment.classes.dlimln = array1<real>(3, 0.0f);
+    for (int j = 1; j <= 3; ++j) run->sediment.classes.dlimln(j) = std::log(run->sediment.classes.dlim(j));
     run->salinity.sal = array1<real>(n, 30.0f);
     met_fields& m = run->met_cells;
     for (array1<real>* a : {&m.windx, &m.windy, &m.tauwindx, &m.tauwindy, &m.pressatm}) *a = array1<real>(n, 1.0f);

@@ -12,7 +12,7 @@
 #include "frame/text.h"
 #include "input/dataset_readers.h"
 #include "run/model_run.h"
-#include "sediment/setup/bed_gradation.h"
+#include "sediment/transport/bed_gradation.h"
 #include "sediment/setup/pct_datasets.h"
 #include "sediment/setup/sed_tables.h"
 

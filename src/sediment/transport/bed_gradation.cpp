@@ -1,4 +1,4 @@
-#include "sediment/setup/bed_gradation.h"
+#include "sediment/transport/bed_gradation.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "run/model_run.h"
-#include "sediment/setup/bed_gradation.h"
+#include "sediment/transport/bed_gradation.h"
 
 namespace {
 

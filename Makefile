@@ -2,11 +2,15 @@
 #   make run   installs what is missing, builds, and runs an example of examples/
 #              (closed_basin unless EXAMPLE=<folder> names another)
 #   make test  installs what is missing, builds, and runs every test
-#   make bench builds and runs the benchmark (BENCH_STEPS time steps, 20 by default)
+#   make bench builds and runs the benchmarks: the flow model's (BENCH_STEPS time
+#              steps, 20 by default) and the wave model's (WAVE_RECORDS spectra,
+#              3 by default, with the column solver WAVE_ISOLV, 0 by default)
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 EXAMPLE ?= closed_basin
 BENCH_STEPS ?= 20
+WAVE_RECORDS ?= 3
+WAVE_ISOLV ?= 0
 
 .PHONY: deps configure build test run bench clean
 
@@ -28,10 +32,11 @@ test: build
 run: build
 	./scripts/run_example.sh examples/$(EXAMPLE) $(BUILD) $(BUILD)/run
 
-# Builds only what the benchmark needs.
+# Builds only what the benchmarks need.
 bench: configure
-	cmake --build $(BUILD) -j $(JOBS) --target bench_closed_basin
+	cmake --build $(BUILD) -j $(JOBS) --target bench_closed_basin bench_wave_plane_beach
 	$(BUILD)/bench/closed_basin/closed_basin $(BENCH_STEPS)
+	$(BUILD)/bench/wave_plane_beach/wave_plane_beach $(WAVE_RECORDS) $(WAVE_ISOLV)
 
 clean:
 	rm -rf $(BUILD)

@@ -186,7 +186,7 @@ void heights(model_run& run, int k, real& sum, real& count) {
     }
     if (!limited && res.brk_flag(k, j) != 1 && dry_cell_near(pass, ni, nj, k, j, H)) res.brk_flag(k, j) = 1;
     res.prop_height(k, j) = H;
-    if (pass.view_pass == 1) col.results.alt_hgt(k, j) = H;
+    if (pass.view_pass == 1) res.back_height(k, j) = H;
     if (H > col.col_max_hgt) {
       col.col_max_hgt = H;
       col.col_max_row = j;
@@ -208,7 +208,7 @@ void heights(model_run& run, int k, real& sum, real& count) {
 void swell_and_sea(model_run& run, int k, int j, int kp, real fp) {
   const wave_pass& pass = run.wave.pass;
   const array2<real>& S = run.wave_column.row_freq_spectrum;
-  march_results& out = run.wave_column.results;
+  wave_partitions& out = run.wave.results.pass_accum;
   const int nf = pass.nf;
   int m = kp;
   if (fp > 0.09f) {
@@ -236,9 +236,9 @@ void swell_and_sea(model_run& run, int k, int j, int kp, real fp) {
   band(1, m, 10.0f, hs, ts);
   band(m + 1, nf, 1.0f, he, te);
   if (pass.view_pass < 2) {
-    out.swell_hgt(k, j) = hs;
+    out.swell_height(k, j) = hs;
     out.swell_period(k, j) = ts;
-    out.sea_hgt(k, j) = he;
+    out.sea_height(k, j) = he;
     out.sea_period(k, j) = te;
     return;
   }
@@ -246,8 +246,8 @@ void swell_and_sea(model_run& run, int k, int j, int kp, real fp) {
     t = (t * h * h + t_new * h_new * h_new) / (h_new * h_new + 0.01f + h * h);
     h = std::sqrt(h_new * h_new + h * h);
   };
-  combine(hs, ts, out.swell_hgt(k, j), out.swell_period(k, j));
-  combine(he, te, out.sea_hgt(k, j), out.sea_period(k, j));
+  combine(hs, ts, out.swell_height(k, j), out.swell_period(k, j));
+  combine(he, te, out.sea_height(k, j), out.sea_period(k, j));
 }
 
 // Peak frequency, period and directions of every row of column k.
@@ -302,8 +302,8 @@ void row_statistics(model_run& run, int k) {
     const real theta = d2 >= d1 ? std::atan2(es, ec) : 0.0f;
     col.row_dir(j) = theta;
     if (first_view) {
-      col.results.alt_dir(k, j) = theta;
-      col.results.alt_period(k, j) = T;
+      res.back_dir(k, j) = theta;
+      res.view1_period(k, j) = T;
     }
     res.Direction(k, j) = theta / wave.consts.deg_to_rad;
   }
@@ -484,8 +484,10 @@ void start_column_results(model_run& run) {
   fit_field(col.wave_setup_field, ni, nj, true);
   // The second view adds to the first view's fields.
   const bool first = wave.pass.view_pass < 2;
-  for (array2<real>* f : {&out.alt_hgt, &out.alt_period, &out.alt_dir, &out.swell_hgt, &out.swell_period,
-                          &out.sea_hgt, &out.sea_period}) {
+  wave_results& res = wave.results;
+  wave_partitions& a = res.pass_accum;
+  for (array2<real>* f : {&res.back_height, &res.view1_period, &res.back_dir, &a.swell_height, &a.swell_period,
+                          &a.swell_dir, &a.sea_height, &a.sea_period, &a.sea_dir}) {
     fit_field(*f, ni, nj, first);
   }
   out.cell_out_spectra.resize(lists.obs.size() + lists.nest.size(), nf, nb);

@@ -45,6 +45,19 @@ enum column_work_slot : int {
   work_sigma = 6,    // rad/s, intrinsic angular frequency
 };
 
+// The pass grid in its own order while the backward-reflection march runs
+// on the grid mirrored in x (kept from march to march, so that the mirror
+// allocates once per grid).
+struct mirror_scratch {
+  array1<real> dx;      // m, cell_dx
+  array2<real> depth;   // m, cell-centre depths
+  array2<real> corner;  // m, corner depths
+  array2<real> cur_u, cur_v;    // m/s, cell currents
+  array2<real> face_u, face_v;  // m/s, corner currents
+  array2<int> types;    // cell types as the forward march left them
+  array2<char> reflecting;  // 1 at the backward-reflection cells
+};
+
 struct wave_column_state {
   // Spectrum of the march. col_spectrum holds E(j, f, d) of the column in
   // hand: the previous column's on entry to the solve, this column's on
@@ -106,6 +119,9 @@ struct wave_column_state {
   // Results of the march beyond the driver's records, and its special cells
   // on the pass grid.
   march_results results;
+
+  // The unmirrored grid during the backward-reflection march.
+  mirror_scratch mirror;
 
   // Flags of the march.
   bool shore_reached = false;         // once set, the march goes one column at a time

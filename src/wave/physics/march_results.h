@@ -1,12 +1,11 @@
 #pragma once
 // Results of the march that the driver's records do not hold, and the
-// driver's special cells as the march reads them.
+// driver's special cells as the march reads them. The second result set
+// (the first view's or the backward-reflected heights, periods and
+// directions) and the swell and sea split live in the driver's wave_results
+// (back_height, view1_period, back_dir, pass_accum), which the writers read.
 //
-// Per-cell fields are (i, j) of the pass grid, sized to it at the start of
-// each march. The first view of a two-view time step keeps its heights,
-// periods and directions in the alt_* fields; the swell and sea fields
-// (iwet < 0) are written by the first or single view and combined by energy
-// in the second. Spectra are densities: energy per frequency bin width and
+// Spectra are densities: energy per frequency bin width and
 // direction bin width, (slot, f, d) with d the bin's own number.
 //
 // The cell lists are the driver's (wave_cell_lists, unrotated indices)
@@ -52,15 +51,6 @@ struct march_runup_cell {
 };
 
 struct march_results {
-  array2<real> alt_hgt;     // m, first view's significant height
-  array2<real> alt_period;  // s, first view's period
-  array2<real> alt_dir;     // radians, pass-grid axes: first view's mean direction
-
-  array2<real> swell_hgt;     // m, height of the bins up to the split (iwet < 0)
-  array2<real> swell_period;  // s, their mean period
-  array2<real> sea_hgt;       // m, height of the bins above the split
-  array2<real> sea_period;    // s
-
   array3<real> cell_out_spectra;    // m^2/Hz/rad, (slot, f, d): observation then nesting cells
   array3<real> bwd_source_spectra;  // m^2, (entry, f, d): E at each backward-reflection cell
 

@@ -18,6 +18,20 @@ struct radstress_work {
   array2<real> syy;      // normal stress along the y axis
   array2<real> eflux_x;  // energy flux along x; the second view adds to the first
   array2<real> eflux_y;  // energy flux along y
+
+  // The wave forcing of the pass (cleared with the stresses).
+  array2<real> roller_celerity;  // m/s, sqrt(g h) where the wave-grid roller runs
+  array2<real> dsxx_dx;          // d sxx / dx
+  array2<real> dsxy_dx;          // d sxy / dx
+  array2<real> dsxy_dy;          // d sxy / dy
+  array2<real> dsyy_dy;          // d syy / dy
+
+  // Scratch of the forcing, kept from pass to pass: the roller (zero or
+  // negative, as the breaking dissipation it grows from) and the saved
+  // forces of a two-view time step.
+  array2<real> roller_term;
+  array2<real> force_save_x;
+  array2<real> force_save_y;
 };
 
 // Start of a pass: the stresses are sized to the pass grid and zeroed; so

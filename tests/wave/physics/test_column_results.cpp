@@ -63,6 +63,7 @@ struct results_case : captured_run {
 
   wave_column_state& col() { return run->wave_column; }
   march_results& out() { return run->wave_column.results; }
+  wave_partitions& parts() { return run->wave.results.pass_accum; }
 
   // Energy e in frequency f and bin 18 of row j; the row sum follows.
   void put(int j, int f, real e, int bin = 18) {
@@ -126,29 +127,29 @@ TEST_F(ColumnResults, SwellAndSeaSplit) {
       {2, 4.0f * std::sqrt(4.0f), 4.0f / 0.30f, 4.0f * std::sqrt(2.0f), 1.0f / 0.10f},
       {3, 4.0f * std::sqrt(0.5f), 1.0f / 0.05f, 0.0f, 1.0f},
   };
-  march_results& o = c.out();
+  const wave_partitions& a = c.parts();
   for (const band& b : expect) {
-    EXPECT_NEAR(o.swell_hgt(1, b.j), b.swell_h, 1e-4f) << b.j;
-    EXPECT_NEAR(o.swell_period(1, b.j), b.swell_t, 1e-3f) << b.j;
-    EXPECT_NEAR(o.sea_hgt(1, b.j), b.sea_h, 1e-4f) << b.j;
-    EXPECT_NEAR(o.sea_period(1, b.j), b.sea_t, 1e-3f) << b.j;
+    EXPECT_NEAR(a.swell_height(1, b.j), b.swell_h, 1e-4f) << b.j;
+    EXPECT_NEAR(a.swell_period(1, b.j), b.swell_t, 1e-3f) << b.j;
+    EXPECT_NEAR(a.sea_height(1, b.j), b.sea_h, 1e-4f) << b.j;
+    EXPECT_NEAR(a.sea_period(1, b.j), b.sea_t, 1e-3f) << b.j;
   }
 
   // The second view adds its bands by energy.
   c.run->wave.pass.view_pass = 2;
   c.results(1);
   const real h = 4.0f * std::sqrt(5.0f), t = 5.0f / 0.45f;
-  EXPECT_NEAR(o.swell_hgt(1, 1), std::sqrt(2.0f) * h, 1e-4f);
-  EXPECT_NEAR(o.swell_period(1, 1), 2.0f * t * h * h / (2.0f * h * h + 0.01f), 1e-3f);
+  EXPECT_NEAR(a.swell_height(1, 1), std::sqrt(2.0f) * h, 1e-4f);
+  EXPECT_NEAR(a.swell_period(1, 1), 2.0f * t * h * h / (2.0f * h * h + 0.01f), 1e-3f);
 
   // A first bin above 0.09 Hz leaves no swell, whose period is then 10 s.
   results_case high(3, 1, {0.10f, 0.20f});
   high.run->wave.options.iwet = -2;
   high.put(1, 1, 1.0f);
   high.results(1);
-  EXPECT_EQ(high.out().swell_hgt(1, 1), 0.0f);
-  EXPECT_EQ(high.out().swell_period(1, 1), 10.0f);
-  EXPECT_NEAR(high.out().sea_hgt(1, 1), 4.0f, 1e-5f);
+  EXPECT_EQ(high.parts().swell_height(1, 1), 0.0f);
+  EXPECT_EQ(high.parts().swell_period(1, 1), 10.0f);
+  EXPECT_NEAR(high.parts().sea_height(1, 1), 4.0f, 1e-5f);
 }
 
 TEST_F(ColumnResults, FirstViewKeepsItsResults) {
@@ -157,10 +158,10 @@ TEST_F(ColumnResults, FirstViewKeepsItsResults) {
     c.run->wave.pass.view_pass = view;
     c.put(1, 1, 1.0f / 16.0f, 24);  // H = 1 m at 30 degrees
     c.results(1);
-    const march_results& o = c.out();
-    EXPECT_FLOAT_EQ(o.alt_hgt(1, 1), view == 1 ? 1.0f : 0.0f);
-    EXPECT_FLOAT_EQ(o.alt_period(1, 1), view == 1 ? 10.0f : 0.0f);
-    EXPECT_NEAR(o.alt_dir(1, 1), view == 1 ? 30.0 * pi / 180.0 : 0.0, 1e-6);
+    const wave_results& r = c.run->wave.results;
+    EXPECT_FLOAT_EQ(r.back_height(1, 1), view == 1 ? 1.0f : 0.0f);
+    EXPECT_FLOAT_EQ(r.view1_period(1, 1), view == 1 ? 10.0f : 0.0f);
+    EXPECT_NEAR(r.back_dir(1, 1), view == 1 ? 30.0 * pi / 180.0 : 0.0, 1e-6);
     EXPECT_NEAR(c.run->wave.results.Direction(1, 1), 30.0f, 1e-4f);
   }
 }

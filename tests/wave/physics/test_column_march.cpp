@@ -118,16 +118,18 @@ TEST_F(ColumnMarch, DepthLimitCapsBreakingWaves) {
   fine.march();
   EXPECT_LE(std::fabs(fine.height(fine.column_at(1.0), 3) - 0.5425f), 0.6f * std::fabs(at1 - 0.5425f));
 
-  // The console: the progress and average lines of every column.
+  // The console: the progress and average lines of every column up to the
+  // shore, the first dry column at or beyond the middle, where the march ends.
   const auto lines = b.lines();
+  const int last = b.column_at(0.0);
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[0], "Column 1");
   EXPECT_EQ(lines[1], "Average wave height =       1.00");
-  EXPECT_EQ(static_cast<int>(lines.size()), 2 * b.ni);
+  EXPECT_EQ(static_cast<int>(lines.size()), 2 * last);
   // Every tenth column both lines also go into the diagnostic file.
   int tenth = 0;
   for (const std::string& l : b.file()) tenth += l == "Column 10" || l == "Column 20" || l.rfind("Average", 0) == 0;
-  EXPECT_EQ(tenth, 2 + b.ni / 10);
+  EXPECT_EQ(tenth, 2 + last / 10);
   for (const std::string& l : b.file()) EXPECT_NE(l, "Column 1");
 }
 

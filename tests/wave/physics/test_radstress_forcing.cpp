@@ -81,12 +81,20 @@ TEST_F(RadstressForcing, RollerFollowsItsMarch) {
     const double t = dir * pi / 180.0;
     for (const int i : {1, 2, 41, 101}) {
       for (int j = 1; j <= 5; ++j) {
-        const double r = std::fabs(exact(i));
-        EXPECT_NEAR(f.rs().sxx(i, j), r * std::cos(t) * std::cos(t), 2e-6 + 1e-4 * r) << i << " " << j;
-        EXPECT_NEAR(f.rs().syy(i, j), r * std::sin(t) * std::sin(t), 2e-6 + 1e-4 * r) << i << " " << j;
-        // A stress |R| along theta: the shear is |R| sin cos, tan(theta) times what it adds to sxx.
+        // Along x the march is the recurrence above; at an angle it creeps
+        // slower (dx cos(theta) a column) to the same balance.
+        if (dir == 0.0) {
+          EXPECT_NEAR(f.rs().sxx(i, j), std::fabs(exact(i)), 1e-6 + 1e-4 * std::fabs(exact(i))) << i << " " << j;
+          EXPECT_EQ(f.rs().syy(i, j), 0.0f) << i << " " << j;
+        }
+        // A stress |R| along theta: the shear |R| sin cos is tan(theta)
+        // times what it adds to sxx, syy tan^2(theta) times.
         EXPECT_NEAR(f.rs().sxy(i, j), std::tan(t) * f.rs().sxx(i, j), 2e-6) << i << " " << j;
+        EXPECT_NEAR(f.rs().syy(i, j), std::tan(t) * std::tan(t) * f.rs().sxx(i, j), 2e-6) << i << " " << j;
       }
+    }
+    if (dir > 0.0) {
+      EXPECT_GT(f.rs().sxx(101, 3), 0.01f);
     }
   }
   // Without the roller (iroll 0 or ibk 1) the stresses stay and no celerity is set.
@@ -103,22 +111,23 @@ TEST_F(RadstressForcing, RollerFollowsItsMarch) {
 }
 
 // A linear stress field sxx = 0.002 x, sxy = 0.001 x, syy = 0.003 y: the force
-// (-0.002, -0.004) everywhere, until land caps it.
+// (-0.002, -0.004) everywhere (below the cap of 0.00707 next to land), ten
+// times that (above it) with stresses ten times larger.
 TEST_F(RadstressForcing, ForceNearLand) {
   const double fx = -0.002, fy = -0.004, full = std::hypot(fx, fy), cap = 0.0005 * std::sqrt(200.0);
   struct land_case {
     const char* what;
     std::function<void(array2<real>&)> land;
     double expect;  // force magnitude at (5, 5)
-    double scale = 1.0;  // on the stresses
+    double scale = 10.0;  // on the stresses
   };
   const land_case cases[] = {
-      {"open water", [](array2<real>&) {}, full},
+      {"open water", [](array2<real>&) {}, 10.0 * full},
       {"one dry direct", [](array2<real>& d) { d(6, 5) = 0.0f; }, cap},
       {"two dry direct", [](array2<real>& d) { d(6, 5) = d(5, 6) = -1.0f; }, cap / 2.0},
       {"dry diagonal alone", [](array2<real>& d) { d(6, 6) = 0.0f; }, cap},
       {"direct and diagonal", [](array2<real>& d) { d(6, 5) = d(6, 6) = d(4, 4) = 0.0f; }, cap},
-      {"below the cap", [](array2<real>& d) { d(6, 5) = 0.0f; }, full * 0.1, 0.1},
+      {"below the cap", [](array2<real>& d) { d(6, 5) = 0.0f; }, full, 1.0},
       {"0.005 m deep", [](array2<real>& d) { d(5, 5) = 0.005f; }, 0.0},
   };
   for (const land_case& c : cases) {

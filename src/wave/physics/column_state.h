@@ -56,6 +56,8 @@ struct mirror_scratch {
   array2<real> face_u, face_v;  // m/s, corner currents
   array2<int> types;    // cell types as the forward march left them
   array2<char> reflecting;  // 1 at the backward-reflection cells
+  array2<int> brk_flag;     // the forward march's breaking, which the mirrored solves would overwrite
+  array2<real> brk_diss;
 };
 
 struct wave_column_state {

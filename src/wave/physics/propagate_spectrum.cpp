@@ -305,6 +305,10 @@ void mirror_grid(march_view& m, bool restore) {
     turn_lists(m.wave.cell_lists, ni + 1);
     return;
   }
+  // The solves of the mirrored grid write their breaking at mirrored
+  // indices; the forward march's breaking is kept and put back at the end.
+  s.brk_flag = m.wave.results.brk_flag;
+  s.brk_diss = m.wave.results.brk_diss;
   if (s.dx.size() != p.dx_oriented.size()) s.dx.resize(p.dx_oriented.size());
   for (int c = 1; c <= ni; ++c) s.dx(ni + 1 - c) = p.dx_oriented(c);
   mirror_columns(p.depth_oriented, s.depth, ni, 1.0f);
@@ -410,6 +414,8 @@ void backward_march(march_view& m, int source_column) {
   m.pass.bref_on = true;
   col.backward_pass = false;
   mirror_grid(m, true);
+  res.brk_flag = col.mirror.brk_flag;
+  res.brk_diss = col.mirror.brk_diss;
 }
 
 }  // namespace

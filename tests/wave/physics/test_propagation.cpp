@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,9 @@ TEST_F(Propagation, DeepWaterIsCrossedInSteps) {
   for (const double h : {10.0, 5.0, 3.0}) {
     const double ks = std::sqrt(group_speed(0.1, 25.0) / group_speed(0.1, h));
     EXPECT_NEAR(b.height(column_at(h), 3) / h25, ks, 0.01 * ks) << h;
+    std::printf("case S: Hs(%g m)/Hs(25 m) = %.4f, Ks ratio %.4f\n", h, b.height(column_at(h), 3) / h25, ks);
   }
+  std::printf("case S: Hs at 25 m %.4f\n", h25);
   // The progress line of every column up to the shore, where the march ends.
   const auto lines = b.lines();
   for (int k = 1; k <= 201; ++k) {
@@ -96,6 +99,8 @@ TEST_F(Propagation, ForceGivesSetDownAndSetUp) {
   const double K = 1.0 / (1.0 + 8.0 / (3.0 * gamma * gamma));
   EXPECT_NEAR(gamma, 0.34, 0.04);
   EXPECT_NEAR(eta[to] - eta[from], K * 0.4, 0.2 * K * 0.4);
+  std::printf("set-down at 5 m %.5f (theory %.5f); set-up 1.0 to 0.6 m %.4f (K 0.4 = %.4f, gamma %.3f)\n",
+              eta[forced_beach::column_at(5.0)], down, eta[to] - eta[from], K * 0.4, gamma);
 }
 
 TEST_F(Propagation, LongshoreForceFollowsTheFluxDivergence) {
@@ -106,6 +111,9 @@ TEST_F(Propagation, LongshoreForceFollowsTheFluxDivergence) {
     const double c = phase_speed(0.1, b.depth(i, 3));
     const double expect = std::sin(theta) / c * -(flux(i + 1, 3) - flux(i - 1, 3)) / (2.0 * b.dx);
     EXPECT_NEAR(b.fy(i), expect, 0.15 * std::fabs(expect)) << i;
+    if (i % 4 == 0) {
+      std::printf("longshore h %.2f: force_y %.6f, (sin/c)(-dF/dx) %.6f\n", b.depth(i, 3), b.fy(i), expect);
+    }
   }
   for (int i = 1; i <= forced_beach::column_at(5.0); ++i) EXPECT_LT(std::fabs(b.fy(i)), 1e-4f) << i;
   EXPECT_GT(std::fabs(b.fy(forced_beach::column_at(1.0))), 1e-3f);
@@ -168,12 +176,15 @@ TEST_F(Propagation, BackwardReflectionMarchesBackToSea) {
       const double rel = r.back_height(i, inner) / r.prop_height(i, inner);
       const double ratio = 1.0 + rel * rel;
       EXPECT_NEAR(both.sxx(i, j), ratio * fwd.sxx(i, j), 1e-3 * ratio * std::fabs(fwd.sxx(i, j))) << i << " " << j;
-      // The forward waves themselves are those of the march without the wall's echo.
+      // The forward waves and their breaking are those of the march without the wall's echo.
       EXPECT_FLOAT_EQ(r.prop_height(i, j), once.run->wave.results.prop_height(i, j)) << i << " " << j;
+      EXPECT_EQ(r.brk_diss(i, j), once.run->wave.results.brk_diss(i, j)) << i << " " << j;
     }
   }
 
   // The grid is back in its own order afterwards, and the reflection on.
+  std::printf("backward: H %.4f at column 29, %.4f at column 1; sxx ratio at 29 %.4f\n", r.back_height(29, 3),
+              r.back_height(1, 3), both.sxx(29, 3) / fwd.sxx(29, 3));
   const wave_pass& p = b.run->wave.pass;
   EXPECT_TRUE(p.bref_on);
   EXPECT_FALSE(b.run->wave_column.backward_pass);

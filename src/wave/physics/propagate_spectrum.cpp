@@ -427,16 +427,6 @@ void propagate_spectrum(model_run& run, int& source_column) {
   const int ni = m.ni, nj = m.nj;
   if (ni < 1 || nj < 1) return;
 
-  // Fields of the pass that no input file filled (no current, wind,
-  // friction or mud) are zero over the grid.
-  wave_input_fields& in = m.wave.input_fields;
-  for (array2<real>* f : {&in.cur_u, &in.cur_v, &in.wind_u, &in.wind_v, &in.fric_field, &in.mud_field}) {
-    if (f->size1() < ni || f->size2() < nj) f->resize(ni, nj);
-  }
-  for (array2<real>* f : {&m.pass.cur_u_face, &m.pass.cur_v_face}) {
-    if (f->size1() < ni + 1 || f->size2() < nj + 1) f->resize(ni + 1, nj + 1);
-  }
-
   const real entry_period = m.nf >= 1 ? 1.0f / m.pass.freq(m.nf) : 1.0f;
   start_column_results(run);
   for (array2<real>* f : {&res.prop_height, &res.Period, &res.Direction}) {

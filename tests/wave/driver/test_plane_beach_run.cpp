@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,7 +27,16 @@ TEST_F(PlaneBeachRun, HeightsFollowShoalingAndBreaking) {
   bin << "bin=2,18," << density;
   make_wave_case({"depth=case.dep", "spectrum=case.spc", "ni=110", "nj=10", "dx=10", "depths=plane:20.1,-0.02,0",
                   "freqs=0.09,0.10,0.11", "nd=35", "stamps=1", bin.str()});
-  ASSERT_EQ(read_lines(dir.file("case.dep")).at(0), "110 10 10.0");
+  {
+    // The depth header: ni, nj and the cell size, read free-form.
+    std::istringstream header(read_lines(dir.file("case.dep")).at(0));
+    int ni = 0, nj = 0;
+    double dx = 0.0;
+    header >> ni >> nj >> dx;
+    ASSERT_EQ(ni, 110);
+    ASSERT_EQ(nj, 10);
+    ASSERT_EQ(dx, 10.0);
+  }
   // iprp icur ibk irs kout ibnd iwet ibf iark iarkr akap bf ark arkr iwvbk
   // nonln igrav irunup imud iwnd isolv inolu iproc iview iroll; no cells.
   dir.write("case.opt", "1 0 2 1 0 0 0 0 0 0 0.0 0.0 0.0 0.0 2 0 0 0 0 0 0 1 0 0 0\n0\n");
@@ -56,13 +66,14 @@ TEST_F(PlaneBeachRun, HeightsFollowShoalingAndBreaking) {
       "def cg(f, h):\n"
       "    k = k_of(f, h); return 2 * np.pi * f / k * (0.5 + k * h / np.sinh(2 * k * h))\n"
       "found = []\n"
-      "with h5py.File('case.h5', 'r') as f:\n"
+      "with h5py.File('case_out.h5', 'r') as f:\n"
       "    f.visititems(lambda n, o: found.append(np.array(o)) if isinstance(o, h5py.Dataset) and "
       "'Height' in n and o.size >= 1100 else None)\n"
       "H = found[0].reshape(-1)[-1100:].reshape(10, 110)\n"
       "for h in (10.0, 5.0, 0.4):\n"
       "    i = int(round((20.0 - h) / 0.2))\n"
       "    print(H[4, i], 1.0 * np.sqrt(cg(0.1, 20.0) / cg(0.1, h)))\n");
+  std::cout << "plane beach run, height and linear shoaling at h = 10, 5, 0.4 m:\n" << heights;
   std::istringstream s(heights);
   double model = 0.0, theory = 0.0;
   s >> model >> theory;

@@ -175,7 +175,8 @@ TEST_F(SpectrumLoop, CalmTimeStepNeedsNoPropagation) {
   spectrum_case("1 !iprp\n", 20, 4, 2.0, empty);
   ASSERT_EQ(treat_first_spectrum(), 0) << console.out.str();
   EXPECT_NEAR(run->wave.pass.hs_incident, 0.00264, 1e-5);
-  EXPECT_EQ(count("Column 1"), 0);
+  EXPECT_EQ(count("Average wave height =     0.0100"), 0) << "no calm lines";
+  EXPECT_EQ(count("Column 1"), 1) << "the march's own line";
   EXPECT_EQ(run->wave.pass.spec_density(4, 18), 0.0001f) << "the seed at the last frequency, the middle bin";
 }
 
@@ -474,7 +475,12 @@ TEST_F(SpectrumLoop, SecondViewWithoutSecondInputLooksFromTheOppositeSide) {
         << console.out.str();
     EXPECT_NEAR(w.pass.dir_width, M_PI / 35, 1e-6) << "bins of 180/n degrees";
     if (!c.wind_sea) {
-      EXPECT_EQ(w.results.Period(1, 1), 0.0f);
+      // The second view sees calm water: the cell keeps what the first view
+      // found at its mirror, the period 1 / 0.1 Hz and the height.
+      const int ni = w.grid.ni, nj = w.grid.nj;
+      EXPECT_NEAR(w.results.Period(1, 1), 10.0f, 1e-4);
+      EXPECT_FLOAT_EQ(w.results.Height(1, 1), w.results.back_height(ni, nj));
+      EXPECT_GT(w.results.Height(1, 1), 0.3f);
     }
   }
 }

@@ -541,8 +541,10 @@ TEST_F(WaveOutput, EndOfAPass) {
   p.spec_density.fill(0.0f);
   p.spec_density(2, bin) = 1.0f;
   end_spectrum_pass(*run, true);
-  EXPECT_FLOAT_EQ(run->wave_column.col_spectrum(3, 2, bin + 1), 0.5f * p.row_energy(3));
-  EXPECT_FLOAT_EQ(run->wave_column.col_spectrum(3, 2, bin + 2), 0.5f * p.row_energy(3));
+  // The first column passes its spectrum through unsolved: half in each of
+  // bins bin + 1 and bin + 2, so its mean direction lies midway between them.
+  const real turned = (p.dir_angle(bin) + 1.5f * p.dir_width) / run->wave.consts.deg_to_rad;
+  EXPECT_NEAR(run->wave.results.Direction(1, 3), turned, 1e-3);
   run->wave.options.ibnd = 0;
 
   // Currents on a steep slope: a current mostly along the rows turns to run

@@ -10,6 +10,8 @@
 //     the peak are folded into the peak bin with the weight df(f) / df(p);
 //   - spectra of 18 bins or more are grouped by threes around the peak,
 //     each group the df-weighted mean of its three bins;
+//   - under wind the march's wind input takes D(k) as the weight of bin k
+//     and min(2 pi, 0.9 g / U) as the wind sea's peak angular frequency;
 //   - under wind a tail bin of half the last bin's energy is added above
 //     (and, for U >= 25 m/s, an empty bin below);
 //   - the densities become bin energies S dtheta df, and hs = 4 sqrt(E);
@@ -25,6 +27,7 @@
 #include "wave/driver/spectrum/pass_steps.h"
 #include "wave/driver/spectrum/spectrum_preparation.h"
 #include "wave/driver/wave_messages.h"
+#include "wave/physics/march_inputs.h"
 
 namespace xur {
 
@@ -95,10 +98,32 @@ void one_dimensional(model_run& run, regroup_state& s) {
   if (wave_coupled(run) && run.control.steering_cycle == 1) diag_write_file(run.diag, lines);
 }
 
+// The spreading of the wind input over the bins in use, cos^4 of half the
+// angle between a bin and the wind.
+real wind_spreading(const wave_model& w, real th0, int k) {
+  const real c = std::cos(0.5f * (static_cast<real>(k) * w.pass.dir_width - th0));
+  return 2.666e-4f * w.consts.g / w.consts.pi * c * c * c * c;
+}
+
+// The march's wind input of the record: the wind sea's peak angular
+// frequency and the directional weights, zero without wind.
+void wind_weights(model_run& run, real u) {
+  wave_model& w = run.wave;
+  wave_pass& p = w.pass;
+  march_inputs& in = run.wave_column.inputs;
+  fit_march_inputs(in, std::max(p.dir_last, 1));
+  in.wind_peak = 0.0f;
+  if (u < calm_wind) return;
+  in.wind_peak = std::min(w.consts.two_pi, 0.9f * w.consts.g / u);
+  real th0 = w.spectrum.rec_wind_dir + w.consts.half_pi;
+  if (w.options.iview > 0) th0 += 0.5f * p.dir_width;
+  for (int k = std::max(p.dir_first, 1); k <= p.dir_last; ++k) in.wind_weights(k) = wind_spreading(w, th0, k);
+}
+
 void wind_sea(model_run& run) {
   wave_model& w = run.wave;
   wave_pass& p = w.pass;
-  const real g = w.consts.g, pi = w.consts.pi, dw = p.dir_width;
+  const real g = w.consts.g, dw = p.dir_width;
   const real u = w.spectrum.rec_wind_speed, dir = w.spectrum.rec_wind_dir;
   if (p.hs_in >= 0.05f) return;
   const real wmax = std::min(w.consts.two_pi, 0.9f * g / u);
@@ -112,9 +137,7 @@ void wind_sea(model_run& run) {
     const real q = a * std::pow(om, 5.0f) / (dw * df_last);
     for (int k = p.dir_first; k <= p.dir_last; ++k) {
       if (std::fabs(k * dw - w.consts.half_pi - 0.5f * (dir + dw)) >= w.consts.half_pi) continue;
-      const real c = std::cos(0.5f * (k * dw - th0));
-      const real spread = 2.666e-4f * g / pi * c * c * c * c;
-      p.spec_density(f, k) = 2000.0f * g * spread / q;
+      p.spec_density(f, k) = 2000.0f * g * wind_spreading(w, th0, k) / q;
     }
   }
 }
@@ -309,6 +332,7 @@ void regroup_frequencies(model_run& run) {
   if (w.spectrum.rec_freq == 0.0f) w.spectrum.rec_freq = p.freq(p.peak_index);
   if (s.u > strong_wind || w.options.wind_open) w.options.iwvbk = 2;
   w.spectrum.rec_wind_dir *= w.consts.deg_to_rad;
+  wind_weights(run, s.u);
 
   if (s.u >= calm_wind) {
     wind_sea(run);

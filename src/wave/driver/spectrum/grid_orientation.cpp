@@ -229,6 +229,14 @@ void build_pass_grid(model_run& run, int corner) {
       default: p.dy_oriented(jp) = g.width_y(jp); break;
     }
   }
+  // The per-cell inputs and the corner currents live on the pass grid;
+  // those no file fills stay zero.
+  wave_input_fields& in = w.input_fields;
+  for (array2<real>* f : {&in.cur_u, &in.cur_v, &in.wind_u, &in.wind_v, &in.fric_field, &in.mud_field}) {
+    size_to(*f, nip, njp);
+  }
+  size_to(p.cur_u_face, nip + 1, njp + 1);
+  size_to(p.cur_v_face, nip + 1, njp + 1);
   if (turned) std::swap(g.ni, g.nj);
   w.orientation = corner;
 }

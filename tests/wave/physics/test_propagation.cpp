@@ -122,11 +122,15 @@ TEST_F(Propagation, LongshoreForceFollowsTheFluxDivergence) {
 namespace {
 
 // Flat 10 m against a wall at column 30; column 29 of every row sends back
-// 0.3 of the height at angle 0.
+// 0.3 of the height at angle 0. The corners on the wall's face keep the
+// basin's depth: the mean with the land cells (-2 m) would put a 4 m step
+// in front of the wall, which shoals the forward waves in column 29 to
+// 1.149 m and refracts part of the echo out of its bin on its first step.
 struct walled_basin : plane_beach {
   explicit walled_basin(bool reflect)
       : plane_beach(30, 5, 10.0f, [](int i) { return i == 30 ? -1.0 : 10.0; }, 1.0f, 18) {
     wave_model& w = run->wave;
+    for (int j = 1; j <= nj + 1; ++j) w.pass.depth_corner(30, j) = 10.0f;
     w.cell_lists.bwd_reflection.resize(nj);
     w.cell_lists.n_bwd_reflection = reflect ? nj : 0;
     for (int j = 1; j <= nj; ++j) w.cell_lists.bwd_reflection(j) = reflection_cell{29, j, 0.3f, 0.0f};
@@ -167,20 +171,25 @@ TEST_F(Propagation, BackwardReflectionMarchesBackToSea) {
   const radstress_work& both = b.run->wave_stresses;
   for (int i = 1; i <= 29; ++i) {
     for (int j = 1; j <= b.nj; ++j) {
-      // Kr Hs0 = 0.30 m, less what the step off the wall and the way back
-      // take (see the report: 0.286 m at column 29, 0.272 m at column 1).
-      EXPECT_NEAR(r.back_height(i, j), 0.30f, 0.03f) << i << " " << j;
-      EXPECT_NEAR(std::fabs(r.back_dir(i, j)), 180.0f, 0.5f) << i << " " << j;
+      // Kr Hs0 = 0.30 m, less the whitecapping the way back keeps.
+      EXPECT_NEAR(r.back_height(i, j), 0.30f, 0.02f * 0.30f) << i << " " << j;
+      if (i >= 2) {
+        EXPECT_LT(r.back_height(i - 1, j), r.back_height(i, j)) << i << " " << j;
+      }
+      EXPECT_NEAR(std::fabs(r.back_dir(i, j)), 180.0f, 1e-3f) << i << " " << j;
       EXPECT_NEAR(r.view1_period(i, j), 10.0f, 1e-4f) << i << " " << j;
       const int inner = std::clamp(j, 2, b.nj - 1);  // the edge rows copy their stresses
       const double rel = r.back_height(i, inner) / r.prop_height(i, inner);
       const double ratio = 1.0 + rel * rel;
-      EXPECT_NEAR(both.sxx(i, j), ratio * fwd.sxx(i, j), 1e-3 * ratio * std::fabs(fwd.sxx(i, j))) << i << " " << j;
+      EXPECT_NEAR(both.sxx(i, j), ratio * fwd.sxx(i, j), 1e-4 * ratio * std::fabs(fwd.sxx(i, j))) << i << " " << j;
       // The forward waves and their breaking are those of the march without the wall's echo.
       EXPECT_FLOAT_EQ(r.prop_height(i, j), once.run->wave.results.prop_height(i, j)) << i << " " << j;
       EXPECT_EQ(r.brk_diss(i, j), once.run->wave.results.brk_diss(i, j)) << i << " " << j;
     }
   }
+
+  EXPECT_NEAR(r.back_height(1, 3), 0.296f, 0.01f * 0.296f);
+  EXPECT_NEAR(r.prop_height(29, 3), 1.0f, 1e-4f) << "no shoaling on the flat bed up to the wall";
 
   // The grid is back in its own order afterwards, and the reflection on.
   std::printf("backward: H %.4f at column 29, %.4f at column 1; sxx ratio at 29 %.4f\n", r.back_height(29, 3),

@@ -3,6 +3,7 @@
 // cleaned pass grid. Console lines as gfortran writes them; heights, turns
 // and rotations against numpy.
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -512,6 +513,17 @@ TEST_F(SpectrumLoop, EmptySpectrumWithWindBecomesAWindSea) {
     EXPECT_EQ(value_after(" Peak Index="), c.seed) << "the seed is the peak";
     EXPECT_GT(run->wave.pass.hs_in, 0.0001f) << "the seed makes the spectrum not empty";
     EXPECT_EQ(run->wave.orientation, 0) << "a wind along x keeps the lower-left corner";
+    // The march's wind input: the wind sea's peak angular frequency and the
+    // cos^4 spreading about the wind, largest at the bins beside it.
+    const march_inputs& in = run->wave_column.inputs;
+    const double u = run->wave.spectrum.rec_wind_speed, dth = run->wave.pass.dir_width;
+    EXPECT_NEAR(in.wind_peak, std::min(2.0 * M_PI, 0.9 * 9.806 / u), 1e-5) << u;
+    ASSERT_GE(in.wind_weights.size(), 35);
+    for (int k : {1, 17, 18, 35}) {
+      const double c = std::cos(0.5 * (k * dth - M_PI / 2.0));
+      EXPECT_NEAR(in.wind_weights(k), 2.666e-4 * 9.806 / M_PI * c * c * c * c, 1e-8) << k;
+    }
+    EXPECT_GT(in.wind_weights(18), 3.0f * in.wind_weights(1));
   }
 }
 

@@ -1,6 +1,5 @@
 #include "boundary/forcing/curve_readers.h"
 
-#include <string_view>
 #include <vector>
 
 #include "datafile/model_side/nl_model_side.h"

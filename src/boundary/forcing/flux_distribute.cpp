@@ -63,9 +63,9 @@ void flux_distribute(model_run& run) {
     // No flow asked, none to miss.
     if (q != 0.0f && std::fabs((t - q) / q) > 0.001f) {
       diag_warning(run.diag, "Problem distributing flow at flux boundary ",
-                   (ff::list() << "  Flux Boundary:   " << r.bid).str(),
-                   (ff::list() << "  Specified Flux:  " << q << " m^3/s").str(),
-                   (ff::list() << "  Calculated Flux: " << t << " m^3/s").str());
+                   "  Flux Boundary:   " + (ff::list() << r.bid).str(),
+                   "  Specified Flux:  " + (ff::list() << q << " m^3/s").str(),
+                   "  Calculated Flux: " + (ff::list() << t << " m^3/s").str());
     }
   }
 }

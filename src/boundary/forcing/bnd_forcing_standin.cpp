@@ -1,6 +1,5 @@
-// Stand-ins for the boundary types still to come: no flux boundary spreads
-// its flow, no cross-shore string computes its level or currents and no
-// parent simulation is read.
+// Stand-ins for the boundary types still to come: no cross-shore string
+// computes its level or currents and no parent simulation is read.
 
 #include "boundary/forcing/bnd_forcing.h"
 #include "boundary/forcing/nest_update.h"
@@ -8,7 +7,6 @@
 
 namespace xur {
 
-void flux_distribute(model_run&) {}
 void bnd_xshore_vel(model_run&) {}
 void bnd_xshore_wse(model_run&) {}
 void read_parent_wse(model_run&, int) {}

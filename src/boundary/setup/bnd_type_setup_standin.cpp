@@ -5,8 +5,6 @@
 
 namespace xur {
 
-void flux_bnd_setup(model_run&, int) {}
-void wse_bnd_setup(model_run&, int) {}
 void mwse_bnd_setup(model_run&, int) {}
 void mwse_vel_bnd_setup(model_run&, int) {}
 void xshore_bnd_setup(model_run&, int) {}

@@ -150,6 +150,8 @@ TEST_F(BndInit, StringOrderAndRepeatedMultipleLevelStrings) {
   b().tidal_bnd(1).nodal_on = false;
   bnd_add_flux(b());
   names(b().flux_bnd(2), "a.bid", "3", 3);
+  // Constant fluxes: a flux curve must name its file.
+  b().flux_bnd(1).data_kind = b().flux_bnd(2).data_kind = 1;
   // Two multiple-level strings, one after the other, on the path of a
   // velocity string in another file: both go; the one on B stays.
   bnd_add_mwse(b());

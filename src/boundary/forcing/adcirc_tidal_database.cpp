@@ -90,8 +90,8 @@ void read_adcirc_tdb(diag_state& diag, const std::string& file, int nwanted, con
   nodes.currents = currents;
   nodes.amp = array2<real>(nwanted, n, 0.0f);
   nodes.phase = array2<real>(nwanted, n, 0.0f);
-  if (currents) {
-    for (auto* a : {&nodes.u_amp, &nodes.u_phase, &nodes.v_amp, &nodes.v_phase}) *a = array2<real>(nwanted, n, 0.0f);
+  for (auto* a : {&nodes.u_amp, &nodes.u_phase, &nodes.v_amp, &nodes.v_phase}) {
+    *a = currents ? array2<real>(nwanted, n, 0.0f) : array2<real>();
   }
   nodes.found = array2<int>(nwanted, n, 1);
 

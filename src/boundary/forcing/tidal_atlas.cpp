@@ -163,7 +163,7 @@ void read_fes_leprovost(diag_state& diag, const std::string& dir, const std::str
       const int ia = static_cast<int>(lon / a.dlon + 1.0f);
       const int ja = static_cast<int>((y(k) - a.lat_s) / a.dlat + 1.0f);
       if (ia < 1 || ia > a.nlon || ja < 1 || ja > a.nlat - 1 || y(k) < a.lat_s) {
-        diag_error(diag, "Point outside the tidal atlas grid: " + file, ff::list() << "  Point:" << k,
+        diag_error(diag, "Point outside the tidal atlas grid: " + file, "  Point: " + std::to_string(k),
                    ff::list() << "  Longitude:" << x(k) << " Latitude:" << y(k));
       }
       const real fx = (lon - static_cast<real>(ia - 1) * a.dlon) / a.dlon;

@@ -94,6 +94,8 @@ void tdb_init(model_run& run, R& r, bool currents) {
   tdb_fill_gaps(d, r.db_name, n, v);
 
   const int nc = v.ncons;
+  const std::string factor_line = ff::list() << "  Setting nodal factor to 1.0";
+  const std::string arg_line = ff::list() << "  Setting equilibrium argument to 0.0";
   auto nodal = std::make_shared<array1<real>>(nc, 1.0f);
   auto arg = std::make_shared<array1<real>>(nc, 0.0f);
   for (int k = 1; k <= nc; ++k) {
@@ -103,11 +105,9 @@ void tdb_init(model_run& run, R& r, bool currents) {
       if (rtrim(name) == "STEADY") continue;
       if (v.speed(k) < 0.0f) {
         // An atlas gives no speed: the constituent cannot be forced.
-        diag_error(d, "Tidal constituent not found", name_line(name), speed_line(v.speed(k)),
-                   ff::list() << "  Setting nodal factor to 1.0", ff::list() << "  Setting equilibrium argument to 0.0");
+        diag_error(d, "Tidal constituent not found", name_line(name), speed_line(v.speed(k)), factor_line, arg_line);
       }
-      diag_warning(d, "Tidal constituent not found", name_line(name), speed_line(v.speed(k)),
-                   ff::list() << "  Setting nodal factor to 1.0", ff::list() << "  Setting equilibrium argument to 0.0");
+      diag_warning(d, "Tidal constituent not found", name_line(name), speed_line(v.speed(k)), factor_line, arg_line);
       continue;
     }
     (*nodal)(k) = table.factors(m);
@@ -116,8 +116,7 @@ void tdb_init(model_run& run, R& r, bool currents) {
       v.speed(k) = table.speeds(m);
     } else if (std::fabs(v.speed(k) - table.speeds(m)) > 1e-4f) {
       diag_error(d, "Invalid tidal constituent ", "  speed found in tidal database", name_line(name),
-                 speed_line(v.speed(k)), ff::list() << "  Setting nodal factor to 1.0",
-                 ff::list() << "  Setting equilibrium argument to 0.0");
+                 speed_line(v.speed(k)), factor_line, arg_line);
     }
   }
 

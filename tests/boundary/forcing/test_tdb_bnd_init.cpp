@@ -125,7 +125,8 @@ TEST_F(TdbBndInit, SmoothingAlongTheString) {
     real centre;  // m
     int width_after;
   };
-  for (const smoothing& s : {smoothing{1, 4, 1.10f, 5}, {1, 2, 0.90f, 2}, {-999, -999, 0.90f, -999}, {0, 5, 0.90f, 5}}) {
+  const std::vector<smoothing> cases = {{1, 4, 1.10f, 5}, {1, 2, 0.90f, 2}, {-999, -999, 0.90f, -999}, {0, 5, 0.90f, 5}};
+  for (const smoothing& s : cases) {
     fresh();
     tdb_wse_bnd_record r;
     points(r, "LEPROVOST", 5);

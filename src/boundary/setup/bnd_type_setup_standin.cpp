@@ -8,7 +8,5 @@ namespace xur {
 void mwse_bnd_setup(model_run&, int) {}
 void mwse_vel_bnd_setup(model_run&, int) {}
 void xshore_bnd_setup(model_run&, int) {}
-void tdb_wse_bnd_setup(model_run&, int) {}
-void tdb_wse_vel_bnd_setup(model_run&, int) {}
 
 }  // namespace xur

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <complex>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -20,7 +21,9 @@
 #include "driver/flow_driver.h"
 #include "driver/flow_run_fixture.h"
 #include "run/model_run.h"
+#include "boundary/forcing/tdb_bnd_init.h"
 #include "support/test_support.h"
+#include "tdb_files.h"
 
 using namespace xur;
 using xur::test::flow_run_fixture;
@@ -177,4 +180,125 @@ TEST_F(TidalChannel, CoOscillatingTideOnAMeshWithTriangles) {
   EXPECT_LT(std::fabs(end.lag_deg), 3.0);
   std::cout << "[ figures ] mesh: closed end " << end.amp / amplitude << " lag " << end.lag_deg << " deg, middle "
             << mid.amp / amplitude << " lag " << mid.lag_deg << " deg\n";
+}
+
+// The same channel in UTM zone 18 (NAD83), its tide (0.1 m of S2 at phase
+// 0 from 2014-01-01) taken from a tidal database or atlas written beside
+// the card file in tdb/.
+namespace {
+
+const std::string utm_cards =
+    "HORIZONTAL_PROJECTION_BEGIN\nDATUM NAD83\nCOORDINATE_SYSTEM UTM\nZONE 18\nUNITS METERS\n"
+    "HORIZONTAL_PROJECTION_END\nSTARTING_DATE_TIME 2014-01-01 00:00:00\n";
+
+std::string database_block(const std::string& name_and_list) {
+  return "BOUNDARY_BEGIN\nCELLSTRING channel.bid 1\nWSE_BEGIN\nWSE_CONSTITUENTS TIDAL_DATABASE\nWSE_END\n"
+         "TIDAL_DATABASE_BEGIN\n" + name_and_list + "TIDAL_DATABASE_PATH tdb/\nTIDAL_DATABASE_END\nBOUNDARY_END\n"
+         "END_PARAMETERS\n";
+}
+
+struct DatabaseChannel : TidalChannel {
+  void channel(const std::string& name_and_list) {
+    std::filesystem::create_directories(dir.file("tdb"));
+    dir.write("channel.bid", "1\n3\n1 101 201\n");
+    cards({"ni=100", "nj=3", "dx=500", "dy=500", "depth=const:10", "x0=500000", "y0=4400000"},
+          channel_cards + utm_cards + database_block(name_and_list));
+  }
+  // The closed-end ratio of the whole run, as for the harmonic tide.
+  void expect_closed_end_ratio(const char* what) {
+    std::vector<double> t;
+    std::vector<std::vector<double>> eta;
+    run_tide({g().full2active(200)}, t, eta);
+    const tide_fit end = fit(t, eta[0]);
+    EXPECT_NEAR(end.amp / amplitude, 1.3516, 0.02);
+    EXPECT_LT(std::fabs(end.lag_deg), 2.0);
+    std::cout << "[ figures ] " << what << ": closed end " << end.amp / amplitude << " lag " << end.lag_deg
+              << " deg\n";
+  }
+};
+
+}  // namespace
+
+TEST_F(DatabaseChannel, TideFromAnAdcircDatabase) {
+  channel("TIDAL_DATABASE_NAME EC2001\n");
+  dir.write("tdb/ec2001.grd", test::small_tdb_grid());
+  dir.write("tdb/ec2001.tdb", "1\n1.454441e-4 0.0 0.0 S2\n4\n1 0.1 0.0\n0.0 0.0\n0.0 0.0\n2 0.1 0.0\n0.0 0.0\n"
+                              "0.0 0.0\n3 0.1 0.0\n0.0 0.0\n0.0 0.0\n4 0.1 0.0\n0.0 0.0\n0.0 0.0\n");
+  start();
+  EXPECT_TRUE(console_has({"WARNING: Tidal Database Horizontal Projection not specified",
+                           " Assuming Projection: Geographic, NAD83, degrees"}));
+  int percent = 0;
+  for (const auto& l : lines()) {
+    for (const char* p : {"Percent Read:  25.0", "Percent Read:  50.0", "Percent Read:  75.0", "Percent Read: 100.0"})
+      percent += l.find(p) != std::string::npos;
+  }
+  EXPECT_EQ(percent, 4);
+  ASSERT_EQ(run->bnd.ntdb_wse, 1);
+  const tdb_wse_bnd_record& r = run->bnd.tdb_wse_bnd(1);
+  ASSERT_EQ(r.ncons, 1);
+  EXPECT_EQ((*r.con_name)(1), "S2");
+  EXPECT_FLOAT_EQ((*r.nodal_factor)(1), 1.0f);
+  EXPECT_NEAR((*r.eq_arg)(1), 0.0f, 1e-6f);
+  EXPECT_NEAR((*r.speed)(1) * 57.2957763671875f, 29.999996f, 1e-5f);
+  expect_closed_end_ratio("EC2001");
+}
+
+TEST_F(DatabaseChannel, TideFromAnAtlas) {
+  channel("TIDAL_DATABASE_NAME FES2004\nCONSTITUENTS 1 S2\n");
+  dir.write("tdb/S2_fes2004.asc",
+            test::atlas_text(280.0, 39.5, 0.25, 31, 3, [](int, int) { return 10.0; }, [](int, int) { return 0.0; },
+                             true));
+  test::working_dir here(dir.path());
+  start();
+  EXPECT_TRUE(console_has({"Reading in Tidal Database File(s):", "  tdb/S2_fes2004.asc"}));
+  for (const char* side : {"FES2004_S2_Amp.xyz", "FES2004_S2_Pha.xyz"}) {
+    const auto l = test::read_lines(dir.file(side));
+    ASSERT_FALSE(l.empty()) << side;
+    for (const auto& line : l) {
+      ASSERT_EQ(line.size(), 27u) << line;
+      EXPECT_EQ(line[5], '.');
+    }
+  }
+  expect_closed_end_ratio("FES2004");
+}
+
+// The west column's centres handed to the reader, against cs2cs.
+TEST_F(DatabaseChannel, PointsInTheDatabasesProjectionAgreeWithCs2cs) {
+  if (!test::have_tool("cs2cs")) GTEST_SKIP() << "cs2cs missing";
+  channel("TIDAL_DATABASE_NAME EC2001\n");
+  dir.write("tdb/ec2001.grd", test::small_tdb_grid());
+  dir.write("tdb/ec2001.tdb", test::tdb_text({{"S2", 1.454441e-4}}, 4));
+  start();
+  tdb_wse_bnd_record& r = run->bnd.tdb_wse_bnd(1);
+  array1<real> x, y;
+  tdb_database_points(*run, r.db_proj, r.ncells, r.cell_x, r.cell_y, x, y);
+  std::string input;
+  for (int k = 1; k <= r.ncells; ++k) input += std::to_string(r.cell_x(k)) + " " + std::to_string(r.cell_y(k)) + "\n";
+  const run_result cs = run_program({"/usr/bin/cs2cs", "-f", "%.7f", "+proj=utm", "+zone=18", "+datum=NAD83", "+to",
+                                     "+proj=longlat", "+datum=NAD83"},
+                                    dir.path(), input);
+  ASSERT_EQ(cs.status, 0) << cs.output;
+  const auto out = test::split_lines(cs.output);
+  ASSERT_EQ(static_cast<int>(out.size()), r.ncells);
+  EXPECT_EQ(r.cell_x(1), 500250.0f);
+  EXPECT_EQ(r.cell_y(1), 4400250.0f);
+  EXPECT_NEAR(x(1), -74.997082, 1e-5);
+  EXPECT_NEAR(y(1), 39.752160, 1e-5);
+  for (int k = 1; k <= r.ncells; ++k) {
+    const auto w = test::tokens(out[static_cast<std::size_t>(k - 1)]);
+    ASSERT_GE(w.size(), 2u);
+    EXPECT_NEAR(x(k), std::stod(w[0]), 1e-5) << k;
+    EXPECT_NEAR(y(k), std::stod(w[1]), 1e-5) << k;
+  }
+}
+
+// The program stops at set-up with status 1 when the atlas file is missing,
+// after a wait that the end of input ends.
+TEST_F(DatabaseChannel, MissingAtlasFileStopsTheProgram) {
+  channel("TIDAL_DATABASE_NAME FES2004\nCONSTITUENTS 1 S2\n");
+  const run_result r = run_program({test::program_path(), "case.xrcards"}, dir.path());
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("Could not find tidal database file: tdb/S2_fes2004.asc\n  Press any key to continue."),
+            std::string::npos)
+      << r.output;
 }

@@ -16,6 +16,7 @@
 #include "driver/card_reader.h"
 #include "driver/flow_run_fixture.h"
 #include "run/model_run.h"
+#include "boundary/forcing/tdb_files.h"
 #include "support/diag_capture.h"
 
 using namespace xur;
@@ -214,30 +215,80 @@ TEST_F(BndInit, OlderTidalCards) {
 TEST_F(BndInit, RefusedCombinations) {
   grid(5, 7);
   bid("t.bid", {{2}});
-  for (const char* db : {"FES2004", "LEPROVOST", "FES95"}) {
-    SCOPED_TRACE(db);
+  auto clear = [&] {
     b().tdb_wse_bnd.vec().clear();
     b().tdb_wse_vel_bnd.vec().clear();
     b().ntdb_wse = b().ntdb_wse_vel = 0;
-    // Water levels alone are fine.
+    console.out.str("");
+  };
+  const std::vector<std::string> refusal = {"ERROR: Invalid Boundary Specified",
+                                            "  Cannot use the LEPROVOST, FES952 or FES2004 tidal databases",
+                                            "  These databases do not contain velocities.",
+                                            "  Either change the boundary condition or select",
+                                            "  a the tidal database which contains current velocities",
+                                            "  such as EC2001 or ENPAC2003"};
+  for (const char* db : {"FES2004", "LEPROVOST", "FES95"}) {
+    SCOPED_TRACE(db);
+    // Water levels alone pass on to the database set-up (which finds no
+    // projection to convert this grid's local coordinates from).
+    clear();
     bnd_add_tdb_wse(b());
     names(b().tdb_wse_bnd(1), "t.bid");
     b().tdb_wse_bnd(1).db_name = db;
-    ASSERT_FALSE(stops());
+    stops();
+    EXPECT_FALSE(console_has({refusal[0]}));
+    clear();
     bnd_add_tdb_wse_vel(b());
     names(b().tdb_wse_vel_bnd(1), "t.bid");
     b().tdb_wse_vel_bnd(1).db_name = db;
-    console.out.str("");
     ASSERT_TRUE(stops());
-    EXPECT_TRUE(console_has({"ERROR: Invalid Boundary Specified",
-                             "  Cannot use the LEPROVOST, FES952 or FES2004 tidal databases",
-                             "  These databases do not contain velocities.",
-                             "  Either change the boundary condition or select",
-                             "  a the tidal database which contains current velocities",
-                             "  such as EC2001 or ENPAC2003"}));
+    EXPECT_TRUE(console_has(refusal));
   }
+  clear();
+  bnd_add_tdb_wse_vel(b());
+  names(b().tdb_wse_vel_bnd(1), "t.bid");
   b().tdb_wse_vel_bnd(1).db_name = "EC2001";
-  EXPECT_FALSE(stops());
+  stops();
+  EXPECT_FALSE(console_has({refusal[0]}));
+}
+
+// A database boundary without a constituent list hands the set-up a list
+// of one entry, and an atlas then reads its own constituents: FES95's 8.
+TEST_F(BndInit, DatabaseBoundaryWithoutAList) {
+  grid(5, 7);
+  run->grid.grid_proj.hdatum = proj_code::nad83;
+  run->grid.grid_proj.hsystem = proj_code::geographic;
+  run->grid.grid_proj.hunits = proj_code::degrees;
+  bid("t.bid", {{2, 3}});
+  for (const char* con : {"M2", "S2", "N2", "K1", "O1", "2N2", "Q1", "K2"}) {
+    dir.write(std::string(con) + ".fes95.2",
+              test::atlas_text(0.0, 0.0, 5.0, 11, 3, [](int, int) { return 50.0; }, [](int, int) { return 90.0; },
+                               false));
+  }
+  bnd_add_tdb_wse(b());
+  tdb_wse_bnd_record& r = b().tdb_wse_bnd(1);
+  names(r, "t.bid");
+  r.db_name = "FES95";
+  r.db_path = dir.path() + "/";
+  {
+    test::working_dir here(dir.path());
+    bnd_init(*run);
+  }
+  ASSERT_EQ(r.ncells, 2);
+  ASSERT_TRUE(r.listed_names);
+  EXPECT_EQ(r.listed_names->size(), 1);
+  EXPECT_EQ(r.nlisted, 0);
+  ASSERT_EQ(r.ncons, 8);
+  EXPECT_EQ((*r.con_name)(8), "K2");
+  for (int k = 1; k <= 2; ++k) {
+    EXPECT_EQ(r.cell_x(k), g().x_global((*r.cells)(k)));
+    EXPECT_EQ(r.cell_y(k), g().y_global((*r.cells)(k)));
+    EXPECT_EQ(r.wse_now(k), 0.0f);
+    EXPECT_NEAR((*r.amp)(k, 3), 0.5f, 1e-6f);
+    EXPECT_NEAR((*r.phase)(k, 3), 1.5707963f, 1e-5f);
+  }
+  EXPECT_EQ(r.wse_start.size(), 2);
+  EXPECT_EQ(r.wse_corr.size(), 2);
 }
 
 TEST_F(BndInit, CrossShoreOnAMesh) {

@@ -2,11 +2,13 @@
 #   make run   installs what is missing, builds, and runs an example of examples/
 #              (closed_basin unless EXAMPLE=<folder> names another)
 #   make test  installs what is missing, builds, and runs every test
-#   make bench builds and runs the benchmark (BENCH_STEPS time steps, 20 by default)
+#   make bench builds and runs the benchmark (BENCH_STEPS time steps, 20 by default;
+#   BENCH_ARGS=--sediment adds the sediment step)
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 EXAMPLE ?= closed_basin
 BENCH_STEPS ?= 20
+BENCH_ARGS ?=
 
 .PHONY: deps configure build test run bench clean
 
@@ -31,7 +33,7 @@ run: build
 # Builds only what the benchmark needs.
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target bench_closed_basin
-	$(BUILD)/bench/closed_basin/closed_basin $(BENCH_STEPS)
+	$(BUILD)/bench/closed_basin/closed_basin $(BENCH_ARGS) $(BENCH_STEPS)
 
 clean:
 	rm -rf $(BUILD)

@@ -16,10 +16,10 @@
 #include "output/diag_output.h"
 #include "run/model_run.h"
 #include "sediment/transport/avalanche.h"
-#include "sediment/transport/bed_percentile.h"
+#include "sediment/transport/bed_gradation.h"
 #include "sediment/transport/bed_slope.h"
-#include "sediment/transport/capacity_formulas.h"
 #include "sediment/transport/constant_waves.h"
+#include "sediment/transport/sed_capacity.h"
 #include "sediment/transport/sed_coef.h"
 #include "sediment/transport/sed_fallvel_adapt.h"
 #include "sediment/transport/sed_step_services.h"
@@ -230,7 +230,7 @@ void sed_step(model_run& run) {
   if (run.control.run_mode == 5) constant_waves_update(run);
   sed_hiding_update(run, s.hiding_exposure_formula);
   if (s.bedslope_transport_formulation == bedslope_dey) bedslope_capac_factor(run);
-  sed_capacity_formula(run, s.transport_formula);
+  sed_capacity_update(run, s.transport_formula);
   mixing(run);
   if (s.bedslope_transport_formulation == bedslope_bailard) bedslope_capac_split(run);
   sed_inflow_bnd(run);
@@ -279,8 +279,8 @@ void sed_step(model_run& run) {
   if (last % 10 != 0 && last < N - 1) run.diag.console.line(line);
   if (!s.single_size) {
     sed_bed_state& b = run.sediment.bed;
-    bed_percentile_diam(run, 50.0f, b.d50);
-    bed_percentile_diam(run, 90.0f, b.d90);
+    bed_percentile_diam(run, 50, b.d50);
+    bed_percentile_diam(run, 90, b.d90);
   }
 
   // D. Bed and depth.

@@ -1,6 +1,7 @@
 #pragma once
-// The five transport-capacity formulas behind TRANSPORT_FORMULA, and the
-// one table that maps the code to its routine:
+// The five transport-capacity formulas behind TRANSPORT_FORMULA; the one
+// table that maps the code to its routine is sed_capacity_update
+// (sed_capacity.h):
 //   1 LUND-ORVA  sedcapac_lund (sedcapac_lund.h)
 //   2 VAN_RIJN   sedcapac_vanrijn
 //   3 WATANABE   sedcapac_watanabe
@@ -18,8 +19,5 @@ void sedcapac_vanrijn(model_run& run);
 void sedcapac_watanabe(model_run& run);
 void sedcapac_soulsby(model_run& run);
 void sedcapac_wu(model_run& run);
-
-// Runs the formula of `formula` (a TRANSPORT_FORMULA code).
-void sed_capacity_formula(model_run& run, int formula);
 
 }  // namespace xur

@@ -132,7 +132,7 @@ real surface_shear_velocity(const model_run& run, int i, real& tx, real& ty) {
   const wave_on_flow& w = run.waves;
   tx = 0.0f;
   ty = 0.0f;
-  if (run.control.run_mode >= 3 && !w.Whgt.empty()) {
+  if (run.control.run_mode >= 3 && !w.Whgt.empty() && !w.wunitx.empty() && !w.wunity.empty()) {
     const real h = run.flow.h(i);
     const real eff = run.roller.roller_efficiency;
     const real roller = w.wave_roller_fl.empty() ? 0.0f : w.wave_roller_fl(i);

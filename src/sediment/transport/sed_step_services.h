@@ -1,7 +1,7 @@
 #pragma once
 // The routines of the sediment transport that the sediment step calls
-// besides the capacity, the class equation and the bed-slope terms: hiding
-// and exposure, the total-load correction, bed change and composition, the
+// besides hiding and exposure, the capacity, the class equation and the
+// bed-slope terms: the total-load correction, bed change and composition, the
 // bed layers, the wave-induced transport, totals, reports, the balance and
 // the inflow boundary. Each works on the sediment records of the run over
 // the active cells.
@@ -10,9 +10,6 @@ namespace xur {
 
 struct model_run;
 
-// Fills varsigma by the hiding formula of code `formula` (1 EGIAZAROFF, 2
-// PARKER, 3 WU, 4 ASHIDA_MICHIUE, 5 HAYASHI); any other code does nothing.
-void sed_hiding_update(model_run& run, int formula);
 // Total-load correction factor btk by the exponential and the Rouse profile.
 void sed_totcorr_exp(model_run& run);
 void sed_totcorr_rouse(model_run& run);

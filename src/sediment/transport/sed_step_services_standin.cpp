@@ -1,6 +1,5 @@
-// Stand-ins for the sediment routines still to be built. Hiding leaves
-// varsigma at 1 (the value of every formula for a single class), the
-// total-load correction leaves btk, the one-class bed change and the
+// Stand-ins for the sediment routines still to be built. The total-load
+// correction leaves btk, the one-class bed change and the
 // hard-bottom limiter do their whole work, several classes get each
 // class's bed change by the one-class formula with their fractions kept,
 // and the rest does nothing: no layer update, no wave-induced transport,
@@ -22,7 +21,6 @@ real bed_factor(const model_run& run) {
 
 }  // namespace
 
-void sed_hiding_update(model_run&, int) {}
 void sed_totcorr_exp(model_run&) {}
 void sed_totcorr_rouse(model_run&) {}
 

@@ -191,8 +191,11 @@ void sedcapac_lund(model_run& run) {
   const flow_state& f = run.flow;
   const wave_on_flow& w = run.waves;
   const int nsed = s.nsed;
-  const bool waves = run.control.run_mode >= 3;
-  const bool wave_induced = waves && s.wave_induced_sed_trans;
+  // Waves count from run mode 3 on, once their fields exist (a hot start
+  // may ask for capacities before the first wave record is in).
+  const bool waves = run.control.run_mode >= 3 && !w.Worb.empty() && !w.Wper.empty() && !w.Wang.empty();
+  const bool wave_induced = waves && s.wave_induced_sed_trans && !w.Whgt.empty() && !w.Whgt2.empty() &&
+                            !w.Wlen.empty() && !w.Worbrep.empty();
   const real rho_w = run.hydro.water_density;
   const real rho_s = s.sediment_density;
   const real hmin = run.hydro.min_depth;

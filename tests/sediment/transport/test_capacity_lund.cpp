@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "run/model_run.h"
-#include "sediment/transport/capacity_formulas.h"
+#include "sediment/transport/sed_capacity.h"
 #include "sediment/transport/formula_check.h"
 #include "sediment/transport/sedcapac_lund.h"
 
@@ -147,12 +147,12 @@ TEST(CapacityLund, FormulaTable) {
   for (int code : {0, 2, 3, 4, 5, 6}) {
     SCOPED_TRACE(code);
     cells t;
-    sed_capacity_formula(*t.run, code);
+    sed_capacity_update(*t.run, code);
     EXPECT_EQ(t.c.CtstarP(1, 1), -7.0f);
     EXPECT_EQ(t.c.rsk(1, 1), -7.0f);
   }
   cells t;
-  sed_capacity_formula(*t.run, 1);
+  sed_capacity_update(*t.run, 1);
   EXPECT_TRUE(near_rel(t.c.CtstarP(1, 1), 0.65182, 2e-3));
 }
 

@@ -14,6 +14,7 @@
 #include "frame/diag.h"
 #include "numerics/convection_schemes.h"
 #include "run/model_run.h"
+#include "sediment/transport/avalanche.h"
 #include "sediment/transport/bed_slope.h"
 #include "sediment/transport/sed_coef.h"
 
@@ -210,6 +211,32 @@ TEST_F(Terms, SlopeDiffusionIsClosedAndNeedsBedLoadOnBothSides) {
   sed_face_coef(*run);
   EXPECT_EQ(c().Sb(6, 1), 0.0f);
   for (int k = 1; k <= g().ncface(6); ++k) EXPECT_EQ(f().acoef(k, 6), 0.0f);
+}
+
+// Two cells of 1 m, beds at 1 and 0 m, R = 1: one exchange brings the face
+// to tan 32 deg = 0.62487 at constant volume; a cell on its hard bottom
+// gives nothing.
+TEST_F(Terms, AvalancheOfTwoCells) {
+  start({"ni=2", "nj=1", "dx=1", "dy=1", "depth=const:2"},
+        "USE_AVALANCHING ON\nREPOSE_ANGLE 32\nAVALANCHE_RELAX 1\n");
+  const int west = g().x(1) < g().x(2) ? 1 : 2, east = 3 - west;
+  for (const real hard : {-999.0f, 1.0f}) {
+    SCOPED_TRACE(hard);
+    g().zb(west) = 1.0f;
+    g().zb(east) = 0.0f;
+    b().dzb.fill(0.0f);
+    b().hbot(west) = hard;
+    avalanche(*run);
+    if (hard < 0.0f) {
+      EXPECT_NEAR(g().zb(west), 0.812435, 2e-6);
+      EXPECT_NEAR(g().zb(east), 0.187565, 2e-6);
+      EXPECT_NEAR((g().zb(west) - g().zb(east)) / g().dcc(1, 1), 0.62487, 2e-6);
+      EXPECT_NEAR(b().dzb(east), 0.187565, 2e-6);
+    } else {
+      EXPECT_EQ(g().zb(west), 1.0f);
+      EXPECT_EQ(g().zb(east), 0.0f);
+    }
+  }
 }
 
 }  // namespace

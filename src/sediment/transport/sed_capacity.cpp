@@ -1,7 +1,8 @@
-#include "sediment/transport/capacity_formulas.h"
+#include "sediment/transport/sed_capacity.h"
 
 #include <array>
 
+#include "sediment/transport/capacity_formulas.h"
 #include "sediment/transport/sedcapac_lund.h"
 
 namespace xur {
@@ -16,7 +17,7 @@ constexpr std::array<capacity_routine, 5> capacity_table = {sedcapac_lund, sedca
 
 }  // namespace
 
-void sed_capacity_formula(model_run& run, int formula) {
+void sed_capacity_update(model_run& run, int formula) {
   if (formula < 1 || formula > static_cast<int>(capacity_table.size())) return;
   capacity_table[static_cast<std::size_t>(formula - 1)](run);
 }

@@ -3,14 +3,20 @@
 // in both directions (level 0.1 cos(pi x / L) cos(pi y / W) m), with the
 // default numerics and a step of 30 s.
 //
-// Usage: closed_basin [steps]       (20 steps by default)
+// Usage: closed_basin [--sediment] [steps]       (20 steps by default)
+//
+// --sediment switches sediment transport on in the same case (one class
+// of 0.2 mm, CONSTANT_GRAIN_SIZE 0.2, every other sediment setting at its
+// default), so that each step also runs the sediment step.
 //
 // It makes its grid and card file in a temporary folder with the fixture
 // tool, runs the card reader and the start state, then times the given
 // number of steps of the time loop and prints one line:
 //   cells=62500 steps=20 outer_iterations=N seconds=S cell_steps_per_second=R peak_rss_mib=M
+// and with --sediment also sed_outer_iterations=N before seconds.
 // seconds is the wall time of the steps alone; outer_iterations the outer
-// iterations the hydrodynamic steps ran; peak_rss_mib the peak resident
+// iterations the hydrodynamic steps ran, sed_outer_iterations those of the
+// sediment steps; peak_rss_mib the peak resident
 // memory of the whole process. The run's console is discarded; its
 // diagnostic file is shown when the run stops on an error.
 
@@ -129,7 +135,7 @@ double peak_rss_mib() {
 }
 
 int usage_error() {
-  std::cerr << "usage: closed_basin [steps]   (steps: a count of at least 1, default 20)\n";
+  std::cerr << "usage: closed_basin [--sediment] [steps]   (steps: a count of at least 1, default 20)\n";
   return 2;
 }
 
@@ -137,11 +143,17 @@ int usage_error() {
 
 int main(int argc, char** argv) {
   int steps = 20;
-  if (argc > 2) return usage_error();
-  if (argc == 2) {
+  bool sediment = false;
+  int arg = 1;
+  if (arg < argc && std::string(argv[arg]) == "--sediment") {
+    sediment = true;
+    ++arg;
+  }
+  if (argc - arg > 1) return usage_error();
+  if (arg < argc) {
     char* end = nullptr;
-    const long n = std::strtol(argv[1], &end, 10);
-    if (*argv[1] == '\0' || *end != '\0' || n < 1 || n > 1000000) return usage_error();
+    const long n = std::strtol(argv[arg], &end, 10);
+    if (*argv[arg] == '\0' || *end != '\0' || n < 1 || n > 1000000) return usage_error();
     steps = static_cast<int>(n);
   }
 
@@ -160,8 +172,9 @@ int main(int argc, char** argv) {
       std::ofstream cards(card_file);
       cards << read_file(folder.path() / "basin_grid.cards")
             << "HYDRO_TIMESTEP " << time_step << " sec\n"
-            << "DURATION_RUN " << static_cast<long long>(steps) * time_step << " sec\n"
-            << "END_PARAMETERS\n";
+            << "DURATION_RUN " << static_cast<long long>(steps) * time_step << " sec\n";
+      if (sediment) cards << "CALC_SEDIMENT_TRANSPORT ON\nCONSTANT_GRAIN_SIZE 0.2\n";
+      cards << "END_PARAMETERS\n";
       if (!cards) {
         std::cerr << "closed_basin: cannot write " << card_file << "\n";
         return 1;
@@ -189,20 +202,22 @@ int main(int argc, char** argv) {
       };
       xur::flow_start(*run);
 
-      long long iterations = 0;
+      long long iterations = 0, sed_iterations = 0;
       const auto start = std::chrono::steady_clock::now();
       for (int n = 0; n < steps; ++n) {
         xur::flow_time_step(*run);
         iterations += outer_iterations(*run);
+        sed_iterations += run->sediment.settings.outer_iterations;
       }
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       xur::flow_end(*run);
 
       const int cells = run->geometry.ncells;
       const double rate = seconds > 0.0 ? static_cast<double>(cells) * steps / seconds : 0.0;
-      std::printf("cells=%d steps=%d outer_iterations=%lld seconds=%.3f cell_steps_per_second=%.0f"
+      const std::string sed_part = sediment ? " sed_outer_iterations=" + std::to_string(sed_iterations) : "";
+      std::printf("cells=%d steps=%d outer_iterations=%lld%s seconds=%.3f cell_steps_per_second=%.0f"
                   " peak_rss_mib=%.1f\n",
-                  cells, steps, iterations, seconds, rate, peak_rss_mib());
+                  cells, steps, iterations, sed_part.c_str(), seconds, rate, peak_rss_mib());
     } catch (const xur::fatal_stop&) {
       std::cerr << "closed_basin: the run stopped; the end of its diagnostic file:\n"
                 << tail(run->diag.diag_file, 40);

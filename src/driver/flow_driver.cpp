@@ -21,6 +21,7 @@
 #include "output/out_step.h"
 #include "run/model_run.h"
 #include "run/prev_levels.h"
+#include "sediment/setup/sed_step.h"
 #include "sediment/transport/sal_standin.h"
 
 namespace xur {

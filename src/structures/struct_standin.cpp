@@ -9,6 +9,9 @@ namespace xur {
 void struct_copy_cells(model_run&, const array1<int>&, array1<int>&) {}
 // No gate raises the hard bottom yet.
 void struct_hardbottom(model_run&) {}
+// No structure changes the bed or passes sediment yet.
+void struct_zero_sed(model_run&) {}
+void struct_scalar_terms(model_run&, int) {}
 // No rubble mound shuts its faces yet.
 void rubble_zero_faces(model_run&) {}
 // No culvert carries flow and no gate or weir doubles a velocity yet.

@@ -27,6 +27,12 @@ void struct_copy_cells(model_run& run, const array1<int>& source, array1<int>& d
 // hard-bottom set-up, also when the hard bottom is off.
 void struct_hardbottom(model_run& run);
 
+// No bed change at tide-gate and weir cells; at rubble-mound cells the bed
+// changes through the pores only (dzb and dzbk over the porosity).
+void struct_zero_sed(model_run& run);
+// Adds the exchange of size class k through tide gates, weirs, culverts and
+// rubble mounds to the assembled sediment equation (acoef, su, sp).
+void struct_scalar_terms(model_run& run, int k);
 // Sets the face eddy viscosity visk to 0 at every face of every
 // rubble-mound cell.
 void rubble_zero_faces(model_run& run);

@@ -492,6 +492,9 @@ TEST_F(HotstartReader, SedimentDefaultsAndEquilibrium) {
                            "   Setting initial sediment concentrations to equilibrium concentration"}));
   EXPECT_EQ(run->sediment.conc.Ctk(2, 1), 3.0f);
   const int n = run->geometry.ncellsD;
+  // No formula runs (a code outside 1 to 5): the completion takes the
+  // capacities set here.
+  run->sediment.settings.transport_formula = 0;
   run->sediment.conc.CtstarP = array2<real>(n, 2, 0.0f);
   for (int i = 1; i <= n; ++i) {
     run->sediment.conc.CtstarP(i, 1) = 4.0f;

@@ -181,6 +181,7 @@ struct sed_params {
   bool morph_on = false;                    // bed change active this step; set by the sediment step
   bool single_size = true;                  // one grain size (true) or size classes with bed layers
   bool calc_bed_composition = true;         // CALC_BED_COMPOSITION
+  bool composition_on = false;              // bed composition updated this step; set by the sediment step
   real bed_composition_start_time = 0.0f;   // BED_COMPOSITION_START_TIME, h
   std::string bed_fractional_composition_dataset_path;  // BED_FRACTIONAL_COMPOSITION_DATASET
   std::string bed_fractional_composition_dataset_file;  // BED_FRACTIONAL_COMPOSITION_DATASET
@@ -244,6 +245,7 @@ struct sed_params {
   real Ctk_res = 0.0f, Ctk_res_prev = 0.0f; // concentration residual of the outer iteration
   real errpbk_tol = 1e-8f;                  // convergence tolerance of errpbk
   real errpbk = 0.0f, errpbk_prev = 0.0f;   // bed-composition change of the outer iteration
+  int outer_iterations = 0;                 // outer iterations the last sediment step ran
 };
 
 }  // namespace xur

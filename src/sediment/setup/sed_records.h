@@ -76,6 +76,15 @@ struct sed_conc_state {
   array2<real> ubk;               // m/s, bed-load velocity
 };
 
+// Scratch of the sediment step, sized on its first call and kept, so that
+// no step allocates.
+struct sed_step_work {
+  array1<real> phi;      // (N) the concentration of the class being solved
+  array1<real> phix, phiy;  // (N) its gradient
+  array1<real> aval_z;   // (N) m, the bed as avalanching relaxes it
+  array2<real> aval_e;   // (nfacemax, N) m, avalanching exchange per face
+};
+
 // The sediment records together, as the run holds them.
 struct sediment_records {
   sed_params settings;          // sediment settings and counts
@@ -86,6 +95,7 @@ struct sediment_records {
   sed_bed_state bed;            // bed elevation history, fractions and layers
   sed_conc_state conc;          // concentrations, capacities and adaptation
   sed_lookup_tables tables;     // total-load correction table of the chosen profile
+  sed_step_work work;           // scratch of the sediment step
 };
 
 }  // namespace xur

@@ -11,9 +11,10 @@ struct model_run;
 // `formula` (1 Egiazaroff, 2 Parker, 3 Wu, 4 Ashida and Michiue,
 // 5 Hayashi; anything else: none).
 void sed_hiding_update(model_run& run, int formula);
-// Formula capacity CtstarP of every wet cell and class by transport formula
-// `formula` (1 Lund-CIRP, 2 van Rijn, 3 Watanabe, 4 Soulsby, 5 Wu; anything
-// else: none).
+// Formula capacity CtstarP and suspended fraction rsk of every active cell
+// and class by transport formula `formula` (1 LUND-ORVA, 2 VAN_RIJN, 3
+// WATANABE, 4 SOULSBY, 5 WU; anything else: none, both left as they are).
+// The table of the five routines is in capacity_formulas.h.
 void sed_capacity_update(model_run& run, int formula);
 
 }  // namespace xur

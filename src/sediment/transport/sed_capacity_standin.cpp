@@ -1,11 +1,11 @@
-// Until the transport step lands: the coefficients and capacities stay as
-// they are (a test sets CtstarP itself).
+// Until the hiding and exposure formulas land: varsigma stays as the
+// sediment initialisation made it, 1, the value of every formula for a
+// single class.
 
 #include "sediment/transport/sed_capacity.h"
 
 namespace xur {
 
 void sed_hiding_update(model_run&, int) {}
-void sed_capacity_update(model_run&, int) {}
 
 }  // namespace xur

@@ -208,7 +208,8 @@ bool have_paraview() {
 // 24 steps: the snapshot holds step 24, the history steps 0, 12 and 24.
 TEST_F(TextOutput, TecplotFilesOfAFlowRun) {
   bay(seiche_shape, seiche_cards + "DURATION_RUN 1440 sec\nGLOBAL_TECPLOT_FILES ON\n");
-  flow_main(*run);
+  flow_start(*run);
+  while (run->clock.duration > run->clock.time) flow_time_step(*run);
   EXPECT_EQ(run->clock.ntime, 24);
   const int n = run->geometry.ncellsD;
   const int per_block = (n + 4) / 5;
@@ -230,6 +231,7 @@ TEST_F(TextOutput, TecplotFilesOfAFlowRun) {
     differ += static_cast<int>(at(10)) != f.iwet(i);
   }
   EXPECT_EQ(differ, 0) << "the snapshot is the last step's state";
+  flow_end(*run);
 
   const lines_t his = read("bay_tecplot.his");
   EXPECT_EQ(lines_t(his.begin(), his.begin() + 3), head);
@@ -256,9 +258,8 @@ TEST_F(TextOutput, TecplotFilesOfAFlowRun) {
   EXPECT_NE(r.output.find("history blocks 3: same\n"), std::string::npos) << r.output;
 }
 
-// HY5's diverging step (a NaN in one cell's pressure variable): every call
-// of diag_output before the stop leaves a step of the 20 hydrodynamic
-// datasets, in their order.
+// A diverging step (a NaN in one cell's pressure variable): every call of
+// diag_output leaves a step of the 20 hydrodynamic datasets, in their order.
 TEST_F(TextOutput, DivergenceLeavesDebugDatasets) {
   if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
   bay({"ni=10", "nj=5", "dx=100", "dy=100", "depth=const:5"}, "HYDRO_TIMESTEP 60\nDURATION_RUN 1 hrs\n");
@@ -267,6 +268,9 @@ TEST_F(TextOutput, DivergenceLeavesDebugDatasets) {
   run->clock.time_start = run->clock.time;
   run->flow.p(23) = run->flow.p1(23) = std::numeric_limits<real>::quiet_NaN();
   EXPECT_THROW(flow_time_step(*run), fatal_stop);
+  // The stop came after the smallest step failed: one call so far. A
+  // further call adds a step to every dataset.
+  diag_output(*run);
   EXPECT_EQ(h5_check(dir, dir.file("bay_diag.h5"), R"(
 g = f['Simulation_diag']
 names = sorted(g.keys(), key=lambda k: h5py.h5o.get_info(g[k].id).addr)
@@ -278,7 +282,7 @@ steps = {len(g[k]['Times'][()]) for k in names}
 check(len(steps) == 1 and min(steps) >= 1, 'steps ' + str(steps))
 print('steps', steps)
 check(np.isnan(g['Pressure_Debug/Values'][()][0]).sum() >= 1, 'the NaN is written')
-)"), "steps {8}\ndone\n");
+)"), "steps {2}\ndone\n");
 }
 
 // On an unstructured mesh the main fields also go to ASCII files, which

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -330,6 +331,9 @@ TEST_F(AsciiOutput, AsciiStepWritesTheDueGroups) {
   };
   for (const step_case& c : cases) {
     SCOPED_TRACE(c.what);
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+      if (e.path().extension() == ".dat") std::filesystem::remove(e.path());
+    }
     restart();
     fill();
     out_settings& s = run->output.settings;

@@ -132,7 +132,9 @@ void wave_datasets(debug_out& o) {
   }
   o.vector("Wave_Height_Vec", o.wx, o.wy, "m", wet);
   o.vector("Wave_Rad_Stress_Debug", w.wavestrx, w.wavestry, "none", wet);
-  for (int i = 1; i <= g.ncellsD; ++i) o.ws(i) = std::sqrt(w.wavestrx(i) * w.wavestrx(i) + w.wavestry(i) * w.wavestry(i));
+  for (int i = 1; i <= g.ncellsD; ++i) {
+    o.ws(i) = std::sqrt(w.wavestrx(i) * w.wavestrx(i) + w.wavestry(i) * w.wavestry(i));
+  }
   o.scalar("Wave_Rad_Str_Mag_Debug", o.ws, "none", wet);
 }
 

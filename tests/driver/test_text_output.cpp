@@ -249,8 +249,14 @@ TEST_F(TextOutput, TecplotFilesOfAFlowRun) {
   ASSERT_EQ(static_cast<int>(his.size()), 3 + 3 * (2 + 11 * per_block));
   EXPECT_EQ(lines_t(his.end() - 11 * per_block, his.end()), lines_t(dat.begin() + 5, dat.end()))
       << "the last zone is the snapshot";
+}
 
-  if (!have_paraview()) GTEST_SKIP() << "ParaView's python module is not installed (scripts/install-deps.sh --paraview)";
+// ParaView's Tecplot reader, headless: the snapshot as one structured block
+// and the history as three, the last equal to the snapshot.
+TEST_F(TextOutput, ParaViewReadsTheTecplotFiles) {
+  if (!have_paraview()) GTEST_SKIP() << "ParaView is not installed (scripts/install-deps.sh --paraview)";
+  bay(seiche_shape, seiche_cards + "DURATION_RUN 1440 sec\nGLOBAL_TECPLOT_FILES ON\n");
+  flow_main(*run);
   dir.write("pv.py", paraview_script);
   const auto r = xur::test::run_program(
       {xur::test::python3, dir.file("pv.py"), dir.file("bay_tecplot.dat"), dir.file("bay_tecplot.his")}, dir.path());

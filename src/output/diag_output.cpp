@@ -14,7 +14,7 @@
 #include "output/ascii_sets.h"
 #include "output/dataset_writers.h"
 #include "run/model_run.h"
-#include "sediment/transport/bed_percentile.h"
+#include "sediment/transport/bed_gradation.h"
 
 namespace xur {
 
@@ -113,7 +113,7 @@ void sediment_datasets(debug_out& o) {
   o.scalar("D50", o.ws, "mm", all);
   for (int p : {35, 90, 16, 84}) {
     o.ws.fill(0.0f);
-    bed_percentile_diam(run, static_cast<real>(p), o.ws);
+    bed_percentile_diam(run, p, o.ws);
     for (int i = 1; i <= n; ++i) o.ws(i) *= 1000.0f;
     o.scalar("D" + std::to_string(p), o.ws, "mm", all);
   }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build and the tests need, only those
-# that are missing. Run as root (or with sudo available).
+# that are missing. Run as root (or with sudo available). With --paraview it
+# also installs ParaView and its Python module, which the Tecplot reading
+# test uses (over 1 GB with their dependencies, so not by default).
 set -euo pipefail
 
 packages=(
@@ -9,6 +11,9 @@ packages=(
   libhdf5-dev zlib1g-dev libaec-dev libgctp-dev
   hdf5-tools python3-h5py python3-numpy proj-bin
 )
+if [ "${1:-}" = "--paraview" ]; then
+  packages+=(paraview python3-paraview)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -28,4 +33,4 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+$SUDO apt-get install -y -qq -o DPkg::Lock::Timeout=600 --no-install-recommends "${missing[@]}"

@@ -1,6 +1,5 @@
 #include "output/out_standin.h"
 
-#include "output/diag_output.h"
 #include "output/save_points.h"
 #include "output/stat_reload.h"
 #include "run/model_run.h"
@@ -21,7 +20,5 @@ void stat_read_hotstart(model_run&) {}
 void stat_write_flow(model_run&) {}
 void stat_write_sed(model_run&) {}
 void stat_write_sal(model_run&) {}
-// No debug datasets are written yet.
-void diag_output(model_run&) {}
 
 }  // namespace xur

@@ -1,7 +1,6 @@
 #pragma once
 // Stand-in for the parts of output and statistics that have not landed:
-// no statistics cards or files, no observation-cell or save-point set-up,
-// no debug datasets.
+// no statistics cards or files, no observation-cell or save-point set-up.
 
 #include <string>
 

@@ -1,7 +1,11 @@
 #pragma once
 // The output module's records, as the run holds them.
 
+#include <fstream>
 #include <functional>
+#include <memory>
+#include <set>
+#include <string>
 
 #include "frame/array.h"
 #include "frame/real.h"
@@ -37,6 +41,8 @@ struct output_records {
   // every result dataset. 0.0 while the run has no start date.
   double reference_julian = 0.0;
   bool tecplot_history_open = false;  // the Tecplot history file has been opened for this run
+  std::shared_ptr<std::ofstream> tecplot_history;  // open from the first zone to the end of the run
+  std::set<std::string> ascii_files_started;       // ASCII dataset files written in this run
   hydro_services hydro;               // set by the flow module before the time loop
 };
 

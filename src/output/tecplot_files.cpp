@@ -1,0 +1,129 @@
+// The Tecplot snapshot and history files. Every record starts with one
+// blank; the blocks are free-form, a few values per line, so a reader takes
+// them as a stream.
+
+#include "output/tecplot_files.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "frame/diag.h"
+#include "frame/fortran_format.h"
+#include "run/model_run.h"
+
+namespace xur {
+
+namespace {
+
+constexpr real gravity_inverse = 0.101936795f;  // the level from the pressure variable
+constexpr int values_per_line = 5;
+
+// The optional variables of this run.
+struct tecplot_vars {
+  bool sed, sal, waves, wind, pressure;
+  explicit tecplot_vars(const model_run& run)
+      : sed(run.sediment.settings.calc_sed),
+        sal(run.salinity_settings.calc_sal),
+        waves(run.control.run_mode == 3 && run.control.wave_flag),
+        wind(run.met.wind_curve_on || run.met.wind_field_on),
+        pressure(run.met_pres.pres_field_on) {}
+};
+
+void header(std::ostream& out, const tecplot_vars& v, bool history) {
+  out << " title= \"XUR2D Results\"\n"
+      << " variables = \"x\",\"y\",\"u\",\"v\",\n"
+      << " \"uv\",\"h\",\"zs\",\"zb\",\"taub\",\"vis\",\"iwet\"\n";
+  if (v.sed) out << " ,\"sed\"\n";
+  if (v.sal) out << " ,\"sal\"\n";
+  if (v.waves) {
+    // The two files have always spelt the wave direction differently.
+    out << (history ? " ,\"wavestrx\",\"wavestry\",  \"waveh\",\"wavet\",\"waveob\",\"wavangle\",\"wavediss\"\n"
+                    : " ,\"wavestrx\",\"wavestry\", \"waveh\",\"wavet\",\"waveob\",\"waveangle\",\"wavediss\"\n");
+  }
+  if (v.wind) out << " ,\"tauwindx\",\"tauwindy\"\n";
+  if (v.pressure) out << " ,\"pressatm\"\n";
+}
+
+// One block: n values of cells 1 to n, value(i) giving each.
+template <class F>
+void block(std::ostream& out, int n, F value) {
+  for (int first = 1; first <= n; first += values_per_line) {
+    ff::list line;
+    const int last = std::min(n, first + values_per_line - 1);
+    for (int i = first; i <= last; ++i) line << value(i);
+    out << line.str() << "\n";
+  }
+}
+
+void blocks(std::ostream& out, const model_run& run, const tecplot_vars& v) {
+  const grid_geometry& g = run.geometry;
+  const flow_state& f = run.flow;
+  const int n = g.ncellsD;
+  auto field = [&](const array1<real>& a) { block(out, n, [&a](int i) { return a(i); }); };
+  field(g.x);
+  field(g.y);
+  field(f.u);
+  field(f.v);
+  field(f.uv);
+  field(f.h);
+  block(out, n, [&f](int i) { return f.p(i) * gravity_inverse; });
+  field(g.zb);
+  field(run.friction.taub);
+  field(f.vis);
+  block(out, n, [&f](int i) { return f.iwet(i); });
+  if (v.sed) field(run.sediment.conc.Ct);
+  if (v.sal) field(run.salinity.sal);
+  if (v.waves) {
+    const wave_on_flow& w = run.waves;
+    for (const array1<real>* a : {&w.wavestrx, &w.wavestry, &w.Whgt, &w.Wper, &w.Worb, &w.Wang, &w.wavediss}) {
+      field(*a);
+    }
+  }
+  if (v.wind) {
+    field(run.met_cells.tauwindx);
+    field(run.met_cells.tauwindy);
+  }
+  if (v.pressure) field(run.met_cells.pressatm);
+}
+
+}  // namespace
+
+void write_tecplot(model_run& run) {
+  const std::string& name = run.output.settings.tecplot_file;
+  std::ofstream out(name, std::ios::out | std::ios::trunc);
+  if (!out) diag_error(run.diag, "Could not open file: " + name);
+  const tecplot_vars v(run);
+  header(out, v, false);
+  out << " zone f=block,\n" << (ff::list() << "i =" << run.geometry.ncellsD).str() << "\n";
+  blocks(out, run, v);
+  out.close();
+  if (!out) diag_error(run.diag, "Could not write file: " + name);
+}
+
+void tecplot_open_history(model_run& run) {
+  output_records& o = run.output;
+  const std::string& name = o.settings.tecplot_his_file;
+  std::error_code ec;
+  const bool continued = !run.hotstart.cold_start && std::filesystem::file_size(name, ec) > 0 && !ec;
+  o.tecplot_history = std::make_shared<std::ofstream>(name, continued ? std::ios::out | std::ios::app
+                                                                      : std::ios::out | std::ios::trunc);
+  if (!*o.tecplot_history) diag_error(run.diag, "Could not open file: " + name);
+  if (!continued) header(*o.tecplot_history, tecplot_vars(run), true);
+  o.tecplot_history->flush();
+}
+
+void tecplot_write_zone(model_run& run) {
+  output_records& o = run.output;
+  if (!o.tecplot_history) tecplot_open_history(run);
+  std::ofstream& out = *o.tecplot_history;
+  out << (ff::list() << "zone t=\"" << run.clock.time / 3600.0f << "\",    f=block,").str() << "\n"
+      << (ff::list() << "i =" << run.geometry.ncellsD).str() << "\n";
+  blocks(out, run, tecplot_vars(run));
+  out.flush();
+  if (!out) diag_error(run.diag, "Could not write file: " + o.settings.tecplot_his_file);
+}
+
+}  // namespace xur

@@ -1,0 +1,181 @@
+// The simulation statistics: cards and summary, the flow statistics of a
+// seiche against the standing wave, sediment and salinity statistics on
+// filled records, and statistics carried across a hot start.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "../output/h5_check.h"
+#include "driver/card_reader.h"
+#include "driver/flow_driver.h"
+#include "flow_run_fixture.h"
+#include "frame/card_values.h"
+#include "output/statistics.h"
+#include "run/model_run.h"
+#include "support/diag_capture.h"
+
+using namespace xur;
+using xur::test::as_written;
+using xur::test::h5_check;
+
+namespace {
+
+struct Statistics : xur::test::flow_run_fixture {
+  // The statistics cards alone, then the set-up and the summary, on a run
+  // of 60 s steps, 30 days long.
+  void settings(const std::string& text, int run_mode = 2) {
+    SetUp();
+    run->clock.dt_base = 60.0;
+    run->clock.dt = 60.0f;
+    run->clock.duration = 30.0f * 86400.0f;
+    run->control.run_mode = run_mode;
+    run->geometry.ncellpoly = 1;
+    stat_default(*run);
+    card_stream cards;
+    cards.open_text(text, "case.xrcards");
+    while (cards.next_line()) stat_cards(*run, cards, cards.keyword());
+    stat_init(*run);
+    stat_print(*run);
+  }
+  // A run of project "bay" in the scratch folder.
+  void bay(const std::vector<std::string>& shape, const std::string& text) {
+    SetUp();
+    run->files.project_name = "bay";
+    run->files.card_file = dir.file("bay.xrcards");
+    dir.write("bay.xrcards", xur::test::make_grid(dir, "bay", shape) + text + "END_PARAMETERS\n");
+  }
+};
+
+struct window_case {
+  std::string cards;
+  bool flow_on;
+  float start, end, interval;  // s
+  std::vector<std::string> summary;
+};
+
+}  // namespace
+
+TEST_F(Statistics, CardsWindowsAndSummary) {
+  const std::vector<window_case> cases = {
+      {"FLOW_STATISTICS 0 720 1\n", true, 0.0f, 2592000.0f, 3600.0f,
+       {"", "Flow Statistics:                ON", "  Starting at:                   0.00 hrs",
+        "  Ending at:                   720.00 hrs", "  Interval:                      1.00 hrs"}},
+      {"HYDRO_STATISTICS 0 30 1 days\n", true, 0.0f, 2592000.0f, 86400.0f,
+       {"  Ending at:                   720.00 hrs", "  Interval:                     24.00 hrs"}},
+      // The base step bounds the interval of GLOBAL and of whoever takes its window.
+      {"GLOBAL_STATISTICS 0 24 0.01\n", true, 0.0f, 86400.0f, 60.0f, {"  Interval:                      0.02 hrs"}},
+      {"FLOW_STATISTICS 0 1 0.001\n", true, 0.0f, 3600.0f, 60.0f, {}},
+      {"FLOW_STATISTICS\nGLOBAL_STATISTICS 1 2 0.5\n", true, 3600.0f, 7200.0f, 1800.0f, {}},
+      {"FLOW_STATISTICS 0 10000 1\n", true, 0.0f, 36000000.0f, 3600.0f, {"  Ending at:                  ******* hrs"}},
+      {"FLOW_STATISTICS 2 1 0.5\n", false, 7200.0f, 3600.0f, 1800.0f,
+       {"WARNING: Flow statistics window does not end after its start"}},
+      {"FLOW_STATISTICS 0 0.5 0.25 ! half an hour\n", true, 0.0f, 1800.0f, 900.0f, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cards);
+    settings(c.cards);
+    const stat_groups& s = run->stats;
+    EXPECT_EQ(s.flow_on, c.flow_on);
+    EXPECT_FLOAT_EQ(s.flow.start, c.start);
+    EXPECT_FLOAT_EQ(s.flow.end, c.end);
+    EXPECT_FLOAT_EQ(s.flow.interval, c.interval);
+    EXPECT_FALSE(s.wave_on || s.sed_on || s.salt_on);
+    EXPECT_EQ(s.flow_acc.wl_max.size(), s.flow_on ? run->geometry.ncellsD : 0);
+    EXPECT_TRUE(console_has(c.summary));
+    if (!c.summary.empty() && c.flow_on) {
+      const auto f = file();
+      EXPECT_NE(std::search(f.begin(), f.end(), c.summary.begin(), c.summary.end()), f.end());
+    }
+    EXPECT_EQ(count(std::string("Flow Statistics:                ON")), c.flow_on ? 1 : 0);
+  }
+
+  // Without sediment or salinity their groups are off and print nothing.
+  settings("SED_STATISTICS 0 10 1\nSALT_STATISTICS 0 10 1\n");
+  EXPECT_FALSE(run->stats.sed_on || run->stats.salt_on);
+  EXPECT_EQ(run->stats.sed_acc.net_x.size(), 0);
+  EXPECT_TRUE(lines().empty());
+  // A positive WAVE interval below the base step stays; WAVE samples nothing.
+  settings("WAVE_STATISTICS 0 1 0.001\n", 3);
+  EXPECT_TRUE(run->stats.wave_on);
+  EXPECT_FLOAT_EQ(run->stats.wave.interval, 3.6f);
+  EXPECT_TRUE(console_has({"", "WARNING: Wave statistics are not computed"}));
+  EXPECT_TRUE(console_has({"", "Wave Statistics:                ON"}));
+  // GLOBAL in a coupled run switches WAVE on too.
+  settings("GLOBAL_STATISTICS 0 1 0.5\n", 3);
+  EXPECT_TRUE(run->stats.flow_on && run->stats.wave_on);
+  EXPECT_FLOAT_EQ(run->stats.wave.end, 3600.0f);
+  // A window that the run never reaches is reported.
+  settings("FLOW_STATISTICS 0 800 1\n");
+  EXPECT_TRUE(console_has({"", "WARNING: Flow statistics window ends after the run"}));
+  settings("SALT_STATISTICS\n");
+  EXPECT_FALSE(run->stats.salt_on);
+}
+
+TEST_F(Statistics, CardsThatCannotBeReadStop) {
+  for (const std::string text : {"FLOW_STATISTICS 0 720", "FLOW_STATISTICS 0 x 1", "GLOBAL_STATISTICS 1 2 3 fortnights"}) {
+    SCOPED_TRACE(text);
+    EXPECT_THROW(settings(text + "\n"), fatal_stop);
+    const auto f = file();
+    EXPECT_NE(std::find_if(f.begin(), f.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }),
+              f.end());
+  }
+}
+
+// A seiche in a closed basin, 10 km long and 10 m deep: the standing wave
+// a cos(kx) cos(wt), a = 0.1 m, T = 2019.3 s, on the implicit scheme whose
+// damping per step is (1 + (w dt)^2)^(-1/2). One period of statistics
+// every step.
+TEST_F(Statistics, SeicheFlowStatisticsAgainstTheStandingWave) {
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  bay({"ni=100", "nj=5", "dx=100", "dy=100", "depth=const:10"},
+      "XUR_VERSION 3.8\nHYDRO_TIMESTEP 10\nDURATION_RUN 2020 sec\nADVECTION_SCHEME NONE\n"
+      "BOTTOM_FRICTION_COEF_CONSTANT 0\nFLOW_STATISTICS 0 2020 10 sec\n");
+  run->start_level.level = [](double x, double, double) { return 0.1 * std::cos(3.14159265358979 * x / 10000.0); };
+  flow_main(*run);
+  EXPECT_TRUE(console_has({"", "Writing Flow Statistics at:    0.56 hrs", ""}));
+  EXPECT_FALSE(run->stats.flow_on);
+  EXPECT_EQ(run->stats.flow.samples, 203);
+  const double w = 2.0 * M_PI / 2019.3, damping = 1.0 / std::sqrt(1.0 + (w * 10.0) * (w * 10.0));
+  const double quarter = std::pow(damping, 2019.3 / 40.0), half = std::pow(damping, 2019.3 / 20.0);
+  std::cout << "[ figures ] damping after a quarter period " << quarter << ", after half of one " << half << "\n";
+  const std::string out = h5_check(dir, dir.file("bay_stat.h5"), R"(
+names = ['Current_Max', 'Current_Max_Mag', 'Water_Level_Max', 'Current_Residual', 'Current_Residual_Mag',
+         'Flow_Curvature', 'Hydroperiod', 'Water_Level_Grad_Max_Mag', 'Cur_Grad_Max_Mag', 'Grid_Qual_Smoothness',
+         'Grid_Qual_Courant_X', 'Grid_Qual_Courant_Y', 'Grid_Qual_Froude_X', 'Grid_Qual_Froude_Y',
+         'Vx_Norm_Res_Avg', 'Vy_Norm_Res_Avg', 'Pres_Norm_Res_Avg', 'Vx_Norm_Res_Max', 'Vy_Norm_Res_Max',
+         'Pres_Norm_Res_Max', 'Courant_Max_X', 'Courant_Max_Y', 'Froude_Max_X', 'Froude_Max_Y',
+         'dudx_Max', 'dudy_Max', 'dvdx_Max', 'dvdy_Max']
+units = {'Current_Max': 'm/s', 'Current_Max_Mag': 'm/s', 'Water_Level_Max': 'm', 'Current_Residual': 'm/s',
+         'Current_Residual_Mag': 'm/s', 'Flow_Curvature': '1/m', 'Cur_Grad_Max_Mag': '1/s',
+         'dudx_Max': '1/s', 'dudy_Max': '1/s', 'dvdx_Max': '1/s', 'dvdy_Max': '1/s'}
+sim = f['Simulation']
+check(sorted(sim.keys()) == sorted(names), 'datasets ' + str(sorted(sim.keys())))
+for n in names:
+    g = sim[n]
+    check(g['Times'][()].tolist() == [0.0, float(np.float32(2020 / 3600.0))], n + ' times ' + str(g['Times'][()]))
+    check(attr(g, 'DatasetUnits') == units.get(n, 'none'), n + ' units ' + attr(g, 'DatasetUnits'))
+def last(n):
+    return sim[n]['Values'][1].reshape(5, 100)
+wl = last('Water_Level_Max')
+speed = last('Current_Max_Mag')
+a = 0.1
+check(abs(wl[2, 0] - a * np.cos(np.pi * 50 / 10000)) < 1e-6, 'west %.6f' % wl[2, 0])
+east = a * )" + std::to_string(half) + R"(
+check(abs(wl[2, 99] / east - 1) < 0.02, 'east %.5f against %.5f' % (wl[2, 99], east))
+peak = a * np.sqrt(9.81 / 10) * )" + std::to_string(quarter) + R"(
+check(np.all(np.abs(speed[:, 49:51] / peak - 1) < 0.03), 'mid-basin %s against %.5f' % (speed[2, 49:51], peak))
+check(np.all(last('Hydroperiod') == 1), 'hydroperiod')
+check(np.all(sim['Grid_Qual_Smoothness/Values'][()] == 0), 'smoothness')
+check(np.all(sim['Current_Max_Mag/Values'][0] == 0), 'first step zero')
+print('[ figures ] seiche statistics: west max %.6f m, east max %.5f m (expected %.5f), mid-basin current %.5f m/s'
+      ' (expected %.5f)' % (wl[2, 0], wl[2, 99], east, speed[2, 49], peak))
+)");
+  EXPECT_EQ(out.find("FAIL"), std::string::npos) << out;
+  EXPECT_NE(out.find("done"), std::string::npos) << out;
+  std::cout << out.substr(0, out.find("done"));
+}

@@ -2,7 +2,6 @@
 
 #include "output/diag_output.h"
 #include "output/save_points.h"
-#include "output/stat_reload.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -12,8 +11,6 @@ void obs_files_init(model_run&) {}
 // so nothing is set up or written.
 void savept_point(model_run& run, const savept_entry& point) { run.output.savept.entered.push_back(point); }
 void savept_init(model_run&) {}
-// No statistics group exists yet: nothing to reload.
-void stat_read_hotstart(model_run&) {}
 // No debug datasets are written yet.
 void diag_output(model_run&) {}
 

@@ -102,6 +102,34 @@ real froude_of(real d, real dt, real vel, real c) { return std::fabs(vel) * (d /
 
 }  // namespace
 
+stat_group_state stat_group_of(model_run& run, int k) {
+  stat_groups& s = run.stats;
+  if (k == 1) {
+    stat_flow_acc& a = s.flow_acc;
+    return {"Flow", "Current_Max_Mag", &s.flow_on, &s.flow,
+            {{"Current_Max_X", &a.cur_max_x}, {"Current_Max_Y", &a.cur_max_y}, {"Current_Max_Mag", &a.cur_max_mag},
+             {"Water_Level_Max", &a.wl_max}, {"Current_Residual_X", &a.cur_res_x},
+             {"Current_Residual_Y", &a.cur_res_y}, {"Flow_Curvature", &a.curvature}, {"Hydroperiod", &a.hydroperiod},
+             {"Water_Level_Grad_Max_Mag", &a.wl_grad_max}, {"Cur_Grad_Max_Mag", &a.cur_grad_max},
+             {"Pres_Norm_Res_Avg", &a.pres_res_avg}, {"Vx_Norm_Res_Avg", &a.vx_res_avg},
+             {"Vy_Norm_Res_Avg", &a.vy_res_avg}, {"Pres_Norm_Res_Max", &a.pres_res_max},
+             {"Vx_Norm_Res_Max", &a.vx_res_max}, {"Vy_Norm_Res_Max", &a.vy_res_max}, {"Courant_Max_X", &a.courant_x},
+             {"Courant_Max_Y", &a.courant_y}, {"Froude_Max_X", &a.froude_x}, {"Froude_Max_Y", &a.froude_y},
+             {"dudx_Max", &a.dudx_max}, {"dudy_Max", &a.dudy_max}, {"dvdx_Max", &a.dvdx_max},
+             {"dvdy_Max", &a.dvdy_max}, {"Grid_Qual_Courant_X", &a.gq_courant_x},
+             {"Grid_Qual_Courant_Y", &a.gq_courant_y}, {"Grid_Qual_Froude_X", &a.gq_froude_x},
+             {"Grid_Qual_Froude_Y", &a.gq_froude_y}}};
+  }
+  if (k == 2) {
+    stat_sed_acc& a = s.sed_acc;
+    return {"Sediment", "Ones", &s.sed_on, &s.sed,
+            {{"Sed_Transp_Max_X", &a.max_x}, {"Sed_Transp_Max_Y", &a.max_y}, {"Sed_Transp_Net_X", &a.net_x},
+             {"Sed_Transp_Net_Y", &a.net_y}, {"Sed_Transp_Gross_Mag", &a.gross}, {"Conc_Norm_Res", &a.conc_res}}};
+  }
+  return {"Salinity", "Salinity_Avg", &s.salt_on, &s.salt,
+          {{"Salinity_Avg", &s.salt_acc.avg}, {"Salinity_Norm_Res", &s.salt_acc.norm_res}}};
+}
+
 void stat_default(model_run& run) {
   stat_groups& s = run.stats;
   s = stat_groups{};

@@ -5,9 +5,12 @@
 // <flow path><project>_stat.h5.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "frame/array.h"
 #include "frame/real.h"
+#include "output/stat_groups.h"
 
 namespace xur {
 
@@ -35,5 +38,16 @@ void stat_write_sal(model_run& run);
 // The grid smoothness of every active cell (an area-jump measure over the
 // cell's neighbours and every other active cell).
 void stat_grid_smoothness(const model_run& run, array1<real>& smoothness);
+
+// The raw accumulators of a group (1 flow, 2 sediment, 3 salinity) by
+// name, with its on flag and window: what a hot start carries on.
+struct stat_group_state {
+  const char* name;  // "Flow", "Sediment", "Salinity"
+  const char* written;  // a dataset that the group's window writes
+  bool* on;
+  stat_window* window;
+  std::vector<std::pair<const char*, array1<real>*>> accumulators;
+};
+stat_group_state stat_group_of(model_run& run, int k);
 
 }  // namespace xur

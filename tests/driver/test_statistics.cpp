@@ -179,3 +179,76 @@ print('[ figures ] seiche statistics: west max %.6f m, east max %.5f m (expected
   EXPECT_NE(out.find("done"), std::string::npos) << out;
   std::cout << out.substr(0, out.find("done"));
 }
+
+// Statistics across a hot start: run A goes from 0 to 2 h; run B stops at
+// 1 h with its hot start, and run C continues from it to 2 h. C's
+// statistics file must equal A's.
+TEST_F(Statistics, ContinuedRunCarriesItsStatisticsOn) {
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  const std::vector<std::string> basin = {"ni=100", "nj=5", "dx=100", "dy=100", "depth=const:10"};
+  const std::string common = "XUR_VERSION 3.8\nHYDRO_TIMESTEP 30\nTEMPORAL_SCHEME TWO-LEVEL\n"
+                             "FLOW_STATISTICS 0 2 0.25\n";
+  auto seiche = [](double x, double, double) { return 0.1 * std::cos(3.14159265358979 * x / 10000.0); };
+  auto project = [&](const std::string& name, const std::string& text) {
+    bay(basin, "");
+    run->files.project_name = name;
+    run->files.card_file = dir.file(name + ".xrcards");
+    dir.write(name + ".xrcards", xur::test::make_grid(dir, name, basin) + common + text + "END_PARAMETERS\n");
+  };
+  project("a", "DURATION_RUN 2\n");
+  run->start_level.level = seiche;
+  flow_main(*run);
+  project("bc", "DURATION_RUN 1\nHOT_START_TIME 1\nHOT_START_OUTPUT_FILE b_hot.h5\n");
+  run->start_level.level = seiche;
+  flow_main(*run);
+  EXPECT_FALSE(xur::test::file_exists(dir.file("bc_stat.h5")));
+  project("bc", "DURATION_RUN 2\nINITIAL_CONDITION_FILE b_hot.h5\nHOT_START_TIME 2\nHOT_START_OUTPUT_FILE c_hot.h5\n");
+  flow_main(*run);
+  EXPECT_EQ(run->stats.flow.samples, 9);
+  EXPECT_TRUE(console_has({"", "Writing Flow Statistics at:    2.00 hrs", ""}));
+
+  std::string out = h5_check(dir, dir.file("bc_stat.h5"), "a = h5py.File('" + dir.file("a_stat.h5") + "', 'r')\n" + R"(
+c = f['Simulation']
+a = a['Simulation']
+check(sorted(a.keys()) == sorted(c.keys()) and len(c.keys()) == 28, 'datasets')
+check(np.array_equal(a['Hydroperiod/Values'][()], c['Hydroperiod/Values'][()]), 'hydroperiod')
+worst = {}
+for n in a.keys():
+    va, vc = a[n + '/Values'][()], c[n + '/Values'][()]
+    check(c[n + '/Times'][()].tolist() == [0.0, 2.0], n + ' times')
+    scale = max(np.max(np.abs(va)), 1e-12)
+    worst[n] = np.max(np.abs(va - vc))
+    tolerance = 1e-4 if n.startswith('Current') or n.startswith('Water_Level_Max') else 2e-3 * scale + 1e-6
+    check(worst[n] <= tolerance, '%s differs by %.3g (largest value %.3g)' % (n, worst[n], scale))
+print('[ figures ] continued against uninterrupted statistics: Water_Level_Max %.2e m, Current_Max_Mag %.2e m/s,'
+      ' Current_Residual_Mag %.2e m/s' % (worst['Water_Level_Max'], worst['Current_Max_Mag'],
+                                           worst['Current_Residual_Mag']))
+)");
+  EXPECT_EQ(out.find("FAIL"), std::string::npos) << out;
+  EXPECT_NE(out.find("done"), std::string::npos) << out;
+  std::cout << out.substr(0, out.find("done"));
+  // The state travels beside the datasets that an initial condition reads.
+  EXPECT_EQ(h5_check(dir, dir.file("b_hot.h5"), R"(
+check('Statistics/Flow/Hydroperiod' in f and 'Hydroperiod' not in f['Datasets'], 'state outside Datasets')
+check(np.max(f['Statistics/Flow/Hydroperiod/Values'][()]) == 4, 'four samples before 1 h')
+check(f['Statistics/Flow/Current_Max_X/PROPERTIES/Statistics_Window'][()].tolist() == [4, 0, 7200, 900], 'window')
+)"), "done\n");
+
+  // From the hot start at 2 h, after the window was written: nothing added.
+  project("bc", "DURATION_RUN 2.5\nINITIAL_CONDITION_FILE c_hot.h5\n");
+  flow_main(*run);
+  EXPECT_EQ(h5_check(dir, dir.file("bc_stat.h5"), R"(
+for n in f['Simulation'].keys():
+    check(f['Simulation/' + n + '/Times'].shape == (2,), n)
+)"), "done\n");
+
+  // A hot start file without statistics state: a warning, and the window
+  // starts from zero at the start time.
+  out = xur::test::run_shell("/usr/bin/python3 -c \"import h5py, shutil; shutil.copy('b_hot.h5', 'e_hot.h5'); "
+                             "f = h5py.File('e_hot.h5', 'a'); del f['Statistics']\"", dir.path()).output;
+  project("e", "DURATION_RUN 1.25\nINITIAL_CONDITION_FILE e_hot.h5\n");
+  flow_main(*run);
+  EXPECT_TRUE(console_has({"", "WARNING: No flow statistics state in hot start file: " + dir.file("e_hot.h5"),
+                           "  Flow statistics start from zero at the start time"})) << out;
+  EXPECT_EQ(run->stats.flow.samples, 2);
+}

@@ -252,3 +252,68 @@ for n in f['Simulation'].keys():
                            "  Flow statistics start from zero at the start time"})) << out;
   EXPECT_EQ(run->stats.flow.samples, 2);
 }
+
+// Sediment and salinity statistics on filled transport records: a window of
+// 0 to 10 h sampled every hour takes 11 samples; the transports scale by
+// interval over window length, F = 0.1.
+TEST_F(Statistics, SedimentAndSalinityStatistics) {
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  bay({"ni=4", "nj=3", "dx=10", "dy=10", "depth=const:2"}, "XUR_VERSION 3.8\nHYDRO_TIMESTEP 60\nDURATION_RUN 10\n");
+  read_cards(*run);
+  run->sediment.settings.calc_sed = true;
+  run->salinity_settings.calc_sal = true;
+  stat_groups& s = run->stats;
+  s.sed_on = s.salt_on = true;
+  s.sed = s.salt = stat_window{0, 0.0f, 36000.0f, 3600.0f};
+  stat_init(*run);
+  const int n = run->geometry.ncellsD;
+  sed_conc_state& c = run->sediment.conc;
+  c.qtx.resize(n);
+  c.qty.resize(n);
+  c.concres.resize(n);
+  run->salinity.sal.resize(n);
+  run->salinity.sal_norm_res.resize(n);
+  for (int k = 0; k <= 20; ++k) {  // every half hour: only the hours sample
+    const float hours = 0.5f * k;
+    run->clock.time = 1800.0f * k;
+    run->clock.time_hours = hours;
+    for (int i = 1; i <= n; ++i) {
+      c.qtx(i) = hours == 3.0f ? 2.0f : hours == 7.0f ? 0.0f : 0.1f * hours;
+      c.qty(i) = hours == 3.0f ? 0.0f : hours == 7.0f ? -3.0f : 0.1f * hours;
+      c.concres(i) = 0.01f * hours;
+      run->salinity.sal(i) = hours + i;
+      run->salinity.sal_norm_res(i) = 0.001f * hours;
+    }
+    stat_write_sed(*run);
+    stat_write_sal(*run);
+  }
+  EXPECT_FALSE(s.sed_on || s.salt_on);
+  EXPECT_EQ(s.sed.samples, 11);
+  EXPECT_TRUE(console_has({"", "Writing Sediment Statistics at:   10.00 hrs", ""}));
+  EXPECT_TRUE(console_has({"", "Writing Salinity Statistics at:   10.00 hrs", ""}));
+  const std::string out = h5_check(dir, dir.file("bay_stat.h5"), R"(
+sim = f['Simulation']
+order = ['Ones', 'Sed_Transp_Max', 'Sed_Transp_Max_Mag', 'Sed_Transp_Net', 'Sed_Transp_Net_Mag',
+         'Sed_Transp_Gross_Mag', 'Conc_Norm_Res', 'Salinity_Avg', 'Salinity_Norm_Res']
+check(sorted(sim.keys()) == sorted(order), 'datasets ' + str(list(sim.keys())))
+for n in order:
+    check(sim[n + '/Times'][()].tolist() == [0.0, 10.0], n + ' times')
+    check(attr(sim[n], 'DatasetUnits') == ('kg/m/s' if n.startswith('Sed') else 'none'), n + ' units')
+hours = np.arange(11.0)
+qx = np.where(hours == 3, 2.0, np.where(hours == 7, 0.0, 0.1 * hours)).astype(np.float32)
+qy = np.where(hours == 3, 0.0, np.where(hours == 7, -3.0, 0.1 * hours)).astype(np.float32)
+def last(n):
+    return sim[n + '/Values'][1]
+check(np.all(sim['Ones/Values'][()] == 1.0), 'ones')
+check(np.allclose(last('Sed_Transp_Max'), [2.0, -3.0]), 'max ' + str(last('Sed_Transp_Max')[0]))
+check(np.allclose(last('Sed_Transp_Max_Mag'), np.sqrt(13.0)), 'max magnitude')
+check(np.allclose(last('Sed_Transp_Net'), [0.1 * qx.sum(), 0.1 * qy.sum()]), 'net ' + str(last('Sed_Transp_Net')[0]))
+check(np.allclose(last('Sed_Transp_Net_Mag'), 0.1 * np.hypot(qx.sum(), qy.sum())), 'net magnitude')
+check(np.allclose(last('Sed_Transp_Gross_Mag'), 0.1 * np.hypot(qx, qy).sum()), 'gross')
+check(np.allclose(last('Conc_Norm_Res'), 0.01 * hours.mean()), 'residual')
+check(np.allclose(last('Salinity_Avg'), hours.mean() + np.arange(1, 13)), 'salinity ' + str(last('Salinity_Avg')))
+check(np.allclose(last('Salinity_Norm_Res'), 0.001 * hours.mean()), 'salinity residual')
+check(np.all(sim['Sed_Transp_Net/Values'][0] == 0), 'first step zero')
+)");
+  EXPECT_EQ(out, "done\n");
+}

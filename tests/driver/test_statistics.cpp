@@ -117,7 +117,9 @@ TEST_F(Statistics, CardsWindowsAndSummary) {
 }
 
 TEST_F(Statistics, CardsThatCannotBeReadStop) {
-  for (const std::string text : {"FLOW_STATISTICS 0 720", "FLOW_STATISTICS 0 x 1", "GLOBAL_STATISTICS 1 2 3 fortnights"}) {
+  const std::vector<std::string> stopping = {"FLOW_STATISTICS 0 720", "FLOW_STATISTICS 0 x 1",
+                                             "GLOBAL_STATISTICS 1 2 3 fortnights"};
+  for (const std::string& text : stopping) {
     SCOPED_TRACE(text);
     EXPECT_THROW(settings(text + "\n"), fatal_stop);
     const auto f = file();
@@ -316,4 +318,73 @@ check(np.allclose(last('Salinity_Norm_Res'), 0.001 * hours.mean()), 'salinity re
 check(np.all(sim['Sed_Transp_Net/Values'][0] == 0), 'first step zero')
 )");
   EXPECT_EQ(out, "done\n");
+}
+
+// A lake that sloshes over a bed with dry margins and a shoal, on columns
+// of 40 m and 60 m: numpy recomputes the statistics from the nine solution
+// steps written at the sampling times, and the smoothness from its
+// definition by a plain double loop.
+TEST_F(Statistics, LakeStatisticsRecomputedFromTheSolutionFiles) {
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  std::string widths = "dx=";
+  for (int i = 1; i <= 30; ++i) widths += std::string(i > 1 ? "," : "") + (i % 2 == 1 ? "40" : "60");
+  bay({"ni=30", "nj=20", widths, "dy=50", "depth=plane:6,-0.0053333,0", "bump=750,500,250,4", "land=1:2,1:3"},
+      "XUR_VERSION 3.8\nHYDRO_TIMESTEP 60\nDURATION_RUN 2\nTIME_LIST_1 1 0 2 0.25\nWSE_OUT_TIMES_LIST 1\n"
+      "VEL_OUT_TIMES_LIST 1\nTOTAL_DEPTH_OUTPUT ON\nFLOW_STATISTICS 0 2 0.25\n");
+  run->start_level.level = [](double x, double, double zb) { return std::max(0.5 + 0.3 * (x - 750.0) / 750.0, zb); };
+  flow_main(*run);
+  const std::string files = "wse = h5py.File('" + dir.file("bay_wse.h5") + "', 'r')['Simulation']\n" +
+                            "vel = h5py.File('" + dir.file("bay_vel.h5") + "', 'r')['Simulation']\n";
+  const std::string out = h5_check(dir, dir.file("bay_stat.h5"), files + R"(
+sim = f['Simulation']
+eta = wse['Water_Elevation/Values'][()]
+depth = wse['Total_Water_Depth/Values'][()]
+uv = vel['Current_Velocity/Values'][()]
+speed = vel['Current_Magnitude/Values'][()]
+check(eta.shape[0] == 9, 'nine steps')
+active = sim['Hydroperiod/Values'][1] != -999.0
+wet = eta != -999.0
+check(np.sum(~wet[:, active]) > 0 and np.sum(wet[:, active]) > 0, 'wet and dry samples')
+u = np.where(wet, uv[:, :, 0], 0.0)
+v = np.where(wet, uv[:, :, 1], 0.0)
+def close(name, expected, cells):
+    got = sim[name + '/Values'][1]
+    ok = np.allclose(got[cells], expected[cells], rtol=2e-5, atol=1e-6)
+    check(ok, name + ' differs by %.3g' % np.max(np.abs(got[cells] - expected[cells])))
+close('Current_Max_Mag', np.max(np.where(wet, speed, 0.0), axis=0), active)
+close('Hydroperiod', np.mean(wet, axis=0), active)
+close('Water_Level_Max', np.where(np.any(wet, axis=0), np.max(np.where(wet, eta, -1e30), axis=0), -999.0), active)
+res = sim['Current_Residual/Values'][1]
+check(np.allclose(res[active], np.stack([u.mean(axis=0), v.mean(axis=0)], axis=1)[active], rtol=2e-5, atol=1e-6),
+      'Current_Residual')
+close('Current_Residual_Mag', np.hypot(u.mean(axis=0), v.mean(axis=0)), active)
+widths = np.array([40.0 if i % 2 == 0 else 60.0 for i in range(30)])
+dx = np.tile(widths, 20)
+always = active & np.all(wet, axis=0)
+check(np.sum(always) > 0 and np.sum(always) < np.sum(active), 'cells wet at every sample')
+courant = np.max((np.abs(uv[:, :, 0]) + np.sqrt(9.81 * np.where(wet, depth, 1.0))) * 60.0 / dx, axis=0)
+close('Courant_Max_X', courant, always)
+# The smoothness: every active cell against its neighbours and every other one.
+xc = np.tile(np.cumsum(widths) - widths / 2, 20)
+yc = np.repeat((np.arange(20) + 0.5) * 50.0, 30)
+area = dx * 50.0
+cells = np.flatnonzero(active)
+expected = np.zeros(600)
+for i in cells:
+    s = 0.0
+    for j in cells:
+        if j != i:
+            d = np.hypot(xc[i] - xc[j], yc[i] - yc[j])
+            s = max(s, abs(area[i] - area[j]) / np.sqrt(min(area[i], area[j])) / d)
+    expected[i] = s
+smooth = sim['Grid_Qual_Smoothness/Values'][()]
+diff = np.max(np.abs(smooth[1] - expected)[active])
+check(np.allclose(smooth[1][active], expected[active], rtol=1e-5), 'smoothness %.4g' % diff)
+check(np.array_equal(smooth[0], smooth[1]), 'smoothness in both steps')
+print('[ figures ] lake statistics: %d cells with a Hydroperiod below 1, smoothness up to %.4f' % (
+    np.sum(sim['Hydroperiod/Values'][1][active] < 1), np.max(expected)))
+)");
+  EXPECT_EQ(out.find("FAIL"), std::string::npos) << out;
+  EXPECT_NE(out.find("done"), std::string::npos) << out;
+  std::cout << out.substr(0, out.find("done"));
 }

@@ -180,6 +180,20 @@ print('[ figures ] seiche statistics: west max %.6f m, east max %.5f m (expected
   EXPECT_EQ(out.find("FAIL"), std::string::npos) << out;
   EXPECT_NE(out.find("done"), std::string::npos) << out;
   std::cout << out.substr(0, out.find("done"));
+
+  // A window whose end is no sampling time closes at the first step past
+  // its end, with the samples taken up to then.
+  bay({"ni=100", "nj=5", "dx=100", "dy=100", "depth=const:10"},
+      "XUR_VERSION 3.8\nHYDRO_TIMESTEP 10\nDURATION_RUN 150 sec\nFLOW_STATISTICS 0 105 20 sec\n");
+  run->start_level.level = [](double x, double, double) { return 0.1 * std::cos(3.14159265358979 * x / 10000.0); };
+  flow_main(*run);
+  EXPECT_FALSE(run->stats.flow_on);
+  EXPECT_EQ(run->stats.flow.samples, 6);
+  EXPECT_EQ(h5_check(dir, dir.file("bay_stat.h5"), R"(
+g = f['Simulation/Hydroperiod']
+check(g['Times'][()].tolist() == [0.0, float(np.float32(105 / 3600.0))], 'times ' + str(g['Times'][()]))
+check(np.all(g['Values'][1] == 1), 'hydroperiod')
+)"), "done\n");
 }
 
 // Statistics across a hot start: run A goes from 0 to 2 h; run B stops at

@@ -17,7 +17,7 @@
 #include "hydro/flow_state.h"
 #include "hydro/hydro_step.h"
 #include "input/hotstart.h"
-#include "output/out_standin.h"
+#include "output/statistics.h"
 #include "output/out_step.h"
 #include "run/model_run.h"
 #include "run/prev_levels.h"
@@ -30,10 +30,13 @@ namespace {
 
 constexpr int max_time_steps = std::numeric_limits<int>::max();
 
-// The output and statistics due at the current model time.
+// The output and statistics due at the current model time. The solution
+// files already hold the times up to the last output time of a continued
+// run; its statistics carry on from the state saved with the hot start,
+// which precedes the statistics of that step, so they run from the start
+// time on.
 void output_step(model_run& run) {
-  if (run.clock.time_hours <= run.hotstart.last_output_time) return;
-  out_step(run);
+  if (run.clock.time_hours > run.hotstart.last_output_time) out_step(run);
   if (run.stats.flow_on) stat_write_flow(run);
   if (run.stats.sed_on) stat_write_sed(run);
   if (run.stats.salt_on) stat_write_sal(run);

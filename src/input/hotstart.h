@@ -42,6 +42,17 @@ void read_hotstart(model_run& run);
 // values.
 void hotstart_init(model_run& run);
 
+// The statistics that a hot start carries on: the raw accumulators, sample
+// count and window of every group whose window is open, under
+// "Statistics/<group>/" of the hot start file, apart from its datasets.
+void stat_write_hotstart(model_run& run, const std::string& file);
+// A continued run: a group whose window ended before the start time, or
+// whose datasets the statistics file already holds, is switched off; one
+// whose window began before the start time takes the state saved in the
+// hot start file, or starts from zero with a warning when the file holds
+// none.
+void stat_read_hotstart(model_run& run);
+
 // Whether `file` is a model data file holding the datasets that every hot
 // start file holds (water pressure, water level, current).
 bool holds_hot_start(const std::string& file, const std::string& group_path = "Datasets/");

@@ -21,7 +21,6 @@
 #include "input/ascii_dataset_reader.h"
 #include "input/dataset_readers.h"
 #include "input/hotstart.h"
-#include "output/stat_reload.h"
 #include "run/model_run.h"
 #include "run/prev_levels.h"
 #include "sediment/transport/bed_gradation.h"

@@ -115,6 +115,7 @@ void write_datasets(model_run& run, const std::string& file) {
     write_scalar_dataset(run, file, path, "Salinity", run.salinity.sal, "ppt", t, all_cells);
     done("Salinity");
   }
+  stat_write_hotstart(run, file);
 }
 
 }  // namespace

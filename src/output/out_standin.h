@@ -1,22 +1,12 @@
 #pragma once
-// Stand-in for the parts of output and statistics that have not landed:
-// no statistics cards or files, no observation-cell or save-point set-up.
-
-#include <string>
+// Stand-in for the parts of output that have not landed: no
+// observation-cell or save-point set-up.
 
 namespace xur {
 
 struct model_run;
-class card_stream;
 
-void stat_default(model_run& run);
-bool stat_cards(model_run& run, card_stream& cards, const std::string& keyword);
 void obs_files_init(model_run& run);
 void savept_init(model_run& run);
-void stat_init(model_run& run);
-void stat_print(model_run& run);
-void stat_write_flow(model_run& run);
-void stat_write_sed(model_run& run);
-void stat_write_sal(model_run& run);
 
 }  // namespace xur

@@ -13,6 +13,7 @@ struct sal_params {
 
 struct sal_state {
   array1<real> sal, sal1, sal2;  // salinity per cell, now and at the two previous levels
+  array1<real> sal_norm_res;     // normalised residual of the last salinity solve per cell
 };
 
 }  // namespace xur

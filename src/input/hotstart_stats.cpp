@@ -1,0 +1,147 @@
+// The statistics across a hot start: the state of every open statistics
+// window travels in the hot start file, so that a continued run's
+// statistics equal those of an uninterrupted run.
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "datafile/model_side/nl_model_side.h"
+#include "frame/diag.h"
+#include "frame/text.h"
+#include "input/dataset_readers.h"
+#include "input/hotstart.h"
+#include "output/dataset_writers.h"
+#include "output/statistics.h"
+#include "run/model_run.h"
+
+namespace xur {
+
+namespace {
+
+constexpr int group_count = 3;
+const char* const state_property = "Statistics_Window";
+
+std::string state_path(const stat_group_state& g) { return std::string("Statistics/") + g.name + "/"; }
+
+// Whether a model data file holds the group at `path`.
+bool file_has(const std::string& file, const std::string& path) {
+  if (!path_exists(file)) return false;
+  hid_t fid = -1, status = -1;
+  nl_open_file(file, 1, fid, status);
+  if (status < 0) return false;
+  hid_t gid = -1, opened = -1;
+  nl_open_group(fid, path, gid, opened);
+  int closed = 0;
+  if (opened >= 0) nl_close_group(gid, closed);
+  nl_close_file(fid, closed);
+  return opened >= 0;
+}
+
+// The window property of a group's first accumulator: sample count, start,
+// end and interval (s). Reading returns false when it is missing.
+bool window_property(const std::string& file, const std::string& path, std::vector<double>& values, bool write) {
+  hid_t fid = -1, status = -1;
+  nl_open_file(file, write ? 0 : 1, fid, status);
+  if (status < 0) return false;
+  hid_t gid = -1, pid = -1, opened = -1;
+  int done = -1;
+  nl_open_group(fid, path, gid, opened);
+  if (opened >= 0) {
+    nl_open_property_group(gid, pid, opened);
+    if (opened >= 0) {
+      if (write) {
+        nl_prop_write_double(pid, state_property, 4, values, 0, done);
+      } else {
+        int exists = 0;
+        nl_prop_exists(pid, state_property, exists, done);
+        if (done >= 0 && exists == 1) {
+          nl_prop_read_double(pid, state_property, 4, values, done);
+        } else {
+          done = -1;
+        }
+      }
+      int closed = 0;
+      nl_close_group(pid, closed);
+    }
+    int closed = 0;
+    nl_close_group(gid, closed);
+  }
+  int closed = 0;
+  nl_close_file(fid, closed);
+  return done >= 0;
+}
+
+bool same_window(const std::vector<double>& saved, const stat_window& w) {
+  return std::fabs(saved[1] - w.start) < 1e-3 && std::fabs(saved[2] - w.end) < 1e-3 &&
+         std::fabs(saved[3] - w.interval) < 1e-3;
+}
+
+// The saved state of group g into its accumulators; false, with nothing
+// changed, when the file holds no state for this window.
+bool load_state(model_run& run, stat_group_state& g) {
+  const std::string& file = run.hotstart.ic_file;
+  const std::string path = state_path(g);
+  std::vector<double> window(4, 0.0);
+  if (!window_property(file, path + g.accumulators.front().first, window, false)) return false;
+  if (!same_window(window, *g.window)) return false;
+  const int n = run.geometry.ncellsD;
+  std::vector<array1<real>> values;
+  for (const auto& [name, acc] : g.accumulators) {
+    array1<real> v(n, 0.0f);
+    int ntimes = 0, status = 0;
+    double reftime = 0.0;
+    real time = 0.0f;
+    read_scal_dset_last_nolu(run, file, path + name, ntimes, v, reftime, time, status);
+    if (status < 0) return false;
+    values.push_back(std::move(v));
+  }
+  for (std::size_t k = 0; k < values.size(); ++k) *g.accumulators[k].second = std::move(values[k]);
+  g.window->samples = static_cast<int>(window[0]);
+  return true;
+}
+
+}  // namespace
+
+void stat_write_hotstart(model_run& run, const std::string& file) {
+  const real t = run.clock.time_hours;
+  for (int k = 1; k <= group_count; ++k) {
+    stat_group_state g = stat_group_of(run, k);
+    if (!*g.on) continue;
+    const std::string path = state_path(g);
+    for (const auto& [name, acc] : g.accumulators) write_scalar_dataset(run, file, path, name, *acc, "none", t, 1);
+    std::vector<double> window = {static_cast<double>(g.window->samples), g.window->start, g.window->end,
+                                  g.window->interval};
+    if (!window_property(file, path + g.accumulators.front().first, window, true)) {
+      diag_error(run.diag, "Could not write hot start file: " + file, "  Path: " + path);
+    }
+  }
+}
+
+void stat_read_hotstart(model_run& run) {
+  const real t = run.clock.time;
+  constexpr real tolerance = 1.0e-4f;
+  const stat_groups& s = run.stats;
+  for (int k = 1; k <= group_count; ++k) {
+    stat_group_state g = stat_group_of(run, k);
+    if (!*g.on) continue;
+    const stat_window& w = *g.window;
+    const std::string group = std::string(g.name) + " statistics";
+    if (w.end >= 0.0f && t > w.end + tolerance) {
+      *g.on = false;
+      diag_message(run.diag, group + " window ended before the start: not written in this run");
+      continue;
+    }
+    if (file_has(s.file, s.path + g.written)) {
+      *g.on = false;
+      diag_message(run.diag, group + " already written: " + s.file);
+      continue;
+    }
+    if (w.start < t - tolerance && !load_state(run, g)) {
+      diag_warning(run.diag, "No " + lower_case(group) + " state in hot start file: " + run.hotstart.ic_file,
+                   "  " + group + " start from zero at the start time");
+    }
+  }
+}
+
+}  // namespace xur

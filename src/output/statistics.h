@@ -1,0 +1,53 @@
+#pragma once
+// The simulation statistics: per cell maxima, averages and residual values
+// of the flow, sediment and salinity fields over a window of model time,
+// written once, when the window closes, into the statistics file
+// <flow path><project>_stat.h5.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frame/array.h"
+#include "frame/real.h"
+#include "output/stat_groups.h"
+
+namespace xur {
+
+struct model_run;
+class card_stream;
+
+// Every group off, every window unset, the statistics file named.
+void stat_default(model_run& run);
+// GLOBAL_STATISTICS, HYDRO/FLOW_STATISTICS, SEDIMENT/SED_STATISTICS,
+// SALINITY/SALT_STATISTICS, WAVE_STATISTICS: no values, or start, end and
+// interval with an optional unit word (default hours).
+bool stat_cards(model_run& run, card_stream& cards, const std::string& keyword);
+// After the grid and the flow, sediment and salinity set-up: removes an
+// old statistics file on a cold start, switches the groups and their
+// windows, allocates the accumulators, sets the grid-quality values.
+void stat_init(model_run& run);
+void stat_print(model_run& run);
+
+// Called after the output step: sample at the window's sampling times,
+// close the window at its end, write the datasets, switch the group off.
+void stat_write_flow(model_run& run);
+void stat_write_sed(model_run& run);
+void stat_write_sal(model_run& run);
+
+// The grid smoothness of every active cell (an area-jump measure over the
+// cell's neighbours and every other active cell).
+void stat_grid_smoothness(const model_run& run, array1<real>& smoothness);
+
+// The raw accumulators of a group (1 flow, 2 sediment, 3 salinity) by
+// name, with its on flag and window: what a hot start carries on.
+struct stat_group_state {
+  const char* name;  // "Flow", "Sediment", "Salinity"
+  const char* written;  // a dataset that the group's window writes
+  bool* on;
+  stat_window* window;
+  std::vector<std::pair<const char*, array1<real>*>> accumulators;
+};
+stat_group_state stat_group_of(model_run& run, int k);
+
+}  // namespace xur

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "frame/dates.h"
@@ -12,6 +13,7 @@
 #include "met/met_file_readers.h"
 #include "met_field_fixtures.h"
 #include "support/diag_capture.h"
+#include "support/test_support.h"
 
 using namespace xur;
 using xur::test::ow_date;
@@ -50,7 +52,8 @@ TEST(MetFixedColumns, DateLineFieldsAsFortranReadsThem) {
   // gfortran's (T6, I4, T16, I4, T23, F6.4, T32, F6.4, T44, F6.4, T58, F6.4)
   // reads this line as 61 81 0.25 0.25 25.0 262.0, and (68X, I4, 4I2) as
   // 2005 8 29 12 30.
-  const std::string line = ow_date(61, 81, "0.2500", "0.2500", "25.000", "262.00", stamp);
+  const std::string line = ow_date(61, 81, "0.2500", "  2500", "25.000", "262.00", stamp);
+  ASSERT_EQ(line.substr(0, 80), "iLat=  61        81   0.2500     2500      25.000        262.00     200508291230");
   int ny = 0, nx = 0, y = 0, mo = 0, d = 0, h = 0, mi = 0;
   double dx = 0, dy = 0, south = 0, west = 0;
   ASSERT_TRUE(fixed_int(line, 6, 4, ny) && fixed_int(line, 16, 4, nx));
@@ -87,6 +90,37 @@ TEST(MetFixedColumns, DateLineFieldsAsFortranReadsThem) {
     if (r.ok) {
       EXPECT_NEAR(value, r.value, 1e-12) << r.text;
     }
+  }
+  // The same line through gfortran's own formatted read.
+  if (xur::test::have_tool("gfortran")) {
+    xur::test::scratch_dir g("owdate");
+    g.write("date.txt", line);
+    g.write("rd.f90",
+            "program rd\n"
+            "  integer :: ny, nx, y, mo, d, h, mi\n"
+            "  real :: dx, dy, s, w\n"
+            "  open(10, file='date.txt', status='old')\n"
+            "  read(10, '(T6, I4, T16, I4, T23, F6.4, T32, F6.4, T44, F6.4, T58, F6.4)') ny, nx, dx, dy, s, w\n"
+            "  backspace(10)\n"
+            "  read(10, '(68X, I4, 4(I2))') y, mo, d, h, mi\n"
+            "  print '(2I5, 4F12.5, I6, 4I3)', ny, nx, dx, dy, s, w, y, mo, d, h, mi\n"
+            "end program rd\n");
+    const auto built = xur::test::run_shell("gfortran -o rd rd.f90", g.path());
+    ASSERT_EQ(built.status, 0) << built.output;
+    const auto ran = xur::test::run_program({g.file("rd")}, g.path());
+    ASSERT_EQ(ran.status, 0) << ran.output;
+    std::istringstream in(ran.output);
+    int gny = 0, gnx = 0, gy = 0, gmo = 0, gd = 0, gh = 0, gmi = 0;
+    double gdx = 0, gdy = 0, gs = 0, gw = 0;
+    ASSERT_TRUE(in >> gny >> gnx >> gdx >> gdy >> gs >> gw >> gy >> gmo >> gd >> gh >> gmi) << ran.output;
+    EXPECT_EQ(gny, ny);
+    EXPECT_EQ(gnx, nx);
+    EXPECT_NEAR(gdx, dx, 1e-5);
+    EXPECT_NEAR(gdy, dy, 1e-5);
+    EXPECT_NEAR(gs, south, 1e-5);
+    EXPECT_NEAR(gw, west, 1e-5);
+    EXPECT_EQ(gy * 10000 + gmo * 100 + gd, 20050829);
+    EXPECT_EQ(gh * 100 + gmi, 1230);
   }
   int n = -1;
   EXPECT_TRUE(fixed_int("12", 1, 4, n));  // padded with blanks past the line's end

@@ -329,6 +329,9 @@ void met_field_init(model_run& run) {
   if (m.wind_grid_output) write_wind_grid_file(run, s);
   coefficients(run, s);
 
+  // A single file holds pressures whether or not they are used.
+  if (m.wind_field_type == field_single || m.wind_field_type == field_stress_single)
+    s.wind_grid_p.resize(ny, nx, 0.0f);
   if (m.wind_field_on) {
     s.wind_grid_u.resize(ny, nx, 0.0f);
     s.wind_grid_v.resize(ny, nx, 0.0f);

@@ -121,11 +121,12 @@ void met_field_update(model_run& run) {
       status = read_met_single(run.diag, s.wind_in, m.wind_time_next, s.wind_grid_u, s.wind_grid_v, s.wind_grid_p,
                                m.met_time_increment);
       if (status == 0) scale(s.wind_grid_u, f), scale(s.wind_grid_v, f);
-      copy_cells(nd, s.pressatm2, s.pressatm1);
       mp.pres_time_next = m.wind_time_next;
       next_wind_record();
-      if (mp.pres_field_on)
+      if (mp.pres_field_on) {
+        copy_cells(nd, s.pressatm2, s.pressatm1);
         interp_wind_a(nd, s.wind_interp_cell, s.wind_interp_wgt, pres_ok, s.wind_grid_p, s.pressatm2);
+      }
     }
   }
 

@@ -594,3 +594,30 @@ TEST_F(MetFieldCoefficients, GfortranReadsTheRecords) {
     EXPECT_NEAR(w[3], s.wind_interp_wgt(2, 2, k), 1e-7);
   }
 }
+
+// A wind grid in UTM zone 17 over a flow grid in zone 18 is converted (the
+// zones differ though the system is the same). Reference: cs2cs EPSG:26917
+// to EPSG:26918.
+TEST_F(MetField, WindGridOfAnotherUtmZoneIsConverted) {
+  dir.write("wind.txt", xur::test::single_snapshot(2, 2, uniform(1, 0, 101325)));
+  m().wind_field_type = field_single;
+  m().wind_field_on = true;
+  m().wind_file = "wind.txt";
+  wind_grid(2, 2, 780000.0f, 4430000.0f, 10000.0f, 10000.0f);
+  proj_record& w = m().met_proj;
+  w.hdatum = proj_code::nad83, w.hsystem = proj_code::utm, w.hzone = 17, w.hunits = proj_code::meters;
+  proj_record& g = r().grid.grid_proj;
+  g = w;
+  g.hzone = 18;
+  r().grid.avg_lat = 40.0f;
+  met_field_init(r());
+  const met_field_state& s = r().met_grid;
+  EXPECT_GT(std::fabs(s.wind_grid_x(1, 1) - 780000.0f), 1000.0f);
+  if (!xur::test::have_tool("cs2cs")) GTEST_SKIP() << "cs2cs is missing";
+  const auto out = xur::test::run_shell("echo '780000 4430000' | cs2cs -f %.3f EPSG:26917 EPSG:26918");
+  std::istringstream in(out.output);
+  double x = 0, y = 0;
+  ASSERT_TRUE(in >> x >> y) << out.output;
+  EXPECT_NEAR(s.wind_grid_x(1, 1), x, 1.0);
+  EXPECT_NEAR(s.wind_grid_y(1, 1), y, 1.0);
+}

@@ -70,6 +70,8 @@ void met_field_update(model_run& run) {
   met_pres_vars& mp = run.met_pres;
   met_field_state& s = run.met_grid;
   met_fields& out = run.met_cells;
+  // Nothing to update before met_field_init has set the forcing up.
+  if (s.wind_interp_cell.empty()) return;
   const run_clock& c = run.clock;
   const int nc = run.geometry.ncells, nd = run.geometry.ncellsD;
   const real angle = run.grid.grid_angle;

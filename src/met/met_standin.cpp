@@ -1,17 +1,12 @@
 #include "met/met_standin.h"
 
-#include "met/met_field.h"
 #include "met/met_forcing.h"
-#include "run/model_run.h"
 
 namespace xur {
 
-// Of the initialisation only the gridded forcing's set-up is in place, so
-// that a run with gridded wind or pressure has its fields before the steps
-// update them.
-void met_init(model_run& run) {
-  if (run.met.wind_field_on || run.met_pres.pres_field_on) met_field_init(run);
-}
+// The gridded forcing is set up by met_field_init once the initialisation
+// lands; until then its per-step update finds nothing set up and does nothing.
+void met_init(model_run&) {}
 void met_print(model_run&) {}
 // No forcing is read yet: the fields keep what they hold.
 void wind_curve_update(model_run&) {}

@@ -1,6 +1,6 @@
 #pragma once
 // Stand-in for the meteorological initialisation and summary until they
-// land: only the gridded wind and pressure are set up; nothing is printed.
+// land: nothing is set up and nothing is printed.
 
 namespace xur {
 

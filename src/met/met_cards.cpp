@@ -216,6 +216,7 @@ void single_file_block(model_run& run, card_stream& cards) {
       mp.undef_pressure = real_of(d, cards);
     } else if (is_one_of(key, {"DEFAULT_PRESSURE", "PRESSURE_DEFAULT"})) {
       mp.default_pressure = real_of(d, cards);
+      mp.default_pressure_given = true;
     } else if (key == "OUTPUT_GRID_FILE") {
       m.wind_grid_file = word_of(d, cards);
       m.wind_grid_output = true;

@@ -80,8 +80,9 @@ struct met_pres_vars {
   int pres_smooth_iter = 5;        // passes over the pressure gradient, 0 to 100
   real pres_time_prev = -1.0f, pres_time_next = -1.0f;
   real undef_pressure = -9999.0f;  // Pa
-  real pressure_min = 100000.0f, pressure_max = 110000.0f;
-  real default_pressure = -9999.0f;
+  real pressure_min = 85000.0f, pressure_max = 110000.0f;  // Pa, exclusive bounds of valid pressures
+  real default_pressure = -9999.0f;  // Pa, where no valid value surrounds a cell; given by a card or
+  bool default_pressure_given = false;  // else the gridded set-up makes it the ambient pressure
   bool precip_evap_on = false;     // precipitation and evaporation act on the water level
   std::string precip_evap_curve;   // files named by the curve cards; not read, only the rates act
   std::string precip_curve;

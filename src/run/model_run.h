@@ -33,6 +33,7 @@
 #include "hydro/hydro_params.h"
 #include "hydro/q3d_settings.h"
 #include "input/hotstart_state.h"
+#include "met/met_field_records.h"
 #include "met/met_records.h"
 #include "met/met_stations.h"
 #include "numerics/advection_settings.h"
@@ -116,6 +117,7 @@ struct model_run {
   met_fields met_cells;              // wind, wind stress, wind drag and pressure gradient per cell
   met_curve_work met_curves;         // series of the wind and pressure curves
   met_station_list met_stations;     // met station records and their weights per cell
+  met_field_state met_grid;          // wind grid, coefficients, snapshot records and files of the gridded forcing
 
   // structures
   structure_records structures;      // tide gates, weirs, culverts and rubble mounds

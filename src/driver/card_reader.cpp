@@ -49,6 +49,7 @@
 #include "output/out_cards.h"
 #include "output/out_files.h"
 #include "output/out_standin.h"
+#include "output/point_outputs.h"
 #include "run/model_run.h"
 #include "sediment/setup/sed_cards.h"
 #include "sediment/setup/sed_init.h"

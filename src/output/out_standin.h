@@ -1,7 +1,6 @@
 #pragma once
 // Stand-in for the parts of output and statistics that have not landed:
-// no statistics cards or files, no observation-cell or save-point set-up,
-// no debug datasets.
+// no statistics cards or files, no debug datasets.
 
 #include <string>
 
@@ -12,8 +11,6 @@ class card_stream;
 
 void stat_default(model_run& run);
 bool stat_cards(model_run& run, card_stream& cards, const std::string& keyword);
-void obs_files_init(model_run& run);
-void savept_init(model_run& run);
 void stat_init(model_run& run);
 void stat_print(model_run& run);
 void stat_write_flow(model_run& run);

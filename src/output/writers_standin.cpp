@@ -1,8 +1,7 @@
-// Stand-ins for the ASCII, Tecplot and point writers until they land: each
-// writes nothing.
+// Stand-ins for the ASCII and Tecplot writers until they land: each writes
+// nothing.
 
 #include "output/ascii_sets.h"
-#include "output/point_outputs.h"
 #include "output/tecplot_files.h"
 
 namespace xur {
@@ -15,7 +14,5 @@ void out_super_ascii(model_run&, bool&) {}
 void write_tecplot(model_run&) {}
 void tecplot_open_history(model_run&) {}
 void tecplot_write_zone(model_run&) {}
-void out_obs_cells(model_run&) {}
-void out_save_points(model_run&) {}
 
 }  // namespace xur

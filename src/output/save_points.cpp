@@ -182,7 +182,7 @@ void group_values(const model_run& run, int g, int j, real c, real s, std::vecto
     }
     const real wet = f.iwet.size() >= i ? static_cast<real>(f.iwet(i)) : 1.0f;
     const real ux = f.u(i) - at(f.us, i), vy = f.v(i) - at(f.vs, i);
-    switch (g * 10 + j) {
+    switch (g * 10 + j) {  // group g, variable j of the table of the groups
       case 11: values.push_back(f.eta(i)); break;
       case 12: vector_value(ux, vy); break;
       case 13: vector_value(ux * f.h(i), vy * f.h(i)); break;

@@ -38,8 +38,8 @@ calendar_time day_to_calendar_seconds(double day_number) {
 
 }  // namespace
 
-void write_timeseries_header(diag_state& d, const std::string& file, const std::string& title,
-                             const std::string& units, int curves, int rows, double reference_day) {
+void write_timeseries_header(diag_state& d, const std::string& file, const std::string& title, const std::string& units,
+                             int curves, int rows, double reference_day) {
   const calendar_time c = day_to_calendar_seconds(reference_day);
   std::ofstream out(file, std::ios::trunc);
   if (!out) diag_error(d, "Could not open file: " + file);

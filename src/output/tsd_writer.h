@@ -22,8 +22,8 @@ struct diag_state;
 // rows is written as given (0 when the rows are yet to come). reference_day
 // is a day number: days since 1899-12-30 with the fraction of the day.
 // A file that cannot be created stops the run naming it.
-void write_timeseries_header(diag_state& d, const std::string& file, const std::string& title,
-                             const std::string& units, int curves, int rows, double reference_day);
+void write_timeseries_header(diag_state& d, const std::string& file, const std::string& title, const std::string& units,
+                             int curves, int rows, double reference_day);
 
 // Appends one row: the time (F13.3), one blank, then the first `count`
 // values (F11.4 each, at most 10000 to a line, further values on following

@@ -37,7 +37,8 @@ std::string time_series_block(const std::vector<int>& cells) {
 }  // namespace
 
 TEST_F(ObsCells, FilesHeadersAndRecordsWhenDue) {
-  cards("TIME_SERIES_INCREMENT 3600\n" + time_series_block({1, 4, 3}) + "FLOW_OBS_CELLS_BEGIN\n6\nFLOW_OBS_CELLS_END\n");
+  cards("TIME_SERIES_INCREMENT 3600\n" + time_series_block({1, 4, 3}) +
+        "FLOW_OBS_CELLS_BEGIN\n6\nFLOW_OBS_CELLS_END\n");
   obs_files_init(*run);
   // Grid-file cell 3 is land: told once at the set-up, written as -999.0.
   EXPECT_TRUE(console_has({"", "WARNING: Observation cell 3 is not an active cell", "  Observation group: Time_Series",

@@ -67,22 +67,22 @@ TEST_F(SavePoints, ListHeadersAndRecords) {
   const strings eta = read("bay_eta.sp");
   ASSERT_EQ(eta.size(), 22u);
   EXPECT_TRUE(std::regex_match(eta[3], std::regex("CREATION_DATE       \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d"))) << eta[3];
-  EXPECT_EQ(strings(eta.begin(), eta.begin() + 3),
-            (strings{"SAVE_POINT_OUTPUT   eta", "REFERENCE_TIME      2014-05-06 00:00:00 UTC",
-                     "SAVE_POINT_LABEL    \"\""}));
+  EXPECT_EQ(
+      strings(eta.begin(), eta.begin() + 3),
+      (strings{"SAVE_POINT_OUTPUT   eta", "REFERENCE_TIME      2014-05-06 00:00:00 UTC", "SAVE_POINT_LABEL    \"\""}));
   EXPECT_EQ(strings(eta.begin() + 4, eta.end()),
             (strings{"XUR_VERSION         4.10.43", "HORIZ_PROJECTION    UTM NAD83 Zone 17 (m)",
                      "VERT_DATUM          NAVD88 (m)", "TIME_UNITS          hrs", "OUTPUT_UNITS        m         ",
                      "NUMBER_POINTS       2", " ", "NAME_BEGIN", "  \"p1\"", "  \"p2\"", "NAME_END", " ", "XY_BEGIN",
-                     "        5.0000       2.0000", "       20.0000       7.0000", "XY_END", " ",
-                     "SCALAR_TS_BEGIN"}));
+                     "        5.0000       2.0000", "       20.0000       7.0000", "XY_END", " ", "SCALAR_TS_BEGIN"}));
   EXPECT_EQ(read("bay_uv.sp").back(), "VECTOR_TS_BEGIN    !Global space");
   EXPECT_EQ(read("bay_uv.sp").at(8), "OUTPUT_UNITS        m/sec     ");
 
   // Hourly records; u = i / 10, v = -i / 100, eta = i, h = 2 i at cells 1 and 4.
   for (real t : {0.0f, 1800.0f, 3600.0f, 3600.4f}) write_at(t);
-  EXPECT_EQ(records("bay_eta.sp"), (strings{"     0.0000  1.0000E+00  4.0000E+00", "     1.0000  1.0000E+00  4.0000E+00",
-                                           "     1.0001  1.0000E+00  4.0000E+00"}));
+  EXPECT_EQ(records("bay_eta.sp"),
+            (strings{"     0.0000  1.0000E+00  4.0000E+00", "     1.0000  1.0000E+00  4.0000E+00",
+                     "     1.0001  1.0000E+00  4.0000E+00"}));
   EXPECT_EQ(records("bay_uv.sp").at(0), "     0.0000  1.0000E-01 -1.0000E-02  4.0000E-01 -4.0000E-02");
   EXPECT_EQ(records("bay_flux.sp").at(0), "     0.0000  2.0000E-01 -2.0000E-02  3.2000E+00 -3.2000E-01");
   EXPECT_EQ(records("bay_totdep.sp").at(0), "     0.0000  2.0000E+00  8.0000E+00");
@@ -139,8 +139,8 @@ TEST_F(SavePoints, Rules) {
          savept_init(*t.run);
          t.write_at(3600.0f);
          t.write_at(7200.0f);
-         EXPECT_EQ(t.read("bay_eta.sp"), (strings{"SAVE_POINT_OUTPUT   eta", "SCALAR_TS_BEGIN", "     0.0000  9.0000E+00",
-                                                  "     2.0000  1.0000E+00  4.0000E+00"}));
+         EXPECT_EQ(t.read("bay_eta.sp"), (strings{"SAVE_POINT_OUTPUT   eta", "SCALAR_TS_BEGIN",
+                                                  "     0.0000  9.0000E+00", "     2.0000  1.0000E+00  4.0000E+00"}));
          EXPECT_EQ(t.read("bay_uv.sp").at(0), "SAVE_POINT_OUTPUT   uv");
          EXPECT_EQ(t.records("bay_uv.sp").size(), 1u);
          EXPECT_EQ(t.read("bay.spx"), (strings{"XUR_FLOW_SAVE_PTS_FILENAMES", "old"}));
@@ -207,10 +207,11 @@ TEST_F(SavePoints, Summary) {
   savept_init(*run);
   out_print(*run);
   const std::string d = dir.path() + "/";
-  EXPECT_TRUE(console_has({"Observation Cells:              ON", "  Time series increment:         10.00 sec",
-                           "Save Points:                    ON", "  Group:                        HYDRO",
-                           "  Number of variables:            4", "    Variable:                   eta",
-                           "      File:                     " + d + "bay_eta.sp", "      Units:                    m"}));
+  EXPECT_TRUE(
+      console_has({"Observation Cells:              ON", "  Time series increment:         10.00 sec",
+                   "Save Points:                    ON", "  Group:                        HYDRO",
+                   "  Number of variables:            4", "    Variable:                   eta",
+                   "      File:                     " + d + "bay_eta.sp", "      Units:                    m"}));
   EXPECT_TRUE(console_has({"      Units:                    m", "  Number of Points:                2",
                            "  Point ID:                     \"p1\"", "    Cell:                            1",
                            "    Coordinates:                      5.000       2.000 m",

@@ -2,8 +2,6 @@
 // reference day (checked with Python's datetime), the stop on a missing
 // file, and the round trip through the TSD reader.
 
-#include "output/tsd_writer.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +10,7 @@
 
 #include "frame/diag.h"
 #include "input/tsd_reader.h"
+#include "output/tsd_writer.h"
 #include "support/diag_capture.h"
 #include "support/test_support.h"
 
@@ -33,14 +32,14 @@ struct TsdWriter : ::testing::Test, xur::test::captured_diag {
 
 TEST_F(TsdWriter, HeaderLine) {
   write_timeseries_header(diag, file, "Boundary WSE", "Unassigned", 3, 0, 41765.5);
-  EXPECT_EQ(read_lines(file), (std::vector<std::string>{
-                                  "TIME_SERIES",
-                                  "\"Boundary WSE\"  \"Unassigned\"       4       0  \"05/06/2014 12:00:00\""}));
+  EXPECT_EQ(read_lines(file),
+            (std::vector<std::string>{"TIME_SERIES",
+                                      "\"Boundary WSE\"  \"Unassigned\"       4       0  \"05/06/2014 12:00:00\""}));
   // Writing it again replaces the file; the title keeps its blanks.
   append(1, 1.0f, {2.0f});
   write_timeseries_header(diag, file, "Echo  ", "m", 1, 12, 41765.5);
-  EXPECT_EQ(read_lines(file), (std::vector<std::string>{
-                                  "TIME_SERIES", "\"Echo  \"  \"m\"       2      12  \"05/06/2014 12:00:00\""}));
+  EXPECT_EQ(read_lines(file),
+            (std::vector<std::string>{"TIME_SERIES", "\"Echo  \"  \"m\"       2      12  \"05/06/2014 12:00:00\""}));
 }
 
 // Day numbers whose date Python's datetime gives as days since 1899-12-30:

@@ -306,7 +306,7 @@ void savept_init(model_run& run) {
 void out_save_points(model_run& run) {
   const run_clock& clk = run.clock;
   // The first time of a continued run was written by the run before it.
-  if (!run.hotstart.cold_start && clk.time / 3600.0f == run.hotstart.ic_time) return;
+  if (!run.hotstart.cold_start && clk.time / 3600.0f == run.hotstart.hs_start_time) return;
   const real a = run.grid.grid_angle * 0.017453292f;
   const real c = std::cos(a), s = std::sin(a);
   std::vector<real> values;

@@ -134,7 +134,7 @@ TEST_F(SavePoints, Rules) {
          t.dir.write("bay_eta.sp", "SAVE_POINT_OUTPUT   eta\nSCALAR_TS_BEGIN\n     0.0000  9.0000E+00\n");
          t.dir.write("bay.spx", "XUR_FLOW_SAVE_PTS_FILENAMES\nold\n");
          t.run->hotstart.cold_start = false;
-         t.run->hotstart.ic_time = 1.0f;
+         t.run->hotstart.hs_start_time = 1.0f;
          t.cards(two_points);
          savept_init(*t.run);
          t.write_at(3600.0f);

@@ -48,7 +48,7 @@
 #include "numerics/solver_settings.h"
 #include "output/out_cards.h"
 #include "output/out_files.h"
-#include "output/out_standin.h"
+#include "output/point_outputs.h"
 #include "output/statistics.h"
 #include "run/model_run.h"
 #include "sediment/setup/sed_cards.h"

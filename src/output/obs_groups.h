@@ -20,6 +20,7 @@ struct obs_group {
   array1<std::string> variables;  // fixed by the block card
   array1<std::string> files;      // one per variable (observation-cell set-up)
   array1<int> cells;              // grid-file cell numbers as listed in the block
+  array1<int> active;             // the active cell of each listed cell, 0 for a land cell (set-up)
 };
 
 }  // namespace xur

@@ -272,7 +272,7 @@ void out_print(model_run& run) {
         "  Bed increment:             "};
     for (int k = 1; k <= obs_group_count; ++k) {
       const obs_group& o = out.obs_groups(k);
-      if (o.on) lines.push_back(obs_labels[k - 1] + ff::F(o.increment, 8, 2) + " sec");
+      if (o.on) lines.push_back(obs_labels[k - 1] + std::string(" ") + ff::F(o.increment, 8, 2) + " sec");
     }
   }
   if (s.save_points_on) {
@@ -281,17 +281,19 @@ void out_print(model_run& run) {
       const savept_group& sg = out.savept.group(k);
       if (!sg.on) continue;
       lines.push_back("  Group:                        " + trimmed(sg.name));
-      lines.push_back("  Number of variables:          " + ff::I(sg.variables.size(), 2));
+      // Label and value one blank apart; the group and the variables' texts
+      // follow their labels directly.
+      lines.push_back("  Number of variables:           " + ff::I(sg.variables.size(), 2));
       for (int v = 1; v <= sg.variables.size(); ++v) {
         lines.push_back("    Variable:                   " + trimmed(sg.variables(v).name));
         lines.push_back("      File:                     " + trimmed(sg.variables(v).file));
         lines.push_back("      Units:                    " + trimmed(sg.variables(v).units));
       }
-      lines.push_back("  Number of Points:            " + ff::I(static_cast<long long>(sg.points.size()), 4));
+      lines.push_back("  Number of Points:             " + ff::I(static_cast<long long>(sg.points.size()), 4));
       for (const savept_location& p : sg.points) {
-        lines.push_back("  Point ID:                    " + trimmed(p.name));
-        lines.push_back("    Cell:                     " + ff::I(p.cell, 7));
-        lines.push_back("    Coordinates:              " + ff::F(p.x, 12, 3) + ff::F(p.y, 12, 3) + " m");
+        lines.push_back("  Point ID:                     " + trimmed(p.name));
+        lines.push_back("    Cell:                      " + ff::I(p.cell, 7));
+        lines.push_back("    Coordinates:               " + ff::F(p.x, 12, 3) + ff::F(p.y, 12, 3) + " m");
       }
     }
   }

@@ -2,7 +2,8 @@
 // Save points: named locations at which the run writes time series of the
 // variables of a group (HYDRO, SEDIMENT, SALINITY, WAVES) into one small
 // text file per variable, at the group's own interval of model time. The
-// output cards hand each point to savept_point.
+// output cards hand each point to savept_point; the set-up and the writer
+// are in point_outputs.h.
 
 #include <array>
 #include <string>
@@ -29,7 +30,7 @@ struct savept_variable {
 };
 
 struct savept_location {
-  std::string name;  // between double quotes
+  std::string name;  // between double quotes, never cut
   int cell = 0;      // active cell
   real x = 0.0f;     // m, in the frame of the grid file's projection
   real y = 0.0f;
@@ -57,12 +58,15 @@ struct savept_groups {
   array1<savept_group> group;  // savept_hydro .. savept_waves
   std::string label;           // SAVE_POINT_LABEL
   std::string list_file;       // the ".spx" file naming every save-point file
-  // Every point handed over by the cards, in card order, until the save
-  // points themselves are built.
-  std::vector<savept_entry> entered;
 };
 
-// Enters one save point into the groups its words name.
+// Enters one save point into each group that one of its words names
+// (HYDRO or FLOW, SEDIMENT or SED, SALINITY, SAL or SALT, WAVE or WAVES;
+// exactly as written), once per word, and switches the save points on.
+// A word that names no group is warned of.
 void savept_point(model_run& run, const savept_entry& point);
+// Appends one point to group g (savept_hydro .. savept_waves) and switches
+// the group on.
+void savept_group_add(model_run& run, int g, const std::string& name, int cell, real x, real y);
 
 }  // namespace xur

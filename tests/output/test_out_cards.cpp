@@ -17,8 +17,6 @@ using strings = std::vector<std::string>;
 
 namespace {
 
-strings words(const xur::savept_entry& p) { return strings(p.group_words.begin(), p.group_words.end()); }
-
 }  // namespace
 
 TEST(OutDefault, SettingsGroupsAndSavePointVariables) {
@@ -244,25 +242,36 @@ TEST(ObsCellsBlock, HowAListEnds) {
   }
 }
 
+// The points of one save-point group as (quoted name, cell, x, y) texts.
+strings points(const output_cards_run& r, int g) {
+  strings out;
+  for (const auto& p : r.out().savept.group(g).points) {
+    out.push_back(p.name + " " + std::to_string(p.cell) + " " + std::to_string(static_cast<int>(p.x)) + " " +
+                  std::to_string(static_cast<int>(p.y)));
+  }
+  return out;
+}
+
 TEST(SavePointCards, OneLineCards) {
   output_cards_run r;
   r.read(
       "SAVE_POINT p1 12 100.0 200.0 HYDRO SEDIMENT\nSAVE_POINT \"p 2\" 13 150.0 250.0 WAVE\n"
       "SAVE_POINT " +
-      std::string(40, 'n') + " 1 0 0 A B C D E\n");
-  const auto& pts = r.out().savept.entered;
-  ASSERT_EQ(pts.size(), 3u);
-  EXPECT_EQ(pts[0].name, "p1");
-  EXPECT_EQ(pts[0].cell, 12);
-  EXPECT_EQ(pts[0].x, 100.0f);
-  EXPECT_EQ(pts[0].y, 200.0f);
-  EXPECT_EQ(words(pts[0]), (strings{"HYDRO", "SEDIMENT", "", ""}));
-  EXPECT_EQ(pts[1].name, "p 2");
-  EXPECT_EQ(words(pts[1]), (strings{"WAVE", "", "", ""}));
-  EXPECT_EQ(pts[2].name, std::string(37, 'n'));
-  EXPECT_EQ(words(pts[2]), (strings{"A", "B", "C", "D"}));
-  EXPECT_FALSE(r.out().settings.save_points_on);
+      std::string(40, 'n') + " 1 0 0 A B C D E\nSAVE_POINT p4 2 5 6 SALT FLOW hydro FLOW\n");
+  EXPECT_EQ(points(r, xur::savept_hydro), (strings{"\"p1\" 12 100 200", "\"p4\" 2 5 6", "\"p4\" 2 5 6"}));
+  EXPECT_EQ(points(r, xur::savept_sediment), (strings{"\"p1\" 12 100 200"}));
+  EXPECT_EQ(points(r, xur::savept_salinity), (strings{"\"p4\" 2 5 6"}));
+  EXPECT_EQ(points(r, xur::savept_waves), (strings{"\"p 2\" 13 150 250"}));
+  for (const auto& g : r.out().savept.group) EXPECT_TRUE(g.on) << g.name;
+  EXPECT_TRUE(r.out().settings.save_points_on);
   EXPECT_TRUE(r.unclaimed.empty());
+  // A point in no group is not written: it is named with the words that
+  // name no group, and so is a lower-case word.
+  const std::string n37(37, 'n');
+  EXPECT_TRUE(r.cap.console_has({"WARNING: Save point group not recognised: A B C D", "  Save point: " + n37,
+                                 "  The point is not written: groups are HYDRO, SEDIMENT, SALINITY, WAVES"}));
+  EXPECT_TRUE(r.cap.console_has({"WARNING: Save point group not recognised: hydro", "  Save point: p4",
+                                 "  Groups are HYDRO, SEDIMENT, SALINITY, WAVES"}));
 }
 
 TEST(SavePointCards, Block) {
@@ -273,17 +282,10 @@ TEST(SavePointCards, Block) {
       "SAVE_POINT_BEGIN\nLABEL " +
       std::string(40, 'q') + "\nCOORDINATES 1 2\nGROUPS HYDRO SALINITY\nSAVEPOINT_END\n");
   EXPECT_TRUE(r.unclaimed.empty());
-  const auto& pts = r.out().savept.entered;
-  ASSERT_EQ(pts.size(), 2u);
-  EXPECT_EQ(pts[0].name, "p3");
-  EXPECT_EQ(pts[0].cell, 40);
-  EXPECT_EQ(pts[0].x, 10.0f);
-  EXPECT_EQ(pts[0].y, 20.0f);
-  EXPECT_EQ(words(pts[0]), (strings{"HYDRO", "SALINITY", "", ""}));
   // Unquoted, only the first group word counts; no CELL line leaves 0.
-  EXPECT_EQ(pts[1].name, std::string(34, 'q'));
-  EXPECT_EQ(pts[1].cell, 0);
-  EXPECT_EQ(words(pts[1]), (strings{"HYDRO", "", "", ""}));
+  // The quoted name is kept whole.
+  EXPECT_EQ(points(r, xur::savept_hydro), (strings{"\"p3\" 40 10 20", "\"" + std::string(34, 'q') + "\" 0 1 2"}));
+  EXPECT_EQ(points(r, xur::savept_salinity), (strings{"\"p3\" 40 10 20"}));
   // The unknown word is reported on the console only.
   EXPECT_TRUE(r.cap.console_has(
       {"WARNING: Card COLOUR not found in save point block", "  Check input XUR Card File. Skipping card."}));
@@ -293,7 +295,8 @@ TEST(SavePointCards, Block) {
 TEST(SavePointCards, BlockEndsAfterTenLines) {
   output_cards_run r;
   r.read("SAVE_POINT_BEGIN\nNAME p\nCOORDINATES 1 2\n\n!1\n!2\n!3\n!4\n!5\n!6\n!7\n!8\nSAVE_POINT_END\nCELL 5\n");
-  ASSERT_EQ(r.out().savept.entered.size(), 1u);
-  EXPECT_EQ(r.out().savept.entered[0].cell, 0);
   EXPECT_EQ(r.unclaimed, (strings{"SAVE_POINT_END", "CELL"}));
+  // Without GROUPS the point is in no group.
+  EXPECT_TRUE(r.cap.console_has({"WARNING: Save point names no group: p", "  The point is not written"}));
+  EXPECT_FALSE(r.out().settings.save_points_on);
 }

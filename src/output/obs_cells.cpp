@@ -1,0 +1,176 @@
+// Observation cells: time series of chosen grid-file cells in one text
+// file per variable of a group,
+//   % time(hrs)        12        37          (ids, at most 255 to a line)
+//       1.0000 -1.2345E-02  6.7890E-03       (time, values at those cells)
+// The records of a group are written when the model time lies within
+// 0.5 s after a multiple of the group's increment.
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <string>
+
+#include "frame/diag.h"
+#include "frame/fortran_format.h"
+#include "frame/text.h"
+#include "output/point_outputs.h"
+#include "output/text_outputs.h"
+#include "run/model_run.h"
+
+namespace xur {
+
+namespace {
+
+constexpr real no_value = -999.0f;
+const std::string header_start = "% time(hrs)";
+
+// Whether a variable of a group has a file in this run ("velpro" and
+// "Csuspro" have one that holds only its header).
+bool has_file(const model_run& run, int k, const std::string& variable) {
+  if (k != obs_transport) return true;
+  if (variable == "Csus" || variable == "qtx" || variable == "qty") return run.sediment.settings.calc_sed;
+  if (variable == "sal") return run.salinity_settings.calc_sal;
+  return true;
+}
+
+void write_header(std::ofstream& out, const obs_group& g) {
+  const int n = g.cells.size();
+  std::string line = header_start;
+  for (int i = 1; i <= n; ++i) {
+    line += ff::I(g.cells(i), 10);
+    if (i % record_values_per_line == 0 && i < n) {
+      out << line << "\n";
+      line = header_start;
+    }
+  }
+  out << line << "\n";
+}
+
+// Checks the listed cells against the grid file and finds their active
+// cells. A land cell is warned of once, here. A mesh keeps no map: its
+// cells are the active cells in the order of its file.
+void map_cells(model_run& run, obs_group& g) {
+  const grid_geometry& geo = run.geometry;
+  const bool mapped = geo.full2active.size() > 0;
+  const int nfull = mapped ? std::min(geo.ncellsfull, geo.full2active.size()) : geo.ncells;
+  g.active = array1<int>(g.cells.size(), 0);
+  for (int i = 1; i <= g.cells.size(); ++i) {
+    const int id = g.cells(i);
+    if (id < 1 || id > nfull) {
+      diag_error(run.diag, "Invalid observation cell ID: " + std::to_string(id), "  Observation group: " + g.name,
+                 "  Cell IDs must lie between 1 and " + std::to_string(nfull));
+    }
+    g.active(i) = mapped ? geo.full2active(id) : id;
+    if (g.active(i) == 0) {
+      diag_warning(run.diag, "Observation cell " + std::to_string(id) + " is not an active cell",
+                   "  Observation group: " + g.name, "  Its values are written as -999.0");
+    }
+  }
+}
+
+// Appends one record line: the time, then the value of each listed cell,
+// at most 255 values to a line.
+template <class Value>
+void obs_write_record(const model_run& run, const obs_group& g, int variable, Value value) {
+  std::ofstream out(g.files(variable), std::ios::app);
+  std::string line = " " + ff::F(run.clock.time_hours, 10, 4);
+  const int n = g.active.size();
+  for (int i = 1; i <= n; ++i) {
+    const int cell = g.active(i);
+    line += " " + ff::ES(cell > 0 ? value(cell) : no_value, 11, 4);
+    if (i % record_values_per_line == 0 && i < n) {
+      out << line << "\n";
+      line.clear();
+    }
+  }
+  out << line << "\n";
+}
+
+void write_group(const model_run& run, int k) {
+  const obs_group& g = run.output.obs_groups(k);
+  const flow_state& f = run.flow;
+  const bool sed_on = run.sediment.settings.calc_sed;
+  switch (k) {
+    case obs_time_series:
+      obs_write_record(run, g, 1, [&](int i) { return f.u(i); });
+      obs_write_record(run, g, 2, [&](int i) { return f.v(i); });
+      obs_write_record(run, g, 3, [&](int i) { return f.eta(i); });
+      break;
+    case obs_flow_rate:
+      obs_write_record(run, g, 1, [&](int i) { return f.u(i) * f.h(i); });
+      obs_write_record(run, g, 2, [&](int i) { return f.v(i) * f.h(i); });
+      break;
+    case obs_transport: {
+      const sed_conc_state& c = run.sediment.conc;
+      if (sed_on) {
+        obs_write_record(run, g, 1, [&](int i) { return c.fsusp(i) * c.Ct(i) * static_cast<real>(f.iwet(i)); });
+        obs_write_record(run, g, 2, [&](int i) { return c.qtx(i); });
+        obs_write_record(run, g, 3, [&](int i) { return c.qty(i); });
+      }
+      if (run.salinity_settings.calc_sal) obs_write_record(run, g, 4, [&](int i) { return run.salinity.sal(i); });
+      break;
+    }
+    case obs_bed_composition: {
+      if (!sed_on) break;
+      const sed_bed_state& b = run.sediment.bed;
+      for (int s = 1; s <= run.sediment.settings.nsed; ++s) {
+        obs_write_record(run, g, 1, [&](int i) { return b.pbk(i, s, 1); });
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+}  // namespace
+
+void obs_files_init(model_run& run) {
+  output_records& out = run.output;
+  const std::string prefix = trimmed(run.files.flow_path) + trimmed(run.files.project_name) + "_";
+  for (int k = 1; k <= obs_group_count; ++k) {
+    obs_group& g = out.obs_groups(k);
+    if (!g.on) {
+      g.increment = -1.0f;
+      continue;
+    }
+    g.increment = std::max(g.increment, static_cast<real>(run.clock.dt_base));
+    g.files = array1<std::string>(g.variables.size());
+    for (int j = 1; j <= g.variables.size(); ++j) g.files(j) = prefix + trimmed(g.variables(j)) + ".txt";
+    map_cells(run, g);
+  }
+
+  // A cold start replaces only the run's own files: every file is checked
+  // before the first is touched.
+  const bool cold = run.hotstart.cold_start;
+  for (int pass = cold ? 1 : 2; pass <= 2; ++pass) {
+    for (int k = 1; k <= obs_group_count; ++k) {
+      const obs_group& g = out.obs_groups(k);
+      if (!g.on) continue;
+      for (int j = 1; j <= g.variables.size(); ++j) {
+        if (!has_file(run, k, g.variables(j))) continue;
+        const std::string& file = g.files(j);
+        if (pass == 1) {
+          check_own_text_file(run.diag, file, header_start);
+          continue;
+        }
+        // A continued run appends, after a header line of its own.
+        std::ofstream o(file, cold ? std::ios::trunc : std::ios::app);
+        if (!o) diag_error(run.diag, "Could not open file: " + file);
+        write_header(o, g);
+      }
+    }
+  }
+}
+
+void out_obs_cells(model_run& run) {
+  const run_clock& c = run.clock;
+  for (int k = 1; k <= obs_group_count; ++k) {
+    const obs_group& g = run.output.obs_groups(k);
+    if (!g.on || !(g.increment > 0.0f)) continue;
+    // The remainder of the single-precision time, as the output step may
+    // have snapped it to a list time.
+    if (std::fmod(c.time, g.increment) < 0.5f) write_group(run, k);
+  }
+}
+
+}  // namespace xur

@@ -1,0 +1,325 @@
+// Save points: named places at which the run writes time series of the
+// variables of a group into one ".sp" file per variable, listed in the
+// run's ".spx" file. Each file opens with a header of keys padded to 20
+// characters (names and coordinates of the group's points), then one
+// record per output time:
+//       1.0000  1.2345E-01 -6.7890E-03       (time in hours, one value per point)
+// A vector variable gives x and y per point, turned from the grid's frame
+// into the global frame by the grid angle a:
+//   (x_global, y_global) = (cos a x - sin a y, sin a x + cos a y).
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "frame/dates.h"
+#include "frame/diag.h"
+#include "frame/fortran_format.h"
+#include "frame/text.h"
+#include "output/point_outputs.h"
+#include "output/save_points.h"
+#include "output/text_outputs.h"
+#include "run/model_run.h"
+
+namespace xur {
+
+namespace {
+
+constexpr real no_value = -999.0f;
+const std::string header_start = "SAVE_POINT_OUTPUT";
+const std::string list_start = "XUR_FLOW_SAVE_PTS_FILENAMES";
+
+// Group words and the group each names.
+struct group_word {
+  const char* word;
+  int group;
+};
+constexpr group_word group_words[] = {{"HYDRO", savept_hydro},       {"FLOW", savept_hydro},
+                                      {"SEDIMENT", savept_sediment}, {"SED", savept_sediment},
+                                      {"SALINITY", savept_salinity}, {"SAL", savept_salinity},
+                                      {"SALT", savept_salinity},     {"WAVE", savept_waves},
+                                      {"WAVES", savept_waves}};
+
+// A text filled with blanks on the right to w characters (a longer text is
+// kept whole).
+std::string padded(const std::string& text, std::size_t w) {
+  return text.size() >= w ? text : text + std::string(w - text.size(), ' ');
+}
+
+std::string key(const std::string& k) { return padded(k, 20); }
+
+std::string date_text(int year, int month, int day, int hour, int minute) {
+  return ff::I(year, 4) + "-" + ff::I(month, 2, 2) + "-" + ff::I(day, 2, 2) + " " + ff::I(hour, 2, 2) + ":" +
+         ff::I(minute, 2, 2);
+}
+
+std::string quoted_label(const model_run& run) { return "\"" + trimmed(run.output.savept.label) + "\""; }
+
+void write_header(const model_run& run, std::ofstream& out, int g, int j) {
+  const savept_group& grp = run.output.savept.group(g);
+  const savept_variable& var = grp.variables(j);
+  const run_clock& c = run.clock;
+  const date_time_record now = current_date_time();
+  const version_record& v = run.version;
+  const auto& proj = run.geometry.grid_proj_text;
+  out << key("SAVE_POINT_OUTPUT") << trimmed(var.name) << "\n";
+  out << key("REFERENCE_TIME") << date_text(c.start_year, c.start_month, c.start_day, c.start_hour, c.start_minute)
+      << ":00 UTC\n";
+  out << key("SAVE_POINT_LABEL") << quoted_label(run) << "\n";
+  out << key("CREATION_DATE") << date_text(now.year, now.month, now.day, now.hour, now.minute) << "\n";
+  out << key("XUR_VERSION") << ff::F(v.version_number, 0, 2) << "." << ff::I(v.revision_number, 2, 2) << "\n";
+  out << key("HORIZ_PROJECTION") << trimmed(proj[0]) << "\n";
+  out << key("VERT_DATUM") << trimmed(proj[1]) << "\n";
+  out << key("TIME_UNITS") << "hrs\n";
+  out << key("OUTPUT_UNITS") << padded(var.units, 10) << "\n";
+  out << key("NUMBER_POINTS") << grp.points.size() << "\n";
+  out << " \nNAME_BEGIN\n";
+  for (const savept_location& p : grp.points) out << "  " << trimmed(p.name) << "\n";
+  out << "NAME_END\n \nXY_BEGIN\n";
+  for (const savept_location& p : grp.points) out << "  " << ff::F(p.x, 12, 4) << " " << ff::F(p.y, 12, 4) << "\n";
+  out << "XY_END\n \n";
+  out << (var.kind == savept_vector ? "VECTOR_TS_BEGIN    !Global space" : "SCALAR_TS_BEGIN") << "\n";
+}
+
+void create_file(model_run& run, int g, int j) {
+  const std::string& file = run.output.savept.group(g).variables(j).file;
+  std::ofstream out(file, std::ios::trunc);
+  if (!out) diag_error(run.diag, "Could not open file: " + file);
+  write_header(run, out, g, j);
+}
+
+void write_list_file(model_run& run) {
+  const savept_groups& sp = run.output.savept;
+  std::ofstream out(sp.list_file, std::ios::trunc);
+  if (!out) diag_error(run.diag, "Could not open file: " + sp.list_file);
+  out << list_start << "\n" << key("SAVE_POINT_LABEL") << quoted_label(run) << "\n";
+  for (const savept_group& grp : sp.group) {
+    if (!grp.on) continue;
+    // In 200 characters, but a longer name is written whole.
+    for (const savept_variable& var : grp.variables) out << padded(var.file, 200) << "\n";
+  }
+}
+
+// The active cell whose centre is nearest to (x, y); the first in cell
+// order among equal distances.
+int nearest_cell(const model_run& run, real x, real y) {
+  const grid_geometry& g = run.geometry;
+  const bool mesh = g.ncellpoly > 0 || run.grid.grid_type == 2;
+  const array1<real>& cx = mesh ? g.x : g.x_global;
+  const array1<real>& cy = mesh ? g.y : g.y_global;
+  const int n = std::min({g.ncells, cx.size(), cy.size()});
+  int best = 0;
+  double best_distance = 1e10;
+  for (int i = 1; i <= n; ++i) {
+    const double dx = static_cast<double>(cx(i)) - x, dy = static_cast<double>(cy(i)) - y;
+    const double distance = std::sqrt(dx * dx + dy * dy);
+    if (distance < best_distance) {
+      best_distance = distance;
+      best = i;
+    }
+  }
+  return best;
+}
+
+void locate_points(model_run& run) {
+  const int ncells = run.geometry.ncells;
+  for (savept_group& grp : run.output.savept.group) {
+    if (!grp.on) continue;
+    for (savept_location& p : grp.points) {
+      const int found = nearest_cell(run, p.x, p.y);
+      if (p.cell >= 1 && p.cell <= ncells && p.cell != found) {
+        const console_io& con = run.diag.console;
+        con.line((ff::list() << "WARNING: Specifie cell ID for Save Point may be incorrect").str());
+        con.line((ff::list() << " Specified Cell ID: " << p.cell).str());
+        con.line((ff::list() << " Calculated Cell ID: " << found).str());
+      }
+      p.cell = found;
+    }
+  }
+}
+
+// Appends one record: the time, then the values (x and y per point for a
+// vector), at most 255 values to a line.
+void append_record(const model_run& run, const savept_variable& var, const std::vector<real>& values) {
+  std::ofstream out(var.file, std::ios::app);
+  std::string line = " " + ff::F(run.clock.time_hours, 10, 4);
+  const std::size_t n = values.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    line += " " + ff::ES(values[k], 11, 4);
+    if ((k + 1) % record_values_per_line == 0 && k + 1 < n) {
+      out << line << "\n";
+      line.clear();
+    }
+  }
+  out << line << "\n";
+}
+
+// The value of an array at a cell; an array that the run did not set up
+// for this cell has none.
+real at(const array1<real>& a, int i) { return i >= 1 && i <= a.size() ? a(i) : 0.0f; }
+real at(const array2<real>& a, int i, int k) { return i >= 1 && i <= a.size1() && k <= a.size2() ? a(i, k) : 0.0f; }
+
+// The values of variable j of group g at the points of the group.
+void group_values(const model_run& run, int g, int j, real c, real s, std::vector<real>& values) {
+  const savept_group& grp = run.output.savept.group(g);
+  const flow_state& f = run.flow;
+  const sed_conc_state& sc = run.sediment.conc;
+  const wave_on_flow& w = run.waves;
+  values.clear();
+  auto vector_value = [&](real x, real y) {
+    values.push_back(c * x - s * y);
+    values.push_back(s * x + c * y);
+  };
+  for (const savept_location& p : grp.points) {
+    const int i = p.cell;
+    if (i < 1) {
+      values.insert(values.end(), grp.variables(j).kind == savept_vector ? 2 : 1, no_value);
+      continue;
+    }
+    const real wet = f.iwet.size() >= i ? static_cast<real>(f.iwet(i)) : 1.0f;
+    const real ux = f.u(i) - at(f.us, i), vy = f.v(i) - at(f.vs, i);
+    switch (g * 10 + j) {  // group g, variable j of the table of the groups
+      case 11: values.push_back(f.eta(i)); break;
+      case 12: vector_value(ux, vy); break;
+      case 13: vector_value(ux * f.h(i), vy * f.h(i)); break;
+      case 14: values.push_back(f.h(i)); break;
+      case 21: values.push_back(at(sc.Ct, i) * at(sc.fsusp, i) * wet); break;
+      case 22: vector_value(at(sc.qtx, i), at(sc.qty, i)); break;
+      case 23:
+      case 24: {
+        // Fraction-weighted over the classes of the top bed layer.
+        const array2<real>& per_class = j == 3 ? sc.epsk : sc.Beta_s;
+        const sed_bed_state& b = run.sediment.bed;
+        real sum = 0.0f;
+        if (wet > 0.0f) {
+          for (int k = 1; k <= run.sediment.settings.nsed; ++k) sum += b.pbk(i, k, 1) * at(per_class, i, k);
+        }
+        values.push_back(sum);
+        break;
+      }
+      case 31: values.push_back(run.salinity.sal(i)); break;
+      case 41: values.push_back(w.Whgt(i)); break;
+      case 42: values.push_back(w.Wper(i)); break;
+      case 43: vector_value(w.Whgt(i) * w.wunitx(i), w.Whgt(i) * w.wunity(i)); break;
+      case 44: values.push_back(w.wavediss(i)); break;
+      default: break;
+    }
+  }
+}
+
+bool group_written(const model_run& run, int g) {
+  switch (g) {
+    case savept_sediment: return run.sediment.settings.calc_sed;
+    case savept_salinity: return run.salinity_settings.calc_sal;
+    case savept_waves: return run.control.wave_flag;
+    default: return true;
+  }
+}
+
+}  // namespace
+
+void savept_group_add(model_run& run, int g, const std::string& name, int cell, real x, real y) {
+  savept_group& grp = run.output.savept.group(g);
+  grp.points.push_back(savept_location{"\"" + trimmed(name) + "\"", cell, x, y});
+  grp.on = true;
+}
+
+void savept_point(model_run& run, const savept_entry& point) {
+  std::string unknown;
+  bool entered = false;
+  for (const std::string& word : point.group_words) {
+    if (word.empty() || word[0] == ' ') continue;
+    const std::string w = trimmed(word);
+    const auto it = std::find_if(std::begin(group_words), std::end(group_words),
+                                 [&](const group_word& gw) { return w == gw.word; });
+    if (it == std::end(group_words)) {
+      unknown += (unknown.empty() ? "" : " ") + w;
+      continue;
+    }
+    savept_group_add(run, it->group, point.name, point.cell, point.x, point.y);
+    run.output.settings.save_points_on = true;
+    entered = true;
+  }
+  const std::string groups = "groups are HYDRO, SEDIMENT, SALINITY, WAVES";
+  const std::string name = trimmed(point.name);
+  if (!unknown.empty()) {
+    diag_warning(run.diag, "Save point group not recognised: " + unknown, "  Save point: " + name,
+                 entered ? "  G" + groups.substr(1) : "  The point is not written: " + groups);
+  } else if (!entered) {
+    diag_warning(run.diag, "Save point names no group: " + name, "  The point is not written");
+  }
+}
+
+void savept_init(model_run& run) {
+  savept_groups& sp = run.output.savept;
+  const std::string prefix = trimmed(run.files.flow_path) + trimmed(run.files.project_name);
+  sp.list_file = prefix + ".spx";
+  for (int g = 1; g <= sp.group.size(); ++g) {
+    savept_group& grp = sp.group(g);
+    grp.interval = std::max(grp.interval, run.clock.dt);
+    for (int j = 1; j <= grp.variables.size(); ++j) {
+      savept_variable& var = grp.variables(j);
+      var.unit = 50 + g * j;
+      var.file = prefix + "_" + trimmed(var.name) + ".sp";
+    }
+    if (grp.on && !group_written(run, g)) grp.on = false;
+    if (!grp.on) grp.interval = -1.0f;
+  }
+
+  if (run.hotstart.cold_start) {
+    // Only the run's own files are replaced: all are checked before the
+    // first is touched. A file of a group that writes nothing in this run
+    // is removed when it is ours (an earlier run's series would mislead)
+    // and kept otherwise.
+    check_own_text_file(run.diag, sp.list_file, list_start);
+    for (const savept_group& grp : sp.group) {
+      for (const savept_variable& var : grp.variables) {
+        if (grp.on) {
+          check_own_text_file(run.diag, var.file, header_start);
+        } else if (path_exists(var.file) && own_text_file(var.file, header_start)) {
+          std::error_code ec;
+          std::filesystem::remove(var.file, ec);
+        }
+      }
+    }
+    write_list_file(run);
+    for (int g = 1; g <= sp.group.size(); ++g) {
+      if (!sp.group(g).on) continue;
+      for (int j = 1; j <= sp.group(g).variables.size(); ++j) create_file(run, g, j);
+    }
+  } else {
+    // A continued run appends to the files it finds.
+    for (int g = 1; g <= sp.group.size(); ++g) {
+      if (!sp.group(g).on) continue;
+      for (int j = 1; j <= sp.group(g).variables.size(); ++j) {
+        if (!path_exists(sp.group(g).variables(j).file)) create_file(run, g, j);
+      }
+    }
+  }
+  locate_points(run);
+}
+
+void out_save_points(model_run& run) {
+  const run_clock& clk = run.clock;
+  // The first time of a continued run was written by the run before it.
+  if (!run.hotstart.cold_start && clk.time / 3600.0f == run.hotstart.hs_start_time) return;
+  const real a = run.grid.grid_angle * 0.017453292f;
+  const real c = std::cos(a), s = std::sin(a);
+  std::vector<real> values;
+  const savept_groups& sp = run.output.savept;
+  for (int g = 1; g <= sp.group.size(); ++g) {
+    const savept_group& grp = sp.group(g);
+    if (!grp.on || !(grp.interval > 0.0f)) continue;
+    if (!(std::fabs(std::fmod(clk.time, grp.interval)) < 0.5f)) continue;
+    for (int j = 1; j <= grp.variables.size(); ++j) {
+      group_values(run, g, j, c, s, values);
+      append_record(run, grp.variables(j), values);
+    }
+  }
+}
+
+}  // namespace xur

@@ -20,10 +20,6 @@
 // memory of the whole process. The run's console is discarded; its
 // diagnostic file is shown when the run stops on an error.
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -34,7 +30,6 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -43,10 +38,15 @@
 #include "driver/startup.h"
 #include "frame/diag.h"
 #include "run/model_run.h"
+#include "../support/bench_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using bench::null_buffer;
+using bench::peak_rss_mib;
+using bench::tail;
+using bench::temp_folder;
 
 constexpr int cells_i = 250;
 constexpr int cells_j = 250;
@@ -56,52 +56,6 @@ constexpr int time_step = 30;      // s
 constexpr double amplitude = 0.1;  // m
 constexpr double pi = 3.14159265358979323846;
 
-// A console that keeps nothing.
-class null_buffer : public std::streambuf {
- protected:
-  int overflow(int c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-};
-
-// A fresh folder for the case, removed at the end.
-class temp_folder {
- public:
-  temp_folder() {
-    std::string pattern = (fs::temp_directory_path() / "xur_bench_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
-  }
-  ~temp_folder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  temp_folder(const temp_folder&) = delete;
-  temp_folder& operator=(const temp_folder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-// Runs the fixture tool in `folder` with `words`; true on status 0.
-bool make_grid(const fs::path& folder, const std::vector<std::string>& words) {
-  std::vector<char*> argv;
-  std::string tool = XUR_GRID_TOOL;
-  argv.push_back(tool.data());
-  std::vector<std::string> copy = words;
-  for (std::string& w : copy) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid < 0) return false;
-  if (pid == 0) {
-    if (chdir(folder.c_str()) == 0) execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 std::string read_file(const fs::path& path) {
   std::ifstream in(path);
   std::ostringstream text;
@@ -109,29 +63,11 @@ std::string read_file(const fs::path& path) {
   return text.str();
 }
 
-// The last lines of a file: where a run that stopped says why.
-std::string tail(const fs::path& path, std::size_t count) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  std::string text;
-  for (std::size_t k = lines.size() > count ? lines.size() - count : 0; k < lines.size(); ++k) {
-    text += lines[k] + "\n";
-  }
-  return text;
-}
-
 // The outer iterations of the step just taken: the step leaves its
 // iteration counter at the converged iteration, or one past the limit when
 // the iterations ran out.
 int outer_iterations(const xur::model_run& run) {
   return std::max(0, std::min(run.clock.iteration, run.hydro.hydro_max_iter));
-}
-
-double peak_rss_mib() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
 }
 
 int usage_error() {
@@ -163,7 +99,7 @@ int main(int argc, char** argv) {
         "out=basin_grid.h5", "ni=" + std::to_string(cells_i), "nj=" + std::to_string(cells_j),
         "dx=" + std::to_string(cell_size), "dy=" + std::to_string(cell_size),
         "depth=const:" + std::to_string(depth), "cards=basin_grid.cards"};
-    if (!make_grid(folder.path(), grid)) {
+    if (!bench::run_tool(XUR_GRID_TOOL, folder.path(), grid)) {
       std::cerr << "closed_basin: the grid tool failed: " << XUR_GRID_TOOL << "\n";
       return 1;
     }

@@ -16,10 +16,6 @@
 // process. The run's console is discarded; its diagnostic file is shown
 // when the run stops on an error.
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,79 +24,24 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "frame/diag.h"
 #include "run/model_run.h"
 #include "wave/driver/wave_run.h"
+#include "../support/bench_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using bench::null_buffer;
+using bench::peak_rss_mib;
+using bench::tail;
+using bench::temp_folder;
 
 constexpr int cells_i = 200;
 constexpr int cells_j = 200;
-
-class null_buffer : public std::streambuf {
- protected:
-  int overflow(int c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-};
-
-class temp_folder {
- public:
-  temp_folder() {
-    std::string pattern = (fs::temp_directory_path() / "xur_bench_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
-  }
-  ~temp_folder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  temp_folder(const temp_folder&) = delete;
-  temp_folder& operator=(const temp_folder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-bool run_tool(const fs::path& folder, const std::vector<std::string>& words) {
-  std::vector<std::string> copy = words;
-  std::string tool = XUR_WAVE_CASE_TOOL;
-  std::vector<char*> argv{tool.data()};
-  for (std::string& w : copy) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid < 0) return false;
-  if (pid == 0) {
-    if (chdir(folder.c_str()) == 0) execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-std::string tail(const fs::path& path, std::size_t count) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  std::string text;
-  for (std::size_t k = lines.size() > count ? lines.size() - count : 0; k < lines.size(); ++k) {
-    text += lines[k] + "\n";
-  }
-  return text;
-}
-
-double peak_rss_mib() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 int usage_error() {
   std::cerr << "usage: wave_plane_beach [records [isolv]]   (records 1 to 100, default 3; isolv 0, 1 or 2)\n";
@@ -132,7 +73,7 @@ int main(int argc, char** argv) {
         "depth=beach.dep", "spectrum=beach.spc", "ni=" + std::to_string(cells_i), "nj=" + std::to_string(cells_j),
         "dx=10", "depths=plane:20.05,-0.01,0", "freq_range=0.06,0.02,8", "nd=35", stamps, "hs=1.5", "tp=8",
         "dir=20"};
-    if (!run_tool(folder.path(), words)) {
+    if (!bench::run_tool(XUR_WAVE_CASE_TOOL, folder.path(), words)) {
       std::cerr << "wave_plane_beach: the case tool failed: " << XUR_WAVE_CASE_TOOL << "\n";
       return 1;
     }

@@ -41,24 +41,6 @@ void take_over(out_group& to, const out_group& from) {
   to.name = name;
 }
 
-// Removes an earlier output file of this run. Only a model data file is
-// ever removed: anything else of that name was not written by the model,
-// is kept, and stops the run.
-void remove_old_output(model_run& run, const std::string& file) {
-  const std::string name = trimmed(file);
-  if (name.empty() || !path_exists(name)) return;
-  hid_t fid = -1, status = -1;
-  nl_open_file(name, 1, fid, status);
-  if (status >= 0) {
-    int closed = 0;
-    nl_close_file(fid, closed);
-  }
-  std::error_code ec;
-  if (status < 0 || !std::filesystem::remove(name, ec) || ec) {
-    diag_error(run.diag, "Could not access output file ", name);
-  }
-}
-
 void switch_off_unavailable(model_run& run) {
   out_settings& s = run.output.settings;
   auto& groups = run.output.groups;
@@ -191,6 +173,24 @@ std::string name_ext(const std::string& file) {
 }
 
 }  // namespace
+
+// Removes an earlier output file of this run. Only a model data file is
+// ever removed: anything else of that name was not written by the model,
+// is kept, and stops the run.
+void remove_old_output(model_run& run, const std::string& file) {
+  const std::string name = trimmed(file);
+  if (name.empty() || !path_exists(name)) return;
+  hid_t fid = -1, status = -1;
+  nl_open_file(name, 1, fid, status);
+  if (status >= 0) {
+    int closed = 0;
+    nl_close_file(fid, closed);
+  }
+  std::error_code ec;
+  if (status < 0 || !std::filesystem::remove(name, ec) || ec) {
+    diag_error(run.diag, "Could not access output file ", name);
+  }
+}
 
 void out_files_init(model_run& run) {
   output_records& out = run.output;

@@ -2,16 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
-#include "datafile/model_side/nl_model_side.h"
 #include "frame/card_values.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/free_format.h"
 #include "frame/text.h"
 #include "frame/units.h"
+#include "output/out_files.h"
 #include "output/statistics.h"
 #include "run/model_run.h"
 
@@ -78,22 +76,6 @@ void check_window(model_run& run, const char* name, bool& on, const stat_window&
   } else if (w.end > run.clock.duration + 1.0e-4f) {
     diag_warning(run.diag, group + " window ends after the run",
                  "  No " + lower_case(name) + " statistics are written in this run");
-  }
-}
-
-// Only a model data file, the output of an earlier run, is removed; any
-// other file of that name is kept and stops the run.
-void remove_old_stat_file(model_run& run, const std::string& name) {
-  if (name.empty() || !path_exists(name)) return;
-  hid_t fid = -1, status = -1;
-  nl_open_file(name, 1, fid, status);
-  if (status >= 0) {
-    int closed = 0;
-    nl_close_file(fid, closed);
-  }
-  std::error_code ec;
-  if (status < 0 || !std::filesystem::remove(name, ec) || ec) {
-    diag_error(run.diag, "Could not access output file ", name);
   }
 }
 
@@ -176,7 +158,7 @@ void stat_init(model_run& run) {
   const flow_state& f = run.flow;
   s.path = trimmed(run.output.settings.sim_label) + "/";
   s.file = stat_file_name(run);
-  if (run.hotstart.cold_start) remove_old_stat_file(run, s.file);
+  if (run.hotstart.cold_start) remove_old_output(run, s.file);
 
   const bool calc_sed = run.sediment.settings.calc_sed;
   const bool calc_sal = run.salinity_settings.calc_sal;

@@ -11,6 +11,7 @@
 #include "boundary/forcing/bnd_forcing.h"
 #include "boundary/forcing/setup_correction.h"
 #include "run/model_run.h"
+#include "support/boundary_lists.h"
 #include "support/captured_run.h"
 #include "support/grid_builder.h"
 
@@ -18,14 +19,6 @@ using namespace xur;
 using namespace xur::test;
 
 namespace {
-
-enum { north = 1, east = 2, south = 3, west = 4 };
-
-std::shared_ptr<array1<int>> ints(const std::vector<int>& v) {
-  auto a = std::make_shared<array1<int>>(static_cast<int>(v.size()));
-  for (std::size_t i = 0; i < v.size(); ++i) (*a)(static_cast<int>(i) + 1) = v[i];
-  return a;
-}
 
 struct BoundaryTerms : ::testing::Test, captured_run {
   grid_geometry& g() { return run->geometry; }

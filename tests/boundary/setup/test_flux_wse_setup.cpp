@@ -12,6 +12,7 @@
 
 #include "boundary/setup/bnd_type_setup.h"
 #include "run/model_run.h"
+#include "support/boundary_lists.h"
 #include "support/captured_run.h"
 #include "support/grid_builder.h"
 #include "support/test_support.h"
@@ -20,14 +21,6 @@ using namespace xur;
 using namespace xur::test;
 
 namespace {
-
-enum { north = 1, east = 2, south = 3, west = 4 };
-
-std::shared_ptr<array1<int>> ints(const std::vector<int>& v) {
-  auto a = std::make_shared<array1<int>>(static_cast<int>(v.size()));
-  for (std::size_t i = 0; i < v.size(); ++i) (*a)(static_cast<int>(i) + 1) = v[i];
-  return a;
-}
 
 struct BoundarySetup : ::testing::Test, captured_run {
   BoundarySetup() : captured_run("bndsetup") {}

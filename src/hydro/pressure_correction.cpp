@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "boundary/forcing/bnd_forcing.h"
+#include "frame/constants.h"
 #include "numerics/face_fluxes.h"
 #include "numerics/gradient_evaluation.h"
 #include "run/model_run.h"
@@ -13,7 +14,6 @@ namespace xur {
 namespace {
 
 constexpr real offset_eps = 1e-6f;
-constexpr real gravinv = 0.101936795f;
 // Share of the deferred skewness term in the source: the term comes from
 // the previous pp gradient, so only a fraction is trusted.
 constexpr real skew_share = 0.2f;

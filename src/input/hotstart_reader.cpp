@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "datafile/model_side/nl_model_side.h"
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/text.h"
@@ -29,8 +30,6 @@
 namespace xur {
 
 namespace {
-
-constexpr real grav_inv = 0.101936795f;  // 1 / 9.81 as a real; multiplied, never divided
 
 // One scalar dataset's last step onto the active cells of `values`.
 struct scalar_read {
@@ -394,7 +393,7 @@ void read_hotstart(model_run& run) {
     diag_message(run.diag, "Read water pressure: " + prefix + "Water_Pressure",
                  "   Water level calculated from water pressure");
     if (!hs.wse_read)
-      for (int i = 1; i <= f.eta.size(); ++i) f.eta(i) = grav_inv * f.p(i);
+      for (int i = 1; i <= f.eta.size(); ++i) f.eta(i) = gravinv * f.p(i);
     hs.ic_time = pressure.time;
   }
 
@@ -509,7 +508,7 @@ void hotstart_init(model_run& run) {
   const int n = g.ncellsD;
   const real wet_limit = min_depth + 1.0e-5f;
   for (int i = 1; i <= n; ++i) {
-    const real d = grav_inv * f.p(i) - g.zb(i);
+    const real d = gravinv * f.p(i) - g.zb(i);
     if (d < wet_limit) {
       f.iwet(i) = 0;
       f.h(i) = min_depth;
@@ -519,7 +518,7 @@ void hotstart_init(model_run& run) {
       if (!hs.pressure_read) f.p(i) = 9.81f * ((min_depth - 1.0e-4f) + g.zb(i));
     } else {
       f.iwet(i) = 1;
-      f.eta(i) = grav_inv * f.p(i);
+      f.eta(i) = gravinv * f.p(i);
       f.h(i) = d;
     }
     f.uv(i) = std::sqrt(f.u(i) * f.u(i) + f.v(i) * f.v(i));
@@ -540,7 +539,7 @@ void hotstart_init(model_run& run) {
       f.p(gi) = f.p(ci);
       f.eta(gi) = f.eta(ci);
       g.zb(gi) = g.zb(ci);
-      const real h = std::max(min_depth, grav_inv * f.p(ci) - g.zb(ci));
+      const real h = std::max(min_depth, gravinv * f.p(ci) - g.zb(ci));
       f.h(ci) = h;
       f.h(gi) = h;
     }
@@ -563,7 +562,7 @@ void hotstart_init(model_run& run) {
 
   // The boundaries' start values. A dry cell's level is the one its
   // pressure gives (its eta is -999).
-  auto level = [&](int i) { return grav_inv * f.p(i); };
+  auto level = [&](int i) { return gravinv * f.p(i); };
   auto start_levels = [&](auto& list, int count) {
     for (int r = 1; r <= count; ++r) {
       auto& rec = list(r);

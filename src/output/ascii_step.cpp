@@ -6,6 +6,7 @@
 #include <string>
 
 #include "coupling/wavfl_interp.h"
+#include "frame/constants.h"
 #include "frame/text.h"
 #include "numerics/gradient_evaluation.h"
 #include "output/ascii_sets.h"
@@ -15,8 +16,6 @@
 namespace xur {
 
 namespace {
-
-constexpr real gravity_inverse = 0.101936795f;  // the level from the pressure variable
 
 // What one call writes with: the file prefix and three work arrays for the
 // derived quantities.
@@ -52,15 +51,15 @@ void wse_group(ascii_out& o) {
   const grid_geometry& g = run.geometry;
   // The ghost cells carry the level of their pressure variable, so that a
   // set with ncellsD points shows them too.
-  for (int i = g.ncells + 1; i <= g.ncellsD; ++i) f.eta(i) = f.p(i) * gravity_inverse;
+  for (int i = g.ncells + 1; i <= g.ncellsD; ++i) f.eta(i) = f.p(i) * gravinv;
   o.scalar("Water_Elevation", "eta", f.eta);
   if (s.pressure_residuals_output && made(run, f.pres_norm_res)) o.scalar("Pres_Norm_Res", "rsp", f.pres_norm_res);
   if (s.pressure_output) o.scalar("Pressure", "p", f.p);
   if (s.total_depth_output) o.scalar("Total_Water_Depth", "h", f.h);
   if (s.water_level_gradient_output) {
     for (int i = 1; i <= g.ncellsD; ++i) {
-      o.wx(i) = f.dpx(i) * gravity_inverse;
-      o.wy(i) = f.dpy(i) * gravity_inverse;
+      o.wx(i) = f.dpx(i) * gravinv;
+      o.wy(i) = f.dpy(i) * gravinv;
     }
     o.scalar("detax", "detax", o.wx);
     o.scalar("detay", "detay", o.wy);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <string>
 
+#include "frame/constants.h"
 #include "frame/text.h"
 #include "output/ascii_sets.h"
 #include "output/dataset_writers.h"
@@ -20,7 +21,6 @@ namespace xur {
 
 namespace {
 
-constexpr real gravity_inverse = 0.101936795f;  // the level from the pressure variable
 constexpr int wet = 0;                          // dry cells written as -999.0
 constexpr int all = 1;                          // every active cell
 
@@ -61,7 +61,7 @@ void hydro_datasets(debug_out& o) {
   o.scalar("Total_Depth_Debug", f.h, "m", all);
   for (int i = 1; i <= g.ncellsD; ++i) {
     const real w = static_cast<real>(f.iwet(i));
-    o.ws(i) = f.p(i) * gravity_inverse * w + (1.0f - w) * (-999.0f);
+    o.ws(i) = f.p(i) * gravinv * w + (1.0f - w) * (-999.0f);
   }
   o.scalar("Water_Elevation_Debug", o.ws, "m", wet);
   o.vector("Current_Velocity_Debug", f.u, f.v, "m/s", wet);

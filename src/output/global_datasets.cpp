@@ -6,6 +6,7 @@
 #include <string>
 
 #include "coupling/wavfl_interp.h"
+#include "frame/constants.h"
 #include "frame/fortran_format.h"
 #include "frame/text.h"
 #include "numerics/gradient_evaluation.h"
@@ -18,7 +19,6 @@ namespace xur {
 
 namespace {
 
-constexpr real gravity_inverse = 0.101936795f;  // the level from the pressure variable
 constexpr int wet = 0;                          // dry cells written as -999.0
 constexpr int all = 1;                          // every active cell
 
@@ -77,8 +77,8 @@ void wse_group(dataset_out& o) {
   if (s.water_level_gradient_output) {
     // The level gradient from the pressure gradient, in every scheme.
     for (int i = 1; i <= g.ncellsD; ++i) {
-      o.wx(i) = f.dpx(i) * gravity_inverse;
-      o.wy(i) = f.dpy(i) * gravity_inverse;
+      o.wx(i) = f.dpx(i) * gravinv;
+      o.wy(i) = f.dpy(i) * gravinv;
     }
     o.scalar("detax", o.wx, "none", wet);
     o.scalar("detay", o.wy, "none", wet);

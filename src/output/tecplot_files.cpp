@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "run/model_run.h"
@@ -18,7 +19,6 @@ namespace xur {
 
 namespace {
 
-constexpr real gravity_inverse = 0.101936795f;  // the level from the pressure variable
 constexpr int values_per_line = 5;
 
 // The optional variables of this run.
@@ -69,7 +69,7 @@ void blocks(std::ostream& out, const model_run& run, const tecplot_vars& v) {
   field(f.v);
   field(f.uv);
   field(f.h);
-  block(out, n, [&f](int i) { return f.p(i) * gravity_inverse; });
+  block(out, n, [&f](int i) { return f.p(i) * gravinv; });
   field(g.zb);
   field(run.friction.taub);
   field(f.vis);

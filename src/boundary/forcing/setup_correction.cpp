@@ -14,13 +14,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/constants.h"
 #include "run/model_run.h"
 
 namespace xur {
 
 namespace {
-
-constexpr real inv_grav = 0.101936795f;
 
 // Energy dissipation of the wave bottom boundary layer (W/m^2) for the
 // orbital velocity a, period b and wave length c; its streaming stress is
@@ -69,13 +68,13 @@ real forcing_y_at_cell(const model_run& run, int i) { return forcing_at_cell(run
 real setup_step_x(const model_run& run, int a, int b) {
   const grid_geometry& g = run.geometry;
   const flow_state& f = run.flow;
-  return (g.x(a) - g.x(b)) * (forcing_x_at_cell(run, a) + forcing_x_at_cell(run, b)) / (f.h(a) + f.h(b)) * inv_grav;
+  return (g.x(a) - g.x(b)) * (forcing_x_at_cell(run, a) + forcing_x_at_cell(run, b)) / (f.h(a) + f.h(b)) * gravinv;
 }
 
 real setup_step_y(const model_run& run, int a, int b) {
   const grid_geometry& g = run.geometry;
   const flow_state& f = run.flow;
-  return (g.y(a) - g.y(b)) * (forcing_y_at_cell(run, a) + forcing_y_at_cell(run, b)) / (f.h(a) + f.h(b)) * inv_grav;
+  return (g.y(a) - g.y(b)) * (forcing_y_at_cell(run, a) + forcing_y_at_cell(run, b)) / (f.h(a) + f.h(b)) * gravinv;
 }
 
 void wse_setup_correction(const model_run& run, int n, const array1<int>& cells, const array1<int>& faces,

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/text.h"
@@ -26,7 +27,6 @@ namespace {
 
 constexpr real grav_sed = 9.81f;         // m/s^2
 constexpr real deg_to_rad = 0.017453292f;
-constexpr real inv_grav = 0.101936795f;  // 1/9.81 as stored
 constexpr real no_hard_bottom = -999.0f;
 
 std::string value_line(const char* label, real v) { return ff::list() << label << v; }
@@ -291,7 +291,7 @@ void inputs_and_limits(model_run& run) {
     c.QwsP.resize(n, nsed, 0.0f);
   }
 
-  s.watanabe_coef = s.a_coefficient_watanabe / run.hydro.water_density * inv_grav;
+  s.watanabe_coef = s.a_coefficient_watanabe / run.hydro.water_density * gravinv;
   sed_bnd_read(run);
 
   const real btk0 = s.total_load_corr_factor_constant;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "hydro/hydro_checks.h"
@@ -30,7 +31,6 @@ namespace xur {
 namespace {
 
 constexpr int sediment_eq = 4;
-constexpr real inv_grav = 0.101936795f;  // 1/9.81 as the flow stores it
 
 bool coupled_log(const sed_params& s) { return s.nsed > 1 && s.sediment_coupling; }
 
@@ -182,7 +182,7 @@ void bed_and_depth(model_run& run) {
   for (int i = 1; i <= g.ncells; ++i) {
     const real h_old = f.h(i);
     // The depth as the flow forms it: the product with 1/g.
-    f.h(i) = std::max(run.hydro.drying_depth, f.p(i) * inv_grav - g.zb(i));
+    f.h(i) = std::max(run.hydro.drying_depth, f.p(i) * gravinv - g.zb(i));
     if (f.h(i) > dry2 && h_old > dry2) {
       const real ratio = h_old / f.h(i);
       for (int k = 1; k <= s.nsed; ++k) c.Ctk(i, k) *= ratio;

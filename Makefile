@@ -6,7 +6,10 @@
 #              steps, 20 by default; BENCH_ARGS=--sediment adds the sediment
 #              step) and the wave model's (WAVE_RECORDS spectra, 3 by default,
 #              with the column solver WAVE_ISOLV, 0 by default)
+# BUILD_TYPE=RelWithDebInfo keeps debug information (Release, the default,
+# is the same -O2 code without it).
 BUILD ?= build
+BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 EXAMPLE ?= closed_basin
 BENCH_STEPS ?= 20
@@ -20,7 +23,7 @@ deps:
 	@./scripts/install-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)

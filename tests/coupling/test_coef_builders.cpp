@@ -274,3 +274,18 @@ TEST_F(Builders, MeshBuilderCountsEveryKindAndWritesThem) {
   std::cout << "[ figures ] mesh kinds: matching " << kinds[1] << ", triangles " << kinds[2] << ", polygons "
             << kinds[3] << ", extrapolated " << kinds[4] << "\n";
 }
+
+// Nothing reads "Poly2cart.xyz": when it cannot be written the build warns
+// and goes on.
+TEST_F(Builders, UnwritablePoly2cartWarnsAndGoesOn) {
+  flow_mesh({"ni=3", "nj=2", "dx=10", "dy=10", "depth=const:5"});
+  set_up({4, 3, 5.0f, 2.0f, 2.0f, 0.0f, 4.0f});
+  std::filesystem::create_directory(dir.file("Poly2cart.xyz"));
+  {
+    working_folder here(dir.path());
+    intp_coef_flwav(*run);
+  }
+  EXPECT_EQ(count("WARNING: Could not write the file Poly2cart.xyz"), 1);
+  EXPECT_TRUE(console_has({"", "Saving flow-to-wave interpolation coefficients", ""}));
+  EXPECT_TRUE(test::file_exists(dir.file("Intpcoef_flwav.bin")));
+}

@@ -40,4 +40,79 @@ void interp_weights_triangle(const console_io& console, real xi, real yi, const 
   fatal_wait(console, "  Press any key to continue.");
 }
 
+namespace {
+
+// Inverse-distance weights of (xi, yi) from n points, in coordinates scaled
+// to the unit square the points span; an axis without extent is left as it
+// is. Returns the sum of the weights.
+real inverse_distance(real xi, real yi, int n, const real xp[], const real yp[], real w[]) {
+  real xmin = xp[0], xmax = xp[0], ymin = yp[0], ymax = yp[0];
+  for (int k = 1; k < n; ++k) {
+    xmin = std::min(xmin, xp[k]), xmax = std::max(xmax, xp[k]);
+    ymin = std::min(ymin, yp[k]), ymax = std::max(ymax, yp[k]);
+  }
+  const real rx = xmax - xmin > 0.0f ? xmax - xmin : 1.0f;
+  const real ry = ymax - ymin > 0.0f ? ymax - ymin : 1.0f;
+  const real px = (xi - xmin) / rx, py = (yi - ymin) / ry;
+  real inv_sum = 0.0f;
+  for (int k = 0; k < n; ++k) {
+    const real dx = (xp[k] - xmin) / rx - px, dy = (yp[k] - ymin) / ry - py;
+    // Not std::max: a distance that is not a number must stay one.
+    real d = std::sqrt(dx * dx + dy * dy);
+    if (d < 1e-6f) d = 1e-6f;
+    w[k] = 1.0f / d;
+    inv_sum += w[k];
+  }
+  real wsum = 0.0f;
+  for (int k = 0; k < n; ++k) {
+    w[k] /= inv_sum;
+    wsum += w[k];
+  }
+  return wsum;
+}
+
+// The dump of the inverse-distance routines: the labels carry the names of
+// the routine's arrays.
+[[noreturn]] void inverse_distance_dump(const console_io& console, const char* header, const char* w_label,
+                                        const char* x_label, const char* y_label, real xi, real yi, int nw, int np,
+                                        const real xp[], const real yp[], const real w[], real wsum) {
+  ff::list lw, lx, ly;
+  lw << w_label;
+  for (int k = 0; k < nw; ++k) lw << w[k];
+  lx << x_label;
+  ly << y_label;
+  for (int k = 0; k < np; ++k) {
+    lx << xp[k];
+    ly << yp[k];
+  }
+  console.line(header);
+  console.line(lw.str());
+  console.line((ff::list() << "wsum = " << wsum).str());
+  console.line(lx.str());
+  console.line(ly.str());
+  console.line((ff::list() << "xi = " << xi).str());
+  console.line((ff::list() << "yi = " << yi).str());
+  fatal_wait(console, "  Press any key to continue.");
+}
+
+bool sums_to_one(real wsum) { return std::fabs(wsum - 1.0f) <= 1e-4f; }  // false for not a number
+
+}  // namespace
+
+void interp_weights_polygon(const console_io& console, real xi, real yi, int nw, int np, const real xp[],
+                            const real yp[], real w[]) {
+  for (int k = 0; k < nw; ++k) w[k] = 0.0f;
+  const real wsum = inverse_distance(xi, yi, np, xp, yp, w);
+  if (sums_to_one(wsum)) return;
+  inverse_distance_dump(console, "ERROR: Problem calculating polygon interpolation coefficients", "w(1:np) = ",
+                        "xp(1:np) = ", "yp(1:np) = ", xi, yi, nw, np, xp, yp, w, wsum);
+}
+
+void interp_weights_quad(const console_io& console, real xi, real yi, const real xq[4], const real yq[4], real w[4]) {
+  const real wsum = inverse_distance(xi, yi, 4, xq, yq, w);
+  if (sums_to_one(wsum)) return;
+  inverse_distance_dump(console, "ERROR: Problem calculating quadrilateral interpolation coefficients", "w(1:4) = ",
+                        "xq(1:4) = ", "yq(1:4) = ", xi, yi, 4, 4, xq, yq, w, wsum);
+}
+
 }  // namespace xur

@@ -20,4 +20,18 @@ namespace xur {
 void interp_weights_triangle(const console_io& console, real xi, real yi, const real xt[3], const real yt[3],
                              real w[3]);
 
+// Inverse-distance weights of the point (xi, yi) from np source points, in
+// the scaled coordinates: dk = the distance to point k (at least 1e-6, so a
+// target on a source point takes nearly all the weight), then
+//   w(k) = (1 / dk) / sum over j of (1 / dj).
+// An axis along which the sources have no extent is left unscaled. w has
+// nw >= np elements; those beyond np are 0. When the weights do not sum to 1
+// within 1e-4, or one is not finite, the inputs are dumped on the console,
+// and the run waits for a line and stops.
+void interp_weights_polygon(const console_io& console, real xi, real yi, int nw, int np, const real xp[],
+                            const real yp[], real w[]);
+
+// The same for exactly four points, with its own dump.
+void interp_weights_quad(const console_io& console, real xi, real yi, const real xq[4], const real yq[4], real w[4]);
+
 }  // namespace xur

@@ -35,7 +35,7 @@ void steer_alloc_flowgrid(model_run& run) {
 }
 
 void steer_dealloc(model_run& run) {
-  wave_grid_exchange& e = run.wave_exchange;
+  wave_grid_fields& e = run.wave_exchange;
   e.x_wg.clear();
   e.y_wg.clear();
   e.dx_wg.clear();

@@ -22,6 +22,7 @@
 #include "boundary/setup/bnd_lists.h"
 #include "coupling/roller_params.h"
 #include "coupling/coupling_state.h"
+#include "coupling/wave_grid_fields.h"
 #include "coupling/wave_on_flow.h"
 #include "frame/dates.h"
 #include "frame/diag.h"
@@ -99,7 +100,7 @@ struct model_run {
 
   // coupling: the wave fields on the flow grid and the surface roller
   wave_dataset_paths wave_datasets;  // wave datasets of a run with waves read from datasets
-  wave_grid_exchange wave_exchange;  // wave grid coordinates while the exchange is set up
+  wave_grid_fields wave_exchange;    // wave grid: exchange fields and flow-to-wave coefficients
   wave_on_flow waves;                // wave fields per flow cell
   roller_params roller;              // surface roller settings
   roller_wave_fields roller_fields;  // roller dissipation and stress on the wave grid

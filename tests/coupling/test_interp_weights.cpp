@@ -1,5 +1,7 @@
-// Barycentric weights of a point in a triangle, checked against numpy's
-// solution of the 3 x 3 system [x; y; 1] w = [xi; yi; 1].
+// Interpolation weights: barycentric weights of a point in a triangle,
+// checked against numpy's solution of the 3 x 3 system [x; y; 1] w =
+// [xi; yi; 1]; inverse-distance weights of a quadrilateral and a polygon;
+// the extrapolation weight of the coefficient builders.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "coupling/coef_builders.h"
 #include "coupling/interp_weights.h"
 #include "support/diag_capture.h"
 #include "support/test_support.h"
@@ -78,4 +81,79 @@ TEST(InterpWeightsTriangle, DegenerateTriangleDumpsAndStops) {
   const char* labels[] = {"w =", "sum = w(1:3) =", "xt(1:3) =", "yt(1:3) =", "xi =", "yi =", "d ="};
   for (int k = 0; k < 7; ++k) EXPECT_EQ(l[k + 1].rfind(std::string(" ") + labels[k], 0), 0u) << l[k + 1];
   EXPECT_EQ(l[8], "  Press any key to continue.");
+}
+
+// Inverse-distance weights: the cases whose answers are known by symmetry
+// or by the distance floor.
+TEST(InterpWeightsInverseDistance, KnownWeights) {
+  test::captured_console con;
+  const real sx[4] = {100.0f, 140.0f, 140.0f, 100.0f}, sy[4] = {50.0f, 50.0f, 70.0f, 70.0f};
+  real w[4];
+  for (int k = 0; k < 4; ++k) {  // rectangle corners: all weight on the corner
+    interp_weights_quad(con.io(), sx[k], sy[k], sx, sy, w);
+    for (int m = 0; m < 4; ++m) EXPECT_NEAR(w[m], m == k ? 1.0f : 0.0f, 1e-5f) << k << " " << m;
+  }
+  interp_weights_quad(con.io(), 120.0f, 60.0f, sx, sy, w);  // the centre
+  for (int m = 0; m < 4; ++m) EXPECT_FLOAT_EQ(w[m], 0.25f);
+
+  // A polygon of five points, the target on the third: nearly all of it,
+  // and the elements beyond np are 0.
+  const real px[5] = {0.0f, 10.0f, 12.0f, 5.0f, -2.0f}, py[5] = {0.0f, 0.0f, 8.0f, 12.0f, 7.0f};
+  real wp[8];
+  for (real& x : wp) x = 9.0f;
+  interp_weights_polygon(con.io(), 12.0f, 8.0f, 8, 5, px, py, wp);
+  EXPECT_GT(wp[2], 0.99999f);
+  double sum = 0.0;
+  for (int m = 0; m < 5; ++m) sum += wp[m];
+  EXPECT_NEAR(sum, 1.0, 1e-4);
+  for (int m = 5; m < 8; ++m) EXPECT_EQ(wp[m], 0.0f);
+
+  // Sources on one vertical line (no extent in x): finite weights summing
+  // to 1, here 1/d: distances 1/3, 2/3 of the span in y, so 2/3 and 1/3.
+  const real lx[2] = {7.0f, 7.0f}, ly[2] = {0.0f, 30.0f};
+  real wl[2];
+  interp_weights_polygon(con.io(), 7.0f, 10.0f, 2, 2, lx, ly, wl);
+  EXPECT_NEAR(wl[0], 2.0f / 3.0f, 1e-6f);
+  EXPECT_NEAR(wl[1], 1.0f / 3.0f, 1e-6f);
+  EXPECT_TRUE(con.out.str().empty());
+}
+
+// A weight that is not a number fails the sum test: the inputs go to the
+// console, then the wait, which ends at the end of input, and the stop.
+TEST(InterpWeightsInverseDistance, NotANumberDumpsAndStops) {
+  struct {
+    bool quad;
+    const char* header;
+    const char* labels[6];
+  } cases[] = {
+      {false, "ERROR: Problem calculating polygon interpolation coefficients",
+       {"w(1:np) =", "wsum =", "xp(1:np) =", "yp(1:np) =", "xi =", "yi ="}},
+      {true, "ERROR: Problem calculating quadrilateral interpolation coefficients",
+       {"w(1:4) =", "wsum =", "xq(1:4) =", "yq(1:4) =", "xi =", "yi ="}},
+  };
+  const real x[4] = {0.0f, 1.0f, 1.0f, 0.0f}, y[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+  for (const auto& c : cases) {
+    test::captured_console con;
+    real w[5];
+    const real nan = std::nanf("");
+    if (c.quad) {
+      EXPECT_THROW(interp_weights_quad(con.io(), nan, 0.5f, x, y, w), fatal_stop);
+    } else {
+      EXPECT_THROW(interp_weights_polygon(con.io(), nan, 0.5f, 5, 4, x, y, w), fatal_stop);
+    }
+    const auto l = test::as_written(con.lines());
+    ASSERT_EQ(l.size(), 8u) << c.header;
+    EXPECT_EQ(l[0], c.header);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(l[k + 1].rfind(std::string(" ") + c.labels[k], 0), 0u) << l[k + 1];
+    EXPECT_EQ(l[7], "  Press any key to continue.");
+  }
+}
+
+// w = 0.5 + 0.5 cos(pi d / D), 0 from D on; no extrapolation at D = 0.
+TEST(ExtrapolationWeight, RaisedCosine) {
+  const struct {
+    real d, D, w;
+  } cases[] = {{0.0f, 20.0f, 1.0f},       {5.0f, 20.0f, 0.853553f}, {10.0f, 20.0f, 0.5f}, {15.0f, 20.0f, 0.146447f},
+               {20.0f, 20.0f, 0.0f},      {35.0f, 20.0f, 0.0f},     {0.0f, 0.0f, 0.0f},   {3.0f, 0.0f, 0.0f}};
+  for (const auto& c : cases) EXPECT_NEAR(extrapolation_weight(c.d, c.D), c.w, 1e-6f) << c.d << " " << c.D;
 }

@@ -218,4 +218,16 @@ TEST_F(SedBndRead, IncompleteInputsStopNamingFileGroupAndItem) {
   }
 }
 
+// The program itself: a stop ends it with status 1 once its input ends.
+TEST_F(SedBndRead, ProgramStopsWithStatusOne) {
+  SetUp();
+  dir.write("strings.bid", "1\n3\n1 6 11\n");
+  cards(grid, "HYDRO_TIMESTEP 60\nCALC_SEDIMENT_TRANSPORT ON\n" + one_size +
+                  "SEDIMENT_FLUX_CELLSTRING none.h5 S\nBOUNDARY_BEGIN\nCELLSTRING strings.bid 1\nFLUX_BEGIN\n"
+                  "FLUX_CONSTANT 10 m^3/s\nFLUX_END\nBOUNDARY_END\nEND_PARAMETERS\n");
+  const auto r = test::run_program({test::program_path(), "case.xrcards"}, dir.path());
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("ERROR: Could not find sediment boundary flux file: "), std::string::npos) << r.output;
+}
+
 }  // namespace

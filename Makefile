@@ -4,7 +4,8 @@
 #   make test  installs what is missing, builds, and runs every test
 #   make bench builds and runs the benchmarks: the flow model's (BENCH_STEPS time
 #              steps, 20 by default; BENCH_ARGS=--sediment adds the sediment
-#              step) and the wave model's (WAVE_RECORDS spectra, 3 by default,
+#              step, --sediment=SOULSBY (or LUND-ORVA, VAN_RIJN, WATANABE, WU)
+#              with that capacity formula) and the wave model's (WAVE_RECORDS spectra, 3 by default,
 #              with the column solver WAVE_ISOLV, 0 by default)
 # BUILD_TYPE=RelWithDebInfo keeps debug information (Release, the default,
 # is the same -O2 code without it).

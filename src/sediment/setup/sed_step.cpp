@@ -92,6 +92,7 @@ void open_boundaries(model_run& run, int k) {
   sed_conc_state& c = run.sediment.conc;
   array3<real>& pbk = run.sediment.bed.pbk;
   array1<real>& phi = run.sediment.work.phi;
+  const array1<int>& record_ghost = run.sediment.inputs.record_ghost;
   for (int m = 1; m <= run.bnd.nbndstr; ++m) {
     const bnd_string_record& str = run.bnd.bnd_string(m);
     for (int e = 1; e <= str.ncells; ++e) {
@@ -99,7 +100,11 @@ void open_boundaries(model_run& run, int k) {
       if (f.iwet(cell) == 0) continue;
       const int ghost = g.cell2cell(face, cell);
       if (f.flux(face, cell) < 0.0f) {
-        c.Ctk(ghost, k) = pbk(cell, k, 1) * c.CtstarP(ghost, k);
+        // A flux record gives the entering concentration itself, also of a
+        // class absent from the cell's top layer.
+        c.Ctk(ghost, k) = record_ghost.size() >= ghost && record_ghost(ghost) != 0
+                              ? c.Ctkstar(ghost, k)
+                              : pbk(cell, k, 1) * c.CtstarP(ghost, k);
         f.su(cell) += c.Ctk(ghost, k) * f.acoef(face, cell);
         f.sp(cell) -= f.acoef(face, cell);
       } else {

@@ -3,7 +3,7 @@
 // hard-bottom limiter do their whole work, several classes get each
 // class's bed change by the one-class formula with their fractions kept,
 // and the rest does nothing: no layer update, no wave-induced transport,
-// totals, reports or balance, and clear water at the inflow boundaries.
+// totals, reports or balance.
 
 #include "sediment/transport/sed_step_services.h"
 
@@ -71,7 +71,5 @@ void sed_class_totals(model_run&) {}
 void sed_print_extremes(model_run&) {}
 void sed_mass_balance(model_run&) {}
 void sed_debug_dump(model_run&, int, int) {}
-void sed_inflow_bnd(model_run&) {}
-void sed_bnd_ghost(model_run&) {}
 
 }  // namespace xur

@@ -144,7 +144,7 @@ TEST(CapacityLund, KernelsAgainstTheirSources) {
 }
 
 TEST(CapacityLund, FormulaTable) {
-  for (int code : {0, 2, 3, 4, 5, 6}) {
+  for (int code : {0, 6}) {
     SCOPED_TRACE(code);
     cells t;
     sed_capacity_update(*t.run, code);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datafile/model_side/nl_model_side.h"
@@ -240,6 +241,27 @@ void write_maps(const scratch_dir& dir, const std::vector<std::pair<std::string,
   xur::nl_close_file(file, s);
 }
 
+// The groups Flux/1 (west column, 1 kg/s) and Source/1 (one inner cell) of
+// the sediment cards, in case_mp.h5.
+void write_sediment_strings(const scratch_dir& dir) {
+  hid_t file = -1, st = -1, group = -1;
+  int s = -1;
+  xur::nl_create_file(dir.file("case_mp.h5"), 0, file, st);
+  ASSERT_GE(st, 0);
+  const std::vector<float> times = {0.0f, 100.0f}, rates = {1.0f, 1.0f};
+  for (const auto& [path, cells] : {std::pair<std::string, std::vector<int>>{"Flux/1", {1, 5, 9}},
+                                    std::pair<std::string, std::vector<int>>{"Source/1", {6}}}) {
+    xur::nl_create_generic_group(file, path, group, st);
+    ASSERT_GE(st, 0);
+    xur::nl_write_property_float(group, "Sed_Times", 2, xur::nl_span<const float>(times), -1, s);
+    xur::nl_write_property_float(group, "Sediment", 2, xur::nl_span<const float>(rates), -1, s);
+    xur::nl_prop_write_int(group, "Cells", static_cast<int>(cells.size()), xur::nl_span<const int>(cells), -1, s);
+    ASSERT_GE(s, 0);
+    xur::nl_close_group(group, s);
+  }
+  xur::nl_close_file(file, s);
+}
+
 TEST(SedimentProgram, EveryKeywordIsClaimed) {
   scratch_dir dir("sedcards");
   // A friction card keeps the friction module's warning out of the output.
@@ -250,12 +272,23 @@ TEST(SedimentProgram, EveryKeywordIsClaimed) {
                    {"Datasets/Thickness", std::vector<float>(12, 0.1f)},
                    {"Datasets/T4", std::vector<float>(12, 0.2f)},
                    {"Datasets/HardBottom", std::vector<float>(12, -999.0f)}});
+  // The flux and source strings that the cards name, the flux one on the
+  // west side, which a flux boundary opens.
+  write_sediment_strings(dir);
+  dir.write("west.bid", "1\n3\n1 5 9\n");
   dir.write("case.xrcards", grid + "HYDRO_TIMESTEP 60\nMANNINGS_N_CONSTANT 0.025\n" + all_sediment_cards +
-                                "END_PARAMETERS\n");
+                                "BOUNDARY_BEGIN\nCELLSTRING west.bid 1\nFLUX_BEGIN\nFLUX_CONSTANT 0.1 m^3/s\n"
+                                "FLUX_END\nBOUNDARY_END\nEND_PARAMETERS\n");
   const auto r = run_program({program_path(), "case.xrcards"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output.find(" not found"), std::string::npos) << r.output;
-  EXPECT_EQ(r.output.find("WARNING"), std::string::npos) << r.output;
+  // The one warning these cards call for: sources are not applied.
+  std::string output = r.output;
+  const std::string sources = "WARNING: Sediment sources are read but not applied";
+  const std::size_t at = output.find(sources);
+  EXPECT_NE(at, std::string::npos) << r.output;
+  if (at != std::string::npos) output.erase(at, sources.size());
+  EXPECT_EQ(output.find("WARNING"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("END OF SIMULATION"), std::string::npos) << r.output;
 }
 

@@ -1,0 +1,196 @@
+// The SOULSBY, VAN_RIJN, WATANABE and WU capacities on hand-filled cells,
+// against their published formulas evaluated in double precision with
+// numpy: Soulsby (1997) section 9.3, van Rijn (2007), Watanabe (1987), Wu,
+// Wang and Jia (2000). Sea water (1025 kg/m^3, 1.1812e-6 m^2/s), quartz
+// (2650 kg/m^3), one class of 0.2 mm (d50 = d90 = d, D* 4.46766), no hiding.
+// SOULSBY takes z0 = 0.0006 m in its drag coefficient; with Soulsby's 0.006 m
+// the wave case below would give 0.57284 kg/m^3.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "run/model_run.h"
+#include "sediment/transport/capacity_formulas.h"
+#include "sediment/transport/formula_check.h"
+#include "sediment/transport/sed_capacity.h"
+
+namespace {
+
+using namespace xur;
+using xur::test::near_rel;
+
+enum formula { van_rijn = 2, watanabe = 3, soulsby = 4, wu = 5 };
+
+struct cells {
+  std::unique_ptr<model_run> run = std::make_unique<model_run>();
+  sed_params& s = run->sediment.settings;
+  sed_conc_state& c = run->sediment.conc;
+
+  explicit cells(int n = 1) {
+    grid_geometry& g = run->geometry;
+    g.ncells = n;
+    g.ncellsD = n + 1;
+    const int nd = g.ncellsD;
+    run->control.run_mode = 2;
+    run->hydro.water_density = 1025.0f;
+    run->hydro.min_depth = 0.05f;
+    s.nsed = 1;
+    s.subgrav = test::subgrav_of(test::sea_density);
+    s.watanabe_coef = static_cast<float>(0.5 / (test::sea_density * 9.81));
+    sed_class_props& p = run->sediment.classes;
+    p.diam.resize(1, 2e-4f);
+    p.wsfall.resize(1, 0.0225f);
+    p.taucr.resize(1, 0.2f);
+    p.dstar.resize(1, test::dstar_factor_of(test::sea_density, test::sea_viscosity) * 2e-4f);
+    flow_state& f = run->flow;
+    f.iwet.resize(nd, 1);
+    f.h.resize(nd, 5.0f);
+    f.uv.resize(nd, 1.0f);
+    f.u.resize(nd, 1.0f);
+    f.v.resize(nd, 0.0f);
+    friction_state& fr = run->friction;
+    fr.taub.resize(nd, 1.0f);
+    fr.cfrict.resize(nd, 0.003f);
+    fr.cmann.resize(nd, 0.02f);
+    run->sediment.bed.d50.resize(nd, 2e-4f);
+    run->sediment.bed.d90.resize(nd, 2e-4f);
+    for (array2<real>* a : {&c.CtstarP, &c.rsk}) a->resize(nd, 1, -7.0f);
+    c.varsigma.resize(nd, 1, 1.0f);
+  }
+  void flow(real h, real U) {
+    run->flow.h.fill(h);
+    run->flow.uv.fill(U);
+    run->flow.u.fill(U);
+  }
+  // Waves along the current.
+  void waves(real worb, real worbrep, real period) {
+    run->control.run_mode = 3;
+    const int nd = run->geometry.ncellsD;
+    run->waves.Worb.resize(nd, worb);
+    run->waves.Worbrep.resize(nd, worbrep);
+    run->waves.Wper.resize(nd, period);
+    run->waves.Wang.resize(nd, 0.0f);
+  }
+  // The WU case: h 1 m, U 0.5 m/s, taub three times the critical stress
+  // 0.03 (rho_s - rho_w) g d, and the grain Manning coefficient as the
+  // cell's, d50^(1/6) / 20.
+  void wu_case() {
+    flow(1.0f, 0.5f);
+    run->friction.taub.fill(0.28694f);
+    run->friction.cmann.fill(0.012091f);
+  }
+};
+
+TEST(CapacityFormulas, PublishedFormulaTable) {
+  struct row {
+    const char* what;
+    int formula;
+    std::function<void(cells&)> setup;
+    double capacity, rsk;
+  };
+  const row rows[] = {
+      {"SOULSBY h 5 m, U 1 m/s", soulsby, [](cells&) {}, 0.17229, 0.88108},
+      {"VAN_RIJN h 5 m, U 1 m/s", van_rijn, [](cells&) {}, 0.15911, 0.95409},
+      {"WATANABE taub 1 Pa, taucr 0.2 Pa, A 0.5", watanabe, [](cells&) {}, 0.021083, 0.95409},
+      {"WU h 1 m, U 0.5 m/s, taub 3 tau_c (Phi_b 0.02435)", wu, [](cells& t) { t.wu_case(); }, 0.0025805,
+       0.44210},
+      {"SOULSBY waves, Urms 0.5 m/s", soulsby, [](cells& t) { t.waves(0.0f, 0.70711f, 8.0f); }, 1.06804, 0.88108},
+      {"VAN_RIJN waves, Worb 0.5 m/s, T 8 s", van_rijn, [](cells& t) { t.waves(0.5f, 0.0f, 8.0f); }, 0.39264,
+       0.96701},
+      {"WU waves, h 2 m, U 0.5 m/s, Worbrep 0.5 m/s, T 8 s", wu,
+       [](cells& t) {
+         t.flow(2.0f, 0.5f);
+         t.waves(0.0f, 0.5f, 8.0f);
+       },
+       0.18106, 0.84291},
+      // Edge cases of the same formulas.
+      {"SOULSBY floors U h at 1e-5", soulsby,
+       [](cells& t) {
+         t.flow(5.0f, 1e-7f);
+         t.waves(0.0f, 0.70711f, 8.0f);
+       },
+       0.025919, 0.88108},
+      {"WU floors the depth at 3 min_depth", wu,
+       [](cells& t) {
+         t.wu_case();
+         t.run->flow.h.fill(0.01f);
+       },
+       0.0025805 / 0.15, 0.44210},
+      {"WATANABE: the scale factors act on the split only", watanabe,
+       [](cells& t) {
+         t.s.bed_load_scale_factor = 2.0f;
+         t.s.susp_load_scale_factor = 0.5f;
+       },
+       0.021083, 0.83859},
+      {"WU without waves leaves the Manning ratio 2 unlimited", wu,
+       [](cells& t) {
+         t.wu_case();
+         t.run->friction.cmann.fill(0.012091f / 2.0f);
+       },
+       0.027398, 0.041639},
+      {"WU with waves limits the Manning ratio 2 to 1", wu,
+       [](cells& t) {
+         t.flow(2.0f, 0.5f);
+         t.waves(0.0f, 0.5f, 8.0f);
+         t.run->friction.cmann.fill(0.012091f / 2.0f);
+       },
+       0.22909, 0.66617},
+      {"WU with waves of no orbital velocity keeps A = 0.01 m", wu,
+       [](cells& t) {
+         t.flow(2.0f, 0.5f);
+         t.waves(0.0f, 0.0f, 8.0f);
+       },
+       0.0065753, 0.77441},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    cells t;
+    r.setup(t);
+    sed_capacity_update(*t.run, r.formula);
+    EXPECT_TRUE(near_rel(t.c.CtstarP(1, 1), r.capacity, 1e-3));
+    EXPECT_TRUE(near_rel(t.c.rsk(1, 1), r.rsk, 1e-3));
+    EXPECT_EQ(t.c.CtstarP(2, 1), -7.0f);  // ghost cells are not touched
+  }
+}
+
+TEST(CapacityFormulas, DryStillAndCappedCells) {
+  struct row {
+    int formula;
+    real dry_rsk, still;
+  };
+  // WU's wave bed load over a vanishing discharge reaches the cap.
+  for (const row r :
+       {row{soulsby, 1.0f, 0.0f}, row{van_rijn, 1.0f, 0.0f}, row{watanabe, 1.0f, 0.0f}, row{wu, 0.0f, 0.01f}}) {
+    SCOPED_TRACE(r.formula);
+    cells t(4);
+    t.waves(0.5f, 0.5f, 8.0f);
+    t.run->flow.iwet(1) = 0;
+    t.run->flow.uv(2) = t.run->flow.u(2) = 0.0f;   // still water under waves
+    t.run->flow.uv(3) = t.run->flow.u(3) = 1e-4f;  // WATANABE's threshold speed
+    t.s.concentration_capacity_max = 0.01f;
+    sed_capacity_update(*t.run, r.formula);
+    EXPECT_EQ(t.c.CtstarP(1, 1), 0.0f);
+    EXPECT_EQ(t.c.rsk(1, 1), r.dry_rsk);
+    for (int i = 2; i <= 4; ++i) {
+      EXPECT_TRUE(std::isfinite(t.c.CtstarP(i, 1)) && std::isfinite(t.c.rsk(i, 1))) << i;
+      EXPECT_GE(t.c.CtstarP(i, 1), 0.0f) << i;
+      EXPECT_LE(t.c.CtstarP(i, 1), 0.01f) << i;
+    }
+    EXPECT_EQ(t.c.CtstarP(2, 1), r.still);
+    EXPECT_EQ(t.c.CtstarP(4, 1), 0.01f);  // the full cell reaches the cap
+    if (r.formula == watanabe) {
+      EXPECT_EQ(t.c.CtstarP(3, 1), 0.0f);
+      EXPECT_EQ(t.c.rsk(3, 1), 1.0f);
+    }
+  }
+  cells t;
+  t.s.bed_load_scale_factor = t.s.susp_load_scale_factor = 0.0f;
+  sed_capacity_update(*t.run, watanabe);
+  EXPECT_TRUE(near_rel(t.c.CtstarP(1, 1), 0.021083, 1e-3));
+  EXPECT_EQ(t.c.rsk(1, 1), 0.0f);
+}
+
+}  // namespace

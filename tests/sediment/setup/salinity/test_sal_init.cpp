@@ -125,3 +125,28 @@ TEST_F(SalInit, ScatterPointsFindTheirCells) {
     EXPECT_TRUE(console_has(b.message)) << console.out.str();
   }
 }
+
+// On a mesh the points are located by the polygons of the cells: a row of
+// a square, a square cut into two triangles along its rising diagonal, and
+// a square, 100 m each.
+TEST_F(SalInit, ScatterPointsOnAMesh) {
+  std::string mesh = "MESH2D\n";
+  for (int j = 0; j <= 1; ++j)
+    for (int i = 0; i <= 3; ++i)
+      mesh += "ND " + std::to_string(1 + i + 4 * j) + " " + std::to_string(100 * i) + " " +
+              std::to_string(100 * j) + " 5\n";
+  mesh += "E4Q 1 1 2 6 5 1\nE3T 2 2 3 7 1\nE3T 3 2 7 6 1\nE4Q 4 3 4 8 7 1\n";
+  dir.write("m.2dm", mesh);
+  dir.write("pts.txt", "x y s\n250 50 15\n120 80 30\n180 20 20\n50 50 10\n");
+  dir.write("case.xrcards", "GRID_FILE m.2dm\nHYDRO_TIMESTEP 10\nCALC_SALINITY ON\nSALINITY_IC_ASCII " +
+                                dir.file("pts.txt") + "\nSALINITY_MAX_ITERATIONS 0\nEND_PARAMETERS\n");
+  try {
+    read_cards(*run);
+  } catch (const fatal_stop&) {
+    FAIL() << console.out.str();
+  }
+  ASSERT_EQ(g().ncells, 4);
+  ASSERT_EQ(sal().npts, 4);
+  const std::vector<int> expected = {4, 3, 2, 1};
+  for (int p = 1; p <= 4; ++p) EXPECT_EQ(sal().sal_scatter_pts(p, 4), static_cast<real>(expected[p - 1])) << p;
+}

@@ -3,20 +3,22 @@
 // in both directions (level 0.1 cos(pi x / L) cos(pi y / W) m), with the
 // default numerics and a step of 30 s.
 //
-// Usage: closed_basin [--sediment[=FORMULA]] [steps]       (20 steps by default)
+// Usage: closed_basin [--sediment[=FORMULA]] [--salinity] [steps]   (20 steps by default)
 //
 // --sediment switches sediment transport on in the same case (one class
 // of 0.2 mm, CONSTANT_GRAIN_SIZE 0.2, every other sediment setting at its
 // default), so that each step also runs the sediment step; =FORMULA names
 // the TRANSPORT_FORMULA word (LUND-ORVA, VAN_RIJN, WATANABE, SOULSBY, WU),
-// LUND-ORVA by default.
+// LUND-ORVA by default. --salinity switches salinity transport on (35 ppt
+// everywhere, every salinity setting at its default), so that each step
+// also runs the salinity step.
 //
 // It makes its grid and card file in a temporary folder with the fixture
 // tool, runs the card reader and the start state, then times the given
 // number of steps of the time loop and prints one line:
 //   cells=62500 steps=20 outer_iterations=N seconds=S cell_steps_per_second=R peak_rss_mib=M
 // and with --sediment also transport_formula=F (its code, 1 to 5) and
-// sed_outer_iterations=N before seconds.
+// sed_outer_iterations=N, with --salinity also salinity=on, before seconds.
 // seconds is the wall time of the steps alone; outer_iterations the outer
 // iterations the hydrodynamic steps ran, sed_outer_iterations those of the
 // sediment steps; peak_rss_mib the peak resident
@@ -74,7 +76,8 @@ int outer_iterations(const xur::model_run& run) {
 }
 
 int usage_error() {
-  std::cerr << "usage: closed_basin [--sediment[=FORMULA]] [steps]   (steps: a count of at least 1, default 20)\n";
+  std::cerr << "usage: closed_basin [--sediment[=FORMULA]] [--salinity] [steps]"
+               "   (steps: a count of at least 1, default 20)\n";
   return 2;
 }
 
@@ -82,7 +85,7 @@ int usage_error() {
 
 int main(int argc, char** argv) {
   int steps = 20;
-  bool sediment = false;
+  bool sediment = false, salinity = false;
   std::string formula;
   int arg = 1;
   if (arg < argc && std::string(argv[arg]).rfind("--sediment", 0) == 0) {
@@ -90,6 +93,10 @@ int main(int argc, char** argv) {
     if (option != "--sediment" && option.rfind("--sediment=", 0) != 0) return usage_error();
     sediment = true;
     if (option.size() > 11) formula = option.substr(11);
+    ++arg;
+  }
+  if (arg < argc && std::string(argv[arg]) == "--salinity") {
+    salinity = true;
     ++arg;
   }
   if (argc - arg > 1) return usage_error();
@@ -118,6 +125,7 @@ int main(int argc, char** argv) {
             << "DURATION_RUN " << static_cast<long long>(steps) * time_step << " sec\n";
       if (sediment) cards << "CALC_SEDIMENT_TRANSPORT ON\nCONSTANT_GRAIN_SIZE 0.2\n";
       if (!formula.empty()) cards << "TRANSPORT_FORMULA " << formula << "\n";
+      if (salinity) cards << "CALC_SALINITY ON\n";
       cards << "END_PARAMETERS\n";
       if (!cards) {
         std::cerr << "closed_basin: cannot write " << card_file << "\n";
@@ -158,10 +166,11 @@ int main(int argc, char** argv) {
 
       const int cells = run->geometry.ncells;
       const double rate = seconds > 0.0 ? static_cast<double>(cells) * steps / seconds : 0.0;
-      const std::string sed_part = sediment ? " transport_formula=" +
+      std::string sed_part = sediment ? " transport_formula=" +
                                                   std::to_string(run->sediment.settings.transport_formula) +
                                                   " sed_outer_iterations=" + std::to_string(sed_iterations)
                                             : "";
+      if (salinity) sed_part += " salinity=on";
       std::printf("cells=%d steps=%d outer_iterations=%lld%s seconds=%.3f cell_steps_per_second=%.0f"
                   " peak_rss_mib=%.1f\n",
                   cells, steps, iterations, sed_part.c_str(), seconds, rate, peak_rss_mib());

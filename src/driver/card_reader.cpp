@@ -54,7 +54,7 @@
 #include "sediment/setup/sed_cards.h"
 #include "sediment/setup/sed_init.h"
 #include "sediment/setup/sed_print.h"
-#include "sediment/transport/sal_standin.h"
+#include "sediment/setup/sal_module.h"
 #include "structures/struct_module.h"
 
 namespace xur {

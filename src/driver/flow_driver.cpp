@@ -22,7 +22,7 @@
 #include "run/model_run.h"
 #include "run/prev_levels.h"
 #include "sediment/setup/sed_step.h"
-#include "sediment/transport/sal_standin.h"
+#include "sediment/setup/sal_module.h"
 
 namespace xur {
 

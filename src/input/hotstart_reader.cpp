@@ -546,6 +546,13 @@ void hotstart_init(model_run& run) {
   }
 
   store_prev_levels(run);
+  // Inflow salinity is an offset from the start salinity of each boundary
+  // cell: the hot-start field is the new start.
+  if (run.salinity_settings.calc_sal) {
+    for (sal_bnd_record& r : run.salinity_settings.sal_bnd_table) {
+      for (int k = 1; k <= r.nbcell && k <= r.sal_start.size(); ++k) r.sal_start(k) = run.salinity.sal(r.bcells(k));
+    }
+  }
 
   if (hs.eq_conc_flag && run.sediment.settings.calc_sed) {
     sediment_records& sed = run.sediment;

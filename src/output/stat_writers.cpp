@@ -262,10 +262,10 @@ void stat_write_sal(model_run& run) {
   stat_salt_acc& a = s.salt_acc;
   if (sampling_time(s.salt, t, transport_tolerance)) {
     ++s.salt.samples;
-    const bool have_residual = sal.sal_norm_res.size() >= g.ncells;
+    const bool have_residual = sal.sal_res.size() >= g.ncells;
     for (int i = 1; i <= g.ncells; ++i) {
       a.avg(i) += sal.sal(i);
-      if (have_residual) a.norm_res(i) += sal.sal_norm_res(i);
+      if (have_residual) a.norm_res(i) += sal.sal_res(i);
     }
   }
   if (!window_ends(s.salt, t, transport_tolerance)) return;

@@ -48,7 +48,7 @@ void store_prev_levels(model_run& run) {
     }
   }
   if (run.salinity_settings.calc_sal) {
-    if (three) run.salinity.sal2 = run.salinity.sal1;
+    if (three && !run.salinity.sal2.empty()) run.salinity.sal2 = run.salinity.sal1;
     run.salinity.sal1 = run.salinity.sal;
   }
 }

@@ -12,6 +12,8 @@ void struct_hardbottom(model_run&) {}
 // No structure changes the bed or passes sediment yet.
 void struct_zero_sed(model_run&) {}
 void struct_scalar_terms(model_run&, int) {}
+// No gate passes salinity yet.
+void struct_salinity_terms(model_run&) {}
 // No rubble mound shuts its faces yet.
 void rubble_zero_faces(model_run&) {}
 // No culvert carries flow and no gate or weir doubles a velocity yet.

@@ -33,6 +33,10 @@ void struct_zero_sed(model_run& run);
 // Adds the exchange of size class k through tide gates, weirs, culverts and
 // rubble mounds to the assembled sediment equation (acoef, su, sp).
 void struct_scalar_terms(model_run& run, int k);
+// Adds the exchange of salinity between the cells of open tide gates to
+// the salinity equation (sal_src and sp of the salinity record), reading
+// sal; nothing without tide gates. The last act of the salinity masking.
+void struct_salinity_terms(model_run& run);
 // Sets the face eddy viscosity visk to 0 at every face of every
 // rubble-mound cell.
 void rubble_zero_faces(model_run& run);

@@ -273,6 +273,9 @@ TEST_F(TimeLoop, PreviousLevelsFollowTheSchemeAndTheModulesThatRun) {
   run->sediment.conc.Ctk = array2<real>(2, 1, 0.01f);
   run->sediment.conc.btk = array2<real>(2, 1, 1.5f);
   run->salinity_settings.calc_sal = true;
+  // The salinity initialisation of a run that starts three-level makes
+  // the second level, as the flow's.
+  run->salinity.sal2 = array1<real>(2, 0.0f);
   store_prev_levels(*run);
   EXPECT_EQ(run->sediment.bed.zb1.vec(), std::vector<real>(2, -4.0f));
   EXPECT_EQ(run->sediment.conc.Ctk1.vec(), std::vector<real>(2, 0.01f));

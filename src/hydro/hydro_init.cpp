@@ -12,6 +12,7 @@
 #include "grid/cell_maps.h"
 #include "hydro/coriolis.h"
 #include "hydro/flow_state.h"
+#include "hydro/friction.h"
 #include "hydro/water_properties.h"
 #include "hydro/wet_dry.h"
 #include "numerics/secant_root.h"
@@ -254,6 +255,7 @@ void hydro_init(model_run& run) {
   // A grid with joint cells cannot take SIP or ICCG: the solver set-up has
   // already replaced them before this runs.
   hydro_iteration_limits(run);
+  run.bnd.wavcur_stress_point = wavcur_stress_point;
   const grid_geometry& g = run.geometry;
   if (g.ncelljoint == 0 && g.ncellpoly == 0) run.hydro.SKEWNESS_CORRECTION = false;
 }

@@ -20,6 +20,7 @@
 // 9 tidal-database water level, 10 tidal-database water level and velocity.
 // The parent simulations of nested boundaries have a list without strings.
 
+#include <functional>
 #include <string>
 
 #include "boundary/setup/bnd_records.h"
@@ -101,6 +102,14 @@ struct bnd_lists {
   // The tidal record that the waiting card or list made, which the list or
   // card that completes the pair fills; 0 when none waits.
   int tidal_waiting = 0;
+
+  // The bed-stress factor of one point under waves and currents, which the
+  // cross-shore strings take as their friction in runs with waves (the
+  // friction module's wavcur_stress_point, same arguments). The flow module
+  // sits above the boundaries, so it hands this in at its set-up.
+  std::function<real(const model_run& run, real h, real cd, real z0, real u, real v, real us, real vs, real worb,
+                     real worbrep, real wper, real wang)>
+      wavcur_stress_point;
 };
 
 // Before any card is read: no records, no strings, no node strings, no

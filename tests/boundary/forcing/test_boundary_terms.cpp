@@ -249,7 +249,8 @@ TEST_F(BoundaryTerms, CrossShoreOutflowTakesTheOppositeSidesCoefficient) {
     x.ncells = 1;
     x.cells = ints({c.cell});
     x.faces = ints({ke});
-    x.wse_now = array1<real>(1, 0.1f);
+    x.wse_now = array1<real>(1, 0.0f);
+    f().p(c.cell) = 9.81f * 0.1f;  // the string's level starts from its first cell's
     for (int k = 1; k <= g().ncface(c.cell); ++k) {
       const bool w = g().face_dir(k, c.cell) == west;
       f().acoef(k, c.cell) = w ? (g().ncface(c.cell) == 4 ? 2.0f : static_cast<real>(k)) : 7.0f;

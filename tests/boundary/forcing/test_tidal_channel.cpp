@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -22,6 +23,7 @@
 #include "driver/flow_run_fixture.h"
 #include "run/model_run.h"
 #include "boundary/forcing/tdb_bnd_init.h"
+#include "support/nolu_fixture_py.h"
 #include "support/test_support.h"
 #include "tdb_files.h"
 
@@ -180,6 +182,89 @@ TEST_F(TidalChannel, CoOscillatingTideOnAMeshWithTriangles) {
   EXPECT_LT(std::fabs(end.lag_deg), 3.0);
   std::cout << "[ figures ] mesh: closed end " << end.amp / amplitude << " lag " << end.lag_deg << " deg, middle "
             << mid.amp / amplitude << " lag " << mid.lag_deg << " deg\n";
+}
+
+// The same tide given per boundary cell: a series for each of the three
+// cells, sampled every 900 s, from a TSD file and from a model data file.
+// Both follow the harmonic run, and each other at every step.
+TEST_F(TidalChannel, TideGivenPerCellFromTsdAndModelDataFiles) {
+  const bool h5 = test::have_python_h5py();
+  std::string rows;
+  for (int n = 0; n <= 96 * 4; ++n) {
+    char line[96];
+    const double level = amplitude * std::cos(omega * 900.0 * n);
+    std::snprintf(line, sizeof line, "%d %.9g %.9g %.9g\n", 900 * n, level, level, level);
+    rows += line;
+  }
+  const char* script = R"(
+def props(f, path, **values):
+    g = f.require_group(path)
+    text_attr(g, 'Grouptype', 'PROPERTIES')
+    for name, v in values.items():
+        g.create_dataset(name, data=np.asarray(v, dtype='f4'))
+t = np.arange(385) * 0.25
+w = 0.1 * np.cos(np.radians(30.0) * t)
+with nolu_file(sys.argv[1]) as f:
+    props(f, 'Channel', Times=t)
+    props(f, 'Channel/WSE', WaterLevel_1=w, WaterLevel_101=w, WaterLevel_201=w)
+)";
+  struct tide_source {
+    std::string name, block;
+  };
+  const std::string per_cell = "BOUNDARY_BEGIN\nCELLSTRING channel.bid 1\nWSE_BEGIN\nWSE_DATASET ";
+  const std::vector<tide_source> sources = {
+      {"harmonic", boundary_block("CELLSTRING channel.bid 1")},
+      {"TSD", per_cell + "channel_wse.tsd\nWSE_END\nBOUNDARY_END\nEND_PARAMETERS\n"},
+      {"model data file", per_cell + "channel_wse.h5 Channel\nWSE_END\nBOUNDARY_END\nEND_PARAMETERS\n"},
+  };
+  std::vector<double> ratio;
+  std::vector<std::vector<real>> per_step[2];  // every cell's level at every step: TSD, model data file
+  for (std::size_t s = 0; s < sources.size(); ++s) {
+    SCOPED_TRACE(sources[s].name);
+    if (s == 2 && !h5) break;
+    SetUp();
+    dir.write("channel.bid", "1\n3\n1 101 201\n");
+    dir.write("channel_wse.tsd", "TIME_SERIES\n\"Channel\" \"m\" 4 385 \"01/01/2014 00:00:00\"\n" + rows);
+    if (s == 2) {
+      dir.write("make.py", std::string(test::nolu_fixture_py) + script);
+      const run_result made = run_program({test::python3, dir.file("make.py"), dir.file("channel_wse.h5")}, dir.path());
+      ASSERT_EQ(made.status, 0) << made.output;
+    }
+    cards({"ni=100", "nj=3", "dx=500", "dy=500", "depth=const:10"},
+          channel_cards + "STARTING_DATE_TIME 2014-01-01 00:00:00\n" + sources[s].block);
+    start();
+    if (s > 0) {
+      ASSERT_EQ(run->bnd.nmwse, 1);
+      ASSERT_EQ(run->bnd.mwse_bnd(1).npts, 385);
+    }
+    const int end_cell = g().full2active(200);
+    std::vector<double> t, eta;
+    while (run->clock.time_dp < 96.0 * 3600.0 - 1.0) {
+      console.out.str("");
+      flow_time_step(*run);
+      if (s > 0) {
+        per_step[s - 1].emplace_back();
+        for (int i = 1; i <= g().ncells; ++i) per_step[s - 1].back().push_back(run->flow.p(i) * 0.101936795f);
+      }
+      if (run->clock.time_dp < 48.0 * 3600.0 - 1.0) continue;
+      t.push_back(run->clock.time_dp);
+      eta.push_back(run->flow.p(end_cell) * 0.101936795);
+    }
+    ratio.push_back(fit(t, eta).amp / amplitude);
+    std::cout << "[ figures ] per-cell tide, " << sources[s].name << ": closed end " << ratio.back() << "\n";
+  }
+  ASSERT_GE(ratio.size(), 2u);
+  EXPECT_NEAR(ratio[1], 1.3516, 0.01);
+  EXPECT_NEAR(ratio[1], ratio[0], 0.002);
+  if (!h5) GTEST_SKIP() << "python3 with h5py is not installed: the model data file was not tried";
+  ASSERT_EQ(per_step[0].size(), per_step[1].size());
+  double worst = 0.0;
+  for (std::size_t n = 0; n < per_step[0].size(); ++n) {
+    for (std::size_t i = 0; i < per_step[0][n].size(); ++i) {
+      worst = std::max(worst, static_cast<double>(std::fabs(per_step[0][n][i] - per_step[1][n][i])));
+    }
+  }
+  EXPECT_LT(worst, 1e-6);
 }
 
 // The same channel in UTM zone 18 (NAD83), its tide (0.1 m of S2 at phase

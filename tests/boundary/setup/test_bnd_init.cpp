@@ -163,6 +163,11 @@ TEST_F(BndInit, StringOrderAndRepeatedMultipleLevelStrings) {
   names(b().mwse_bnd(3), "a.bid", "2", 2);
   bnd_add_mwse_vel(b());
   names(b().mwse_vel_bnd(1), "b.bid", "1", 1);
+  // The strings that stay read their series, one cell each.
+  dir.write("one.tsd", "TIME_SERIES\n\"L\" \"m\" 2 1 \"01/01/2014 00:00:00\"\n0 0.5\n");
+  dir.write("pair.tsd", "TIME_SERIES\n\"V\" \"m/s\" 3 1 \"01/01/2014 00:00:00\"\n0 0.1 0.2\n");
+  b().mwse_bnd(3).data_file = b().mwse_vel_bnd(1).data_file = dir.file("one.tsd");
+  b().mwse_vel_bnd(1).vel_data_file = dir.file("pair.tsd");
   bnd_init(*run);
   EXPECT_EQ(b().nmwse, 1);
   EXPECT_EQ(b().mwse_bnd(1).bid_path, "2");

@@ -1,0 +1,326 @@
+// Cross-shore boundaries: the sweeps of the velocity through the string and
+// the level integrated along it, on fields filled by hand, against the
+// sweep's fixed point and the wave set-up of saturated breakers; then a
+// closed basin under a steady wind, whose set-up the string must follow.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "boundary/forcing/xshore_terms.h"
+#include "driver/card_reader.h"
+#include "driver/flow_driver.h"
+#include "driver/flow_run_fixture.h"
+#include "run/model_run.h"
+#include "support/boundary_lists.h"
+#include "support/captured_run.h"
+#include "support/grid_builder.h"
+
+using namespace xur;
+using namespace xur::test;
+
+namespace {
+
+struct Xshore : ::testing::Test, captured_run {
+  grid_geometry& g() { return run->geometry; }
+  flow_state& f() { return run->flow; }
+
+  // A row of n cells of 10 m along x (nj = 1) or a column along y, every
+  // cell wet, 2 m deep, at rest, without mixing or friction.
+  void grid(int n, bool along_x) {
+    std::vector<real> e(1, 0.0f), one = {0.0f, 10.0f};
+    for (int i = 1; i <= n; ++i) e.push_back(10.0f * static_cast<real>(i));
+    build_rect_grid(*run, along_x ? cartesian_rects(e, one) : cartesian_rects(one, e));
+    run->control.run_mode = 2;
+    run->clock.iteration = 1;
+    const int nd = g().ncellsD;
+    f().iwet = array1<int>(nd, 1);
+    for (auto* a : {&f().u, &f().v, &f().p, &f().us, &f().vs, &f().vis}) *a = array1<real>(nd, 0.0f);
+    f().h = array1<real>(nd, 2.0f);
+    run->friction.cfrict = array1<real>(nd, 0.0f);
+    run->friction.z0 = array1<real>(nd, 0.001f);
+  }
+  // The string of the given cells, each with its outward face.
+  xshore_bnd_record& string(const std::vector<int>& cells, const std::vector<int>& faces) {
+    bnd_lists& b = run->bnd;
+    b.xshore_bnd.vec().assign(1, xshore_bnd_record{});
+    b.nxshore = 1;
+    xshore_bnd_record& r = b.xshore_bnd(1);
+    const int n = static_cast<int>(cells.size());
+    r.ncells = n;
+    r.cells = ints(cells);
+    r.faces = ints(faces);
+    r.wse_now = r.u_now = r.v_now = array1<real>(n, 0.0f);
+    return r;
+  }
+  // A steady wind stress (m^2/s^2) as the only forcing.
+  void wind(real tx, real ty) {
+    run->met.ref_frame = frame_eulerian;
+    run->met.wind_curve_on = true;
+    run->met.curve_taux = tx;
+    run->met.curve_tauy = ty;
+  }
+};
+
+}  // namespace
+
+TEST_F(Xshore, TheStringsMiddleFaceDecidesWhichVelocityIsSolved) {
+  struct orient_case {
+    std::string name;
+    bool along_x;
+    int face;
+    bool solves_v;
+  };
+  const std::vector<orient_case> cases = {
+      {"south faces", true, south, true},
+      {"north faces", true, north, true},
+      {"west faces", false, west, false},
+      {"east faces", false, east, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    grid(3, c.along_x);
+    for (int i = 1; i <= 3; ++i) run->friction.cfrict(i) = 0.0025f;
+    wind(1e-4f, 1e-4f);
+    xshore_bnd_record& r = string({1, 2, 3}, {c.face, c.face, c.face});
+    r.u_now = r.v_now = array1<real>(3, 9.0f);
+    bnd_xshore_vel(*run);
+    // No mixing: w <- (F / V + w) / 2, 29 sweeps from the stale 9 give
+    // 0.04 + (9 - 0.04) 2^-29.
+    const array1<real>& solved = c.solves_v ? r.v_now : r.u_now;
+    const array1<real>& zeroed = c.solves_v ? r.u_now : r.v_now;
+    for (int k = 1; k <= 3; ++k) {
+      EXPECT_NEAR(solved(k), 0.04f, 1e-7f) << k;
+      EXPECT_EQ(zeroed(k), 0.0f) << k;
+    }
+  }
+}
+
+TEST_F(Xshore, SweepsTowardsTheFixedPoint) {
+  // From 0 with F / V = 1e-4 / 0.0025: 0.04 (1 - 2^-29) in the first outer
+  // iteration.
+  grid(4, true);
+  for (int i = 1; i <= 4; ++i) run->friction.cfrict(i) = 0.0025f;
+  wind(0.0f, 1e-4f);
+  xshore_bnd_record& r = string({1, 2, 3, 4}, {south, south, south, south});
+  bnd_xshore_vel(*run);
+  for (int k = 1; k <= 4; ++k) EXPECT_NEAR(r.v_now(k), 0.04 * (1.0 - std::ldexp(1.0, -29)), 1e-8) << k;
+
+  // Without forcing each sweep halves w: from 1, 2^-n after n sweeps,
+  // exactly, for n = 30 - iteration^2 and at least 5.
+  wind(0.0f, 0.0f);
+  const int sweeps[] = {29, 26, 21, 14, 5, 5};
+  for (int it = 1; it <= 6; ++it) {
+    SCOPED_TRACE(it);
+    run->clock.iteration = it;
+    r.v_now.fill(1.0f);
+    bnd_xshore_vel(*run);
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(r.v_now(k), std::ldexp(1.0f, -sweeps[it - 1])) << k;
+  }
+}
+
+TEST_F(Xshore, MixingDryCellsAndTheOrientationOfTwoCells) {
+  // Mixing between wet cells pulls a cell towards its neighbours: with
+  // vis 1, h 2, L 10, a = 1 x 4 / 10 / 20 = 0.02 per neighbour.
+  grid(3, true);
+  for (int i = 1; i <= 3; ++i) run->friction.cfrict(i) = 0.0025f, f().vis(i) = 1.0f;
+  wind(0.0f, 1e-4f);
+  xshore_bnd_record& r = string({1, 2, 3}, {south, south, south});
+  r.v_now(2) = 5.0f;
+  // The middle cell is dry: it ends at 0 and weighs nothing in its
+  // neighbours' rows, which then see no mixing at all.
+  f().iwet(2) = 0;
+  bnd_xshore_vel(*run);
+  EXPECT_EQ(r.v_now(2), 0.0f);
+  EXPECT_NEAR(r.v_now(1), 0.04f, 1e-7f);
+  EXPECT_NEAR(r.v_now(3), 0.04f, 1e-7f);
+  // All wet, the middle and last cells ten times rougher: mixing spreads
+  // the velocity of the smooth first cell over its neighbours. Each call
+  // goes on from the last result; four calls (116 sweeps) reach the fixed
+  // point of the three rows, solved here directly:
+  //   (0.0025 + a) w1 - a w2 = F, -a w1 + (0.025 + 2a) w2 - a w3 = F,
+  //   -a w2 + (0.025 + a) w3 = F.
+  const double a = 0.02, F = 1e-4, d1 = 0.0025 + a, d2 = 0.025 + 2 * a, d3 = 0.025 + a;
+  // Eliminate w1 and w3 into the middle row.
+  const double w2 = (F + a * F / d1 + a * F / d3) / (d2 - a * a / d1 - a * a / d3);
+  const double w1 = (F + a * w2) / d1, w3 = (F + a * w2) / d3;
+  f().iwet(2) = 1;
+  r.v_now.fill(0.0f);
+  run->friction.cfrict(2) = run->friction.cfrict(3) = 0.025f;
+  for (int call = 1; call <= 4; ++call) bnd_xshore_vel(*run);
+  EXPECT_NEAR(r.v_now(1), w1, 2e-4 * w1);
+  EXPECT_NEAR(r.v_now(2), w2, 2e-4 * w2);
+  EXPECT_NEAR(r.v_now(3), w3, 2e-4 * w3);
+
+  // Two cells: position 1 (2 / 2) decides. Cell 1's south face makes it a
+  // string along x even though position 2 is an east face.
+  restart();
+  grid(2, true);
+  for (int i = 1; i <= 2; ++i) run->friction.cfrict(i) = 0.0025f;
+  wind(1e-4f, 1e-4f);
+  xshore_bnd_record& two = string({1, 2}, {south, east});
+  bnd_xshore_vel(*run);
+  EXPECT_NEAR(two.v_now(1), 0.04f, 1e-7f);
+  EXPECT_NEAR(two.v_now(2), 0.04f, 1e-7f);
+  EXPECT_EQ(two.u_now.vec(), std::vector<real>(2, 0.0f));
+}
+
+// With waves the friction is the wave-current bed-stress factor of the
+// point: the string's velocity for the component solved, the ghost cell's
+// for the other.
+TEST_F(Xshore, WithWavesTheFrictionComesFromTheWaveCurrentStress) {
+  grid(3, true);
+  run->control.run_mode = 3;
+  wind(0.0f, 1e-4f);
+  xshore_bnd_record& r = string({1, 2, 3}, {south, south, south});
+  const int gh = g().cell2cell(south, 2);
+  f().u(gh) = 0.7f;
+  real seen_u = 0.0f, seen_v = -1.0f;
+  run->bnd.wavcur_stress_point = [&](const model_run&, real h, real, real, real u, real v, real, real, real, real,
+                                     real, real) {
+    EXPECT_EQ(h, 2.0f);
+    seen_u = u, seen_v = v;
+    return 0.005f;
+  };
+  bnd_xshore_vel(*run);
+  EXPECT_NEAR(r.v_now(2), 0.02f, 1e-7f);
+  EXPECT_EQ(seen_u, 0.0f);  // cell 3's ghost, the last visited, is at rest
+  EXPECT_NEAR(seen_v, 0.02f, 1e-7f);
+  f().u(g().cell2cell(south, 3)) = 0.7f;
+  bnd_xshore_vel(*run);
+  EXPECT_EQ(seen_u, 0.7f);
+}
+
+TEST_F(Xshore, LevelStartsFromTheFirstCell) {
+  grid(4, true);
+  xshore_bnd_record& r = string({1, 2, 3, 4}, {south, south, south, south});
+  for (int i = 1; i <= 4; ++i) f().p(i) = 9.81f * (0.3f + 0.1f * static_cast<real>(i));
+  // No forcing: flat at the first cell's level, 0.4 m.
+  bnd_xshore_wse(*run);
+  for (int k = 1; k <= 4; ++k) EXPECT_NEAR(r.wse_now(k), 0.4f, 1e-6f) << k;
+  // A uniform along-string force G over uniform depth: a linear level,
+  // W(k) = W(1) + G (x_k - x_1) / (9.81 h).
+  wind(2e-3f, 5e-3f);
+  bnd_xshore_wse(*run);
+  for (int k = 1; k <= 4; ++k) EXPECT_NEAR(r.wse_now(k), 0.4 + 2e-3 * 10.0 * (k - 1) / (9.81 * 2.0), 1e-6) << k;
+}
+
+// Saturated breakers (H = gamma h) on a 1:50 slope push with the radiation
+// stress gradient (3/8) g gamma^2 h s; the set-up rises shoreward by
+// K = 3 gamma^2 / 8 per unit of depth lost (Longuet-Higgins & Stewart 1964;
+// Bowen, Inman & Simmons 1968). The trapezoidal steps are exact here, as
+// the force over the depth is constant.
+TEST_F(Xshore, WaveSetUpOfSaturatedBreakers) {
+  constexpr double gamma = 0.78, slope = 0.02, k_setup = 3.0 * gamma * gamma / 8.0;
+  EXPECT_NEAR(k_setup, 0.22815, 1e-6);
+  grid(11, true);
+  run->control.run_mode = 3;
+  const int nd = g().ncellsD;
+  run->waves.wavestrx = array1<real>(nd, 0.0f);
+  run->waves.wavestry = array1<real>(nd, 0.0f);
+  std::vector<int> cells, faces;
+  for (int i = 1; i <= 11; ++i) {
+    const double h = 3.0 - 0.2 * (i - 1);
+    f().h(i) = static_cast<real>(h);
+    run->waves.wavestrx(i) = static_cast<real>(3.0 / 8.0 * 9.81 * gamma * gamma * h * slope);
+    cells.push_back(i);
+    faces.push_back(south);
+  }
+  xshore_bnd_record& r = string(cells, faces);
+  f().p(1) = 9.81f * 0.05f;
+  bnd_xshore_wse(*run);
+  for (int k = 1; k <= 11; ++k) {
+    EXPECT_NEAR(r.wse_now(k) - r.wse_now(1), k_setup * (3.0 - f().h(k)), 1e-5) << k;
+  }
+  EXPECT_NEAR(r.wse_now(11) - r.wse_now(1), 0.45630, 1e-5);
+  std::cout << "[ figures ] wave set-up at the shoreward end " << r.wse_now(11) - r.wse_now(1)
+            << " m (expected 0.45630)\n";
+}
+
+// ---- A closed basin under a steady wind ----------------------------------
+
+namespace {
+
+struct WindBasin : flow_run_fixture {};
+
+}  // namespace
+
+// A closed basin 10 km by 1 km and 5 m deep under a stress of 0.1 Pa along
+// x settles to the level slope tau / (rho g h) = 1.989e-6. Its south row is
+// a cross-shore string: with no forcing across it the string prescribes no
+// current, and its level carries the same slope from its first cell.
+//
+// The string's faces are not closed, though: an inflow face takes the
+// prescribed current (0 here) but an outflow face takes the cell's own,
+// with the string's level, so that the slightest excess of a cell's level
+// over the string's lets water out and nothing lets it back. The basin
+// drains slowly; the net flow through the string is reported, and the
+// slope is held to the depth the run ends with.
+TEST_F(WindBasin, WindSetUpAlongACrossShoreString) {
+  constexpr double tau = 9.756e-5, h = 5.0, expected = tau / (9.81 * h);
+  EXPECT_NEAR(expected, 1.989e-6, 1e-9);
+  std::string south_row = "1\n50\n";
+  for (int i = 1; i <= 50; ++i) south_row += std::to_string(i) + (i % 10 == 0 ? "\n" : " ");
+  dir.write("basin.bid", south_row);
+  cards({"ni=50", "nj=5", "dx=200", "dy=200", "depth=const:5"},
+        "HYDRO_TIMESTEP 60\nDURATION_RUN 24 hrs\nDURATION_RAMP 6 hrs\nMANNINGS_N_CONSTANT 0.025\n"
+        "USE_WALL_FRICTION_TERMS OFF\nCROSS-SHORE_CELLSTRING basin.bid 1\nEND_PARAMETERS\n");
+  run->start_level.level = [](double, double, double) { return 0.0; };
+  read_cards(*run);
+  run->clock.time_start = run->clock.time;
+  ASSERT_EQ(run->bnd.nxshore, 1);
+  const xshore_bnd_record& r = run->bnd.xshore_bnd(1);
+  ASSERT_EQ(r.ncells, 50);
+  // The wind curve's stress, set once the met module is up, ramped with
+  // the run as the curve's update ramps it.
+  run->met.ref_frame = frame_eulerian;
+  run->met.wind_curve_on = true;
+  run->met.curve_tauy = 0.0f;
+
+  while (run->clock.time_dp < 24.0 * 3600.0 - 1.0) {
+    console.out.str("");
+    run->met.curve_taux = static_cast<real>(tau) * run->clock.ramp_factor;
+    flow_time_step(*run);
+  }
+  const grid_geometry& g = run->geometry;
+  const flow_state& f = run->flow;
+  // The middle row's level by least squares against x.
+  double sx = 0, sy = 0, sxx = 0, sxy = 0;
+  std::vector<double> xs, ys;
+  for (int i = 1; i <= 50; ++i) {
+    const int c = g.full2active(100 + i);
+    xs.push_back(g.x(c));
+    ys.push_back(f.p(c) * 0.101936795);
+  }
+  for (std::size_t n = 0; n < xs.size(); ++n) sx += xs[n], sy += ys[n], sxx += xs[n] * xs[n], sxy += xs[n] * ys[n];
+  const double m = static_cast<double>(xs.size());
+  const double fitted = (m * sxy - sx * sy) / (m * sxx - sx * sx), icpt = (sy - fitted * sx) / m;
+  double worst_line = 0.0;
+  for (std::size_t n = 0; n < xs.size(); ++n) {
+    worst_line = std::max(worst_line, std::fabs(ys[n] - icpt - fitted * xs[n]));
+  }
+  double mean = 0.0;
+  for (int i = 1; i <= g.ncells; ++i) mean += f.p(i) * 0.101936795 / g.ncells;
+  EXPECT_NEAR(fitted, expected, 0.03 * expected);
+  EXPECT_NEAR(fitted, tau / (9.81 * (h + mean)), 0.005 * expected);
+  EXPECT_LT(worst_line, 5e-4);
+
+  double net = 0.0, worst_v = 0.0, worst_wse = 0.0;
+  const real w1 = r.wse_now(1);
+  const real x1 = g.x((*r.cells)(1));
+  for (int k = 1; k <= r.ncells; ++k) {
+    const int c = (*r.cells)(k), face = (*r.faces)(k);
+    net += f.flux(face, c);
+    worst_v = std::max(worst_v, static_cast<double>(std::fabs(r.v_now(k))));
+    worst_wse = std::max(worst_wse, std::fabs(r.wse_now(k) - (w1 + expected * (g.x(c) - x1))));
+  }
+  EXPECT_EQ(worst_v, 0.0);
+  EXPECT_LT(worst_wse, 1e-3);
+  std::cout << "[ figures ] wind set-up slope " << fitted << " (expected " << expected << "), worst departure from "
+            << "the line " << worst_line << " m, string level off its line by " << worst_wse << " m, net flow "
+            << "out through the string " << net << " m^3/s, mean level " << mean << " m\n";
+}

@@ -104,11 +104,13 @@ TEST_F(BedStep, EachClassKeepsItsMassInTheBed) {
   }
   double worst_mass = 0.0, worst_class2 = 0.0, worst_sum = 0.0;
   bool falling = true;
+  std::size_t records = 0;
   for (int step = 1; step <= 2000; ++step) {
     console.out.str("");
     flow_time_step(*run);
     if (step <= 10) {
       const std::vector<double> err = errpbk_log();
+      records += err.size();
       for (std::size_t m = 1; m < err.size(); ++m) falling = falling && (err[m] < err[m - 1] || err[m] == 0.0);
     }
     if (step > 10 && step % 100 != 0) continue;
@@ -132,10 +134,11 @@ TEST_F(BedStep, EachClassKeepsItsMassInTheBed) {
   EXPECT_LT(worst_class2, 1e-6);
   EXPECT_LT(worst_sum, 1e-6);
   EXPECT_TRUE(falling);
+  EXPECT_GE(records, 30u);  // at least iterations 1, 10 and 20 of each of the first ten steps
   EXPECT_LT(c().Ctk(1, 1), 0.01f);
   std::cout << "[ figures ] two classes, 2000 steps: Ctk " << c().Ctk(1, 1) << " kg/m^3, largest mass error "
             << worst_mass << " kg/m^2 (limit 0.02), class 2 content " << worst_class2 << " m, sum of dzbk "
-            << worst_sum << " relative\n";
+            << worst_sum << " relative; " << records << " errpbk records in the first ten steps\n";
 }
 
 // BF3's steady Manning channel (q = 1 m^2/s, n 0.025, slope 1e-4: normal

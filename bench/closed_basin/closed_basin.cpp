@@ -74,7 +74,8 @@ int outer_iterations(const xur::model_run& run) {
 }
 
 int usage_error() {
-  std::cerr << "usage: closed_basin [--sediment | --two-classes] [steps]   (steps: a count of at least 1, default 20)\n";
+  std::cerr << "usage: closed_basin [--sediment | --two-classes] [steps]"
+               "   (steps: a count of at least 1, default 20)\n";
   return 2;
 }
 

@@ -42,6 +42,7 @@ struct sed_bed_state {
   array2<real> dzbk;         // (N, K), m, bed change per class (several classes)
   array2<real> pbkstar;      // (N, K), fractions crossing the mixing layer's lower boundary (several classes)
   array1<double> dzb_sum;    // (N), m, bed change since zb0 summed in double, so that small steps add up
+  array2<double> db2k;       // (N, K), m, class contents pbk(.,k,2) db(.,2) of the second layer, likewise
   array1<real> zb0;          // m, bed elevation at the start of the run
   array1<real> zb1;          // m, bed elevation of the previous level
   array1<real> hbot;         // m, hard-bottom elevation; -999 where there is none

@@ -4,6 +4,30 @@
 
 namespace xur {
 
+namespace {
+
+// The second layer's class contents in double, taken afresh from the
+// float layer wherever it no longer matches them (the first step, a hot
+// start, a layer merged or split).
+void sync_second_layer(sed_bed_state& b, int i, int nsed) {
+  double t = 0.0;
+  for (int k = 1; k <= nsed; ++k) t += b.db2k(i, k);
+  bool same = static_cast<real>(t) == b.db1(i, 2);
+  for (int k = 1; k <= nsed && same; ++k) same = static_cast<real>(b.db2k(i, k) / t) == b.pbk(i, k, 2);
+  if (same) return;
+  for (int k = 1; k <= nsed; ++k) b.db2k(i, k) = double(b.pbk(i, k, 2)) * b.db1(i, 2);
+}
+
+// Layer 2 from its contents after the exchange.
+void set_second_layer(sed_bed_state& b, int i, int nsed) {
+  double t = 0.0;
+  for (int k = 1; k <= nsed; ++k) t += b.db2k(i, k);
+  b.db(i, 2) = static_cast<real>(t);
+  for (int k = 1; k <= nsed; ++k) b.pbk(i, k, 2) = static_cast<real>(b.db2k(i, k) / t);
+}
+
+}  // namespace
+
 void sed_layer_update(model_run& run) {
   const sed_params& s = run.sediment.settings;
   sed_bed_state& b = run.sediment.bed;
@@ -13,6 +37,7 @@ void sed_layer_update(model_run& run) {
   const int N = s.nlayers, nsed = s.nsed;
   const real tmin = s.bed_layers_min_thickness, tmax = s.bed_layers_max_thickness;
   const real tnew = s.layer_split_thickness;
+  if (b.db2k.size1() != b.db.size1() || b.db2k.size2() != nsed) b.db2k.resize(b.db.size1(), nsed, 0.0);
   for (int i = 1; i <= run.geometry.ncells; ++i) {
     if (run.flow.iwet(i) == 0) {
       for (int j = 1; j <= N; ++j) db(i, j) = db1(i, j);
@@ -22,8 +47,12 @@ void sed_layer_update(model_run& run) {
     const real T2 = db1(i, 2);
     const real H = T2 - D;
     if (tmax >= H && H >= tmin) {
-      db(i, 2) = H;
-      for (int k = 1; k <= nsed; ++k) pbk(i, k, 2) = (pbk(i, k, 2) * T2 - b.pbkstar(i, k) * D) / H;
+      // H = T2 - D and pbk(2) = (pbk(2) T2 - pbkstar D) / H, through the
+      // contents in double: a float layer of 0.2 m cannot take an exchange
+      // below about 7e-9 m, and slow deposits would vanish from the stack.
+      sync_second_layer(b, i, nsed);
+      for (int k = 1; k <= nsed; ++k) b.db2k(i, k) -= double(b.pbkstar(i, k)) * D;
+      set_second_layer(b, i, nsed);
       for (int j = 3; j <= N; ++j) db(i, j) = db1(i, j);
     } else if (H > tmax) {
       // Deepest first, so that every layer is read before it is overwritten.

@@ -16,7 +16,9 @@
 //                          is an inexhaustible reservoir
 // Each class's inventory sum_j pbk(j) db(j) thus changes by its bed change
 // dzbk (plus the repeated bottom layer after a merge). A dry cell gets back
-// all of db1, the mixing layer included, and keeps its fractions.
+// all of db1, the mixing layer included, and keeps its fractions. The
+// second layer, which takes the step's exchange, keeps its class contents
+// in double as well (db2k), so that small exchanges add up.
 
 namespace xur {
 

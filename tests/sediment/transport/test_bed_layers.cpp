@@ -122,7 +122,7 @@ TEST_F(Layers, StackKeepsEveryClassContent) {
     }
     switch (c.expect_case) {
       case 3:
-        EXPECT_EQ(b.db(i, 2), H);
+        EXPECT_FLOAT_EQ(b.db(i, 2), H);
         for (int j = 3; j <= N; ++j) EXPECT_EQ(b.db(i, j), db1(i, j));
         break;
       case 4:
@@ -145,6 +145,24 @@ TEST_F(Layers, StackKeepsEveryClassContent) {
         break;
     }
   }
+}
+
+// 20,000 steps that each settle 1e-9 m of class 1 into a second layer of
+// 0.1875 m: below half the float spacing there (7.45e-9 m), so the float
+// stack alone would never move; its contents in double take all 2e-5 m.
+TEST_F(Layers, SlowDepositAddsUpInTheSecondLayer) {
+  make(1);
+  set(1, {"slow", 0.125f, 0.125f, 0.1875f, 1e-9f, 3});
+  b.pbk1(1, 1) = b.pbkstar(1, 1) = 1.0f;
+  b.pbk1(1, 2) = b.pbkstar(1, 2) = 0.0f;
+  const double class1 = double(b.pbk(1, 1, 2)) * b.db1(1, 2);
+  for (int step = 1; step <= 20000; ++step) {
+    sed_layer_update(*run);
+    b.db1 = b.db;  // the level copy of the step's end
+  }
+  EXPECT_NEAR(b.db(1, 2) - 0.1875, 2e-5, 1e-8);
+  EXPECT_NEAR(double(b.pbk(1, 1, 2)) * b.db(1, 2) - class1, 2e-5, 1e-8);
+  EXPECT_NEAR(b.pbk(1, 1, 2) + b.pbk(1, 2, 2), 1.0f, 1e-6);
 }
 
 TEST_F(Layers, DryCellGetsItsStackBack) {

@@ -3,15 +3,19 @@
 // in both directions (level 0.1 cos(pi x / L) cos(pi y / W) m), with the
 // default numerics and a step of 30 s.
 //
-// Usage: closed_basin [--sediment[=FORMULA]] [--salinity] [steps]   (20 steps by default)
+// Usage: closed_basin [--sediment[=FORMULA] | --two-classes] [--salinity] [steps]
+//                                                           (20 steps by default)
 //
 // --sediment switches sediment transport on in the same case (one class
 // of 0.2 mm, CONSTANT_GRAIN_SIZE 0.2, every other sediment setting at its
 // default), so that each step also runs the sediment step; =FORMULA names
 // the TRANSPORT_FORMULA word (LUND-ORVA, VAN_RIJN, WATANABE, SOULSBY, WU),
-// LUND-ORVA by default. --salinity switches salinity transport on (35 ppt
-// everywhere, every salinity setting at its default), so that each step
-// also runs the salinity step.
+// LUND-ORVA by default. --two-classes does the same with two classes, 0.2
+// and 0.5 mm half and half, so that each step also sorts the bed: the
+// mixing layer, the bed composition in every outer iteration and the layer
+// stack. --salinity switches salinity transport on (35 ppt everywhere,
+// every salinity setting at its default), so that each step also runs the
+// salinity step.
 //
 // It makes its grid and card file in a temporary folder with the fixture
 // tool, runs the card reader and the start state, then times the given
@@ -76,7 +80,7 @@ int outer_iterations(const xur::model_run& run) {
 }
 
 int usage_error() {
-  std::cerr << "usage: closed_basin [--sediment[=FORMULA]] [--salinity] [steps]"
+  std::cerr << "usage: closed_basin [--sediment[=FORMULA] | --two-classes] [--salinity] [steps]"
                "   (steps: a count of at least 1, default 20)\n";
   return 2;
 }
@@ -85,10 +89,13 @@ int usage_error() {
 
 int main(int argc, char** argv) {
   int steps = 20;
-  bool sediment = false, salinity = false;
+  bool sediment = false, two_classes = false, salinity = false;
   std::string formula;
   int arg = 1;
-  if (arg < argc && std::string(argv[arg]).rfind("--sediment", 0) == 0) {
+  if (arg < argc && std::string(argv[arg]) == "--two-classes") {
+    sediment = two_classes = true;
+    ++arg;
+  } else if (arg < argc && std::string(argv[arg]).rfind("--sediment", 0) == 0) {
     const std::string option = argv[arg];
     if (option != "--sediment" && option.rfind("--sediment=", 0) != 0) return usage_error();
     sediment = true;
@@ -123,7 +130,12 @@ int main(int argc, char** argv) {
       cards << read_file(folder.path() / "basin_grid.cards")
             << "HYDRO_TIMESTEP " << time_step << " sec\n"
             << "DURATION_RUN " << static_cast<long long>(steps) * time_step << " sec\n";
-      if (sediment) cards << "CALC_SEDIMENT_TRANSPORT ON\nCONSTANT_GRAIN_SIZE 0.2\n";
+      if (two_classes) {
+        cards << "CALC_SEDIMENT_TRANSPORT ON\nMULTIPLE_GRAIN_SIZES 2 0.2 0.5\n"
+              << "SEDIMENT_SIZE_CLASS_FRACTIONS 2 0.5 0.5\n";
+      } else if (sediment) {
+        cards << "CALC_SEDIMENT_TRANSPORT ON\nCONSTANT_GRAIN_SIZE 0.2\n";
+      }
       if (!formula.empty()) cards << "TRANSPORT_FORMULA " << formula << "\n";
       if (salinity) cards << "CALC_SALINITY ON\n";
       cards << "END_PARAMETERS\n";

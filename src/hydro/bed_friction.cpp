@@ -55,11 +55,6 @@ real drag_from_manning(real n, real h, real h_cap) {
 
 // ---- Other called functions --------------------------------------------------------
 
-real apparent_roughness_ratio(real uelwc, real speed, real cd) {
-  const real x = std::max(uelwc * cd / std::max(speed, 1.0e-6f), 1.0e-5f);
-  return std::min(std::exp(-1.0f - kappa / std::sqrt(x)), 0.01f);
-}
-
 real minus_two_log10(real x) { return -2.0f * std::log10(x); }
 
 velocity_difference velocity_difference_components(real c, real ua, real va, real ub, real vb) {

@@ -32,8 +32,6 @@ real drag_from_manning(real n, real h, real h_cap);
 
 // ---- Other called functions --------------------------------------------------------
 
-// Relative roughness z0/h of the apparent (wave-enhanced) drag, at most 0.01.
-real apparent_roughness_ratio(real uelwc, real speed, real cd);
 real minus_two_log10(real x);
 
 struct velocity_difference {

@@ -25,6 +25,7 @@
 #include "run/model_run.h"
 #include "run/prev_levels.h"
 #include "sediment/transport/bed_gradation.h"
+#include "sediment/transport/hiding_exposure.h"
 #include "sediment/transport/sed_capacity.h"
 
 namespace xur {

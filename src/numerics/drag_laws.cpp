@@ -31,4 +31,9 @@ real drag_coefficient_log_b(real z0, real h, bool* bounded) {
   return r * r;
 }
 
+real apparent_roughness_ratio(real uelwc, real speed, real cd) {
+  const real x = std::max(uelwc * cd / std::max(speed, 1.0e-6f), 1.0e-5f);
+  return std::min(std::exp(-1.0f - kappa / std::sqrt(x)), 0.01f);
+}
+
 }  // namespace xur

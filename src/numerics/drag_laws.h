@@ -16,4 +16,10 @@ namespace xur {
 real drag_coefficient_log(real h, real z0, bool* bounded = nullptr);
 real drag_coefficient_log_b(real z0, real h, bool* bounded = nullptr);
 
+// Relative roughness z0/h of the apparent (wave-enhanced) drag: the
+// depth-averaged log law inverted, z0/h = exp(-1 - kappa / sqrt(CD_a)),
+// for the apparent drag CD_a = cd uelwc / speed (at least 1e-5, the speed
+// at least 1e-6 m/s); at most 0.01.
+real apparent_roughness_ratio(real uelwc, real speed, real cd);
+
 }  // namespace xur

@@ -264,6 +264,7 @@ void sed_bed_multiple_sizes(model_run& run) {
   }
 
   b.dzbk.resize(ncellsD, nsed, 0.0f);
+  b.pbkstar.resize(ncellsD, nsed, 0.0f);
   b.pbk.resize(ncellsD, nsed, s.nlayers, 0.0f);
   b.pbk1.resize(ncellsD, nsed, 0.0f);
   b.pbk2.resize(ncellsD, nsed, 0.0f);

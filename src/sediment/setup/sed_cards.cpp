@@ -180,14 +180,14 @@ void bedslope_formulation(sed_card& c) {
 void hiding_formula(sed_card& c) {
   const std::string w = word(c);
   if (same_start(w, "EG", 2)) {
-    c.s.hiding_exposure_formula = hiding_egiazaroff;
+    c.s.hiding_exposure_formula = hiding_formula_egiazaroff;
   } else if (same_start(w, "PA", 2)) {
-    c.s.hiding_exposure_formula = hiding_parker;
+    c.s.hiding_exposure_formula = hiding_formula_parker;
   } else if (same_start(w, "WU", 2)) {
-    c.s.hiding_exposure_formula = hiding_wu;
+    c.s.hiding_exposure_formula = hiding_formula_wu;
   } else {
     diag_warning(c.d, "Invalid Sediment Hiding and Exposure Formula: ", w);
-    c.s.hiding_exposure_formula = hiding_none;
+    c.s.hiding_exposure_formula = hiding_formula_none;
   }
 }
 

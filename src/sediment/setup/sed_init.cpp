@@ -229,7 +229,7 @@ void state_arrays(model_run& run) {
   if (s.sed_tran_formulation == transport_model_a_d) c.adk.resize(run.geometry.ncells, nsed, 0.0f);
 
   if (s.hiding_exposure_formula < 0) {
-    s.hiding_exposure_formula = (nsed == 1 && s.variable_d50) ? hiding_parker : hiding_wu;
+    s.hiding_exposure_formula = (nsed == 1 && s.variable_d50) ? hiding_formula_parker : hiding_formula_wu;
   }
   // Every capacity formula divides by the hiding coefficient, so it exists
   // whatever the formula; 1 where no hiding routine writes it.

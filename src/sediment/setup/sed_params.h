@@ -45,12 +45,12 @@ enum sed_conc_profile : int {
 
 // Hiding and exposure formulas, 0-based.
 enum sed_hiding_formula : int {
-  hiding_none = 0,
-  hiding_egiazaroff = 1,
-  hiding_parker = 2,
-  hiding_wu = 3,
-  hiding_ashida_michiue = 4,
-  hiding_hayashi = 5,
+  hiding_formula_none = 0,
+  hiding_formula_egiazaroff = 1,
+  hiding_formula_parker = 2,
+  hiding_formula_wu = 3,
+  hiding_formula_ashida_michiue = 4,
+  hiding_formula_hayashi = 5,
 };
 
 // Bed-slope corrections of the capacity, 0-based.

@@ -194,7 +194,7 @@ void hard_bottom_to_mixing(const model_run& run, message_lines& out) {
   if (s.variable_d50 || !s.single_size) {
     out.push_back("  Hiding and Exposure");
     out.push_back("    Formulation                 " + name(hiding_formula_names, s.hiding_exposure_formula));
-    if (s.hiding_exposure_formula == hiding_parker || s.hiding_exposure_formula == hiding_wu) {
+    if (s.hiding_exposure_formula == hiding_formula_parker || s.hiding_exposure_formula == hiding_formula_wu) {
       out.push_back("    Coefficient:              " + F(s.hiding_exposure_coefficient, 6, 2));
     }
   }

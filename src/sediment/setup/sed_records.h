@@ -40,6 +40,9 @@ struct sed_bed_state {
   array1<real> d50, d90;     // m, median and 90th-percentile grain size
   array1<real> dzb;          // m, bed change of the step
   array2<real> dzbk;         // (N, K), m, bed change per class (several classes)
+  array2<real> pbkstar;      // (N, K), fractions crossing the mixing layer's lower boundary (several classes)
+  array1<double> dzb_sum;    // (N), m, bed change since zb0 summed in double, so that small steps add up
+  array2<double> db2k;       // (N, K), m, class contents pbk(.,k,2) db(.,2) of the second layer, likewise
   array1<real> zb0;          // m, bed elevation at the start of the run
   array1<real> zb1;          // m, bed elevation of the previous level
   array1<real> hbot;         // m, hard-bottom elevation; -999 where there is none
@@ -83,6 +86,10 @@ struct sed_step_work {
   array1<real> phix, phiy;  // (N) its gradient
   array1<real> aval_z;   // (N) m, the bed as avalanching relaxes it
   array2<real> aval_e;   // (nfacemax, N) m, avalanching exchange per face
+  array1<real> hiding_p;  // (K) the mixing-layer fractions of the cell in the hiding step
+  // (K) per class of the cell in the bed-composition solve: the potential
+  // capacity, alphat ws, S, R, Q, R / S, Q / S and the fraction before it.
+  array1<real> bc_cap, bc_a, bc_s, bc_r, bc_q, bc_rs, bc_qs, bc_p0;
 };
 
 // The sediment records together, as the run holds them.

@@ -17,13 +17,20 @@
 #include "output/diag_output.h"
 #include "run/model_run.h"
 #include "sediment/transport/avalanche.h"
+#include "sediment/transport/bed_change.h"
 #include "sediment/transport/bed_gradation.h"
+#include "sediment/transport/bed_layers.h"
 #include "sediment/transport/bed_slope.h"
+#include "sediment/transport/bed_sum.h"
 #include "sediment/transport/constant_waves.h"
+#include "sediment/transport/hardbottom_limit.h"
+#include "sediment/transport/hiding_exposure.h"
+#include "sediment/transport/mixing_layer.h"
 #include "sediment/transport/sed_capacity.h"
 #include "sediment/transport/sed_coef.h"
 #include "sediment/transport/sed_fallvel_adapt.h"
 #include "sediment/transport/sed_step_services.h"
+#include "sediment/transport/total_load_correction.h"
 #include "structures/structures.h"
 
 namespace xur {
@@ -181,6 +188,7 @@ void bed_and_depth(model_run& run) {
     g.zb(i) = b.zb1(i) + b.dzb(i);
   }
   if (s.use_avalanching) avalanche(run);
+  sed_bed_from_sum(run);
   gradient_limited(run, run.gradients.grad_op_all, 0, g.zb, g.zbx, g.zby);
   cell_to_face_values(run, g.zb, 0, g.zbk, &g.zbx, &g.zby);
   const real dry2 = 2.0f * run.hydro.drying_depth;

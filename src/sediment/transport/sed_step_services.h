@@ -1,8 +1,8 @@
 #pragma once
 // The routines of the sediment transport that the sediment step calls
-// besides hiding and exposure, the capacity, the class equation and the
-// bed-slope terms: the total-load correction, bed change and composition, the
-// bed layers, the wave-induced transport, totals, reports, the balance and
+// besides hiding and exposure, the capacity, the class equation, the
+// bed-slope terms, the total-load correction, the bed change and the bed
+// layers: the wave-induced transport, totals, reports, the balance and
 // the inflow boundary. Each works on the sediment records of the run over
 // the active cells.
 
@@ -10,19 +10,6 @@ namespace xur {
 
 struct model_run;
 
-// Total-load correction factor btk by the exponential and the Rouse profile.
-void sed_totcorr_exp(model_run& run);
-void sed_totcorr_rouse(model_run& run);
-// One size class: dzb(i) = MORPH_ACCEL_FACTOR dt / ((1 - porosity) rho_s)
-//   (alphat(i) ws (Ctk(i) - Ctkstar(i)) + Sb(i)) for every active cell.
-void sed_bedchange_class(model_run& run);
-// Several classes: dzbk per class, dzb, the top-layer fractions and errpbk.
-void sed_bedcomp_update(model_run& run);
-// At every hard-bottom cell whose bed zb1 + dzb would lie below the hard
-// bottom, CtstarP of every class is multiplied by 0.7.
-void sed_hardbottom_limit(model_run& run);
-void sed_layer_update(model_run& run);
-void sed_mixlayer_thick(model_run& run);
 void sed_wave_induced(model_run& run);
 void sed_class_totals(model_run& run);
 void sed_print_extremes(model_run& run);

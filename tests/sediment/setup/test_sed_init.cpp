@@ -216,7 +216,7 @@ TEST(SedInit, CompletedSettings) {
     init_run t;
     t.init("CONSTANT_GRAIN_SIZE 0.2\n");
     EXPECT_EQ(t.s().concentration_capacity_max, 200.0f);
-    EXPECT_EQ(t.s().hiding_exposure_formula, hiding_wu);  // one class without a D50 map
+    EXPECT_EQ(t.s().hiding_exposure_formula, hiding_formula_wu);  // one class without a D50 map
     EXPECT_EQ(t.s().schmidt_number, 1.0f);
     EXPECT_EQ(t.s().sediment_constant_mix_coeff, 0.0f);
     EXPECT_TRUE(near_rel(t.s().watanabe_coef, 0.5 / 1025 / 9.81, 1e-5));
@@ -226,7 +226,7 @@ TEST(SedInit, CompletedSettings) {
     init_run t(100000);
     t.init("MULTIPLE_GRAIN_SIZES 3 0.1 0.2 0.5\nSEDIMENT_SIZE_CLASS_FRACTIONS 3 1 1 1\n");
     EXPECT_EQ(t.s().sediment_max_iterations, 21);
-    EXPECT_EQ(t.s().hiding_exposure_formula, hiding_wu);
+    EXPECT_EQ(t.s().hiding_exposure_formula, hiding_formula_wu);
   }
   {
     init_run t;
@@ -246,7 +246,7 @@ TEST(SedInit, CompletedSettings) {
     // divides by it).
     init_run t;
     t.init("CONSTANT_GRAIN_SIZE 0.2\nHIDING_EXPOSURE_FORMULA NONE\n");
-    EXPECT_EQ(t.s().hiding_exposure_formula, hiding_none);
+    EXPECT_EQ(t.s().hiding_exposure_formula, hiding_formula_none);
     EXPECT_EQ(t.conc().varsigma.vec(), std::vector<real>(6, 1.0f));
   }
   const std::pair<const char*, real> coefficients[] = {
@@ -320,7 +320,7 @@ TEST(SedInit, D50Map) {
     EXPECT_TRUE(near_rel(t.props().diam(1), 3e-4, 1e-6));
     EXPECT_TRUE(near_rel(t.bed().d50(2), 2e-4, 1e-6));
     EXPECT_TRUE(near_rel(t.bed().d90(4), 1e-3, 1e-6));
-    EXPECT_EQ(t.s().hiding_exposure_formula, hiding_parker);
+    EXPECT_EQ(t.s().hiding_exposure_formula, hiding_formula_parker);
   }
   {
     init_run t;

@@ -4,7 +4,8 @@
 #   make test  installs what is missing, builds, and runs every test
 #   make bench builds and runs the benchmarks: the flow model's (BENCH_STEPS time
 #              steps, 20 by default; BENCH_ARGS=--sediment adds the sediment
-#              step) and the wave model's (WAVE_RECORDS spectra, 3 by default,
+#              step; the same case is run again with every meteorological
+#              source on) and the wave model's (WAVE_RECORDS spectra, 3 by default,
 #              with the column solver WAVE_ISOLV, 0 by default)
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -38,6 +39,7 @@ run: build
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target bench_closed_basin bench_wave_plane_beach
 	$(BUILD)/bench/closed_basin/closed_basin $(BENCH_ARGS) $(BENCH_STEPS)
+	$(BUILD)/bench/closed_basin/closed_basin --met $(BENCH_ARGS) $(BENCH_STEPS)
 	$(BUILD)/bench/wave_plane_beach/wave_plane_beach $(WAVE_RECORDS) $(WAVE_ISOLV)
 
 clean:

@@ -17,6 +17,12 @@ namespace xur {
 
 namespace {
 
+// The file name without its directory, extension kept.
+std::string base_name(const std::string& file) {
+  const std::string f = trimmed(file);
+  return f.substr(path_directory(f).size());
+}
+
 std::string frame_line(const met_params& m) {
   return m.ref_frame == frame_eulerian ? "  Reference frame:              EULERIAN"
                                        : "  Reference frame:              LAGRANGIAN";
@@ -50,7 +56,7 @@ void wind_lines(const model_run& run, message_lines& out) {
     }
     out.push_back("    Length of Wind Data:       " + ff::I(m.wind_curve_n, 8));
   } else if (m.wind_field_on) {
-    out.push_back("  Wind Field:                   " + split_path(trimmed(m.wind_file)).name);
+    out.push_back("  Wind Field:                   " + base_name(m.wind_file));
     projection_lines(m.met_proj, out);
   }
   if (m.wind_curve_on || m.wind_field_on) {
@@ -88,7 +94,7 @@ void pressure_and_rain_lines(model_run& run, message_lines& out) {
     }
     out.push_back("");
     out.push_back("Atm Pressure Forcing:           ON");
-    out.push_back("  Pressure Field:               " + split_path(trimmed(m.pres_file)).name);
+    out.push_back("  Pressure Field:               " + base_name(m.pres_file));
     out.push_back("  Ambient Atm Pressure:        " + ff::F(m.ambient_pressure, 10, 2) + " Pa");
     projection_lines(m.met_proj, out);
   } else if (m.pres_curve_on) {

@@ -57,6 +57,7 @@ struct MetCurves : ::testing::Test, test::captured_run {
 
   void SetUp() override {
     test::fill_hand_grid(run->grid, run->geometry);
+    if (run->geometry.areap.empty()) run->geometry.areap.resize(run->geometry.ncellsD, 100.0f);
     run->files.flow_path = dir.path() + "/";
     met_default(*run);
     run_clock& c = run->clock;
@@ -284,11 +285,15 @@ TEST_F(MetCurves, RelativeWindDragOfTheLagrangianFrame) {
   for (int i = 1; i <= run->geometry.ncellsD; ++i) EXPECT_EQ(cells().wind_drag_term(i), 0.001f);
   run->geometry.areap(1) = 40000.0f;  // a 200 m cell at rest
   flow_state& f = run->flow;
-  f.u(2) = 12.0f;  // with its mass-flux velocity the current moves with the wind
-  f.us(2) = 2.0f;
+  f.u(2) = m().curve_windx;  // a current moving with the wind
+  f.v(2) = m().curve_windy;
+  f.u(3) = m().curve_windx + 2.0f;  // the same with its mass-flux velocity
+  f.v(3) = m().curve_windy;
+  f.us(3) = 2.0f;
   wind_drag_update(*run);
   EXPECT_NEAR(cells().wind_drag_term(1), 0.774985f, 2e-6f);
   EXPECT_EQ(cells().wind_drag_term(2), 0.0f);
+  EXPECT_NEAR(cells().wind_drag_term(3), 0.0f, 1e-9f);
   EXPECT_EQ(m().curve_taux, 0.0f);
 }
 

@@ -6,8 +6,9 @@
 #              steps, 20 by default; BENCH_ARGS=--sediment adds the sediment
 #              step, --sediment=SOULSBY (or LUND-ORVA, VAN_RIJN, WATANABE, WU)
 #              with that capacity formula), the same with two sediment classes
-#              and the bed composition, then with the salinity step, and the
-#              wave model's (WAVE_RECORDS spectra, 3 by default,
+#              and the bed composition, with the salinity step, with every
+#              meteorological source on, and the wave model's
+#              (WAVE_RECORDS spectra, 3 by default,
 #              with the column solver WAVE_ISOLV, 0 by default)
 # BUILD_TYPE=RelWithDebInfo keeps debug information (Release, the default,
 # is the same -O2 code without it).
@@ -46,6 +47,7 @@ bench: configure
 	$(BUILD)/bench/closed_basin/closed_basin $(BENCH_ARGS) $(BENCH_STEPS)
 	$(BUILD)/bench/closed_basin/closed_basin --two-classes $(BENCH_STEPS)
 	$(BUILD)/bench/closed_basin/closed_basin --salinity $(BENCH_STEPS)
+	$(BUILD)/bench/closed_basin/closed_basin --met $(BENCH_ARGS) $(BENCH_STEPS)
 	$(BUILD)/bench/wave_plane_beach/wave_plane_beach $(WAVE_RECORDS) $(WAVE_ISOLV)
 
 clean:

@@ -3,7 +3,7 @@
 // in both directions (level 0.1 cos(pi x / L) cos(pi y / W) m), with the
 // default numerics and a step of 30 s.
 //
-// Usage: closed_basin [--sediment[=FORMULA] | --two-classes] [--salinity] [steps]
+// Usage: closed_basin [--sediment[=FORMULA] | --two-classes] [--salinity] [--met] [steps]
 //                                                           (20 steps by default)
 //
 // --sediment switches sediment transport on in the same case (one class
@@ -16,13 +16,20 @@
 // stack. --salinity switches salinity transport on (35 ppt everywhere,
 // every salinity setting at its default), so that each step also runs the
 // salinity step.
+// --met adds the per-step meteorological sources at once, in the LAGRANGIAN
+// frame: three met stations, a single file of wind and pressure on a 1 km
+// wind grid covering the basin and its ghosts (a snapshot every 3 minutes,
+// so that some fall due while the steps are timed) and a pressure curve. A
+// wind curve cannot join them: it names its file in the same setting as the
+// gridded file.
 //
 // It makes its grid and card file in a temporary folder with the fixture
 // tool, runs the card reader and the start state, then times the given
 // number of steps of the time loop and prints one line:
 //   cells=62500 steps=20 outer_iterations=N seconds=S cell_steps_per_second=R peak_rss_mib=M
 // and with --sediment also transport_formula=F (its code, 1 to 5) and
-// sed_outer_iterations=N, with --salinity also salinity=on, before seconds.
+// sed_outer_iterations=N, with --salinity also salinity=on and with --met
+// met=on, before seconds.
 // seconds is the wall time of the steps alone; outer_iterations the outer
 // iterations the hydrodynamic steps ran, sed_outer_iterations those of the
 // sediment steps; peak_rss_mib the peak resident
@@ -80,31 +87,73 @@ int outer_iterations(const xur::model_run& run) {
 }
 
 int usage_error() {
-  std::cerr << "usage: closed_basin [--sediment[=FORMULA] | --two-classes] [--salinity] [steps]"
+  std::cerr << "usage: closed_basin [--sediment[=FORMULA] | --two-classes] [--salinity] [--met] [steps]"
                "   (steps: a count of at least 1, default 20)\n";
   return 2;
+}
+
+// A two-point curve file holding `value` from 0 h to 1000 h.
+void write_curve(const fs::path& file, double value) {
+  std::ofstream out(file);
+  out << "XYS 1 2\n0 " << value << "\n1000 " << value << "\n";
+}
+
+// The meteorological files beside the card file and their cards.
+std::string met_cards(const fs::path& folder, int steps) {
+  write_curve(folder / "pressure.xys", 100825.0);
+  std::ostringstream cards;
+  cards << "WIND_REFERENCE_FRAME LAGRANGIAN\nATM_PRESSURE_CURVE " << (folder / "pressure.xys").string() << "\n";
+  const double stations[3][3] = {{5000.0, 5000.0, 6.0}, {20000.0, 8000.0, 9.0}, {12000.0, 22000.0, 7.0}};
+  for (int s = 0; s < 3; ++s) {
+    const std::string n = std::to_string(s + 1);
+    write_curve(folder / ("st" + n + "_speed.xys"), stations[s][2]);
+    write_curve(folder / ("st" + n + "_dir.xys"), 200.0 + 30.0 * s);
+    cards << "MET_STATION_BEGIN\nNAME st" << n << "\nWIND_SPEED_CURVE " << (folder / ("st" + n + "_speed.xys")).string()
+          << "\nWIND_DIRECTION_CURVE " << (folder / ("st" + n + "_dir.xys")).string() << "\nCOORDINATES "
+          << stations[s][0] << " " << stations[s][1] << "\nMET_STATION_END\n";
+  }
+  // 28 x 28 nodes from -1 km to 26 km; x value, y value and pressure per
+  // node, row by row from the top; one snapshot per 3 min of the run.
+  const int nodes = 28, snapshots = std::min(steps * time_step / 180 + 2, 400);
+  std::ofstream single(folder / "wind_pressure.dat");
+  for (int k = 0; k < snapshots; ++k) {
+    for (int row = 0; row < nodes; ++row) {
+      for (int col = 0; col < nodes; ++col) {
+        const double x = -1000.0 + 1000.0 * col;
+        single << 5.0 + 0.01 * k << " " << 2.0 << " " << 101325.0 - 0.02 * x << "\n";
+      }
+    }
+  }
+  cards << "WIND_PRESSURE_SINGLE_FILE " << (folder / "wind_pressure.dat").string()
+        << "\nWIND_GRID_PARAMETERS 28 28 26000 -1000 1000 1000\nWIND_TIME_INCREMENT 0.05 hrs\n";
+  return cards.str();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   int steps = 20;
-  bool sediment = false, two_classes = false, salinity = false;
+  bool sediment = false, two_classes = false, salinity = false, met = false;
   std::string formula;
   int arg = 1;
-  if (arg < argc && std::string(argv[arg]) == "--two-classes") {
-    sediment = two_classes = true;
-    ++arg;
-  } else if (arg < argc && std::string(argv[arg]).rfind("--sediment", 0) == 0) {
-    const std::string option = argv[arg];
-    if (option != "--sediment" && option.rfind("--sediment=", 0) != 0) return usage_error();
-    sediment = true;
-    if (option.size() > 11) formula = option.substr(11);
-    ++arg;
-  }
-  if (arg < argc && std::string(argv[arg]) == "--salinity") {
-    salinity = true;
-    ++arg;
+  for (; arg < argc; ++arg) {
+    const std::string flag = argv[arg];
+    if (flag == "--two-classes") {
+      sediment = two_classes = true;
+    } else if (flag == "--sediment") {
+      sediment = true;
+    } else if (flag.rfind("--sediment=", 0) == 0) {
+      sediment = true;
+      formula = flag.substr(11);
+    } else if (flag == "--salinity") {
+      salinity = true;
+    } else if (flag == "--met") {
+      met = true;
+    } else if (flag.rfind("--", 0) == 0) {
+      return usage_error();
+    } else {
+      break;
+    }
   }
   if (argc - arg > 1) return usage_error();
   if (arg < argc) {
@@ -138,6 +187,7 @@ int main(int argc, char** argv) {
       }
       if (!formula.empty()) cards << "TRANSPORT_FORMULA " << formula << "\n";
       if (salinity) cards << "CALC_SALINITY ON\n";
+      if (met) cards << met_cards(folder.path(), steps);
       cards << "END_PARAMETERS\n";
       if (!cards) {
         std::cerr << "closed_basin: cannot write " << card_file << "\n";
@@ -183,6 +233,7 @@ int main(int argc, char** argv) {
                                                   " sed_outer_iterations=" + std::to_string(sed_iterations)
                                             : "";
       if (salinity) sed_part += " salinity=on";
+      if (met) sed_part += " met=on";
       std::printf("cells=%d steps=%d outer_iterations=%lld%s seconds=%.3f cell_steps_per_second=%.0f"
                   " peak_rss_mib=%.1f\n",
                   cells, steps, iterations, sed_part.c_str(), seconds, rate, peak_rss_mib());

@@ -40,7 +40,7 @@
 #include "hydro/wet_dry.h"
 #include "input/hotstart.h"
 #include "met/met_cards.h"
-#include "met/met_standin.h"
+#include "met/met_init.h"
 #include "numerics/gradient_cards.h"
 #include "numerics/gradient_evaluation.h"
 #include "numerics/gradient_operators.h"

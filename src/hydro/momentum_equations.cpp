@@ -22,10 +22,10 @@ void mom_eq_coef(model_run& run, convection_fn fn) {
   }
   // Wind of the Lagrangian frame: the drag of the wind relative to the
   // current, implicit in the velocity; the curve's wind when it is given,
-  // else the gridded field's.
+  // else the cells' (a gridded field or stations).
   const met_params& met = run.met;
   const met_fields& mf = run.met_cells;
-  if (met.ref_frame == frame_lagrangian && (met.wind_curve_on || met.wind_field_on)) {
+  if (met.ref_frame == frame_lagrangian && (met.wind_curve_on || met_cell_winds_on(met))) {
     for (int i = 1; i <= g.ncells; ++i) {
       const real dw = mf.wind_drag_term(i);
       const real wx = met.wind_curve_on ? met.curve_windx : mf.windx(i);

@@ -126,11 +126,11 @@ void add_wind_stress(const model_run& run, int i, cell_state& c) {
     if (m.wind_curve_on) {
       c.tsx += rho * m.curve_taux;
       c.tsy += rho * m.curve_tauy;
-    } else if (m.wind_field_on) {
+    } else if (met_cell_winds_on(m)) {
       c.tsx += rho * mf.tauwindx(i);
       c.tsy += rho * mf.tauwindy(i);
     }
-  } else if (m.wind_curve_on || m.wind_field_on) {
+  } else if (m.wind_curve_on || met_cell_winds_on(m)) {
     const real wx = m.wind_curve_on ? m.curve_windx : mf.windx(i);
     const real wy = m.wind_curve_on ? m.curve_windy : mf.windy(i);
     const real drag = mf.wind_drag_term(i) / run.geometry.areap(i);

@@ -107,6 +107,12 @@ struct met_curve_work {
   array1<real> wcurve_y;     // m/s; the directions (degrees) as read until the conversion
   array1<real> pcurve_time;  // h
   array1<real> pcurve_pres;  // Pa
+  array1<real> weights;      // 3, the interpolation weights of the per-step updates (scratch)
 };
+
+// Whether the flow takes its wind from the per-cell fields: a gridded field
+// fills them, and so do met stations. Where a wind curve is on too, the
+// curve's wind comes first.
+inline bool met_cell_winds_on(const met_params& m) { return m.wind_field_on || m.met_stations_on; }
 
 }  // namespace xur

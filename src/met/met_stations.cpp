@@ -28,16 +28,6 @@ namespace {
 constexpr real deg2rad = 0.017453292f;
 constexpr double one_hour_days = 1.0 / 24.0;
 
-// Days since 1899-12-30 in double precision: single-precision day numbers
-// of this era are off by up to a few minutes.
-double day_number(int year, int month, int day, int hour, int minute, int second) {
-  return days_since_1899(year, month, day) + (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
-}
-
-double start_day_number(const run_clock& c) {
-  return day_number(c.start_year, c.start_month, c.start_day, c.start_hour, c.start_minute, c.start_second);
-}
-
 int year_of(double day) { return day_to_date(static_cast<int>(std::floor(day))).year; }
 
 // Step 1: stations given by longitude and latitude into the grid's
@@ -179,6 +169,14 @@ void station_weights(model_run& run) {
 }
 
 }  // namespace
+
+double day_number(int year, int month, int day, int hour, int minute, int second) {
+  return days_since_1899(year, month, day) + (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
+}
+
+double start_day_number(const run_clock& c) {
+  return day_number(c.start_year, c.start_month, c.start_day, c.start_hour, c.start_minute, c.start_second);
+}
 
 void met_station_init(model_run& run) {
   station_positions(run);

@@ -19,6 +19,13 @@ namespace xur {
 
 struct model_run;
 struct diag_state;
+struct run_clock;
+
+// Days since 1899-12-30 with the time of day as fraction, in double
+// precision: single-precision day numbers of this era are off by up to a few
+// minutes. The second gives the run's start.
+double day_number(int year, int month, int day, int hour, int minute, int second);
+double start_day_number(const run_clock& c);
 
 struct met_station {
   std::string name;             // station name; the id of its yearly text files

@@ -110,18 +110,17 @@ struct MetCardLoop : xur::test::flow_run_fixture {};
 TEST_F(MetCardLoop, EveryCardAndBlockIsClaimed) {
   for (const char* f : {"wind.h5", "pres.h5"}) dir.write(f, "");
   cards("HYDRO_TIMESTEP 60\n" + std::string(every_card) + "END_PARAMETERS\n");
-  try {
-    read_cards(*run);
-  } catch (const fatal_stop&) {
-    std::string con;
-    for (const std::string& l : lines()) con += l + "\n";
-    FAIL() << con;
-  }
+  // The cards name files that are not there: the whole card loop runs, and
+  // the meteorological set-up after it stops at the first station's file,
+  // having put the flow path in front of its name.
+  EXPECT_THROW(read_cards(*run), fatal_stop);
+  EXPECT_TRUE(console_has({"Initializing Modules"}));
+  EXPECT_TRUE(console_has({"ERROR: Could not Find Meteorological File:", dir.file("a.tsd")}));
   for (const std::string& l : lines()) EXPECT_EQ(l.find(" not found"), std::string::npos) << l;
   ASSERT_EQ(run->met.nstations, 3);
   const met_station& s1 = run->met_stations.stations(1);
   EXPECT_EQ(s1.name, "st01");
-  EXPECT_EQ(s1.file, "a.tsd");
+  EXPECT_EQ(s1.file, dir.file("a.tsd"));
   EXPECT_EQ(s1.path, "stations/");
   EXPECT_EQ(s1.x, 100.0f);
   EXPECT_EQ(s1.y, 200.0f);
@@ -136,7 +135,7 @@ TEST_F(MetCardLoop, EveryCardAndBlockIsClaimed) {
   EXPECT_EQ(s2.path, "dir.xys");
   EXPECT_EQ(s2.lat, 40.0f);
   EXPECT_EQ(s2.lon, -75.0f);
-  EXPECT_EQ(s2.x, -999.0f);
+  EXPECT_EQ(s2.x, -75.0f);  // placed by the set-up before it stopped (a LOCAL grid takes the degrees as they are)
   EXPECT_EQ(run->output.groups(group_met).list_number, 1);
   EXPECT_TRUE(run->met.wind_grid_output);
   EXPECT_EQ(run->met.wind_grid_file, "grid_out.xyz");

@@ -49,10 +49,10 @@ real forcing_at_cell(const model_run& run, int i, bool ax) {
   const real vel = ax ? f.u(i) : f.v(i);
   if (met.ref_frame == frame_eulerian) {
     if (met.wind_curve_on) force += ax ? met.curve_taux : met.curve_tauy;
-    if (met.wind_field_on) force += ax ? mc.tauwindx(i) : mc.tauwindy(i);
+    if (met_cell_winds_on(met)) force += ax ? mc.tauwindx(i) : mc.tauwindy(i);
   } else {
     if (met.wind_curve_on) force += ((ax ? met.curve_windx : met.curve_windy) - vel + us) * mc.wind_drag_term(i) / area;
-    if (met.wind_field_on) force += ((ax ? mc.windx(i) : mc.windy(i)) - vel + us) * mc.wind_drag_term(i) / area;
+    if (met_cell_winds_on(met)) force += ((ax ? mc.windx(i) : mc.windy(i)) - vel + us) * mc.wind_drag_term(i) / area;
   }
   if (run.met_pres.pres_field_on) {
     force -= (ax ? mc.pressatm_gradx(i) : mc.pressatm_grady(i)) * f.h(i) / hp.water_density;

@@ -1,0 +1,44 @@
+#pragma once
+// The meteorological set-up once the grid, the boundaries and the clock are
+// known, the spatially constant wind and pressure curves it reads, and the
+// meteorological block of the settings summary.
+//
+// Curve files. A wind curve is a model data file (.h5: the properties
+// "Times", "Magnitude" and "Direction" of a group), the yearly text files of
+// a station (.txt: the station id is the file's base name up to its last
+// "h", the directory is the curve's second name), a time-series file (.tsd:
+// speed and direction curves) or a pair of curve files (.xys: speeds, then
+// directions). A pressure curve is a .tsd or an .xys file of pressures in
+// Pa. Times are hours from the start of the run (TSD times are seconds after
+// the file's reference date, brought to the run's start in double).
+//
+// Speeds are taken at the anemometer height and directions as the compass
+// direction the wind comes from; each record becomes the 10 m wind blowing
+// to, in the grid's axes:
+//   a = direction + 180 + grid_angle (degrees)
+//   (wx, wy) = speed x wind_factor x (10 / z)^(1/7) x (sin a, cos a)
+
+namespace xur {
+
+struct model_run;
+
+// Allocates the per-cell wind fields the sources need, sets up the stations,
+// reads the curves, sets up the gridded fields, and evaluates every source
+// once at the current time so that the forcing exists before the first step.
+// A stress file (type 7) forces the EULERIAN frame and switches off the wind
+// velocity and magnitude outputs.
+void met_init(model_run& run);
+
+// The wind curve into wcurve_time, wcurve_x, wcurve_y (as 10 m components)
+// and wind_curve_n. A file that cannot serve as a curve stops the run naming
+// it.
+void read_wind_curve(model_run& run);
+// The pressure curve into pcurve_time, pcurve_pres and pres_curve_n; a name
+// without directory is looked for in the flow path.
+void read_pres_curve(model_run& run);
+
+// The meteorological block of the settings summary, to the console and then
+// the same to the diagnostic file.
+void met_print(model_run& run);
+
+}  // namespace xur

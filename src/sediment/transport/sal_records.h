@@ -14,6 +14,8 @@ struct sal_params {
 struct sal_state {
   array1<real> sal, sal1, sal2;  // salinity per cell, now and at the two previous levels
   array1<real> sal_norm_res;     // normalised residual of the last salinity solve per cell
+  array1<real> sal_su;           // base explicit source of the salinity equation per cell, assembled
+                                 // before the iterations and copied into su at the start of each
 };
 
 }  // namespace xur

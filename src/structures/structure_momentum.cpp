@@ -159,6 +159,7 @@ void rubble_terms(model_run& run) {
       const real resist = (a + b * f.uv(c)) * grav * f.h(c) * area * static_cast<real>(f.iwet(c));
       f.spu(c) -= resist;
       f.spv(c) -= resist;
+      f.sp(c) -= resist;
 
       for (int kf = 1; kf <= g.ncface(c); ++kf) {
         const int o = g.cell2cell(kf, c);
@@ -169,6 +170,7 @@ void rubble_terms(model_run& run) {
         const real ro = (a + b * f.uv(o)) * 4.905f * f.h(o) * g.areap(o) * static_cast<real>(f.iwet(o));
         f.spu(o) -= ro;
         f.spv(o) -= ro;
+        f.sp(o) -= ro;
       }
     }
   }

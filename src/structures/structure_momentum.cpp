@@ -157,6 +157,10 @@ void rubble_terms(model_run& run) {
       f.su(c) = su_t - f.dpx(c) * f.h(c) * area;
       f.sv(c) = sv_t - f.dpy(c) * f.h(c) * area;
       const real resist = (a + b * f.uv(c)) * grav * f.h(c) * area * static_cast<real>(f.iwet(c));
+      // Also on the shared diagonal sp, which the momentum interpolation of
+      // the face fluxes reads: without it the face velocities inside the
+      // mound ignore its resistance and the cell velocities fall short of
+      // the face fluxes.
       f.spu(c) -= resist;
       f.spv(c) -= resist;
       f.sp(c) -= resist;

@@ -170,12 +170,16 @@ TEST_F(StructureTerms, RubbleCellKeepsInertiaPressureAndResistance) {
   EXPECT_NEAR(f.spu(7), -0.5f * full, 1e-2f);
   EXPECT_NEAR(f.spv(10), -0.5f * full, 1e-2f);
   EXPECT_EQ(f.spu(2), 0.0f);
+  // The shared diagonal, read by the momentum interpolation, takes the same.
+  EXPECT_FLOAT_EQ(f.sp(8), f.spu(8));
+  EXPECT_FLOAT_EQ(f.sp(7), f.spu(7));
 
   // Continuity: the storage of the solid fraction 1 - n goes back,
   // e = A / (dt g) (1 - n), none in a dry mound cell.
   f.p(8) = 9.81f * 0.3f;
   f.p1(8) = 9.81f * 0.2f;
   f.iwet(9) = 0;
+  f.sp.fill(0.0f);  // the momentum diagonal the mound left there
   struct_pcorr(*run);
   const real e = 400.0f / (30.0f * 9.81f) * 0.6f;
   EXPECT_NEAR(f.sp(8), e, 1e-5f);

@@ -70,14 +70,21 @@ struct StructureChannel : flow_run_fixture {
     run->clock.time_start = run->clock.time;
   }
   // Steps to the end of the run, adding up what enters through the west
-  // faces of `west` and leaves through the east faces of `east`.
+  // faces of `west` and leaves through the east faces of `east` (grid-file
+  // numbers).
   void run_all(const std::vector<int>& west, const std::vector<int>& east) {
     const flow_state& f = run->flow;
     while (run->clock.time_dp < static_cast<double>(run->clock.duration) - 1.0) {
       flow_time_step(*run);
       const double dt = run->clock.dt;
-      for (int c : west) inflow -= f.flux(face(c, face_west), c) * dt;
-      for (int c : east) outflow += f.flux(face(c, face_east), c) * dt;
+      for (int n : west) {
+        const int c = geo().full2active(n);
+        inflow -= f.flux(face(c, face_west), c) * dt;
+      }
+      for (int n : east) {
+        const int c = geo().full2active(n);
+        outflow += f.flux(face(c, face_east), c) * dt;
+      }
       ++steps;
     }
   }
@@ -86,9 +93,10 @@ struct StructureChannel : flow_run_fixture {
       if (geo().face_dir(k, c) == d) return k;
     return 0;
   }
-  // Stored volume (m^3) over the active cells but `skip`; rubble cells
-  // store water in their pores only.
-  double volume(const std::vector<int>& skip = {}) {
+  // Stored volume (m^3) over the active cells but `skip` (grid-file
+  // numbers); rubble cells store water in their pores only.
+  double volume(std::vector<int> skip = {}) {
+    for (int& n : skip) n = geo().full2active(n);
     const structure_records& s = run->structures;
     std::vector<double> share(static_cast<std::size_t>(geo().ncells) + 1, 1.0);
     for (int k = 1; k <= s.nrubmound; ++k) {
@@ -249,10 +257,7 @@ TEST_F(StructureChannel, CulvertPassesTheInflowAtItsFullFlowHead) {
   ASSERT_EQ(last.substr(0, 21), "   Culvert    1 Flow ") << last;
   EXPECT_NEAR(std::stod(last.substr(21, 12)), 5.0, 0.025);
   EXPECT_NEAR(eta(cell(5, 2)) - eta(cell(7, 2)), std::pow(5.0 / u, 2.0), 0.0025);
-  // Open: the stored volume gains far less than the face fluxes of
-  // columns 1 and 29 say; printed for the record.
-  std::cout << "[ figures ] culvert balance: gained " << volume(level_column) - v0 << " m^3, in - out "
-            << inflow - outflow << " m^3\n";
+  expect_balance(v0, level_column);
   std::cout << "[ figures ] culvert " << last << ", head " << eta(cell(5, 2)) - eta(cell(7, 2)) << " m (law "
             << std::pow(5.0 / u, 2.0) << ")\n";
 }

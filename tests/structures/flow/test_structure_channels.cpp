@@ -181,7 +181,8 @@ TEST_F(StructureChannel, WeirPassesTheInflowAtItsFreeFlowHead) {
 
 // Sluice gate: q = C a sqrt(2 g dh), so dh = (q / (C a sqrt(2g)))^2 = 0.07964 m.
 // EBB opens it only while the pool stands higher; ALWAYS keeps it open,
-// also at equal levels, and still passes the flow.
+// also at equal levels, and still passes the flow. The run starts at level
+// 0, so that the ramped level boundary does not first drain the channel.
 TEST_F(StructureChannel, GatePassesTheInflowAtItsSluiceHead) {
   GTEST_SKIP() << "open: the outer iterations diverge within two steps once the gate opens near equal levels "
                   "(each side cell is linearised in its own level only; the diagonal terms dwarf the storage)";
@@ -226,7 +227,8 @@ TEST_F(StructureChannel, ShutGateHoldsThePool) {
   const std::vector<double> q = flows("fort.107");
   ASSERT_EQ(q.size(), static_cast<std::size_t>(steps));
   for (double x : q) EXPECT_EQ(x, 0.0);
-  EXPECT_NEAR(pool_volume() - v0, 10890.0, 22.0);
+  const double gained = pool_volume() - v0;
+  EXPECT_NEAR(gained, 10890.0, 22.0);
   std::vector<double> beyond;
   for (int col = 7; col <= 30; ++col)
     for (int c : column(col)) beyond.push_back(eta(c));
@@ -238,7 +240,8 @@ TEST_F(StructureChannel, ShutGateHoldsThePool) {
   std::size_t n = 0;
   for (int col = 7; col <= 30; ++col)
     for (int c : column(col)) EXPECT_NEAR(eta(c), beyond[n++], 1e-5) << c;
-  std::cout << "[ figures ] shut gate: pool gained " << v0 << " m^3 start; column 7 at " << beyond[0] << " m\n";
+  std::cout << "[ figures ] shut gate: pool gained " << gained << " m^3; column 7 at " << beyond[0]
+            << " m as behind land\n";
 }
 
 // A box culvert 2 x 1.5 m running full with a submerged outlet:

@@ -9,6 +9,7 @@
 // numbers, which all later structure code uses.
 
 #include <array>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -169,6 +170,14 @@ struct rubble_mound_data {
   structure_cards cards;
 };
 
+// The flow lines of the gates and weirs, one file per structure type and
+// method in the working directory: "fort.107" (gates) and "fort.108"
+// (weirs) of method 1, "fort.207" and "fort.208" of method 2. Each opens at
+// its first line of a run and stays open to the end.
+struct structure_flow_files {
+  std::ofstream gate1, weir1, gate2, weir2;
+};
+
 // Every structure of the run, with the counts of each type (0 by default).
 struct structure_records {
   int ntidegate = 0;        // tide gates
@@ -179,6 +188,11 @@ struct structure_records {
   weir_data weirs;
   culvert_data culverts;
   rubble_mound_data rubble;
+  structure_flow_files flow_files;
+  // Scratch of the velocity doubling beside gates and weirs: the call
+  // number at which each cell (1 to ncellsD) was last doubled.
+  array1<int> doubled_at;
+  int doubling_call = 0;
 };
 
 }  // namespace xur

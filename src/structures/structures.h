@@ -30,18 +30,18 @@ void struct_hardbottom(model_run& run);
 // No bed change at tide-gate and weir cells; at rubble-mound cells the bed
 // changes through the pores only (dzb and dzbk over the porosity).
 void struct_zero_sed(model_run& run);
-// Adds the exchange of size class k through tide gates, weirs, culverts and
-// rubble mounds to the assembled sediment equation (acoef, su, sp).
+// Adds the exchange of size class k through method-1 tide gates and weirs
+// and through culverts to the assembled sediment equation (acoef, su, sp).
 void struct_scalar_terms(model_run& run, int k);
-// Adds the exchange of salinity between the cells of open tide gates to
-// the salinity equation (sal_src and sp of the salinity record), reading
-// sal; nothing without tide gates. The last act of the salinity masking.
+// Adds the salt carried through method-1 tide gates and weirs and through
+// culverts to the salinity equation (acoef, sal_src, sp).
 void struct_salinity_terms(model_run& run);
 // Sets the face eddy viscosity visk to 0 at every face of every
-// rubble-mound cell.
+// rubble-mound cell, seen from either side.
 void rubble_zero_faces(model_run& run);
 
-// Writes the flow of every culvert after the outer iterations of a step.
+// Writes the flow of every gate and weir to its flow file and the flow of
+// every culvert as a message, after the outer iterations of a step.
 void culvert_report(model_run& run);
 
 // For the open cells of tide gates and weirs of the first method, doubles
@@ -53,8 +53,8 @@ void struct_vel_double(model_run& run);
 void struct_momentum(model_run& run);
 // Adds the structure terms to the pressure-correction equation.
 void struct_pcorr(model_run& run);
-// Sets the face fluxes of open tide gates, weirs and culverts from the
-// water levels on their two sides.
+// The discharges of open method-1 tide gates, method-1 weirs and culverts,
+// with their derivatives, from the water levels on their two sides.
 void struct_face_flux(model_run& run);
 
 }  // namespace xur

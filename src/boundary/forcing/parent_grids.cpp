@@ -94,7 +94,7 @@ struct grid_file {
 void read_parent_telgrid(diag_state& d, const std::string& file, parent_sim_record& p) {
   std::ifstream in;
   if (file_exists(file)) in.open(file);
-  if (!in) {
+  if (!in.is_open()) {
     diag_error(d, "Could not find parent grid: " + file, "   Make sure path is assigned to parent grid.");
   }
   std::string line;

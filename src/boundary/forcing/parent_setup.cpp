@@ -106,7 +106,10 @@ void nest_setup(model_run& run, R& r, const char* type_name, int n) {
     grid.nc = p.npar;
     grid.x0 = p.par_origin_x;
     grid.y0 = p.par_origin_y;
-    grid.theta = p.par_grid_angle;
+    // A card angle of 0 is stored as 360: taken as it is, the single
+    // precision sine of 2 pi (1.7e-7) would move points 30 km out by 5 mm
+    // and lose the coincident centres.
+    grid.theta = std::fmod(p.par_grid_angle, 360.0f);
     grid.xc = *p.par_x;
     grid.yc = *p.par_y;
     grid.dx = *p.par_dx;

@@ -77,7 +77,9 @@ struct AdcircParent : test::flow_run_fixture {
 
 TEST_F(AdcircParent, LevelLinearInTimeThroughTriangleStencils) {
   child(files("case.ctl") + "RELATIVE_START_TIME -2 hrs\n");
-  EXPECT_TRUE(console_has({"WARNING: No horizontal projection defined for ADCIRC grid", "   Assuming Geographic, NAD83, Degrees"})) << console.out.str();
+  EXPECT_TRUE(console_has(
+      {"WARNING: No horizontal projection defined for ADCIRC grid", "   Assuming Geographic, NAD83, Degrees"}))
+      << console.out.str();
   const parent_sim_record& p = run->bnd.parent_sim(1);
   EXPECT_EQ(p.par_kind, 2);
   const nest_wse_bnd_record& r = run->bnd.nest_wse_bnd(1);
@@ -106,8 +108,10 @@ TEST_F(AdcircParent, LargeParentVelocitiesAreWarnedAndKept) {
 
 TEST_F(AdcircParent, WithoutStartTheRunStops) {
   EXPECT_THROW(child(files("case.ctl")), fatal_stop);
-  EXPECT_TRUE(console_has({"ERROR: No start time for the ADCIRC parent simulation", "   Parent: " + dir.file("case.ctl"),
-                           "   Give STARTING_DATE_TIME or RELATIVE_START_TIME in its PARENT block"})) << console.out.str();
+  EXPECT_TRUE(
+      console_has({"ERROR: No start time for the ADCIRC parent simulation", "   Parent: " + dir.file("case.ctl"),
+                   "   Give STARTING_DATE_TIME or RELATIVE_START_TIME in its PARENT block"}))
+      << console.out.str();
 }
 
 namespace {
@@ -136,7 +140,8 @@ struct RotatedParent : test::flow_run_fixture {
     std::vector<real> v(xg.size());
     int s = 0;
     for (int h = 0; h <= hours; ++h) {
-      for (std::size_t k = 0; k < xg.size(); ++k) v[k] = static_cast<real>(a + b * xg[k] + c * yg[k] + d * h + e * h * h);
+      for (std::size_t k = 0; k < xg.size(); ++k)
+        v[k] = static_cast<real>(a + b * xg[k] + c * yg[k] + d * h + e * h * h);
       nl_write_scalar_timestep_float(ds, static_cast<double>(h), static_cast<int>(v.size()), nl_span<const real>(v), s);
       ASSERT_GE(s, 0);
     }
@@ -148,9 +153,31 @@ struct RotatedParent : test::flow_run_fixture {
     run->clock.ramp_factor = 1.0f;
     bnd_update(*run);
   }
+  // A 3 x 3 child of 30 m cells from (x0, 2000), nested on its west column.
+  void child(const std::string& x0, int order) {
+    SetUp();
+    dir.write("child.bid", "1\n3\n1 4 7\n");
+    cards({"ni=3", "nj=3", "dx=30", "dy=30", "depth=const:5", x0, "y0=2000"},
+          "HYDRO_TIMESTEP 60\nDURATION_RUN 4 hrs\nBOUNDARY_BEGIN\nCELLSTRING child.bid 1\nWSE_BEGIN\nWSE_NEST\n"
+          "TIME_INTERP_ORDER " +
+              std::to_string(order) + "\nWSE_END\nPARENT_BEGIN\nCONTROL_FILE " + dir.file("parent.xrcards") +
+              "\nGRID_FILE " + dir.file("parent_grid.h5") + "\nPARENT_END\nBOUNDARY_END\nEND_PARAMETERS\n");
+  }
 };
 
 }  // namespace
+
+TEST_F(RotatedParent, BoundaryOutsideTheParentStops) {
+  parent();
+  if (HasFatalFailure()) return;
+  dir.write("parent_wse.h5", "");  // not read before the first step
+  child("x0=90000", 1);
+  EXPECT_THROW(read_cards(*run), fatal_stop);
+  EXPECT_TRUE(console_has({"ERROR: Nested boundary lies outside its parent grid",
+                           "   Boundary: nested water level 1, string 1 of child.bid",
+                           "   Parent grid: " + dir.file("parent_grid.h5")}))
+      << console.out.str();
+}
 
 TEST_F(RotatedParent, LinearFieldsReproducedInSpaceAndTime) {
   parent();
@@ -169,13 +196,12 @@ TEST_F(RotatedParent, LinearFieldsReproducedInSpaceAndTime) {
   for (int order : {1, 2}) {
     e = order == 2 ? 0.01 : 0.0;
     levels(xg, yg, 6);
-    SetUp();
-    dir.write("child.bid", "1\n3\n1 4 7\n");
-    cards({"ni=3", "nj=3", "dx=30", "dy=30", "depth=const:5", "x0=1230", "y0=2000"},
-          "HYDRO_TIMESTEP 60\nDURATION_RUN 4 hrs\nBOUNDARY_BEGIN\nCELLSTRING child.bid 1\nWSE_BEGIN\nWSE_NEST\nTIME_INTERP_ORDER " +
-              std::to_string(order) + "\nWSE_END\nPARENT_BEGIN\nCONTROL_FILE " + dir.file("parent.xrcards") +
-              "\nGRID_FILE " + dir.file("parent_grid.h5") + "\nPARENT_END\nBOUNDARY_END\nEND_PARAMETERS\n");
+    child("x0=1230", order);
     read_cards(*run);
+    // Neither the PARENT block nor the parent's cards give a start.
+    EXPECT_TRUE(console_has({"WARNING: No start time for the parent simulation",
+                             "   Parent: " + dir.file("parent.xrcards"), "   It is taken to start with this run"}));
+    EXPECT_EQ(run->bnd.parent_sim(1).time_offset, 0.0f);
     const nest_wse_bnd_record& r = run->bnd.nest_wse_bnd(1);
     ASSERT_EQ(r.curve_order, order);
     for (real t : {0.0f, 0.5f, 1.25f, 2.0f, 3.6f}) {

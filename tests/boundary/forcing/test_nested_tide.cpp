@@ -99,10 +99,10 @@ else:
   // Runs the parent with the program; its levels and currents go to one
   // solution file, parent_sol.h5.
   void run_parent() {
-    const run_result made = run_program(
-        {XUR_BINARY_DIR "/tools/make_cartesian_grid/make_cartesian_grid", "out=parent_grid.h5", "ni=100", "nj=3", "dx=500", "dy=500", "depth=const:10",
-         "cards=parent_grid.cards"},
-        dir.path());
+    const run_result made =
+        run_program({XUR_BINARY_DIR "/tools/make_cartesian_grid/make_cartesian_grid", "out=parent_grid.h5", "ni=100",
+                     "nj=3", "dx=500", "dy=500", "depth=const:10", "cards=parent_grid.cards"},
+                    dir.path());
     ASSERT_EQ(made.status, 0) << made.output;
     dir.write("parent.bid", "1\n3\n1 101 201\n");
     dir.write("parent.xrcards", read_file(dir.file("parent_grid.cards")) + run_cards +
@@ -120,9 +120,9 @@ else:
     SetUp();
     dir.write("child.bid", "1\n3\n1 41 81\n");
     cards({"ni=40", "nj=3", "dx=500", "dy=500", "depth=const:10", "x0=30000"},
-          run_cards + "BOUNDARY_BEGIN\nCELLSTRING child.bid 1\n" + forcing +
-              "PARENT_BEGIN\nCONTROL_FILE " + dir.file("parent.xrcards") + "\nGRID_FILE " +
-              dir.file("parent_grid.h5") + "\nPARENT_END\nBOUNDARY_END\nEND_PARAMETERS\n");
+          run_cards + "BOUNDARY_BEGIN\nCELLSTRING child.bid 1\n" + forcing + "PARENT_BEGIN\nCONTROL_FILE " +
+              dir.file("parent.xrcards") + "\nGRID_FILE " + dir.file("parent_grid.h5") +
+              "\nPARENT_END\nBOUNDARY_END\nEND_PARAMETERS\n");
     run->start_level.level = [](double, double, double) { return 0.0; };
     read_cards(*run);
     run->clock.time_start = run->clock.time;

@@ -100,7 +100,8 @@ TEST_F(ParentWindows, LastRecordHoldsUntilPassed) {
   parent_wse_window(run->diag, p, 2.0f);
   expect_times({1, 2});
   EXPECT_THROW(parent_wse_window(run->diag, p, 2.01f), fatal_stop);
-  EXPECT_TRUE(console_has({"ERROR: Could not read time stamp information in", "  ADCIRC fort.63 file"})) << console.out.str();
+  EXPECT_TRUE(console_has({"ERROR: Could not read time stamp information in", "  ADCIRC fort.63 file"}))
+      << console.out.str();
 }
 
 TEST_F(ParentWindows, VelocitiesAndTheirWarning) {
@@ -118,7 +119,8 @@ TEST_F(ParentWindows, TimesThatDoNotIncreaseAndUnknownFormatsStop) {
   parent(1, 0.0f);
   dir.write("fort.63", "h\nh\n0\n1 0 2 0\n0\n1 0 2 0\n");
   EXPECT_THROW(parent_wse_window(run->diag, p, 0.0f), fatal_stop);
-  EXPECT_TRUE(console_has({"ERROR: Parent simulation record times do not increase", "   File: " + dir.file("fort.63")})) << console.out.str();
+  EXPECT_TRUE(console_has({"ERROR: Parent simulation record times do not increase", "   File: " + dir.file("fort.63")}))
+      << console.out.str();
   parent(1, 0.0f);
   p.wse_file = dir.file("parent.H5");
   EXPECT_THROW(parent_wse_window(run->diag, p, 0.0f), fatal_stop);
@@ -249,7 +251,8 @@ TEST(NestedPoints, GapsFilledAlongTheString) {
   array1<int> all(2, 1);
   array1<real> none(2, -999.0f);
   EXPECT_THROW(fill_string_gaps(c.diag, 2, all, none), fatal_stop);
-  EXPECT_TRUE(c.console_has({"ERROR: Could not fill-in gap", "   Boundary String Cell:           1"})) << c.console.out.str();
+  EXPECT_TRUE(c.console_has({"ERROR: Could not fill-in gap", "   Boundary String Cell:           1"}))
+      << c.console.out.str();
 }
 
 TEST_F(NestedUpdate, DryCellsKeepNoLevelWetOnesAreFilled) {

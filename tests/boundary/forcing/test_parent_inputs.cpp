@@ -44,9 +44,11 @@ struct ParentCards : ::testing::Test, test::captured_run {
 TEST_F(ParentCards, GridOriginAngleAndDefaultSolutionNames) {
   dir.write("sub/parent_sol.h5", "");
   dir.write("sub/parent_wse.h5", "");
-  read("GRID_FILE parent_grid.h5\nGRID_CELL_TYPES Grid/CellTypes\nGRID_ORIGIN_X 1000\nGRID_ORIGIN_Y 2 km\n"
-       "GRID_ANGLE 30\n! GRID_FILE other.h5\nSTARTING_JDATE 09032\n");
-  EXPECT_TRUE(console_has({"Reading parent XUR grid control file:", dir.file("sub/parent.xrcards")})) << console.out.str();
+  read(
+      "GRID_FILE parent_grid.h5\nGRID_CELL_TYPES Grid/CellTypes\nGRID_ORIGIN_X 1000\nGRID_ORIGIN_Y 2 km\n"
+      "GRID_ANGLE 30\n! GRID_FILE other.h5\nSTARTING_JDATE 09032\n");
+  EXPECT_TRUE(console_has({"Reading parent XUR grid control file:", dir.file("sub/parent.xrcards")}))
+      << console.out.str();
   EXPECT_EQ(p.par_grid_file, dir.file("sub/") + "parent_grid.h5");
   EXPECT_EQ(p.cell_types_path, "Grid/CellTypes");
   EXPECT_FALSE(p.par_telescoping);
@@ -63,8 +65,9 @@ TEST_F(ParentCards, GridOriginAngleAndDefaultSolutionNames) {
 }
 
 TEST_F(ParentCards, NamedFilesLabelAndTelescopingGrid) {
-  read("SIMULATION_LABEL Tide\nTELESCOPING /abs/parent.tel\nWSE_OUT_FILE levels.h5\n"
-       "GLOBAL_VELOCITY_OUTPUT \"my dir/currents.h5\"\nSTARTING_DATE_TIME 2014-03-01 06:30:00\n");
+  read(
+      "SIMULATION_LABEL Tide\nTELESCOPING /abs/parent.tel\nWSE_OUT_FILE levels.h5\n"
+      "GLOBAL_VELOCITY_OUTPUT \"my dir/currents.h5\"\nSTARTING_DATE_TIME 2014-03-01 06:30:00\n");
   EXPECT_TRUE(p.par_telescoping);
   EXPECT_EQ(p.par_grid_file, "/abs/parent.tel");
   EXPECT_EQ(p.wse_file, dir.file("sub/") + "levels.h5");
@@ -105,14 +108,17 @@ TEST_F(ParentCards, StopsOnMissingFilesProjectionsAndCards) {
     std::vector<std::string> lines;
   };
   const std::vector<stop_case> cases = {
-      {"GRID_FILE g.h5\n", true,
+      {"GRID_FILE g.h5\n",
+       true,
        {"ERROR: If the child XUR-Flow simulation does not have a local projection",
         "  then the parent XUR-Flow simulation must also have a non-local projection."}},
-      {utm_block, false,
+      {utm_block,
+       false,
        {"ERROR: If the child XUR-Flow simulation has a local projection",
         "  then the Parent XUR-Flow Simulatation must also have a local projection",
         "  either in the parent or child XUR-Flow card files."}},
-      {"STARTING_JDATE_HOUR 6\nSTARTING_JDATE 09032\n", false,
+      {"STARTING_JDATE_HOUR 6\nSTARTING_JDATE 09032\n",
+       false,
        {"ERROR: STARTING_JDATE_HOUR without an earlier STARTING_JDATE card"}},
       {"GRID_ORIGIN_X\n", false, {"ERROR: Invalid Card Specification:", "GRID_ORIGIN_X", "  Missing Card Value"}},
       {"STARTING_JDATE 9032\n", false, {"ERROR: Invalid Card Specification:", "STARTING_JDATE 9032"}},
@@ -135,7 +141,8 @@ TEST_F(ParentCards, StopsOnMissingFilesProjectionsAndCards) {
   restart();
   p.control_file = dir.file("none.xrcards");
   EXPECT_THROW(read_parent_cards(*run, p, start), fatal_stop);
-  EXPECT_TRUE(console_has({"ERROR: Could not find parent control file: " + dir.file("none.xrcards")})) << console.out.str();
+  EXPECT_TRUE(console_has({"ERROR: Could not find parent control file: " + dir.file("none.xrcards")}))
+      << console.out.str();
 }
 
 namespace {
@@ -170,7 +177,9 @@ TEST_F(ParentGrids, TelescopingNeighboursSidesAndActiveCells) {
             "3 25.0 5.0 10.0 10.0 1 2 3 0 0 0 0 0 -999\n");
   // Cell 1 names cells beyond the file's three: the checked reader stops.
   EXPECT_THROW(read_parent_telgrid(diag, dir.file("p.tel"), p), fatal_stop);
-  EXPECT_TRUE(console_has({"ERROR: Could not read parent telescoping grid: " + dir.file("p.tel"), "   Line 3: neighbour 7"})) << console.out.str();
+  EXPECT_TRUE(
+      console_has({"ERROR: Could not read parent telescoping grid: " + dir.file("p.tel"), "   Line 3: neighbour 7"}))
+      << console.out.str();
 
   dir.write("q.tel",
             "header\n0 0 0 12\n"
@@ -200,10 +209,12 @@ TEST_F(ParentGrids, TelescopingNeighboursSidesAndActiveCells) {
 
   dir.write("r.tel", "header\n0 0 0 2\n1 5 5 10 10 0 0 0 0 0 0 0 0 1\n2 5 5 10 x\n");
   EXPECT_THROW(read_parent_telgrid(diag, dir.file("r.tel"), p), fatal_stop);
-  EXPECT_TRUE(console_has({"ERROR: Could not read parent telescoping grid: " + dir.file("r.tel"), "   Line 4: cell 2"})) << console.out.str();
+  EXPECT_TRUE(console_has({"ERROR: Could not read parent telescoping grid: " + dir.file("r.tel"), "   Line 4: cell 2"}))
+      << console.out.str();
   EXPECT_THROW(read_parent_telgrid(diag, dir.file("none.tel"), p), fatal_stop);
-  EXPECT_TRUE(console_has({"ERROR: Could not find parent grid: " + dir.file("none.tel"),
-                           "   Make sure path is assigned to parent grid."})) << console.out.str();
+  EXPECT_TRUE(console_has(
+      {"ERROR: Could not find parent grid: " + dir.file("none.tel"), "   Make sure path is assigned to parent grid."}))
+      << console.out.str();
 }
 
 TEST_F(ParentGrids, CartesianNeighboursCentresAndCellTypes) {
@@ -229,7 +240,9 @@ TEST_F(ParentGrids, CartesianNeighboursCentresAndCellTypes) {
 
   cartesian("bad.h5", {10.0f, 30.0f}, {5.0f, 15.0f}, {1, 1, 1, 1, 1, 1});
   EXPECT_THROW(read_parent_grid_nolu(diag, dir.file("bad.h5"), "Grid/CellTypes", p), fatal_stop);
-  EXPECT_TRUE(console_has({"ERROR: Grid structure is not understood by this code", "  File: " + dir.file("bad.h5")})) << console.out.str();
+  EXPECT_TRUE(console_has({"ERROR: Grid structure is not understood by this code", "  File: " + dir.file("bad.h5")}))
+      << console.out.str();
   EXPECT_THROW(read_parent_grid_nolu(diag, dir.file("c.h5"), "Other/CellTypes", p), fatal_stop);
-  EXPECT_TRUE(console_has({"ERROR: Could not read parent grid file: " + dir.file("c.h5"), "   Item: Other/"})) << console.out.str();
+  EXPECT_TRUE(console_has({"ERROR: Could not read parent grid file: " + dir.file("c.h5"), "   Item: Other/"}))
+      << console.out.str();
 }

@@ -174,7 +174,7 @@ TEST_F(RotatedParent, BoundaryOutsideTheParentStops) {
   child("x0=90000", 1);
   EXPECT_THROW(read_cards(*run), fatal_stop);
   EXPECT_TRUE(console_has({"ERROR: Nested boundary lies outside its parent grid",
-                           "   Boundary: nested water level 1, string 1 of child.bid",
+                           "   Boundary: nested water level 1, string 1 of " + dir.file("child.bid"),
                            "   Parent grid: " + dir.file("parent_grid.h5")}))
       << console.out.str();
 }

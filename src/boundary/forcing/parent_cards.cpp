@@ -2,12 +2,11 @@
 
 #include <cctype>
 
-#include "boundary/setup/bnd_records.h"
+#include "run/model_run.h"
 #include "frame/card_values.h"
 #include "frame/diag.h"
 #include "frame/text.h"
 #include "grid/projection.h"
-#include "run/model_run.h"
 
 namespace xur {
 

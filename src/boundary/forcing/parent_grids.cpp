@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "boundary/setup/bnd_records.h"
+#include "run/model_run.h"
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
 #include "frame/text.h"

@@ -9,12 +9,11 @@
 
 #include "boundary/forcing/curve_readers.h"
 #include "boundary/forcing/nest_update.h"
-#include "boundary/setup/bnd_records.h"
+#include "run/model_run.h"
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/text.h"
-#include "run/model_run.h"
 
 namespace xur {
 

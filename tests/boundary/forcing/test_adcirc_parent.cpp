@@ -93,7 +93,7 @@ TEST_F(AdcircParent, LevelLinearInTimeThroughTriangleStencils) {
 }
 
 TEST_F(AdcircParent, LargeParentVelocitiesAreWarnedAndKept) {
-  child(files("case.XRCARDS") + "STARTING_DATE_TIME 2014-03-01 00:00:00\n",
+  child(files("case.XRCARDS") + "STARTING_DATE_TIME 2014-02-28 18:00:00\n",
         "WSE_BEGIN\nWSE_NEST\nWSE_END\nVEL_BEGIN\nVEL_NEST\nVEL_END\n");
   EXPECT_EQ(run->bnd.parent_sim(1).par_kind, 2);
   at(0.5f);
@@ -103,7 +103,9 @@ TEST_F(AdcircParent, LargeParentVelocitiesAreWarnedAndKept) {
   const nest_wse_vel_bnd_record& r = run->bnd.nest_wse_vel_bnd(1);
   EXPECT_NEAR(r.u_now(1), -5.2f, 1e-5);
   EXPECT_NEAR(r.v_now(1), 0.5f, 1e-5);
-  EXPECT_NEAR(r.wse_now(2), 0.125f, 1e-5);
+  // The parent started six hours before this run.
+  EXPECT_NEAR(run->bnd.parent_sim(1).time_offset, -6.0f, 1e-4);
+  EXPECT_NEAR(r.wse_now(2), 0.425f, 1e-5);
 }
 
 TEST_F(AdcircParent, WithoutStartTheRunStops) {

@@ -96,6 +96,11 @@ struct bnd_lists {
   // Lagrange weights of the forcing update's curves in time (levels and
   // flows, velocities), four each, cleared by every update.
   array1<real> bnd_wts, bnd_wts_vel;
+  // Scratch of the nested update: its time weights (3), the gap flags of a
+  // string and one echo row.
+  array1<real> nest_time_wts;
+  array1<int> nest_gaps;
+  array1<real> nest_echo_row;
   // Pairing of the older one-line tidal cards with their constituent lists.
   bool Tread = false;
   bool Tide_read = false;

@@ -7,6 +7,7 @@
 // arrays are shared storage, set once by the boundary set-up and carried
 // over as the same storage when a list grows.
 
+#include <istream>
 #include <memory>
 #include <string>
 
@@ -320,12 +321,12 @@ struct parent_sim_record {
   bool par_telescoping = false;
   proj_record par_proj;
   int par_nactive = 0;
-  int par_nbr_width = 0;       // 4 Cartesian, 6 telescoping, 3 ADCIRC
+  int par_nbr_width = 0;       // 4 Cartesian, 8 telescoping, 3 ADCIRC
   real par_origin_x = 0.0f;
   real par_origin_y = 0.0f;
   real par_grid_angle = 0.0f;  // degrees
-  attached<array2<int>> par_nbr;       // (npar, par_nbr_width)
-  attached<array2<int>> par_nbr_side;  // (npar, par_nbr_width)
+  attached<array2<int>> par_nbr;       // (par_nbr_width, npar): 8 slots telescoping, 4 Cartesian
+  attached<array2<int>> par_nbr_side;  // (par_nbr_width, npar): side code 1 to 4 of each slot
   attached<array1<int>> par_nnbr;
   int par_nelem = 0;
   attached<array2<int>> par_elem;      // (3, par_nelem)
@@ -334,6 +335,10 @@ struct parent_sim_record {
   attached<array1<real>> par_x;
   attached<array1<real>> par_y;
   attached<array1<real>> par_z;
+  // An ADCIRC parent's fort.63 and fort.64, open from the first record on
+  // and positioned after the newest record held; each parent has its own.
+  attached<std::istream> wse_stream;
+  attached<std::istream> vel_stream;
 };
 
 // The values of one PARENT sub-block of a nested boundary block.

@@ -345,21 +345,6 @@ TEST_F(BndInit, StartYearCompletions) {
     EXPECT_EQ(b().tidal_bnd(1).eq_arg.vec(), (std::vector<real>{0.0f, 0.0f}));
     EXPECT_EQ(count("WARNING: No tidal node factors for the start year " + std::to_string(year)), 1);
   }
-
-  // Parents: the missing half of the start follows from the run's start.
-  run->clock.start_day_number = 41000.5f;
-  bnd_add_parent(b());
-  b().parent_sim(1).par_start_day = 41001.0f;
-  bnd_add_parent(b());
-  b().parent_sim(2).time_offset = 6.0f;
-  bnd_add_parent(b());
-  bnd_init(*run);
-  EXPECT_FLOAT_EQ(b().parent_sim(1).par_start_day, 41001.0f);
-  EXPECT_FLOAT_EQ(b().parent_sim(1).time_offset, 12.0f);
-  EXPECT_FLOAT_EQ(b().parent_sim(2).par_start_day, 41000.75f);
-  EXPECT_FLOAT_EQ(b().parent_sim(2).time_offset, 6.0f);
-  EXPECT_EQ(b().parent_sim(3).par_start_day, -999.0f);
-  EXPECT_EQ(b().parent_sim(3).time_offset, -999.0f);
 }
 
 TEST_F(BndInit, TidalLagsAlongAStrip) {

@@ -24,7 +24,6 @@ namespace xur {
 
 namespace {
 
-
 // q: discharge per unit length, positive from -> to; dq_down and dq_up its
 // derivatives with respect to the downstream and upstream levels.
 void side_terms(model_run& run, int c, real q, real dq_down, real dq_up, int dir_from, int dir_to) {

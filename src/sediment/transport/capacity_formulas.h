@@ -21,6 +21,11 @@
 namespace xur {
 
 struct model_run;
+struct sed_conc_state;
+
+// A cell that carries nothing (dry, or too slow for WATANABE): capacity 0
+// and rsk 1 for every class.
+void no_capacity_cell(sed_conc_state& c, int i, int nsed);
 
 // Van Rijn (2007), J. Hydraulic Eng. 133(6): transport_capacity_c with the
 // orbital velocity Worb and period wper, transport_capacity_d without

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "run/model_run.h"
 #include "sediment/transport/capacity_formulas.h"
 #include "sediment/transport/sedcapac_lund.h"
 
@@ -16,6 +17,13 @@ constexpr std::array<capacity_routine, 5> capacity_table = {sedcapac_lund, sedca
                                                             sedcapac_soulsby, sedcapac_wu};
 
 }  // namespace
+
+void no_capacity_cell(sed_conc_state& c, int i, int nsed) {
+  for (int k = 1; k <= nsed; ++k) {
+    c.CtstarP(i, k) = 0.0f;
+    c.rsk(i, k) = 1.0f;
+  }
+}
 
 void sed_capacity_update(model_run& run, int formula) {
   if (formula < 1 || formula > static_cast<int>(capacity_table.size())) return;

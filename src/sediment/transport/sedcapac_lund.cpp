@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "run/model_run.h"
+#include "sediment/transport/capacity_formulas.h"
 
 namespace xur {
 
@@ -203,10 +204,7 @@ void sedcapac_lund(model_run& run) {
 
   for (int i = 1; i <= run.geometry.ncells; ++i) {
     if (f.iwet(i) == 0) {
-      for (int k = 1; k <= nsed; ++k) {
-        c.CtstarP(i, k) = 0.0f;
-        c.rsk(i, k) = 1.0f;
-      }
+      no_capacity_cell(c, i, nsed);
       continue;
     }
     const real U = f.uv(i), h = f.h(i);

@@ -28,10 +28,7 @@ void sedcapac_soulsby(model_run& run) {
 
   for (int i = 1; i <= run.geometry.ncells; ++i) {
     if (f.iwet(i) == 0) {
-      for (int k = 1; k <= s.nsed; ++k) {
-        c.CtstarP(i, k) = 0.0f;
-        c.rsk(i, k) = 1.0f;
-      }
+      no_capacity_cell(c, i, s.nsed);
       continue;
     }
     const real h = f.h(i), U = f.uv(i);

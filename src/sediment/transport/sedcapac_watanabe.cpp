@@ -32,10 +32,7 @@ void sedcapac_watanabe(model_run& run) {
   for (int i = 1; i <= run.geometry.ncells; ++i) {
     const real h = f.h(i), U = f.uv(i);
     if (static_cast<real>(f.iwet(i)) * U <= 1e-4f) {
-      for (int k = 1; k <= s.nsed; ++k) {
-        c.CtstarP(i, k) = 0.0f;
-        c.rsk(i, k) = 1.0f;
-      }
+      no_capacity_cell(c, i, s.nsed);
       continue;
     }
     real tau = taub(i);

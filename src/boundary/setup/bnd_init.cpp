@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "boundary/forcing/curve_readers.h"
 #include "boundary/forcing/parent_setup.h"
 #include "boundary/forcing/tidal_const_table.h"
 #include "boundary/setup/bnd_cellstring.h"
@@ -100,7 +101,12 @@ void complete_parent_starts(model_run& run) {
   for (int n = 1; n <= run.bnd.nparent; ++n) {
     parent_sim_record& p = run.bnd.parent_sim(n);
     const bool day_given = p.par_start_day != -999.0f, offset_given = p.time_offset != -999.0f;
-    if (day_given && !offset_given) p.time_offset = (p.par_start_day - start) * 24.0f;
+    // A day number in 32 bits resolves some 6 minutes: the offset comes from
+    // the date as given, in double.
+    if (day_given && !offset_given) {
+      p.time_offset = p.par_start_when.year != 0 ? static_cast<real>(hours_from_start(run.clock, p.par_start_when))
+                                                 : (p.par_start_day - start) * 24.0f;
+    }
     if (!day_given && offset_given) p.par_start_day = start + p.time_offset / 24.0f;
   }
 }

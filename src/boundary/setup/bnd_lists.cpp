@@ -63,6 +63,7 @@ int bnd_use_parent(bnd_lists& b, const bnd_parent_values& v, bool with_vel) {
   p.par_grid_file = v.grid_file;
   p.par_proj = v.proj;
   p.par_start_day = v.start_day;
+  p.par_start_when = v.start_when;
   p.time_offset = v.start_hours;
   p.wse_file = v.wse_file;
   p.wse_path = v.wse_path;

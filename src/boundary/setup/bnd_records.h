@@ -12,6 +12,7 @@
 #include <string>
 
 #include "frame/array.h"
+#include "frame/dates.h"
 #include "frame/real.h"
 #include "grid/projection.h"
 
@@ -303,6 +304,7 @@ struct parent_sim_record {
   int vel_nrec = 0;
   real time_scale = 0.0f;      // parent time unit to hours
   real par_start_day = -999.0f;  // day number of the parent's start; -999 not given
+  calendar_time par_start_when;  // that start as given in the PARENT block (year 0: not given)
   real time_offset = -999.0f;    // hours from this run's start; -999 not given
   array1<real> times;          // (curve_order + 1)
   array1<real> vel_times;      // (vel_curve_order + 1)
@@ -347,6 +349,7 @@ struct bnd_parent_values {
   std::string grid_file;
   proj_record proj;
   real start_day = -999.0f;    // day number, -999 not given
+  calendar_time start_when;    // the date and time behind start_day (year 0: not given)
   real start_hours = -999.0f;  // hours from this run's start, -999 not given
   std::string wse_file;
   std::string wse_path;

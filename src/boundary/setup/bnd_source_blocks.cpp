@@ -116,10 +116,12 @@ void bnd_read_parent_block(model_run& run, card_stream& cards, bnd_block& blk) {
       // start once every card has been read.
       const card_date_time t = card_datetime(d, cards);
       p.start_day = calendar_to_day(t.year, t.month, t.day, t.hour, t.minute, t.second);
+      p.start_when = calendar_time{t.year, t.month, t.day, t.hour, t.minute, t.second};
       p.start_hours = -999.0f;
     } else if (key_is(key, {"RELATIVE_START_TIME", "REFERENCE_TIME", "PARENT_STARTING_TIME"})) {
       card_scalar(d, cards, "hrs", "hrs", p.start_hours);
       p.start_day = -999.0f;
+      p.start_when = calendar_time{};
     } else if (key_is(key, {"TEMPORAL_INTERPOLATION_ORDER", "ORDER", "ORDER_INTERP"})) {
       blk.wse_order = clamped(read_int(d, cards), 1, 3);
     } else if (key_is(key, {"HORIZONTAL_PROJECTION_BEGIN", "HORIZ_PROJ_BEGIN"})) {

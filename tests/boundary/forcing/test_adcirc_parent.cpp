@@ -108,6 +108,13 @@ TEST_F(AdcircParent, LargeParentVelocitiesAreWarnedAndKept) {
   EXPECT_NEAR(r.wse_now(2), 0.425f, 1e-5);
 }
 
+// A 32-bit day number near 2014 resolves some 6 minutes: the offset of a
+// start given in the PARENT block comes from its date and time.
+TEST_F(AdcircParent, StartTenMinutesBeforeTheRunIsOffsetExactly) {
+  child(files("case.ctl") + "STARTING_DATE_TIME 2014-02-28 23:50:00\n");
+  EXPECT_NEAR(run->bnd.parent_sim(1).time_offset, -1.0f / 6.0f, 1e-6);
+}
+
 TEST_F(AdcircParent, WithoutStartTheRunStops) {
   EXPECT_THROW(child(files("case.ctl")), fatal_stop);
   EXPECT_TRUE(

@@ -60,6 +60,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using bench::null_buffer;
+using bench::parse_count;
 using bench::peak_rss_mib;
 using bench::tail;
 using bench::temp_folder;
@@ -156,12 +157,7 @@ int main(int argc, char** argv) {
     }
   }
   if (argc - arg > 1) return usage_error();
-  if (arg < argc) {
-    char* end = nullptr;
-    const long n = std::strtol(argv[arg], &end, 10);
-    if (*argv[arg] == '\0' || *end != '\0' || n < 1 || n > 1000000) return usage_error();
-    steps = static_cast<int>(n);
-  }
+  if (arg < argc && !parse_count(argv[arg], 1, 1000000, steps)) return usage_error();
 
   try {
     const temp_folder folder;

@@ -86,4 +86,13 @@ inline double peak_rss_mib() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
+// Reads a whole count of lo to hi from `text` into `value`; false otherwise.
+inline bool parse_count(const char* text, long lo, long hi, int& value) {
+  char* end = nullptr;
+  const long n = std::strtol(text, &end, 10);
+  if (*text == '\0' || *end != '\0' || n < lo || n > hi) return false;
+  value = static_cast<int>(n);
+  return true;
+}
+
 }  // namespace bench

@@ -36,6 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using bench::null_buffer;
+using bench::parse_count;
 using bench::peak_rss_mib;
 using bench::tail;
 using bench::temp_folder;
@@ -48,21 +49,13 @@ int usage_error() {
   return 2;
 }
 
-bool parse(const char* text, long lo, long hi, int& value) {
-  char* end = nullptr;
-  const long n = std::strtol(text, &end, 10);
-  if (*text == '\0' || *end != '\0' || n < lo || n > hi) return false;
-  value = static_cast<int>(n);
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   int records = 3, isolv = 0;
   if (argc > 3) return usage_error();
-  if (argc >= 2 && !parse(argv[1], 1, 100, records)) return usage_error();
-  if (argc == 3 && !parse(argv[2], 0, 2, isolv)) return usage_error();
+  if (argc >= 2 && !parse_count(argv[1], 1, 100, records)) return usage_error();
+  if (argc == 3 && !parse_count(argv[2], 0, 2, isolv)) return usage_error();
 
   try {
     const temp_folder folder;

@@ -33,13 +33,7 @@ struct captured_console {
   console_io io() { return console_io{&in, &out}; }
   std::vector<std::string> lines() const { return split_lines(out.str()); }
   // True when `expected` stands in the output as consecutive lines.
-  bool has(const std::vector<std::string>& expected) const {
-    auto all = lines();
-    for (std::size_t i = 0; i + expected.size() <= all.size(); ++i) {
-      if (std::equal(expected.begin(), expected.end(), all.begin() + static_cast<long>(i))) return true;
-    }
-    return false;
-  }
+  bool has(const std::vector<std::string>& expected) const { return has_lines(out.str(), expected); }
 };
 
 // A diagnostic state with a captured console and a fresh diagnostic file.

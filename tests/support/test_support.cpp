@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -119,6 +120,14 @@ std::vector<std::string> trimmed_lines(const std::string& text) {
 }
 
 std::vector<std::string> read_lines(const std::string& path) { return split_lines(read_file(path)); }
+
+bool has_lines(const std::string& text, const std::vector<std::string>& expected) {
+  const auto all = split_lines(text);
+  for (std::size_t i = 0; i + expected.size() <= all.size(); ++i) {
+    if (std::equal(expected.begin(), expected.end(), all.begin() + static_cast<long>(i))) return true;
+  }
+  return false;
+}
 
 bool file_exists(const std::string& path) { return fs::exists(path); }
 

@@ -47,6 +47,8 @@ std::vector<std::string> read_lines(const std::string& path);
 std::vector<std::string> split_lines(const std::string& text);
 // The lines of `text` without their trailing blanks.
 std::vector<std::string> trimmed_lines(const std::string& text);
+// True when `expected` stands in `text` as consecutive lines.
+bool has_lines(const std::string& text, const std::vector<std::string>& expected);
 bool file_exists(const std::string& path);
 
 // Independent tools; tests that need one skip when it is missing.

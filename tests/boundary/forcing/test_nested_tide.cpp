@@ -23,12 +23,14 @@
 #include "driver/flow_run_fixture.h"
 #include "run/model_run.h"
 #include "support/test_support.h"
+#include "support/tide_fit.h"
 
 using namespace xur;
 using xur::test::flow_run_fixture;
 using xur::test::read_file;
 using xur::test::run_program;
 using xur::test::run_result;
+using xur::test::fit_tide;
 
 namespace {
 
@@ -39,26 +41,6 @@ constexpr double amplitude = 0.1;
 const std::string run_cards =
     "HYDRO_TIMESTEP 120\nDURATION_RUN 96 hrs\nDURATION_RAMP 24 hrs\nADVECTION_SCHEME NONE\n"
     "BOTTOM_FRICTION_COEF_CONSTANT 0\nUSE_WALL_FRICTION_TERMS OFF\nSTARTING_DATE_TIME 2014-03-01 00:00:00\n";
-
-// Amplitude of mean + a cos wt + b sin wt fitted by least squares.
-double fitted_amplitude(const std::vector<double>& t, const std::vector<double>& eta) {
-  double m[3][4] = {};
-  for (std::size_t n = 0; n < t.size(); ++n) {
-    const double row[3] = {1.0, std::cos(omega * t[n]), std::sin(omega * t[n])};
-    for (int i = 0; i < 3; ++i) {
-      for (int j = 0; j < 3; ++j) m[i][j] += row[i] * row[j];
-      m[i][3] += row[i] * eta[n];
-    }
-  }
-  for (int i = 0; i < 3; ++i) {
-    for (int r = 0; r < 3; ++r) {
-      if (r == i) continue;
-      const double f = m[r][i] / m[i][i];
-      for (int c = 0; c < 4; ++c) m[r][c] -= f * m[i][c];
-    }
-  }
-  return std::hypot(m[1][3] / m[1][1], m[2][3] / m[2][2]);
-}
 
 struct NestedTide : flow_run_fixture {
   static constexpr const char* h5_check = R"(
@@ -136,7 +118,7 @@ else:
       eta.push_back(run->flow.p(cell) * 0.101936795);
     }
     EXPECT_NEAR(run->clock.time_dp, 96.0 * 3600.0, 1.0);
-    return fitted_amplitude(t, eta) / amplitude;
+    return fit_tide(t, eta, omega).amp / amplitude;
   }
 
   std::vector<std::string> python(const std::vector<std::string>& args) {

@@ -25,6 +25,7 @@
 #include "boundary/forcing/tdb_bnd_init.h"
 #include "support/nolu_fixture_py.h"
 #include "support/test_support.h"
+#include "support/tide_fit.h"
 #include "tdb_files.h"
 
 using namespace xur;
@@ -32,6 +33,8 @@ using xur::test::flow_run_fixture;
 using xur::test::read_file;
 using xur::test::run_program;
 using xur::test::run_result;
+using xur::test::fit_tide;
+using xur::test::tide_fit;
 
 namespace {
 
@@ -54,31 +57,7 @@ double exact_ratio(double x) {
   return std::cos(k * (length - x)) / std::cos(k * length);
 }
 
-// Mean, amplitude and phase (degrees, positive: behind the forcing) of
-// mean + a cos wt + b sin wt fitted to the samples by least squares.
-struct tide_fit {
-  double mean = 0.0, amp = 0.0, lag_deg = 0.0;
-};
-
-tide_fit fit(const std::vector<double>& t, const std::vector<double>& eta) {
-  double m[3][4] = {};
-  for (std::size_t n = 0; n < t.size(); ++n) {
-    const double row[3] = {1.0, std::cos(omega * t[n]), std::sin(omega * t[n])};
-    for (int i = 0; i < 3; ++i) {
-      for (int j = 0; j < 3; ++j) m[i][j] += row[i] * row[j];
-      m[i][3] += row[i] * eta[n];
-    }
-  }
-  for (int i = 0; i < 3; ++i) {
-    for (int r = 0; r < 3; ++r) {
-      if (r == i) continue;
-      const double f = m[r][i] / m[i][i];
-      for (int c = 0; c < 4; ++c) m[r][c] -= f * m[i][c];
-    }
-  }
-  const double a = m[1][3] / m[1][1], b = m[2][3] / m[2][2];
-  return {m[0][3] / m[0][0], std::hypot(a, b), std::atan2(b, a) * 180.0 / pi};
-}
+tide_fit fit(const std::vector<double>& t, const std::vector<double>& eta) { return fit_tide(t, eta, omega); }
 
 struct TidalChannel : flow_run_fixture {
   grid_geometry& g() { return run->geometry; }

@@ -337,11 +337,6 @@ TEST(XshoreSetupProgram, RefusedStringsStopTheProgram) {
     dir.write("case.xrcards", grid + "HYDRO_TIMESTEP 60\nDURATION_RUN 1 hrs\n" + c.string_card + "END_PARAMETERS\n");
     const run_result r = run_program({program_path(), "case.xrcards"}, dir.path());
     EXPECT_EQ(r.status, 1) << r.output;
-    bool found = false;
-    const auto out = split_lines(r.output);
-    for (std::size_t i = 0; i + c.lines.size() <= out.size() && !found; ++i) {
-      found = std::equal(c.lines.begin(), c.lines.end(), out.begin() + static_cast<long>(i));
-    }
-    EXPECT_TRUE(found) << r.output;
+    EXPECT_TRUE(has_lines(r.output, c.lines)) << r.output;
   }
 }

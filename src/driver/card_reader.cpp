@@ -11,7 +11,7 @@
 #include "boundary/setup/bnd_cards.h"
 #include "boundary/setup/bnd_init.h"
 #include "boundary/setup/bnd_lists.h"
-#include "boundary/setup/bnd_standin.h"
+#include "boundary/setup/bnd_print.h"
 #include "coupling/coupling_standin.h"
 #include "coupling/steering.h"
 #include "driver/model_main.h"

@@ -1,0 +1,38 @@
+#pragma once
+// The pieces of the boundary summary shared by its two files: the lines
+// that open every section, and the sections of the boundaries forced from
+// a parent simulation or a tidal database.
+
+#include <string>
+
+#include "boundary/setup/bnd_lists.h"
+#include "frame/diag.h"
+#include "frame/real.h"
+
+namespace xur {
+
+namespace bnd_summary {
+
+// Degrees per radian and the negated radians per degree, both rounded to
+// single precision: every printed angle is converted with these.
+constexpr real deg_per_rad = 57.2957763671875f;
+constexpr real neg_rad_per_deg = -0.01745329238474369f;
+
+// The heading, with the record's position in its own list, then the string's
+// file, its path in that file and the cell count. The tidal and harmonic
+// section has a cell count label two characters shorter.
+void common_lines(message_lines& out, const std::string& heading, int position, const std::string& bid_file,
+                  const std::string& bid_path, int ncells, bool short_count_label = false);
+// The same for a record that starts with the common string fields.
+inline void common_lines(message_lines& out, const std::string& heading, int position, const bnd_string_fields& s) {
+  common_lines(out, heading, position, s.bid_file, s.bid_path, s.ncells);
+}
+
+void nest_wse_section(message_lines& out, const bnd_lists& b, int position);
+void nest_wse_vel_section(message_lines& out, const bnd_lists& b, int position);
+void tdb_wse_section(message_lines& out, const bnd_lists& b, int position);
+void tdb_wse_vel_section(message_lines& out, const bnd_lists& b, int position);
+
+}  // namespace bnd_summary
+
+}  // namespace xur

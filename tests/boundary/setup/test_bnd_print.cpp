@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -503,8 +504,14 @@ TEST_F(BndPrintRun, EveryBoundaryTypeAsTheSetUpLeftIt) {
   const lines_t expected = golden();
   ASSERT_EQ(expected.size(), 145u);
   // The start-up's summaries hold the block whole, on the console and in
-  // the diagnostic file.
+  // the diagnostic file, after the flow's block and before the structures'.
   EXPECT_TRUE(console_has(expected)) << console.out.str();
+  const lines_t all = lines();
+  const auto at = std::find(all.begin(), all.end(), "  Boundaries");
+  ASSERT_NE(at, all.end());
+  EXPECT_GT(std::count(all.begin(), at, "Hydrodynamics"), 0);
+  ASSERT_LT(static_cast<std::size_t>(at - all.begin()) + expected.size(), all.size());
+  EXPECT_EQ(at[static_cast<std::ptrdiff_t>(expected.size())].rfind("  Structures", 0), 0u);
   EXPECT_TRUE(test::has_lines(test::read_file(run->diag.diag_file), expected));
 
   // Printed again: the console copy, then the same in the diagnostic file,

@@ -30,19 +30,28 @@ void common_lines(message_lines& out, const std::string& heading, int position, 
                 ff::I(ncells, 6));
 }
 
+bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+std::string name6(const std::string& name) { return (name + "      ").substr(0, 6); }
+
+std::string correction_line(bool on) {
+  return on ? "      WSE Forcing Correction:   ON" : "      WSE Forcing Correction:   OFF";
+}
+
 }  // namespace bnd_summary
 
 namespace {
 
+using bnd_summary::blank;
 using bnd_summary::common_lines;
+using bnd_summary::correction_line;
+using bnd_summary::name6;
 using bnd_summary::deg_per_rad;
 
 constexpr real damping_threshold = 0.000001f;
 constexpr real gradient_threshold = 0.000000001f;
 constexpr real zero_threshold = 0.0000000001f;
 constexpr real cubic_foot = 0.028316848f;  // m^3
-
-bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 // A direction of the grid's frame (degrees from its x axis) in the cards'
 // convention, wrapped once: a value two turns away stays out of range.
@@ -71,13 +80,6 @@ std::string rotated_gradients(real grid_angle, real gx, real gy) {
   if (std::fabs(ry) < zero_threshold) ry = 0.0f;
   return "      Water Level Gradients:   " + ff::X(1) + ff::E(rx, 9, 2) + ff::X(1) + ff::E(ry, 9, 2);
 }
-
-std::string correction_line(bool on) {
-  return on ? "      WSE Forcing Correction:   ON" : "      WSE Forcing Correction:   OFF";
-}
-
-// A constituent name in exactly six characters, blank padded on the right.
-std::string name6(const std::string& name) { return (name + "      ").substr(0, 6); }
 
 // Entry i of a constituent array; a record whose array is shorter than its
 // count shows the type's zero rather than reading past the array.

@@ -20,8 +20,6 @@ namespace bnd_summary {
 
 namespace {
 
-bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
-
 // A code's name, or the code itself in I4 when the table has no entry for it.
 std::string name_or_code(const std::string& name, int code) { return name.empty() ? ff::I(code, 4) : name; }
 
@@ -147,17 +145,11 @@ void constituent_table(message_lines& out, const table_kind& kind, const constit
       pmax *= deg_per_rad;
       pavg *= deg_per_rad;
     }
-    std::string name = entry(c.names, i);
-    name = (name + "      ").substr(0, 6);
-    out.push_back(ff::X(6) + ff::I(i, 2) + ff::X(2) + ff::A(name, 6) + ff::F(entry(c.speed, i) * deg_per_rad, 9, 5) +
-                  ff::X(1) + ff::F(amin, 6, 3) + ff::F(amax, 6, 3) + ff::F(aavg, 6, 3) + ff::X(1) + ff::F(pmin, 6, 1) +
-                  ff::F(pmax, 6, 1) + ff::F(pavg, 6, 1) + ff::X(1) + ff::F(entry(c.nodal_factor, i), 6, 3) + ff::X(2) +
-                  ff::F(entry(c.eq_arg, i) * deg_per_rad, 6, 2));
+    out.push_back(ff::X(6) + ff::I(i, 2) + ff::X(2) + ff::A(name6(entry(c.names, i)), 6) +
+                  ff::F(entry(c.speed, i) * deg_per_rad, 9, 5) + ff::X(1) + ff::F(amin, 6, 3) + ff::F(amax, 6, 3) +
+                  ff::F(aavg, 6, 3) + ff::X(1) + ff::F(pmin, 6, 1) + ff::F(pmax, 6, 1) + ff::F(pavg, 6, 1) + ff::X(1) +
+                  ff::F(entry(c.nodal_factor, i), 6, 3) + ff::X(2) + ff::F(entry(c.eq_arg, i) * deg_per_rad, 6, 2));
   }
-}
-
-std::string correction_line(bool on) {
-  return on ? "      WSE Forcing Correction:   ON" : "      WSE Forcing Correction:   OFF";
 }
 
 }  // namespace

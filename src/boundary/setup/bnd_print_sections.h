@@ -28,6 +28,13 @@ inline void common_lines(message_lines& out, const std::string& heading, int pos
   common_lines(out, heading, position, s.bid_file, s.bid_path, s.ncells);
 }
 
+// True when the text holds no character other than blanks.
+bool blank(const std::string& text);
+// A constituent name in exactly six characters, blank padded on the right.
+std::string name6(const std::string& name);
+// The forcing-correction line of the water-level sections.
+std::string correction_line(bool on);
+
 void nest_wse_section(message_lines& out, const bnd_lists& b, int position);
 void nest_wse_vel_section(message_lines& out, const bnd_lists& b, int position);
 void tdb_wse_section(message_lines& out, const bnd_lists& b, int position);

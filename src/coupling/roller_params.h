@@ -1,24 +1,39 @@
 #pragma once
-// Settings of the surface roller. The hydrodynamic cards set the mass-flux
-// switch; the roller's own cards come with the roller.
+// The surface roller's settings and its arrays on the wave grid.
+//
+// roller_params is set by its cards (roller_settings.h), except the
+// mass-flux switch, which the hydrodynamic cards set; in a coupled run the
+// roller's grid set-up clears that switch when the roller is off.
 
 #include "frame/array.h"
 #include "frame/real.h"
 
 namespace xur {
 
+// Transport scheme of the roller equation.
+enum roller_transport : int { roller_upwind1 = 1, roller_lax = 2, roller_upwind2 = 3 };
+
 struct roller_params {
-  bool roller_on = false;         // the surface roller model runs
-  bool roller_mass_flux = false;  // the roller adds its mass flux to the wave mass-flux velocity
-  real roller_diss_coef = 0.1f;   // roller dissipation coefficient
-  real roller_efficiency = 1.0f;  // share of the wave dissipation that passes through the roller
+  bool roller_on = false;                 // the surface roller is computed after each wave run
+  int roller_scheme = roller_upwind1;     // roller_transport
+  bool roller_mass_flux = false;          // the roller adds its mass flux to the wave mass-flux velocity
+  real roller_diss_coef = 0.1f;           // roller dissipation coefficient
+  real roller_efficiency = 1.0f;          // share of the wave dissipation that feeds the roller
+  real roller_tolerance = 0.001f;         // convergence tolerance of the roller iteration
 };
 
-// The roller solver's results on the wave grid, in coupled runs with the
-// roller on.
+// The roller's arrays on the wave grid, made once by roller_grid_spacing in
+// a coupled run. x(i), y(j) are the wave-grid points (x_wg, y_wg).
 struct roller_wave_fields {
-  array2<real> dissipation;
-  array2<real> stress_x, stress_y;
+  // Spacings, always made:
+  array1<real> roller_dxc;  // wave_ni, m: x(i+1) - x(i-1) inside, one-sided at both ends
+  array1<real> roller_dyc;  // wave_nj, m: the same along y
+  array1<real> roller_dx;   // wave_ni, m: x(i+1) - x(i), the last repeating the one before
+  array1<real> roller_dy;   // wave_nj, m: the same along y
+  // (wave_ni, wave_nj), only with the roller on:
+  array2<real> eroll_wg;               // twice the roller energy per unit area
+  array2<real> frollx_wg, frolly_wg;   // roller force over the water density, wave grid axes
+  array2<real> droll_wg;               // roller dissipation
 };
 
 }  // namespace xur

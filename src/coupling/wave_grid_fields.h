@@ -71,6 +71,12 @@ struct wave_grid_fields {
   array2<real> htot_wg;    // m, total depth depth_wg + eta_wg (1e-5 where dry)
   array2<real> u_wg, v_wg;  // m/s, current along the two axes
 
+  // Mean boundary water levels (tide_mean.h) at the flow time and at the
+  // wave time of the coming exchange, set by the steering before each
+  // flow-to-wave transfer.
+  real tide_flow_time = 0.0f;  // m
+  real tide_wave_time = 0.0f;  // m
+
   // Flow-to-wave coefficients per point: flwav_cells(0, i, j) = n, the
   // kind of match (1, 3, 4 or a polygon's size: the cells around the point;
   // 0: outside, extrapolated from a boundary-string cell; -1: outside, not

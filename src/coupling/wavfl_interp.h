@@ -1,6 +1,10 @@
 #pragma once
-// Fields of the wave grid carried onto the flow grid by the coupling's
-// interpolation coefficients, every wave cell counted as wet.
+// Fields of the wave grid carried onto the flow grid by the wave-to-flow
+// coefficients (wavfl_ij, wavfl_weights), every wave point admitted, with
+// the fill value -999.0 and extrapolation code 1: a cell that only
+// extrapolation reaches takes w times its nearest point's value. Vectors
+// keep the wave grid's axes. Used by the flow model's output writers for
+// the roller's fields.
 
 #include "frame/array.h"
 #include "frame/real.h"
@@ -9,7 +13,8 @@ namespace xur {
 
 struct model_run;
 
-// out(i), i = 1..ncells: -999.0 where no wave cell contributes.
+// out(i), i = 1..ncellsD: -999.0 where no wave point contributes (and
+// everywhere before the coefficients exist).
 void wavfl_interp_scal(model_run& run, const array2<real>& wave_field, array1<real>& out);
 void wavfl_interp_vec(model_run& run, const array2<real>& wave_x, const array2<real>& wave_y, array1<real>& out_x,
                       array1<real>& out_y);

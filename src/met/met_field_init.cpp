@@ -348,8 +348,6 @@ void met_field_init(model_run& run) {
     for (array1<real>* a : {&f.pressatm, &s.pressatm1, &s.pressatm2, &f.pressatm_gradx, &f.pressatm_grady})
       a->resize(nd, 0.0f);
   }
-  s.smooth_a.resize(g.ncells, 0.0f);
-  s.smooth_b.resize(g.ncells, 0.0f);
 
   resolve(m.wind_file, run.files.flow_path);
   require_file(d, m.wind_file, "Could not find wind/pressure file: ");

@@ -35,7 +35,6 @@ struct met_field_state {
   met_file wind_in, pres_in;
   bool records_started = false;  // the first update has set the record clock of fleet and single files
   bool coef_searched = false;    // the last set-up searched the wind grid rather than read the coefficient file
-  array1<real> smooth_a, smooth_b;  // ncellsD: the smoothing's new values before they are stored
 };
 
 }  // namespace xur

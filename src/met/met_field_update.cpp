@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "coupling/smoothing.h"
 #include "frame/dates.h"
 #include "met/met_field.h"
 #include "met/met_file_readers.h"
 #include "met/met_forcing.h"
-#include "met/smooth_flow_pair.h"
 #include "met/wind_grid_interp.h"
 #include "met/wind_laws.h"
 #include "numerics/gradient_evaluation.h"

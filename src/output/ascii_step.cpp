@@ -178,11 +178,11 @@ void wave_group(ascii_out& o) {
   }
   const roller_wave_fields& r = run.roller_fields;
   if (s.roller_stress_output) {
-    wavfl_interp_vec(run, r.stress_x, r.stress_y, o.wx, o.wy);
+    wavfl_interp_vec(run, r.frollx_wg, r.frolly_wg, o.wx, o.wy);
     o.vector("Roller_Stress", "rolstress", o.wx, o.wy);
   }
   if (s.roller_dissipation_output) {
-    wavfl_interp_scal(run, r.dissipation, o.ws);
+    wavfl_interp_scal(run, r.droll_wg, o.ws);
     o.scalar("Roller_Dissipation", "roldiss", o.ws);
   }
 }

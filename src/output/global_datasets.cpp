@@ -231,11 +231,11 @@ void wave_group(dataset_out& o) {
   }
   const roller_wave_fields& r = run.roller_fields;
   if (s.roller_stress_output) {
-    wavfl_interp_vec(run, r.stress_x, r.stress_y, o.wx, o.wy);
+    wavfl_interp_vec(run, r.frollx_wg, r.frolly_wg, o.wx, o.wy);
     o.vector("Roller_Stress", o.wx, o.wy, "m/s", wet);
   }
   if (s.roller_dissipation_output) {
-    wavfl_interp_scal(run, r.dissipation, o.ws);
+    wavfl_interp_scal(run, r.droll_wg, o.ws);
     o.scalar("Roller_Dissipation", o.ws, "", wet);
   }
 }

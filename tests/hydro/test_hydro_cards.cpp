@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "coupling/coupling_standin.h"
+#include "coupling/roller_settings.h"
 #include "driver/card_reader.h"
 #include "driver/flow_run_fixture.h"
 #include "frame/card_values.h"

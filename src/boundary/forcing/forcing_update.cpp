@@ -13,9 +13,9 @@
 
 #include "boundary/forcing/bnd_forcing.h"
 #include "boundary/forcing/nest_update.h"
-#include "frame/dates.h"
 #include "numerics/lagrange_interpolation.h"
 #include "numerics/series.h"
+#include "numerics/tidal_levels.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -43,12 +43,7 @@ bool made(const R& r) {
 
 }  // namespace
 
-double tidal_start_hours(const run_clock& c) {
-  if (c.start_year == 0) return 0.0;
-  const int day = days_since_1899(c.start_year, c.start_month, c.start_day);
-  const int jan1 = days_since_1899(c.start_year, 1, 1);
-  return 24.0 * static_cast<double>(day - jan1) + c.start_hour + c.start_minute / 60.0 + c.start_second / 3600.0;
-}
+double tidal_start_hours(const run_clock& c) { return tidal_origin_hours(c); }
 
 void bnd_update(model_run& run) {
   bnd_lists& b = run.bnd;
@@ -77,16 +72,7 @@ void bnd_update(model_run& run) {
     tidal_bnd_record& tb = b.tidal_bnd(n);
     if (!made(tb)) continue;
     for (int j = 1; j <= tb.ncells; ++j) {
-      real s = tb.wse_offset;
-      for (int k = 1; k <= tb.ncons; ++k) {
-        if (tb.nodal_on) {
-          s += tb.nodal_factor(k) * tb.amp(k) *
-               std::cos(tb.speed(k) * (t + t0) + tb.eq_arg(k) - tb.phase(k) + tb.phase_lag(j, k));
-        } else {
-          s += tb.amp(k) * std::cos(tb.speed(k) * t - tb.phase(k) + tb.phase_lag(j, k));
-        }
-      }
-      tb.wse_now(j) = (1.0f - r) * tb.wse_start(j) + r * (s + tb.wse_slope(j));
+      tb.wse_now(j) = (1.0f - r) * tb.wse_start(j) + r * tidal_cell_level(tb, j, t, t0);
     }
   }
 
@@ -157,12 +143,7 @@ void bnd_update(model_run& run) {
     tdb_wse_bnd_record& tb = b.tdb_wse_bnd(n);
     if (!made(tb)) continue;
     for (int j = 1; j <= tb.ncells; ++j) {
-      real s = tb.wse_offset;
-      for (int k = 1; k <= tb.ncons; ++k) {
-        const real a = (*tb.speed)(k) * (t + t0) + (*tb.eq_arg)(k);
-        s += (*tb.nodal_factor)(k) * (*tb.amp)(j, k) * std::cos(a - (*tb.phase)(j, k));
-      }
-      tb.wse_now(j) = (1.0f - r) * tb.wse_start(j) + r * s;
+      tb.wse_now(j) = (1.0f - r) * tb.wse_start(j) + r * tdb_cell_level(tb, j, t, t0);
     }
   }
 
@@ -170,15 +151,14 @@ void bnd_update(model_run& run) {
     tdb_wse_vel_bnd_record& tb = b.tdb_wse_vel_bnd(n);
     if (!made(tb)) continue;
     for (int j = 1; j <= tb.ncells; ++j) {
-      real s = tb.wse_offset, uu = 0.0f, vv = 0.0f;
+      real uu = 0.0f, vv = 0.0f;
       for (int k = 1; k <= tb.ncons; ++k) {
         const real a = (*tb.speed)(k) * (t + t0) + (*tb.eq_arg)(k);
         const real f = (*tb.nodal_factor)(k);
-        s += f * (*tb.amp)(j, k) * std::cos(a - (*tb.phase)(j, k));
         uu += f * (*tb.u_amp)(j, k) * std::cos(a - (*tb.u_phase)(j, k));
         vv += f * (*tb.v_amp)(j, k) * std::cos(a - (*tb.v_phase)(j, k));
       }
-      tb.wse_now(j) = s;
+      tb.wse_now(j) = tdb_cell_level(tb, j, t, t0);
       tb.u_now(j) = uu;
       tb.v_now(j) = vv;
     }

@@ -238,6 +238,7 @@ void sed_step(model_run& run) {
   sed_params& s = run.sediment.settings;
   const grid_geometry& g = run.geometry;
   prepare_work(run);
+  if (s.global_sediment_budget) sed_balance_start(run);
 
   // A. Preparation.
   if (run.control.run_mode == 5) constant_waves_update(run);
@@ -270,7 +271,13 @@ void sed_step(model_run& run) {
     s.errpbk = 0.0f;
     run.sediment.conc.concres.fill(0.0f);
     for (int k = 1; k <= s.nsed; ++k) solve_class(run, fn, corr, k);
-    if (s.slope_diffusion_on) sed_face_coef(run);
+    if (s.slope_diffusion_on) {
+      sed_face_coef(run);
+    } else if (s.wave_induced_sed_trans) {
+      // Without the slope term nothing else renews Sb: the wave-induced
+      // term of the last iteration must not pile up.
+      run.sediment.conc.Sb.fill(0.0f);
+    }
     if (s.wave_induced_sed_trans) sed_wave_induced(run);
     if (s.single_size) {
       sed_bedchange_class(run);

@@ -180,13 +180,8 @@ void bed_and_depth(model_run& run) {
     }
     return;
   }
-  for (int i = 1; i <= g.ncells; ++i) {
-    if (f.iwet(i) == 1 && std::fabs(b.dzb(i)) > 0.5f * f.h(i)) {
-      diag_warning(run.diag, "Large bed change");
-      sed_debug_dump(run, i, 1);
-    }
-    g.zb(i) = b.zb1(i) + b.dzb(i);
-  }
+  sed_large_bed_changes(run);
+  for (int i = 1; i <= g.ncells; ++i) g.zb(i) = b.zb1(i) + b.dzb(i);
   if (s.use_avalanching) avalanche(run);
   sed_bed_from_sum(run);
   gradient_limited(run, run.gradients.grad_op_all, 0, g.zb, g.zbx, g.zby);

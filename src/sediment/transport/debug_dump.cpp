@@ -3,6 +3,7 @@
 // labelled list-directed line each, on the console and then in the
 // diagnostic file.
 
+#include <cmath>
 #include <string>
 
 #include "frame/diag.h"
@@ -55,6 +56,17 @@ void sed_debug_dump(model_run& run, int i, int ks) {
     }
   }
   diag_write_block(run.diag, lines);
+}
+
+void sed_large_bed_changes(model_run& run) {
+  const flow_state& f = run.flow;
+  const array1<real>& dzb = run.sediment.bed.dzb;
+  for (int i = 1; i <= run.geometry.ncells; ++i) {
+    if (f.iwet(i) == 1 && std::fabs(dzb(i)) > 0.5f * f.h(i)) {
+      diag_warning(run.diag, "Large bed change");
+      sed_debug_dump(run, i, 1);
+    }
+  }
 }
 
 }  // namespace xur

@@ -27,6 +27,9 @@ void sed_mass_balance(model_run& run);
 // Sediment, flow and wave values of one cell and class, to the console and
 // the diagnostic file.
 void sed_debug_dump(model_run& run, int cell, int k);
+// "Large bed change" and the dump of class 1 for every wet cell whose bed
+// change exceeds half its depth, in cell order.
+void sed_large_bed_changes(model_run& run);
 // Inflow condition and flux records into the ghost cells; the boundary
 // cells' bed into their ghost cells after the step.
 void sed_inflow_bnd(model_run& run);

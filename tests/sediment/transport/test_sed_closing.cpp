@@ -335,4 +335,34 @@ TEST_F(SedClosing, DebugDumpBlock) {
   }
 }
 
+// Only a wet cell whose bed change exceeds half its depth is dumped, with
+// the warning before its block, in cell order.
+TEST_F(SedClosing, LargeBedChangeWarnsAndDumps) {
+  make(2);
+  run->control.run_mode = 2;
+  const real h[4] = {1.0f, 1.0f, 1.0f, 2.0f}, dzb[4] = {0.6f, 0.5f, 5.0f, -1.2f};
+  const int wet[4] = {1, 1, 0, 1};
+  for (int i = 1; i <= 4; ++i) {
+    f.h(i) = h[i - 1];
+    b.dzb(i) = dzb[i - 1];
+    f.iwet(i) = wet[i - 1];
+  }
+  sed_large_bed_changes(*run);
+  for (const std::vector<std::string>& out : {lines(), xur::test::as_written(file())}) {
+    std::vector<std::string> ids;
+    std::size_t first = out.size();
+    for (std::size_t k = 0; k < out.size(); ++k) {
+      if (out[k] == "WARNING: Large bed change" && first == out.size()) first = k;
+      if (out[k].rfind(" id=", 0) == 0) ids.push_back(tokens(out[k])[1]);
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"1", "4"}));
+    ASSERT_LT(first + 21, out.size());
+    // The warning, its closing empty line, then the block's own empty line.
+    EXPECT_EQ(out[first + 1], "");
+    EXPECT_EQ(out[first + 2], "");
+    EXPECT_EQ(tokens(out[first + 3])[0], "id=");
+    EXPECT_EQ(std::count(out.begin(), out.end(), std::string("WARNING: Large bed change")), 2);
+  }
+}
+
 }  // namespace

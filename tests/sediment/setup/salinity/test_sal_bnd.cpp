@@ -256,4 +256,34 @@ TEST_F(SalBnd, InflowIsAnOffsetFromTheStartSalinity) {
             << "), largest departure " << worst << " ppt\n";
 }
 
+// A run continued from a hot start takes the hot start's salinity of each
+// boundary cell as its start salinity, not the initial condition's.
+TEST_F(SalBnd, HotStartGivesTheStartSalinity) {
+  auto write_bid = [&] {
+    xur::test::write_strings(dir.file("bid.h5"), {{"West", {1, 13, 25}, {0.0f, 0.05f, 100.0f}, {0, 2, 2}},
+                                                  {"East", {12, 24, 36}, {0.0f, 100.0f}, {0, 0}}});
+  };
+  const std::string common = "CALC_SALINITY ON\nSALINITY_IC_CONSTANT 30\n" + flux_block("West") +
+                             "BOUNDARY_BEGIN\nCELLSTRING bid.h5 Strings/East\nWSE_BEGIN\nWSE_CONSTANT 0.0\nWSE_END\n"
+                             "BOUNDARY_END\n";
+  write_bid();
+  cards(channel, "HYDRO_TIMESTEP 10\nDURATION_RUN 0.5\nHOT_START_TIME 0.5\nHOT_START_OUTPUT_FILE hs.h5\n" + common +
+                     "END_PARAMETERS\n");
+  run->start_level.level = [](double, double, double) { return 0.0; };
+  flow_main(*run);
+  std::vector<real> west;
+  for (const int c : settings().sal_bnd_table(1).bcells) west.push_back(sal().sal(c));
+  ASSERT_GT(west[1], 30.5f);
+
+  SetUp();
+  write_bid();
+  start(channel, "INITIAL_CONDITION_FILE hs.h5\nDURATION_RUN 1\n" + common);
+  const sal_bnd_record& r = settings().sal_bnd_table(1);
+  ASSERT_EQ(r.sal_start.size(), 3);
+  for (int j = 1; j <= 3; ++j) {
+    EXPECT_NEAR(r.sal_start(j), west[static_cast<std::size_t>(j - 1)], 1e-5) << "cell " << j;
+    EXPECT_EQ(r.sal_start(j), sal().sal(r.bcells(j)));
+  }
+}
+
 }  // namespace

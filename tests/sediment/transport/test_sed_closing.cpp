@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -363,6 +364,59 @@ TEST_F(SedClosing, LargeBedChangeWarnsAndDumps) {
     EXPECT_EQ(tokens(out[first + 3])[0], "id=");
     EXPECT_EQ(std::count(out.begin(), out.end(), std::string("WARNING: Large bed change")), 2);
   }
+}
+
+// The budget on four cells of 100 m^2 (dt 10 s, quartz at porosity 0.4):
+// nothing moving reports zeros; 2 m^3 eroded from cell 2 while 2 m^3 leave
+// through the west face of cell 1 (0.5 m/s out, 2 m deep, 10 m wide, 10 s:
+// 100 m^3 of water at 53 kg/m^3) balances, and a dry cell's load is not in
+// the water.
+TEST_F(SedClosing, MassBalanceBlock) {
+  make(2);
+  s.sediment_density = 2650.0f;
+  s.one_minus_porosity = 0.6f;
+  run->clock.dt = 10.0f;
+  run->clock.time_order = 1;
+  f.iwet1 = f.iwet;
+  f.h1 = array1<real>(g.ncellsD, 2.0f);
+  f.h.fill(2.0f);
+  c.btk = c.btk1 = array2<real>(g.ncellsD, 1, 1.0f);
+  b.zb0 = b.zb1 = g.zb;
+  sed_balance_start(*run);
+  sed_mass_balance(*run);
+  EXPECT_TRUE(console_has({" Sediment Balance Volumes, cu m",
+                           "              Storage, Net Efflux, Erosion, Deposition, Balance",
+                           " Current     0.000E+00  0.000E+00  0.000E+00  0.000E+00  0.000E+00",
+                           " Cumulative  0.000E+00  0.000E+00  0.000E+00  0.000E+00  0.000E+00",
+                           " Current Sediment Percent Mass Error:   0.000E+00",
+                           " Cumulative Sediment Percent Mass Error:   0.000E+00"}));
+
+  console.out.str("");
+  const int west = face(1, -1, 0), ghost = g.cell2cell(west, 1);
+  bnd_string_record str;
+  str.ncells = 1;
+  str.cells = array1<int>(1, 1);
+  str.faces = array1<int>(1, west);
+  run->bnd.bnd_string = array1<bnd_string_record>(1, str);
+  run->bnd.nbndstr = 1;
+  f.u(1) = -0.5f;
+  c.Ctk(ghost, 1) = 53.0f;
+  g.zb(2) = b.zb1(2) - static_cast<real>(2.0 / 60.0);
+  f.iwet(3) = 0;
+  c.Ctk(3, 1) = c.Ctk1(3, 1) = 100.0f;
+  sed_mass_balance(*run);
+  const std::vector<std::string> out = lines();
+  ASSERT_EQ(out.size(), 6u);
+  EXPECT_EQ(out[2].substr(0, 44), " Current     0.000E+00  2.000E+00 -2.000E+00");
+  EXPECT_EQ(out[3].substr(0, 44), " Cumulative  0.000E+00  2.000E+00 -2.000E+00");
+  std::istringstream now(out[2].substr(11)), pct(out[4].substr(38));
+  double v[5], e = 0.0;
+  for (double& x : v) now >> x;
+  pct >> e;
+  EXPECT_LT(std::fabs(v[4]), 5e-5);  // the float bed at 2 m: 2.4e-7 m over 60 m^2 of solid
+  EXPECT_LT(std::fabs(e), 2e-3);
+  sed_mass_balance(*run);
+  EXPECT_NEAR(s.sed_efflux_cum, 4.0, 1e-5);  // kept between calls
 }
 
 }  // namespace

@@ -3,17 +3,28 @@
 // values in time, and the masking of the assembled salinity equation at
 // dry cells and open boundaries.
 
+#include <string>
+
+#include "frame/array.h"
+
 namespace xur {
 
 struct model_run;
 
 // Rebuilds the salinity boundary table with one record per boundary string,
-// in boundary-type order: the string's cells and outward faces, and the
-// series "Sal_Times" (h) and "Salinity" (ppt) of its identification group.
+// in boundary-type order (flux, tidal, wse, ...; list order within a type).
+// Stops when a string's group cannot be read or holds no valid series.
 void sal_bnd_init(model_run& run);
 
-// Every record with a series takes its value at the current model time
-// (linear in time, extrapolated before the first point).
+// Fills record counter + 1 (and counts it) from the group `path` of the
+// identification file `file`: the series "Sal_Times" (h, strictly
+// increasing) and "Salinity" (ppt, as many values), and the string's cells
+// with their outward faces. Only sal_bnd_init calls it.
+void sal_bnd_read_body(model_run& run, const std::string& file, const std::string& path, int ncells,
+                       const array1<int>& cells, const array1<int>& faces, int& counter);
+
+// Every record with a series takes its value at the current model time:
+// linear in time, extrapolated before the first point, held after the last.
 void sal_bnd_update(model_run& run);
 
 // After the salinity equation is assembled: wet cells lose their coupling

@@ -277,7 +277,9 @@ void inputs_and_limits(model_run& run) {
   }
   s.sediment_max_iterations = std::max(s.sediment_max_iterations, 5);
   s.max_iterations_copy = s.sediment_max_iterations;
-  s.sed_balance_sum = 0.0f;
+  s.sed_efflux_cum = 0.0f;
+  s.sed_susp_start = 0.0f;
+  s.sed_susp_start_taken = false;
 
   if (run.control.run_mode < 3) s.wave_induced_sed_trans = false;
   if (s.wave_induced_sed_trans) {

@@ -226,7 +226,13 @@ struct sed_params {
 
   // Balance and wave-induced transport.
   bool global_sediment_budget = false;      // GLOBAL_SEDIMENT_BUDGET
-  real sed_balance_sum = 0.0f;              // work value of the balance
+  // The balance's state between steps: the sediment carried out through
+  // the boundaries since the start (m^3, 0 at initialisation) and the
+  // volume in suspension when the run began (m^3), taken before the first
+  // sediment step so that an initial or hot-start load is not an error.
+  real sed_efflux_cum = 0.0f;
+  real sed_susp_start = 0.0f;
+  bool sed_susp_start_taken = false;
   bool wave_induced_sed_trans = false;      // WAVE_INDUCED_SED_TRANS
   real onshore_sed_trans_scale_factor = 1.0f;    // ONSHORE_SED_TRANS_SCALE_FACTOR
   real offshore_sed_trans_scale_factor = 1.0f;   // OFFSHORE_SED_TRANS_SCALE_FACTOR

@@ -53,12 +53,12 @@ struct sed_bed_state {
 // Concentrations, capacities, transport and adaptation per cell and class.
 struct sed_conc_state {
   array2<real> Ctk, Ctk1, Ctk2;   // kg/m^3, total-load concentration and its previous levels (Ctk2: three-level scheme)
-  array1<real> Ct;                // kg/m^3, total concentration over the classes
+  array1<real> Ct;                // kg/m^3, total concentration over the classes (class totals)
   array2<real> Ctkstar;           // kg/m^3, equilibrium (capacity) concentration
   array2<real> CtstarP;           // kg/m^3, capacity that the transport formula gives
   array1<real> Ctstar;            // kg/m^3, total capacity
   array2<real> rsk;               // suspended fraction of the load, qs / (qb + qs)
-  array1<real> fsusp;             // suspended fraction of the total concentration
+  array1<real> fsusp;             // rsusp: suspended fraction of the total concentration (class totals)
   array2<real> crefk;             // reference (near-bed) concentration
   array2<real> epsk;              // m^2/s, sediment mixing coefficient
   array2<real> dCtkx, dCtky;      // kg/m^4, gradient of Ctk
@@ -69,8 +69,8 @@ struct sed_conc_state {
   array1<real> vLbed, vLsus;      // m, bed- and suspended-load adaptation lengths (total methods 5, 6)
   array1<real> vLtot;             // m, total-load adaptation length (total methods 3, 5, 6)
   array1<real> ws_cell;           // m/s, work: each cell's fall velocity in the adaptation step
-  array2<real> Sb;                // sediment term of the transport equation
-  array2<real> slopek;            // bed-slope transport coefficient
+  array2<real> Sb;                // kg/m^2/s, sediment term of the bed change (bed-slope and wave-induced)
+  array2<real> slopek;            // Dbk: bed-slope diffusion coefficient
   array2<real> adk;               // (ncells, K), work of the advection-diffusion model (that model only)
   array2<real> varsigma;          // hiding and exposure coefficient; 1 where no hiding formula writes it
   array2<real> Qws, QwsP;         // kg/m/s, wave-induced transport and its formula value (WAVE_INDUCED_SED_TRANS)

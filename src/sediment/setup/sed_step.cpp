@@ -180,13 +180,8 @@ void bed_and_depth(model_run& run) {
     }
     return;
   }
-  for (int i = 1; i <= g.ncells; ++i) {
-    if (f.iwet(i) == 1 && std::fabs(b.dzb(i)) > 0.5f * f.h(i)) {
-      diag_warning(run.diag, "Large bed change");
-      sed_debug_dump(run, i, 1);
-    }
-    g.zb(i) = b.zb1(i) + b.dzb(i);
-  }
+  sed_large_bed_changes(run);
+  for (int i = 1; i <= g.ncells; ++i) g.zb(i) = b.zb1(i) + b.dzb(i);
   if (s.use_avalanching) avalanche(run);
   sed_bed_from_sum(run);
   gradient_limited(run, run.gradients.grad_op_all, 0, g.zb, g.zbx, g.zby);
@@ -238,6 +233,7 @@ void sed_step(model_run& run) {
   sed_params& s = run.sediment.settings;
   const grid_geometry& g = run.geometry;
   prepare_work(run);
+  if (s.global_sediment_budget) sed_balance_start(run);
 
   // A. Preparation.
   if (run.control.run_mode == 5) constant_waves_update(run);
@@ -270,7 +266,13 @@ void sed_step(model_run& run) {
     s.errpbk = 0.0f;
     run.sediment.conc.concres.fill(0.0f);
     for (int k = 1; k <= s.nsed; ++k) solve_class(run, fn, corr, k);
-    if (s.slope_diffusion_on) sed_face_coef(run);
+    if (s.slope_diffusion_on) {
+      sed_face_coef(run);
+    } else if (s.wave_induced_sed_trans) {
+      // Without the slope term nothing else renews Sb: the wave-induced
+      // term of the last iteration must not pile up.
+      run.sediment.conc.Sb.fill(0.0f);
+    }
     if (s.wave_induced_sed_trans) sed_wave_induced(run);
     if (s.single_size) {
       sed_bedchange_class(run);

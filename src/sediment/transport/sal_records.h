@@ -25,7 +25,7 @@ struct sal_bnd_record {
   array1<int> bcells;   // their cell numbers, in boundary order
   array1<int> bfaces;   // per cell, the local number of its outward face
   int ntimes = 0;       // points of the series; 0: no series, sal_value keeps its value
-  int itime = 1;        // series interval last used
+  int itime = 1;        // series interval last used; never decreases
   real sal_value = 0.0f;  // ppt, boundary salinity now (salbnd): an offset from sal_start
   array1<real> times;   // h, series times
   array1<real> values;  // ppt, series values
@@ -56,7 +56,7 @@ struct sal_state {
   array1<real> sal1;         // ppt, at the previous time level
   array1<real> sal2;         // ppt, two levels back; made only when the run starts three-level
   array1<real> dsalx, dsaly;  // ppt/m, gradient of sal for the higher-order corrections
-  array1<real> sal_src;      // explicit source of the salinity equation, rebuilt every step
+  array1<real> sal_src;      // sal_su: base explicit source of the salinity equation, rebuilt every step
   array1<real> sal_res;      // normalised residual of the last salinity solve per cell
   // The scatter initial condition: per point x, y (grid frame), salinity
   // and the number of the cell that holds it.

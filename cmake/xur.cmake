@@ -10,6 +10,12 @@
 #   programs are compiled with -Og (XUR_TEST_OPTIMISATION) outside Debug
 #   builds: they build markedly faster and stay debuggable, while the
 #   libraries they test keep the project's optimisation.
+#   A test program's files are compiled together, six to a unit: GoogleTest
+#   and the project's headers are then parsed once per unit instead of once
+#   per file, which took the tests' compile time to about a third. So a file's
+#   own helpers must not clash with another file's of the same folder: put
+#   shared helpers in a header (tests/support or the folder's fixture), and
+#   give file-local ones distinct names.
 
 set(XUR_WARNINGS -Wall -Wextra)
 set(XUR_TEST_OPTIMISATION $<$<AND:$<CXX_COMPILER_ID:GNU,Clang>,$<NOT:$<CONFIG:Debug>>>:-Og>)
@@ -36,6 +42,7 @@ function(xur_tests name)
     return()
   endif()
   add_executable(test_${name} ${srcs})
+  set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
   target_compile_options(test_${name} PRIVATE ${XUR_WARNINGS} ${XUR_TEST_OPTIMISATION})
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} xur_testsupport GTest::gtest GTest::gtest_main Threads::Threads)

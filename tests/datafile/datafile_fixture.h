@@ -93,4 +93,9 @@ class DatafileTest : public ::testing::Test {
 #define XUR_NEED_H5PY() \
   if (!::xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed"
 
+// A model text field: the text blank-padded to `width` characters.
+inline std::string padded(const std::string& text, std::size_t width = 40) {
+  return text + std::string(width > text.size() ? width - text.size() : 0, ' ');
+}
+
 }  // namespace xur::test

@@ -17,10 +17,6 @@ namespace {
 
 static_assert(std::is_same_v<nl_real, xur::real>, "the models' reals are the project's real");
 
-// A model text field: the text blank-padded to `width` characters.
-std::string padded(const std::string& text, std::size_t width = 40) {
-  return text + std::string(width > text.size() ? width - text.size() : 0, ' ');
-}
 
 class ModelSide : public DatafileTest {
  protected:

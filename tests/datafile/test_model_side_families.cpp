@@ -13,10 +13,6 @@
 namespace xur::test {
 namespace {
 
-std::string padded(const std::string& text, std::size_t width = 40) {
-  return text + std::string(width > text.size() ? width - text.size() : 0, ' ');
-}
-
 // Model fields of `width` characters, blank-padded, one after the other.
 std::vector<char> fields(const std::vector<std::string>& texts, std::size_t width) {
   std::string all;

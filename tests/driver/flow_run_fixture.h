@@ -34,4 +34,8 @@ struct flow_run_fixture : ::testing::Test, captured_run {
   }
 };
 
+// The grid of examples/closed_basin: a sloping basin with an island.
+inline const std::vector<std::string> closed_basin_grid = {"ni=100", "nj=10", "dx=100", "dy=100",
+                                                          "depth=plane:8,0.0004,0", "land=48:52,4:7"};
+
 }  // namespace xur::test

@@ -17,12 +17,10 @@
 #include "run/model_run.h"
 
 using namespace xur;
+using xur::test::closed_basin_grid;
 using xur::test::h5_check;
 
 namespace {
-
-const std::vector<std::string> basin = {"ni=100", "nj=10", "dx=100", "dy=100", "depth=plane:8,0.0004,0",
-                                        "land=48:52,4:7"};
 
 struct GlobalOutput : xur::test::flow_run_fixture {
   // A run of project "bay" in the scratch folder.
@@ -70,7 +68,7 @@ def dataset(g, units, kind):
 
 TEST_F(GlobalOutput, ClosedBasinLeavesLevelAndVelocityFiles) {
   if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
-  bay(basin, bay_cards);
+  bay(closed_basin_grid, bay_cards);
   flow_main(*run);
   const std::string grid = dir.file("bay_grid.h5");
   EXPECT_EQ(h5_check(dir, dir.file("bay_wse.h5"), bay_checks(grid, 5) + R"(
@@ -110,7 +108,7 @@ check(int(np.asarray(f['Simulation/Current_Velocity'].attrs['LocalCoords']).rave
                            "  Current Velocity File:        bay_vel.h5"}));
 
   // Continued from the hot start at 1 h: the datasets go on, 1 h once.
-  bay(basin, "XUR_VERSION 3.8\nSTARTING_DATE_TIME 2014-05-06 00:00:00\nHYDRO_TIMESTEP 30\nDURATION_RUN 2\n"
+  bay(closed_basin_grid, "XUR_VERSION 3.8\nSTARTING_DATE_TIME 2014-05-06 00:00:00\nHYDRO_TIMESTEP 30\nDURATION_RUN 2\n"
              "TIME_LIST_1 1 0 2 0.25\nWSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\n"
              "INITIAL_CONDITION_FILE Hot_Start.h5\n");
   flow_main(*run);
@@ -124,7 +122,7 @@ dataset(f['Simulation/Current_Velocity'], 'm/s', 'vector')
   EXPECT_EQ(banners(), 4);
 
   // A cold start removes the old files: the datasets begin again at 0.
-  bay(basin, bay_cards);
+  bay(closed_basin_grid, bay_cards);
   flow_main(*run);
   EXPECT_EQ(h5_check(dir, dir.file("bay_wse.h5"), bay_checks(grid, 5) + R"(
 dataset(f['Simulation/Water_Elevation'], 'm', 'scalar')

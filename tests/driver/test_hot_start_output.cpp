@@ -19,12 +19,10 @@
 
 using namespace xur;
 using xur::test::flow_run_fixture;
+using xur::test::closed_basin_grid;
 using xur::test::h5_check;
 
 namespace {
-
-const std::vector<std::string> basin = {"ni=100", "nj=10", "dx=100", "dy=100", "depth=plane:8,0.0004,0",
-                                        "land=48:52,4:7"};
 
 struct HotStartWrites : flow_run_fixture {
   struct write_at {
@@ -39,7 +37,7 @@ struct HotStartWrites : flow_run_fixture {
     SetUp();
     run->start_level.level = std::move(level);
     writes.clear();
-    cards(basin, text + "WATER_BALANCE ON\nEND_PARAMETERS\n");
+    cards(closed_basin_grid, text + "WATER_BALANCE ON\nEND_PARAMETERS\n");
     run->hotstart.write_hook = [this](const std::string& name) {
       if (name == "Water_Pressure") writes.push_back({run->clock.ntime, run->clock.time_dp});
     };
@@ -145,7 +143,7 @@ TEST_F(HotStartWrites, ARecurringIntervalReplacesTheFileEachTime) {
 // the next run takes the unfinished temporary file over.
 TEST_F(HotStartWrites, AStoppedWriteLeavesThePreviousFile) {
   SetUp();
-  cards(basin, "HYDRO_TIMESTEP 900\nDURATION_RUN 24\nHOT_START_INTERVAL 6\nEND_PARAMETERS\n");
+  cards(closed_basin_grid, "HYDRO_TIMESTEP 900\nDURATION_RUN 24\nHOT_START_INTERVAL 6\nEND_PARAMETERS\n");
   run->hotstart.write_hook = [this](const std::string& name) {
     if (name == "Water_Elevation" && run->clock.time_hours > 11.0f) throw fatal_stop();
   };

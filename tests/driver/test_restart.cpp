@@ -22,13 +22,12 @@
 
 using namespace xur;
 using xur::test::flow_run_fixture;
+using xur::test::closed_basin_grid;
 using xur::test::h5_check;
 
 namespace {
 
-// examples/closed_basin: its grid and cards, on the two-level scheme.
-const std::vector<std::string> basin = {"ni=100", "nj=10", "dx=100", "dy=100", "depth=plane:8,0.0004,0",
-                                        "land=48:52,4:7"};
+// examples/closed_basin: its cards, on the two-level scheme.
 const std::string basin_cards = "HYDRO_TIMESTEP 30 sec\nTEMPORAL_SCHEME TWO-LEVEL\nWATER_BALANCE ON\n";
 
 // Grid-file cell k (1..1000, along x first) has its centre at
@@ -44,7 +43,7 @@ with nolu_file(sys.argv[1]) as f:
 struct Restart : flow_run_fixture {
   void basin_run(const std::string& text) {
     SetUp();
-    cards(basin, basin_cards + text + "END_PARAMETERS\n");
+    cards(closed_basin_grid, basin_cards + text + "END_PARAMETERS\n");
     flow_main(*run);
   }
 };

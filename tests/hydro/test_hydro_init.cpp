@@ -21,6 +21,7 @@
 using namespace xur;
 using xur::test::as_written;
 using xur::test::flow_run_fixture;
+using xur::test::has_line;
 
 namespace {
 
@@ -48,10 +49,6 @@ void expect_in_order(const std::vector<std::string>& lines, const std::vector<st
     ASSERT_GE(found, 0) << "missing or out of order: \"" << line << "\"";
     at = found + 1;
   }
-}
-
-bool has_line(const std::vector<std::string>& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 bool has_prefix(const std::vector<std::string>& lines, const std::string& prefix) {

@@ -17,14 +17,11 @@
 using namespace xur;
 using xur::test::as_written;
 using xur::test::flow_run_fixture;
+using xur::test::has_line;
 
 namespace {
 
 struct StartState : flow_run_fixture {};
-
-bool has_line(const std::vector<std::string>& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
 
 // The bundled example's basin: 10 x 5 cells of 20 m on a gently sloping
 // bed, no boundary.

@@ -22,20 +22,20 @@ using namespace xur;
 
 namespace {
 
-constexpr real untouched = -5.0f;
+constexpr real unread = -5.0f;
 
 struct HotstartReader : ::testing::Test, test::captured_run {
   HotstartReader() : captured_run("hsreader") {}
   void SetUp() override { fresh(); }
-  // A fresh run on the hand grid with every flow field at `untouched`.
+  // A fresh run on the hand grid with every flow field at `unread`.
   void fresh() {
     restart();
     test::fill_hand_grid(run->grid, run->geometry);
     const int n = run->geometry.ncellsD;
     flow_state& f = run->flow;
-    f.p = f.eta = f.u = f.v = f.h = f.uv = array1<real>(n, untouched);
+    f.p = f.eta = f.u = f.v = f.h = f.uv = array1<real>(n, unread);
     f.iwet = array1<int>(n, 7);
-    f.flux = array2<real>(run->geometry.nfacemax, n, untouched);
+    f.flux = array2<real>(run->geometry.nfacemax, n, unread);
     run->hydro.min_depth = 0.05f;
     run->hotstart.cold_start = false;
     run->hotstart.ic_file = dir.file("ic.h5");
@@ -106,7 +106,7 @@ TEST_F(HotstartReader, DatasetsAndFallbacks) {
                                   "Read current velocity: Datasets/Current_Velocity"}));
          EXPECT_EQ(active(f.u), (std::vector<real>{0.5f, 1.0f, 2.0f, 2.5f, 3.0f}));
          EXPECT_EQ(active(f.v), (std::vector<real>{-0.25f, -0.5f, -1.0f, -1.25f, -1.5f}));
-         EXPECT_EQ(f.u(6), untouched);  // ghost cells keep their values
+         EXPECT_EQ(f.u(6), unread);  // ghost cells keep their values
          EXPECT_EQ(run->hotstart.ic_time, 3.0f);
        }},
       {"u without v",
@@ -246,7 +246,7 @@ TEST_F(HotstartReader, AsciiInitialConditions) {
   const flow_state& f = run->flow;
   EXPECT_EQ(active(f.eta), (std::vector<real>{1, 2, 4, 5, 6}));
   for (int i = 1; i <= 5; ++i) EXPECT_EQ(f.p(i), 9.81f * f.eta(i));
-  EXPECT_EQ(active(f.u), std::vector<real>(5, untouched));
+  EXPECT_EQ(active(f.u), std::vector<real>(5, unread));
   EXPECT_EQ(active(f.iwet), std::vector<int>(5, 7));
   EXPECT_EQ(run->hotstart.ic_time, -999.0f);
   EXPECT_EQ(count("WARNING: No water level in initial condition file: " + dir.file("ic.dat")), 0);
@@ -273,7 +273,7 @@ TEST_F(HotstartReader, AsciiInitialConditions) {
   read_initial_cond(*run);
   EXPECT_TRUE(console_has({"WARNING: No water level in initial condition file: " + dir.file("ic3.dat"),
                            "  Water levels keep their start values"}));
-  EXPECT_EQ(active(run->flow.eta), std::vector<real>(5, untouched));
+  EXPECT_EQ(active(run->flow.eta), std::vector<real>(5, unread));
 }
 
 TEST_F(HotstartReader, CompletionStartTimeAndWetDry) {

@@ -6,20 +6,11 @@
 
 #include "frame/diag.h"
 #include "numerics/lagrange_interpolation.h"
+#include "support/real_array.h"
 #include "support/test_support.h"
 
 using namespace xur;
-
-namespace {
-
-array1<real> arr(std::initializer_list<real> v) {
-  array1<real> a(static_cast<int>(v.size()));
-  int i = 1;
-  for (real x : v) a(i++) = x;
-  return a;
-}
-
-}  // namespace
+using xur::test::real_array;
 
 struct LagrangeInterpolation : ::testing::Test {
   std::istringstream in;
@@ -33,7 +24,7 @@ struct LagrangeInterpolation : ::testing::Test {
 
 TEST_F(LagrangeInterpolation, ReproducesPolynomialsSteppingForward) {
   // Uneven abscissae; each order must reproduce every polynomial up to it.
-  const array1<real> x = arr({0.0f, 0.7f, 1.5f, 2.0f, 3.2f, 4.1f, 5.0f});
+  const array1<real> x = real_array({0.0f, 0.7f, 1.5f, 2.0f, 3.2f, 4.1f, 5.0f});
   const int n = x.size();
   auto poly = [](int deg, real t) {
     real p = 0.0f;
@@ -72,13 +63,13 @@ TEST_F(LagrangeInterpolation, ReproducesPolynomialsSteppingForward) {
 TEST_F(LagrangeInterpolation, OrderAndEnds) {
   array1<real> w(3);
   int order = 0, istart = 1;
-  plagr_fit(d, 2, arr({1, 2}), 1.25f, 3, w, 2, order, istart);
+  plagr_fit(d, 2, real_array({1, 2}), 1.25f, 3, w, 2, order, istart);
   EXPECT_EQ(order, 1);
   EXPECT_NEAR(w(1), 0.75f, 1e-6);
   EXPECT_NEAR(w(2), 0.25f, 1e-6);
   EXPECT_EQ(w(3), 0.0f);
 
-  const array1<real> x = arr({0, 1, 2, 3, 4, 5});
+  const array1<real> x = real_array({0, 1, 2, 3, 4, 5});
   plagr_fit(d, 6, x, 2.5f, 3, w, 5, order, istart);
   EXPECT_EQ(order, 2);
 
@@ -89,13 +80,13 @@ TEST_F(LagrangeInterpolation, OrderAndEnds) {
   plagr_fit(d, 6, x, 5.001f, 3, w, 2, order, istart);
   EXPECT_EQ(w.vec(), (std::vector<real>{0, 0, 1}));
   EXPECT_EQ(istart, 4);
-  const array1<real> y = arr({0, 0, 0, 0, 1, 7});
+  const array1<real> y = real_array({0, 0, 0, 0, 1, 7});
   EXPECT_EQ(plagr_eval(6, y, 3, w, order, istart), 7.0f);
 
   // A single point: order 0, weight 1.
   array1<real> w1(4);
   istart = 1;
-  plagr_fit(d, 1, arr({2}), 2.0f, 4, w1, 3, order, istart);
+  plagr_fit(d, 1, real_array({2}), 2.0f, 4, w1, 3, order, istart);
   EXPECT_EQ(order, 0);
   EXPECT_EQ(w1(1), 1.0f);
   EXPECT_EQ(plagr_eval(0, y, 4, w1, -1, 1), 0.0f);  // an order below 0 gives 0
@@ -103,7 +94,7 @@ TEST_F(LagrangeInterpolation, OrderAndEnds) {
 }
 
 TEST_F(LagrangeInterpolation, BackwardJumpWarnsOnceAndBisects) {
-  const array1<real> x = arr({0, 1, 2, 3, 4, 5, 6, 7});
+  const array1<real> x = real_array({0, 1, 2, 3, 4, 5, 6, 7});
   array1<real> y(8), w(4);
   for (int i = 1; i <= 8; ++i) y(i) = x(i) * x(i);
   int order = 0, istart = 0;
@@ -125,7 +116,7 @@ TEST_F(LagrangeInterpolation, FirstNonIncreasingRow) {
   };
   for (const row& r : {row{{0, 1, 2.5f, 3}, 0}, row{{0, 1, 1, 3}, 3}, row{{2, 1, 3}, 2},
                        row{{0, 1, 2, 1.5f}, 4}, row{{7}, 0}}) {
-    const array1<real> x = arr(r.x);
+    const array1<real> x = real_array(r.x);
     EXPECT_EQ(first_nonincreasing(x.size(), x), r.expect);
   }
 }

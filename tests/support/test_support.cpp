@@ -121,6 +121,10 @@ std::vector<std::string> trimmed_lines(const std::string& text) {
 
 std::vector<std::string> read_lines(const std::string& path) { return split_lines(read_file(path)); }
 
+bool has_line(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
 bool has_lines(const std::string& text, const std::vector<std::string>& expected) {
   const auto all = split_lines(text);
   for (std::size_t i = 0; i + expected.size() <= all.size(); ++i) {

@@ -3,6 +3,7 @@
 // tool as a child process, and the independent checkers (Debian's python3
 // with h5py and numpy, h5dump, cs2cs).
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,12 @@ std::vector<std::string> split_lines(const std::string& text);
 std::vector<std::string> trimmed_lines(const std::string& text);
 // True when `expected` stands in `text` as consecutive lines.
 bool has_lines(const std::string& text, const std::vector<std::string>& expected);
+// True when `line` is one of `lines`.
+bool has_line(const std::vector<std::string>& lines, const std::string& line);
 bool file_exists(const std::string& path);
+
+// |got - want| / |want|.
+inline double rel_error(double got, double want) { return std::fabs(got - want) / std::fabs(want); }
 
 // Independent tools; tests that need one skip when it is missing.
 bool have_python_h5py();  // /usr/bin/python3 with h5py and numpy

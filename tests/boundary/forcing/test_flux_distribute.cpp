@@ -10,6 +10,7 @@
 
 #include "boundary/forcing/bnd_forcing.h"
 #include "run/model_run.h"
+#include "support/boundary_lists.h"
 #include "support/captured_run.h"
 #include "support/grid_builder.h"
 
@@ -17,8 +18,6 @@ using namespace xur;
 using namespace xur::test;
 
 namespace {
-
-enum { west = 4 };
 
 struct FluxDistribute : ::testing::Test, captured_run {
   grid_geometry& g() { return run->geometry; }

@@ -12,13 +12,10 @@ namespace {
 
 using xur::test::read_lines;
 using xur::test::run_program;
+using xur::test::has_line;
 using xur::test::scratch_dir;
 using xur::test::split_lines;
 using xur::test::trimmed_lines;
-
-bool has(const std::vector<std::string>& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
 
 TEST(GridKindsProgram, TelescopingFileBesideTheCards) {
   scratch_dir dir("telrun");
@@ -35,7 +32,7 @@ TEST(GridKindsProgram, TelescopingFileBesideTheCards) {
   for (const char* l : {"  Total cells:                      13", "  Active cells:                      4",
                         "  Telescoping:                  ON", "  Regular cells:                    1",
                         "  Joint cells:                      3", "  END OF SIMULATION"}) {
-    EXPECT_TRUE(has(lines, l)) << l << "\n" << r.output;
+    EXPECT_TRUE(has_line(lines, l)) << l << "\n" << r.output;
   }
 }
 
@@ -55,7 +52,7 @@ TEST(GridKindsProgram, MeshNamedByGridFile) {
   for (const char* l : {"  Grid File:                    square.2dm", "  Total cells:                       6",
                         "  Active cells:                      2", "  Telescoping:                  OFF",
                         "  END OF SIMULATION"}) {
-    EXPECT_TRUE(has(lines, l)) << l << "\n" << r.output;
+    EXPECT_TRUE(has_line(lines, l)) << l << "\n" << r.output;
   }
   for (const char* word : {"Depth Dataset:", "Orientation:", "x-Origin:", "y-Origin:", " not found"}) {
     EXPECT_EQ(r.output.find(word), std::string::npos) << word;
@@ -74,7 +71,7 @@ TEST(GridKindsProgram, BadMeshStopsWithStatusOne) {
   dir.write("bad.xrcards", "GRID_FILE bad.2dm\nEND_PARAMETERS\n");
   const auto r = run_program({xur::test::program_path(), "bad.xrcards"}, dir.path());
   EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_TRUE(has(trimmed_lines(r.output), "ERROR: Problem reading 2dm file:")) << r.output;
+  EXPECT_TRUE(has_line(trimmed_lines(r.output), "ERROR: Problem reading 2dm file:")) << r.output;
 }
 
 }  // namespace

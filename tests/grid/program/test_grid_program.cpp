@@ -10,15 +10,10 @@
 
 namespace {
 
-using xur::test::read_lines;
+using xur::test::read_file;
 using xur::test::run_program;
 using xur::test::scratch_dir;
-using xur::test::split_lines;
-
-std::vector<std::string> without_trailing_blanks(std::vector<std::string> lines) {
-  for (auto& l : lines) l.erase(l.find_last_not_of(' ') + 1);
-  return lines;
-}
+using xur::test::trimmed_lines;
 
 // True when `wanted` stand in `lines` in this order, one after the other
 // or with other lines between them.
@@ -59,9 +54,9 @@ TEST(GridProgram, SummaryOfTheGridCards) {
       "    Zone:                         17",
       "    Units:                      METERS",
   };
-  const auto console = without_trailing_blanks(split_lines(r.output));
+  const auto console = trimmed_lines(r.output);
   EXPECT_TRUE(in_order(console, summary)) << r.output;
-  EXPECT_TRUE(in_order(without_trailing_blanks(read_lines(dir.file("XUR_DIAG.txt"))), summary));
+  EXPECT_TRUE(in_order(trimmed_lines(read_file(dir.file("XUR_DIAG.txt"))), summary));
   EXPECT_EQ(r.output.find(" not found"), std::string::npos) << r.output;
 }
 
@@ -70,7 +65,7 @@ TEST(GridProgram, BadProjectionBlockStopsWithStatusOne) {
   dir.write("case.xrcards", "VERTICAL_PROJECTION_BEGIN\nDATUM MSLX\nVERTICAL_PROJECTION_END\nEND_PARAMETERS\n");
   const auto r = run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(in_order(without_trailing_blanks(split_lines(r.output)),
+  EXPECT_TRUE(in_order(trimmed_lines(r.output),
                        {"ERROR: Invalid Input Vertical Coordinate Datum:", "MSLX", "   Press any key to continue."}))
       << r.output;
 }

@@ -20,25 +20,18 @@
 
 namespace {
 
+using xur::test::has_line;
 using xur::test::read_file;
 using xur::test::run_program;
 using xur::test::run_result;
 using xur::test::scratch_dir;
 using xur::test::split_lines;
+using xur::test::trimmed_lines;
 
 run_result make_grid(const std::vector<std::string>& words, const std::string& cwd) {
   std::vector<std::string> argv = {XUR_MAKE_CARTESIAN_GRID};
   argv.insert(argv.end(), words.begin(), words.end());
   return run_program(argv, cwd);
-}
-
-std::vector<std::string> without_trailing_blanks(std::vector<std::string> lines) {
-  for (auto& l : lines) l.erase(l.find_last_not_of(' ') + 1);
-  return lines;
-}
-
-bool contains(const std::vector<std::string>& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 const std::vector<std::string> bay = {"out=bay_grid.h5",   "ni=20",       "nj=10",        "dx=10",
@@ -51,13 +44,13 @@ TEST(MakeCartesianGrid, BayGridRunsThroughTheProgram) {
   ASSERT_EQ(made.status, 0) << made.output;
   dir.write("bay.xrcards", read_file(dir.file("bay.cards")) + "HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
   const auto r = run_program({xur::test::program_path(), "bay.xrcards"}, dir.path());
-  const auto lines = without_trailing_blanks(split_lines(r.output));
+  const auto lines = trimmed_lines(r.output);
   EXPECT_EQ(r.status, 0) << r.output;
-  EXPECT_TRUE(contains(lines, "Reading Grid")) << r.output;
-  EXPECT_TRUE(contains(lines, "  Orientation:                  330.000 deg")) << r.output;
-  EXPECT_TRUE(contains(lines, "  Total cells:                     224")) << r.output;
-  EXPECT_TRUE(contains(lines, "  Active cells:                    170")) << r.output;
-  EXPECT_TRUE(contains(lines, "  END OF SIMULATION")) << r.output;
+  EXPECT_TRUE(has_line(lines, "Reading Grid")) << r.output;
+  EXPECT_TRUE(has_line(lines, "  Orientation:                  330.000 deg")) << r.output;
+  EXPECT_TRUE(has_line(lines, "  Total cells:                     224")) << r.output;
+  EXPECT_TRUE(has_line(lines, "  Active cells:                    170")) << r.output;
+  EXPECT_TRUE(has_line(lines, "  END OF SIMULATION")) << r.output;
 }
 
 TEST(MakeCartesianGrid, GridStopsEndTheRunWithStatusOne) {
@@ -82,10 +75,10 @@ TEST(MakeCartesianGrid, GridStopsEndTheRunWithStatusOne) {
     dir.write("case.xrcards", cards + "END_PARAMETERS\n");
     const auto r = run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
     EXPECT_EQ(r.status, 1) << r.output;
-    auto lines = without_trailing_blanks(split_lines(r.output));
+    auto lines = trimmed_lines(r.output);
     auto at = std::search(lines.begin(), lines.end(), t.expected.begin(), t.expected.end());
     EXPECT_NE(at, lines.end()) << r.output;
-    lines = without_trailing_blanks(xur::test::read_lines(dir.file("XUR_DIAG.txt")));
+    lines = trimmed_lines(read_file(dir.file("XUR_DIAG.txt")));
     EXPECT_NE(std::search(lines.begin(), lines.end(), t.expected.begin(), t.expected.end()), lines.end());
   }
 }
@@ -261,21 +254,21 @@ TEST(MakeCartesianGrid, MeshForm) {
   // Counter-clockwise corners from the lower left; a split cell's two
   // triangles share its lower-left to upper-right diagonal. Nodes number the
   // corners row by row; their depth is the plane's at the corner.
-  EXPECT_TRUE(contains(lines, "E4Q 1 1 2 7 6 1"));
-  EXPECT_TRUE(contains(lines, "E3T 2 2 3 8 1"));
-  EXPECT_TRUE(contains(lines, "E3T 3 2 8 7 1"));
-  EXPECT_TRUE(contains(lines, "ND 14 30 30 5"));
-  EXPECT_TRUE(contains(lines, "ND 20 40 40 6"));
-  EXPECT_TRUE(contains(lines, "NS 1 2 3 4 -5"));
-  EXPECT_TRUE(contains(lines, "NS 1 6 11 -16"));
+  EXPECT_TRUE(has_line(lines, "E4Q 1 1 2 7 6 1"));
+  EXPECT_TRUE(has_line(lines, "E3T 2 2 3 8 1"));
+  EXPECT_TRUE(has_line(lines, "E3T 3 2 8 7 1"));
+  EXPECT_TRUE(has_line(lines, "ND 14 30 30 5"));
+  EXPECT_TRUE(has_line(lines, "ND 20 40 40 6"));
+  EXPECT_TRUE(has_line(lines, "NS 1 2 3 4 -5"));
+  EXPECT_TRUE(has_line(lines, "NS 1 6 11 -16"));
 
   // A side of more than ten nodes runs over two lines.
   const auto wide = make_grid({"mesh=w.2dm", "ni=12", "nj=1", "dx=1", "dy=1", "depth=const:1", "nodestring=north"},
                               dir.path());
   ASSERT_EQ(wide.status, 0) << wide.output;
   const auto wlines = split_lines(read_file(dir.file("w.2dm")));
-  EXPECT_TRUE(contains(wlines, "NS 14 15 16 17 18 19 20 21 22 23"));
-  EXPECT_TRUE(contains(wlines, "NS 24 25 -26"));
+  EXPECT_TRUE(has_line(wlines, "NS 14 15 16 17 18 19 20 21 22 23"));
+  EXPECT_TRUE(has_line(wlines, "NS 24 25 -26"));
 
   const std::vector<std::vector<std::string>> bad = {
       {"mesh=b.2dm", "ni=2", "nj=2", "dx=1", "dy=1"},
@@ -294,7 +287,7 @@ TEST(MakeCartesianGrid, MeshForm) {
   }
   // An existing mesh is not replaced.
   EXPECT_EQ(make_grid({"mesh=m.2dm", "ni=1", "nj=1", "dx=1", "dy=1", "depth=const:1"}, dir.path()).status, 1);
-  EXPECT_TRUE(contains(split_lines(read_file(dir.file("m.2dm"))), "E4Q 1 1 2 7 6 1"));
+  EXPECT_TRUE(has_line(split_lines(read_file(dir.file("m.2dm"))), "E4Q 1 1 2 7 6 1"));
 }
 
 }  // namespace

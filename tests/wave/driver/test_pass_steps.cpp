@@ -61,8 +61,6 @@ std::string depth_file(int nx, int ny, F depth) {
   return s.str();
 }
 
-const std::vector<double> four_freqs = {0.05, 0.10, 0.15, 0.20};
-
 struct PassSteps : wave_run_fixture {
   // A wave-only case: options, depth file text and spectrum text.
   void pass_case(const std::string& options, const std::string& depth, const std::string& spectrum,

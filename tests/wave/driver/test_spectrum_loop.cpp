@@ -47,8 +47,6 @@ std::string spectrum_text(const std::vector<double>& freqs, int nd, const std::v
   return s.str();
 }
 
-const std::vector<double> four_freqs = {0.05, 0.10, 0.15, 0.20};
-
 struct SpectrumLoop : wave_run_fixture {
   // A wave-only case: its options, an ni x nj grid of `depth` metres, the spectrum text.
   void spectrum_case(const std::string& options, int ni, int nj, double depth, const std::string& spectrum,

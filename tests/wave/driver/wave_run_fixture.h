@@ -137,4 +137,7 @@ inline const std::vector<std::string> reference_table = {
     "  0       0       1       0       0",
     ""};
 
+// Four frequencies (Hz) that the spectrum files of the tests share.
+inline const std::vector<double> four_freqs = {0.05, 0.10, 0.15, 0.20};
+
 }  // namespace xur::test

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "physics_fixture.h"
+#include "support/test_support.h"
 #include "wave/physics/column_energy_flux.h"
 #include "wave/physics/column_radiation_stress.h"
 #include "wave/physics/dispersion_current.h"
@@ -17,8 +18,7 @@ namespace xur {
 namespace {
 
 using test::pi;
-
-double rel(double got, double want) { return std::fabs(got - want) / std::fabs(want); }
+using test::rel_error;
 
 // One column of nj rows, one frequency and one bin at `degrees`, every row
 // holding m0 in that bin with wavenumber k.
@@ -49,15 +49,15 @@ TEST(ColumnSums, LonguetHigginsAndStewartForOneBin) {
     SCOPED_TRACE(std::to_string(r.degrees) + " degrees");
     one_bin f(3, 5.0f, 0.1f, r.degrees, 0.092856f, 1.0f / 16);
     f.sums();
-    EXPECT_LT(rel(f.rs().sxx(1, 2), r.sxx), 1e-4);
-    EXPECT_LT(rel(f.rs().syy(1, 2), r.syy), 1e-4);
-    EXPECT_LT(rel(f.rs().eflux_x(1, 2), r.fx), 1e-4);
+    EXPECT_LT(rel_error(f.rs().sxx(1, 2), r.sxx), 1e-4);
+    EXPECT_LT(rel_error(f.rs().syy(1, 2), r.syy), 1e-4);
+    EXPECT_LT(rel_error(f.rs().eflux_x(1, 2), r.fx), 1e-4);
     if (r.sxy == 0) {
       EXPECT_LT(std::fabs(f.rs().sxy(1, 2)), 1e-6);
       EXPECT_LT(std::fabs(f.rs().eflux_y(1, 2)), 1e-5);
     } else {
-      EXPECT_LT(rel(f.rs().sxy(1, 2), r.sxy), 1e-4);
-      EXPECT_LT(rel(f.rs().eflux_y(1, 2), r.fy), 1e-4);
+      EXPECT_LT(rel_error(f.rs().sxy(1, 2), r.sxy), 1e-4);
+      EXPECT_LT(rel_error(f.rs().eflux_y(1, 2), r.fy), 1e-4);
     }
     // The edge rows copy their inner neighbours' stresses; their fluxes
     // are left alone.
@@ -75,7 +75,7 @@ TEST(ColumnSums, DeepWaterStressIsHalfTheEnergy) {
   const real k = wavenumber_current(0.0f, 100.0f, 0.0f, 0.0f, static_cast<real>(pi)).k;
   one_bin f(3, 100.0f, 0.5f, 0, k, 1.0f / 16);
   f.sums();
-  EXPECT_LT(rel(f.rs().sxx(1, 2), 0.306438), 0.003);
+  EXPECT_LT(rel_error(f.rs().sxx(1, 2), 0.306438), 0.003);
 }
 
 // Dry rows have no stress and no flux; a row whose three-row mean depth is
@@ -102,9 +102,9 @@ TEST(ColumnSums, DepthOfTheRow) {
     const double n = 0.5 + k * h / std::sinh(2 * k * h);
     return 9.806 / 16 * (2 * n - 0.5);
   };
-  EXPECT_LT(rel(sxx_at(-2.0002f, 0.05f, -2.0002f), textbook(0.05)), 1e-5);
-  EXPECT_LT(rel(sxx_at(0.0f, 0.05f, 0.05f), textbook(0.1 / 3)), 1e-5);
-  EXPECT_LT(rel(sxx_at(1.0f, 2.0f, 4.0f), textbook(7.0 / 3)), 1e-5);
+  EXPECT_LT(rel_error(sxx_at(-2.0002f, 0.05f, -2.0002f), textbook(0.05)), 1e-5);
+  EXPECT_LT(rel_error(sxx_at(0.0f, 0.05f, 0.05f), textbook(0.1 / 3)), 1e-5);
+  EXPECT_LT(rel_error(sxx_at(1.0f, 2.0f, 4.0f), textbook(7.0 / 3)), 1e-5);
 }
 
 // The backward-reflection march adds its normal stresses and subtracts its
@@ -201,11 +201,11 @@ TEST(ColumnSums, AgreeWithNumpyOverASpectrum) {
   const auto& s = lines.back();
   ASSERT_EQ(s[0], "sums");
   const radstress_work& rs = f.run->wave_stresses;
-  EXPECT_LT(rel(rs.sxx(1, 2), std::stod(s[1])), 2e-5);
-  EXPECT_LT(rel(rs.syy(1, 2), std::stod(s[2])), 2e-5);
-  EXPECT_LT(rel(rs.sxy(1, 2), std::stod(s[3])), 2e-5);
-  EXPECT_LT(rel(rs.eflux_x(1, 2), std::stod(s[4])), 2e-5);
-  EXPECT_LT(rel(rs.eflux_y(1, 2), std::stod(s[5])), 2e-5);
+  EXPECT_LT(rel_error(rs.sxx(1, 2), std::stod(s[1])), 2e-5);
+  EXPECT_LT(rel_error(rs.syy(1, 2), std::stod(s[2])), 2e-5);
+  EXPECT_LT(rel_error(rs.sxy(1, 2), std::stod(s[3])), 2e-5);
+  EXPECT_LT(rel_error(rs.eflux_x(1, 2), std::stod(s[4])), 2e-5);
+  EXPECT_LT(rel_error(rs.eflux_y(1, 2), std::stod(s[5])), 2e-5);
 }
 
 }  // namespace

@@ -8,17 +8,17 @@
 #include <string>
 
 #include "physics_fixture.h"
+#include "support/test_support.h"
 #include "wave/physics/dispersion_current.h"
 
 namespace xur {
 namespace {
 
 using test::pi;
+using test::rel_error;
 
 real omega_of(double period) { return static_cast<real>(2.0 * pi / period); }
 real rad(double degrees) { return static_cast<real>(degrees * pi / 180.0); }
-
-double rel(double got, double want) { return std::fabs(got - want) / std::fabs(want); }
 
 // Without a current the explicit start value stands: within Guo's 0.8 % of
 // the root, the group speed within 0.6 %, and sigma taken from the k
@@ -33,8 +33,8 @@ TEST(WavenumberCurrent, WithoutCurrentKeepsGuosStartValue) {
     SCOPED_TRACE(std::to_string(r.period) + " s in " + std::to_string(r.depth) + " m");
     const real h = static_cast<real>(r.depth);
     const wave_kinematics w = wavenumber_current(0.3f, h, 0.0f, 0.0f, omega_of(r.period));
-    EXPECT_LT(rel(w.k, r.k_root), 0.008);
-    EXPECT_LT(rel(w.cg, r.cg_root), 0.006);
+    EXPECT_LT(rel_error(w.k, r.k_root), 0.008);
+    EXPECT_LT(rel_error(w.cg, r.cg_root), 0.006);
     EXPECT_NEAR(w.sigma, std::sqrt(9.806 * w.k * std::tanh(w.k * r.depth)), 2e-6);
     EXPECT_NEAR(w.c, w.sigma / w.k, 1e-5 * w.c);
     EXPECT_EQ(w.k, guo_wavenumber(omega_of(r.period), h));
@@ -60,15 +60,15 @@ TEST(WavenumberCurrent, CurrentShiftsTheRoot) {
     const wave_kinematics w = wavenumber_current(rad(r.theta_deg), static_cast<real>(r.depth),
                                                  static_cast<real>(r.u), static_cast<real>(r.v),
                                                  omega_of(r.period));
-    EXPECT_LT(rel(w.k, r.k), 1e-4);
+    EXPECT_LT(rel_error(w.k, r.k), 1e-4);
     if (r.sigma > 0) {
-      EXPECT_LT(rel(w.sigma, r.sigma), 2e-4);
+      EXPECT_LT(rel_error(w.sigma, r.sigma), 2e-4);
     }
     if (r.c > 0) {
-      EXPECT_LT(rel(w.c, r.c), 2e-4);
+      EXPECT_LT(rel_error(w.c, r.c), 2e-4);
     }
     if (r.cg > 0) {
-      EXPECT_LT(rel(w.cg, r.cg), 2e-4);
+      EXPECT_LT(rel_error(w.cg, r.cg), 2e-4);
     }
   }
 }
@@ -78,8 +78,8 @@ TEST(WavenumberCurrent, CurrentShiftsTheRoot) {
 // starts at 0.01 m/s exactly.
 TEST(WavenumberCurrent, IterationRunsFromOneCentimetrePerSecondInAnyDirection) {
   const real om = omega_of(10);
-  EXPECT_LT(rel(wavenumber_current(0.0f, 10.0f, 0.0f, 0.5f, om).k, 0.068035), 1e-4);
-  EXPECT_LT(rel(wavenumber_current(0.0f, 10.0f, 0.01f, 0.0f, om).k, 0.067951), 1e-4);
+  EXPECT_LT(rel_error(wavenumber_current(0.0f, 10.0f, 0.0f, 0.5f, om).k, 0.068035), 1e-4);
+  EXPECT_LT(rel_error(wavenumber_current(0.0f, 10.0f, 0.01f, 0.0f, om).k, 0.067951), 1e-4);
   EXPECT_EQ(wavenumber_current(0.0f, 10.0f, 0.0099f, 0.0f, om).k, guo_wavenumber(om, 10.0f));
 }
 
@@ -88,10 +88,10 @@ TEST(WavenumberCurrent, IterationRunsFromOneCentimetrePerSecondInAnyDirection) {
 // sigma = omega.
 TEST(WavenumberCurrent, BlockedWavesGetTheValuesWithoutCurrent) {
   const wave_kinematics w = wavenumber_current(0.0f, 10.0f, -3.0f, 0.0f, omega_of(6));
-  EXPECT_LT(rel(w.k, 0.130228), 1e-5);
-  EXPECT_LT(rel(w.sigma, 1.04720), 1e-5);
-  EXPECT_LT(rel(w.c, 8.0413), 1e-4);
-  EXPECT_LT(rel(w.cg, 5.5777), 1e-4);
+  EXPECT_LT(rel_error(w.k, 0.130228), 1e-5);
+  EXPECT_LT(rel_error(w.sigma, 1.04720), 1e-5);
+  EXPECT_LT(rel_error(w.c, 8.0413), 1e-4);
+  EXPECT_LT(rel_error(w.cg, 5.5777), 1e-4);
 }
 
 // The iteration gives up on an iterate with kh of 30 or more, so in water
@@ -106,8 +106,8 @@ TEST(WavenumberCurrent, IterateBeyondTheKhWindowFallsBack) {
 // In deep water n tends to 1/2: the group speed is half the phase speed.
 TEST(WavenumberCurrent, DeepWaterGroupSpeedIsHalfThePhaseSpeed) {
   const wave_kinematics w = wavenumber_current(0.0f, 100.0f, 0.0f, 0.0f, omega_of(2));
-  EXPECT_LT(rel(w.cg, 1.5621), 1e-4);
-  EXPECT_LT(rel(w.cg, 0.5 * w.c), 0.002);
+  EXPECT_LT(rel_error(w.cg, 1.5621), 1e-4);
+  EXPECT_LT(rel_error(w.cg, 0.5 * w.c), 0.002);
   EXPECT_NEAR(group_velocity_ratio(50.0f), 0.50045, 1e-5);
   EXPECT_NEAR(group_velocity_ratio(4.9f), 0.5 + 4.9 / std::sinh(9.8), 1e-6);
 }
@@ -126,13 +126,13 @@ TEST(WavenumberCurrent, AgreesWithNumpyOverATableOfCases) {
     const wave_kinematics got =
         wavenumber_current(rad(std::stod(w[4])), static_cast<real>(depth), std::stof(w[2]),
                            std::stof(w[3]), omega_of(period));
-    EXPECT_LT(rel(got.k, std::stod(w[5])), 1e-4);
-    EXPECT_LT(rel(got.sigma, std::stod(w[6])), 2e-4);
-    EXPECT_LT(rel(got.c, std::stod(w[7])), 2e-4);
+    EXPECT_LT(rel_error(got.k, std::stod(w[5])), 1e-4);
+    EXPECT_LT(rel_error(got.sigma, std::stod(w[6])), 2e-4);
+    EXPECT_LT(rel_error(got.c, std::stod(w[7])), 2e-4);
     // Beyond 2 kh = 10 the model's n stays at 0.50045 where the exact one
     // is 1/2.
     const double kh = std::stod(w[5]) * depth;
-    EXPECT_LT(rel(got.cg, std::stod(w[8])), kh <= 5.0 ? 2e-4 : 1e-3);
+    EXPECT_LT(rel_error(got.cg, std::stod(w[8])), kh <= 5.0 ? 2e-4 : 1e-3);
   }
 }
 

@@ -43,6 +43,9 @@ function(xur_tests name)
   endif()
   add_executable(test_${name} ${srcs})
   set_target_properties(test_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+  # In a unit the files count as headers to GCC, which then
+  # warns of each fixture kept in a file's anonymous namespace.
+  target_compile_options(test_${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   target_compile_options(test_${name} PRIVATE ${XUR_WARNINGS} ${XUR_TEST_OPTIMISATION})
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} xur_testsupport GTest::gtest GTest::gtest_main Threads::Threads)

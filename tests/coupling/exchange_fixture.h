@@ -24,6 +24,12 @@ struct wave_grid_spec {
   real depth = 4.0f;  // m, at every point
 };
 
+// The wave grid of the linear case: 10 x 8 points of 12 m turned by 10
+// degrees, its origin at (20, -25) of the flow grid's frame, so that it
+// reaches beyond the west column (the cell string) and beyond the south
+// side, and leaves most flow cells outside.
+inline const wave_grid_spec rotated_wave{10, 8, 12.0f, 1004.8f, 1968.4f, 10.0f, 4.0f};
+
 // A west-column cell string of an ni x nj Cartesian grid: its file and the
 // boundary block that reads it (a tidal boundary, so the cells form a
 // boundary string).

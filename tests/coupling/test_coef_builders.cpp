@@ -28,12 +28,6 @@ double weight_of(double d, double D) { return 0.5 + 0.5 * std::cos(pi * std::min
 
 struct Builders : test::exchange_fixture {};
 
-// The wave grid of the linear case: 10 x 8 points of 12 m turned by 10
-// degrees, its origin at (20, -25) of the flow grid's frame, so that it
-// reaches beyond the west column (the cell string) and beyond the south
-// side, and leaves most flow cells outside.
-const test::wave_grid_spec rotated_wave{10, 8, 12.0f, 1004.8f, 1968.4f, 10.0f, 4.0f};
-
 }  // namespace
 
 TEST_F(Builders, LinearFieldMovesExactlyBetweenRotatedGrids) {
@@ -42,7 +36,7 @@ TEST_F(Builders, LinearFieldMovesExactlyBetweenRotatedGrids) {
             test::west_string_block(dir, 20, 12));
   ASSERT_EQ(g().ncells, 240);
   ASSERT_EQ(run->bnd.nbndstr, 1);
-  set_up(rotated_wave);
+  set_up(test::rotated_wave);
   intp_coef_flwav(*run);
   intp_coef_wavfl(*run);
   EXPECT_FLOAT_EQ(run->control.flwav_extrap_dist, 20.0f);  // twice the side of a 10 m cell
@@ -106,9 +100,9 @@ TEST_F(Builders, LinearFieldMovesExactlyBetweenRotatedGrids) {
       EXPECT_EQ(n, -1);
       ASSERT_GT(c1, g().ncells);
       real X, Y;
-      const real a = rotated_wave.azimuth * real(pi / 180.0);
-      X = rotated_wave.x0 + ex().x_wg(i) * std::cos(a) - ex().y_wg(j) * std::sin(a);
-      Y = rotated_wave.y0 + ex().x_wg(i) * std::sin(a) + ex().y_wg(j) * std::cos(a);
+      const real a = test::rotated_wave.azimuth * real(pi / 180.0);
+      X = test::rotated_wave.x0 + ex().x_wg(i) * std::cos(a) - ex().y_wg(j) * std::sin(a);
+      Y = test::rotated_wave.y0 + ex().x_wg(i) * std::sin(a) + ex().y_wg(j) * std::cos(a);
       const double ga = run->grid.grid_angle * pi / 180.0;
       const double s = (X - 1000.0) * std::cos(ga) + (Y - 2000.0) * std::sin(ga);
       const double t = -(X - 1000.0) * std::sin(ga) + (Y - 2000.0) * std::cos(ga);

@@ -19,8 +19,6 @@ using namespace xur;
 
 namespace {
 
-const test::wave_grid_spec rotated_wave{10, 8, 12.0f, 1004.8f, 1968.4f, 10.0f, 4.0f};
-
 struct FlwavTransfer : test::exchange_fixture {
   enum kind { inside, string, unserved };
   // The wave points of each kind, and one point's fixed coefficients.
@@ -31,7 +29,7 @@ struct FlwavTransfer : test::exchange_fixture {
               test::west_string_block(dir, 20, 12));
     run->sediment.settings.calc_sed = zb_method > 0;
     run->control.zb_transfer_method = zb_method;
-    set_up(rotated_wave);
+    set_up(test::rotated_wave);
     intp_coef_flwav(*run);
     const int nd = g().ncellsD;
     run->flow.p = array1<real>(nd, 0.3f * 9.81f);

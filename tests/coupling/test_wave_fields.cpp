@@ -15,11 +15,12 @@
 #include "support/captured_run.h"
 #include "support/grid_builder.h"
 #include "../driver/flow_run_fixture.h"
+#include "support/test_support.h"
 
 namespace xur {
 namespace {
 
-double rel(double got, double want) { return std::fabs(got - want) / std::fabs(want); }
+using test::rel_error;
 
 // Every array of the record with its name, the coefficient arrays apart.
 std::vector<std::pair<const char*, const array1<real>*>> all_fields(const wave_on_flow& w) {
@@ -198,10 +199,10 @@ TEST_F(WaveFields, UpdateFollowsLinearTheoryCellByCell) {
   ASSERT_EQ(rows.size(), 2u);
   for (int i = 1; i <= 2; ++i) {
     const auto& r = rows[static_cast<std::size_t>(i - 1)];
-    EXPECT_LT(rel(w.Wlen(i), std::stod(r[1])), 0.007);
-    EXPECT_LT(rel(w.Worb(i), std::stod(r[2])), 0.007);
-    EXPECT_LT(rel(w.Worbrep(i), std::stod(r[3])), 1e-5);
-    EXPECT_LT(rel(f.us(i), std::stod(r[4])), 0.007);
+    EXPECT_LT(rel_error(w.Wlen(i), std::stod(r[1])), 0.007);
+    EXPECT_LT(rel_error(w.Worb(i), std::stod(r[2])), 0.007);
+    EXPECT_LT(rel_error(w.Worbrep(i), std::stod(r[3])), 1e-5);
+    EXPECT_LT(rel_error(f.us(i), std::stod(r[4])), 0.007);
   }
 }
 

@@ -11,13 +11,14 @@
 #include "coupling/wave_formulas.h"
 #include "coupling_fixture.h"
 #include "support/captured_run.h"
+#include "support/test_support.h"
 
 namespace xur {
 namespace {
 
 const double pi = std::acos(-1.0);
 real omega_of(double period) { return static_cast<real>(2.0 * pi / period); }
-double rel(double got, double want) { return std::fabs(got - want) / std::fabs(want); }
+using test::rel_error;
 
 struct WaveFormulas : ::testing::Test, test::captured_run {
   WaveFormulas() : captured_run("formulas") {}
@@ -34,10 +35,10 @@ TEST_F(WaveFormulas, WavenumberMeetsTheRootWithACurrent) {
                        row{6, 2, -1, 0.333356}}) {
     SCOPED_TRACE(std::to_string(r.T) + " s, " + std::to_string(r.h) + " m, U " + std::to_string(r.U));
     const real k = wavenumber(d(), omega_of(r.T), 0.0f, static_cast<real>(r.h), static_cast<real>(r.U), 0.0f);
-    EXPECT_LT(rel(k, r.k), 2e-5);
+    EXPECT_LT(rel_error(k, r.k), 2e-5);
   }
   // The same current seen from a wave travelling the other way, as (0, U).
-  EXPECT_LT(rel(wavenumber(d(), omega_of(10), static_cast<real>(pi / 2), 10.0f, 0.0f, -1.0f), 0.077941), 2e-5);
+  EXPECT_LT(rel_error(wavenumber(d(), omega_of(10), static_cast<real>(pi / 2), 10.0f, 0.0f, -1.0f), 0.077941), 2e-5);
   EXPECT_NEAR(wave_length(d(), omega_of(10), 0.0f, 10.0f, 0.0f, 0.0f), 92.374, 92.374 * 1e-5);
   EXPECT_TRUE(lines().empty());
 }
@@ -51,7 +52,7 @@ TEST_F(WaveFormulas, WavenumberAgreesWithNumpyOverATableOfCases) {
     const real k = wavenumber(d(), omega_of(std::stod(w[0])), 0.0f, std::stof(w[1]), std::stof(w[2]), 0.0f);
     // The last Newton step was below the tolerance 0.001 rad/m; what is
     // left of the error is of its square: at most 1.3e-4 of k here.
-    EXPECT_LT(rel(k, std::stod(w[3])), 2e-4);
+    EXPECT_LT(rel_error(k, std::stod(w[3])), 2e-4);
   }
 }
 
@@ -62,7 +63,7 @@ TEST_F(WaveFormulas, OpposingCurrentThatTurnsTheWavesGivesTwiceTheStartValue) {
   const double x = 2.0 * pi / 6.0 * std::sqrt(5.0 / 9.81);
   const double k0 = x * x / std::pow(1.0 - std::exp(-std::pow(x, 2.4908)), 0.4015) / 5.0;
   EXPECT_NEAR(k0, 0.164158, 1e-6);
-  EXPECT_LT(rel(wavenumber(d(), omega_of(6), 0.0f, 5.0f, -4.0f, 0.0f), 2.0 * k0), 1e-5);
+  EXPECT_LT(rel_error(wavenumber(d(), omega_of(6), 0.0f, 5.0f, -4.0f, 0.0f), 2.0 * k0), 1e-5);
   EXPECT_TRUE(lines().empty());
 }
 
@@ -85,11 +86,11 @@ TEST_F(WaveFormulas, NanIterateIsReportedAndTheRunGoesOn) {
 // Linear wave theory U_b = pi H / (T sinh kh), with the breaking limit
 // 0.78 h and the period floor of 2 s; the representative velocity.
 TEST_F(WaveFormulas, OrbitalVelocities) {
-  EXPECT_LT(rel(wave_orbital_velocity(10.0f, 1.0f, 10.0f, 92.374f), 0.42809), 1e-5);
+  EXPECT_LT(rel_error(wave_orbital_velocity(10.0f, 1.0f, 10.0f, 92.374f), 0.42809), 1e-5);
   const double ub = pi * 0.78 / (2.0 * std::sinh(2.0 * pi / 10.0));
-  EXPECT_LT(rel(wave_orbital_velocity(1.0f, 1.0f, 1.0f, 10.0f), ub), 1e-5);
-  EXPECT_LT(rel(ub, 1.82737), 1e-5);
-  EXPECT_LT(rel(wave_tanh_factor(1.0f, 0.5f, 6.0f), 0.51453), 1e-5);
+  EXPECT_LT(rel_error(wave_orbital_velocity(1.0f, 1.0f, 1.0f, 10.0f), ub), 1e-5);
+  EXPECT_LT(rel_error(ub, 1.82737), 1e-5);
+  EXPECT_LT(rel_error(wave_tanh_factor(1.0f, 0.5f, 6.0f), 0.51453), 1e-5);
   EXPECT_EQ(wave_orbital_velocity(2.0f, 0.0f, 8.0f, 30.0f), 0.0f);
 }
 
@@ -98,10 +99,10 @@ TEST_F(WaveFormulas, OrbitalVelocities) {
 // (H / (2 sqrt 2)) sqrt(g / h).
 TEST_F(WaveFormulas, JonswapOrbitalVelocityNearsTheShallowWaterLimit) {
   const jonswap_orbital j = orbital_velocity_jonswap(d(), 1.0f, 20.0f, 0.0f, 3.3f, 0.5f, 0.0f, 0.0f);
-  EXPECT_LT(rel(j.Urms, 1.5619), 2e-5);
+  EXPECT_LT(rel_error(j.Urms, 1.5619), 2e-5);
   const double limit = 1.0 / (2.0 * std::sqrt(2.0)) * std::sqrt(9.81 / 0.5);
-  EXPECT_LT(rel(limit, 1.5660), 1e-4);
-  EXPECT_LT(rel(j.Urms, limit), 0.005);
+  EXPECT_LT(rel_error(limit, 1.5660), 1e-4);
+  EXPECT_LT(rel_error(j.Urms, limit), 0.005);
   EXPECT_GT(j.Tu, 0.5 * 20.0f);
   EXPECT_LT(j.Tu, 20.0f);
 
@@ -109,7 +110,7 @@ TEST_F(WaveFormulas, JonswapOrbitalVelocityNearsTheShallowWaterLimit) {
   if (rows.empty() && !HasFailure()) GTEST_SKIP() << "no python3 with numpy";
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_LT(std::fabs(std::stod(rows[0][0]) - 1.0), 1e-4);  // m0 / (H^2 / 16)
-  EXPECT_LT(rel(j.Urms, std::stod(rows[0][1])), 1e-4);
+  EXPECT_LT(rel_error(j.Urms, std::stod(rows[0][1])), 1e-4);
 }
 
 // Abramowitz and Stegun, table 17.5: K(0.5) and E(0.5), and the limits
@@ -162,7 +163,7 @@ TEST_F(WaveFormulas, CnoidalParametersStayInRange) {
 // waves break.
 TEST_F(WaveFormulas, BreakingDissipationStartsAtHalfTheWavesBreaking) {
   EXPECT_EQ(breaking_dissipation(2.0f, 1.5f, 8.0f, 35.0f, 1025.0f), 0.0f);  // Qb 0.2013
-  EXPECT_LT(rel(breaking_dissipation(2.0f, 2.0f, 8.0f, 35.0f, 1025.0f), 553.66), 1e-5);  // Qb 0.77401
+  EXPECT_LT(rel_error(breaking_dissipation(2.0f, 2.0f, 8.0f, 35.0f, 1025.0f), 553.66), 1e-5);  // Qb 0.77401
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "block_texts.h"
 #include "boundary/setup/bnd_cards.h"
 #include "boundary/setup/bnd_lists.h"
 #include "driver/card_reader.h"
@@ -22,6 +23,10 @@ using namespace xur;
 using xur::test::flow_run_fixture;
 
 namespace {
+
+using xur::test::parent_block;
+using xur::test::vel_block;
+using xur::test::wse_block;
 
 constexpr double deg = 3.14159265358979323846 / 180.0;
 
@@ -61,9 +66,6 @@ struct BndCards : flow_run_fixture {
 std::string block(const std::string& body, const std::string& string = "CELLSTRING bnd.bid 1\n") {
   return "BOUNDARY_BEGIN\n" + string + body + "BOUNDARY_END\n";
 }
-std::string wse(const std::string& body) { return "WSE_BEGIN\n" + body + "WSE_END\n"; }
-std::string vel(const std::string& body) { return "VEL_BEGIN\n" + body + "VEL_END\n"; }
-std::string parent(const std::string& body) { return "PARENT_BEGIN\n" + body + "PARENT_END\n"; }
 std::string tdb() { return "TIDAL_DATABASE_BEGIN\nTIDAL_DATABASE_NAME EC2001\nTIDAL_DATABASE_END\n"; }
 
 TEST_F(BndCards, BlockTypes) {
@@ -74,8 +76,8 @@ TEST_F(BndCards, BlockTypes) {
     return counts[type - 1];
   };
   const std::string pg = "GRID_FILE " + dir.file("p_grid.h5") + "\n";
-  const std::string level = wse("WSE_DATASET lev.h5 Levels/West\n");
-  const std::string velocity = vel("VEL_DATASET cur.h5 Currents/West\n");
+  const std::string level = wse_block("WSE_DATASET lev.h5 Levels/West\n");
+  const std::string velocity = vel_block("VEL_DATASET cur.h5 Currents/West\n");
   struct {
     const char* name;
     std::string text;
@@ -84,15 +86,15 @@ TEST_F(BndCards, BlockTypes) {
       {"level then velocity", block(level + velocity, "NODESTRING bnd.bid 1\n"), 5},
       {"velocity then level", block(velocity + level, "NODESTRING bnd.bid 1\n"), 5},
       {"levels only", block(level), 4},
-      {"constant", block(wse("WSE_CONSTANT 0.5\n")), 3},
+      {"constant", block(wse_block("WSE_CONSTANT 0.5\n")), 3},
       {"harmonics", block("HARMONIC_BEGIN\nHARMONIC 15 0.2 90\nHARMONIC_END\n"), 2},
-      {"velocity nest and parent", block(vel("VEL_NEST\n") + parent(pg)), 8},
-      {"level nest and parent", block(wse("WSE_NEST\n") + parent(pg)), 7},
-      {"database", block(wse("WSE_CONSTITUENTS TIDAL_DATABASE\n") + tdb()), 9},
-      {"database and parent", block(wse("WSE_NEST\n") + parent(pg) + tdb()), 9},
+      {"velocity nest and parent", block(vel_block("VEL_NEST\n") + parent_block(pg)), 8},
+      {"level nest and parent", block(wse_block("WSE_NEST\n") + parent_block(pg)), 7},
+      {"database", block(wse_block("WSE_CONSTITUENTS TIDAL_DATABASE\n") + tdb()), 9},
+      {"database and parent", block(wse_block("WSE_NEST\n") + parent_block(pg) + tdb()), 9},
       {"database, velocities and parent",
-       block(wse("WSE_NEST\n") + vel("VEL_NEST\n") + parent(pg) + tdb()), 10},
-      {"salinity line and comments", block("SALINITY_BLOCK\n! x\n# y\n" + wse("WSE_CONSTANT 1\n")), 3},
+       block(wse_block("WSE_NEST\n") + vel_block("VEL_NEST\n") + parent_block(pg) + tdb()), 10},
+      {"salinity line and comments", block("SALINITY_BLOCK\n! x\n# y\n" + wse_block("WSE_CONSTANT 1\n")), 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -119,7 +121,7 @@ TEST_F(BndCards, NestedBoundariesShareTheirParent) {
   dir.write("p_grid.xrcards", "");
   const std::string pg = "GRID_FILE " + dir.file("p_grid.h5") + "\n";
   const std::string nest =
-      block(wse("WSE_NEST\n") + vel("VEL_NEST\n") + parent(pg + "CONTROL_FILE " + dir.file("p.xrcards") + "\n"));
+      block(wse_block("WSE_NEST\n") + vel_block("VEL_NEST\n") + parent_block(pg + "CONTROL_FILE " + dir.file("p.xrcards") + "\n"));
   read(nest + nest);
   ASSERT_EQ(b().nnest_wse_vel, 2);
   EXPECT_EQ(b().nparent, 1);
@@ -131,7 +133,7 @@ TEST_F(BndCards, NestedBoundariesShareTheirParent) {
 
   // Velocities from a parent without a water-level sub-block.
   fresh();
-  read(block(vel("VEL_NEST\n") + parent(pg)));
+  read(block(vel_block("VEL_NEST\n") + parent_block(pg)));
   EXPECT_EQ(b().nnest_wse_vel, 1);
   EXPECT_TRUE(console_has({"WARNING: WSE block not specified for nested BC"}));
 
@@ -140,14 +142,14 @@ TEST_F(BndCards, NestedBoundariesShareTheirParent) {
   std::string bid = "12\n";
   for (int k = 1; k <= 12; ++k) bid += "1\n" + std::to_string(k) + "\n";
   dir.write("twelve.bid", bid);
-  read(block(wse("WSE_NEST\nWSE_OUTPUT ON\n") + parent(pg), "CELLSTRING twelve.bid 12\n"));
+  read(block(wse_block("WSE_NEST\nWSE_OUTPUT ON\n") + parent_block(pg), "CELLSTRING twelve.bid 12\n"));
   ASSERT_EQ(b().nnest_wse, 1);
   EXPECT_TRUE(b().nest_wse_bnd(1).wse_out_on);
   EXPECT_EQ(b().nest_wse_bnd(1).wse_out_file, dir.path() + "/Nest_bnd_wse12.tsd");
 
   // A tidal database beside a parent still makes the parent.
   fresh();
-  read(block(vel("VEL_NEST\n") + parent(pg) + tdb()));
+  read(block(vel_block("VEL_NEST\n") + parent_block(pg) + tdb()));
   EXPECT_EQ(b().ntdb_wse_vel, 1);
   EXPECT_EQ(b().nparent, 1);
   EXPECT_TRUE(console_has({"WARNING: WARNING: WSE block not specified for tidal database BC"}));
@@ -158,11 +160,11 @@ TEST_F(BndCards, ParentFileNames) {
   // D/run + _grid.h5; fort.15 gives fort.14, else fort.grd.
   const std::string d = dir.path() + "/D/";
   std::filesystem::create_directories(d);
-  const std::string by_control = parent("CONTROL_FILE " + d + "run.xrcards\n");
-  stops(block(wse("WSE_NEST\n") + by_control), {"ERROR: Could not find Parent Grid File:", d + "run_grid.h5"});
+  const std::string by_control = parent_block("CONTROL_FILE " + d + "run.xrcards\n");
+  stops(block(wse_block("WSE_NEST\n") + by_control), {"ERROR: Could not find Parent Grid File:", d + "run_grid.h5"});
   fresh();
   test::run_shell("touch D/run_grid.h5 D/run.xrcards", dir.path());
-  read(block(wse("WSE_NEST\n") + by_control) + block(wse("WSE_NEST\n") + by_control));
+  read(block(wse_block("WSE_NEST\n") + by_control) + block(wse_block("WSE_NEST\n") + by_control));
   EXPECT_EQ(b().nparent, 1);
   EXPECT_EQ(b().parent_sim(1).par_grid_file, d + "run_grid.h5");
   if (test::have_python_h5py()) {
@@ -183,7 +185,7 @@ TEST_F(BndCards, ParentFileNames) {
     SCOPED_TRACE(c.files);
     fresh();
     test::run_shell(std::string("mkdir -p A && cd A && touch ") + c.files, dir.path());
-    read(block(wse("WSE_NEST\n") + parent("CONTROL_FILE " + dir.path() + "/A/fort.15\n")));
+    read(block(wse_block("WSE_NEST\n") + parent_block("CONTROL_FILE " + dir.path() + "/A/fort.15\n")));
     EXPECT_EQ(b().parent_sim(1).par_grid_file, dir.path() + "/A/" + c.grid);
     EXPECT_EQ(b().parent_sim(1).control_file, dir.path() + "/A/" + c.control);
     test::run_shell("rm -r A", dir.path());
@@ -191,32 +193,32 @@ TEST_F(BndCards, ParentFileNames) {
   // From the grid file: p_grid.h5 gives p_grid.xrcards.
   test::run_shell("touch g.14 g.ctl p.h5", dir.path());
   fresh();
-  read(block(wse("WSE_NEST\n") + parent("GRID_FILE " + dir.file("g.14") + "\n")));
+  read(block(wse_block("WSE_NEST\n") + parent_block("GRID_FILE " + dir.file("g.14") + "\n")));
   EXPECT_EQ(b().parent_sim(1).control_file, dir.file("g.ctl"));
-  stops(block(wse("WSE_NEST\n") + parent("GRID_FILE " + dir.file("p.h5") + "\n")),
+  stops(block(wse_block("WSE_NEST\n") + parent_block("GRID_FILE " + dir.file("p.h5") + "\n")),
         {"ERROR: Could not find Parent Control File:", dir.file("p.xrcards")});
-  stops(block(wse("WSE_NEST\n") + parent("CONTROL_FILE p.txt\n")),
+  stops(block(wse_block("WSE_NEST\n") + parent_block("CONTROL_FILE p.txt\n")),
         {"ERROR: Invalid Parent Control File Name:", "p.txt"});
-  stops(block(wse("WSE_NEST\n") + parent("GRID_FILE " + dir.file("g.ctl") + "\n")),
+  stops(block(wse_block("WSE_NEST\n") + parent_block("GRID_FILE " + dir.file("g.ctl") + "\n")),
         {"ERROR: Invalid Parent Grid File Name", dir.file("g.ctl")});
-  stops(block(wse("WSE_NEST\n") + parent("")), {"ERROR: Must specify at the parent grid or control file"});
+  stops(block(wse_block("WSE_NEST\n") + parent_block("")), {"ERROR: Must specify at the parent grid or control file"});
 }
 
 TEST_F(BndCards, BlockStopsAndWarnings) {
-  stops(block(parent("GRID_FILE g.h5\n") + wse("WSE_NEST\n")),
+  stops(block(parent_block("GRID_FILE g.h5\n") + wse_block("WSE_NEST\n")),
         {"ERROR: Found conflicing boundary definitions",
          "  Parent block definition conflicts with the boundary type"});
-  stops(block(wse("WSE_CONSTANT 1\n"), ""), {"ERROR: Missing Boundary ID file"});
+  stops(block(wse_block("WSE_CONSTANT 1\n"), ""), {"ERROR: Missing Boundary ID file"});
   stops(block("NAME\n"), {"ERROR: Invalid Card Specification:", "NAME"});
-  stops(block("FLUX_BEGIN\nFLUX_CONSTANT 1\nFLUX_END\n" + wse("WSE_CONSTANT 1\n")),
+  stops(block("FLUX_BEGIN\nFLUX_CONSTANT 1\nFLUX_END\n" + wse_block("WSE_CONSTANT 1\n")),
         {"ERROR: Invalid boundary definition", "  Cannot specify both flux and wse/vel conditions",
          "  at the same boundary"});
   // Velocities with a level of another kind would lose the levels.
-  stops(block(wse("WSE_CONSTANT 1\n") + vel("VEL_DATASET c.h5 C/W\n")),
+  stops(block(wse_block("WSE_CONSTANT 1\n") + vel_block("VEL_DATASET c.h5 C/W\n")),
         {"ERROR: Invalid boundary definition", "  Water level data WSE_CONSTANT or WSE_CURVE",
          "  cannot go with velocity data VEL_DATASET"});
   // A nested boundary needs its parent.
-  stops(block(wse("WSE_NEST\n"), "CELLSTRING bnd.bid 3\n"),
+  stops(block(wse_block("WSE_NEST\n"), "CELLSTRING bnd.bid 3\n"),
         {"ERROR: Nested boundary without a parent simulation", "  Give the block a PARENT_BEGIN sub-block",
          "  Boundary ID file: " + dir.file("bnd.bid") + ", Boundary ID: 3"});
 
@@ -226,7 +228,7 @@ TEST_F(BndCards, BlockStopsAndWarnings) {
   EXPECT_TRUE(console_has({"WARNING: Boundary block without forcing: no boundary is made",
                            "  Boundary ID file: " + dir.file("bnd.bid") + ", Boundary ID: 1"}));
   fresh();
-  read(block(wse("WSE_DATASET l.h5 L/W\nWSE_GRADIENTS 0.001 0\n")));
+  read(block(wse_block("WSE_DATASET l.h5 L/W\nWSE_GRADIENTS 0.001 0\n")));
   EXPECT_TRUE(console_has(
       {"WARNING: WSE_GRADIENTS is ignored: only tidal and single water level boundaries keep gradients"}));
 
@@ -234,7 +236,7 @@ TEST_F(BndCards, BlockStopsAndWarnings) {
   fresh();
   std::string comments;
   for (int k = 0; k < 59; ++k) comments += "! line\n";
-  read(block(comments + wse("WSE_CONSTANT 1\n")));
+  read(block(comments + wse_block("WSE_CONSTANT 1\n")));
   EXPECT_EQ(not_found, (std::vector<std::string>{"WSE_BEGIN", "WSE_CONSTANT", "WSE_END", "BOUNDARY_END"}));
   EXPECT_EQ(b().nwse, 0);
 }
@@ -392,7 +394,7 @@ TEST_F(BndCards, MeshRunWithANodeString) {
   ASSERT_EQ(made.status, 0) << made.output;
   const std::string grid = test::read_file(prog.file("m.cards"));
   auto card_file = [&](const std::string& string) {
-    return grid + "HYDRO_TIMESTEP 60\nDURATION_RUN 0\n" + block(wse("WSE_CONSTANT 0.5\n"), string) +
+    return grid + "HYDRO_TIMESTEP 60\nDURATION_RUN 0\n" + block(wse_block("WSE_CONSTANT 0.5\n"), string) +
            "END_PARAMETERS\n";
   };
   prog.write("m.xrcards", card_file("NODESTRING m.2dm 2\n"));

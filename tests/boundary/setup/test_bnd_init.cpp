@@ -17,6 +17,7 @@
 #include "driver/flow_run_fixture.h"
 #include "run/model_run.h"
 #include "boundary/forcing/tdb_files.h"
+#include "support/boundary_lists.h"
 #include "support/diag_capture.h"
 
 using namespace xur;
@@ -24,7 +25,8 @@ using xur::test::flow_run_fixture;
 
 namespace {
 
-constexpr real deg2rad = 0.017453292f;
+using xur::test::deg2rad;
+
 constexpr real speed_m2 = 28.984104f * deg2rad;  // radians per hour
 constexpr real speed_k1 = 15.041069f * deg2rad;
 

@@ -20,6 +20,7 @@
 #include "driver/flow_run_fixture.h"
 #include "grid/projection.h"
 #include "run/model_run.h"
+#include "support/boundary_lists.h"
 #include "support/captured_run.h"
 #include "support/test_support.h"
 
@@ -28,7 +29,8 @@ using lines_t = std::vector<std::string>;
 
 namespace {
 
-constexpr real deg2rad = 0.017453292f;
+using xur::test::deg2rad;
+
 const std::string m2_row_speed = " 28.98410";
 
 struct BndPrint : ::testing::Test, test::captured_run {

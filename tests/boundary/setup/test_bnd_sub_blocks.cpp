@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "block_texts.h"
 #include "boundary/setup/bnd_block.h"
 #include "boundary/setup/bnd_lists.h"
 #include "frame/card_values.h"
@@ -19,6 +20,10 @@ using namespace xur;
 using xur::test::captured_run;
 
 namespace {
+
+using xur::test::parent_block;
+using xur::test::vel_block;
+using xur::test::wse_block;
 
 using reader = void (*)(model_run&, card_stream&, bnd_block&);
 
@@ -49,11 +54,8 @@ struct BndSubBlocks : ::testing::Test, captured_run {
 };
 
 std::string flux(const std::string& body) { return "FLUX_BEGIN\n" + body + "FLUX_END\n"; }
-std::string wse(const std::string& body) { return "WSE_BEGIN\n" + body + "WSE_END\n"; }
-std::string vel(const std::string& body) { return "VEL_BEGIN\n" + body + "VEL_END\n"; }
 std::string tidal(const std::string& body) { return "TIDAL_BEGIN\n" + body + "TIDAL_END\n"; }
 std::string harmonic(const std::string& body) { return "HARMONIC_BEGIN\n" + body + "HARMONIC_END\n"; }
-std::string parent(const std::string& body) { return "PARENT_BEGIN\n" + body + "PARENT_END\n"; }
 std::string tdb(const std::string& body) { return "TIDAL_DATABASE_BEGIN\n" + body + "TIDAL_DATABASE_END\n"; }
 
 TEST_F(BndSubBlocks, FluxValuesUnitsAndClamps) {
@@ -146,19 +148,19 @@ TEST_F(BndSubBlocks, WaterLevelDataKeywordsSetTheType) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    const bnd_block b = read(bnd_read_wse_block, wse(std::string(c.line) + "\n"));
+    const bnd_block b = read(bnd_read_wse_block, wse_block(std::string(c.line) + "\n"));
     EXPECT_EQ(b.bnd_type, c.type);
     EXPECT_EQ(b.nodal_on, c.nodal);
     EXPECT_EQ(b.wse_key, c.key);
   }
-  bnd_block b = read(bnd_read_wse_block, wse("WSE_CONSTANT 0.5\n"));
+  bnd_block b = read(bnd_read_wse_block, wse_block("WSE_CONSTANT 0.5\n"));
   EXPECT_EQ(b.wse_const, 0.5f);
   EXPECT_EQ(b.wse_order, 0);
-  EXPECT_EQ(read(bnd_read_wse_block, wse("WSE_CONSTANT 0.5\nTIME_INTERP_ORDER 2\n")).wse_order, 2);
-  EXPECT_NEAR(read(bnd_read_wse_block, wse("VALUE 2 ft\n")).wse_const, 0.6096f, 1e-6f);
-  EXPECT_NEAR(read(bnd_read_wse_block, wse("WSE_NEST\nOFFSET 1 ft\n")).wse_offset, 0.3048f, 1e-6f);
+  EXPECT_EQ(read(bnd_read_wse_block, wse_block("WSE_CONSTANT 0.5\nTIME_INTERP_ORDER 2\n")).wse_order, 2);
+  EXPECT_NEAR(read(bnd_read_wse_block, wse_block("VALUE 2 ft\n")).wse_const, 0.6096f, 1e-6f);
+  EXPECT_NEAR(read(bnd_read_wse_block, wse_block("WSE_NEST\nOFFSET 1 ft\n")).wse_offset, 0.3048f, 1e-6f);
 
-  stops(bnd_read_wse_block, wse("WSE_CONSTITUENTS tidal\n"),
+  stops(bnd_read_wse_block, wse_block("WSE_CONSTITUENTS tidal\n"),
         {"ERROR: Invalid value for card WSE_CONSTITUENTS", "  Valid options are:", "    TIDAL_CONSTITUENTS",
          "    HARMONIC_CONSTITUENTS", "    TIDAL_DATABASE"});
 }
@@ -181,16 +183,16 @@ TEST_F(BndSubBlocks, WaterLevelSmoothingGradientsAndEcho) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    EXPECT_EQ(c.field(read(bnd_read_wse_block, wse("WSE_NEST\n" + std::string(c.line) + "\n"))), c.expected);
+    EXPECT_EQ(c.field(read(bnd_read_wse_block, wse_block("WSE_NEST\n" + std::string(c.line) + "\n"))), c.expected);
   }
   // (gx cos t + gy sin t, gy cos t - gx sin t) at t = 90 degrees.
   run->grid.grid_angle = 90.0f;
-  bnd_block b = read(bnd_read_wse_block, wse("WSE_CONSTANT 0\nWSE_GRADIENTS 1 0\n"));
+  bnd_block b = read(bnd_read_wse_block, wse_block("WSE_CONSTANT 0\nWSE_GRADIENTS 1 0\n"));
   EXPECT_NEAR(b.wse_grad_x, 0.0f, 1e-7f);
   EXPECT_NEAR(b.wse_grad_y, -1.0f, 1e-7f);
-  stops(bnd_read_wse_block, wse("WSE_GRADIENTS 1\n"), {"ERROR: Invalid Card Specification:", "WSE_GRADIENTS 1"});
+  stops(bnd_read_wse_block, wse_block("WSE_GRADIENTS 1\n"), {"ERROR: Invalid Card Specification:", "WSE_GRADIENTS 1"});
 
-  b = read(bnd_read_wse_block, wse("WSE_NEST\nWSE_OUTPUT_FILE echo/w1.tsd\n"));
+  b = read(bnd_read_wse_block, wse_block("WSE_NEST\nWSE_OUTPUT_FILE echo/w1.tsd\n"));
   EXPECT_EQ(b.wse_data_file, "echo/w1.tsd");
   EXPECT_TRUE(b.wse_output);
 }
@@ -208,25 +210,25 @@ TEST_F(BndSubBlocks, Velocity) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    const bnd_block b = read(bnd_read_vel_block, vel(std::string(c.line) + "\n"));
+    const bnd_block b = read(bnd_read_vel_block, vel_block(std::string(c.line) + "\n"));
     EXPECT_EQ(b.bnd_type, c.type);
     EXPECT_EQ(b.vel_key, c.key);
   }
-  bnd_block b = read(bnd_read_vel_block, vel("VEL_NEST\nORDER 5\nTIME_SMOOTH_ITER 5\nSMOOTH_WIDTH 7\n"
+  bnd_block b = read(bnd_read_vel_block, vel_block("VEL_NEST\nORDER 5\nTIME_SMOOTH_ITER 5\nSMOOTH_WIDTH 7\n"
                                              "OUTPUT_FILE \"echo dir/v1.tsd\"\n"));
   EXPECT_EQ(b.vel_order, 3);
   EXPECT_EQ(b.vel_time_smooth_iter, 5);
   EXPECT_EQ(b.vel_space_smooth_width, 8);
   EXPECT_EQ(b.vel_data_file, "echo dir/v1.tsd");
   EXPECT_TRUE(b.vel_output);
-  stops(bnd_read_vel_block, vel("VEL_CONSTITUENTS HARMONIC\n"),
+  stops(bnd_read_vel_block, vel_block("VEL_CONSTITUENTS HARMONIC\n"),
         {"ERROR: Invalid value for card VEL_CONSTITUENTS", "  Only valid options is:", "    TIDAL_DATABASE"});
 
   // The data keywords of both sub-blocks stay known whatever their order.
   bnd_block both;
   bnd_block_default(both);
-  read_into(both, bnd_read_vel_block, vel("VEL_DATASET Vel/Cells\n"));
-  read_into(both, bnd_read_wse_block, wse("WSE_DATASET Levels/Cells\n"));
+  read_into(both, bnd_read_vel_block, vel_block("VEL_DATASET Vel/Cells\n"));
+  read_into(both, bnd_read_wse_block, wse_block("WSE_DATASET Levels/Cells\n"));
   EXPECT_EQ(both.bnd_type, 4);
   EXPECT_EQ(both.wse_key, bnd_wse_source::dataset);
   EXPECT_EQ(both.vel_key, bnd_vel_source::dataset);
@@ -292,45 +294,45 @@ TEST_F(BndSubBlocks, HarmonicConstituents) {
 }
 
 TEST_F(BndSubBlocks, ParentFilesAndStart) {
-  bnd_block b = read(bnd_read_parent_block, parent("SOLUTION_FILE p_sol.h5\nVEL_FILE p_vel.h5\n"));
+  bnd_block b = read(bnd_read_parent_block, parent_block("SOLUTION_FILE p_sol.h5\nVEL_FILE p_vel.h5\n"));
   EXPECT_EQ(b.parent.wse_file, "p_sol.h5");
   EXPECT_EQ(b.parent.vel_file, "p_vel.h5");
-  b = read(bnd_read_parent_block, parent("SOL_FILE p_sol.h5\nGRID_FILE p_grid.h5\n"));
+  b = read(bnd_read_parent_block, parent_block("SOL_FILE p_sol.h5\nGRID_FILE p_grid.h5\n"));
   EXPECT_EQ(b.parent.vel_file, "p_sol.h5");
   EXPECT_EQ(b.parent.grid_file, "p_grid.h5");
 
   // The parent's order overrides the water-level sub-block's.
-  b = read(bnd_read_wse_block, wse("WSE_NEST\nTIME_INTERP_ORDER 1\n"));
-  read_into(b, bnd_read_parent_block, parent("ORDER 5\n"));
+  b = read(bnd_read_wse_block, wse_block("WSE_NEST\nTIME_INTERP_ORDER 1\n"));
+  read_into(b, bnd_read_parent_block, parent_block("ORDER 5\n"));
   EXPECT_EQ(b.wse_order, 3);
 
   // Only the form given is stored; the set-up derives the other.
-  b = read(bnd_read_parent_block, parent("RELATIVE_START_TIME 1\nPARENT_STARTING_DATE_TIME 2010-01-04 06:30:00\n"));
+  b = read(bnd_read_parent_block, parent_block("RELATIVE_START_TIME 1\nPARENT_STARTING_DATE_TIME 2010-01-04 06:30:00\n"));
   EXPECT_NEAR(b.parent.start_day, 40182.2708f, 0.01f);
   EXPECT_EQ(b.parent.start_hours, -999.0f);
-  b = read(bnd_read_parent_block, parent("START_DATE_TIME 2010-01-04 06:30:00\nRELATIVE_START_TIME 6\n"));
+  b = read(bnd_read_parent_block, parent_block("START_DATE_TIME 2010-01-04 06:30:00\nRELATIVE_START_TIME 6\n"));
   EXPECT_EQ(b.parent.start_hours, 6.0f);
   EXPECT_EQ(b.parent.start_day, -999.0f);
-  EXPECT_EQ(read(bnd_read_parent_block, parent("REFERENCE_TIME 30 min\n")).parent.start_hours, 0.5f);
+  EXPECT_EQ(read(bnd_read_parent_block, parent_block("REFERENCE_TIME 30 min\n")).parent.start_hours, 0.5f);
 
-  b = read(bnd_read_parent_block, parent("HORIZONTAL_PROJECTION_BEGIN\nDATUM NAD83\nSYSTEM GEOGRAPHIC\n"
+  b = read(bnd_read_parent_block, parent_block("HORIZONTAL_PROJECTION_BEGIN\nDATUM NAD83\nSYSTEM GEOGRAPHIC\n"
                                          "UNITS DEGREES\nHORIZONTAL_PROJECTION_END\nCTL_FILE p.xrcards\n"));
   EXPECT_EQ(b.parent.proj.hdatum, 1);
   EXPECT_EQ(b.parent.proj.hsystem, 0);
   EXPECT_EQ(b.parent.ctl_file, "p.xrcards");
-  stops(bnd_read_parent_block, parent("STARTING_DATE_TIME soon\n"), {"ERROR: Could not read date:", "STARTING_DATE_TIME soon"});
+  stops(bnd_read_parent_block, parent_block("STARTING_DATE_TIME soon\n"), {"ERROR: Could not read date:", "STARTING_DATE_TIME soon"});
 }
 
 TEST_F(BndSubBlocks, ParentDatasetsFindTheirFilesAcrossBlocks) {
   dir.write("runs/parent/p_wse.h5", "");
   const std::string parent_dir = dir.path() + "/runs/parent/";
-  bnd_block b = read(bnd_read_parent_block, parent("CONTROL_FILE " + parent_dir + "p.xrcards\n"
+  bnd_block b = read(bnd_read_parent_block, parent_block("CONTROL_FILE " + parent_dir + "p.xrcards\n"
                                                    "PARAMS_FILE " + parent_dir + "p_mp.h5\n"));
   EXPECT_EQ(run->bnd.parent_dir, parent_dir);
   EXPECT_EQ(b.parent.ctl_file, parent_dir + "p.xrcards");
   // A later block: the file beside the control file, and the parameters
   // file as the default file of a bare dataset path.
-  b = read(bnd_read_parent_block, parent("WSE_DATASET p_wse.h5 Datasets/WSE\nVEL_DATASET Datasets/Vel\n"));
+  b = read(bnd_read_parent_block, parent_block("WSE_DATASET p_wse.h5 Datasets/WSE\nVEL_DATASET Datasets/Vel\n"));
   EXPECT_EQ(b.parent.wse_file, parent_dir + "p_wse.h5");
   EXPECT_EQ(b.parent.wse_path, "Datasets/WSE");
   EXPECT_EQ(b.parent.vel_file, parent_dir + "p_mp.h5");

@@ -19,12 +19,12 @@ namespace {
 using namespace xur;
 using xur::test::near_rel;
 
-struct cells {
+struct lund_cells {
   std::unique_ptr<model_run> run = std::make_unique<model_run>();
   sed_params& s = run->sediment.settings;
   sed_conc_state& c = run->sediment.conc;
 
-  explicit cells(int n = 1, int nsed = 1) {
+  explicit lund_cells(int n = 1, int nsed = 1) {
     grid_geometry& g = run->geometry;
     g.ncells = n;
     g.ncellsD = n + 1;
@@ -75,7 +75,7 @@ TEST(CapacityLund, PublishedFormulaTable) {
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
-    cells t;
+    lund_cells t;
     t.flow(1, r.h, r.U);
     sedcapac_lund(*t.run);
     if (r.capacity == 0.0) {
@@ -88,7 +88,7 @@ TEST(CapacityLund, PublishedFormulaTable) {
   }
   {
     SCOPED_TRACE("0.5 mm class");
-    cells t;
+    lund_cells t;
     t.run->sediment.classes.diam(1) = 5e-4f;
     t.run->sediment.bed.d50.fill(5e-4f);
     t.run->sediment.classes.wsfall(1) = 0.0691f;
@@ -100,7 +100,7 @@ TEST(CapacityLund, PublishedFormulaTable) {
   }
   {
     SCOPED_TRACE("waves along the current, Worb 0.5 m/s, T 8 s, h 2 m, U 0.5 m/s");
-    cells t;
+    lund_cells t;
     t.flow(1, 2.0f, 0.5f);
     t.waves(0.5f, 8.0f, 0.0f);
     sedcapac_lund(*t.run);
@@ -110,7 +110,7 @@ TEST(CapacityLund, PublishedFormulaTable) {
 }
 
 TEST(CapacityLund, DryStillAndTinyDischarge) {
-  cells t(4);
+  lund_cells t(4);
   t.run->flow.iwet(1) = 0;
   t.flow(2, 2.0f, 0.0f);     // still water
   t.flow(3, 0.06f, 1e-9f);   // a vanishing unit discharge
@@ -146,12 +146,12 @@ TEST(CapacityLund, KernelsAgainstTheirSources) {
 TEST(CapacityLund, FormulaTable) {
   for (int code : {0, 6}) {
     SCOPED_TRACE(code);
-    cells t;
+    lund_cells t;
     sed_capacity_update(*t.run, code);
     EXPECT_EQ(t.c.CtstarP(1, 1), -7.0f);
     EXPECT_EQ(t.c.rsk(1, 1), -7.0f);
   }
-  cells t;
+  lund_cells t;
   sed_capacity_update(*t.run, 1);
   EXPECT_TRUE(near_rel(t.c.CtstarP(1, 1), 0.65182, 2e-3));
 }

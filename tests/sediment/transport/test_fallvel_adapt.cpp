@@ -35,13 +35,13 @@ using xur::test::near_rel;
 
 constexpr real ws02 = 0.0225196f;
 
-struct cells {
+struct settling_cells {
   std::unique_ptr<model_run> run = std::make_unique<model_run>();
   sed_params& s = run->sediment.settings;
   sed_conc_state& c = run->sediment.conc;
   sed_bed_state& b = run->sediment.bed;
 
-  explicit cells(int n = 3) {
+  explicit settling_cells(int n = 3) {
     grid_geometry& g = run->geometry;
     g.ncells = n;
     g.ncellsD = n + 1;  // one ghost
@@ -82,20 +82,20 @@ struct cells {
 
 TEST(FallvelAdapt, TotalMethods) {
   {
-    cells t;
+    settling_cells t;
     t.total(adapt_total_constant_length);
     t.step();
     EXPECT_TRUE(near_rel(t.c.alphat(1), 8.8811, 1e-4));
     EXPECT_EQ(t.c.ws_cell(4), ws02);  // one class: every cell, ghosts too
   }
   {
-    cells t;
+    settling_cells t;
     t.total(adapt_total_constant_time);  // h / (ws T), T 2 s
     t.step();
     EXPECT_TRUE(near_rel(t.c.alphat(1), 2.0 / (0.0225196 * 2.0), 1e-5));
   }
   {
-    cells t;
+    settling_cells t;
     t.total(adapt_total_spatial_length);
     t.c.vLtot(2) = 40.0f;
     t.step();
@@ -104,7 +104,7 @@ TEST(FallvelAdapt, TotalMethods) {
   }
   {
     // dzb exactly 0 is no deposition: the erosion length (10 m).
-    cells t;
+    settling_cells t;
     t.total(adapt_total_constant_eros_depo_length);
     t.b.dzb(2) = 1e-6f;
     t.b.dzb(3) = -1e-6f;
@@ -114,14 +114,14 @@ TEST(FallvelAdapt, TotalMethods) {
     EXPECT_TRUE(near_rel(t.c.alphat(3), 8.8811, 1e-4));
   }
   {
-    cells t;
+    settling_cells t;
     t.total(adapt_total_max_bed_susp_length);
     t.step();
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(t.c.vLtot(i), 10.0f);
     EXPECT_TRUE(near_rel(t.c.alphat(1), 8.8811, 1e-4));
   }
   {
-    cells t;
+    settling_cells t;
     t.total(adapt_total_wght_avg_bed_susp_length);
     t.c.vLbed.fill(20.0f);
     t.c.vLsus.fill(40.0f);
@@ -134,7 +134,7 @@ TEST(FallvelAdapt, TotalMethods) {
     EXPECT_EQ(t.c.vLtot(3), 25.0f);
   }
   {
-    cells t;
+    settling_cells t;
     t.total(9);  // an unknown method leaves alphat
     t.c.alphat(1) = 7.0f;
     t.step();
@@ -144,7 +144,7 @@ TEST(FallvelAdapt, TotalMethods) {
 
 TEST(FallvelAdapt, DryCellsGetZeroUnderEveryMethod) {
   for (int m = 1; m <= 6; ++m) {
-    cells t;
+    settling_cells t;
     t.total(m);
     t.run->flow.iwet(2) = 0;
     t.step();
@@ -171,7 +171,7 @@ TEST(FallvelAdapt, SuspendedMethods) {
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.method);
-    cells t;
+    settling_cells t;
     if (r.method == adapt_susp_armanini_disilvio) t.b.d90.fill(5e-4f);
     EXPECT_TRUE(near_rel(t.suspended_length(r.method), r.length, 3e-4));
     EXPECT_GE(t.c.vLsus(1), Lmin);
@@ -180,7 +180,7 @@ TEST(FallvelAdapt, SuspendedMethods) {
   // a vanishing current (a NaN time) and XBEACH's 0.2 s.
   for (int m = adapt_susp_constant_time; m <= adapt_susp_xbeach; ++m) {
     SCOPED_TRACE(m);
-    cells t;
+    settling_cells t;
     t.s.adaptation_eros_length_suspended = 0.01f;
     t.run->flow.uv.fill(0.0f);
     t.run->flow.h.fill(0.05f);
@@ -204,7 +204,7 @@ TEST(FallvelAdapt, BedMethodsAndTheLengthFloor) {
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.method);
-    cells t;
+    settling_cells t;
     t.total(adapt_total_max_bed_susp_length);
     t.s.adaptation_method_bed = r.method;
     t.c.vLbed.fill(0.1f);
@@ -214,7 +214,7 @@ TEST(FallvelAdapt, BedMethodsAndTheLengthFloor) {
     EXPECT_TRUE(near_rel(t.c.vLbed(1), r.length, 1e-6));
   }
   // A dry cell still gets its lengths.
-  cells t;
+  settling_cells t;
   t.total(adapt_total_max_bed_susp_length);
   t.s.adaptation_method_bed = adapt_bed_depth_dependant;
   t.run->flow.iwet(1) = 0;
@@ -226,7 +226,7 @@ TEST(FallvelAdapt, BedMethodsAndTheLengthFloor) {
 // Several classes: each cell settles at the speed of its own d50; one
 // class: the class's speed whatever the d50.
 TEST(FallvelAdapt, CellFallVelocity) {
-  cells t;
+  settling_cells t;
   t.b.d50(1) = 1e-4f;
   t.b.d50(2) = 5e-4f;
   t.step();
@@ -242,7 +242,7 @@ TEST(FallvelAdapt, CellFallVelocity) {
 
 TEST(FallvelAdapt, AllocatesNothing) {
   for (int m = 1; m <= 6; ++m) {
-    cells t;
+    settling_cells t;
     t.total(m);
     t.s.adaptation_method_bed = adapt_bed_depth_dependant;
     t.s.adaptation_method_suspended = adapt_susp_gallappatti;

@@ -27,7 +27,7 @@ using xur::test::flow_run_fixture;
 
 namespace {
 
-constexpr double bed_density = 1590.0;  // kg/m^3: 2650 x (1 - 0.4)
+constexpr double bed_bulk_density = 1590.0;  // kg/m^3: 2650 x (1 - 0.4)
 
 struct BedStep : flow_run_fixture {
   grid_geometry& g() { return run->geometry; }
@@ -115,7 +115,7 @@ TEST_F(BedStep, EachClassKeepsItsMassInTheBed) {
     }
     if (step > 10 && step % 100 != 0) continue;
     for (int i = 1; i <= n; ++i) {
-      const double mass = bed_density * (content(i, 1) - start1[i]) + double(f().h(i)) * c().Ctk(i, 1);
+      const double mass = bed_bulk_density * (content(i, 1) - start1[i]) + double(f().h(i)) * c().Ctk(i, 1);
       worst_mass = std::max(worst_mass, std::fabs(mass - 20.0));
       worst_class2 = std::max(worst_class2, std::fabs(content(i, 2) - start2[i]));
       worst_sum = std::max(worst_sum, std::fabs(b().dzbk(i, 1) + b().dzbk(i, 2) - b().dzb(i)) /

@@ -66,6 +66,7 @@ void tide_gate_card(model_run& run, card_stream& cards) {
   }
   t.gate_dq_down.resize(ncells, 0.0f);
   t.gate_dq_up.resize(ncells, 0.0f);
+  t.gate_cond.resize(ncells, 0.0f);
   t.gate_open.resize(ncells, 0);
   t.gate_q.resize(ncells, 0.0f);
   t.gate_flow.resize(n, 0.0f);

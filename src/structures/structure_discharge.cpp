@@ -48,6 +48,10 @@ constexpr real pi = 3.14159265f;
 // goes to 0; it is linearised at 1 mm of head instead, so that equal side
 // levels do not freeze the pressure corrections of the cells beside.
 constexpr real sqrt_head_floor = 0.0316227766f;  // sqrt(0.001)
+// The secant q / head that couples a gate's two sides in the pressure
+// correction is taken at no less than 1e-8 m of head: large enough to tie
+// the sides together at equal levels, bounded for the solver.
+constexpr real sqrt_cond_floor = 1e-4f;
 
 // The mean levels on the from and to sides of structure cell c, and whether
 // every neighbour that contributed is wet. False when a side has no
@@ -81,9 +85,10 @@ bool side_means(const model_run& run, int c, int dir_from, int dir_to, side_pair
 }
 
 // Gate cell: upstream level up, downstream level down (up >= down),
-// flow coefficient coef. Returns q >= 0 and the derivative magnitude d.
-void gate_law(real up, real down, real bed, real opening, real bottom, real coef, real k_gate, real& q,
-              real& d) {
+// flow coefficient coef. Returns q >= 0, the derivative magnitude d and
+// the secant cond = q / (up - down).
+void gate_law(real up, real down, real bed, real opening, real bottom, real coef, real k_gate, real& q, real& d,
+              real& cond) {
   const real h = std::max(0.0f, up - bed);
   const real r1 = std::min(1.0f, h / opening);
   const real r2 = std::min(1.0f, h / std::max(tiny, up - bottom));
@@ -91,6 +96,7 @@ void gate_law(real up, real down, real bed, real opening, real bottom, real coef
   const real s = std::sqrt(up - down);
   q = c * s;
   d = 0.5f * c / std::max(s, sqrt_head_floor);
+  cond = c / std::max(s, sqrt_cond_floor);
 }
 
 void gate_discharges(model_run& run) {
@@ -100,26 +106,28 @@ void gate_discharges(model_run& run) {
     if (t.gate_meth(k) != 1) continue;
     for (int i = t.gate_cell_off.first(k); i <= t.gate_cell_off.last(k); ++i) {
       if (t.gate_open(i) != 1) {
-        t.gate_q(i) = t.gate_dq_down(i) = t.gate_dq_up(i) = 0.0f;
+        t.gate_q(i) = t.gate_dq_down(i) = t.gate_dq_up(i) = t.gate_cond(i) = 0.0f;
         continue;
       }
       const int c = t.gate_cells(i);
       side_pair s;
       if (!side_means(run, c, t.gate_dir_from(k), t.gate_dir_to(k), s)) continue;
       const real k_gate = sqrt_2g * t.gate_open_height(k) * t.gate_dist_coef(i) * s.wet;
-      real q = 0.0f, d = 0.0f;
+      real q = 0.0f, d = 0.0f, cond = 0.0f;
       if (s.from >= s.to) {
         gate_law(s.from, s.to, g.zb(c), t.gate_open_height(k), t.gate_bottom_elev(k), t.gate_flow_coef(k, 1),
-                 k_gate, q, d);
+                 k_gate, q, d, cond);
         t.gate_q(i) = q;
         t.gate_dq_down(i) = -d;
         t.gate_dq_up(i) = d;
+        t.gate_cond(i) = cond;
       } else if (s.to > s.from) {
         gate_law(s.to, s.from, g.zb(c), t.gate_open_height(k), t.gate_bottom_elev(k), t.gate_flow_coef(k, 2),
-                 k_gate, q, d);
+                 k_gate, q, d, cond);
         t.gate_q(i) = -q;
         t.gate_dq_down(i) = d;
         t.gate_dq_up(i) = -d;
+        t.gate_cond(i) = cond;
       }
     }
   }

@@ -7,6 +7,18 @@
 //
 // - Method-1 gates and weirs: the from side loses q ds through each side
 //   face and the to side gains it.
+// - A gate's discharge depends on the head across it only, and as its
+//   square root. Linearised in each side's own level, as for a weir, both
+//   sides would each remove the whole imbalance and the head would flip
+//   sign with growing amplitude from one outer iteration to the next
+//   (Newton on sqrt(head) overshoots at small heads as it is). Instead the
+//   sides are coupled implicitly, through the dry gate cell used as a
+//   junction without storage: each side face carries the conductance
+//   2 cond ds / 9.81 to it, two in series give cond ds / 9.81 between the
+//   sides, cond being the secant q / head. The correction then moves the
+//   head towards the one that passes the flow (a fixed-point iteration
+//   that cannot overshoot) and equal side levels simply tie the two sides
+//   together. q itself and the converged state are unchanged.
 // - Culverts: end 1 loses Q and end 2 gains it; the coupling through the
 //   other end's correction uses the corrections held at assembly time.
 // - Rubble mounds store water in their pores only: the assembly gave the
@@ -46,6 +58,26 @@ void side_terms(model_run& run, int c, real q, real dq_down, real dq_up, int dir
   }
 }
 
+// The open gate cell c as a junction between its sides: it stores nothing
+// and has no source, so what the correction moves in from one side goes
+// out to the other. A gate that passes nothing (a dry side) adds nothing.
+void gate_junction(model_run& run, int c, real q, real cond, int dir_from, int dir_to) {
+  if (cond <= 0.0f) return;
+  const grid_geometry& g = run.geometry;
+  flow_state& f = run.flow;
+  for (int k = 1; k <= g.ncface(c); ++k) {
+    const int nb = g.cell2cell(k, c), d = g.face_dir(k, c);
+    if (nb <= 0 || nb > g.ncells || (d != dir_from && d != dir_to)) continue;
+    const real ds = g.ds(k, c);
+    const real a = 2.0f * cond * ds / grav;
+    f.acoef(k, c) = a;
+    f.acoef(g.face_back(k, c), nb) = a;
+    f.su(nb) += d == dir_from ? -q * ds : q * ds;
+  }
+  f.sp(c) = 0.0f;
+  f.su(c) = 0.0f;
+}
+
 void rubble_storage(model_run& run) {
   const rubble_mound_data& r = run.structures.rubble;
   const grid_geometry& g = run.geometry;
@@ -78,8 +110,7 @@ void struct_pcorr(model_run& run) {
     if (t.gate_meth(k) != 1) continue;
     for (int i = t.gate_cell_off.first(k); i <= t.gate_cell_off.last(k); ++i) {
       if (t.gate_open(i) != 1) continue;
-      side_terms(run, t.gate_cells(i), t.gate_q(i), t.gate_dq_down(i), t.gate_dq_up(i), t.gate_dir_from(k),
-                 t.gate_dir_to(k));
+      gate_junction(run, t.gate_cells(i), t.gate_q(i), t.gate_cond(i), t.gate_dir_from(k), t.gate_dir_to(k));
     }
   }
   const weir_data& w = s.weirs;

@@ -89,6 +89,7 @@ struct tide_gate_data {
   array1<real> gate_q;       // per cell: discharge per unit face length, m^2/s, positive from -> to
   array1<real> gate_dq_down; // per cell: d gate_q / d downstream level
   array1<real> gate_dq_up;   // per cell: d gate_q / d upstream level
+  array1<real> gate_cond;    // per cell: gate_q / head (secant), m/s, couples the sides in the correction
   array1<real> gate_flow;    // per gate: total flow, m^3/s
   structure_cards cards;
 };

@@ -89,6 +89,7 @@ struct gate_reader {
     t.gate_dist_coef.resize(ncells);
     t.gate_dq_down.resize(ncells);
     t.gate_dq_up.resize(ncells);
+    t.gate_cond.resize(ncells);
     t.cards.given.insert(keyword);
   }
 
@@ -126,6 +127,7 @@ struct gate_reader {
     per_gate(keyword, g().gate_meth);
     g().gate_dq_down.fill(0.0f);
     g().gate_dq_up.fill(0.0f);
+    g().gate_cond.fill(0.0f);
   }
 
   // The schedule block, read inside the gate block; its lines do not count

@@ -71,7 +71,7 @@ struct terms_fixture : ::testing::Test {
     t.gate_dir_to.resize(1, orient);
     t.gate_dir_from.resize(1, (orient + 1) % 4 + 1);
     t.gate_open.resize(1, 1);
-    for (auto* a : {&t.gate_q, &t.gate_dq_down, &t.gate_dq_up, &t.gate_flow}) a->resize(1, 0.0f);
+    for (auto* a : {&t.gate_q, &t.gate_dq_down, &t.gate_dq_up, &t.gate_cond, &t.gate_flow}) a->resize(1, 0.0f);
   }
   // One weir of the given cells (their shares all 1).
   void one_weir(const std::vector<int>& cells, int orient, int meth, real coef_with, real coef_against) {

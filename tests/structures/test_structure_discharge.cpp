@@ -28,6 +28,7 @@ struct StructureDischarge : terms_fixture {};
 struct level_case {
   real from, to;            // levels of cells 7 and 9, m
   real q, dq_down, dq_up;   // expected
+  real cond = 0.0f;         // expected secant |q| / head (gates)
 };
 
 }  // namespace
@@ -36,15 +37,17 @@ struct level_case {
 // and cell bed at -1.5 m. K = sqrt(2g) a = 8.858894; with the upstream
 // depth 2.5 m over the bed r1 = r2 = 1 and q = 0.8 K sqrt(0.25) = 3.54356,
 // d = 0.5 q / dh. At equal levels the derivative is linearised at 1 mm of
-// head: 0.5 x 0.8 K / sqrt(0.001) = 112.057.
+// head: 0.5 x 0.8 K / sqrt(0.001) = 112.057. The secant |q| / dh that
+// couples the sides in the pressure correction is taken at no less than
+// 1e-8 m of head: 0.8 K / 1e-4 = 70871.2 at equal levels.
 TEST_F(StructureDischarge, GateFollowsTheSluiceLawBothWays) {
   one_gate(8, 2, 1, 2.0f, -1.5f, 0.8f, 0.6f);
   g.zb(8) = -1.5f;
   const level_case cases[] = {
-      {1.0f, 0.75f, 3.54356f, -7.08712f, 7.08712f},
-      {0.75f, 1.0f, -2.65767f, 5.31534f, -5.31534f},
-      {-0.5f, -0.75f, 1.77178f, -3.54356f, 3.54356f},  // depth 1 m: half the opening, r1 = 0.5
-      {0.5f, 0.5f, 0.0f, -112.057f, 112.057f},
+      {1.0f, 0.75f, 3.54356f, -7.08712f, 7.08712f, 14.1742f},
+      {0.75f, 1.0f, -2.65767f, 5.31534f, -5.31534f, 10.6307f},
+      {-0.5f, -0.75f, 1.77178f, -3.54356f, 3.54356f, 7.08712f},  // depth 1 m: half the opening, r1 = 0.5
+      {0.5f, 0.5f, 0.0f, -112.057f, 112.057f, 70871.2f},
   };
   const tide_gate_data& t = s.gates;
   for (const level_case& c : cases) {
@@ -55,6 +58,7 @@ TEST_F(StructureDischarge, GateFollowsTheSluiceLawBothWays) {
     EXPECT_NEAR(t.gate_q(1), c.q, 2e-5f * (1.0f + std::fabs(c.q)));
     EXPECT_NEAR(t.gate_dq_down(1), c.dq_down, 2e-5f * (1.0f + std::fabs(c.dq_down)));
     EXPECT_NEAR(t.gate_dq_up(1), c.dq_up, 2e-5f * (1.0f + std::fabs(c.dq_up)));
+    EXPECT_NEAR(t.gate_cond(1), c.cond, 2e-5f * (1.0f + c.cond));
   }
 }
 
@@ -66,13 +70,14 @@ TEST_F(StructureDischarge, DryNeighbourOrShutGateCarriesNothing) {
   tide_gate_data& t = s.gates;
   for (int variant = 0; variant < 2; ++variant) {
     SCOPED_TRACE(variant == 0 ? "dry to-side neighbour" : "shut gate");
-    t.gate_q(1) = t.gate_dq_down(1) = t.gate_dq_up(1) = 9.0f;
+    t.gate_q(1) = t.gate_dq_down(1) = t.gate_dq_up(1) = t.gate_cond(1) = 9.0f;
     f.iwet(9) = variant == 0 ? 0 : 1;
     t.gate_open(1) = variant == 0 ? 1 : 0;
     struct_face_flux(*run);
     EXPECT_EQ(t.gate_q(1), 0.0f);
     EXPECT_EQ(t.gate_dq_down(1), 0.0f);
     EXPECT_EQ(t.gate_dq_up(1), 0.0f);
+    EXPECT_EQ(t.gate_cond(1), 0.0f);
   }
 }
 

@@ -74,20 +74,38 @@ TEST_F(StructureTerms, ShutGateLeavesItsNeighboursAlone) {
   EXPECT_EQ(back_coef(9, face_west), 4.0f);
 }
 
-// The from side loses q ds = 20 m^3/s and the to side gains it; each side
-// cell's diagonal takes |dq / d level| ds / 9.81 = 2 x 20 / 9.81 = 4.07747.
+// The from side loses q ds = 20 m^3/s and the to side gains it. The sides
+// are coupled through the gate cell, a junction without storage or source:
+// each side face carries 2 x cond x ds / 9.81 = 2 x 4 x 20 / 9.81 = 16.3099
+// (cond the secant q / head), the two in series cond ds / 9.81 between the
+// sides; no diagonal terms of their own. A gate that passes nothing (a dry
+// side: cond 0) adds nothing.
 TEST_F(StructureTerms, GateDischargeMovesVolumeBetweenItsSides) {
   one_gate(8, face_east, 1, 2.0f, -1.5f, 0.8f, 0.6f);
   s.gates.gate_q(1) = 1.0f;
   s.gates.gate_dq_down(1) = -2.0f;
   s.gates.gate_dq_up(1) = 2.0f;
+  s.gates.gate_cond(1) = 4.0f;
+  f.sp(8) = -1.5f;
+  f.su(8) = 3.0f;
   struct_pcorr(*run);
   EXPECT_FLOAT_EQ(f.su(7), -20.0f);
   EXPECT_FLOAT_EQ(f.su(9), 20.0f);
-  EXPECT_NEAR(f.sp(7), -4.07747f, 1e-5f);
-  EXPECT_NEAR(f.sp(9), -4.07747f, 1e-5f);
-  EXPECT_EQ(f.sp(13), 0.0f);
+  for (auto [c, d] : {std::pair{7, face_east}, {9, face_west}, {8, face_west}, {8, face_east}})
+    EXPECT_NEAR(f.acoef(face(c, d), c), 16.3099f, 1e-4f) << c << " " << d;
+  EXPECT_EQ(f.acoef(face(8, face_north), 8), 0.0f);
+  EXPECT_EQ(back_coef(13, face_south), 0.0f);
+  for (int c : {7, 8, 9, 13}) EXPECT_EQ(f.sp(c), 0.0f) << c;
+  EXPECT_EQ(f.su(8), 0.0f);
   EXPECT_EQ(f.su(3), 0.0f);
+
+  SetUp();
+  one_gate(8, face_east, 1, 2.0f, -1.5f, 0.8f, 0.6f);
+  f.sp(8) = -1.5f;
+  struct_pcorr(*run);
+  EXPECT_EQ(f.sp(8), -1.5f);
+  EXPECT_EQ(back_coef(7, face_east), 0.0f);
+  EXPECT_EQ(f.su(7), 0.0f);
 }
 
 // Manning-type friction g n^2 |u| A / h^(1/3) = 9.81 x 0.05^2 x 1 x 100 / 1 =

@@ -180,12 +180,15 @@ TEST_F(StructureChannel, WeirPassesTheInflowAtItsFreeFlowHead) {
 }
 
 // Sluice gate: q = C a sqrt(2 g dh), so dh = (q / (C a sqrt(2g)))^2 = 0.07964 m.
-// EBB opens it only while the pool stands higher; ALWAYS keeps it open,
-// also at equal levels, and still passes the flow. The run starts at level
-// 0, so that the ramped level boundary does not first drain the channel.
+// EBB opens it only while the pool stands higher, so it never passes water
+// back; ALWAYS keeps it open, also at the equal levels of the start, and
+// still passes the flow. Near equal levels the square-root law turns the
+// last digits of the side levels into flow: the ALWAYS gate may show a
+// reverse flow no larger than that of the 1e-8 m of head below which the
+// two sides are coupled at a fixed strength (3 x 20 m x C a sqrt(2g) x 1e-4
+// = 0.0213 m^3/s). The run starts at level 0, so that the ramped level
+// boundary does not first drain the channel.
 TEST_F(StructureChannel, GatePassesTheInflowAtItsSluiceHead) {
-  GTEST_SKIP() << "open: the outer iterations diverge within two steps once the gate opens near equal levels "
-                  "(each side cell is linearised in its own level only; the diagonal terms dwarf the storage)";
   const double dh = std::pow(1.0 / (0.8 * 1.0 * std::sqrt(2.0 * g)), 2.0);
   EXPECT_NEAR(dh, 0.07964, 1e-5);
   for (const std::string op : {"EBB", "ALWAYS"}) {
@@ -193,16 +196,19 @@ TEST_F(StructureChannel, GatePassesTheInflowAtItsSluiceHead) {
     if (!cwd.empty()) std::filesystem::current_path(cwd);
     SetUp();
     inflow = outflow = 0.0;
+    steps = 0;
     channel(60.0, 0.5, gate_block(2, op), 3.0, {}, 0.0);
     const double v0 = volume(structure_cells);
     run_all(west_cells, east_cells);
     const std::vector<double> q = flows("fort.107");
     ASSERT_EQ(q.size(), static_cast<std::size_t>(steps));
     EXPECT_NEAR(q.back(), 60.0, 0.3);
-    EXPECT_GE(*std::min_element(q.begin(), q.end()), 0.0);
+    const double floor_flow = op == "EBB" ? 0.0 : 60.0 * 0.8 * std::sqrt(2.0 * g) * 1e-4;
+    EXPECT_GE(*std::min_element(q.begin(), q.end()), -floor_flow);
     EXPECT_NEAR(mean_level(column(5)) - mean_level(column(7)), dh, 0.001);
     expect_balance(v0, structure_cells);
-    std::cout << "[ figures ] " << op << " gate flow " << q.back() << " m^3/s, head "
+    std::cout << "[ figures ] " << op << " gate flow " << q.back() << " m^3/s (least "
+              << *std::min_element(q.begin(), q.end()) << "), head "
               << mean_level(column(5)) - mean_level(column(7)) << " m (law " << dh << ")\n";
   }
 }

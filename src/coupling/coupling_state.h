@@ -17,4 +17,12 @@ struct wave_dataset_paths {
   std::string wave_rstress_dset;
 };
 
+// The coupling clock: the model times of the previous and of the next wave
+// record, between which the steering step interpolates the wave fields.
+// Kept in double precision so that long runs place their exchanges exactly.
+struct steer_state {
+  double wave_time_prev = 0.0;  // s
+  double wave_time_next = 0.0;  // s
+};
+
 }  // namespace xur

@@ -16,6 +16,7 @@
 #include "coupling/smoothing.h"
 #include "coupling/tide_mean.h"
 #include "run/model_run.h"
+#include "support/boundary_lists.h"
 #include "support/captured_run.h"
 #include "support/hand_grid.h"
 
@@ -133,14 +134,6 @@ TEST_F(FlowSmoothing, WetCellsAverageWithWetActiveNeighboursOnly) {
 
 namespace {
 
-template <class T>
-std::shared_ptr<array1<T>> list(std::initializer_list<T> v) {
-  auto a = std::make_shared<array1<T>>(static_cast<int>(v.size()));
-  int i = 0;
-  for (const T& x : v) (*a)(++i) = x;
-  return a;
-}
-
 struct TideMean : ::testing::Test, test::captured_run {
   bnd_lists& b() { return run->bnd; }
   real at(real seconds, real ramp) {
@@ -177,8 +170,8 @@ struct TideMean : ::testing::Test, test::captured_run {
     r.ncells = n;
     r.npts = static_cast<int>(times.size());
     if (r.npts > 0) {
-      r.times = list(times);
-      r.values = list(values);
+      r.times = test::shared_list(times);
+      r.values = test::shared_list(values);
     }
     r.wse_const = level;
     r.wse_offset = offset;
@@ -256,7 +249,7 @@ TEST_F(TideMean, CurvesReadWithoutMovingTheirSavedWindows) {
   mwse_bnd_record& m = b().mwse_bnd(1);
   m.ncells = 3;
   m.npts = 2;
-  m.times = list({0.0f, 2.0f});
+  m.times = test::shared_list({0.0f, 2.0f});
   m.values = std::make_shared<array2<real>>(2, 3, 0.0f);
   (*m.values)(2, 1) = 4.0f;  // cell 1 rises to 4 m in 2 h
   (*m.values)(2, 2) = 100.0f;

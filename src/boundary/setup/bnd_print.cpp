@@ -12,6 +12,7 @@
 #include <string>
 
 #include "boundary/setup/bnd_print_sections.h"
+#include "boundary/setup/bnd_sub_block.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/text.h"
@@ -52,18 +53,6 @@ constexpr real damping_threshold = 0.000001f;
 constexpr real gradient_threshold = 0.000000001f;
 constexpr real zero_threshold = 0.0000000001f;
 constexpr real cubic_foot = 0.028316848f;  // m^3
-
-// A direction of the grid's frame (degrees from its x axis) in the cards'
-// convention, wrapped once: a value two turns away stays out of range.
-real card_direction(real grid_angle, real grid_dir) {
-  real d = 90.0f - grid_angle - grid_dir;
-  if (d < 0.0f) {
-    d += 360.0f;
-  } else if (d > 360.0f) {
-    d -= 360.0f;
-  }
-  return d;
-}
 
 bool has_gradients(real gx, real gy) {
   return std::fabs(gx) > gradient_threshold || std::fabs(gy) > gradient_threshold;
@@ -108,7 +97,8 @@ void flux_section(message_lines& out, const flux_bnd_record& r, int position, re
     out.push_back("      Flux Value:               " + ff::E(r.flux_const / factor, 10, 3));
   }
   out.push_back("      Flux Input Units:          " + unit_text);
-  out.push_back("      Inflow Direction:         " + ff::F(card_direction(grid_angle, r.inflow_dir), 8, 3) + " deg");
+  const real inflow = static_cast<real>(grid_direction(grid_angle, r.inflow_dir));
+  out.push_back("      Inflow Direction:         " + ff::F(inflow, 8, 3) + " deg");
   out.push_back("      Conveyance Coefficient:   " + ff::F(r.conveyance, 8, 3));
 }
 
@@ -122,7 +112,7 @@ void tidal_section(message_lines& out, const tidal_bnd_record& r, int position, 
                   ff::E(r.wse_grad_y, 9, 2));
   }
   if (r.incident_dir > -900.0f) {
-    const real d = card_direction(grid_angle, r.incident_dir * deg_per_rad);
+    const real d = static_cast<real>(grid_direction(grid_angle, r.incident_dir * deg_per_rad));
     out.push_back("      Incident Direction:       " + ff::F(d, 7, 3) + " deg");
   }
   const int n = r.ncons;

@@ -29,6 +29,8 @@ int clamped(int v, int lo, int hi);
 int even_width(int v);
 // A direction d (degrees, world frame) in the grid frame of a grid turned
 // by grid_angle (degrees): 90 - grid_angle - d, brought once into 0..360.
+// The map is its own inverse, so the summaries turn a stored grid-frame
+// direction back into the cards' convention with it.
 double grid_direction(double grid_angle, double d);
 
 }  // namespace xur

@@ -14,6 +14,7 @@
 #include "boundary/setup/bnd_init.h"
 #include "boundary/setup/bnd_sub_block.h"
 #include "run/model_run.h"
+#include "support/boundary_lists.h"
 #include "support/captured_run.h"
 #include "support/grid_builder.h"
 
@@ -22,14 +23,6 @@ using namespace xur;
 namespace {
 
 constexpr real deg = 0.017453292f;
-
-template <class T>
-std::shared_ptr<array1<T>> list(std::initializer_list<T> v) {
-  auto a = std::make_shared<array1<T>>(static_cast<int>(v.size()));
-  int i = 0;
-  for (const T& x : v) (*a)(++i) = x;
-  return a;
-}
 
 struct ForcingUpdate : ::testing::Test, test::captured_run {
   bnd_lists& b() { return run->bnd; }
@@ -61,8 +54,8 @@ struct ForcingUpdate : ::testing::Test, test::captured_run {
     wse_bnd_record& r = b().wse_bnd(b().nwse);
     r.ncells = 1;
     r.npts = static_cast<int>(times.size());
-    r.times = list(times);
-    r.values = list(values);
+    r.times = test::shared_list(times);
+    r.values = test::shared_list(values);
     r.curve_order = order;
     r.wse_start = r.wse_now = r.wse_slope = array1<real>(1, 0.0f);
     return r;
@@ -150,9 +143,9 @@ TEST_F(ForcingUpdate, DatabaseCurrentsTurnIntoTheGridAxes) {
   r.u_amp = one(0.3f);
   r.v_amp = one(0.2f);
   r.phase = r.u_phase = r.v_phase = one(0.0f);
-  r.speed = list({0.0f});
-  r.nodal_factor = list({1.0f});
-  r.eq_arg = list({0.0f});
+  r.speed = test::shared_list({0.0f});
+  r.nodal_factor = test::shared_list({1.0f});
+  r.eq_arg = test::shared_list({0.0f});
   r.wse_start = r.wse_now = r.u_start = r.u_now = r.v_start = r.v_now = array1<real>(1, 0.0f);
   at(0.0f, 1.0f);
   EXPECT_FLOAT_EQ(r.u_now(1), 0.3f);
@@ -171,11 +164,11 @@ TEST_F(ForcingUpdate, LevelAndVelocitySeriesKeepTheirOwnWindows) {
   r.curve_order = 3;
   // Levels on four points (a cubic), velocities on two (a line).
   r.npts = 4;
-  r.times = list({0.0f, 1.0f, 2.0f, 3.0f});
+  r.times = test::shared_list({0.0f, 1.0f, 2.0f, 3.0f});
   r.values = std::make_shared<array2<real>>(4, 1, 0.0f);
   for (int i = 1; i <= 4; ++i) (*r.values)(i, 1) = std::pow(static_cast<real>(i - 1), 3.0f);
   r.vel_npts = 2;
-  r.vel_times = list({0.0f, 4.0f});
+  r.vel_times = test::shared_list({0.0f, 4.0f});
   r.u_values = std::make_shared<array2<real>>(2, 1, 0.0f);
   r.v_values = std::make_shared<array2<real>>(2, 1, 1.0f);
   (*r.u_values)(2, 1) = 2.0f;

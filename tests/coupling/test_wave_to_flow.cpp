@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "coupling/coef_files.h"
 #include "coupling/wave_to_flow.h"
+#include "exchange_fixture.h"
 #include "run/model_run.h"
 #include "support/captured_run.h"
 
@@ -431,4 +433,48 @@ TEST_F(WaveToFlow, ShortResultsRepeatTheirLastRowAndColumn) {
   }
   for (int i = 2; i <= ni; ++i) EXPECT_EQ(ex().whgt_wg(i, 1), ex().whgt_wg(i, 2));
   EXPECT_EQ(ex().whgt_wg(1, 1), 22.0f);
+}
+
+// The whole way on a flow grid read from its cards, with the coefficients
+// the run builds: 6 x 4 cells of 10 m turned by the card angle 30
+// (grid_angle 330) under a wave grid of the same points and azimuth 330.
+// Corner 2's result (1, 1) reaches the flow cell at the wave grid's far
+// corner, and its +x force arrives along the flow grid's -x.
+struct WaveToFlowCoupled : test::exchange_fixture {};
+
+TEST_F(WaveToFlowCoupled, CornerTwoOnTheBuiltCoefficients) {
+  flow_grid({"ni=6", "nj=4", "dx=10", "dy=10", "x0=1000", "y0=2000", "angle=30", "depth=const:4"});
+  ASSERT_FLOAT_EQ(run->grid.grid_angle, 330.0f);
+  set_up(test::wave_grid_spec{6, 4, 10.0f, 1000.0f, 2000.0f, 330.0f, 4.0f});
+  intp_coef_wavfl(*run);
+  ASSERT_EQ(g().ncells, 24);
+  run->control.smooth_iter_breaking = run->control.smooth_iter_diss = 0;
+  run->control.smooth_iter_stress = run->control.smooth_iter_period = 0;
+  run->wave.orientation = 2;
+  wave_results& r = run->wave.results;
+  for (array2<real>* f : {&r.Height, &r.Period, &r.Direction, &r.brk_diss, &r.force_x, &r.force_y}) {
+    f->resize(6, 4, 0.0f);
+  }
+  r.brk_flag.resize(6, 4, 1);
+  r.brk_diss.fill(-0.01f);
+  r.force_x.fill(2.0f);
+  r.Period.fill(9.0f);
+  for (int j = 1; j <= 4; ++j) {
+    for (int i = 1; i <= 6; ++i) r.Height(i, j) = static_cast<real>(100 * i + j);
+  }
+  interp_wave_to_flow(*run);
+  const wave_on_flow& w = run->waves;
+  for (int j = 1; j <= 4; ++j) {
+    for (int i = 1; i <= 6; ++i) {
+      const int k = i + 6 * (j - 1);
+      SCOPED_TRACE("cell " + std::to_string(k));
+      EXPECT_NEAR(w.Whgt2(k), static_cast<real>(100 * (7 - i) + 5 - j), 1e-3f);
+      EXPECT_NEAR(w.Wper2(k), 9.0f, 1e-5f);
+      EXPECT_NEAR(w.wavestrx2(k), -2.0f, 1e-5f);
+      EXPECT_NEAR(w.wavestry2(k), 0.0f, 1e-5f);
+      EXPECT_NEAR(w.wunitx2(k), -1.0f, 1e-6f);
+      EXPECT_NEAR(w.wavediss2(k), 0.01f * run->hydro.water_density, 1e-4f);
+      EXPECT_NEAR(w.wavebrk2(k), 1.0f, 1e-6f);
+    }
+  }
 }

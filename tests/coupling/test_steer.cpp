@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "run/model_run.h"
 #include "support/nolu_fixture_py.h"
 #include "support/test_support.h"
+#include "wave/driver/wave_run_fixture.h"
 
 using namespace xur;
 using namespace xur::test;
@@ -422,4 +424,101 @@ TEST_F(SteerRun, LongshoreCurrentOfSaturatedBreakers) {
   // 0.026 V0 measured) in place of 0.02 V0 and 0.005 V0.
   EXPECT_LT(with_mixing.worst, 0.04 * mixed.V0);
   EXPECT_LT(without.worst, 0.03 * unmixed.V0);
+}
+
+namespace {
+
+// A coupled run with the wave model in-process on the flow grid's own
+// cells: 4 x 3 cells of 10 m, 2 m deep, twelve spectra of 0.5 m at 10 s.
+struct SteerCoupled : flow_run_fixture {
+  std::filesystem::path old_cwd;
+  void SetUp() override {
+    flow_run_fixture::SetUp();
+    old_cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+  }
+  void TearDown() override { std::filesystem::current_path(old_cwd); }
+
+  void start(real interval) {
+    cards(steer_basin_cards);
+    dir.write("case.sim", "XUR       0.0 0.0 0.0\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\nNOLU  wave.h5\n");
+    dir.write("case.dep", flat_depth_file(4, 3, 10.0, 2.0));
+    // The reference options with both observation cells inside the grid.
+    std::string options = reference_options;
+    options.replace(options.find("3 4 5 6"), 7, "1 1 2 2");
+    dir.write("case.opt", options);
+    const run_result r = run_program({std::string(XUR_BINARY_DIR) + "/tools/make_wave_case/make_wave_case",
+                                      "spectrum=case.spc", "freqs=0.08,0.1,0.12", "nd=35",
+                                      "stamps=1,2,3,4,5,6,7,8,9,10,11,12", "hs=0.5", "tp=10", "dir=0"},
+                                     dir.path());
+    ASSERT_EQ(r.status, 0) << r.output;
+    run_control& c = run->control;
+    c.run_mode = 3;
+    c.wave_flag = true;
+    c.steering_interval = interval;
+    run->files.wave_path = dir.path() + "/";
+    run->files.wave_sim_file = "case.sim";
+    run->start_level.level = [](double, double, double) { return 0.0; };
+    read_cards(*run);
+    run->clock.time_start = run->clock.time;
+  }
+};
+
+}  // namespace
+
+// The start-up leaves both records at the start time, so the first step
+// exchanges; later exchanges need the time strictly past the next record's;
+// an interval of 0 exchanges every step, a negative one stops the run.
+TEST_F(SteerCoupled, TheClockOfTheInProcessWaveModel) {
+  start(1800.0f);
+  const model_run& m = *run;
+  EXPECT_EQ(m.control.steering_cycle, 1);
+  EXPECT_EQ(m.steering.wave_time_prev, 0.0);
+  EXPECT_EQ(m.steering.wave_time_next, 0.0);
+  EXPECT_TRUE(console_has({"*** Finished XUR-Wave Run ***", "", "*** Starting XUR-Flow Run ***"}));
+
+  struct clock_case {
+    double time;  // s, after the step
+    int cycle;
+    double next;  // s
+  };
+  const std::vector<clock_case> steps = {
+      {300, 2, 1800}, {600, 2, 1800}, {900, 2, 1800}, {1200, 2, 1800}, {1500, 2, 1800}, {1800, 2, 1800},
+      {2100, 3, 3600},
+  };
+  for (const clock_case& k : steps) {
+    console.out.str("");
+    flow_time_step(*run);
+    SCOPED_TRACE(k.time);
+    ASSERT_EQ(m.clock.time_dp, k.time);
+    EXPECT_EQ(m.control.steering_cycle, k.cycle);
+    EXPECT_EQ(m.steering.wave_time_next, k.next);
+    if (k.time == 300 || k.time == 2100) {
+      EXPECT_TRUE(console_has({"", "*** XUR-Flow run succesful ***"}));
+      EXPECT_TRUE(console_has({"*** Starting XUR-Wave run ***", ""}));
+      EXPECT_TRUE(console_has({"", "*** XUR-Wave run succesful ***"}));
+      EXPECT_TRUE(console_has({"", "*** Starting XUR-Flow Run ***"}));
+    } else {
+      EXPECT_EQ(count("*** Starting XUR-Wave run ***"), 0);
+    }
+  }
+
+  // With an interval of 0 the next record stays at 1 h: every step past it
+  // exchanges.
+  run->control.steering_interval = 0.0f;
+  while (m.clock.time_dp < 3600.0) flow_time_step(*run);
+  EXPECT_EQ(m.control.steering_cycle, 3);
+  for (int k = 1; k <= 2; ++k) {
+    flow_time_step(*run);
+    EXPECT_EQ(m.control.steering_cycle, 3 + k);
+    EXPECT_EQ(m.steering.wave_time_next, 3600.0);
+  }
+
+  run->control.steering_interval = -1800.0f;
+  console.out.str("");
+  EXPECT_THROW(flow_time_step(*run), fatal_stop);
+  EXPECT_EQ(m.control.steering_cycle, 6);
+  // The model time of the step; the console drops the text's trailing blank.
+  EXPECT_TRUE(console_has({"", "ERROR: Wave boundary input time series is wrong at:", "   4500.00000"}))
+      << console.out.str();
 }

@@ -6,7 +6,6 @@
 #include <array>
 #include <string>
 
-#include "frame/array.h"
 
 namespace xur {
 
@@ -33,10 +32,6 @@ struct steer_state {
   // out, after which no later step opens the file again.
   std::array<double, 5> dataset_time_scale = {1.0, 1.0, 1.0, 1.0, 1.0};
   bool height_series_ended = false;
-
-  // Every wave-grid point admitted (wave_ni x wave_nj ones): the mask of
-  // the roller field's transfer to the flow grid, made once.
-  array2<int> all_points_mask;
 };
 
 }  // namespace xur

@@ -84,6 +84,17 @@ struct wave_grid_fields {
   // their weights. A point with n below 1 keeps one cell and its weight.
   flwav_cell_table flwav_cells;  // (0:ncellmax, wave_ni, wave_nj)
   array3<real> flwav_weights;    // (ncellmax, wave_ni, wave_nj)
+
+  // 1 at every point: the mask of the transfers to the flow grid, where
+  // every wave point may serve. Made once (every_wave_point).
+  array2<int> all_points_mask;
 };
+
+// The all-ones mask of the wave grid, sized to it on first use and kept.
+inline const array2<int>& every_wave_point(wave_grid_fields& e) {
+  array2<int>& m = e.all_points_mask;
+  if (m.size1() != e.wave_ni || m.size2() != e.wave_nj) m.resize(e.wave_ni, e.wave_nj, 1);
+  return m;
+}
 
 }  // namespace xur

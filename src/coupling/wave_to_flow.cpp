@@ -129,11 +129,10 @@ void clean_and_smooth(model_run& run) {
 // The eight fields onto the flow cells, every wave point usable; cells the
 // coefficients do not reach keep what the next record held.
 void to_flow_cells(model_run& run) {
-  const wave_grid_fields& e = run.wave_exchange;
+  wave_grid_fields& e = run.wave_exchange;
   wave_on_flow& w = run.waves;
   const int n = run.geometry.ncellsD;
-  array2<int>& mask = run.wave_transfer.mask_all;
-  if (mask.size1() != e.wave_ni || mask.size2() != e.wave_nj) mask.resize(e.wave_ni, e.wave_nj, 1);
+  const array2<int>& mask = every_wave_point(e);
   const array2<int>& ij = w.wavfl_ij;
   const array2<real>& wt = w.wavfl_weights;
   const int code = extrapolate_scaled;

@@ -22,16 +22,9 @@
 // one frame; the last turn into the flow grid is then grid_angle minus the
 // wave grid's azimuth for every corner.
 
-#include "frame/array.h"
-
 namespace xur {
 
 struct model_run;
-
-// Scratch kept between transfers so that later calls do not allocate it.
-struct wave_to_flow_work {
-  array2<int> mask_all;  // (wave_ni, wave_nj): 1 at every point, every point feeds the flow cells
-};
 
 void interp_wave_to_flow(model_run& run);
 

@@ -400,7 +400,7 @@ TEST_F(WaveToFlow, BoundsInActiveCellsGhostsKeepTheirValues) {
 TEST_F(WaveToFlow, MaskIsKeptAndFollowsTheGrid) {
   write_results(0, [](int, int) { return w2f_point{}; });
   interp_wave_to_flow(*run);
-  const array2<int>& mask = run->wave_transfer.mask_all;
+  const array2<int>& mask = run->wave_exchange.all_points_mask;
   ASSERT_EQ(mask.size1(), ni);
   ASSERT_EQ(mask.size2(), nj);
   const int* before = mask.data();

@@ -77,11 +77,10 @@ void next_dataset_record(model_run& run) {
 
 // D. The roller field of the wave grid on the flow cells.
 void roller_to_flow(model_run& run) {
-  const wave_grid_fields& x = run.wave_exchange;
+  wave_grid_fields& x = run.wave_exchange;
   const array2<real>& eroll = run.roller_fields.eroll_wg;
   if (eroll.empty()) return;
-  array2<int>& mask = run.steering.all_points_mask;
-  if (mask.size1() != x.wave_ni || mask.size2() != x.wave_nj) mask.resize(x.wave_ni, x.wave_nj, 1);
+  const array2<int>& mask = every_wave_point(x);
   wave_on_flow& w = run.waves;
   interp_apply_scalar_extrap(eroll, mask, w.wavfl_ij, w.wavfl_weights, run.geometry.ncellsD, w.wave_roller_fl,
                              fill_value, 1);

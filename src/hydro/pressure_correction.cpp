@@ -239,9 +239,7 @@ void pcorr_update(model_run& run) {
     f.h(gh) = std::max(hmin, f.p(i) * gravinv - g.zb(gh));
   };
   each_entry(b.flux_bnd, b.nflux, ghost_ph);
-  each_entry(b.xshore_bnd, b.nxshore, [&](int i, int k) {
-    if (f.flux(k, i) <= 0.0f) ghost_ph(i, k);
-  });
+  each_entry(b.xshore_bnd, b.nxshore, ghost_ph);
 }
 
 }  // namespace xur

@@ -415,16 +415,18 @@ TEST_F(SteerRun, LongshoreCurrentOfSaturatedBreakers) {
   // Without mixing every cell balances its force against its own friction.
   EXPECT_LT(without.worst_balance, 0.005 * unmixed.V0);
 
-  // The cross-shore strings let the mean level drift while the current
-  // spins up (in at one string at the string's velocity, out at the other
-  // at the cell's own) and keep the offset once it is steady: +3.7 cm with
-  // mixing, -4.9 cm without. The closed form holds the level at 0; the
-  // offset changes the total depth, and so Worb, by a few per cent, most
-  // at the shore. Until the strings conserve the volume the closed form
-  // is held to what that offset allows: 0.04 V0 and 0.03 V0 (0.036 V0 and
-  // 0.026 V0 measured) in place of 0.02 V0 and 0.005 V0.
-  EXPECT_LT(with_mixing.worst, 0.04 * mixed.V0);
-  EXPECT_LT(without.worst, 0.03 * unmixed.V0);
+  // The strings pass on the water they receive, so the level holds near 0
+  // (0.6 mm and 1.5 mm measured), as the closed form has it.
+  EXPECT_LT(std::fabs(with_mixing.mean_level), 0.003);
+  EXPECT_LT(std::fabs(without.mean_level), 0.003);
+  EXPECT_LT(with_mixing.worst, 0.02 * mixed.V0);
+  // Without mixing the worst cell (0.0056 V0 measured) is the first inside
+  // the breaker line, and it holds its own balance: there the wave orbital
+  // velocity of the wave fields (0.915 m/s) lies below the closed form's
+  // shallow-water (gamma / 2) sqrt(g h) (0.928 m/s), and QUAD adds v^2 to
+  // it. The local balance with that velocity gives the same 0.0057 V0, so
+  // the closed form is held to 0.006 V0 in place of 0.005 V0.
+  EXPECT_LT(without.worst, 0.006 * unmixed.V0);
 }
 
 namespace {

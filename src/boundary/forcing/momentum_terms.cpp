@@ -242,8 +242,11 @@ void bnd_momentum(model_run& run) {
     }
   }
 
-  // Cross-shore strings: the component across the face is prescribed on
-  // inflow; on outflow both ghost components follow the cell.
+  // Cross-shore strings: the component across the face is the string's own
+  // current on every face, so that the face flux is the string's on outflow
+  // as on inflow and a string pair of an alongshore-uniform flow passes on
+  // the water it receives. Only inflow moves it into the equation; the
+  // other ghost component follows the cell.
   bnd_xshore_vel(run);
   for (int n = 1; n <= b.nxshore; ++n) {
     const xshore_bnd_record& r = b.xshore_bnd(n);
@@ -258,19 +261,19 @@ void bnd_momentum(model_run& run) {
       } else {
         f.v(gh) = r.v_now(j);
       }
+      if (along_x) {
+        f.v(gh) = extrapolated(f, f.v, c, gh);
+      } else {
+        f.u(gh) = extrapolated(f, f.u, c, gh);
+      }
       if (f.flux(k, c) < 0.0f) {
         if (along_x) {
           f.su(c) += a * f.u(gh);
           f.spu(c) -= a;
-          f.v(gh) = extrapolated(f, f.v, c, gh);
         } else {
           f.sv(c) += a * f.v(gh);
           f.spv(c) -= a;
-          f.u(gh) = extrapolated(f, f.u, c, gh);
         }
-      } else {
-        f.u(gh) = extrapolated(f, f.u, c, gh);
-        f.v(gh) = extrapolated(f, f.v, c, gh);
       }
       f.acoef(k, c) = 0.0f;
     }

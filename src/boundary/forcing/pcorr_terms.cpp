@@ -80,37 +80,18 @@ void plain_level_record(model_run& run, R& r) {
   if (r.ncells > 0 && made(run, r)) bnd_wse_dirichlet(run, r.ncells, *r.cells, *r.faces, r.wse_now);
 }
 
-// Direction code (1 north, 2 east, 3 south, 4 west) opposite to d; on a
-// four-face cell also the face slot opposite to slot d.
-int opposite_dir(int d) { return (d + 1) % 4 + 1; }
-
-// Cross-shore outflow faces take the computed level across the
-// coefficient of the opposite side of the cell.
+// Cross-shore faces carry the string's own current (the momentum terms
+// put it in the ghost cells, the face flux follows it), so the correction
+// moves no water through them: a level held on an outflow face as well
+// would count a correction flux that the face never passes on, and the
+// volume would drift. The string's level is still worked out each time.
 void xshore_faces(model_run& run) {
-  const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
   bnd_lists& b = run.bnd;
   bnd_xshore_wse(run);
   for (int n = 1; n <= b.nxshore; ++n) {
     const xshore_bnd_record& r = b.xshore_bnd(n);
-    for (int j = 1; j <= r.ncells; ++j) {
-      const int c = (*r.cells)(j), k = (*r.faces)(j), gh = g.cell2cell(k, c);
-      if (f.flux(k, c) > 0.0f) {
-        f.pp(gh) = 9.81f * r.wse_now(j) - f.p(gh);
-        real opp = 0.0f;
-        if (g.ncface(c) == 4) {
-          opp = f.acoef(opposite_dir(k), c);
-        } else if (g.face_dir.size1() > 0) {
-          const int back = opposite_dir(g.face_dir(k, c));
-          for (int m = 1; m <= g.ncface(c); ++m) {
-            if (g.face_dir(m, c) == back) opp += f.acoef(m, c);
-          }
-        }
-        f.su(c) += opp * f.pp(gh);
-        f.sp(c) -= opp;
-      }
-      f.acoef(k, c) = 0.0f;
-    }
+    for (int j = 1; j <= r.ncells; ++j) f.acoef((*r.faces)(j), (*r.cells)(j)) = 0.0f;
   }
 }
 

@@ -224,19 +224,26 @@ TEST_F(BoundaryTerms, LevelFaceFixesTheGhostPressure) {
   EXPECT_EQ(f().acoef(west, 1), 0.0f);
 }
 
-TEST_F(BoundaryTerms, CrossShoreOutflowTakesTheOppositeSidesCoefficient) {
+// A cross-shore face carries the string's current whichever way the water
+// goes, so the correction moves nothing through it: its coefficient goes,
+// the row's sources stay and the other faces keep theirs. The string's
+// level is still worked out from its first cell.
+TEST_F(BoundaryTerms, CrossShoreFacesPassNoCorrection) {
   struct xcase {
     const char* what;
     std::vector<rect> cells;
     int cell;
-    real expected;  // the coefficient moved
+    real flux;
   };
-  // A four-face cell: the west face's coefficient (2); a 2:1 telescoping
-  // cell (a 2 m cell with two 1 m cells on its west, faces 4 and 5 given
-  // coefficients 4 and 5): the sum of both.
+  // A four-face cell, and a 2:1 telescoping cell (a 2 m cell with two 1 m
+  // cells on its west), each with outflow and inflow.
+  const std::vector<rect> four = {{0, 1, 0, 1}, {1, 2, 0, 1}};
+  const std::vector<rect> tel = {{0, 1, 0, 1}, {0, 1, 1, 2}, {1, 3, 0, 2}};
   const std::vector<xcase> cases = {
-      {"four faces", {{0, 1, 0, 1}, {1, 2, 0, 1}}, 2, 2.0f},
-      {"telescoping", {{0, 1, 0, 1}, {0, 1, 1, 2}, {1, 3, 0, 2}}, 3, 9.0f},
+      {"four faces, outflow", four, 2, 1.0f},
+      {"four faces, inflow", four, 2, -1.0f},
+      {"telescoping, outflow", tel, 3, 1.0f},
+      {"telescoping, inflow", tel, 3, -1.0f},
   };
   for (const xcase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -250,22 +257,18 @@ TEST_F(BoundaryTerms, CrossShoreOutflowTakesTheOppositeSidesCoefficient) {
     x.cells = ints({c.cell});
     x.faces = ints({ke});
     x.wse_now = array1<real>(1, 0.0f);
-    f().p(c.cell) = 9.81f * 0.1f;  // the string's level starts from its first cell's
-    for (int k = 1; k <= g().ncface(c.cell); ++k) {
-      const bool w = g().face_dir(k, c.cell) == west;
-      f().acoef(k, c.cell) = w ? (g().ncface(c.cell) == 4 ? 2.0f : static_cast<real>(k)) : 7.0f;
-    }
-    f().flux(ke, c.cell) = 1.0f;
-    const int gh = ghost_of(c.cell, ke);
+    f().p(c.cell) = 9.81f * 0.1f;
+    for (int k = 1; k <= g().ncface(c.cell); ++k) f().acoef(k, c.cell) = static_cast<real>(k) + 1.0f;
+    f().flux(ke, c.cell) = c.flux;
     bnd_pcorr(*run);
-    EXPECT_FLOAT_EQ(f().sp(c.cell), -c.expected);
-    EXPECT_FLOAT_EQ(f().su(c.cell), c.expected * 9.81f * 0.1f);
-    EXPECT_FLOAT_EQ(f().pp(gh), 9.81f * 0.1f);
-    EXPECT_EQ(f().acoef(ke, c.cell), 0.0f);
+    EXPECT_EQ(f().sp(c.cell), 0.0f);
+    EXPECT_EQ(f().su(c.cell), 0.0f);
+    EXPECT_NEAR(x.wse_now(1), 0.1f, 1e-6f);
+    for (int k = 1; k <= g().ncface(c.cell); ++k) {
+      EXPECT_EQ(f().acoef(k, c.cell), k == ke ? 0.0f : static_cast<real>(k) + 1.0f) << k;
+    }
   }
 }
-
-// ---- Ghosts and face fluxes ---------------------------------------------------
 
 TEST_F(BoundaryTerms, ScalarReachesEveryStringGhostAndFluxesFollowGhostVelocities) {
   // Two cells along x, both west and east columns of one flux string.

@@ -1,7 +1,8 @@
 // Cross-shore boundaries: the sweeps of the velocity through the string and
 // the level integrated along it, on fields filled by hand, against the
 // sweep's fixed point and the wave set-up of saturated breakers; then a
-// closed basin under a steady wind, whose set-up the string must follow.
+// closed basin under a steady wind, whose set-up the string must follow,
+// and a channel between two strings, whose volume they must keep.
 
 #include <gtest/gtest.h>
 
@@ -254,12 +255,10 @@ struct WindBasin : flow_run_fixture {};
 // a cross-shore string: with no forcing across it the string prescribes no
 // current, and its level carries the same slope from its first cell.
 //
-// The string's faces are not closed, though: an inflow face takes the
-// prescribed current (0 here) but an outflow face takes the cell's own,
-// with the string's level, so that the slightest excess of a cell's level
-// over the string's lets water out and nothing lets it back. The basin
-// drains slowly; the net flow through the string is reported, and the
-// slope is held to the depth the run ends with.
+// Every face of the string carries the string's current, 0 here, whichever
+// way the water would go: the basin stays closed and keeps its volume (an
+// outflow face that took the cell's own velocity under the string's level
+// once let out about 5.9 m^3/s and nothing back).
 TEST_F(WindBasin, WindSetUpAlongACrossShoreString) {
   constexpr double tau = 9.756e-5, h = 5.0, expected = tau / (9.81 * h);
   EXPECT_NEAR(expected, 1.989e-6, 1e-9);
@@ -320,7 +319,81 @@ TEST_F(WindBasin, WindSetUpAlongACrossShoreString) {
   }
   EXPECT_EQ(worst_v, 0.0);
   EXPECT_LT(worst_wse, 1e-3);
+  EXPECT_EQ(net, 0.0);
+  EXPECT_LT(std::fabs(mean), 1e-6);
   std::cout << "[ figures ] wind set-up slope " << fitted << " (expected " << expected << "), worst departure from "
             << "the line " << worst_line << " m, string level off its line by " << worst_wse << " m, net flow "
             << "out through the string " << net << " m^3/s, mean level " << mean << " m\n";
+}
+
+// ---- A channel between two strings ----------------------------------------
+
+// A channel 2 km by 500 m and 5 m deep between two cross-shore strings (its
+// south and north rows) under a uniform alongshore wind stress: the flow is
+// the same in every row, so the water the south string lets in must leave
+// through the north string, and the volume holds. Every outflow face carries
+// the string's own current, as the inflow faces do; the volume changes by
+// exactly the net flow through the strings (the correction moves nothing
+// the faces do not pass on). Before, outflow left at the cell's velocity
+// under the string's level: the channel lost 240 of 280 m^3/s and its level
+// fell 2.2 m in 4 h.
+TEST_F(WindBasin, ChannelBetweenTwoStringsKeepsItsVolume) {
+  std::string rows = "2\n20\n";
+  for (int i = 1; i <= 20; ++i) rows += std::to_string(i) + (i % 10 == 0 ? "\n" : " ");
+  rows += "20\n";
+  for (int i = 81; i <= 100; ++i) rows += std::to_string(i) + ((i - 80) % 10 == 0 ? "\n" : " ");
+  dir.write("chan.bid", rows);
+  cards({"ni=20", "nj=5", "dx=100", "dy=100", "depth=const:5"},
+        "HYDRO_TIMESTEP 60\nDURATION_RUN 3 hrs\nDURATION_RAMP 1 hrs\nMANNINGS_N_CONSTANT 0.025\n"
+        "USE_WALL_FRICTION_TERMS OFF\nCROSS-SHORE_CELLSTRING chan.bid 1\nCROSS-SHORE_CELLSTRING chan.bid 2\n"
+        "END_PARAMETERS\n");
+  run->start_level.level = [](double, double, double) { return 0.0; };
+  read_cards(*run);
+  run->clock.time_start = run->clock.time;
+  ASSERT_EQ(run->bnd.nxshore, 2);
+  run->met.ref_frame = frame_eulerian;
+  run->met.wind_curve_on = true;
+  run->met.curve_taux = 0.0f;
+  const grid_geometry& g = run->geometry;
+  const flow_state& f = run->flow;
+  const auto channel_volume = [&]() {
+    double v = 0.0;
+    for (int i = 1; i <= g.ncells; ++i) v += f.p(i) * 0.101936795 * g.areap(i);
+    return v;
+  };
+  // Net flow out through string n, m^3/s.
+  const auto out_through = [&](int n) {
+    const xshore_bnd_record& r = run->bnd.xshore_bnd(n);
+    double q = 0.0;
+    for (int k = 1; k <= r.ncells; ++k) q += f.flux((*r.faces)(k), (*r.cells)(k));
+    return q;
+  };
+  const double start = channel_volume();
+  double net_volume = 0.0, gross = 0.0, worst_share = 0.0;
+  while (run->clock.time_dp < 3.0 * 3600.0 - 1.0) {
+    console.out.str("");
+    run->met.curve_tauy = 1e-4f * run->clock.ramp_factor;
+    flow_time_step(*run);
+    const double in = -out_through(1), out = out_through(2);
+    net_volume += (in - out) * 60.0;
+    gross += in * 60.0;
+    if (in > 1.0) worst_share = std::max(worst_share, std::fabs(in - out) / in);
+  }
+  const double change = channel_volume() - start;
+  const double inflow = -out_through(1);
+  // Every north face passes on the string's current over its face depth.
+  const xshore_bnd_record& north = run->bnd.xshore_bnd(2);
+  double worst_face = 0.0;
+  for (int k = 1; k <= north.ncells; ++k) {
+    const int c = (*north.cells)(k), face = (*north.faces)(k);
+    worst_face = std::max(worst_face, static_cast<double>(std::fabs(f.flux(face, c) - g.ds(face, c) * f.hk(face, c) * north.v_now(k))));
+  }
+  std::cout << "[ figures ] channel between two strings: inflow " << inflow << " m^3/s, worst share lost in a step "
+            << worst_share << ", volume change " << change << " m^3 against the net flow " << net_volume
+            << " m^3 of " << gross << " m^3 let in, mean level " << change / 1.0e6 << " m\n";
+  EXPECT_GT(inflow, 250.0);
+  EXPECT_LT(worst_share, 1e-3);
+  EXPECT_NEAR(change, net_volume, 1.0 + 1e-6 * gross);
+  EXPECT_LT(std::fabs(change) / 1.0e6, 1e-3);
+  EXPECT_LT(worst_face, 1e-4);
 }

@@ -1,0 +1,236 @@
+// Whole coupled runs (run mode 3, the wave model run in the same process)
+// on the beach of examples/coupled_beach: 90 x 10 cells of 5 m, the bed
+// rising 0.1 m a cell from 8 m deep to dry land, the wave grid's points on
+// the flow cells' centres, Hs 1.0 m at 0.10 Hz. They check the order of
+// the exchanges on the console and the coupling clock, and the set-up and
+// the longshore current against known answers (coupled_beach_check.py,
+// with h5py and numpy).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "driver/flow_driver.h"
+#include "driver/startup.h"
+#include "frame/diag.h"
+#include "run/model_run.h"
+#include "support/captured_run.h"
+#include "support/test_support.h"
+
+using namespace xur;
+using namespace xur::test;
+
+namespace {
+
+// The case as the tests vary it.
+struct beach_case {
+  int bin = 18;                 // direction bin of all the energy: 18 is 0 degrees, 24 is 30 degrees
+  std::string duration = "3 hrs";
+  std::string interval = "0.5";  // STEERING_INTERVAL, hours
+  std::string roller;           // the ROLLER card's value, none when empty
+  bool strings = false;         // rows 1 and 10 cross-shore strings
+};
+
+struct CoupledBeach : ::testing::Test, captured_run {
+  CoupledBeach() : captured_run("coupledbeach") {}
+
+  // Writes the grid, the wave model's files and the card file of `c` into
+  // the scratch folder (or its sub-folder `sub`).
+  void write_beach(const beach_case& c, const std::string& sub = "") {
+    const std::string folder = sub.empty() ? dir.path() : dir.file(sub);
+    if (!sub.empty()) std::filesystem::create_directories(folder);
+    const run_result grid =
+        run_program({XUR_BINARY_DIR "/tools/make_cartesian_grid/make_cartesian_grid", "out=beach_grid.h5", "ni=90",
+                     "nj=10", "dx=5", "dy=5", "depth=plane:8.05,-0.02,0", "cards=beach_grid.cards"},
+                    folder);
+    ASSERT_EQ(grid.status, 0) << grid.output;
+    // 4 sqrt(E dtheta df) = 1 m with dtheta = 5 degrees and df = 0.01 Hz.
+    const run_result waves = run_program(
+        {XUR_BINARY_DIR "/tools/make_wave_case/make_wave_case", "depth=beach.dep", "spectrum=beach.spc", "ni=90",
+         "nj=10", "dx=5", "depths=plane:8.05,-0.02,0", "freqs=0.09,0.10,0.11", "nd=35", "stamps=1,2,3,4,5,6,7,8",
+         "freq=0.1", "bin=2," + std::to_string(c.bin) + ",71.6197"},
+        folder);
+    ASSERT_EQ(waves.status, 0) << waves.output;
+    std::string cards = read_file(folder + "/beach_grid.cards") +
+                        "XUR_VERSION 3.8\nHYDRO_TIMESTEP 5 sec\nDURATION_RUN " + c.duration +
+                        "\nDURATION_RAMP 1 hrs\nWAVE_SIM_FILE beach.sim\nSTEERING_INTERVAL " + c.interval +
+                        "\nTIME_LIST_1 1 0 3 0.5\nWSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\n"
+                        "WAVE_OUT_TIMES_LIST 1\nWAVE_BREAK_INDEX_OUTPUT ON\nWAVE_RAD_OUTPUT ON\n";
+    if (!c.roller.empty()) cards += "ROLLER " + c.roller + "\n";
+    if (c.strings) {
+      cards += "CROSS_SHORE_CELLSTRING beach.bid 1\nCROSS_SHORE_CELLSTRING beach.bid 2\n";
+      std::string bid = "2\n90\n";
+      for (int i = 1; i <= 90; ++i) bid += std::to_string(i) + (i < 90 ? " " : "\n90\n");
+      for (int i = 811; i <= 900; ++i) bid += std::to_string(i) + (i < 900 ? " " : "\n");
+      write_in(folder, "beach.bid", bid);
+    }
+    write_in(folder, "beach.xrcards", cards + "END_PARAMETERS\n");
+    write_in(folder, "beach.opt", "1 !iprp\n2 !ibreak\n1 !irs\n1 !inolu\n0 !iroll\n");
+    write_in(folder, "beach.sim",
+             "XUR       0.0 0.0 0.0\nOPTS  beach.opt\nDEP   beach.dep\nSPEC  beach.spc\nNOLU  beach.h5\n");
+  }
+  static void write_in(const std::string& folder, const std::string& name, const std::string& text) {
+    std::ofstream out(folder + "/" + name);
+    out << text;
+    ASSERT_TRUE(out.good()) << folder << "/" << name;
+  }
+
+  // Starts the program's sequence in this process on the card file of
+  // `folder`: the start-up, then `adjust` on the settings it fixed, then
+  // the flow driver. True when the run ends without a fatal stop.
+  template <class F>
+  bool run_beach(const std::string& folder, F adjust) {
+    restart();
+    run_control_defaults(*run);
+    get_input_files(*run, {folder + "/beach.xrcards"});
+    adjust(*run);
+    capture(*run);
+    try {
+      flow_main(*run);
+    } catch (const fatal_stop&) {
+      return false;
+    }
+    return true;
+  }
+  bool run_beach(const std::string& folder) {
+    return run_beach(folder, [](model_run&) {});
+  }
+
+  // The console split at each exchange: the lines from one "*** XUR-Flow run succesful ***" to the next.
+  std::vector<std::vector<std::string>> exchanges() const {
+    std::vector<std::vector<std::string>> blocks;
+    for (const std::string& l : lines()) {
+      if (l == "*** XUR-Flow run succesful ***") blocks.emplace_back();
+      if (!blocks.empty()) blocks.back().push_back(l);
+    }
+    return blocks;
+  }
+};
+
+// True when `want` stands in `lines` in this order (other lines between).
+bool beach_in_order(const std::vector<std::string>& lines, const std::vector<std::string>& want,
+                    std::string& missing) {
+  std::size_t k = 0;
+  for (const std::string& l : lines) {
+    if (k < want.size() && l.rfind(want[k], 0) == 0) ++k;
+  }
+  missing = k < want.size() ? want[k] : "";
+  return k == want.size();
+}
+
+// The known-answer checks of coupled_beach_check.py; the figures go to the
+// test's output.
+void beach_check(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {python3, XUR_SOURCE_DIR "/tests/coupling/coupled_beach_check.py"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const run_result r = run_program(argv, ".");
+  std::cout << "[ figures ]\n" << r.output;
+  EXPECT_EQ(r.status, 0) << r.output;
+}
+
+}  // namespace
+
+// 3 h at a steering interval of 0.5 h: the wave model runs at the start and
+// at six exchanges, the first in the first step; then the set-up on the
+// plane beach against the known answer.
+TEST_F(CoupledBeach, HalfHourlyExchangesAndTheSetUpOnAPlaneBeach) {
+  write_beach(beach_case{});
+  ASSERT_TRUE(run_beach(dir.path())) << console.out.str();
+  EXPECT_EQ(run->control.run_mode, 3);
+  EXPECT_EQ(run->control.steering_cycle, 7);
+  EXPECT_TRUE(console_has({"*** Finished XUR-Wave Run ***", " ", "*** Starting XUR-Flow Run ***"}));
+
+  const auto blocks = exchanges();
+  ASSERT_EQ(blocks.size(), 6u);
+  const std::vector<std::string> order = {
+      "*** XUR-Flow run succesful ***", " Starting flow-to-wave interpolation", " Flow-to-wave interpolation complete",
+      "*** Starting XUR-Wave run ***",  "*** XUR-Wave run succesful ***",        " Starting wave-to-flow interpolation",
+      "  imod=  0",                     "  Wave index = ",                       " Wave-to-flow interpolation complete",
+      "*** Starting XUR-Flow Run ***"};
+  for (std::size_t n = 0; n < blocks.size(); ++n) {
+    std::string missing;
+    EXPECT_TRUE(beach_in_order(blocks[n], order, missing)) << "exchange " << n + 1 << " lacks " << missing;
+    // The record of spectrum n + 2 (the start took the first); a plain
+    // count prints no date.
+    EXPECT_TRUE(has_line(blocks[n], "  Wave index = " + std::string(9, ' ') + std::to_string(n + 2)))
+        << "exchange " << n + 1;
+    for (const std::string& l : blocks[n]) EXPECT_NE(l.rfind("  Wave date = ", 0), 0u) << l;
+  }
+  // The first exchange comes in the first step, before its hydrodynamic
+  // step reports it; the second after the step that passes 0.5 h.
+  const std::vector<std::string> all = lines();
+  std::vector<std::size_t> exchange_at, step_at;
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    if (all[k] == "*** XUR-Flow run succesful ***") exchange_at.push_back(k);
+    if (all[k].find("ntime=") != std::string::npos) step_at.push_back(k);
+  }
+  ASSERT_GE(step_at.size(), 2u);
+  EXPECT_LT(exchange_at[0], step_at[0]);
+  EXPECT_GT(exchange_at[1], step_at[0]);
+
+  if (!have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  beach_check({"setup", dir.path()});
+}
+
+// A zero interval exchanges in every step: 6 steps, 6 exchanges.
+TEST_F(CoupledBeach, ZeroIntervalExchangesEveryStep) {
+  beach_case c;
+  c.duration = "30 sec";
+  c.interval = "0";
+  write_beach(c);
+  ASSERT_TRUE(run_beach(dir.path())) << console.out.str();
+  EXPECT_EQ(run->clock.ntime, 6);
+  EXPECT_EQ(run->control.steering_cycle, 7);
+  EXPECT_EQ(exchanges().size(), 6u);
+}
+
+// A negative interval moves the next record's time before the previous
+// one: the run stops after the first exchange (D1: status 1 from the
+// program).
+TEST_F(CoupledBeach, NegativeIntervalStopsAfterTheFirstExchange) {
+  beach_case c;
+  c.duration = "1 hrs";
+  write_beach(c);
+  EXPECT_FALSE(run_beach(dir.path(), [](model_run& r) { r.control.steering_interval = -1800.0f; }));
+  EXPECT_EQ(run->control.steering_cycle, 2);
+  EXPECT_EQ(count("*** Starting XUR-Wave run ***"), 1);
+  const std::vector<std::string> all = lines();
+  std::size_t k = 0;
+  while (k < all.size() && all[k] != "ERROR: Wave boundary input time series is wrong at: ") ++k;
+  ASSERT_LT(k + 2, all.size()) << console.out.str();
+  EXPECT_NE(all[k + 1].find_first_of("0123456789"), std::string::npos) << all[k + 1];
+  EXPECT_EQ(all[k + 2], "  Press any key to continue.");
+
+  // The same from the card file, as the program runs it.
+  write_in(dir.path(), "beach.xrcards",
+           [&] {
+             std::string t = read_file(dir.file("beach.xrcards"));
+             t.replace(t.find("STEERING_INTERVAL 0.5"), 21, "STEERING_INTERVAL -0.5");
+             return t;
+           }());
+  const run_result r = run_program({program_path(), "beach.xrcards"}, dir.path());
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("ERROR: Wave boundary input time series is wrong at: "), std::string::npos) << r.output;
+}
+
+// Waves at 30 degrees between two cross-shore strings, without and with
+// the surface roller: the roller moves the longshore current shoreward.
+TEST_F(CoupledBeach, RollerMovesTheLongshoreCurrentShoreward) {
+  beach_case c;
+  c.bin = 24;
+  c.strings = true;
+  for (const std::string roller : {"OFF", "ON"}) {
+    c.roller = roller;
+    write_beach(c, roller);
+    ASSERT_TRUE(run_beach(dir.file(roller))) << console.out.str();
+    EXPECT_EQ(run->roller.roller_on, roller == "ON");
+    EXPECT_EQ(run->control.steering_cycle, 7);
+    EXPECT_EQ(count("Roller Model Divergent"), 0);
+  }
+  if (!have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  beach_check({"roller", dir.file("OFF"), dir.file("ON")});
+}

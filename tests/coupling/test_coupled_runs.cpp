@@ -189,8 +189,10 @@ TEST_F(CoupledBeach, ZeroIntervalExchangesEveryStep) {
 }
 
 // A negative interval moves the next record's time before the previous
-// one: the run stops after the first exchange (D1: status 1 from the
-// program).
+// one: the run stops after the first exchange with a fatal stop, which the
+// program ends with status 1. Neither the card nor the command line can
+// give one (the start-up refuses or replaces a negative interval), so it is
+// set between the start-up and the flow driver.
 TEST_F(CoupledBeach, NegativeIntervalStopsAfterTheFirstExchange) {
   beach_case c;
   c.duration = "1 hrs";
@@ -204,17 +206,6 @@ TEST_F(CoupledBeach, NegativeIntervalStopsAfterTheFirstExchange) {
   ASSERT_LT(k + 2, all.size()) << console.out.str();
   EXPECT_NE(all[k + 1].find_first_of("0123456789"), std::string::npos) << all[k + 1];
   EXPECT_EQ(all[k + 2], "  Press any key to continue.");
-
-  // The same from the card file, as the program runs it.
-  write_in(dir.path(), "beach.xrcards",
-           [&] {
-             std::string t = read_file(dir.file("beach.xrcards"));
-             t.replace(t.find("STEERING_INTERVAL 0.5"), 21, "STEERING_INTERVAL -0.5");
-             return t;
-           }());
-  const run_result r = run_program({program_path(), "beach.xrcards"}, dir.path());
-  EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_NE(r.output.find("ERROR: Wave boundary input time series is wrong at: "), std::string::npos) << r.output;
 }
 
 // Waves at 30 degrees between two cross-shore strings, without and with

@@ -3,7 +3,10 @@
 // (wave_on_flow.h) and the exchange record on the wave grid
 // (wave_grid_fields.h).
 
+#include <array>
 #include <string>
+
+#include "frame/array.h"
 
 namespace xur {
 
@@ -23,6 +26,17 @@ struct wave_dataset_paths {
 struct steer_state {
   double wave_time_prev = 0.0;  // s
   double wave_time_next = 0.0;  // s
+
+  // Waves read from datasets: seconds per unit of each dataset's times
+  // (its "TimeUnits"), in the order height, period, direction,
+  // dissipation, radiation stress; and whether the height series has run
+  // out, after which no later step opens the file again.
+  std::array<double, 5> dataset_time_scale = {1.0, 1.0, 1.0, 1.0, 1.0};
+  bool height_series_ended = false;
+
+  // Every wave-grid point admitted (wave_ni x wave_nj ones): the mask of
+  // the roller field's transfer to the flow grid, made once.
+  array2<int> all_points_mask;
 };
 
 }  // namespace xur

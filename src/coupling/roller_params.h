@@ -22,6 +22,16 @@ struct roller_params {
   real roller_tolerance = 0.001f;         // convergence tolerance of the roller iteration
 };
 
+// The roller solver's scratch on the wave grid, (wave_ni, wave_nj) each,
+// sized on the first solve and reused by every later one.
+struct roller_solve_work {
+  array2<real> c;               // m/s, shallow-water celerity sqrt(9.81 max(htot_wg, drying_depth))
+  array2<real> cx, cy;          // m/s, roller propagation velocity: c times the wave direction plus the current
+  array2<int> active;           // 1 where the roller is solved: wet and with waves
+  array2<real> rxx, rxy, ryy;   // roller stress components E wunit wunit
+  int sweep_cap = 1000;         // most sweeps of one solve
+};
+
 // The roller's arrays on the wave grid, made once by roller_grid_spacing in
 // a coupled run. x(i), y(j) are the wave-grid points (x_wg, y_wg).
 struct roller_wave_fields {
@@ -34,6 +44,7 @@ struct roller_wave_fields {
   array2<real> eroll_wg;               // twice the roller energy per unit area
   array2<real> frollx_wg, frolly_wg;   // roller force over the water density, wave grid axes
   array2<real> droll_wg;               // roller dissipation
+  roller_solve_work work;              // the solver's scratch
 };
 
 }  // namespace xur

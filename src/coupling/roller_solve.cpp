@@ -1,8 +1,278 @@
 #include "coupling/roller_solve.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "coupling/roller_output.h"
+#include "frame/diag.h"
+#include "frame/fortran_format.h"
+#include "run/model_run.h"
+
 namespace xur {
 
-// Stand-in until the roller solver lands: adds nothing to the wave fields.
-void roller_solve(model_run&) {}
+namespace {
+
+constexpr real gravity = 9.81f;
+
+// What one sweep reads and writes; E is eroll_wg, updated in place.
+struct roller_sweep {
+  array2<real>& e;
+  array2<real>& droll;
+  const array2<real>& c;
+  const array2<real>& cx;
+  const array2<real>& cy;
+  const array2<int>& active;
+  const array2<real>& diss;
+  const array1<real>& dx;
+  const array1<real>& dy;
+  const array1<real>& dxc;
+  const array1<real>& dyc;
+  int ni, nj;
+  real dt;
+  real alpha;  // roller_efficiency
+  real decay;  // 9.81 roller_diss_coef
+
+  real qx(int i, int j) const { return cx(i, j) * e(i, j); }
+  real qy(int i, int j) const { return cy(i, j) * e(i, j); }
+
+  // First-order upwind differences of q = cx E and p = cy E. A zero x
+  // velocity carries nothing; a zero y velocity takes the forward difference.
+  real upwind1_x(int i, int j) const {
+    const real u = cx(i, j);
+    if (u > 0.0f) return (qx(i, j) - qx(i - 1, j)) / dx(i);
+    if (u < 0.0f) return (qx(i + 1, j) - qx(i, j)) / dx(i + 1);
+    return 0.0f;
+  }
+  real upwind1_y(int i, int j) const {
+    const real v = cy(i, j);
+    if (j > 1 && v > 0.0f) return (qy(i, j) - qy(i, j - 1)) / dy(j);
+    if (j < nj && v <= 0.0f) return (qy(i, j + 1) - qy(i, j)) / dy(j + 1);
+    return 0.0f;
+  }
+
+  // Lax-Wendroff: the centred difference less the scheme's diffusion
+  // (dt/2) d2(c^2 E)/dx2; at the first and last row y falls back to upwind.
+  real lax_x(int i, int j) const {
+    const real um = cx(i - 1, j), u = cx(i, j), up = cx(i + 1, j);
+    return (qx(i + 1, j) - qx(i - 1, j)) / dxc(i) -
+           0.5f * dt * (up * up * e(i + 1, j) - 2.0f * u * u * e(i, j) + um * um * e(i - 1, j)) / (dx(i + 1) * dx(i));
+  }
+  real lax_y(int i, int j) const {
+    if (j == 1 || j == nj) return upwind1_y(i, j);
+    const real vm = cy(i, j - 1), v = cy(i, j), vp = cy(i, j + 1);
+    return (qy(i, j + 1) - qy(i, j - 1)) / dyc(j) -
+           0.5f * dt * (vp * vp * e(i, j + 1) - 2.0f * v * v * e(i, j) + vm * vm * e(i, j - 1)) / (dy(j + 1) * dy(j));
+  }
+
+  // Second-order upwind, first order next to the ends; a zero velocity
+  // takes the forward difference.
+  real upwind2_x(int i, int j) const {
+    if (cx(i, j) > 0.0f) {
+      if (i > 2) return (3.0f * qx(i, j) - 4.0f * qx(i - 1, j) + qx(i - 2, j)) / (2.0f * dx(i));
+      return (qx(i, j) - qx(i - 1, j)) / dx(i);
+    }
+    if (i < ni - 1) return (4.0f * qx(i + 1, j) - 3.0f * qx(i, j) - qx(i + 2, j)) / (2.0f * dx(i));
+    return (qx(i + 1, j) - qx(i, j)) / dx(i + 1);
+  }
+  real upwind2_y(int i, int j) const {
+    if (cy(i, j) > 0.0f) {
+      if (j > 2) return (3.0f * qy(i, j) - 4.0f * qy(i, j - 1) + qy(i, j - 2)) / (2.0f * dy(j));
+      if (j == 2) return (qy(i, j) - qy(i, j - 1)) / dy(j);
+      return 0.0f;
+    }
+    if (j < nj - 1) return (4.0f * qy(i, j + 1) - 3.0f * qy(i, j) - qy(i, j + 2)) / (2.0f * dy(j));
+    if (j == nj - 1) return (qy(i, j + 1) - qy(i, j)) / dy(j + 1);
+    return 0.0f;
+  }
+
+  // One Gauss-Seidel pseudo-time sweep, i outer and j inner, over the
+  // active interior points; values updated earlier in the sweep are used
+  // as they stand. Returns the sum of the squared changes.
+  template <roller_transport scheme>
+  double sweep() {
+    double sum = 0.0;
+    for (int i = 2; i <= ni - 1; ++i) {
+      for (int j = 1; j <= nj; ++j) {
+        if (!active(i, j)) continue;
+        real fx, fy;
+        if constexpr (scheme == roller_upwind1) {
+          fx = upwind1_x(i, j), fy = upwind1_y(i, j);
+        } else if constexpr (scheme == roller_lax) {
+          fx = lax_x(i, j), fy = lax_y(i, j);
+        } else {
+          fx = upwind2_x(i, j), fy = upwind2_y(i, j);
+        }
+        const real dr = decay * e(i, j) / c(i, j);
+        droll(i, j) = dr;
+        const real de = dt * (alpha * diss(i, j) - fx - dr - fy);
+        sum += static_cast<double>(de) * static_cast<double>(de);
+        e(i, j) = std::max(e(i, j) + de, 0.0f);
+      }
+    }
+    return sum;
+  }
+};
+
+// Sizes a work field to the wave grid; a field of the right size is kept.
+template <class T>
+void fit(array2<T>& a, int ni, int nj) {
+  if (a.size1() != ni || a.size2() != nj) a.resize(ni, nj, T());
+}
+
+// "   iiii  x.xxxE+xx": the layout of the iteration lines after the first.
+std::string iteration_line(int iteration, real rms) {
+  return "   " + ff::I(iteration, 4) + "  " + ff::ES(rms, 12, 3);
+}
+
+}  // namespace
+
+// The roller balance at every active point of the wave grid,
+//   d(cx E)/dx + d(cy E)/dy = alpha D_w - D_r,   D_r = 9.81 beta E / c,
+// E = eroll_wg (twice the roller energy per unit area), D_w = wavediss_wg,
+// c = sqrt(9.81 h), (cx, cy) = c times the wave direction plus the current,
+// alpha = roller_efficiency, beta = roller_diss_coef (Stive and De Vriend
+// 1994). It is marched to its steady state by explicit pseudo-time steps of
+// half the smallest dx / c, swept in place. The converged roller adds D_r
+// to the wave dissipation and the divergence of its stress E (w w), w the
+// wave direction, to the wave force, tapered to nothing at the shoreline.
+void roller_solve(model_run& run) {
+  diag_state& d = run.diag;
+  wave_grid_fields& ex = run.wave_exchange;
+  roller_wave_fields& r = run.roller_fields;
+  roller_solve_work& w = r.work;
+  const roller_params& p = run.roller;
+  const int ni = ex.wave_ni, nj = ex.wave_nj;
+  const real drying = run.hydro.drying_depth;
+
+  diag_message(d, "", "*** Starting Roller ****");
+
+  for (array2<real>* f : {&r.eroll_wg, &r.droll_wg, &r.frollx_wg, &r.frolly_wg, &w.c, &w.cx, &w.cy, &w.rxx, &w.rxy,
+                          &w.ryy}) {
+    fit(*f, ni, nj);
+  }
+  fit(w.active, ni, nj);
+
+  // Celerity, propagation velocity and the active points. A point that is
+  // dry or without waves now holds no roller: whatever an earlier solve
+  // left there would otherwise still count in the stresses and dissipation.
+  for (int j = 1; j <= nj; ++j) {
+    for (int i = 1; i <= ni; ++i) {
+      const real h = ex.htot_wg(i, j);
+      const real c = std::sqrt(gravity * std::max(h, drying));
+      w.c(i, j) = c;
+      w.cx(i, j) = c * ex.wunitx_wg(i, j) + ex.u_wg(i, j);
+      w.cy(i, j) = c * ex.wunity_wg(i, j) + ex.v_wg(i, j);
+      const bool on = h > drying && ex.whgt_wg(i, j) > 1e-6f;
+      w.active(i, j) = on ? 1 : 0;
+      if (!on) r.eroll_wg(i, j) = r.droll_wg(i, j) = 0.0f;
+    }
+  }
+
+  // Pseudo-time step: half the smallest crossing time of a cell.
+  real dtmin = 1e20f;
+  for (int j = 1; j <= nj; ++j) {
+    for (int i = 1; i <= ni - 1; ++i) {
+      dtmin = std::min(dtmin, std::min(r.roller_dx(i), r.roller_dy(j)) / std::max(w.c(i, j), 0.1f));
+    }
+  }
+
+  roller_sweep s{r.eroll_wg,   r.droll_wg,  w.c,           w.cx,         w.cy,         w.active,
+                 ex.wavediss_wg, r.roller_dx, r.roller_dy, r.roller_dxc, r.roller_dyc, ni,
+                 nj,           0.5f * dtmin, p.roller_efficiency, gravity * p.roller_diss_coef};
+  const double points = static_cast<double>(ni) * static_cast<double>(nj);
+
+  diag_message(d, "Iteration  Error");
+
+  // The error is the rms change per sweep over all points. prev, the error
+  // the change tests compare with, is renewed at the first sweep and at
+  // every 50th only; at every 50th an error above it is divergence.
+  const int cap = w.sweep_cap;
+  int iteration = 1;
+  real rms = 0.0f, prev = 0.0f;
+  bool converged = false;
+  for (; iteration <= cap; ++iteration) {
+    double sum = 0.0;
+    if (ni >= 3) {
+      switch (p.roller_scheme) {
+        case roller_upwind1: sum = s.sweep<roller_upwind1>(); break;
+        case roller_lax: sum = s.sweep<roller_lax>(); break;
+        default: sum = s.sweep<roller_upwind2>(); break;
+      }
+    }
+    rms = static_cast<real>(std::sqrt(sum / points));
+    bool diverged = false;
+    if (!std::isfinite(rms)) {
+      // An overflowing sweep passes no test and would run to the cap with
+      // infinite forces: it diverges at once.
+      diag_message(d, iteration_line(iteration, rms));
+      diverged = true;
+    } else if (iteration == 1) {
+      diag_message(d, (ff::list() << iteration << rms).str());
+      prev = rms;
+    } else if (iteration >= 20) {
+      const real change = std::fabs(rms - prev);
+      if (rms < p.roller_tolerance || change < 1e-6f || change / std::max(rms, p.roller_tolerance) < 0.01f) {
+        converged = true;
+        break;
+      }
+      if (iteration % 50 == 0) {
+        diag_message(d, iteration_line(iteration, rms));
+        if (rms > prev) diverged = true;
+        prev = rms;
+      }
+    }
+    if (diverged) {
+      // The roller of this wave run is dropped whole: a diverged field left
+      // in place would still feed the mass flux of every later step and
+      // start the next solve.
+      for (array2<real>* f : {&r.eroll_wg, &r.droll_wg, &r.frollx_wg, &r.frolly_wg}) f->fill(0.0f);
+      diag_warning(d, "Roller Model Divergent", "  Roller Stresses Ignored", "*** Roller Finished ****");
+      return;
+    }
+  }
+  diag_message(d, iteration_line(iteration, rms));
+  if (!converged) {
+    diag_warning(d, "Roller Model Not Converged in " + std::to_string(cap) + " Iterations",
+                 "  Last Solution Used");
+  }
+
+  // Roller dissipation into the wave dissipation, and the roller stresses,
+  // at every point.
+  for (int j = 1; j <= nj; ++j) {
+    for (int i = 1; i <= ni; ++i) {
+      const real e = r.eroll_wg(i, j), ux = ex.wunitx_wg(i, j), uy = ex.wunity_wg(i, j);
+      ex.wavediss_wg(i, j) += r.droll_wg(i, j);
+      w.rxx(i, j) = e * ux * ux;
+      w.rxy(i, j) = e * ux * uy;
+      w.ryy(i, j) = e * uy * uy;
+    }
+  }
+
+  // Force = -div R (centred, one-sided at the edges), tapered from full at
+  // a total depth of 2 h_t to nothing at h_t, over the water density.
+  const real ht = std::max(5.0f * drying, 0.05f);
+  const real pi = 3.14159265f;
+  const real rho = run.hydro.water_density;
+  for (int j = 1; j <= nj; ++j) {
+    const int jp = std::min(j + 1, nj), jm = std::max(j - 1, 1);
+    for (int i = 1; i <= ni; ++i) {
+      const int ip = std::min(i + 1, ni), im = std::max(i - 1, 1);
+      real fx = -(w.rxx(ip, j) - w.rxx(im, j)) / r.roller_dxc(i) - (w.rxy(i, jp) - w.rxy(i, jm)) / r.roller_dyc(j);
+      real fy = -(w.ryy(i, jp) - w.ryy(i, jm)) / r.roller_dyc(j) - (w.rxy(ip, j) - w.rxy(im, j)) / r.roller_dxc(i);
+      const real sh = std::min(std::max(ex.htot_wg(i, j) - ht, 0.0f), ht);
+      const real taper = 0.5f - 0.5f * std::cos(pi * sh / ht);
+      fx *= taper;
+      fy *= taper;
+      r.frollx_wg(i, j) = fx / rho;
+      r.frolly_wg(i, j) = fy / rho;
+      ex.wavestrx_wg(i, j) += r.frollx_wg(i, j);
+      ex.wavestry_wg(i, j) += r.frolly_wg(i, j);
+    }
+  }
+
+  roller_write_nolu(run);
+  diag_message(d, "*** Roller Finished ****", "");
+}
 
 }  // namespace xur

@@ -1,8 +1,175 @@
 #include "coupling/wave_to_flow.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "coupling/interp_apply.h"
+#include "coupling/roller_solve.h"
+#include "coupling/smoothing.h"
+#include "coupling/wave_forcing_bulk.h"
+#include "frame/dates.h"
+#include "frame/fortran_format.h"
+#include "numerics/series.h"
+#include "run/model_run.h"
+
 namespace xur {
 
-// Stand-in until the transfer lands: the next record keeps what it holds.
-void interp_wave_to_flow(model_run&) {}
+namespace {
+
+constexpr real fill = -999.0f;           // flow cells that no wave point reaches
+constexpr int extrapolate_scaled = 1;    // a cell beyond the wave grid takes w times its nearest point
+constexpr real deg_to_rad = 0.017453292f;
+constexpr long long packed_date_above = 10000000;  // a larger index is a date, year first
+constexpr real min_period = 1.0f;        // s
+
+// Step 1: which record this is, on the console only.
+void report_record(const model_run& run) {
+  const console_io& con = run.diag.console;
+  const int index = run.wave.spec_index;
+  con.line(" Starting wave-to-flow interpolation");
+  con.line("  imod=" + ff::I(run.wave.orientation, 3));
+  const unpacked_date d = unpack_date(index);
+  con.line("  Wave index = " + ff::I(index, 10));
+  if (index > packed_date_above) {
+    con.line("  Wave date = " + ff::I(d.year, 4) + " " + ff::I(d.month, 2) + " " + ff::I(d.day, 2) + " " +
+             ff::I(d.hour, 2) + " " + ff::I(d.minute, 2) + " " + ff::I(d.second, 2));
+  }
+}
+
+// A result of the wave run at (i, j) of its turned grid. The wave driver
+// sizes its results to the grid of the pass, so each exchange point has its
+// own; should a field hold fewer rows or columns (a field capped one short
+// of the largest grid), the point beyond takes its neighbour's value, and a
+// field the run did not fill gives 0.
+template <class T>
+real result_at(const array2<T>& f, int i, int j) {
+  if (f.empty()) return 0.0f;
+  return static_cast<real>(f(std::min(i, f.size1()), std::min(j, f.size2())));
+}
+
+// Step 2: the results copied onto the wave grid's own points, the vectors
+// turned into its own axes (rotate_vec by -90, -180 and +90 degrees for
+// corners 1, 2 and 3, written out exactly), breaking indicator and
+// dissipation formed.
+void copy_results(model_run& run) {
+  wave_grid_fields& e = run.wave_exchange;
+  const wave_results& r = run.wave.results;
+  const int corner = run.wave.orientation;
+  const int ni = e.wave_ni, nj = e.wave_nj;
+  const real rho = run.hydro.water_density;
+  for (int J = 1; J <= nj; ++J) {
+    for (int I = 1; I <= ni; ++I) {
+      int i = I, j = J;
+      switch (corner) {
+        case 1: i = J, j = ni + 1 - I; break;
+        case 2: i = ni + 1 - I, j = nj + 1 - J; break;
+        case 3: i = nj + 1 - J, j = I; break;
+        default: break;
+      }
+      e.whgt_wg(I, J) = result_at(r.Height, i, j);
+      e.wper_wg(I, J) = result_at(r.Period, i, j);
+      const real d = result_at(r.Direction, i, j) * deg_to_rad;
+      real wx = std::cos(d), wy = std::sin(d);
+      real fx = result_at(r.force_x, i, j), fy = result_at(r.force_y, i, j);
+      const real wx0 = wx, fx0 = fx;
+      switch (corner) {
+        case 1: wx = -wy, wy = wx0, fx = -fy, fy = fx0; break;
+        case 2: wx = -wx, wy = -wy, fx = -fx, fy = -fy; break;
+        case 3: wx = wy, wy = -wx0, fx = fy, fy = -fx0; break;
+        default: break;
+      }
+      e.wunitx_wg(I, J) = wx;
+      e.wunity_wg(I, J) = wy;
+      const real b = result_at(r.brk_flag, i, j);
+      e.wavebrk_wg(I, J) = std::max(b, 0.0f);
+      e.wavediss_wg(I, J) = -(result_at(r.brk_diss, i, j) * rho * b);
+      e.wavestrx_wg(I, J) = fx;
+      e.wavestry_wg(I, J) = fy;
+    }
+  }
+}
+
+// Steps 4 to 9: breaking from the dissipation, smoothing, and the forces
+// confined to where the (smoothed) indicator says the waves break.
+void clean_and_smooth(model_run& run) {
+  wave_grid_fields& e = run.wave_exchange;
+  const run_control& ctl = run.control;
+  const real threshold = ctl.wave_breaking_threshold;
+  const real dry = run.hydro.drying_depth;
+  std::vector<real>& brk = e.wavebrk_wg.vec();
+  const std::vector<real>& diss = e.wavediss_wg.vec();
+  const std::vector<real>& htot = e.htot_wg.vec();
+  const std::size_t n = brk.size();
+
+  for (std::size_t k = 0; k < n; ++k) {
+    if (diss[k] <= threshold) brk[k] = 0.0f;
+  }
+  // Points at or below the drying depth count as breaking before every
+  // pass, so that forces next to the shore survive the smoothing.
+  for (int pass = 0; pass < ctl.smooth_iter_breaking; ++pass) {
+    for (std::size_t k = 0; k < n; ++k) {
+      if (htot[k] <= dry) brk[k] = 1.0f;
+    }
+    smooth_wave_grid(e.wavebrk_wg, 1);
+  }
+  if (ctl.smooth_iter_diss > 0) smooth_wave_grid(e.wavediss_wg, ctl.smooth_iter_diss);
+  if (ctl.smooth_iter_stress > 0) smooth_wave_pair(e.wavestrx_wg, e.wavestry_wg, ctl.smooth_iter_stress);
+  std::vector<real>& fx = e.wavestrx_wg.vec();
+  std::vector<real>& fy = e.wavestry_wg.vec();
+  for (std::size_t k = 0; k < n; ++k) {
+    fx[k] *= brk[k];
+    fy[k] *= brk[k];
+  }
+  if (ctl.smooth_iter_period > 0) smooth_wave_grid(e.wper_wg, ctl.smooth_iter_period);
+}
+
+// Step 11: the eight fields onto the flow cells, every wave point usable.
+void to_flow_cells(model_run& run) {
+  const wave_grid_fields& e = run.wave_exchange;
+  wave_on_flow& w = run.waves;
+  const int n = run.geometry.ncellsD;
+  array2<int>& mask = run.wave_transfer.mask_all;
+  if (mask.size1() != e.wave_ni || mask.size2() != e.wave_nj) mask.resize(e.wave_ni, e.wave_nj, 1);
+  const array2<int>& ij = w.wavfl_ij;
+  const array2<real>& wt = w.wavfl_weights;
+  const int code = extrapolate_scaled;
+  interp_apply_vector_extrap(e.wavestrx_wg, e.wavestry_wg, mask, ij, wt, n, w.wavestrx2, w.wavestry2, fill, code);
+  interp_apply_scalar_extrap(e.whgt_wg, mask, ij, wt, n, w.Whgt2, fill, code);
+  interp_apply_scalar_extrap(e.wper_wg, mask, ij, wt, n, w.Wper2, fill, code);
+  interp_apply_vector_extrap(e.wunitx_wg, e.wunity_wg, mask, ij, wt, n, w.wunitx2, w.wunity2, fill, code);
+  interp_apply_scalar_extrap(e.wavebrk_wg, mask, ij, wt, n, w.wavebrk2, fill, code);
+  interp_apply_scalar_extrap(e.wavediss_wg, mask, ij, wt, n, w.wavediss2, fill, code);
+}
+
+}  // namespace
+
+void interp_wave_to_flow(model_run& run) {
+  report_record(run);
+  copy_results(run);
+  if (run.hydro.wave_mass_flux_on) wave_forcing_wave_grid(run);
+  clean_and_smooth(run);
+  if (run.roller.roller_on) roller_solve(run);
+  to_flow_cells(run);
+
+  // Step 12: bounds in the active cells; ghost cells keep what the
+  // interpolation gave them.
+  wave_on_flow& w = run.waves;
+  const int nc = run.geometry.ncells, nd = run.geometry.ncellsD;
+  for (int c = 1; c <= nc; ++c) {
+    w.Whgt2(c) = std::max(w.Whgt2(c), 0.0f);
+    w.wavebrk2(c) = std::max(w.wavebrk2(c), 0.0f);
+    w.Wper2(c) = std::max(w.Wper2(c), min_period);
+  }
+
+  // Step 13: the vectors stand in the wave grid's own axes whatever the
+  // corner of the spectrum (turned at the copy), so one angle serves.
+  const real a = run.grid.grid_angle - run.wave_exchange.wave_azimuth;
+  rotate_vec(nd, a, w.wavestrx2, w.wavestry2);
+  rotate_vec(nd, a, w.wunitx2, w.wunity2);
+
+  run.diag.console.line(" Wave-to-flow interpolation complete");
+}
 
 }  // namespace xur

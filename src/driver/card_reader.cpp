@@ -12,7 +12,7 @@
 #include "boundary/setup/bnd_init.h"
 #include "boundary/setup/bnd_lists.h"
 #include "boundary/setup/bnd_print.h"
-#include "coupling/coupling_standin.h"
+#include "coupling/steering/steer.h"
 #include "coupling/roller_settings.h"
 #include "coupling/steering.h"
 #include "driver/model_main.h"

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "coupling/coupling_standin.h"
+#include "coupling/steering/steer.h"
 #include "driver/card_reader.h"
 #include "driver/model_main.h"
 #include "frame/dates.h"

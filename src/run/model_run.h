@@ -24,6 +24,7 @@
 #include "coupling/coupling_state.h"
 #include "coupling/wave_grid_fields.h"
 #include "coupling/wave_on_flow.h"
+#include "coupling/wave_to_flow.h"
 #include "frame/dates.h"
 #include "frame/diag.h"
 #include "frame/diag_cards.h"
@@ -105,6 +106,7 @@ struct model_run {
   wave_on_flow waves;                // wave fields per flow cell
   roller_params roller;              // surface roller settings
   roller_wave_fields roller_fields;  // roller dissipation and stress on the wave grid
+  wave_to_flow_work wave_transfer;   // scratch of the wave-to-flow transfer
 
   // sediment/setup
   sediment_records sediment;         // settings, size classes, bed and concentrations

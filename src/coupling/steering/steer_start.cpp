@@ -1,0 +1,139 @@
+// The steering start-up: the first wave record on the flow grid, from the
+// first in-process wave run (run mode 3) or from the wave datasets (run
+// mode 4).
+
+#include <algorithm>
+#include <cmath>
+
+#include "coupling/coef_files.h"
+#include "coupling/exchange_setup.h"
+#include "coupling/roller_output.h"
+#include "coupling/steering/steer.h"
+#include "coupling/steering/steer_records.h"
+#include "coupling/tide_mean.h"
+#include "coupling/wave_fields.h"
+#include "coupling/wave_to_flow.h"
+#include "frame/diag.h"
+#include "run/model_run.h"
+#include "wave/driver/wave_run.h"
+
+namespace xur {
+
+namespace {
+
+// Linear in time from the start; a zero ramp duration (a quotient that is
+// not a number, or infinite) gives the full forcing.
+void start_ramp(run_clock& c) {
+  c.time_hours = c.time / 3600.0f;
+  const real r = c.time_hours / c.ramp_duration;
+  c.ramp_factor = std::isfinite(r) ? std::min(r, 1.0f) : 1.0f;
+}
+
+void start_in_process(model_run& run) {
+  run_control& c = run.control;
+  ++c.steering_cycle;
+
+  // The wave model writes part of its report into the diagnostic file.
+  diag_hold(run.diag);
+  wave_model_run(run);
+  diag_release(run.diag);
+
+  steer_setup(run);
+  intp_coef_flwav(run);
+  intp_coef_wavfl(run);
+  roller_grid_spacing(run);
+  steer_dealloc(run);
+  interp_wave_to_flow(run);
+
+  diag_message(run.diag, "*** Finished XUR-Wave Run ***", " ", "*** Starting XUR-Flow Run ***");
+
+  start_ramp(run.clock);
+  steer_state& s = run.steering;
+  s.wave_time_prev = s.wave_time_next = run.clock.time_dp;
+  wave_grid_fields& x = run.wave_exchange;
+  x.tide_wave_time = tide_mean_at(run, static_cast<real>(s.wave_time_next));
+  x.tide_flow_time = x.tide_wave_time;
+
+  copy_next_to_previous(run);
+  wave_on_flow& w = run.waves;
+  const real r = run.clock.ramp_factor, sr = std::sqrt(r);
+  const int n = run.geometry.ncellsD;
+  for (int i = 1; i <= n; ++i) {
+    w.Whgt(i) = w.Whgt2(i) * sr;
+    w.Wper(i) = w.Wper2(i);
+    w.wunitx(i) = w.wunitx2(i);
+    w.wunity(i) = w.wunity2(i);
+    w.wavestrx(i) = w.wavestrx2(i) * r;
+    w.wavestry(i) = w.wavestry2(i) * r;
+    w.wavediss(i) = w.wavediss2(i) * r;
+    w.wavebrk(i) = w.wavebrk2(i);
+  }
+}
+
+void start_from_datasets(model_run& run) {
+  run_control& c = run.control;
+  run_clock& clock = run.clock;
+  steer_state& s = run.steering;
+  wave_on_flow& w = run.waves;
+  start_ramp(clock);
+  ++c.steering_cycle;
+  steer_alloc_flowgrid(run);
+  read_dataset_time_units(run);
+  s.height_series_ended = false;
+
+  const wave_record prev = previous_record(w);
+  read_dataset_record(run, prev, c.steering_cycle, s.wave_time_prev, false);
+  form_record(run, prev);
+  s.wave_time_next = std::max(s.wave_time_prev, clock.time_dp);
+  s.wave_time_prev = std::min(s.wave_time_prev, clock.time_dp);
+  smooth_record(run, prev);
+
+  const int n = run.geometry.ncellsD;
+  for (int i = 1; i <= n; ++i) {
+    w.wunity(i) = w.wunity1(i);
+    w.wunitx(i) = w.wunitx1(i);
+    w.Wper(i) = w.Wper1(i);
+  }
+  gate_record(run, prev);
+  const real r = clock.ramp_factor, sr = std::sqrt(r);
+  for (int i = 1; i <= n; ++i) {
+    w.Whgt(i) = w.Whgt1(i) * sr;
+    w.wavestrx(i) = w.wavestrx1(i) * r;
+    w.wavestry(i) = w.wavestry1(i) * r;
+    w.wavediss(i) = w.wavediss1(i) * r;
+    w.wavebrk(i) = w.wavebrk1(i);
+  }
+
+  ++c.steering_cycle;
+  const wave_record next = next_record(w);
+  if (read_dataset_record(run, next, c.steering_cycle, s.wave_time_next, true)) {
+    form_record(run, next);
+    smooth_record(run, next);
+    gate_record(run, next);
+  } else {
+    // A single time step: the next record is the first one again.
+    s.height_series_ended = true;
+    for (int i = 1; i <= n; ++i) {
+      w.Whgt2(i) = w.Whgt1(i);
+      w.Wper2(i) = w.Wper1(i);
+      w.wunitx2(i) = w.wunitx1(i);
+      w.wunity2(i) = w.wunity1(i);
+      w.wavestrx2(i) = w.wavestrx1(i);
+      w.wavestry2(i) = w.wavestry1(i);
+      w.wavediss2(i) = w.wavediss1(i);
+      w.wavebrk2(i) = w.wavebrk1(i);
+    }
+  }
+}
+
+}  // namespace
+
+void steer_init(model_run& run) {
+  switch (run.control.run_mode) {
+    case 3: start_in_process(run); break;
+    case 4: start_from_datasets(run); break;
+    default: break;
+  }
+}
+
+}  // namespace xur

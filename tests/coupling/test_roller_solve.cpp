@@ -1,0 +1,302 @@
+// The roller solver on a hand-made wave grid: its steady state on a uniform
+// breaking channel against the closed form of the upwind march and of the
+// continuous balance, and its behaviour at dry points, on divergence, at the
+// sweep cap, without breaking, on a grid too short to sweep and at the
+// shoreline taper.
+//
+// Uniform channel, depth h = 1 m, dissipation D = 1, waves along +x, no
+// current, defaults (alpha 1, beta 0.1): c = sqrt(9.81) and the steady
+// balance c dE/dx = alpha D - 9.81 beta E / c gives
+//   E_s = alpha D c / (9.81 beta) = 3.19275,
+//   continuous: E = E_s (1 - exp(-x / L)), L = c^2 / (9.81 beta) = 10 m,
+//   upwind on 1 m cells: E_i = E_s (1 - r^(i-1)), r = 1 / (1 + dx / L) = 1/1.1
+// (numpy: E(11) = 1.96181, E(21) = 2.71817), and D_r = alpha D where E = E_s.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "coupling/roller_output.h"
+#include "coupling/roller_solve.h"
+#include "run/model_run.h"
+#include "support/captured_run.h"
+#include "wave/driver/wave_file_names.h"
+
+using namespace xur;
+
+namespace {
+
+struct RollerSolve : ::testing::Test, test::captured_run {
+  static constexpr double steady_energy = 3.19275;  // E_s
+
+  wave_grid_fields& ex() { return run->wave_exchange; }
+  roller_wave_fields& rf() { return run->roller_fields; }
+
+  // ni x nj points of d metres, the roller on and its arrays made; every
+  // point 1 m deep with 0.5 m waves along +x, no current, dissipation 1.
+  void channel(int ni, int nj, real d = 1.0f) {
+    wave_grid_fields& e = ex();
+    e.wave_ni = ni, e.wave_nj = nj, e.wave_npts = ni * nj;
+    e.x_wg.resize(ni);
+    e.dx_wg.resize(ni, d);
+    e.y_wg.resize(nj);
+    e.dy_wg.resize(nj, d);
+    for (int i = 1; i <= ni; ++i) e.x_wg(i) = d * (i - 0.5f);
+    for (int j = 1; j <= nj; ++j) e.y_wg(j) = d * (j - 0.5f);
+    run->roller.roller_on = true;
+    roller_grid_spacing(*run);
+    for (array2<real>* a : {&e.htot_wg, &e.whgt_wg, &e.wunitx_wg, &e.wunity_wg, &e.u_wg, &e.v_wg, &e.wavediss_wg,
+                            &e.wavestrx_wg, &e.wavestry_wg}) {
+      a->resize(ni, nj, 0.0f);
+    }
+    e.htot_wg.fill(1.0f);
+    e.whgt_wg.fill(0.5f);
+    e.wunitx_wg.fill(1.0f);
+    e.wavediss_wg.fill(1.0f);
+    std::filesystem::remove(dir.file("wave.h5"));
+    data_file("wave.h5");
+  }
+  // The wave data file the roller datasets go to.
+  void data_file(const std::string& name) { run->wave.file_names[slot_data_file] = dir.file(name); }
+  bool file_made(const std::string& name) const { return std::filesystem::exists(dir.file(name)); }
+
+  // The last solve's lines after "Iteration  Error" up to the line before
+  // "*** Roller Finished ****" (or the end), the roller output's console
+  // lines included.
+  std::vector<std::string> iteration_lines() const {
+    const std::vector<std::string> all = lines();
+    std::size_t k = all.size();
+    while (k > 0 && all[k - 1] != "Iteration  Error") --k;
+    std::vector<std::string> out;
+    for (; k < all.size() && all[k] != "*** Roller Finished ****"; ++k) out.push_back(all[k]);
+    return out;
+  }
+  // The sweep counts of the fixed-layout iteration lines ("   nnnn  x.xxxE-xx").
+  std::vector<int> counts() const {
+    std::vector<int> out;
+    for (const std::string& l : iteration_lines()) {
+      if (l.size() == 21 && l.compare(0, 3, "   ") == 0) out.push_back(std::stoi(l.substr(3, 4)));
+    }
+    return out;
+  }
+  int final_count() const {
+    const std::vector<int> c = counts();
+    return c.empty() ? -1 : c.back();
+  }
+  std::string final_line() const {
+    std::string last;
+    for (const std::string& l : iteration_lines()) {
+      if (l.size() == 21 && l.compare(0, 3, "   ") == 0) last = l;
+    }
+    return last;
+  }
+  bool all_zero(const array2<real>& a) const {
+    for (real v : a.vec())
+      if (v != 0.0f) return false;
+    return true;
+  }
+};
+
+}  // namespace
+
+TEST_F(RollerSolve, SteadyStateOfTheUpwindMarch) {
+  channel(101, 3);
+  roller_solve(*run);
+  const std::vector<std::string> all = lines();
+  ASSERT_GE(all.size(), 7u);
+  EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + 3),
+            (std::vector<std::string>{"", "*** Starting Roller ****", "Iteration  Error"}));
+  EXPECT_EQ(std::vector<std::string>(all.end() - 2, all.end()),
+            (std::vector<std::string>{"*** Roller Finished ****", ""}));
+  // The first sweep's line in free form, the final one fixed: "   nnnn  x.xxxE-xx".
+  const std::vector<std::string> it = iteration_lines();
+  ASSERT_GE(it.size(), 2u);
+  EXPECT_EQ(test::tokens(it[0]).at(0), "1");
+  EXPECT_EQ(counts().front(), 50);
+  const int sweeps = final_count();
+  EXPECT_GE(sweeps, 20);
+  EXPECT_LE(sweeps, 100);
+  EXPECT_LT(std::stod(test::tokens(final_line()).at(1)), 0.001);
+
+  const array2<real>& e = rf().eroll_wg;
+  double worst = 0.0;
+  for (int j = 1; j <= 3; ++j) {
+    for (int i = 2; i <= 100; ++i) {
+      const double exact = steady_energy * (1.0 - std::pow(1.1, -(i - 1)));
+      worst = std::max(worst, std::fabs(e(i, j) - exact) / exact);
+    }
+    EXPECT_EQ(e(1, j), 0.0f);  // the inflow column is never swept
+  }
+  EXPECT_LT(worst, 0.01);
+  EXPECT_NEAR(e(11, 2), 1.96181, 0.01 * 1.96181);
+  EXPECT_NEAR(e(21, 2), 2.71817, 0.01 * 2.71817);
+  // Far down the channel the roller dissipates what breaking feeds it.
+  EXPECT_NEAR(rf().droll_wg(100, 2), 1.0, 0.01);
+  EXPECT_FLOAT_EQ(ex().wavediss_wg(100, 2), 1.0f + rf().droll_wg(100, 2));
+  EXPECT_FLOAT_EQ(ex().wavediss_wg(1, 2), 1.0f);
+  // Energy growing along the waves pushes against them: F = -dE/dx / rho.
+  const real fx = -(e(12, 2) - e(10, 2)) / 2.0f / 1025.0f;
+  EXPECT_FLOAT_EQ(rf().frollx_wg(11, 2), fx);
+  EXPECT_LT(fx, 0.0f);
+  EXPECT_FLOAT_EQ(ex().wavestrx_wg(11, 2), fx);
+  EXPECT_TRUE(all_zero(rf().frolly_wg));
+  EXPECT_TRUE(file_made("wave.h5"));
+  std::printf("upwind1: %d sweeps, worst relative error %.5f, E(11) %.5f, E(21) %.5f, droll(100) %.5f\n", sweeps,
+              worst, e(11, 2), e(21, 2), rf().droll_wg(100, 2));
+}
+
+TEST_F(RollerSolve, SecondOrderAndLaxApproachTheContinuousBalance) {
+  struct row {
+    int scheme;
+    double from_x, to_x;  // m, the continuous profile holds over this reach
+    double tolerance;     // in units of E_s
+  };
+  // UPWIND2 follows the exponential from 5 m on. LAX's centred difference
+  // sees the outflow column, never swept and so without roller, over its
+  // last few points; before them it holds within 0.0094 E_s (numpy).
+  for (const row& t : {row{roller_upwind2, 5.0, 99.0, 0.01}, row{roller_lax, 5.0, 95.0, 0.012}}) {
+    restart();
+    channel(101, 3);
+    run->roller.roller_scheme = t.scheme;
+    roller_solve(*run);
+    EXPECT_LE(final_count(), 100) << t.scheme;
+    EXPECT_TRUE(console_has({"*** Roller Finished ****", ""})) << t.scheme;
+    double worst = 0.0;
+    for (int i = 1; i <= 101; ++i) {
+      const double x = i - 1.0;
+      if (x < t.from_x || x > t.to_x) continue;
+      for (int j = 1; j <= 3; ++j) {
+        const double exact = steady_energy * (1.0 - std::exp(-x / 10.0));
+        worst = std::max(worst, std::fabs(rf().eroll_wg(i, j) - exact) / steady_energy);
+      }
+    }
+    EXPECT_LT(worst, t.tolerance) << t.scheme;
+    std::printf("scheme %d: %d sweeps, worst |E - E_s(1 - exp(-x/10))| / E_s over %.0f to %.0f m: %.5f\n", t.scheme,
+                final_count(), t.from_x, t.to_x, worst);
+  }
+}
+
+TEST_F(RollerSolve, DryPointLosesItsRoller) {
+  channel(101, 3);
+  roller_solve(*run);
+  ASSERT_GT(rf().eroll_wg(50, 2), 3.0f);
+  ASSERT_GT(rf().droll_wg(50, 2), 0.9f);
+  // The next wave run finds the point dry: no energy, no dissipation, no force.
+  ex().htot_wg(50, 2) = 0.04f;
+  ex().wavediss_wg.fill(1.0f);
+  ex().wavestrx_wg.fill(0.0f);
+  roller_solve(*run);
+  EXPECT_EQ(rf().eroll_wg(50, 2), 0.0f);
+  EXPECT_EQ(rf().droll_wg(50, 2), 0.0f);
+  EXPECT_EQ(ex().wavediss_wg(50, 2), 1.0f);
+  EXPECT_EQ(rf().frollx_wg(50, 2), 0.0f);
+  // A point without waves likewise.
+  ex().whgt_wg(60, 1) = 0.0f;
+  ex().wavediss_wg.fill(1.0f);
+  roller_solve(*run);
+  EXPECT_EQ(rf().eroll_wg(60, 1), 0.0f);
+  EXPECT_EQ(rf().droll_wg(60, 1), 0.0f);
+  EXPECT_EQ(ex().wavediss_wg(60, 1), 1.0f);
+}
+
+TEST_F(RollerSolve, DivergenceDropsTheRoller) {
+  struct row {
+    const char* what;
+    bool converged_before;  // a converged roller from the wave run before
+    real current;           // m/s, u_wg everywhere
+    real bad_diss;          // wavediss_wg(50, 2)
+  };
+  // A current of 20 m/s on a zero field makes the march overflow in its
+  // first sweep (Courant number 3.7, E growing 3.7-fold per point); a NaN
+  // dissipation makes the first error NaN. Both stop at the first sweep.
+  const std::vector<row> table = {{"current", false, 20.0f, 1.0f},
+                                  {"nan", true, 0.0f, std::numeric_limits<real>::quiet_NaN()}};
+  for (const row& t : table) {
+    restart();
+    channel(101, 3);
+    if (t.converged_before) {
+      roller_solve(*run);
+      ASSERT_GT(rf().eroll_wg(50, 2), 3.0f);
+    }
+    ex().u_wg.fill(t.current);
+    ex().wavediss_wg.fill(1.0f);
+    ex().wavediss_wg(50, 2) = t.bad_diss;
+    ex().wavestrx_wg.fill(0.25f);
+    ex().wavestry_wg.fill(-0.5f);
+    data_file("diverged.h5");
+    console.out.str("");
+    roller_solve(*run);
+    const std::vector<std::string> it = iteration_lines();
+    ASSERT_EQ(it.size(), 4u) << t.what << "\n" << console.out.str();
+    EXPECT_EQ(test::tokens(it[0]).at(0), "1") << t.what;
+    EXPECT_EQ(std::vector<std::string>(it.begin() + 1, it.end()),
+              (std::vector<std::string>{"", "WARNING: Roller Model Divergent", "  Roller Stresses Ignored"}))
+        << t.what;
+    EXPECT_TRUE(console_has({"  Roller Stresses Ignored", "*** Roller Finished ****", ""})) << t.what;
+    // Nothing added, nothing written, no roller left behind.
+    for (int j = 1; j <= 3; ++j) {
+      for (int i = 1; i <= 101; ++i) {
+        if (i == 50 && j == 2) continue;
+        ASSERT_EQ(ex().wavediss_wg(i, j), 1.0f) << t.what << " " << i << " " << j;
+      }
+    }
+    for (real v : ex().wavestrx_wg.vec()) ASSERT_EQ(v, 0.25f) << t.what;
+    for (real v : ex().wavestry_wg.vec()) ASSERT_EQ(v, -0.5f) << t.what;
+    EXPECT_FALSE(file_made("diverged.h5")) << t.what;
+    for (const array2<real>* a : {&rf().eroll_wg, &rf().droll_wg, &rf().frollx_wg, &rf().frolly_wg}) {
+      EXPECT_TRUE(all_zero(*a)) << t.what;
+    }
+  }
+}
+
+TEST_F(RollerSolve, SweepCapKeepsTheLastSolution) {
+  channel(101, 3);
+  rf().work.sweep_cap = 30;
+  roller_solve(*run);
+  EXPECT_TRUE(console_has({"", "WARNING: Roller Model Not Converged in 30 Iterations", "  Last Solution Used", ""}))
+      << console.out.str();
+  EXPECT_EQ(final_count(), 31);  // the count past the last sweep, as the final line always shows it
+  // The unconverged field is used: it already holds the inflow's profile.
+  EXPECT_NEAR(rf().eroll_wg(11, 2), 1.96181, 0.05);
+  EXPECT_GT(rf().droll_wg(11, 2), 0.0f);
+  EXPECT_FLOAT_EQ(ex().wavediss_wg(11, 2), 1.0f + rf().droll_wg(11, 2));
+  EXPECT_LT(ex().wavestrx_wg(11, 2), 0.0f);
+  EXPECT_TRUE(file_made("wave.h5"));
+  EXPECT_TRUE(console_has({"*** Roller Finished ****", ""}));
+}
+
+TEST_F(RollerSolve, NoBreakingShortGridAndShorelineTaper) {
+  // No breaking and no roller yet: every error is 0 and the solve stops at
+  // the first sweep that may converge, with no force.
+  channel(12, 4);
+  ex().wavediss_wg.fill(0.0f);
+  roller_solve(*run);
+  EXPECT_EQ(final_line(), "     20     0.000E+00");
+  EXPECT_TRUE(all_zero(rf().eroll_wg));
+  EXPECT_TRUE(all_zero(rf().frollx_wg));
+  EXPECT_TRUE(all_zero(ex().wavestrx_wg));
+  EXPECT_TRUE(all_zero(ex().wavediss_wg));
+
+  // Two columns: nothing to sweep, so the forces come from the field as it
+  // stands: E = 2 in the second column gives Fx(1) = -(2 - 0) / 1 m / rho
+  // where the taper is 1. h_t = max(5 x 0.05, 0.05) = 0.25 m; the first
+  // column's depths run through the taper.
+  restart();
+  channel(2, 5);
+  for (int j = 1; j <= 5; ++j) rf().eroll_wg(2, j) = 2.0f;
+  const std::vector<std::pair<real, double>> depths = {{1.0f, 1.0}, {0.5f, 1.0}, {0.375f, 0.5}, {0.25f, 0.0}, {0.04f, 0.0}};
+  for (int j = 1; j <= 5; ++j) ex().htot_wg(1, j) = depths[j - 1].first;
+  roller_solve(*run);
+  EXPECT_EQ(final_line(), "     20     0.000E+00");
+  for (int j = 1; j <= 5; ++j) {
+    EXPECT_NEAR(rf().frollx_wg(1, j), -2.0 / 1025.0 * depths[j - 1].second, 1e-9) << depths[j - 1].first;
+    EXPECT_EQ(rf().eroll_wg(2, j), 2.0f);
+    EXPECT_EQ(rf().frolly_wg(1, j), 0.0f);
+  }
+  EXPECT_FLOAT_EQ(ex().wavestrx_wg(2, 1), -2.0f / 1025.0f);
+}

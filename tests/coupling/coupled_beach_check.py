@@ -26,8 +26,14 @@ d = 8 - 0.1 (i - 1) m at x = (i - 1/2) 5 m.
       roller-off centroid, beta 0.1): the roller stores the breaking
       dissipation and releases it over that length (Stive and De Vriend
       1994);
-    - the shoreline set-up (the highest level of the row) changes by less
-      than 10 %;
+    - the roller moves momentum, it adds none: the cross-shore force summed
+      over the row changes by less than 5 %;
+    - the shoreline set-up (the highest level of the row above its offshore
+      level) changes by less than 20 %. The force moved shoreward acts on
+      shallower water, g h d(eta)/dx = F, so the set-up rises: by 8.5 % in
+      the sum of F / (g h) over the row here. (The open cross-shore strings
+      let the basin's mean level float: it settles about 4 cm lower with
+      the roller, which adds to the difference.);
     - the roller datasets of the wave data file hold the times 0, 0.5, ...,
       3.0 h.
 
@@ -122,6 +128,7 @@ def current(folder, label):
     v = last_row(folder, "beach_vel.h5", "Current_Velocity", 1)
     eta = last_row(folder, "beach_wse.h5", "Water_Elevation")
     brk = last_row(folder, "beach_wave.h5", "Wave_Breaking")
+    fx = last_row(folder, "beach_wave.h5", "Wave_Rad_Str", 0)
     wet = ~np.isnan(v)
     vv = np.where(wet, v, 0.0)
     peak = int(np.argmax(vv))
@@ -130,12 +137,17 @@ def current(folder, label):
     check(vv[peak] > 0.0 and brk[peak] > 0.5 and vv[peak] >= -np.min(vv),
           f"{label}: peak current {vv[peak]:.4f} m/s at i = {peak + 1} (x = {X[peak]:.1f} m, d = {DEPTH[peak]:.2f} m, "
           f"breaking {brk[peak]:.3f}), least {np.min(vv):.4f} m/s, centroid x = {centroid:.2f} m")
-    return peak, centroid, np.nanmax(eta)
+    setup = np.nanmax(eta) - eta[0]
+    force = np.nansum(fx) * DX
+    print(f"{label}: offshore level {eta[0]:.4f} m, highest {np.nanmax(eta):.4f} m at x = {X[np.nanargmax(eta)]:.1f} m, "
+          f"set-up {setup:.4f} m; force over the row {force:.4f} m^3/s^2, sum F / (g h) dx "
+          f"{np.nansum(fx / (9.81 * (DEPTH + eta))) * DX:.4f} m")
+    return peak, centroid, setup, force
 
 
 def roller(off, on):
-    peak_off, c_off, up_off = current(off, "roller off")
-    peak_on, c_on, up_on = current(on, "roller on")
+    peak_off, c_off, up_off, f_off = current(off, "roller off")
+    peak_on, c_on, up_on, f_on = current(on, "roller on")
     check(peak_on >= peak_off + 1, f"peak moved {peak_on - peak_off} cells shoreward (at least 1)")
     h_c = 8.05 - 0.02 * c_off
     length = h_c / BETA
@@ -143,9 +155,11 @@ def roller(off, on):
     check(0.2 <= shift <= 1.2,
           f"centroid moved {c_on - c_off:.2f} m shoreward = {shift:.3f} roller lengths of {length:.2f} m "
           f"(h_c {h_c:.3f} m; 0.2 to 1.2)")
+    change = f_on / f_off - 1.0
+    check(abs(change) < 0.05, f"force over the row: {100 * change:+.2f} % with the roller (under 5 %)")
     change = up_on / up_off - 1.0
-    check(abs(change) < 0.1,
-          f"shoreline set-up {up_off:.4f} m without, {up_on:.4f} m with the roller: {100 * change:+.2f} % (under 10 %)")
+    check(abs(change) < 0.2,
+          f"shoreline set-up {up_off:.4f} m without, {up_on:.4f} m with the roller: {100 * change:+.2f} % (under 20 %)")
     want = [0.5 * k for k in range(7)]
     with h5py.File(os.path.join(on, "beach_out.h5"), "r") as f:
         for name in ("Roller_Energy", "Roller_Stress_Mag", "Dissipation", "Roller_Stress"):

@@ -24,15 +24,15 @@ constexpr real deg_to_rad = 0.017453292f;
 constexpr long long packed_date_above = 10000000;  // a larger index is a date, year first
 constexpr real min_period = 1.0f;        // s
 
-// Step 1: which record this is, on the console only.
+// Which record this is, on the console only.
 void report_record(const model_run& run) {
   const console_io& con = run.diag.console;
   const int index = run.wave.spec_index;
   con.line(" Starting wave-to-flow interpolation");
   con.line("  imod=" + ff::I(run.wave.orientation, 3));
-  const unpacked_date d = unpack_date(index);
   con.line("  Wave index = " + ff::I(index, 10));
   if (index > packed_date_above) {
+    const unpacked_date d = unpack_date(index);
     con.line("  Wave date = " + ff::I(d.year, 4) + " " + ff::I(d.month, 2) + " " + ff::I(d.day, 2) + " " +
              ff::I(d.hour, 2) + " " + ff::I(d.minute, 2) + " " + ff::I(d.second, 2));
   }
@@ -49,7 +49,7 @@ real result_at(const array2<T>& f, int i, int j) {
   return static_cast<real>(f(std::min(i, f.size1()), std::min(j, f.size2())));
 }
 
-// Step 2: the results copied onto the wave grid's own points, the vectors
+// The results copied onto the wave grid's own points, the vectors
 // turned into its own axes (rotate_vec by -90, -180 and +90 degrees for
 // corners 1, 2 and 3, written out exactly), breaking indicator and
 // dissipation formed.
@@ -91,8 +91,9 @@ void copy_results(model_run& run) {
   }
 }
 
-// Steps 4 to 9: breaking from the dissipation, smoothing, and the forces
-// confined to where the (smoothed) indicator says the waves break.
+// Breaking where the dissipation exceeds the threshold, smoothing, and the
+// forces confined to where the (smoothed) indicator says the waves break.
+// Height and direction are never smoothed.
 void clean_and_smooth(model_run& run) {
   wave_grid_fields& e = run.wave_exchange;
   const run_control& ctl = run.control;
@@ -125,7 +126,8 @@ void clean_and_smooth(model_run& run) {
   if (ctl.smooth_iter_period > 0) smooth_wave_grid(e.wper_wg, ctl.smooth_iter_period);
 }
 
-// Step 11: the eight fields onto the flow cells, every wave point usable.
+// The eight fields onto the flow cells, every wave point usable; cells the
+// coefficients do not reach keep what the next record held.
 void to_flow_cells(model_run& run) {
   const wave_grid_fields& e = run.wave_exchange;
   wave_on_flow& w = run.waves;
@@ -148,13 +150,15 @@ void to_flow_cells(model_run& run) {
 void interp_wave_to_flow(model_run& run) {
   report_record(run);
   copy_results(run);
+  // The mass-transport correction and the roller difference along the wave
+  // grid's rows and columns; the copy has put every vector in its axes.
   if (run.hydro.wave_mass_flux_on) wave_forcing_wave_grid(run);
   clean_and_smooth(run);
   if (run.roller.roller_on) roller_solve(run);
   to_flow_cells(run);
 
-  // Step 12: bounds in the active cells; ghost cells keep what the
-  // interpolation gave them.
+  // Bounds in the active cells; ghost cells keep what the interpolation
+  // gave them.
   wave_on_flow& w = run.waves;
   const int nc = run.geometry.ncells, nd = run.geometry.ncellsD;
   for (int c = 1; c <= nc; ++c) {
@@ -163,8 +167,10 @@ void interp_wave_to_flow(model_run& run) {
     w.Wper2(c) = std::max(w.Wper2(c), min_period);
   }
 
-  // Step 13: the vectors stand in the wave grid's own axes whatever the
-  // corner of the spectrum (turned at the copy), so one angle serves.
+  // The vectors stand in the wave grid's own axes whatever the corner of
+  // the spectrum (turned at the copy), so one angle serves. The unit
+  // vector is not renormalised: between points of different directions
+  // it may be shorter than 1.
   const real a = run.grid.grid_angle - run.wave_exchange.wave_azimuth;
   rotate_vec(nd, a, w.wavestrx2, w.wavestry2);
   rotate_vec(nd, a, w.wunitx2, w.wunity2);

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -146,8 +145,6 @@ TEST_F(RollerSolve, SteadyStateOfTheUpwindMarch) {
   EXPECT_FLOAT_EQ(ex().wavestrx_wg(11, 2), fx);
   EXPECT_TRUE(all_zero(rf().frolly_wg));
   EXPECT_TRUE(file_made("wave.h5"));
-  std::printf("upwind1: %d sweeps, worst relative error %.5f, E(11) %.5f, E(21) %.5f, droll(100) %.5f\n", sweeps,
-              worst, e(11, 2), e(21, 2), rf().droll_wg(100, 2));
 }
 
 TEST_F(RollerSolve, SecondOrderAndLaxApproachTheContinuousBalance) {
@@ -176,8 +173,64 @@ TEST_F(RollerSolve, SecondOrderAndLaxApproachTheContinuousBalance) {
       }
     }
     EXPECT_LT(worst, t.tolerance) << t.scheme;
-    std::printf("scheme %d: %d sweeps, worst |E - E_s(1 - exp(-x/10))| / E_s over %.0f to %.0f m: %.5f\n", t.scheme,
-                final_count(), t.from_x, t.to_x, worst);
+  }
+}
+
+// With the current and against the sweep order, and across it. The current
+// speeds the roller up: on the upwind march
+//   E_i = E_s (1 - r^(i-1)),  r = 1 / (1 + 9.81 beta dx / (c |cx|)),  cx = c ux + u,
+// and waves along -x give the mirror of the +x march. Along y every row is
+// swept, the first and last included, and a row without an upwind
+// neighbour holds alpha D = D_r; past the end of breaking the roller
+// decays as the march gives it, E(k + 1) = E(k) / 1.1 (u = 0).
+TEST_F(RollerSolve, MarchWithTheCurrentAgainstAndAcrossTheSweepOrder) {
+  struct row {
+    real ux, u;  // wave direction along x, current
+  };
+  for (const row& t : {row{1.0f, 1.0f}, row{-1.0f, 0.0f}}) {
+    restart();
+    channel(101, 3);
+    ex().wunitx_wg.fill(t.ux);
+    ex().u_wg.fill(t.u);
+    roller_solve(*run);
+    EXPECT_LE(final_count(), 100) << t.ux;
+    const double c = std::sqrt(9.81), r = 1.0 / (1.0 + 0.981 / (c * std::fabs(c * t.ux + t.u)));
+    double worst = 0.0;
+    for (int k = 2; k <= 100; ++k) {
+      const double exact = steady_energy * (1.0 - std::pow(r, k - 1));
+      const int i = t.ux > 0 ? k : 102 - k;
+      for (int j = 1; j <= 3; ++j) worst = std::max(worst, std::fabs(rf().eroll_wg(i, j) - exact) / exact);
+    }
+    EXPECT_LT(worst, 0.01) << t.ux;
+    EXPECT_FLOAT_EQ(rf().frollx_wg(50, 2), -(rf().eroll_wg(51, 2) - rf().eroll_wg(49, 2)) / 2.0f / 1025.0f);
+    EXPECT_EQ(rf().frollx_wg(50, 2) > 0.0f, t.ux < 0) << t.ux;  // the force goes with the waves
+  }
+
+  for (int uy : {1, -1}) {
+    restart();
+    channel(3, 101);
+    run->roller.roller_scheme = roller_upwind1;
+    ex().wunitx_wg.fill(0.0f);
+    ex().wunity_wg.fill(real(uy));
+    // Breaking over the first 50 rows the waves cross.
+    for (int j = 1; j <= 101; ++j) {
+      const int from_inflow = uy > 0 ? j : 102 - j;
+      for (int i = 1; i <= 3; ++i) ex().wavediss_wg(i, j) = from_inflow <= 50 ? 1.0f : 0.0f;
+    }
+    roller_solve(*run);
+    const int last = uy > 0 ? 50 : 52;  // the last breaking row
+    double worst_decay = 0.0;
+    // Against the sweep order the solve meets its tolerance while the thin
+    // tail still settles (its ratios drift to 0.94 at 20 rows): check the
+    // first 10 rows there.
+    for (int k = 1; k <= (uy > 0 ? 20 : 10); ++k) {
+      const double ratio = rf().eroll_wg(2, last + uy * k) / rf().eroll_wg(2, last);
+      worst_decay = std::max(worst_decay, std::fabs(ratio * std::pow(1.1, k) - 1.0));
+    }
+    EXPECT_LT(worst_decay, uy > 0 ? 0.01 : 0.02) << uy;
+    EXPECT_NEAR(rf().eroll_wg(2, last), steady_energy, 0.03 * steady_energy) << uy;
+    EXPECT_TRUE(all_zero(rf().frollx_wg)) << uy;
+    EXPECT_FLOAT_EQ(rf().frolly_wg(2, 60), -(rf().eroll_wg(2, 61) - rf().eroll_wg(2, 59)) / 2.0f / 1025.0f) << uy;
   }
 }
 

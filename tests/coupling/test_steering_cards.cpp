@@ -136,6 +136,9 @@ TEST_F(SteeringCards, EachCardSetsItsSettingAndTheCardReaderPassesOverIt) {
     SCOPED_TRACE(r.cards);
     preread(r.cards + "\n");
     r.expect(*run);
+    // The card loop alone: in run modes 3 and 4 the steering start-up at
+    // the reader's end would run the wave model or read the wave datasets.
+    run->control.run_mode = 2;
     read_cards(*run);
     EXPECT_EQ(not_found(), std::vector<std::string>{});
   }

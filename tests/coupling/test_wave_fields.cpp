@@ -16,6 +16,7 @@
 #include "support/grid_builder.h"
 #include "../driver/flow_run_fixture.h"
 #include "support/test_support.h"
+#include "wave/driver/wave_run_fixture.h"
 
 namespace xur {
 namespace {
@@ -39,15 +40,15 @@ std::vector<std::pair<const char*, const array1<real>*>> all_fields(const wave_o
 }
 
 // The closed basin of the bundled example (10 x 5 cells of 20 m on a
-// gently sloping bed), read by the card reader with the wave side active:
-// the steering start-up allocates calm waves.
+// gently sloping bed), read by the card reader, then the allocation:
+// calm waves.
 struct WaveFieldsBasin : test::flow_run_fixture {};
 
 TEST_F(WaveFieldsBasin, AllocationGivesCalmWavesInEveryCell) {
   cards({"ni=10", "nj=5", "dx=20", "dy=20", "depth=plane:2,0.01,0"},
         "HYDRO_TIMESTEP 60 sec\nDURATION_RUN 1 hrs\nEND_PARAMETERS\n");
-  run->control.wave_flag = true;
   read_cards(*run);
+  steer_alloc_flowgrid(*run);
   const wave_on_flow& w = run->waves;
   const int n = run->geometry.ncellsD;
   ASSERT_EQ(run->geometry.ncells, 50);
@@ -69,21 +70,36 @@ TEST_F(WaveFieldsBasin, AllocationGivesCalmWavesInEveryCell) {
   for (real v : w.wavfl_weights.vec()) ASSERT_EQ(v, 0.0f);
 }
 
-// The program on the same basin with a wave simulation named and an
-// exchange every hour: it runs to its end on calm waves, the per-step
-// update running in every step.
-TEST(WaveFieldsProgram, CoupledBasinRunsToTheEndOnCalmWaves) {
-  test::scratch_dir dir("calmwaves");
+// The program on the same basin coupled with the wave model, whose grid
+// covers the flow grid's cells, and an exchange every hour: it runs to its
+// end, the per-step update running in every step. The start-up runs the
+// wave model once; the first step exchanges, and the last one, at 1 h
+// exactly, does not.
+TEST(WaveFieldsProgram, CoupledBasinRunsToTheEnd) {
+  test::scratch_dir dir("coupledbasin");
   const std::string grid =
       test::make_grid(dir, "basin", {"ni=10", "nj=5", "dx=20", "dy=20", "depth=plane:2,0.01,0"});
   dir.write("basin.xrcards", grid + "HYDRO_TIMESTEP 60 sec\nDURATION_RUN 1 hrs\nWAVE_SIM_FILE waves.sim\n"
                                     "STEERING_INTERVAL 1\nEND_PARAMETERS\n");
+  dir.write("waves.sim", "XUR       0.0 0.0 0.0\nOPTS  waves.opt\nDEP   waves.dep\nSPEC  waves.spc\n");
+  dir.write("waves.dep", test::flat_depth_file(10, 5, 20.0, 2.5));
+  // The reference options with both observation cells inside the grid.
+  std::string options = test::reference_options;
+  options.replace(options.find("3 4 5 6"), 7, "1 1 2 2");
+  dir.write("waves.opt", options);
+  const test::run_result spc =
+      test::run_program({std::string(XUR_BINARY_DIR) + "/tools/make_wave_case/make_wave_case", "spectrum=waves.spc",
+                         "freqs=0.08,0.1,0.12", "nd=35", "stamps=1,2,3", "hs=0.3", "tp=10", "dir=0"},
+                        dir.path());
+  ASSERT_EQ(spc.status, 0) << spc.output;
   const test::run_result r = test::run_program({test::program_path(), "basin.xrcards"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.output;
   const auto con = test::split_lines(r.output);
   EXPECT_NE(std::find(con.begin(), con.end(), "  END OF SIMULATION"), con.end()) << r.output;
   EXPECT_NE(std::find(con.begin(), con.end(), "Steering Interval:              1.000 hrs"), con.end()) << r.output;
   EXPECT_EQ(r.output.find(" not found"), std::string::npos) << r.output;
+  EXPECT_EQ(std::count(con.begin(), con.end(), "*** Finished XUR-Wave Run ***"), 1) << r.output;
+  EXPECT_EQ(std::count(con.begin(), con.end(), "*** Starting XUR-Wave run ***"), 1) << r.output;
 }
 
 // A row of cells along x with a ghost cell behind each end.

@@ -34,7 +34,7 @@ struct CardReader : flow_run_fixture {};
 TEST(ProgramFlow, CardFileRunsToTheEndWithReportsInOrder) {
   xur::test::scratch_dir dir("e2e");
   dir.write("case.xrcards",
-            xur::test::make_grid(dir) + "XUR_VERSION 3.8\n! comment\nDURATION_RUN 1 hrs\nHYDRO_TIMESTEP 60 sec\nSTEERING_INTERVAL 3\n"
+            xur::test::make_grid(dir) + "XUR_VERSION 3.8\n! comment\nDURATION_RUN 1 hrs\nHYDRO_TIMESTEP 60 sec\nTEMPORAL_WAVE_INTERPOLATION ON\n"
             "DEBUG_MODE ON\nMISSPELT_CARD 5\nEND_PARAMETERS\nLATE_CARD 1\n");
   auto r = xur::test::run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.output;

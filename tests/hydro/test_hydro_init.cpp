@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "driver/card_reader.h"
+#include "frame/diag.h"
 #include "driver/flow_run_fixture.h"
 #include "hydro/hydro_init.h"
 #include "hydro/maxima_report.h"
@@ -184,7 +185,9 @@ TEST_F(HydroInit, SummaryVariants) {
 TEST_F(HydroInit, WavesAddTheirLinesInCoupledRuns) {
   cards("HYDRO_TIMESTEP 60\nWAVE_MASS_FLUX ON\nROLLER_MASS_FLUX ON\nEND_PARAMETERS\n");
   run->control.run_mode = 4;
-  read_cards(*run);
+  // No wave datasets: the steering start-up stops the run once every
+  // module has printed its settings.
+  EXPECT_THROW(read_cards(*run), fatal_stop);
   expect_in_order(as_written(lines()),
                   {"    Narrow Channels:            OFF", "  Wave Mass Flux:               ON",
                    "    Roller Mass Flux:           ON", "  Coriolis Approximation:       F-PLANE",

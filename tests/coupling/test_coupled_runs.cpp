@@ -146,11 +146,20 @@ TEST_F(CoupledBeach, HalfHourlyExchangesAndTheSetUpOnAPlaneBeach) {
 
   const auto blocks = exchanges();
   ASSERT_EQ(blocks.size(), 6u);
-  const std::vector<std::string> order = {
-      "*** XUR-Flow run succesful ***", " Starting flow-to-wave interpolation", " Flow-to-wave interpolation complete",
-      "*** Starting XUR-Wave run ***",  "*** XUR-Wave run succesful ***",        " Starting wave-to-flow interpolation",
-      "  imod=  0",                     "  Wave index = ",                       " Wave-to-flow interpolation complete",
-      "*** Starting XUR-Flow Run ***"};
+  // The wave run shows its parameter table and its march between its two
+  // lines.
+  const std::vector<std::string> order = {"*** XUR-Flow run succesful ***",
+                                          " Starting flow-to-wave interpolation",
+                                          " Flow-to-wave interpolation complete",
+                                          "*** Starting XUR-Wave run ***",
+                                          " iprp    icur    ibk     irs    kout",
+                                          "Average wave height =",
+                                          "*** XUR-Wave run succesful ***",
+                                          " Starting wave-to-flow interpolation",
+                                          "  imod=  0",
+                                          "  Wave index = ",
+                                          " Wave-to-flow interpolation complete",
+                                          "*** Starting XUR-Flow Run ***"};
   for (std::size_t n = 0; n < blocks.size(); ++n) {
     std::string missing;
     EXPECT_TRUE(beach_in_order(blocks[n], order, missing)) << "exchange " << n + 1 << " lacks " << missing;

@@ -100,7 +100,8 @@ struct CoupledBeach : ::testing::Test, captured_run {
     return run_beach(folder, [](model_run&) {});
   }
 
-  // The console split at each exchange: the lines from one "*** XUR-Flow run succesful ***" to the next.
+  // The console split at each exchange: the lines from one
+  // "*** XUR-Flow run succesful ***" to the next.
   std::vector<std::vector<std::string>> exchanges() const {
     std::vector<std::vector<std::string>> blocks;
     for (const std::string& l : lines()) {
@@ -138,7 +139,7 @@ void beach_check(const std::vector<std::string>& args) {
 // at six exchanges, the first in the first step; then the set-up on the
 // plane beach against the known answer.
 TEST_F(CoupledBeach, HalfHourlyExchangesAndTheSetUpOnAPlaneBeach) {
-  write_beach(beach_case{});
+  ASSERT_NO_FATAL_FAILURE(write_beach(beach_case{}));
   ASSERT_TRUE(run_beach(dir.path())) << console.out.str();
   EXPECT_EQ(run->control.run_mode, 3);
   EXPECT_EQ(run->control.steering_cycle, 7);
@@ -170,16 +171,16 @@ TEST_F(CoupledBeach, HalfHourlyExchangesAndTheSetUpOnAPlaneBeach) {
     for (const std::string& l : blocks[n]) EXPECT_NE(l.rfind("  Wave date = ", 0), 0u) << l;
   }
   // The first exchange comes in the first step, before its hydrodynamic
-  // step reports it; the second after the step that passes 0.5 h.
-  const std::vector<std::string> all = lines();
-  std::vector<std::size_t> exchange_at, step_at;
-  for (std::size_t k = 0; k < all.size(); ++k) {
-    if (all[k] == "*** XUR-Flow run succesful ***") exchange_at.push_back(k);
-    if (all[k].find("ntime=") != std::string::npos) step_at.push_back(k);
+  // step reports it; the others in the first step past each half hour (360
+  // steps of 5 s): step 360 ends at 0.5 h exactly, step 361 exchanges.
+  std::vector<int> steps_before;
+  int steps = 0;
+  for (const std::string& l : lines()) {
+    if (l == "*** XUR-Flow run succesful ***") steps_before.push_back(steps);
+    steps += l.find("ntime=") != std::string::npos;
   }
-  ASSERT_GE(step_at.size(), 2u);
-  EXPECT_LT(exchange_at[0], step_at[0]);
-  EXPECT_GT(exchange_at[1], step_at[0]);
+  EXPECT_EQ(steps, 2160);
+  EXPECT_EQ(steps_before, (std::vector<int>{0, 360, 720, 1080, 1440, 1800}));
 
   if (!have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
   beach_check({"setup", dir.path()});
@@ -190,7 +191,7 @@ TEST_F(CoupledBeach, ZeroIntervalExchangesEveryStep) {
   beach_case c;
   c.duration = "30 sec";
   c.interval = "0";
-  write_beach(c);
+  ASSERT_NO_FATAL_FAILURE(write_beach(c));
   ASSERT_TRUE(run_beach(dir.path())) << console.out.str();
   ASSERT_GE(run->clock.ntime, 6);
   EXPECT_EQ(run->control.steering_cycle, run->clock.ntime + 1);
@@ -212,7 +213,7 @@ TEST_F(CoupledBeach, ZeroIntervalExchangesEveryStep) {
 TEST_F(CoupledBeach, NegativeIntervalStopsAfterTheFirstExchange) {
   beach_case c;
   c.duration = "1 hrs";
-  write_beach(c);
+  ASSERT_NO_FATAL_FAILURE(write_beach(c));
   EXPECT_FALSE(run_beach(dir.path(), [](model_run& r) { r.control.steering_interval = -1800.0f; }));
   EXPECT_EQ(run->control.steering_cycle, 2);
   EXPECT_EQ(count("*** Starting XUR-Wave run ***"), 1);
@@ -235,7 +236,7 @@ TEST_F(CoupledBeach, RollerMovesTheLongshoreCurrentShoreward) {
   c.strings = true;
   for (const std::string roller : {"OFF", "ON"}) {
     c.roller = roller;
-    write_beach(c, roller);
+    ASSERT_NO_FATAL_FAILURE(write_beach(c, roller));
     ASSERT_TRUE(run_beach(dir.file(roller))) << console.out.str();
     EXPECT_EQ(run->roller.roller_on, roller == "ON");
     EXPECT_EQ(run->control.steering_cycle, 7);

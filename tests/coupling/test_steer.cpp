@@ -92,7 +92,8 @@ struct SteerRun : flow_run_fixture {
 };
 
 const std::vector<std::string> steer_basin = {"ni=4", "nj=3", "dx=10", "dy=10", "depth=const:2"};
-const std::string steer_basin_cards = "WATER_DENSITY 1025\nHYDRO_TIMESTEP 300\nDURATION_RUN 3 hrs\nDURATION_RAMP 1 hrs\nEND_PARAMETERS\n";
+const std::string steer_basin_cards =
+    "WATER_DENSITY 1025\nHYDRO_TIMESTEP 300\nDURATION_RUN 3 hrs\nDURATION_RAMP 1 hrs\nEND_PARAMETERS\n";
 
 // Three records at 0, 1 and 2 h: heights 1, 2, 3, periods 8, 10, 0.5,
 // dissipation -0.01 (breaking), stresses (1, 2), (3, 4), (5, 6).

@@ -97,8 +97,10 @@ void read_dataset_time_units(model_run& run) {
 bool read_dataset_record(model_run& run, const wave_record& rec, int step, double& time, bool height_may_end) {
   const std::string& file = run.files.grid_file;
   const steer_state& s = run.steering;
+  // A stamp that could not be read stays the null time.
   auto keep_time = [&](int k, real t) {
-    time = t == null_time ? static_cast<double>(t) : static_cast<double>(t) * s.dataset_time_scale[static_cast<std::size_t>(k)];
+    const double scale = s.dataset_time_scale[static_cast<std::size_t>(k)];
+    time = t == null_time ? static_cast<double>(t) : static_cast<double>(t) * scale;
   };
   int status = 0;
   real t = 0.0f;

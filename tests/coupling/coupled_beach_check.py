@@ -28,12 +28,11 @@ d = 8 - 0.1 (i - 1) m at x = (i - 1/2) 5 m.
       1994);
     - the roller moves momentum, it adds none: the cross-shore force summed
       over the row changes by less than 5 %;
-    - the shoreline set-up (the highest level of the row above its offshore
-      level) changes by less than 20 %. The force moved shoreward acts on
-      shallower water, g h d(eta)/dx = F, so the set-up rises: by 8.5 % in
-      the sum of F / (g h) over the row here. (The open cross-shore strings
-      let the basin's mean level float: it settles about 4 cm lower with
-      the roller, which adds to the difference.);
+    - the shoreline set-up (the highest level of the row above the still
+      water level, 0) changes by less than 10 %. Measured from the offshore
+      level instead it rises more (about 13 %): the force moved shoreward
+      acts on shallower water, g h d(eta)/dx = F, and the roller run's
+      offshore level settles lower; both figures are printed;
     - the roller datasets of the wave data file hold the times 0, 0.5, ...,
       3.0 h.
 
@@ -137,11 +136,11 @@ def current(folder, label):
     check(vv[peak] > 0.0 and brk[peak] > 0.5 and vv[peak] >= -np.min(vv),
           f"{label}: peak current {vv[peak]:.4f} m/s at i = {peak + 1} (x = {X[peak]:.1f} m, d = {DEPTH[peak]:.2f} m, "
           f"breaking {brk[peak]:.3f}), least {np.min(vv):.4f} m/s, centroid x = {centroid:.2f} m")
-    setup = np.nanmax(eta) - eta[0]
+    setup = np.nanmax(eta)
     force = np.nansum(fx) * DX
-    print(f"{label}: offshore level {eta[0]:.4f} m, highest {np.nanmax(eta):.4f} m at x = {X[np.nanargmax(eta)]:.1f} m, "
-          f"set-up {setup:.4f} m; force over the row {force:.4f} m^3/s^2, sum F / (g h) dx "
-          f"{np.nansum(fx / (9.81 * (DEPTH + eta))) * DX:.4f} m")
+    print(f"{label}: offshore level {eta[0]:.4f} m, highest {setup:.4f} m at x = {X[np.nanargmax(eta)]:.1f} m, "
+          f"above the offshore level {setup - eta[0]:.4f} m; force over the row {force:.4f} m^3/s^2, "
+          f"sum F / (g h) dx {np.nansum(fx / (9.81 * (DEPTH + eta))) * DX:.4f} m")
     return peak, centroid, setup, force
 
 
@@ -158,8 +157,8 @@ def roller(off, on):
     change = f_on / f_off - 1.0
     check(abs(change) < 0.05, f"force over the row: {100 * change:+.2f} % with the roller (under 5 %)")
     change = up_on / up_off - 1.0
-    check(abs(change) < 0.2,
-          f"shoreline set-up {up_off:.4f} m without, {up_on:.4f} m with the roller: {100 * change:+.2f} % (under 20 %)")
+    check(abs(change) < 0.1,
+          f"shoreline set-up {up_off:.4f} m without, {up_on:.4f} m with the roller: {100 * change:+.2f} % (under 10 %)")
     want = [0.5 * k for k in range(7)]
     with h5py.File(os.path.join(on, "beach_out.h5"), "r") as f:
         for name in ("Roller_Energy", "Roller_Stress_Mag", "Dissipation", "Roller_Stress"):

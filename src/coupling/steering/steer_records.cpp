@@ -58,19 +58,21 @@ wave_record next_record(wave_on_flow& w) {
   return {w.Whgt2, w.Wper2, w.wunitx2, w.wunity2, w.wavestrx2, w.wavestry2, w.wavediss2, w.wavebrk2};
 }
 
-void copy_next_to_previous(model_run& run) {
-  wave_on_flow& w = run.waves;
-  const int n = run.geometry.ncellsD;
-  for (int i = 1; i <= n; ++i) {
-    w.Whgt1(i) = w.Whgt2(i);
-    w.Wper1(i) = w.Wper2(i);
-    w.wunitx1(i) = w.wunitx2(i);
-    w.wunity1(i) = w.wunity2(i);
-    w.wavestrx1(i) = w.wavestrx2(i);
-    w.wavestry1(i) = w.wavestry2(i);
-    w.wavediss1(i) = w.wavediss2(i);
-    w.wavebrk1(i) = w.wavebrk2(i);
+void copy_record(const wave_record& from, const wave_record& to, int ncellsD) {
+  for (int i = 1; i <= ncellsD; ++i) {
+    to.whgt(i) = from.whgt(i);
+    to.wper(i) = from.wper(i);
+    to.wunitx(i) = from.wunitx(i);
+    to.wunity(i) = from.wunity(i);
+    to.wavestrx(i) = from.wavestrx(i);
+    to.wavestry(i) = from.wavestry(i);
+    to.wavediss(i) = from.wavediss(i);
+    to.wavebrk(i) = from.wavebrk(i);
   }
+}
+
+void copy_next_to_previous(model_run& run) {
+  copy_record(next_record(run.waves), previous_record(run.waves), run.geometry.ncellsD);
 }
 
 void read_dataset_time_units(model_run& run) {

@@ -25,6 +25,8 @@ struct wave_record {
 wave_record previous_record(wave_on_flow& w);
 wave_record next_record(wave_on_flow& w);
 
+// One record's eight fields into another's, cells 1..ncellsD.
+void copy_record(const wave_record& from, const wave_record& to, int ncellsD);
 // The next record into the previous one, cells 1..ncellsD.
 void copy_next_to_previous(model_run& run);
 

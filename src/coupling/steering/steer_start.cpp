@@ -113,16 +113,7 @@ void start_from_datasets(model_run& run) {
   } else {
     // A single time step: the next record is the first one again.
     s.height_series_ended = true;
-    for (int i = 1; i <= n; ++i) {
-      w.Whgt2(i) = w.Whgt1(i);
-      w.Wper2(i) = w.Wper1(i);
-      w.wunitx2(i) = w.wunitx1(i);
-      w.wunity2(i) = w.wunity1(i);
-      w.wavestrx2(i) = w.wavestrx1(i);
-      w.wavestry2(i) = w.wavestry1(i);
-      w.wavediss2(i) = w.wavediss1(i);
-      w.wavebrk2(i) = w.wavebrk1(i);
-    }
+    copy_record(prev, next, n);
   }
 }
 

@@ -55,11 +55,11 @@
 #include "frame/diag.h"
 #include "run/model_run.h"
 #include "../support/bench_support.h"
+#include "../support/card_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using bench::null_buffer;
 using bench::parse_count;
 using bench::peak_rss_mib;
 using bench::tail;
@@ -191,21 +191,11 @@ int main(int argc, char** argv) {
       }
     }
 
-    null_buffer discard;
-    std::ostream quiet(&discard);
-    std::istringstream no_input;
+    bench::quiet_console console;
     auto run = std::make_unique<xur::model_run>();
-    run->diag.console.out = &quiet;
-    run->diag.console.in = &no_input;
+    console.attach(*run);
     try {
-      xur::flush_denormals_to_zero();
-      xur::run_control_defaults(*run);
-      xur::get_input_files(*run, {card_file.string()});
-      run->diag.banner = xur::banner_lines(*run);
-      if (!xur::diag_create(run->diag)) {
-        std::cerr << "closed_basin: cannot create " << run->diag.diag_file << "\n";
-        return 1;
-      }
+      if (!bench::open_card_run(*run, card_file, "closed_basin")) return 1;
       const double length = cells_i * cell_size, width = cells_j * cell_size;  // m
       run->start_level.level = [length, width](double x, double y, double) {
         return amplitude * std::cos(pi * x / length) * std::cos(pi * y / width);

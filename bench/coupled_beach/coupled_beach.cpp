@@ -45,11 +45,11 @@
 #include "frame/diag.h"
 #include "run/model_run.h"
 #include "../support/bench_support.h"
+#include "../support/card_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using bench::null_buffer;
 using bench::peak_rss_mib;
 using bench::tail;
 using bench::temp_folder;
@@ -154,21 +154,11 @@ int main(int argc, char** argv) {
       }
     }
 
-    null_buffer discard;
-    std::ostream quiet(&discard);
-    std::istringstream no_input;
+    bench::quiet_console console;
     auto run = std::make_unique<xur::model_run>();
-    run->diag.console.out = &quiet;
-    run->diag.console.in = &no_input;
+    console.attach(*run);
     try {
-      xur::flush_denormals_to_zero();
-      xur::run_control_defaults(*run);
-      xur::get_input_files(*run, {card_file.string()});
-      run->diag.banner = xur::banner_lines(*run);
-      if (!xur::diag_create(run->diag)) {
-        std::cerr << "coupled_beach: cannot create " << run->diag.diag_file << "\n";
-        return 1;
-      }
+      if (!bench::open_card_run(*run, card_file, "coupled_beach")) return 1;
       const auto start = clock_type::now();
       xur::flow_start(*run);
       while (run->clock.duration > run->clock.time) xur::flow_time_step(*run);

@@ -58,13 +58,15 @@ void smooth_wave_pair(array2<real>& f1, array2<real>& f2, int passes) {
   smooth_wave_grid(f2, passes);
 }
 
-void smooth_wet(const model_run& run, array1<real>& f, int passes) {
-  if (passes < 1 || run.geometry.ncells < 1) return;
-  array1<real> t(run.geometry.ncells);
+void smooth_wet(model_run& run, array1<real>& f, int passes) {
+  const int n = run.geometry.ncells;
+  if (passes < 1 || n < 1) return;
+  array1<real>& t = run.smoothing.cells;
+  if (t.size() < n) t.resize(n);
   for (int p = 0; p < passes; ++p) flow_pass(run, f, t);
 }
 
-void smooth_flow_pair(const model_run& run, array1<real>& f1, array1<real>& f2, int passes) {
+void smooth_flow_pair(model_run& run, array1<real>& f1, array1<real>& f2, int passes) {
   smooth_wet(run, f1, passes);
   smooth_wet(run, f2, passes);
 }

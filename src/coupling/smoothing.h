@@ -14,8 +14,10 @@
 // its own value and those of its active neighbours whose iwet is 1; dry
 // and ghost cells keep theirs.
 //
-// Fewer than one pass changes nothing. Each call takes one work array per
-// field and reuses it over its passes.
+// Fewer than one pass changes nothing. A wave-grid call takes one work
+// array for its passes (once per exchange); the flow-grid smoothers, which
+// the gridded wind and pressure call in every step, reuse the run's
+// scratch (run.smoothing).
 
 #include "frame/array.h"
 #include "frame/real.h"
@@ -27,7 +29,7 @@ struct model_run;
 void smooth_wave_grid(array2<real>& f, int passes);
 void smooth_wave_pair(array2<real>& f1, array2<real>& f2, int passes);
 
-void smooth_wet(const model_run& run, array1<real>& f, int passes);
-void smooth_flow_pair(const model_run& run, array1<real>& f1, array1<real>& f2, int passes);
+void smooth_wet(model_run& run, array1<real>& f, int passes);
+void smooth_flow_pair(model_run& run, array1<real>& f1, array1<real>& f2, int passes);
 
 }  // namespace xur

@@ -21,7 +21,7 @@ void wavfl_interp_scal(model_run& run, const array2<real>& wave_field, array1<re
   const int n = run.geometry.ncellsD;
   for (int i = 1; i <= n; ++i) out(i) = fill;
   if (!ready(run, wave_field)) return;
-  const array2<int> all(wave_field.size1(), wave_field.size2(), 1);
+  const array2<int>& all = every_wave_point(run.wave_exchange);
   interp_apply_scalar_extrap(wave_field, all, run.waves.wavfl_ij, run.waves.wavfl_weights, n, out, fill, 1);
 }
 
@@ -30,7 +30,7 @@ void wavfl_interp_vec(model_run& run, const array2<real>& wave_x, const array2<r
   const int n = run.geometry.ncellsD;
   for (int i = 1; i <= n; ++i) out_x(i) = out_y(i) = fill;
   if (!ready(run, wave_x)) return;
-  const array2<int> all(wave_x.size1(), wave_x.size2(), 1);
+  const array2<int>& all = every_wave_point(run.wave_exchange);
   interp_apply_vector_extrap(wave_x, wave_y, all, run.waves.wavfl_ij, run.waves.wavfl_weights, n, out_x, out_y,
                              fill, 1);
 }

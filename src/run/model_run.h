@@ -101,6 +101,7 @@ struct model_run {
   // coupling: the wave fields on the flow grid and the surface roller
   wave_dataset_paths wave_datasets;  // wave datasets of a run with waves read from datasets
   steer_state steering;              // coupling clock: times of the previous and the next wave record
+  smooth_work smoothing;             // scratch of the flow-grid smoothers
   wave_grid_fields wave_exchange;    // wave grid: exchange fields and flow-to-wave coefficients
   wave_on_flow waves;                // wave fields per flow cell
   roller_params roller;              // surface roller settings

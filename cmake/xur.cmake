@@ -18,6 +18,11 @@
 #   give file-local ones distinct names.
 
 set(XUR_WARNINGS -Wall -Wextra)
+# A test's time limit is its usual one times XUR_TEST_TIME_FACTOR, and it
+# runs with XUR_TEST_ENVIRONMENT (one VAR=value) set: the sanitizer build
+# (XUR_SANITIZE) changes both.
+set(XUR_TEST_TIME_FACTOR 1)
+set(XUR_TEST_ENVIRONMENT "")
 set(XUR_TEST_OPTIMISATION $<$<AND:$<CXX_COMPILER_ID:GNU,Clang>,$<NOT:$<CONFIG:Debug>>>:-Og>)
 
 function(xur_library name)
@@ -56,8 +61,13 @@ function(xur_tests name)
   if(ARG_NEEDS_PROGRAM)
     add_dependencies(test_${name} xur make_cartesian_grid)
   endif()
+  math(EXPR timeout "300 * ${XUR_TEST_TIME_FACTOR}")
+  set(environment "")
+  if(XUR_TEST_ENVIRONMENT)
+    set(environment ENVIRONMENT "${XUR_TEST_ENVIRONMENT}")
+  endif()
   gtest_discover_tests(test_${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES TIMEOUT ${timeout} ${environment})
 endfunction()

@@ -87,9 +87,11 @@ TEST(AdvectionCorrections, LinearFieldGetsTheCentralFaceValue) {
         sum_u += f.face_corr_u(k, i), sum_v += f.face_corr_v(k, i);
         const int nb = g.cell2cell(k, i);
         const bool open = nb > g.ncells || f.iwet(i) == 0 || f.iwet(nb) == 0;
-        const int up = far_upwind(g, f, k, i);
-        const bool far_ok = vr.any_far_upwind || (up <= g.ncells && f.iwet(up) != 0);
-        if (open || !far_ok) {
+        // Behind a ghost there is no cell (0): only a face between two
+        // active cells has a far-upwind cell to look at.
+        const int up = open ? 0 : far_upwind(g, f, k, i);
+        const bool far_ok = !open && (vr.any_far_upwind || (up <= g.ncells && f.iwet(up) != 0));
+        if (!far_ok) {
           EXPECT_EQ(f.face_corr_u(k, i), 0.0f) << i << " " << k;
           continue;
         }

@@ -20,6 +20,16 @@ using xur::test::scratch_dir;
 using xur::test::split_lines;
 using xur::test::trimmed_lines;
 
+// AddressSanitizer reserves terabytes of address space for its shadow
+// memory at start-up, so a sanitized program cannot start under a limit on
+// its address space at all.
+#ifdef XUR_SANITIZED
+#define SKIP_UNDER_ADDRESS_LIMIT() \
+  GTEST_SKIP() << "AddressSanitizer cannot run under `ulimit -v`: its shadow memory needs terabytes of address space"
+#else
+#define SKIP_UNDER_ADDRESS_LIMIT() static_cast<void>(0)
+#endif
+
 // The program on `cards` in `dir` with at most `kib` KiB of address space
 // and no console input. Returns its result and how long it took.
 run_result run_limited(const scratch_dir& dir, const std::string& cards, long kib, double& seconds) {
@@ -45,6 +55,7 @@ void expect_stop(const run_result& r, const std::vector<std::string>& message) {
 // A count of 100,000,000 records over a file that ends after four: the
 // reader stores records as it reads them, so the count costs nothing.
 TEST(GridLimitsProgram, TelescopingCountBeyondItsRecordsStopsAtOnce) {
+  SKIP_UNDER_ADDRESS_LIMIT();
   scratch_dir dir("tellimit");
   dir.write("bay.tel",
             "bay telescoping test\n0 0 0 100000000\n"
@@ -66,6 +77,7 @@ TEST(GridLimitsProgram, TelescopingCountBeyondItsRecordsStopsAtOnce) {
 // cell types were never written, and the reader refuses them before it
 // sizes anything from their count.
 TEST(GridLimitsProgram, CellTypesTheFileDoesNotHoldStopAtOnce) {
+  SKIP_UNDER_ADDRESS_LIMIT();
   scratch_dir dir("typeslimit");
   const auto made = xur::test::run_program({XUR_MAKE_CARTESIAN_GRID, "out=case_grid.h5", "ni=2", "nj=2", "dx=10",
                                             "dy=10", "depth=const:3", "cards=case.xrcards"},
@@ -105,6 +117,7 @@ TEST(GridLimitsProgram, CellTypesTheFileDoesNotHoldStopAtOnce) {
 // A grid that the file holds but memory does not: the run says so, names
 // the file and ends with status 1 instead of an abort.
 TEST(GridLimitsProgram, GridTooLargeForMemoryIsReported) {
+  SKIP_UNDER_ADDRESS_LIMIT();
   scratch_dir dir("memlimit");
   const auto made = xur::test::run_program({XUR_MAKE_CARTESIAN_GRID, "out=case_grid.h5", "ni=1000", "nj=1000",
                                             "dx=10", "dy=10", "depth=const:3", "cards=case.xrcards"},

@@ -6,10 +6,10 @@
 #include "support/diag_capture.h"
 
 using namespace xur;
-using namespace xur::test;
+
 
 TEST(InputFiles, OneFileUnderEverySpelling) {
-  scratch_dir dir("inputs");
+  xur::test::scratch_dir dir("inputs");
   dir.write("grid.h5", "x");
   std::filesystem::create_directory(dir.file("sub"));
   std::filesystem::create_hard_link(dir.file("grid.h5"), dir.file("sub/alias.h5"));
@@ -41,15 +41,15 @@ TEST(InputFiles, OneFileUnderEverySpelling) {
 }
 
 TEST(InputFiles, AMissingInputMatchesByItsAbsoluteName) {
-  scratch_dir dir("inputs");
+  xur::test::scratch_dir dir("inputs");
   input_files inputs;
   add_input_file(inputs, "WIND_FILE", dir.file("wind.dat"));
   EXPECT_NE(find_input_file(inputs, dir.path() + "//wind.dat"), nullptr);
 }
 
 TEST(InputFiles, AnOutputOverAnInputStopsNamingBothCards) {
-  captured_diag c;
-  scratch_dir dir("inputs");
+  xur::test::captured_diag c;
+  xur::test::scratch_dir dir("inputs");
   dir.write("case_sol.h5", "x");
   input_files inputs;
   add_input_file(inputs, "GRID_FILE", dir.file("case_sol.h5"));

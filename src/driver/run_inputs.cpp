@@ -112,6 +112,16 @@ void list_run_inputs(model_run& run) {
   }
   refuse_output_over_input(run.diag, others, "HOT_START_OUTPUT_FILE", run.hotstart.hs_file);
 
+  // The grid's listings, written before the outputs are set up.
+  const out_settings& o = run.output.settings;
+  const std::string listing = trimmed(f.flow_path) + trimmed(f.project_name);
+  if (o.cell2node_output) refuse_output_over_input(run.diag, in, "CELL_TO_NODE_OUTPUT", listing + "_cell2node.txt");
+  if (o.cell2cell_output) refuse_output_over_input(run.diag, in, "CELL_TO_CELL_OUTPUT", listing + "_cell2cell.txt");
+  if (o.node2cell_output) refuse_output_over_input(run.diag, in, "NODE_TO_CELL_OUTPUT", listing + "_node2cell.txt");
+  if (o.geo_output && run.grid.grid_type == 2) {
+    refuse_output_over_input(run.diag, in, "GEOMETRY_OUTPUT", listing + "_geo.txt");
+  }
+
   // The echo files of the nested boundaries, named in their blocks.
   const bnd_lists& b = run.bnd;
   for (int k = 1; k <= b.nnest_wse; ++k) {

@@ -106,11 +106,13 @@ void list_run_inputs(model_run& run) {
   if (run.control.wave_flag) add_input_file(in, "the wave model's simulation file", f.wave_sim_file);
 
   // The hot start output against every input but the initial condition.
-  input_files others;
-  for (const input_file& i : in) {
-    if (i.card != "INITIAL_CONDITION_FILE") others.push_back(i);
+  if (run.hotstart.hs_output) {
+    input_files others;
+    for (const input_file& i : in) {
+      if (i.card != "INITIAL_CONDITION_FILE") others.push_back(i);
+    }
+    refuse_output_over_input(run.diag, others, "HOT_START_OUTPUT_FILE", run.hotstart.hs_file);
   }
-  refuse_output_over_input(run.diag, others, "HOT_START_OUTPUT_FILE", run.hotstart.hs_file);
 
   // The grid's listings, written before the outputs are set up.
   const out_settings& o = run.output.settings;

@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "frame/diag.h"
-#include "frame/input_files.h"
 #include "frame/fortran_format.h"
 #include "frame/free_format.h"
+#include "frame/input_files.h"
 #include "frame/text.h"
 #include "grid/projection.h"
 #include "met/met_field.h"

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "frame/diag.h"
-#include "frame/input_files.h"
 #include "frame/fortran_format.h"
+#include "frame/input_files.h"
 #include "frame/text.h"
 #include "output/point_outputs.h"
 #include "output/text_outputs.h"

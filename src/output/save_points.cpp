@@ -18,8 +18,8 @@
 
 #include "frame/dates.h"
 #include "frame/diag.h"
-#include "frame/input_files.h"
 #include "frame/fortran_format.h"
+#include "frame/input_files.h"
 #include "frame/text.h"
 #include "output/point_outputs.h"
 #include "output/save_points.h"

@@ -5,9 +5,9 @@
 
 #include "frame/card_values.h"
 #include "frame/diag.h"
-#include "frame/input_files.h"
 #include "frame/fortran_format.h"
 #include "frame/free_format.h"
+#include "frame/input_files.h"
 #include "frame/text.h"
 #include "frame/units.h"
 #include "output/out_files.h"

@@ -26,6 +26,7 @@
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/free_format.h"
+#include "frame/input_files.h"
 #include "frame/text.h"
 #include "grid/projection.h"
 #include "met/met_field.h"
@@ -240,6 +241,7 @@ void read_coordinate_file(model_run& run, met_field_state& s) {
 void write_wind_grid_file(model_run& run, const met_field_state& s) {
   met_params& m = run.met;
   resolve(m.wind_grid_file, run.files.flow_path);
+  refuse_output_over_input(run.diag, run.files.inputs, "OUTPUT_WIND_PRESSURE_GRID_FILE", m.wind_grid_file);
   std::ofstream f(m.wind_grid_file, std::ios::trunc);
   for (int i = 1; i <= m.wind_grid_ny; ++i)
     for (int j = 1; j <= m.wind_grid_nx; ++j)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "frame/diag.h"
+#include "frame/input_files.h"
 #include "met/met_cards.h"
 #include "met/met_field.h"
 #include "met/met_forcing.h"
@@ -421,6 +422,39 @@ TEST_F(MetField, WindGridFileAndNamesInTheCardFolder) {
     EXPECT_DOUBLE_EQ(x, xs[k]) << k;
     EXPECT_DOUBLE_EQ(y, ys[k]) << k;
     EXPECT_DOUBLE_EQ(z, 12.5) << k;
+  }
+}
+
+// The wind grid file never replaces an input of the run: naming the wind
+// file or the card file stops the run with both cards, the file unchanged.
+TEST_F(MetField, WindGridFileNeverReplacesAnInput) {
+  const std::string wind = xur::test::single_snapshot(2, 3, uniform(1, 0, 101325));
+  const std::string cards = "OUTPUT_WIND_PRESSURE_GRID ON\n";
+  struct named {
+    const char* file;
+    const char* card;
+  };
+  for (const named c : {named{"wind.txt", "WIND_FILE"}, named{"case.xrcards", "the card file"}}) {
+    SCOPED_TRACE(c.file);
+    restart();
+    prepare();
+    dir.write("wind.txt", wind);
+    dir.write("case.xrcards", cards);
+    add_input_file(r().files.inputs, "the card file", dir.file("case.xrcards"));
+    add_input_file(r().files.inputs, "WIND_FILE", dir.file("wind.txt"));
+    m().wind_grid_output = true;
+    m().wind_grid_file = c.file;
+    m().wind_field_type = field_single;
+    m().wind_field_on = mp().pres_field_on = true;
+    m().wind_file = "wind.txt";
+    wind_grid(2, 3, -500.0f, 1500.0f, 6000.0f, 2000.0f);
+    EXPECT_THROW(met_field_init(r()), fatal_stop);
+    EXPECT_TRUE(console_has({"ERROR: An output of the run would replace one of its inputs: " + dir.file(c.file),
+                             std::string("  It is named as an output by OUTPUT_WIND_PRESSURE_GRID_FILE and as an "
+                                         "input by ") +
+                                 c.card}));
+    EXPECT_EQ(xur::test::read_file(dir.file("wind.txt")), wind);
+    EXPECT_EQ(xur::test::read_file(dir.file("case.xrcards")), cards);
   }
 }
 

@@ -198,7 +198,7 @@ struct TidalAtlas : TidalDatabase {
                                [=](int, int) { return phase; }, true));
   }
   tdb_values read(const std::string& db, std::vector<real> xs, std::vector<real> ys,
-                  std::vector<std::string> listed = {}) {
+                  std::vector<std::string> listed = {}, const atlas_side_files& side = {}) {
     array1<real> x(static_cast<int>(xs.size())), y(x.size());
     for (int k = 1; k <= x.size(); ++k) {
       x(k) = xs[static_cast<std::size_t>(k - 1)];
@@ -208,7 +208,7 @@ struct TidalAtlas : TidalDatabase {
     for (std::size_t k = 0; k < listed.size(); ++k) names(static_cast<int>(k) + 1) = listed[k];
     tdb_values v;
     test::working_dir here(dir.path());
-    tdb_fes_leprovost(diag(), db, "./", x.size(), x, y, static_cast<int>(listed.size()), names, v);
+    tdb_fes_leprovost(diag(), db, "./", x.size(), x, y, static_cast<int>(listed.size()), names, v, side);
     return v;
   }
 };
@@ -239,6 +239,33 @@ TEST_F(TidalAtlas, Fes2004ReadsInterpolatesAndWritesSideFiles) {
 // 350 degrees in even columns and at 10 degrees in odd ones, 40 cm in
 // column 1, node (4, 1) undefined. Phases 350 and 10 average to 0,
 // undefined corners drop out, column 11 repeats column 1.
+// The side files lie in the folder they are given (beside the card file),
+// not in the working folder; one that would replace an input of the run
+// stops it before anything is written, leaving the input as it was.
+TEST_F(TidalAtlas, SideFilesGoBesideTheCardsAndNeverOverAnInput) {
+  write_fes2004("S2", 10.0, 0.0);
+  test::scratch_dir cards("tdbcards");
+  input_files inputs;
+  add_input_file(inputs, "GRID_FILE", cards.file("FES2004_S2_Pha.xyz"));
+  const atlas_side_files side{cards.path() + "/", &inputs};
+
+  const std::string grid = "grid bytes\n";
+  cards.write("FES2004_S2_Pha.xyz", grid);
+  stop([&] { read("FES2004", {-75.0f}, {39.75f}, {"S2"}, side); });
+  EXPECT_TRUE(console_has({"ERROR: An output of the run would replace one of its inputs: " +
+                               cards.file("FES2004_S2_Pha.xyz"),
+                           "  It is named as an output by TIDAL_DATABASE_NAME and as an input by GRID_FILE"}));
+  EXPECT_EQ(test::read_file(cards.file("FES2004_S2_Pha.xyz")), grid);
+  EXPECT_FALSE(test::file_exists(cards.file("FES2004_S2_Amp.xyz")));
+
+  inputs.clear();
+  read("FES2004", {-75.0f}, {39.75f}, {"S2"}, side);
+  for (const char* name : {"FES2004_S2_Amp.xyz", "FES2004_S2_Pha.xyz"}) {
+    EXPECT_EQ(test::read_lines(cards.file(name)).size(), 93u) << name;
+    EXPECT_FALSE(test::file_exists(dir.file(name))) << name;
+  }
+}
+
 TEST_F(TidalAtlas, CornersUndefinedValuesAndTheEasternColumn) {
   auto amp = [](int i, int j) { return (i == 4 && j == 1) ? 999.0 : i == 1 ? 40.0 : 20.0; };
   auto pha = [](int i, int j) { return (i == 4 && j == 1) ? 999.0 : i % 2 == 0 ? 350.0 : 10.0; };

@@ -110,6 +110,79 @@ TEST(HydroConvergence, OutcomesOfTheTest) {
   }
 }
 
+// Residuals falling by `factor` an iteration from `start`, iterations
+// `first` to `last`; the velocity residual ten times the pressure one.
+std::vector<residuals> falling(int first, int last, real start, real factor) {
+  std::vector<residuals> rows;
+  real r = start;
+  for (int it = first; it <= last; ++it, r *= factor) rows.push_back({it, r, 10.0f * r, 10.0f * r});
+  return rows;
+}
+
+// The pressure residual falling from 1e-3 by 0.3 an iteration, the
+// velocity residual below its threshold.
+std::vector<residuals> pressure_falling(int last) {
+  std::vector<residuals> rows;
+  real r = 1e-3f;
+  for (int it = 1; it <= last; ++it, r *= 0.3f) rows.push_back({it, r, 5e-8f, 5e-8f});
+  return rows;
+}
+
+std::vector<int> ones_then(int count, int last_state) {
+  std::vector<int> v(static_cast<std::size_t>(count - 1), 1);
+  v.push_back(last_state);
+  return v;
+}
+
+// The end of the loop where single precision stops resolving changes: the
+// residuals level off within their targets, or fall below the spacing of
+// the floats at the largest level; a step that still improves, grows, or
+// levels off above its targets is not ended by it.
+TEST(HydroConvergence, EndsWhereSinglePrecisionStopsResolving) {
+  struct test_case {
+    const char* what;
+    real level;  // m, of the one wet cell; 0 without cells (no floor)
+    bool to_cap;
+    std::vector<residuals> rows;
+    std::vector<int> expected;
+  };
+  const std::vector<test_case> cases = {
+      {"levelled off within the targets: converged at the first iteration that may end the loop", 0.0f, false,
+       falling(1, 6, 2e-6f, 1.0f), ones_then(6, 2)},
+      {"jitter of a few percent is levelled off", 0.0f, false,
+       {{1, 1e-4f, 1e-3f, 1e-3f}, {2, 1e-5f, 1e-4f, 1e-4f}, {3, 1.00e-6f, 2.00e-6f, 1e-6f},
+        {4, 1.04e-6f, 1.90e-6f, 1e-6f}, {5, 0.97e-6f, 2.05e-6f, 1e-6f}, {6, 1.02e-6f, 1.95e-6f, 1e-6f}},
+       ones_then(6, 2)},
+      {"still falling by a fifth an iteration: runs to the cap", 0.0f, false, falling(1, 20, 1e-4f, 0.8f),
+       std::vector<int>(20, 1)},
+      {"growing slowly within the targets goes on", 0.0f, false, falling(1, 10, 1e-6f, 1.12f),
+       std::vector<int>(10, 1)},
+      {"levelled off above the targets: left to the stagnation test of the second half", 0.0f, false,
+       falling(1, 12, 5e-4f, 1.0f), ones_then(12, 2)},
+      {"below the spacing of the floats at a 10 m level: converged though still falling", 10.0f, false,
+       pressure_falling(6), ones_then(6, 2)},
+      {"the same residuals at a 0.1 m level are resolved until iteration 9", 0.1f, false, pressure_falling(9),
+       ones_then(9, 2)},
+      {"forced to the cap: levelled off, yet only the last iteration ends the loop", 0.0f, true,
+       falling(1, 20, 2e-6f, 1.0f), ones_then(20, 2)},
+  };
+  for (const test_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    model_run run;
+    run.hydro.hydro_max_iter = 20;
+    run.hydro.outer_to_cap = c.to_cap;
+    run.clock.variable_dt_on = true;
+    if (c.level > 0.0f) {
+      run.geometry.ncells = 1;
+      run.flow.iwet.resize(1, 1);
+      run.flow.p.resize(1, 9.81f * c.level);
+      run.flow.u.resize(1, 0.5f);
+      run.flow.v.resize(1, 0.0f);
+    }
+    EXPECT_EQ(states(run, c.rows), c.expected);
+  }
+}
+
 TEST(HydroLines, StepAndProgressLinesAsFortranWritesThem) {
   EXPECT_EQ(hydro_step_line(1, 30.0f, 30.0f), "ntime=       1,  dt=  30.000, time= 3.00000E+01");
   EXPECT_EQ(hydro_step_line(1, 0.46875f, 0.46875f), "ntime=       1,  dt=   0.469, time= 4.68750E-01");

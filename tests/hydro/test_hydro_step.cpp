@@ -394,3 +394,44 @@ TEST_F(HydroStep, StepFinishClearsDryCellsAndBoundsVelocitiesByTheFaces) {
   hydro_step_finish(*run);
   EXPECT_EQ(f.visk_trans(1, still), 0.25f);
 }
+
+// A seiche in a closed basin of 30 x 30 cells (cap 20): the loop ends once
+// single precision stops resolving changes, at under half the cap, and the
+// levels stay within 0.1 mm of the same steps forced to the cap.
+TEST_F(HydroStep, SeicheEndsEarlyWithTheLevelsOfARunToTheCap) {
+  constexpr double pi = 3.14159265358979323846;
+  constexpr int steps = 10;
+  struct outcome {
+    std::vector<real> levels;
+    int iterations = 0;
+  };
+  auto seiche = [&](bool to_cap) {
+    SetUp();
+    cards({"ni=30", "nj=30", "dx=100", "dy=100", "depth=const:10"},
+          "HYDRO_TIMESTEP 30\nDURATION_RUN 1 hrs\nEND_PARAMETERS\n");
+    run->start_level.level = [](double x, double y, double) {
+      return 0.1 * std::cos(pi * x / 3000.0) * std::cos(pi * y / 3000.0);
+    };
+    read_cards(*run);
+    run->clock.time_start = run->clock.time;
+    run->hydro.outer_to_cap = to_cap;
+    outcome o;
+    for (int n = 0; n < steps; ++n) {
+      flow_time_step(*run);
+      o.iterations += std::min(run->clock.iteration, run->hydro.hydro_max_iter);
+      EXPECT_NE(run->solver.solver_state, 0);
+    }
+    EXPECT_EQ(run->hydro.hydro_max_iter, 20);
+    EXPECT_EQ(run->clock.dt_halvings, 0);
+    for (int i = 1; i <= run->geometry.ncells; ++i) o.levels.push_back(run->flow.p(i) * 0.101936795f);
+    return o;
+  };
+  const outcome early = seiche(false);
+  const outcome capped = seiche(true);
+  EXPECT_EQ(capped.iterations, 20 * steps);
+  EXPECT_LE(early.iterations, 10 * steps);
+  ASSERT_EQ(early.levels.size(), capped.levels.size());
+  ASSERT_EQ(early.levels.size(), 900u);
+  for (std::size_t i = 0; i < early.levels.size(); ++i) EXPECT_NEAR(early.levels[i], capped.levels[i], 1e-4) << i;
+  std::cout << "[ figures ] outer iterations " << early.iterations << " against " << capped.iterations << "\n";
+}

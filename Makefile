@@ -10,7 +10,9 @@
 #              meteorological source on, and the wave model's
 #              (WAVE_RECORDS spectra, 3 by default,
 #              with the column solver WAVE_ISOLV, 0 by default), and a coupled
-#              run's (COUPLED_HOURS of model time, 1 by default)
+#              run's (COUPLED_HOURS of model time, 1 by default), and the
+#              outer iterations of a tide through an inlet on a triangle mesh
+#              against a run forced to the cap (TIDAL_HOURS, 48 by default)
 # BUILD_TYPE=RelWithDebInfo keeps debug information (Release, the default,
 # is the same -O2 code without it).
 BUILD ?= build
@@ -22,6 +24,7 @@ BENCH_ARGS ?=
 WAVE_RECORDS ?= 3
 WAVE_ISOLV ?= 0
 COUPLED_HOURS ?= 1
+TIDAL_HOURS ?= 48
 
 .PHONY: deps configure build test run bench clean
 
@@ -45,13 +48,15 @@ run: build
 
 # Builds only what the benchmarks need.
 bench: configure
-	cmake --build $(BUILD) -j $(JOBS) --target bench_closed_basin bench_wave_plane_beach bench_coupled_beach
+	cmake --build $(BUILD) -j $(JOBS) --target bench_closed_basin bench_wave_plane_beach bench_coupled_beach \
+	  bench_tidal_inlet
 	$(BUILD)/bench/closed_basin/closed_basin $(BENCH_ARGS) $(BENCH_STEPS)
 	$(BUILD)/bench/closed_basin/closed_basin --two-classes $(BENCH_STEPS)
 	$(BUILD)/bench/closed_basin/closed_basin --salinity $(BENCH_STEPS)
 	$(BUILD)/bench/closed_basin/closed_basin --met $(BENCH_ARGS) $(BENCH_STEPS)
 	$(BUILD)/bench/wave_plane_beach/wave_plane_beach $(WAVE_RECORDS) $(WAVE_ISOLV)
 	$(BUILD)/bench/coupled_beach/coupled_beach $(COUPLED_HOURS)
+	$(BUILD)/bench/tidal_inlet/tidal_inlet --hours=$(TIDAL_HOURS)
 
 clean:
 	rm -rf $(BUILD)

@@ -5,6 +5,7 @@
 // the orientation, the spectrum index and the grid after it.
 
 #include "frame/array.h"
+#include "frame/input_files.h"
 #include "frame/real.h"
 #include "wave/driver/wave_cell_lists.h"
 #include "wave/driver/wave_fields.h"
@@ -20,6 +21,7 @@ namespace xur {
 struct wave_model {
   wave_consts consts;              // g, pi and the degree factor
   wave_file_names file_names;      // the twenty file names of the simulation file
+  input_files inputs;              // the files the wave run reads, each with the entry or option naming it
   wave_options options;            // the options file's 26 options and derived switches
   wave_grid grid;                  // placement, size, cell widths, depth statistics
   wave_flow_fields flow_fields;    // depth, water level and currents handed over by the flow model

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "coupling/roller_output.h"
@@ -126,6 +127,20 @@ void fit(array2<T>& a, int ni, int nj) {
   if (a.size1() != ni || a.size2() != nj) a.resize(ni, nj, T());
 }
 
+// True when the four spacing arrays are sized to the wave grid and every
+// spacing is positive (and finite): the march divides by them.
+bool spacings_fit(const roller_wave_fields& r, int ni, int nj) {
+  const auto positive = [](const array1<real>& a, int n) {
+    if (a.size() != n) return false;
+    for (int i = 1; i <= n; ++i) {
+      if (!(a(i) > 0.0f && a(i) < std::numeric_limits<real>::infinity())) return false;
+    }
+    return true;
+  };
+  return positive(r.roller_dx, ni) && positive(r.roller_dxc, ni) && positive(r.roller_dy, nj) &&
+         positive(r.roller_dyc, nj);
+}
+
 // "   iiii  x.xxxE+xx": the layout of the iteration lines after the first.
 std::string iteration_line(int iteration, real rms) {
   return "   " + ff::I(iteration, 4) + "  " + ff::ES(rms, 12, 3);
@@ -152,6 +167,17 @@ void roller_solve(model_run& run) {
   const real drying = run.hydro.drying_depth;
 
   diag_message(d, "", "*** Starting Roller ****");
+
+  // The spacings come from the steering start-up; a solve without them (or
+  // on a grid that has changed size since) makes them from the wave grid's
+  // positions while those exist, and stops rather than divide by nothing.
+  if (!spacings_fit(r, ni, nj)) {
+    if (ex.x_wg.size() == ni && ex.y_wg.size() == nj) roller_grid_spacing(run);
+    if (!spacings_fit(r, ni, nj)) {
+      diag_error(d, "Roller grid spacings are missing or not positive",
+                 "  Wave grid: " + std::to_string(ni) + " x " + std::to_string(nj) + " points");
+    }
+  }
 
   for (array2<real>* f : {&r.eroll_wg, &r.droll_wg, &r.frollx_wg, &r.frolly_wg, &w.c, &w.cx, &w.cy, &w.rxx, &w.rxy,
                           &w.ryy}) {

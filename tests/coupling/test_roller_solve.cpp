@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <string>
@@ -244,6 +245,44 @@ TEST_F(RollerSolve, MarchWithTheCurrentAgainstAndAcrossTheSweepOrder) {
     EXPECT_NEAR(rf().eroll_wg(2, last), steady_energy, 0.03 * steady_energy) << uy;
     EXPECT_TRUE(all_zero(rf().frollx_wg)) << uy;
     EXPECT_FLOAT_EQ(rf().frolly_wg(2, 60), -(rf().eroll_wg(2, 61) - rf().eroll_wg(2, 59)) / 2.0f / 1025.0f) << uy;
+  }
+}
+
+// A solve called without the steering start-up's spacings makes them from
+// the wave grid's positions and marches as usual (E(11) = 1.96181 of the
+// upwind march above); without positions, or with two points at one
+// place, it stops rather than divide by a zero spacing.
+TEST_F(RollerSolve, SpacingsAreMadeOrTheSolveStops) {
+  channel(101, 3);
+  for (array1<real>* a : {&rf().roller_dx, &rf().roller_dxc, &rf().roller_dy, &rf().roller_dyc}) *a = array1<real>();
+  roller_solve(*run);
+  EXPECT_NEAR(rf().eroll_wg(11, 2), 1.96181, 0.01 * 1.96181);
+  EXPECT_EQ(rf().roller_dx.size(), 101);
+  EXPECT_EQ(rf().roller_dyc.size(), 3);
+
+  struct row {
+    const char* what;
+    std::function<void(RollerSolve&)> spoil;
+  };
+  const std::vector<row> rows = {
+      {"no spacings, no positions",
+       [](RollerSolve& t) {
+         t.rf().roller_dx = t.rf().roller_dxc = array1<real>();
+         t.ex().x_wg = array1<real>();
+       }},
+      {"two points at one place", [](RollerSolve& t) {
+         t.ex().x_wg(7) = t.ex().x_wg(6);
+         t.rf().roller_dx = array1<real>();
+       }}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    restart();
+    channel(101, 3);
+    r.spoil(*this);
+    EXPECT_THROW(roller_solve(*run), fatal_stop);
+    EXPECT_TRUE(console_has({"ERROR: Roller grid spacings are missing or not positive", "  Wave grid: 101 x 3 points"}))
+        << console.out.str();
+    EXPECT_FALSE(file_made("wave.h5"));
   }
 }
 

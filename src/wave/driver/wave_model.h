@@ -39,4 +39,11 @@ struct wave_model {
   wave_units units;                // files kept open
 };
 
+// The whole index of the last spectrum, as the flow side reads it: a stamp
+// of a date and hour, split into stamp_high (its first five digits) and
+// spec_index (its last five), joined again; a short stamp's index as it is.
+inline long long spec_stamp(const wave_model& w) {
+  return w.stamp_high > 0 ? static_cast<long long>(w.stamp_high) * 100000 + w.spec_index : w.spec_index;
+}
+
 }  // namespace xur

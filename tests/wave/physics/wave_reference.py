@@ -52,7 +52,7 @@ def dispersion():
     # period s, depth m, current u v m/s, wave direction degrees
     cases = []
     for period in (2.0, 5.0, 8.0, 12.0):
-        for depth in (1.0, 3.0, 10.0, 25.0):
+        for depth in (1.0, 3.0, 10.0, 25.0, 100.0):
             for u, v, theta in ((0.5, 0.0, 0.0), (-0.5, 0.0, 0.0), (0.3, -0.4, 30.0),
                                 (0.0, 1.0, 60.0), (1.0, 0.0, 80.0), (-0.4, 0.3, 150.0)):
                 cases.append((period, depth, u, v, theta))
@@ -61,8 +61,6 @@ def dispersion():
         t = math.radians(theta)
         ud = u * math.cos(t) + v * math.sin(t)
         k = wavenumber(omega, depth, ud)
-        if k * depth >= 30:  # outside the window of the model's iteration
-            continue
         sigma, c, cg = speeds(k, depth)
         if ud + cg <= 0:
             continue

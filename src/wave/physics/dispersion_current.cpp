@@ -14,9 +14,51 @@ real guo_wavenumber(real omega, real h) {
   return kh / h;
 }
 
-// Without a current the explicit start value stands. With one (U >= 0.01
-// m/s, whatever its direction) the relation is solved on its physical
-// branch, where the intrinsic frequency is positive:
+namespace {
+
+// Phase and group speeds and the intrinsic frequency of the wavenumber k
+// (at least 1e-5) in the depth h.
+wave_kinematics speeds_of(real k, real h) {
+  const real kh = k * h;
+  const real sigma = std::sqrt(g * k * std::tanh(std::min(kh, 10.0f)));
+  const real c = sigma / k;
+  return {c, group_velocity_ratio(kh) * c, sigma, k};
+}
+
+// The values without current, where the relation has no usable root.
+wave_kinematics without_current(const dispersion_point& p) {
+  const real c0 = p.omega / p.k0;
+  return {c0, group_velocity_ratio(p.k0 * p.h) * c0, p.omega, p.k0};
+}
+
+}  // namespace
+
+// Without a current (below 0.01 m/s) the explicit start value stands, and
+// the answer depends on the direction only through the blocking test.
+// |u cos(theta) + v sin(theta)| never exceeds |u| + |v|, in floating point
+// as well, so a group speed above that is blocked in no direction.
+dispersion_point dispersion_at(real h, real u, real v, real omega) {
+  dispersion_point p;
+  p.h = h;
+  p.u = u;
+  p.v = v;
+  p.omega = omega;
+  p.k0 = guo_wavenumber(omega, h);
+  p.iterate = std::sqrt(u * u + v * v) >= 0.01f;
+  if (!p.iterate) {
+    if (p.k0 >= 1.0e-5f) {
+      p.result = speeds_of(p.k0, h);
+      p.every_direction = p.result.cg > std::fabs(u) + std::fabs(v);
+    } else {
+      p.result = without_current(p);
+      p.every_direction = true;
+    }
+  }
+  return p;
+}
+
+// With a current (U >= 0.01 m/s, whatever its direction) the relation is
+// solved on its physical branch, where the intrinsic frequency is positive:
 //
 //   f(k)  = omega - k Ud - sigma(k),   sigma(k) = sqrt(g k tanh(kh)),
 //   f'(k) = -Ud - cg(k),               cg = g (tanh(kh) + kh sech^2(kh)) / (2 sigma),
@@ -35,16 +77,17 @@ real guo_wavenumber(real omega, real h) {
 // No convergence, like blocking (Ud + cg <= 0, the current carrying the
 // energy backwards at least as fast as the waves carry it forward), falls
 // back to the values without current.
-wave_kinematics wavenumber_current(real theta, real h, real u, real v, real omega) {
-  const real k0 = guo_wavenumber(omega, h);
-  const real speed = std::sqrt(u * u + v * v);
-  const real ud = u * std::cos(theta) + v * std::sin(theta);
+wave_kinematics wavenumber_current(const dispersion_point& p, real theta) {
+  if (p.every_direction) return p.result;
+  const real h = p.h;
+  const real omega = p.omega;
+  const real ud = p.u * std::cos(theta) + p.v * std::sin(theta);
 
-  real k = k0;
+  real k = p.k0;
   bool usable = true;
-  if (speed >= 0.01f) {
+  if (p.iterate) {
     usable = false;
-    if (ud < 0.0f) k = k0 / 1.01f;
+    if (ud < 0.0f) k = p.k0 / 1.01f;
     for (int step = 1; step <= 40; ++step) {
       const real t = std::tanh(std::min(k * h, 10.0f));
       const real sigma = std::sqrt(g * k * t);
@@ -67,15 +110,10 @@ wave_kinematics wavenumber_current(real theta, real h, real u, real v, real omeg
   }
 
   if (usable && k >= 1.0e-5f) {
-    const real kh = k * h;
-    const real sigma = std::sqrt(g * k * std::tanh(std::min(kh, 10.0f)));
-    const real c = sigma / k;
-    const real cg = group_velocity_ratio(kh) * c;
-    if (ud + cg > 0.0f) return {c, cg, sigma, k};
+    const wave_kinematics w = speeds_of(k, h);
+    if (ud + w.cg > 0.0f) return w;
   }
-
-  const real c0 = omega / k0;
-  return {c0, group_velocity_ratio(k0 * h) * c0, omega, k0};
+  return without_current(p);
 }
 
 }  // namespace xur

@@ -366,6 +366,8 @@ TEST(Mesh, BadMeshFilesStopNamingTheLine) {
       {"short element line", nodes + "E3T 1 1 2\n", "  Line: 4"},
       {"node string node beyond the nodes", nodes + "E3T 1 1 2 3\nNS 1 2 -7\n", "  Line: 5"},
       {"node string without its end", nodes + "E3T 1 1 2 3\nNS 1 2 3\n", "  Line: 5"},
+      // The most negative int has no positive twin.
+      {"node string ending in the most negative int", nodes + "E3T 1 1 2 3\nNS 1 2 -2147483648\n", "  Line: 5"},
       {"unreadable node string", nodes + "E3T 1 1 2 3\nNS 1 two -3\n", "  Line: 5"},
       {"regular cell", nodes + "E3T 1 1 2 3\nE4R 2 1 2 3 1\n", "  Line: 5"},
       {"joint cell", nodes + "E5J 1 1 2 3 1 1\n", "  Line: 4"},

@@ -33,6 +33,7 @@
 #include "input/xys_reader.h"
 #include "met/met_cards.h"
 #include "met/met_field.h"
+#include "met/met_forcing.h"
 #include "numerics/gradient_operators.h"
 #include "numerics/interpolation.h"
 #include "run/model_run.h"
@@ -63,6 +64,7 @@ void write_input(const std::string& path, const uint8_t* data, size_t size) {
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
+#if XUR_FUZZ_FLOW_TARGET >= 7
 // A flow grid of 3 x 2 cells of 1 unit at 0..3 x 0..2, with what the wind
 // field's set-up and update use.
 void small_flow_grid(xur::model_run& run) {
@@ -110,6 +112,7 @@ void wind_field(xur::model_run& run, xur::wind_field_kind kind, const std::strin
     met_field_update(run);
   }
 }
+#endif
 
 }  // namespace
 

@@ -423,6 +423,8 @@ TEST_F(MetField, OceanweatherGridBeyondTheFileStops) {
     m().wind_field_type = field_oceanweather;
     m().wind_field_on = true;
     m().wind_file = "storm.win";
+    proj_record& g = r().grid.grid_proj;
+    g.hdatum = proj_code::nad83, g.hsystem = proj_code::geographic, g.hunits = proj_code::degrees;
     EXPECT_THROW(met_field_init(r()), fatal_stop);
     EXPECT_TRUE(console_has({"", "ERROR: Problem reading wind grid from Oceanweather file",
                              "  File: " + dir.file("storm.win"),

@@ -18,6 +18,7 @@
 #include "run/model_run.h"
 #include "support/captured_run.h"
 #include "support/diag_capture.h"
+#include "support/file_guard.h"
 
 namespace {
 
@@ -375,11 +376,13 @@ TEST(Mesh, BadMeshFilesStopNamingTheLine) {
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
     mesh_case t(r.text);
+    const xur::test::file_guard guard({t.run->files.grid_file});
     EXPECT_THROW(t.read(), xur::fatal_stop);
     const auto lines = t.lines_from("ERROR: Problem reading 2dm file:");
     ASSERT_GE(lines.size(), 3u) << t.console.out.str();
     EXPECT_EQ(lines[1], t.run->files.grid_file);
     EXPECT_EQ(lines[2], r.line);
+    EXPECT_TRUE(guard.unchanged());
   }
 
   mesh_case missing(nodes);

@@ -211,6 +211,14 @@ void oceanweather_grid(model_run& run) {
       !fixed_int(line, 16, 4, nx) || !fixed_real(line, 23, 6, 4, dx) || !fixed_real(line, 32, 6, 4, dy) ||
       !fixed_real(line, 44, 6, 4, ysouth) || !fixed_real(line, 58, 6, 4, xleft))
     diag_error(run.diag, "Problem reading wind grid from Oceanweather file");
+  // A snapshot holds both wind components at every node: a grid the file
+  // cannot hold once is refused before anything is sized from it.
+  const std::int64_t bytes = file_size_bytes(m.wind_file);
+  if (ny > 0 && nx > 0 && list_min_bytes(2 * static_cast<std::int64_t>(ny) * nx) > bytes) {
+    diag_error(run.diag, "Problem reading wind grid from Oceanweather file", "  File: " + m.wind_file,
+               "  Line 2: " + std::to_string(ny) + " rows by " + std::to_string(nx) + " columns cannot fit in its " +
+                   std::to_string(bytes) + " bytes");
+  }
   m.wind_grid_ny = ny, m.wind_grid_nx = nx;
   m.wind_grid_dx = static_cast<real>(dx), m.wind_grid_dy = static_cast<real>(dy);
   m.wind_grid_xleft = static_cast<real>(xleft);

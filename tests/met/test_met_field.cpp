@@ -25,6 +25,7 @@
 #include "numerics/interpolation.h"
 #include "run/model_run.h"
 #include "support/captured_run.h"
+#include "support/file_guard.h"
 #include "support/grid_builder.h"
 #include "support/test_support.h"
 
@@ -376,8 +377,11 @@ TEST_F(MetField, OceanweatherGridFromItsFirstDateLine) {
   restart();
   r().grid.x_origin = 270.0f, r().grid.y_origin = 30.0f;
   prepare(10, 2, 0.5f);
+  // One snapshot of calm: the file holds the grid it declares.
   dir.write("storm.win", "Oceanweather WIN\n" +
-                             xur::test::ow_date(61, 81, "0.2500", "  2500", "25.000", "262.00", "200508291230"));
+                             xur::test::ow_date(61, 81, "0.2500", "  2500", "25.000", "262.00", "200508291230") +
+                             xur::test::values(std::vector<double>(61 * 81, 0.0)) +
+                             xur::test::values(std::vector<double>(61 * 81, 0.0)));
   m().wind_field_type = field_oceanweather;
   m().wind_field_on = true;
   m().wind_file = "storm.win";
@@ -398,7 +402,38 @@ TEST_F(MetField, OceanweatherGridFromItsFirstDateLine) {
   // Cell 1 (270.25, 30.25) stands on node (40, 34): the lower row and column take it.
   EXPECT_EQ(r().met_grid.wind_interp_cell(1, 1), 39);
   EXPECT_EQ(r().met_grid.wind_interp_cell(2, 1), 33);
-  EXPECT_EQ(count("WARNING: Missing data in Oceanweather Wind File"), 1);  // the file holds no values
+  EXPECT_EQ(count("WARNING: Missing data in Oceanweather Wind File"), 0);
+}
+
+// A grid the Oceanweather file cannot hold even once stops at its first
+// date line, naming the file, before the wind grid is sized; the file is
+// left as it was.
+TEST_F(MetField, OceanweatherGridBeyondTheFileStops) {
+  struct row {
+    int rows, cols, values;
+  };
+  const row table[] = {{9999, 9999, 2}, {40, 40, 10}};
+  for (const row& c : table) {
+    restart();
+    prepare();
+    const std::string text = "Oceanweather WIN\n" +
+                             xur::test::ow_date(c.rows, c.cols, "0.2500", "0.2500", "25.000", "262.00", "200508291230") +
+                             std::string(static_cast<std::size_t>(c.values), '0');
+    dir.write("storm.win", text);
+    const xur::test::file_guard guard({dir.file("storm.win")});
+    m().wind_field_type = field_oceanweather;
+    m().wind_field_on = true;
+    m().wind_file = "storm.win";
+    proj_record& g = r().grid.grid_proj;
+    g.hdatum = proj_code::nad83, g.hsystem = proj_code::geographic, g.hunits = proj_code::degrees;
+    EXPECT_THROW(met_field_init(r()), fatal_stop);
+    EXPECT_TRUE(console_has({"", "ERROR: Problem reading wind grid from Oceanweather file",
+                             "  File: " + dir.file("storm.win"),
+                             "  Line 2: " + std::to_string(c.rows) + " rows by " + std::to_string(c.cols) +
+                                 " columns cannot fit in its " + std::to_string(text.size()) + " bytes"}))
+        << console.out.str();
+    EXPECT_TRUE(guard.unchanged());
+  }
 }
 
 TEST_F(MetField, WindGridFileAndNamesInTheCardFolder) {

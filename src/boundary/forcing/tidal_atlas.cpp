@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <vector>
 
@@ -43,6 +44,13 @@ void read_atlas_file(diag_state& diag, const std::string& file, bool fes2004, at
   if (in.read(a.lat_s, a.lat_n) != read_ok) fail("Bad latitude bounds");
   if (in.read(a.dlon, a.dlat) != read_ok || !(a.dlon > 0.0f) || !(a.dlat > 0.0f)) fail("Bad grid spacing");
   if (in.read(a.nlon, a.nlat) != read_ok || a.nlon < 2 || a.nlat < 2) fail("Bad number of columns or rows");
+  // Each row holds nlon - 1 amplitudes and as many phases: a grid the file
+  // cannot hold is refused before it is sized.
+  const std::int64_t bytes = file_size_bytes(file);
+  if (list_min_bytes(2 * static_cast<std::int64_t>(a.nlon - 1) * a.nlat) > bytes) {
+    fail(std::to_string(a.nlon) + " columns by " + std::to_string(a.nlat) + " rows cannot fit in its " +
+         std::to_string(bytes) + " bytes");
+  }
   if (in.read(a.undef_amp, a.undef_pha) != read_ok) fail("Bad undefined values");
   if (std::fabs(a.undef_amp - a.undef_pha) > 1e-5f) {
     diag.console.line(" FATAL ERROR: UNDEFa <> UNDEFp ");

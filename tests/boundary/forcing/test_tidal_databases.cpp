@@ -12,6 +12,7 @@
 #include "boundary/forcing/adcirc_tidal_database.h"
 #include "boundary/forcing/tidal_atlas.h"
 #include "support/captured_run.h"
+#include "support/file_guard.h"
 #include "tdb_files.h"
 
 using namespace xur;
@@ -331,4 +332,39 @@ TEST_F(TidalAtlas, StopsOnMissingFilesUndefinedValuesAndPointsOutside) {
   restart();
   EXPECT_THROW(read("FES99", {-75.0f}, {39.6f}), fatal_stop);
   EXPECT_TRUE(console_has({"ERROR: Invalid Tidal Database Name FES99", "Press any key to continue."}));
+}
+
+// A grid the constituent file cannot hold stops at its dimension line,
+// naming the file, before the grid is sized; a file just large enough for
+// its grid is read. The atlas file is left as it was.
+TEST_F(TidalAtlas, DimensionsBeyondTheFileStopAtTheirLine) {
+  const std::string head = "0 10\n0 2\n1 1\n";
+  const std::string tail = "999 999\n1 2\n3 4\n";
+  struct row {
+    std::string dims, counts;
+  };
+  const std::vector<row> table = {
+      {"100000 100000", "100000 columns by 100000 rows"},
+      // 2147483647 columns: the count of values passes what an int holds.
+      {"2147483647 2", "2147483647 columns by 2 rows"},
+      // 10 columns by 2 rows are 36 values, 71 bytes at least.
+      {"10 2", "10 columns by 2 rows"},
+  };
+  for (const row& r : table) {
+    SCOPED_TRACE(r.dims);
+    restart();
+    const std::string text = head + r.dims + "\n" + tail;
+    dir.write("M2.legi", text);
+    const test::file_guard guard({dir.file("M2.legi")});
+    EXPECT_THROW(read("LEPROVOST", {0.5f}, {0.5f}, {"M2"}), fatal_stop);
+    EXPECT_TRUE(console_has({"ERROR: Problem reading tidal database file: ./M2.legi",
+                             "  " + r.counts + " cannot fit in its " + std::to_string(text.size()) + " bytes",
+                             "  Line: 4"}))
+        << console.out.str();
+    EXPECT_TRUE(guard.unchanged());
+  }
+  restart();
+  dir.write("M2.legi", head + "3 2\n999 999\n10 10\n0 0\n10 10\n0 0\n");
+  const tdb_values v = read("LEPROVOST", {0.5f}, {0.5f}, {"M2"});
+  EXPECT_NEAR(v.amp(1, 1), 0.1f, 1e-6f);
 }

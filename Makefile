@@ -11,6 +11,12 @@
 #              (WAVE_RECORDS spectra, 3 by default,
 #              with the column solver WAVE_ISOLV, 0 by default), and a coupled
 #              run's (COUPLED_HOURS of model time, 1 by default)
+#   make bench-compare BASE=<commit>  builds BASE in a worktree under
+#              $(BUILD)-base and the current tree in $(BUILD), runs the flow,
+#              wave and coupled benchmarks of both alternately, three times
+#              each, pinned to core BENCH_CORE (7 by default), and prints the
+#              best rate of each, their ratio and the peak memories
+#              (bench/compare.sh)
 # BUILD_TYPE=RelWithDebInfo keeps debug information (Release, the default,
 # is the same -O2 code without it).
 BUILD ?= build
@@ -23,7 +29,7 @@ WAVE_RECORDS ?= 3
 WAVE_ISOLV ?= 0
 COUPLED_HOURS ?= 1
 
-.PHONY: deps configure build test run bench clean
+.PHONY: deps configure build test run bench bench-compare clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -52,6 +58,14 @@ bench: configure
 	$(BUILD)/bench/closed_basin/closed_basin --met $(BENCH_ARGS) $(BENCH_STEPS)
 	$(BUILD)/bench/wave_plane_beach/wave_plane_beach $(WAVE_RECORDS) $(WAVE_ISOLV)
 	$(BUILD)/bench/coupled_beach/coupled_beach $(COUPLED_HOURS)
+
+# By hand only, never in CI: the figures mean something only side by side on
+# a quiet core.
+bench-compare: deps
+	@test -n "$(BASE)" || { echo "usage: make bench-compare BASE=<commit>"; exit 2; }
+	BUILD_TYPE=$(BUILD_TYPE) JOBS=$(JOBS) BENCH_STEPS=$(BENCH_STEPS) BENCH_ARGS="$(BENCH_ARGS)" \
+	  WAVE_RECORDS=$(WAVE_RECORDS) WAVE_ISOLV=$(WAVE_ISOLV) COUPLED_HOURS=$(COUPLED_HOURS) \
+	  ./bench/compare.sh $(BASE) $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -3,7 +3,8 @@
 // in both directions (level 0.1 cos(pi x / L) cos(pi y / W) m), with the
 // default numerics and a step of 30 s.
 //
-// Usage: closed_basin [--sediment[=FORMULA] | --two-classes] [--salinity] [--met] [steps]
+// Usage: closed_basin [--sediment[=FORMULA] | --two-classes] [--salinity] [--met] [--levels=FILE]
+//                     [--size=N] [steps]
 //                                                           (20 steps by default)
 //
 // --sediment switches sediment transport on in the same case (one class
@@ -22,6 +23,10 @@
 // so that some fall due while the steps are timed) and a pressure curve. A
 // wind curve cannot join them: it names its file in the same setting as the
 // gridded file.
+// --levels=FILE writes the water level of every cell after the last step to
+// FILE, one per line in cell order (9 digits), so that two builds' answers
+// can be compared. --size=N makes the basin N x N cells of 100 m (250 by
+// default), so that the solvers can be timed on larger grids.
 //
 // It makes its grid and card file in a temporary folder with the fixture
 // tool, runs the card reader and the start state, then times the given
@@ -65,8 +70,6 @@ using bench::peak_rss_mib;
 using bench::tail;
 using bench::temp_folder;
 
-constexpr int cells_i = 250;
-constexpr int cells_j = 250;
 constexpr int cell_size = 100;     // m
 constexpr int depth = 10;          // m
 constexpr int time_step = 30;      // s
@@ -88,7 +91,7 @@ int outer_iterations(const xur::model_run& run) {
 }
 
 int usage_error() {
-  std::cerr << "usage: closed_basin [--sediment[=FORMULA] | --two-classes] [--salinity] [--met] [steps]"
+  std::cerr << "usage: closed_basin [--sediment[=FORMULA] | --two-classes] [--salinity] [--met] [--levels=FILE] [--size=N] [steps]"
                "   (steps: a count of at least 1, default 20)\n";
   return 2;
 }
@@ -135,7 +138,8 @@ std::string met_cards(const fs::path& folder, int steps) {
 int main(int argc, char** argv) {
   int steps = 20;
   bool sediment = false, two_classes = false, salinity = false, met = false;
-  std::string formula;
+  std::string formula, levels_file;
+  int cells_i = 250;
   int arg = 1;
   for (; arg < argc; ++arg) {
     const std::string flag = argv[arg];
@@ -150,6 +154,10 @@ int main(int argc, char** argv) {
       salinity = true;
     } else if (flag == "--met") {
       met = true;
+    } else if (flag.rfind("--levels=", 0) == 0 && flag.size() > 9) {
+      levels_file = flag.substr(9);
+    } else if (flag.rfind("--size=", 0) == 0) {
+      if (!parse_count(flag.c_str() + 7, 2, 10000, cells_i)) return usage_error();
     } else if (flag.rfind("--", 0) == 0) {
       return usage_error();
     } else {
@@ -157,6 +165,7 @@ int main(int argc, char** argv) {
     }
   }
   if (argc - arg > 1) return usage_error();
+  const int cells_j = cells_i;
   if (arg < argc && !parse_count(argv[arg], 1, 1000000, steps)) return usage_error();
 
   try {
@@ -210,6 +219,16 @@ int main(int argc, char** argv) {
         sed_iterations += run->sediment.settings.outer_iterations;
       }
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (!levels_file.empty()) {
+        std::FILE* out = std::fopen(levels_file.c_str(), "w");
+        if (out == nullptr) {
+          std::cerr << "closed_basin: cannot write " << levels_file << "\n";
+          return 1;
+        }
+        for (int i = 1; i <= run->geometry.ncells; ++i) std::fprintf(out, "%.9g\n", run->flow.eta(i));
+        std::fclose(out);
+      }
+
       xur::flow_end(*run);
 
       const int cells = run->geometry.ncells;

@@ -71,8 +71,9 @@ cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 log=$(mktemp -d)
 trap 'rm -rf "$log"' EXIT
 
-# run_one SIDE NAME PROGRAM ARGS...: one pinned run; its output line goes to
-# $log/NAME.SIDE.out (appended), its peak memory in KiB to $log/NAME.SIDE.rss.
+# run_one SIDE NAME PROGRAM ARGS...: one pinned run; its output line is shown
+# and goes to $log/NAME.SIDE.out (appended), its peak memory in KiB to
+# $log/NAME.SIDE.rss.
 run_one() {
   local side=$1 name=$2
   shift 2
@@ -82,6 +83,7 @@ run_one() {
     exit 1
   fi
   tail -n 1 "$log/last.out" >>"$log/$name.$side.out"
+  echo "   $name $side: $(tail -n 1 "$log/last.out")"
   awk -F': *' '/Maximum resident set size/ {print $2}' "$log/last.err" >>"$log/$name.$side.rss"
 }
 

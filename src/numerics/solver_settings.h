@@ -119,10 +119,12 @@ struct kept_preconditioner {
   static constexpr int refactor_after_solves = 32;
   bool valid = false;   // the factors may serve the next solve
   int solves = 0;       // solves since the factorisation
-  int fresh_steps = 0;  // BiCGSTAB steps of the solve right after it
+  // GMRES cycles or BiCGSTAB steps of the solve right after it (GMRES: one
+  // more than it was given when it missed the tolerance).
+  int fresh_steps = 0;
   real dt = 0.0f;       // s, the time step the matrix was made with
   array1<int> wet;      // iwet(1..ncells) when factorised
-  long long factorisations = 0;  // count, for the tests and the benchmarks
+  long long factorisations = 0;  // count of factorisations made, for the tests
   // The factors while another equation's are in use (see solver_workspace).
   array1<real> ilu_values;
   array1<int> ilu_index;

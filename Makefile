@@ -10,7 +10,15 @@
 #              meteorological source on, and the wave model's
 #              (WAVE_RECORDS spectra, 3 by default,
 #              with the column solver WAVE_ISOLV, 0 by default), and a coupled
-#              run's (COUPLED_HOURS of model time, 1 by default)
+#              run's (COUPLED_HOURS of model time, 1 by default), and the
+#              outer iterations of a tide through an inlet on a triangle mesh
+#              against a run forced to the cap (TIDAL_HOURS, 48 by default)
+#   make bench-compare BASE=<commit>  builds BASE in a worktree under
+#              $(BUILD)-base and the current tree in $(BUILD), runs the flow,
+#              wave and coupled benchmarks of both alternately, three times
+#              each, pinned to core BENCH_CORE (7 by default), and prints the
+#              best rate of each, their ratio and the peak memories
+#              (bench/compare.sh)
 # BUILD_TYPE=RelWithDebInfo keeps debug information (Release, the default,
 # is the same -O2 code without it).
 BUILD ?= build
@@ -22,8 +30,9 @@ BENCH_ARGS ?=
 WAVE_RECORDS ?= 3
 WAVE_ISOLV ?= 0
 COUPLED_HOURS ?= 1
+TIDAL_HOURS ?= 48
 
-.PHONY: deps configure build test run bench clean
+.PHONY: deps configure build test run bench bench-compare clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -45,13 +54,23 @@ run: build
 
 # Builds only what the benchmarks need.
 bench: configure
-	cmake --build $(BUILD) -j $(JOBS) --target bench_closed_basin bench_wave_plane_beach bench_coupled_beach
+	cmake --build $(BUILD) -j $(JOBS) --target bench_closed_basin bench_wave_plane_beach bench_coupled_beach \
+	  bench_tidal_inlet
 	$(BUILD)/bench/closed_basin/closed_basin $(BENCH_ARGS) $(BENCH_STEPS)
 	$(BUILD)/bench/closed_basin/closed_basin --two-classes $(BENCH_STEPS)
 	$(BUILD)/bench/closed_basin/closed_basin --salinity $(BENCH_STEPS)
 	$(BUILD)/bench/closed_basin/closed_basin --met $(BENCH_ARGS) $(BENCH_STEPS)
 	$(BUILD)/bench/wave_plane_beach/wave_plane_beach $(WAVE_RECORDS) $(WAVE_ISOLV)
 	$(BUILD)/bench/coupled_beach/coupled_beach $(COUPLED_HOURS)
+	$(BUILD)/bench/tidal_inlet/tidal_inlet --hours=$(TIDAL_HOURS)
+
+# By hand only, never in CI: the figures mean something only side by side on
+# a quiet core.
+bench-compare: deps
+	@test -n "$(BASE)" || { echo "usage: make bench-compare BASE=<commit>"; exit 2; }
+	BUILD_TYPE=$(BUILD_TYPE) JOBS=$(JOBS) BENCH_STEPS=$(BENCH_STEPS) BENCH_ARGS="$(BENCH_ARGS)" \
+	  WAVE_RECORDS=$(WAVE_RECORDS) WAVE_ISOLV=$(WAVE_ISOLV) COUPLED_HOURS=$(COUPLED_HOURS) \
+	  ./bench/compare.sh $(BASE) $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

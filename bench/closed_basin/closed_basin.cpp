@@ -1,10 +1,10 @@
 // closed_basin: times the flow model's time loop on a closed basin of
-// 250 x 250 cells of 100 m, 10 m deep, started from the first seiche mode
+// 250 x 250 cells of 100 m (or N x N with --cells=N), 10 m deep, started from the first seiche mode
 // in both directions (level 0.1 cos(pi x / L) cos(pi y / W) m), with the
 // default numerics and a step of 30 s.
 //
-// Usage: closed_basin [--sediment[=FORMULA] | --two-classes] [--salinity] [--met] [steps]
-//                                                           (20 steps by default)
+// Usage: closed_basin [--sediment[=FORMULA] | --two-classes] [--salinity] [--met]
+//                     [--cells=N] [--levels=FILE] [steps]      (20 steps by default)
 //
 // --sediment switches sediment transport on in the same case (one class
 // of 0.2 mm, CONSTANT_GRAIN_SIZE 0.2, every other sediment setting at its
@@ -22,6 +22,10 @@
 // so that some fall due while the steps are timed) and a pressure curve. A
 // wind curve cannot join them: it names its file in the same setting as the
 // gridded file.
+// --cells=N sets the cells per side (10 to 2000; the forcing files of --met
+// cover the 250-cell basin only). --levels=FILE writes, after the steps,
+// the water level of every active cell (m, one a line in cell order, nine
+// significant digits) to FILE, so that two builds can be compared.
 //
 // It makes its grid and card file in a temporary folder with the fixture
 // tool, runs the card reader and the start state, then times the given
@@ -65,8 +69,6 @@ using bench::peak_rss_mib;
 using bench::tail;
 using bench::temp_folder;
 
-constexpr int cells_i = 250;
-constexpr int cells_j = 250;
 constexpr int cell_size = 100;     // m
 constexpr int depth = 10;          // m
 constexpr int time_step = 30;      // s
@@ -88,8 +90,8 @@ int outer_iterations(const xur::model_run& run) {
 }
 
 int usage_error() {
-  std::cerr << "usage: closed_basin [--sediment[=FORMULA] | --two-classes] [--salinity] [--met] [steps]"
-               "   (steps: a count of at least 1, default 20)\n";
+  std::cerr << "usage: closed_basin [--sediment[=FORMULA] | --two-classes] [--salinity] [--met] [--cells=N]"
+               " [--levels=FILE] [steps]   (steps: a count of at least 1, default 20; N: 10 to 2000)\n";
   return 2;
 }
 
@@ -135,7 +137,8 @@ std::string met_cards(const fs::path& folder, int steps) {
 int main(int argc, char** argv) {
   int steps = 20;
   bool sediment = false, two_classes = false, salinity = false, met = false;
-  std::string formula;
+  std::string formula, levels_file;
+  int cells_i = 250;
   int arg = 1;
   for (; arg < argc; ++arg) {
     const std::string flag = argv[arg];
@@ -150,6 +153,10 @@ int main(int argc, char** argv) {
       salinity = true;
     } else if (flag == "--met") {
       met = true;
+    } else if (flag.rfind("--cells=", 0) == 0) {
+      if (!parse_count(flag.c_str() + 8, 10, 2000, cells_i)) return usage_error();
+    } else if (flag.rfind("--levels=", 0) == 0 && flag.size() > 9) {
+      levels_file = flag.substr(9);
     } else if (flag.rfind("--", 0) == 0) {
       return usage_error();
     } else {
@@ -158,6 +165,7 @@ int main(int argc, char** argv) {
   }
   if (argc - arg > 1) return usage_error();
   if (arg < argc && !parse_count(argv[arg], 1, 1000000, steps)) return usage_error();
+  const int cells_j = cells_i;
 
   try {
     const temp_folder folder;
@@ -210,6 +218,15 @@ int main(int argc, char** argv) {
         sed_iterations += run->sediment.settings.outer_iterations;
       }
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (!levels_file.empty()) {
+        std::ofstream out(levels_file);
+        out.precision(9);
+        for (int i = 1; i <= run->geometry.ncells; ++i) out << run->flow.p(i) * 0.101936795f << "\n";
+        if (!out) {
+          std::cerr << "closed_basin: cannot write " << levels_file << "\n";
+          return 1;
+        }
+      }
       xur::flow_end(*run);
 
       const int cells = run->geometry.ncells;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "coupling/roller_output.h"
@@ -87,19 +88,25 @@ struct roller_sweep {
   }
 
   // One Gauss-Seidel pseudo-time sweep, i outer and j inner, over the
-  // active interior points; values updated earlier in the sweep are used
-  // as they stand. Returns the sum of the squared changes.
+  // active points of every column; values updated earlier in the sweep are
+  // used as they stand. A point of the first or last column is updated
+  // where the roller leaves the grid through it, by the upwind difference
+  // into the grid (LAX's centred one has no point beyond); where it enters
+  // or stands still there, it keeps the roller it holds, the inflow's.
+  // Returns the sum of the squared changes.
   template <roller_transport scheme>
   double sweep() {
     double sum = 0.0;
-    for (int i = 2; i <= ni - 1; ++i) {
+    for (int i = 1; i <= ni; ++i) {
+      const bool first = i == 1, last = i == ni;
       for (int j = 1; j <= nj; ++j) {
         if (!active(i, j)) continue;
+        if ((first && !(cx(i, j) < 0.0f)) || (last && !(cx(i, j) > 0.0f))) continue;
         real fx, fy;
         if constexpr (scheme == roller_upwind1) {
           fx = upwind1_x(i, j), fy = upwind1_y(i, j);
         } else if constexpr (scheme == roller_lax) {
-          fx = lax_x(i, j), fy = lax_y(i, j);
+          fx = first || last ? upwind1_x(i, j) : lax_x(i, j), fy = lax_y(i, j);
         } else {
           fx = upwind2_x(i, j), fy = upwind2_y(i, j);
         }
@@ -118,6 +125,20 @@ struct roller_sweep {
 template <class T>
 void fit(array2<T>& a, int ni, int nj) {
   if (a.size1() != ni || a.size2() != nj) a.resize(ni, nj, T());
+}
+
+// True when the four spacing arrays are sized to the wave grid and every
+// spacing is positive (and finite): the march divides by them.
+bool spacings_fit(const roller_wave_fields& r, int ni, int nj) {
+  const auto positive = [](const array1<real>& a, int n) {
+    if (a.size() != n) return false;
+    for (int i = 1; i <= n; ++i) {
+      if (!(a(i) > 0.0f && a(i) < std::numeric_limits<real>::infinity())) return false;
+    }
+    return true;
+  };
+  return positive(r.roller_dx, ni) && positive(r.roller_dxc, ni) && positive(r.roller_dy, nj) &&
+         positive(r.roller_dyc, nj);
 }
 
 // "   iiii  x.xxxE+xx": the layout of the iteration lines after the first.
@@ -146,6 +167,17 @@ void roller_solve(model_run& run) {
   const real drying = run.hydro.drying_depth;
 
   diag_message(d, "", "*** Starting Roller ****");
+
+  // The spacings come from the steering start-up; a solve without them (or
+  // on a grid that has changed size since) makes them from the wave grid's
+  // positions while those exist, and stops rather than divide by nothing.
+  if (!spacings_fit(r, ni, nj)) {
+    if (ex.x_wg.size() == ni && ex.y_wg.size() == nj) roller_grid_spacing(run);
+    if (!spacings_fit(r, ni, nj)) {
+      diag_error(d, "Roller grid spacings are missing or not positive",
+                 "  Wave grid: " + std::to_string(ni) + " x " + std::to_string(nj) + " points");
+    }
+  }
 
   for (array2<real>* f : {&r.eroll_wg, &r.droll_wg, &r.frollx_wg, &r.frolly_wg, &w.c, &w.cx, &w.cy, &w.rxx, &w.rxy,
                           &w.ryy}) {
@@ -184,12 +216,13 @@ void roller_solve(model_run& run) {
 
   diag_message(d, "Iteration  Error");
 
-  // The error is the rms change per sweep over all points. prev, the error
-  // the change tests compare with, is renewed at the first sweep and at
-  // every 50th only; at every 50th an error above it is divergence.
+  // The error is the rms change per sweep over all points. The change
+  // tests compare it with the sweep before; at every 50th sweep an error
+  // above the one of the last such check (or of the first sweep) is
+  // divergence.
   const int cap = w.sweep_cap;
   int iteration = 1;
-  real rms = 0.0f, prev = 0.0f;
+  real rms = 0.0f, prev = 0.0f, checked = 0.0f;
   bool converged = false;
   for (; iteration <= cap; ++iteration) {
     double sum = 0.0;
@@ -209,7 +242,7 @@ void roller_solve(model_run& run) {
       diverged = true;
     } else if (iteration == 1) {
       diag_message(d, (ff::list() << iteration << rms).str());
-      prev = rms;
+      checked = rms;
     } else if (iteration >= 20) {
       const real change = std::fabs(rms - prev);
       if (rms < p.roller_tolerance || change < 1e-6f || change / std::max(rms, p.roller_tolerance) < 0.01f) {
@@ -218,10 +251,11 @@ void roller_solve(model_run& run) {
       }
       if (iteration % 50 == 0) {
         diag_message(d, iteration_line(iteration, rms));
-        if (rms > prev) diverged = true;
-        prev = rms;
+        if (rms > checked) diverged = true;
+        checked = rms;
       }
     }
+    prev = rms;
     if (diverged) {
       // The roller of this wave run is dropped whole: a diverged field left
       // in place would still feed the mass flux of every later step and

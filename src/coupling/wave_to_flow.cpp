@@ -27,7 +27,7 @@ constexpr real min_period = 1.0f;        // s
 // Which record this is, on the console only.
 void report_record(const model_run& run) {
   const console_io& con = run.diag.console;
-  const int index = run.wave.spec_index;
+  const long long index = spec_stamp(run.wave);
   con.line(" Starting wave-to-flow interpolation");
   con.line("  imod=" + ff::I(run.wave.orientation, 3));
   con.line("  Wave index = " + ff::I(index, 10));

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 
 #include "boundary/setup/bnd_cards.h"
 #include "boundary/setup/bnd_init.h"
@@ -16,6 +15,7 @@
 #include "coupling/roller_settings.h"
 #include "coupling/steering.h"
 #include "driver/model_main.h"
+#include "driver/run_inputs.h"
 #include "frame/card_values.h"
 #include "frame/constants.h"
 #include "frame/diag.h"
@@ -251,18 +251,6 @@ void apply_start_level(model_run& run) {
 
 }  // namespace
 
-void remove_old_hot_start(model_run& run) {
-  const hotstart_settings& h = run.hotstart;
-  if (!h.cold_start || !h.hs_output || !path_exists(h.hs_file)) return;
-  if (!holds_hot_start(h.hs_file, h.hs_path)) {
-    diag_warning(run.diag, "The old hot start file is not removed: " + h.hs_file,
-                 "  It is not a model data file holding the hot start datasets");
-    return;
-  }
-  std::error_code ec;
-  std::filesystem::remove(h.hs_file, ec);
-}
-
 void read_cards(model_run& run) {
   version_prescan(run);
 
@@ -273,8 +261,9 @@ void read_cards(model_run& run) {
   run.diag.console.line("Reading XUR-Flow Card File: " + card.name + "." + card.extension);
   card_loop(run);
   hotstart_cards_done(run);
-
-  remove_old_hot_start(run);
+  // Nothing is removed at start-up: the outputs are checked against the
+  // inputs, and an earlier hot start is replaced only by a complete one.
+  list_run_inputs(run);
 
   read_grid(run);
   initialise_modules(run);

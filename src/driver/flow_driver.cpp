@@ -95,7 +95,7 @@ void check_run_ends(model_run& run) {
     diag_error(run.diag, "Invalid run duration: ", (ff::list() << c.duration).str(), "  Card: DURATION_RUN",
                "  The duration in seconds is not a finite number");
   }
-  if (!(c.duration > c.time)) return;
+  if (!run_time_left(c)) return;
   if (!(c.dt_dp > 0.0 && c.dt > 0.0f) || !std::isfinite(c.dt_dp)) {
     diag_error(run.diag, "Invalid time step: ", (ff::list() << c.dt).str(), "  Card: HYDRO_TIMESTEP");
   }
@@ -149,7 +149,7 @@ void flow_end(model_run& run) {
 
 void flow_main(model_run& run) {
   flow_start(run);
-  while (run.clock.duration > run.clock.time) flow_time_step(run);
+  while (run_time_left(run.clock)) flow_time_step(run);
   flow_end(run);
 }
 

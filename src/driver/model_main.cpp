@@ -11,6 +11,7 @@
 #include "frame/dates.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
+#include "frame/run_lock.h"
 #include "frame/text.h"
 #include "input/hotstart_state.h"
 #include "run/model_run.h"
@@ -168,6 +169,17 @@ void model_main(model_run& run, const std::vector<std::string>& args) {
   run.version = version_record{};
   run_control_defaults(run);
   get_input_files(run, args);
+
+  // One run to a folder: a second one would delete and interleave the
+  // first one's results, its diagnostic file first of all. The lock lies
+  // beside the card file (beside the simulation file of a wave-only run)
+  // and is held to the end of the run.
+  run_lock lock;
+  const std::string lock_file = split_path(run.diag.diag_file).directory + "XUR.lock";
+  std::string reason;
+  if (!lock.take(lock_file, reason)) {
+    startup_error(run.diag.console, {"ERROR: Could not take the lock file: " + lock_file, "  " + reason});
+  }
 
   run.diag.banner = banner_lines(run);
   if (diag_existing_file(run.diag, run.diag.diag_file) == diag_file_kind::foreign) {

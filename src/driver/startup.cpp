@@ -70,6 +70,7 @@ class startup {
   void steering_interval();
   void transfer_arguments();
   void transfer_menus();
+  void require_wave_sim();
   void names();
 
   model_run& run_;
@@ -239,6 +240,15 @@ void startup::transfer_menus() {
                               1);
 }
 
+// A coupled run needs the wave model's simulation file: the card file's
+// steering interval alone would start one that stops inside the wave model.
+void startup::require_wave_sim() {
+  const run_control& c = run_.control;
+  if (!(c.flow_flag && c.wave_flag && c.run_mode == 3) || !trimmed(run_.files.wave_sim_file).empty()) return;
+  startup_error(con_, {"ERROR: No XUR-Wave Sim File for the coupled run", "  Card: STEERING_INTERVAL",
+                       "  Name the XUR-Wave Sim File with the card WAVE_SIM_FILE or as a command-line argument"});
+}
+
 void startup::names() {
   run_files& f = run_.files;
   const run_control& c = run_.control;
@@ -277,6 +287,7 @@ void startup::run() {
     c.run_mode = 2;
   } else {
     if (c.flow_flag && c.wave_flag && n_ >= 2) c.run_mode = 3;
+    require_wave_sim();
     steering_interval();
     transfer_arguments();
     if (c.run_mode == 3 && n_ == 0) transfer_menus();

@@ -24,6 +24,7 @@
 // supply none), and the next read begins on the line after the last one
 // used.
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -88,6 +89,10 @@ class free_input {
   int line_number_ = 0;
   std::string token_;
 };
+
+// The fewest bytes that `items` items of a list take: one character each
+// and one separator between two. A file shorter than that cannot hold them.
+inline std::int64_t list_min_bytes(std::int64_t items) { return items > 0 ? 2 * items - 1 : 0; }
 
 // Reads one number from a whole text (surrounding blanks allowed) by the
 // rules above; false when the text is not such a number.

@@ -102,6 +102,14 @@ bool path_exists(std::string_view path) {
   return !path.empty() && std::filesystem::exists(std::filesystem::path(path), ec);
 }
 
+std::int64_t file_size_bytes(std::string_view path) {
+  std::error_code ec;
+  const std::filesystem::path p(path);
+  if (path.empty() || !std::filesystem::is_regular_file(p, ec)) return -1;
+  const auto size = std::filesystem::file_size(p, ec);
+  return ec ? -1 : static_cast<std::int64_t>(size);
+}
+
 bool is_one_of(std::string_view word, std::initializer_list<std::string_view> names) {
   for (std::string_view n : names) {
     if (word == n) return true;

@@ -2,6 +2,7 @@
 // Path and text utilities. Paths are never cut; both "\" and "/" separate
 // directories.
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -43,5 +44,9 @@ bool file_exists(std::string_view path);
 // test before a name is reported as missing, or before a writer that never
 // replaces what it did not make would take it.
 bool path_exists(std::string_view path);
+// The size in bytes of the regular file at the path; -1 when there is no
+// such file. Readers bound the counts a file declares by it before they
+// size anything from them.
+std::int64_t file_size_bytes(std::string_view path);
 
 }  // namespace xur

@@ -104,7 +104,6 @@ void read_cell_latitudes(model_run& run, array1<real>& cell_lat) {
     diag_error(run.diag, "Error reading cell latitudes from: " + file_name, "  Path: " + card_path);
   }
 
-  if (lats.size() >= 2) lats[0] = lats[1];
   if (cell_lat.size() < g.ncellsD) cell_lat.resize(g.ncellsD);
   for (int k = 1; k <= g.ncellsfull; ++k) {
     const int a = g.full2active(k);

@@ -44,8 +44,8 @@ void vec_full2active(const grid_geometry& g, const array1<real>& src, array1<rea
 // Fills cell_lat (ncellsD cells) of the active cells from the float
 // property "Lats" of the group that the CELL_LATITUDES card names: the
 // card's path cut after its last "/" (the cut path replaces the stored
-// one). Grid-file cell 1 takes the latitude of cell 2. Ghost cells are not
-// set. A file, group or property that cannot be read stops the run.
+// one). Each cell takes its own value, grid-file cell k the k-th. Ghost
+// cells are not set. A file, group or property that cannot be read stops the run.
 void read_cell_latitudes(model_run& run, array1<real>& cell_lat);
 
 }  // namespace xur

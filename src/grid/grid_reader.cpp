@@ -170,6 +170,21 @@ void read_cartesian(model_run& run) {
                      "CoordsJ: " + std::to_string(s.nj) + " values");
     }
 
+    // Ghost cells come behind the open faces of active cells, so the count
+    // depends on the cell types; but the most these dimensions can give is
+    // known now, and a grid whose count could pass the limit is refused
+    // before gigabytes of arrays are read only to find it too large. An
+    // active cell has at most four open faces, and the faces it shares with
+    // inactive cells are at most four per inactive cell plus the border:
+    // at most 5/2 of the cells and the border faces.
+    const long long border = 2LL * (s.ni + s.nj);
+    const long long most = (5LL * g.ncellsfull) / 2 + border;
+    if (most > max_cell_count) {
+      diag_error(d, "Grid is too large", "  File: " + run.files.grid_file, "  Item: " + type_group + "CellTypes",
+                 "  " + std::to_string(s.ni) + " x " + std::to_string(s.nj) + " cells can number up to " +
+                     std::to_string(most) + " with their ghost cells, more than " + std::to_string(max_cell_count));
+    }
+
     file.require_stored(cg, coord_group, "CoordsI", s.ni);
     file.require_stored(cg, coord_group, "CoordsJ", s.nj);
     coords_i.resize(s.ni);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -121,7 +122,10 @@ void read_mesh(model_run& run) {
               const int status = items.item(node);
               if (status == read_end) break;
               if (status != read_ok) mf.fail(number, "Node string numbers cannot be read");
-              s.nodes.push_back(node < 0 ? -node : node);
+              // The last node is written negative; the most negative int
+              // has no positive twin and is kept as it is, to be refused
+              // below as a node that does not exist.
+              s.nodes.push_back(node < 0 && node != std::numeric_limits<int>::min() ? -node : node);
               s.lines.push_back(number);
               done = node < 0;
             }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "boundary/forcing/bnd_forcing.h"
@@ -24,6 +25,38 @@ constexpr real divergence_limit = 5.0f;   // on the largest residual
 constexpr int first_exit_iteration = 6;   // no earlier iteration ends the loop but a divergence
 constexpr real debug_divergence_limit = 0.1f;
 constexpr real residual_floor = 1e-15f;
+// A change of the residuals by less than this fraction over two iterations
+// is no change: the step has levelled off.
+constexpr real level_off_fraction = 0.1f;
+
+// The smallest residuals that still mean something in single precision:
+// the pressure correction and the velocity residual are measured in the
+// units of p and of the velocities, and no correction smaller than the
+// spacing of the floats at the field's largest value can move the field as
+// a whole. Over the wet cells.
+struct precision_floor {
+  real p = 0.0f, uv = 0.0f;
+};
+
+precision_floor resolvable(const model_run& run) {
+  const flow_state& f = run.flow;
+  real pmax = 0.0f, umax = 0.0f;
+  for (int i = 1; i <= run.geometry.ncells; ++i) {
+    if (f.iwet(i) == 0) continue;
+    pmax = std::max(pmax, std::fabs(f.p(i)));
+    umax = std::max(umax, std::max(std::fabs(f.u(i)), std::fabs(f.v(i))));
+  }
+  const real eps = std::numeric_limits<real>::epsilon();
+  return {eps * pmax, eps * umax};
+}
+
+// True when both residuals changed by less than level_off_fraction, either
+// way, since two iterations ago.
+bool levelled_off(const outer_history& h, real rp, real ruv) {
+  if (h.kept < 2) return false;
+  return std::fabs(rp - h.rp[1]) <= level_off_fraction * h.rp[1] &&
+         std::fabs(ruv - h.ruv[1]) <= level_off_fraction * h.ruv[1];
+}
 
 // The coded line of the debug mode: code, iteration, then the values.
 template <class... V>
@@ -76,9 +109,21 @@ verdict judge(model_run& run) {
       return {variable ? 3 : 0, 12};
   }
   if (rp <= hp.pres_min_res && ruv <= hp.vel_min_res) return {2, 5};
+  // The same exit where single precision cannot reach the thresholds.
+  const precision_floor floor = resolvable(run);
+  if (rp <= std::max(hp.pres_min_res, floor.p) && ruv <= std::max(hp.vel_min_res, floor.uv)) return {2, 5};
   if (it == last) {
     if (rp > hp.pres_max_res || ruv > hp.vel_max_res) return {0, 8};
     if (rp > hp.pres_target_res || ruv > hp.vel_target_res) return {variable ? 3 : 0, 13};
+  }
+  // Residuals within their targets that no longer fall: the step has
+  // stopped changing at the precision it is computed in. A residual still
+  // falling, or growing, by more than the fraction goes on.
+  const outer_history& h = run.outer;
+  if (rp <= hp.pres_target_res && ruv <= hp.vel_target_res && levelled_off(h, rp, ruv)) {
+    e.dres_p = h.rp[1] - rp;
+    e.dres_uv = h.ruv[1] - ruv;
+    return {2, 9};
   }
   if (it <= last / 2) return {1};
   if (it % 2 == 1) return {1};
@@ -92,10 +137,25 @@ verdict judge(model_run& run) {
   return {1};
 }
 
+// Keeps the residuals of this iteration for the next tests of the step.
+void keep_residuals(model_run& run) {
+  outer_history& h = run.outer;
+  const eq_solver_arrays& e = run.eq_solver;
+  h.rp[1] = h.rp[0];
+  h.ruv[1] = h.ruv[0];
+  h.rp[0] = e.eq_residual(1);
+  h.ruv[0] = std::max(e.eq_residual(2), e.eq_residual(3));
+  h.kept = std::min(h.kept + 1, 2);
+}
+
 }  // namespace
 
 void hydro_convergence(model_run& run) {
-  const verdict v = judge(run);
+  if (run.clock.iteration <= 1) run.outer.kept = 0;
+  verdict v = judge(run);
+  keep_residuals(run);
+  // Forced to the cap: only a divergence or the last iteration ends the loop.
+  if (v.state == 2 && run.hydro.outer_to_cap && run.clock.iteration < run.hydro.hydro_max_iter) v = {1};
   run.solver.solver_state = v.state;
   if (v.code == 0 || !run.diagnostics.debug_mode) return;
   const eq_solver_arrays& e = run.eq_solver;

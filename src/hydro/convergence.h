@@ -9,6 +9,17 @@
 // iteration with the variable time step on, so that the driver halves the
 // next step). A residual that is no finite number is a divergence.
 //
+// The loop also ends where the step has stopped changing at the precision
+// it is computed in, as the absolute limits (1e-8, 1e-7 by default) are
+// often below what a single-precision level or velocity can resolve: when
+// the residuals are below the spacing of the floats at the largest |p| and
+// speed of the wet cells, or when both lie within their targets and have
+// changed by less than a tenth over the last two iterations. Neither ends a
+// step whose residuals still fall or grow faster than that, nor a step
+// above its targets; the limits keep ending the loop wherever they are
+// reached. hydro_params::outer_to_cap (benches and tests only) keeps the
+// loop going to its last iteration.
+//
 // The reduction halves the step, takes the model time back to the start of
 // the step and the state back to the previous time level, and rebuilds the
 // derived fields so that the step can run again; the eighth halving within

@@ -116,6 +116,10 @@ struct hydro_params {
   real pres_relax = 1.0f;        // relaxation of the pressure update
   real wse_max = 196.2f;         // m^2/s^2, 9.81 x the largest admissible |water level| (20 m)
   real velocity_max = 10.0f;     // m/s, largest admissible |velocity component|
+  // Set only by benchmarks and tests that measure what the early end of the
+  // outer loop costs: nothing but a divergence ends the loop before its
+  // last iteration. No card sets it.
+  bool outer_to_cap = false;
   bool SKEWNESS_CORRECTION = true;      // skewness correction of face values (skewness_on)
   bool predictor_corrector_on = false;  // without it the predictor fields are not written
   int explicit_order = 1;        // 1 or 2; reported only

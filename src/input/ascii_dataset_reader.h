@@ -53,7 +53,9 @@ struct ascii_datasets {
 
 // Reads every dataset of `file` (which the caller knows to exist). A block
 // that cannot be read stops the run: "Problem reading scalar dataset: " (or
-// vector) and the dataset's name.
+// vector) and the dataset's name. An ND that the file's size cannot hold
+// and a status flag other than 0 or 1 stop it the same way, with the file
+// and the line.
 ascii_datasets read_dataset_ascii(diag_state& d, const std::string& file);
 
 }  // namespace xur

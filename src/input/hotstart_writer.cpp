@@ -17,6 +17,7 @@
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
+#include "frame/input_files.h"
 #include "frame/text.h"
 #include "input/hotstart.h"
 #include "output/dataset_writers.h"
@@ -144,19 +145,13 @@ void hotstart_write_now(model_run& run) {
   const std::string file = trimmed(run.hotstart.hs_file);
   // The new file is made complete under a temporary name and then renamed
   // over the old one: a run stopped in the middle of a write leaves the
-  // previous hot start intact. A temporary file that an interrupted write
-  // left behind is taken over; anything else of that name stops the run.
+  // previous hot start intact. A file of the temporary name is what an
+  // interrupted write left behind, however truncated, and is replaced;
+  // only when the run reads it is it not ours.
   const std::string temporary = file + ".writing";
+  refuse_output_over_input(run.diag, run.files.inputs, "HOT_START_OUTPUT_FILE", temporary);
   std::error_code ec;
   if (path_exists(temporary)) {
-    hid_t id = -1, status = -1;
-    nl_open_file(temporary, 1, id, status);
-    if (status < 0) {
-      diag_error(run.diag, "Could not write hot start file: " + file,
-                 "  A file that is not a model data file stands at " + temporary);
-    }
-    int closed = 0;
-    nl_close_file(id, closed);
     std::filesystem::remove(temporary, ec);
     if (ec) diag_error(run.diag, "Could not write hot start file: " + file, "  " + temporary + ": " + ec.message());
   }

@@ -1,6 +1,7 @@
 #include "input/tsd_reader.h"
 
 #include <cctype>
+#include <cstdint>
 #include <fstream>
 #include <string_view>
 
@@ -92,6 +93,14 @@ tsd_series read_tsd(diag_state& d, const std::string& file) {
   }
   if (ncols < 2) {
     diag_error(d, "Invalid Number of Colums in TSD File: ", name, "  Must be equal or greater than 2");
+  }
+  // Every row holds a time and a value per curve: counts the file cannot
+  // hold are refused before anything is sized from them.
+  const std::int64_t bytes = file_size_bytes(name);
+  if (list_min_bytes(static_cast<std::int64_t>(nrows) * ncols) > bytes) {
+    diag_error(d, "Problem reading header in TSD file: ", name,
+               "  " + std::to_string(nrows) + " rows of " + std::to_string(ncols) + " columns cannot fit in its " +
+                   std::to_string(bytes) + " bytes");
   }
   s.ncurves = ncols - 1;
   s.refday = reference_day(d, name, date, s.refdate);

@@ -26,6 +26,7 @@
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/free_format.h"
+#include "frame/input_files.h"
 #include "frame/text.h"
 #include "grid/projection.h"
 #include "met/met_field.h"
@@ -210,6 +211,14 @@ void oceanweather_grid(model_run& run) {
       !fixed_int(line, 16, 4, nx) || !fixed_real(line, 23, 6, 4, dx) || !fixed_real(line, 32, 6, 4, dy) ||
       !fixed_real(line, 44, 6, 4, ysouth) || !fixed_real(line, 58, 6, 4, xleft))
     diag_error(run.diag, "Problem reading wind grid from Oceanweather file");
+  // A snapshot holds both wind components at every node: a grid the file
+  // cannot hold once is refused before anything is sized from it.
+  const std::int64_t bytes = file_size_bytes(m.wind_file);
+  if (ny > 0 && nx > 0 && list_min_bytes(2 * static_cast<std::int64_t>(ny) * nx) > bytes) {
+    diag_error(run.diag, "Problem reading wind grid from Oceanweather file", "  File: " + m.wind_file,
+               "  Line 2: " + std::to_string(ny) + " rows by " + std::to_string(nx) + " columns cannot fit in its " +
+                   std::to_string(bytes) + " bytes");
+  }
   m.wind_grid_ny = ny, m.wind_grid_nx = nx;
   m.wind_grid_dx = static_cast<real>(dx), m.wind_grid_dy = static_cast<real>(dy);
   m.wind_grid_xleft = static_cast<real>(xleft);
@@ -240,6 +249,7 @@ void read_coordinate_file(model_run& run, met_field_state& s) {
 void write_wind_grid_file(model_run& run, const met_field_state& s) {
   met_params& m = run.met;
   resolve(m.wind_grid_file, run.files.flow_path);
+  refuse_output_over_input(run.diag, run.files.inputs, "OUTPUT_WIND_PRESSURE_GRID_FILE", m.wind_grid_file);
   std::ofstream f(m.wind_grid_file, std::ios::trunc);
   for (int i = 1; i <= m.wind_grid_ny; ++i)
     for (int j = 1; j <= m.wind_grid_nx; ++j)

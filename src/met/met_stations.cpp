@@ -107,6 +107,13 @@ void read_station_series(model_run& run, met_station& s) {
       diag_error(d, "Problem reading Meteorological File: ", trimmed(s.file),
                  "  Its direction file has another number of points: " + trimmed(s.path));
     }
+    // Speeds and directions are paired point by point, which holds only
+    // when both files give the same times.
+    for (int k = 1; k <= nd; ++k) {
+      if (speed_times(k) == s.times(k)) continue;
+      diag_error(d, "Problem reading Meteorological File: ", trimmed(s.file),
+                 "  Point " + std::to_string(k) + " has another time in its direction file: " + trimmed(s.path));
+    }
     s.nrec = nd;
   } else {
     bad_series(d, s.file, "Unknown file extension: " + ext);

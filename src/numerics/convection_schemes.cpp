@@ -35,10 +35,19 @@ real scheme_power_law(real d, real f) {
 
 real scheme_exponential(real d, real f) {
   // D c / (e^c - 1), whose limit at c = 0 is D: a face without flow keeps
-  // its full diffusion. expm1 keeps the ratio accurate for small c, and the
-  // series 1 - c/2 takes over where c/expm1(c) would lose digits.
+  // its full diffusion. The ratio is the generating function of the
+  // Bernoulli numbers, c / (e^c - 1) = sum_n B_n c^n / n!
+  //   = 1 - c/2 + c^2/12 - c^4/720 + c^6/30240 - c^8/1209600 + c^10/47900160 - ...
+  // (Abramowitz and Stegun 23.1.1), which converges for |c| < 2 pi. As c is
+  // capped at 1, the terms to c^10 leave an error below 6e-10, far under a
+  // float's rounding, with no loss of digits at small c, and the polynomial
+  // is plain arithmetic (no call, no division) that a loop can vectorise.
   const real c = flow_ratio(d, f);
-  const real ratio = c < 1.0e-4f ? 1.0f - 0.5f * c : c / std::expm1(c);
+  const real c2 = c * c;
+  const real even =
+      c2 * (1.0f / 12.0f +
+            c2 * (-1.0f / 720.0f + c2 * (1.0f / 30240.0f + c2 * (-1.0f / 1209600.0f + c2 * (1.0f / 47900160.0f)))));
+  const real ratio = 1.0f - 0.5f * c + even;
   return d * ratio + upwind_part(f);
 }
 

@@ -10,12 +10,15 @@ namespace xur {
 
 namespace {
 
-// A scratch vector of n entries, all zero.
-array1<real>& zeroed(array1<real>& a, int n) {
-  if (a.size() != n)
-    a.resize(n, 0.0f);
-  else
-    a.fill(0.0f);
+// A scratch vector of nd entries whose ghost entries nc+1..nd are zero.
+// The solvers write every active entry before they read it (the sweeps in
+// cell order read only neighbours already swept, or ghosts), so the ghosts
+// are all that need clearing.
+array1<real>& zeroed(array1<real>& a, int nc, int nd) {
+  if (a.size() != nd)
+    a.resize(nd, 0.0f);
+  else if (nd > nc)
+    std::fill(a.begin() + nc, a.end(), 0.0f);
   return a;
 }
 
@@ -79,13 +82,13 @@ void solve_sip(model_run& run, int n, const array2<real>& acoef, const array1<re
   solver_workspace& w = run.solver.work;
   const int nc = g.ncells, nd = g.ncellsD;
   constexpr real alpha = 0.92f;
-  array1<real>& ls = zeroed(w.sip_ls, nd);
-  array1<real>& lw = zeroed(w.sip_lw, nd);
-  array1<real>& d = zeroed(w.sip_d, nd);
-  array1<real>& un = zeroed(w.sip_un, nd);
-  array1<real>& ue = zeroed(w.sip_ue, nd);
-  array1<real>& r = zeroed(w.r, nd);
-  array1<real>& c = zeroed(w.c, nd);
+  array1<real>& ls = zeroed(w.sip_ls, nc, nd);
+  array1<real>& lw = zeroed(w.sip_lw, nc, nd);
+  array1<real>& d = zeroed(w.sip_d, nc, nd);
+  array1<real>& un = zeroed(w.sip_un, nc, nd);
+  array1<real>& ue = zeroed(w.sip_ue, nc, nd);
+  array1<real>& r = zeroed(w.r, nc, nd);
+  array1<real>& c = zeroed(w.c, nc, nd);
 
   for (int i = 1; i <= nc; ++i) {
     const int s = g.cell2cell(face_south, i), wc = g.cell2cell(face_west, i);
@@ -128,10 +131,10 @@ void solve_pcg(model_run& run, int n, const array2<real>& acoef, const array1<re
   const grid_geometry& g = run.geometry;
   solver_workspace& w = run.solver.work;
   const int nc = g.ncells, nd = g.ncellsD;
-  array1<real>& d = zeroed(w.dic_inv_diag, nd);
-  array1<real>& r = zeroed(w.r, nd);
-  array1<real>& z = zeroed(w.z, nd);
-  array1<real>& p = zeroed(w.p, nd);
+  array1<real>& d = zeroed(w.dic_inv_diag, nc, nd);
+  array1<real>& r = zeroed(w.r, nc, nd);
+  array1<real>& z = zeroed(w.z, nc, nd);
+  array1<real>& p = zeroed(w.p, nc, nd);
 
   five_point_residual(g, acoef, ap, su, phi, r);
   const real n0 = abs_sum(nc, r);
@@ -143,7 +146,11 @@ void solve_pcg(model_run& run, int n, const array2<real>& acoef, const array1<re
     real rho = 0.0f;
     for (int i = 1; i <= nc; ++i) rho += r(i) * z(i);
     const real beta = rho / std::max(rho_old, 1e-10f);
-    for (int i = 1; i <= nc; ++i) p(i) = beta * p(i) + z(i);
+    // The first direction is the preconditioned residual (p starts at zero).
+    if (m == 1)
+      for (int i = 1; i <= nc; ++i) p(i) = z(i);
+    else
+      for (int i = 1; i <= nc; ++i) p(i) = beta * p(i) + z(i);
     // q = A p, kept in z (its ghost entries stay 0)
     five_point_product(g, acoef, ap, p, z);
     real pq = 0.0f;
@@ -171,13 +178,13 @@ void solve_iccgstab(model_run& run, int n, const array2<real>& acoef, const arra
   const grid_geometry& g = run.geometry;
   solver_workspace& w = run.solver.work;
   const int nc = g.ncells, nd = g.ncellsD;
-  array1<real>& d = zeroed(w.dic_inv_diag, nd);
-  array1<real>& r = zeroed(w.r, nd);
-  array1<real>& rh = zeroed(w.rhat, nd);
-  array1<real>& p = zeroed(w.p, nd);
-  array1<real>& v = zeroed(w.v, nd);
-  array1<real>& t = zeroed(w.t, nd);
-  array1<real>& z = zeroed(w.z, nd);
+  array1<real>& d = zeroed(w.dic_inv_diag, nc, nd);
+  array1<real>& r = zeroed(w.r, nc, nd);
+  array1<real>& rh = zeroed(w.rhat, nc, nd);
+  array1<real>& p = zeroed(w.p, nc, nd);
+  array1<real>& v = zeroed(w.v, nc, nd);
+  array1<real>& t = zeroed(w.t, nc, nd);
+  array1<real>& z = zeroed(w.z, nc, nd);
 
   five_point_residual(g, acoef, ap, su, phi, r);
   for (int i = 1; i <= nc; ++i) rh(i) = r(i);
@@ -193,7 +200,11 @@ void solve_iccgstab(model_run& run, int n, const array2<real>& acoef, const arra
     real rho = 0.0f;
     for (int i = 1; i <= nc; ++i) rho += r(i) * rh(i);
     const real beta = alpha * rho / (rho_old * omega + 1e-20f);
-    for (int i = 1; i <= nc; ++i) p(i) = (p(i) - omega * v(i)) * beta + r(i);
+    // p and v start at zero, so the first direction is the residual.
+    if (step == 1)
+      for (int i = 1; i <= nc; ++i) p(i) = r(i);
+    else
+      for (int i = 1; i <= nc; ++i) p(i) = (p(i) - omega * v(i)) * beta + r(i);
     dic_apply(g, acoef, d, 1e-20f, p, z);
     five_point_product(g, acoef, ap, z, v);
     real vr = 0.0f;

@@ -60,6 +60,63 @@ void residual(const grid_geometry& g, const array2<real>& acoef, const array1<re
   }
 }
 
+// An equation's kept factors in the work space for the length of one solve
+// (swapped in and back, so nothing is copied); without a record the solve
+// factorises every time.
+class kept_factors {
+ public:
+  kept_factors(model_run& run, kept_preconditioner* keep) : run_(run), keep_(keep) { swap(); }
+  ~kept_factors() {
+    if (keep_ != nullptr) ++keep_->solves;
+    swap();
+  }
+  kept_factors(const kept_factors&) = delete;
+  kept_factors& operator=(const kept_factors&) = delete;
+
+  // True when the factors in the work space may serve this solve: made for
+  // the same wet cells and time step, and not yet used too often.
+  bool usable() const {
+    if (keep_ == nullptr || !keep_->valid || keep_->solves >= kept_preconditioner::refactor_after_solves ||
+        keep_->dt != run_.clock.dt)
+      return false;
+    const int n = run_.geometry.ncells;
+    if (keep_->wet.size() != n) return false;
+    return n < 1 || std::equal(&keep_->wet(1), &keep_->wet(1) + n, &run_.flow.iwet(1));
+  }
+  // Notes that the work space holds factors made just now.
+  void made() {
+    if (keep_ == nullptr) return;
+    const int n = run_.geometry.ncells;
+    keep_->valid = true;
+    keep_->solves = 0;
+    keep_->dt = run_.clock.dt;
+    if (keep_->wet.size() != n) keep_->wet.resize(n, 0);
+    if (n > 0) std::copy(&run_.flow.iwet(1), &run_.flow.iwet(1) + n, &keep_->wet(1));
+    ++keep_->factorisations;
+  }
+  kept_preconditioner* record() const { return keep_; }
+
+ private:
+  void swap() {
+    if (keep_ == nullptr) return;
+    solver_workspace& w = run_.solver.work;
+    std::swap(w.ilu_values.vec(), keep_->ilu_values.vec());
+    std::swap(w.ilu_index.vec(), keep_->ilu_index.vec());
+    std::swap(w.ilu_upper_start.vec(), keep_->ilu_upper_start.vec());
+    std::swap(w.ilu_perm.vec(), keep_->ilu_perm.vec());
+    std::swap(w.ilu_permuted, keep_->ilu_permuted);
+  }
+
+  model_run& run_;
+  kept_preconditioner* keep_;
+};
+
+// The ghost entries of a vector the matrix product reads: zero. The solvers
+// write only entries 1..n, so these are all that need clearing.
+void zero_ghosts(array1<real>& x, int n) {
+  if (x.size() > n) std::fill(x.begin() + n, x.end(), 0.0f);
+}
+
 }  // namespace
 
 void krylov_alloc(model_run& run) {
@@ -75,14 +132,14 @@ void krylov_alloc(model_run& run) {
 }
 
 void gmres_solve(model_run& run, int iterations, const array2<real>& acoef, const array1<real>& ap,
-                 const array1<real>& su, array1<real>& phi) {
+                 const array1<real>& su, array1<real>& phi, kept_preconditioner* keep) {
   ensure_workspace(run);
   const grid_geometry& g = run.geometry;
   solver_workspace& w = run.solver.work;
   const int n = g.ncells;
   constexpr int m = 3;
   array1<real>& z = sized(w.z, g.ncellsD);
-  z.fill(0.0f);
+  zero_ghosts(z, n);
   if (w.basis.size1() != std::max(n, 1)) w.basis.resize(std::max(n, 1), m + 1, 0.0f);
   array1<real>& r = sized(w.r, std::max(n, 1));
   array2<real>& h = w.gm_hess;
@@ -91,12 +148,24 @@ void gmres_solve(model_run& run, int iterations, const array2<real>& acoef, cons
   array1<real>& sn = w.gm_sin;
   auto basis = [&](int l) { return &w.basis(1, l + 1); };  // v_l, l = 0..m
 
-  csr_values_gmres(w, g, acoef, ap);
-  factor(run, n);
+  kept_factors factors(run, keep);
+  bool fresh = !factors.usable();
+  if (fresh) {
+    csr_values_gmres(w, g, acoef, ap);
+    factor(run, n);
+    factors.made();
+  }
   if (iterations < 1 || n < 1) return;
 
   real tol = 0.0f, rho = 0.0f;
-  for (int cycle = 1; cycle <= iterations; ++cycle) {
+  // A first cycle run with kept factors that misses the tolerance, where
+  // the solve right after their factorisation met it in one cycle, is
+  // redone with new factors and does not count: the solve then does what
+  // it would have done with new factors from the start. Factors that never
+  // met it in one cycle are kept by the other rules alone.
+  const bool one_cycle = keep != nullptr && keep->fresh_steps == 1;
+  int fresh_cycles = 0;
+  for (int cycle = 1, counted = 1; counted <= iterations; ++cycle, ++counted) {
     residual(g, acoef, ap, su, phi, 0.0f, r);
     const real beta = std::sqrt(vec_sumsq(n, &r(1)) + 1e-15f);
     if (cycle == 1) tol = 0.001f * beta;
@@ -140,16 +209,34 @@ void gmres_solve(model_run& run, int iterations, const array2<real>& acoef, cons
       for (int q = l + 1; q <= j; ++q) s -= h(l, q) * y[q];
       y[l] = s / h(l, l);
     }
-    std::fill(&z(1), &z(1) + n, 0.0f);
-    for (int l = 1; l <= j; ++l) vec_axpy(n, y[l], basis(l - 1), &z(1));
+    {
+      const real* b0 = basis(0);
+      real* zz = &z(1);
+      const real y1 = y[1];
+      for (int i = 0; i < n; ++i) zz[i] = y1 * b0[i];
+    }
+    for (int l = 2; l <= j; ++l) vec_axpy(n, y[l], basis(l - 1), &z(1));
     lu_solve(w, n, &z(1), &z(1));
     vec_add(n, &phi(1), &z(1));
+    if (fresh) ++fresh_cycles;
     if (tol >= rho) break;
+    if (!fresh && cycle == 1 && one_cycle) {
+      csr_values_gmres(w, g, acoef, ap);
+      factor(run, n);
+      factors.made();
+      fresh = true;
+      --counted;
+    }
   }
+  // The cycles the solve took with factors made in it, one more than it
+  // could have when it missed the tolerance; kept factors that missed it
+  // where the new ones would have been tried are not kept further.
+  if (keep != nullptr && fresh) keep->fresh_steps = tol >= rho ? fresh_cycles : iterations + 1;
+  if (keep != nullptr && !fresh && tol < rho) keep->valid = false;
 }
 
 void solve_bicgstab(model_run& run, int iterations, const array2<real>& acoef, const array1<real>& ap,
-                    const array1<real>& su, array1<real>& phi) {
+                    const array1<real>& su, array1<real>& phi, kept_preconditioner* keep) {
   ensure_workspace(run);
   const grid_geometry& g = run.geometry;
   solver_workspace& w = run.solver.work;
@@ -161,54 +248,94 @@ void solve_bicgstab(model_run& run, int iterations, const array2<real>& acoef, c
   array1<real>& v = sized(w.v, nv);
   array1<real>& t = sized(w.t, nv);
 
-  residual(g, acoef, ap, su, phi, 1e-15f, r);
-  std::copy(r.begin(), r.end(), rh.begin());
-  real n0 = 0.0f;
-  for (int i = 1; i <= n; ++i) n0 += std::fabs(r(i));
-  p.fill(0.0f);
-  v.fill(0.0f);
-  t.fill(0.0f);
-
-  csr_values_ilut(w, g, acoef, ap);
-  factor(run, n);
-  array1<real>& z = sized(w.z, g.ncellsD);
-  z.fill(0.0f);
-  // A field that satisfies the system exactly leaves nothing to do (and the
-  // first step would divide 0 by 0).
-  if (iterations < 1 || n < 1 || n0 == 0.0f) return;
-
-  real rho_old = 1.0f, alpha = 1.0f, omega = 1.0f;
-  for (int step = 1; step <= iterations; ++step) {
-    const real rho = vec_dot(n, &r(1), &rh(1));
-    const real beta = alpha * rho / (rho_old * omega + 1e-15f);
-    rho_old = rho;
-    for (int i = 1; i <= n; ++i) p(i) = (p(i) - omega * v(i)) * beta + r(i);
-
-    lu_solve(w, n, &p(1), &z(1));
-    matrix_product(g, acoef, ap, &z(1), &v(1));
-    const real sigma = vec_dot(n, &rh(1), &v(1));
-    alpha = rho / sigma;
-    for (int i = 1; i <= n; ++i) {
-      phi(i) += alpha * z(i);
-      r(i) -= alpha * v(i);
-    }
-
-    lu_solve(w, n, &r(1), &z(1));
-    matrix_product(g, acoef, ap, &z(1), &t(1));
-    real tr = 0.0f, tt = 0.0f;
-    for (int i = 1; i <= n; ++i) {
-      tr += t(i) * r(i);
-      tt += t(i) * t(i);
-    }
-    omega = tr / std::max(tt, 1e-15f);
-    real e = 0.0f;
-    for (int i = 1; i <= n; ++i) {
-      phi(i) += omega * z(i);
-      r(i) -= omega * t(i);
-      e += std::fabs(r(i));
-    }
-    if (e / n0 < 0.001f) break;
+  kept_factors factors(run, keep);
+  bool fresh = !factors.usable();
+  if (fresh) {
+    csr_values_ilut(w, g, acoef, ap);
+    factor(run, n);
+    factors.made();
   }
+  array1<real>& z = sized(w.z, g.ncellsD);
+  zero_ghosts(z, n);
+
+  // With kept factors a solve that does not converge in the steps the solve
+  // after their factorisation took (one more allowed), or in the steps it
+  // is given, starts again from where it got to with new factors.
+  // The stopping test stays relative to the residual the solve began with.
+  const int fresh_steps = keep != nullptr ? keep->fresh_steps : 0;
+  real n0 = 0.0f;
+  for (bool first = true;; first = false) {
+    residual(g, acoef, ap, su, phi, 1e-15f, r);
+    std::copy(r.begin(), r.end(), rh.begin());
+    if (first) {
+      for (int i = 1; i <= n; ++i) n0 += std::fabs(r(i));
+      // A field that satisfies the system exactly leaves nothing to do
+      // (and the first step would divide 0 by 0).
+      if (iterations < 1 || n < 1 || n0 == 0.0f) return;
+    }
+
+    const int allowed = fresh ? iterations : std::min(iterations, fresh_steps + 1);
+    bool converged = false;
+    int step = 1;
+    real rho_old = 1.0f, alpha = 1.0f, omega = 1.0f;
+    for (; step <= allowed; ++step) {
+      const real rho = vec_dot(n, &r(1), &rh(1));
+      const real beta = alpha * rho / (rho_old * omega + 1e-15f);
+      rho_old = rho;
+      // p and v start at zero, so the first direction is the residual.
+      if (step == 1)
+        std::copy(&r(1), &r(1) + n, &p(1));
+      else
+        for (int i = 1; i <= n; ++i) p(i) = (p(i) - omega * v(i)) * beta + r(i);
+
+      lu_solve(w, n, &p(1), &z(1));
+      matrix_product(g, acoef, ap, &z(1), &v(1));
+      const real sigma = vec_dot(n, &rh(1), &v(1));
+      alpha = rho / sigma;
+      for (int i = 1; i <= n; ++i) {
+        phi(i) += alpha * z(i);
+        r(i) -= alpha * v(i);
+      }
+
+      lu_solve(w, n, &r(1), &z(1));
+      matrix_product(g, acoef, ap, &z(1), &t(1));
+      real tr = 0.0f, tt = 0.0f;
+      for (int i = 1; i <= n; ++i) {
+        tr += t(i) * r(i);
+        tt += t(i) * t(i);
+      }
+      omega = tr / std::max(tt, 1e-15f);
+      real e = 0.0f;
+      for (int i = 1; i <= n; ++i) {
+        phi(i) += omega * z(i);
+        r(i) -= omega * t(i);
+        e += std::fabs(r(i));
+      }
+      if (e / n0 < 0.001f) {
+        converged = true;
+        break;
+      }
+    }
+    if (fresh) {
+      if (keep != nullptr) keep->fresh_steps = std::min(step, iterations);
+      return;
+    }
+    if (converged) return;
+    csr_values_ilut(w, g, acoef, ap);
+    factor(run, n);
+    factors.made();
+    fresh = true;
+  }
+}
+
+void gmres_solve(model_run& run, int iterations, const array2<real>& acoef, const array1<real>& ap,
+                 const array1<real>& su, array1<real>& phi) {
+  gmres_solve(run, iterations, acoef, ap, su, phi, nullptr);
+}
+
+void solve_bicgstab(model_run& run, int iterations, const array2<real>& acoef, const array1<real>& ap,
+                    const array1<real>& su, array1<real>& phi) {
+  solve_bicgstab(run, iterations, acoef, ap, su, phi, nullptr);
 }
 
 }  // namespace xur

@@ -18,11 +18,19 @@
 namespace xur {
 
 struct model_run;
+struct kept_preconditioner;
 
 void gmres_solve(model_run& run, int iterations, const array2<real>& acoef, const array1<real>& ap,
                  const array1<real>& su, array1<real>& phi);
 void solve_bicgstab(model_run& run, int iterations, const array2<real>& acoef, const array1<real>& ap,
                     const array1<real>& su, array1<real>& phi);
+// The same keeping the factors between solves in `keep` (an equation's
+// record in solver_settings) and rebuilding them by its rules; the forms
+// above factorise anew in every solve.
+void gmres_solve(model_run& run, int iterations, const array2<real>& acoef, const array1<real>& ap,
+                 const array1<real>& su, array1<real>& phi, kept_preconditioner* keep);
+void solve_bicgstab(model_run& run, int iterations, const array2<real>& acoef, const array1<real>& ap,
+                    const array1<real>& su, array1<real>& phi, kept_preconditioner* keep);
 // Makes the Krylov work space for the grid: the matrix pattern. The factor
 // storage follows at the first factorisation, at the size the factors need.
 // A grid whose pattern an int cannot position stops the run.

@@ -102,6 +102,7 @@ void solve_eq(model_run& run, const array2<real>& acoef, array1<real>& su, const
   st.solver_state = 1;
   const int n = e.eq_iter(eq_code);
   const real w_sor = e.sor_constant;
+  kept_preconditioner* keep = &st.kept[static_cast<std::size_t>(eq_code - 1)];
   switch (e.solver_type) {
     case solver_gauss_seidel:
       gauss_seidel_solve(g, n, acoef, ap, su, phi);
@@ -113,14 +114,14 @@ void solve_eq(model_run& run, const array2<real>& acoef, array1<real>& su, const
         sym_gauss_seidel_solve(g, n, acoef, ap, su, phi);
       break;
     case solver_bicgstab:
-      solve_bicgstab(run, n, acoef, ap, su, phi);
+      solve_bicgstab(run, n, acoef, ap, su, phi, keep);
       break;
     case solver_gmres:
-      gmres_solve(run, n, acoef, ap, su, phi);
+      gmres_solve(run, n, acoef, ap, su, phi, keep);
       break;
     case solver_hybrid:
       if (eq_code == 1 && residual > 0.0001f) {
-        solve_bicgstab(run, n, acoef, ap, su, phi);
+        solve_bicgstab(run, n, acoef, ap, su, phi, keep);
       } else {
         hybrid_scale(e);
         const int scaled = e.eq_iter(eq_code);

@@ -105,6 +105,34 @@ struct solver_workspace {
   array1<real> dic_inv_diag;
 };
 
+// An equation's incomplete factors kept between its solves. Rebuilding
+// them costs more than the solve they serve, and the matrix of one equation
+// changes little from one outer iteration (or step) to the next, so they
+// are rebuilt only when they may no longer pay: at the first solve, when
+// the wet cells or the time step changed since they were made, after
+// refactor_after_solves solves with them, and when a solve with them does
+// not converge as the solve right after the factorisation did (GMRES: more
+// than its first restart cycle, which is then redone with new factors).
+// The factors themselves sit here while another equation's are in the
+// work space (swapped, never copied).
+struct kept_preconditioner {
+  static constexpr int refactor_after_solves = 32;
+  bool valid = false;   // the factors may serve the next solve
+  int solves = 0;       // solves since the factorisation
+  // GMRES cycles or BiCGSTAB steps of the solve right after it (GMRES: one
+  // more than it was given when it missed the tolerance).
+  int fresh_steps = 0;
+  real dt = 0.0f;       // s, the time step the matrix was made with
+  array1<int> wet;      // iwet(1..ncells) when factorised
+  long long factorisations = 0;  // count of factorisations made, for the tests
+  // The factors while another equation's are in use (see solver_workspace).
+  array1<real> ilu_values;
+  array1<int> ilu_index;
+  array1<int> ilu_upper_start;
+  array1<int> ilu_perm;
+  bool ilu_permuted = false;
+};
+
 // The solver module's own data.
 struct solver_settings {
   // 1 after a solve, 0 after a failed one (a NaN, a diverging solve, a NaN
@@ -118,6 +146,8 @@ struct solver_settings {
   std::array<std::string, solver_type_count> solver_names;  // 32 characters, blank-padded
   int csr_nnz = 0;
   solver_workspace work;
+  // Per equation code 1..5 (index code - 1): the Krylov solvers' kept factors.
+  std::array<kept_preconditioner, eq_code_count> kept;
 };
 
 // Defaults pass: solver type GMRES, names, factorisation parameters.

@@ -12,6 +12,7 @@
 
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
+#include "frame/input_files.h"
 #include "frame/text.h"
 #include "output/ascii_sets.h"
 #include "run/model_run.h"
@@ -85,6 +86,7 @@ std::ofstream open_dataset(model_run& run, const std::string& prefix, const std:
                            const std::string& display_name, bool vector) {
   output_records& out = run.output;
   const bool first = out.ascii_files_started.insert(name).second;
+  if (first) refuse_output_over_input(run.diag, run.files.inputs, "GLOBAL_SUPER_FILES", name);
   const bool continued = !first || (!run.hotstart.cold_start && std::filesystem::exists(name));
   if (continued) {
     step_back_over_end(name);

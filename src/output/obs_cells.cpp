@@ -12,6 +12,7 @@
 
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
+#include "frame/input_files.h"
 #include "frame/text.h"
 #include "output/point_outputs.h"
 #include "output/text_outputs.h"
@@ -139,6 +140,9 @@ void obs_files_init(model_run& run) {
     map_cells(run, g);
   }
 
+  // The block of each group, for messages.
+  constexpr const char* block_cards[obs_group_count] = {"ELEV_OBS_CELLS_BEGIN", "FLOW_OBS_CELLS_BEGIN",
+                                                        "Q_TRANS_OBS_CELLS_BEGIN", "BED_OBS_CELLS_BEGIN"};
   // A cold start replaces only the run's own files: every file is checked
   // before the first is touched.
   const bool cold = run.hotstart.cold_start;
@@ -149,6 +153,7 @@ void obs_files_init(model_run& run) {
       for (int j = 1; j <= g.variables.size(); ++j) {
         if (!has_file(run, k, g.variables(j))) continue;
         const std::string& file = g.files(j);
+        if (pass == 1 || !cold) refuse_output_over_input(run.diag, run.files.inputs, block_cards[k - 1], file);
         if (pass == 1) {
           check_own_text_file(run.diag, file, header_start);
           continue;

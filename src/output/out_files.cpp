@@ -8,6 +8,7 @@
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
+#include "frame/input_files.h"
 #include "frame/text.h"
 #include "output/ascii_sets.h"
 #include "output/dataset_writers.h"
@@ -23,6 +24,11 @@ constexpr std::array<const char*, out_group_count> group_names = {
 constexpr std::array<const char*, out_group_count> group_endings = {
     "_wse.h5",  "_vel.h5",   "_visc.h5",    "_sed.h5",     "_morph.h5", "_salt.h5", "_wave.h5",
     "_met.h5",  "_trans.h5", "_bedcomp.h5", "_sedfrac.h5", "_wave.h5",  "_fric.h5"};
+// The card that asks for each group's file, for messages.
+constexpr std::array<const char*, out_group_count> group_cards = {
+    "GLOBAL_WATER_LEVEL_OUTPUT", "GLOBAL_VELOCITY_OUTPUT", "GLOBAL_EDDY_VISCOSITY_OUTPUT", "SED_OUT_FILE",
+    "GLOBAL_MORPHOLOGY_OUTPUT", "GLOBAL_SALINITY_OUTPUT", "GLOBAL_WAVES_OUTPUT", "GLOBAL_WIND_OUTPUT",
+    "GLOBAL_TRANS_RATE_OUTPUT", "BED_OUT_FILE", "SEDMIX_OUT_FILE", "WAVEADV_OUT_FILE", "BED_SHEAR_STRESS_OUT_FILE"};
 
 // The reference time: the start date as a Julian date of our era; without
 // a start date (year 0) the conversion fails and the reference is 0.0.
@@ -176,10 +182,11 @@ std::string name_ext(const std::string& file) {
 
 // Removes an earlier output file of this run. Only a model data file is
 // ever removed: anything else of that name was not written by the model,
-// is kept, and stops the run.
+// is kept, and stops the run; so does one of the run's inputs.
 void remove_old_output(model_run& run, const std::string& file) {
   const std::string name = trimmed(file);
   if (name.empty() || !path_exists(name)) return;
+  refuse_output_over_input(run.diag, run.files.inputs, "an output of the run", name);
   hid_t fid = -1, status = -1;
   nl_open_file(name, 1, fid, status);
   if (status >= 0) {
@@ -224,6 +231,24 @@ void out_files_init(model_run& run) {
   }
   if (!s.total_vel_output) s.total_vel_mag_output = false;
 
+  // No output may remove or replace a file the run reads, whether this run
+  // starts afresh or continues.
+  const input_files& inputs = run.files.inputs;
+  const std::string flow_prefix = trimmed(run.files.flow_path) + trimmed(run.files.project_name);
+  refuse_output_over_input(run.diag, inputs, "the solution file", s.sol_file);
+  refuse_output_over_input(run.diag, inputs, "DEBUG_MODE", s.debug_file);
+  for (int k = 1; k <= out_group_count; ++k) {
+    if (groups(k).active) refuse_output_over_input(run.diag, inputs, group_cards[k - 1], groups(k).file);
+  }
+  if (s.tecplot_on) {
+    refuse_output_over_input(run.diag, inputs, "GLOBAL_TECPLOT_FILES", s.tecplot_file);
+    refuse_output_over_input(run.diag, inputs, "GLOBAL_TECPLOT_FILES", s.tecplot_his_file);
+  }
+  if (s.super_files_on) {
+    refuse_output_over_input(run.diag, inputs, "GLOBAL_SUPER_FILES", flow_prefix + "_sol.sup");
+    refuse_output_over_input(run.diag, inputs, "GLOBAL_SUPER_FILES", flow_prefix + ".xy");
+  }
+
   if (run.hotstart.cold_start) {
     remove_old_output(run, s.sol_file);
     for (int k = 1; k <= out_group_count; ++k) {
@@ -232,7 +257,6 @@ void out_files_init(model_run& run) {
   }
   remove_old_output(run, s.debug_file);
 
-  const std::string flow_prefix = trimmed(run.files.flow_path) + trimmed(run.files.project_name);
   if (s.super_files_on) {
     write_super_file(run, flow_prefix);
     write_scatter_file(run, flow_prefix, trimmed(run.files.project_name));

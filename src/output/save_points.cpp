@@ -19,6 +19,7 @@
 #include "frame/dates.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
+#include "frame/input_files.h"
 #include "frame/text.h"
 #include "output/point_outputs.h"
 #include "output/save_points.h"
@@ -268,6 +269,13 @@ void savept_init(model_run& run) {
     }
     if (grp.on && !group_written(run, g)) grp.on = false;
     if (!grp.on) grp.interval = -1.0f;
+  }
+  // Neither the list nor a series may replace or remove one of the inputs.
+  refuse_output_over_input(run.diag, run.files.inputs, "SAVE_POINT", sp.list_file);
+  for (const savept_group& grp : sp.group) {
+    for (const savept_variable& var : grp.variables) {
+      refuse_output_over_input(run.diag, run.files.inputs, "SAVE_POINT", var.file);
+    }
   }
 
   if (run.hotstart.cold_start) {

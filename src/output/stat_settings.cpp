@@ -7,6 +7,7 @@
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/free_format.h"
+#include "frame/input_files.h"
 #include "frame/text.h"
 #include "frame/units.h"
 #include "output/out_files.h"
@@ -158,6 +159,9 @@ void stat_init(model_run& run) {
   const flow_state& f = run.flow;
   s.path = trimmed(run.output.settings.sim_label) + "/";
   s.file = stat_file_name(run);
+  if (s.global_on || s.flow_on || s.sed_on || s.salt_on || s.wave_on) {
+    refuse_output_over_input(run.diag, run.files.inputs, "GLOBAL_STATISTICS", s.file);
+  }
   if (run.hotstart.cold_start) remove_old_output(run, s.file);
 
   const bool calc_sed = run.sediment.settings.calc_sed;

@@ -32,6 +32,7 @@
 #include "hydro/friction_state.h"
 #include "hydro/hydro_maxima.h"
 #include "hydro/hydro_params.h"
+#include "hydro/outer_history.h"
 #include "hydro/q3d_settings.h"
 #include "input/hotstart_state.h"
 #include "met/met_field_records.h"
@@ -77,6 +78,7 @@ struct model_run {
   hydro_params hydro;                // physical parameters and numerical switches
   flow_state flow;                   // flow fields now and at the previous levels
   hydro_maxima maxima;               // largest level, velocities and Courant number of the last report
+  outer_history outer;               // residuals of the last outer iterations, for the convergence test
   friction_state friction;           // bottom-friction settings and coefficients
   q3d_settings quasi3d;              // quasi-3D module: settings and vertical eddy-viscosity coefficients
   q3d_fields quasi3d_fields;         // quasi-3D module: dispersion, profiles and layer velocities per cell

@@ -4,6 +4,10 @@
 // (dt_halvings); the model time is accumulated in double precision and the
 // single-precision copies are recomputed from it every step.
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "frame/real.h"
 
 namespace xur {
@@ -19,7 +23,7 @@ struct run_clock {
   double time_dp = 0.0;      // s, model time since the start of the simulation
   real time_hours = 0.0f;    // h, time / 3600
   real duration_hours = 0.0f;  // h, as the card gives it
-  real duration = 0.0f;      // s, the loop runs while duration > time
+  real duration = 0.0f;      // s, the loop runs while time is short of it (run_time_left)
   real ramp_factor = 0.0f;   // 0 to 1
   real ramp_duration = 0.0f; // h, at least one step
   int ramp_steps = 0;        // the ramp in time steps
@@ -42,6 +46,18 @@ struct run_clock {
   real start_year_hours = 0.0f;   // h, 24 x the day number of 1 January of start_year
   real start_hours_in_year = 0.0f;  // h, start_hours - start_year_hours
 };
+
+// Whether the time loop takes another step. The duration is kept in single
+// precision (3600 x the card's hours), so a run of N whole steps may come
+// out a few roundings above N steps (30 s is 30.000002 s); a remainder
+// within that rounding, at most half a step, is no step. Any other
+// remainder still takes a whole step, so the run ends at or past its
+// duration.
+inline bool run_time_left(const run_clock& c) {
+  const double duration = c.duration;
+  const double rounding = 4.0 * std::numeric_limits<real>::epsilon() * std::fabs(duration);
+  return duration - c.time_dp > std::min(0.5 * c.dt_dp, rounding);
+}
 
 // The three-level (second-order) time scheme keeps a second previous level.
 inline bool three_level(const run_clock& c) { return c.implicit_weight > 0.0001f; }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "frame/input_files.h"
 #include "frame/real.h"
 
 namespace xur {
@@ -48,6 +49,7 @@ struct run_files {
   std::string wave_sim_name;
   std::string grid_file;
   std::string telescoping_file;
+  input_files inputs;  // every file the run reads, with its card: filled once the cards are read
 };
 
 // A water level given as a function of a cell centre (x, y) and its bed

@@ -23,12 +23,16 @@ bool has_items(const std::string& line) { return line.find_first_not_of(" \t") !
 
 }  // namespace
 
-block_lines::block_lines(card_stream& cards, int limit, int keyword_width)
-    : cards_(cards), limit_(limit), width_(keyword_width) {}
+block_lines::block_lines(diag_state& d, card_stream& cards, int limit, int keyword_width, const char* begin_card,
+                         const char* end_card)
+    : d_(d), cards_(cards), limit_(limit), width_(keyword_width), begin_card_(begin_card), end_card_(end_card) {}
 
 bool block_lines::next() {
   while (used_ < limit_) {
-    if (!cards_.next_line()) return false;
+    if (!cards_.next_line()) {
+      diag_error(d_, std::string("Block not closed: ") + begin_card_,
+                 std::string("  The card file ends before ") + end_card_);
+    }
     ++used_;
     keyword_ = card_keyword(cards_.line());
     if (keyword_.size() > static_cast<std::size_t>(width_)) keyword_.resize(static_cast<std::size_t>(width_));

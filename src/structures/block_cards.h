@@ -29,17 +29,24 @@ class card_stream;
 // the limit, like every line of the block.
 class block_lines {
  public:
-  block_lines(card_stream& cards, int limit, int keyword_width);
-  // Steps to the next keyword line; false after `limit` lines or at the end
-  // of the file.
+  // `begin_card` and `end_card` name the block in the message of a card
+  // file that ends inside it.
+  block_lines(diag_state& d, card_stream& cards, int limit, int keyword_width, const char* begin_card,
+              const char* end_card);
+  // Steps to the next keyword line; false after `limit` lines. A card file
+  // that ends first stops the run ("Block not closed: "): the block would
+  // otherwise take the lines after it, END_PARAMETERS included.
   bool next();
   // The line's first word, cut to the keyword width.
   const std::string& keyword() const { return keyword_; }
 
  private:
+  diag_state& d_;
   card_stream& cards_;
   int limit_;
   int width_;
+  const char* begin_card_;
+  const char* end_card_;
   int used_ = 0;
   std::string keyword_;
 };

@@ -118,7 +118,7 @@ struct culvert_reader {
 
   void read_block() {
     culvert_data& t = c();
-    block_lines lines(cards, max_lines, keyword_width);
+    block_lines lines(run.diag, cards, max_lines, keyword_width, "CULVERT_BEGIN", "CULVERT_END");
     while (lines.next()) {
       const std::string& key = lines.keyword();
       if (key == "NUMBER_CULVERTS") {

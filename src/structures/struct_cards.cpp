@@ -221,7 +221,7 @@ void rubble_mound_block(model_run& run, card_stream& cards) {
                                      {"STRUCTURE_POROSITY_CONSTANT", &r.rubble_porosity_const},
                                      {"STRUCTURE_BASE_DEPTH_CONSTANT", &r.rubble_base_const},
                                      {"FORCHHEIMER_COEFF_METHOD", &r.rubble_method_const}};
-  block_lines lines(cards, rubble_block_lines, rubble_keyword_width);
+  block_lines lines(run.diag, cards, rubble_block_lines, rubble_keyword_width, "RUBBLE_MOUND_BEGIN", "RUBBLE_MOUND_END");
   while (lines.next()) {
     const std::string& key = lines.keyword();
     if (key == "RUBBLE_MOUND_END") return;

@@ -140,7 +140,7 @@ struct gate_reader {
     t.gate_ctrl_off.reset(ngates());
     t.cards.given.insert(keyword);
 
-    block_lines lines(cards, max_lines, keyword_width);
+    block_lines lines(run.diag, cards, max_lines, keyword_width, "SCHEDULE_BEGIN", "SCHEDULE_END");
     while (lines.next()) {
       const std::string& key = lines.keyword();
       if (key == "OPERATION_TYPE") {
@@ -214,7 +214,7 @@ struct gate_reader {
   }
 
   void read_block() {
-    block_lines lines(cards, max_lines, keyword_width);
+    block_lines lines(run.diag, cards, max_lines, keyword_width, "TIDE_GATE_BEGIN", "TIDE_GATE_END");
     while (lines.next()) {
       const std::string& key = lines.keyword();
       tide_gate_data& t = g();

@@ -118,7 +118,7 @@ struct weir_reader {
   }
 
   void read_block() {
-    block_lines lines(cards, max_lines, keyword_width);
+    block_lines lines(run.diag, cards, max_lines, keyword_width, "WEIR_BEGIN", "WEIR_END");
     while (lines.next()) {
       const std::string& key = lines.keyword();
       weir_data& t = w();

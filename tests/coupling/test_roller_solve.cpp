@@ -16,6 +16,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <iostream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -125,11 +127,12 @@ TEST_F(RollerSolve, SteadyStateOfTheUpwindMarch) {
   const array2<real>& e = rf().eroll_wg;
   double worst = 0.0;
   for (int j = 1; j <= 3; ++j) {
-    for (int i = 2; i <= 100; ++i) {
+    // The outflow column is swept like the rest.
+    for (int i = 2; i <= 101; ++i) {
       const double exact = steady_energy * (1.0 - std::pow(1.1, -(i - 1)));
       worst = std::max(worst, std::fabs(e(i, j) - exact) / exact);
     }
-    EXPECT_EQ(e(1, j), 0.0f);  // the inflow column is never swept
+    EXPECT_EQ(e(1, j), 0.0f);  // the inflow column keeps the roller that enters: none
   }
   EXPECT_LT(worst, 0.01);
   EXPECT_NEAR(e(11, 2), 1.96181, 0.01 * 1.96181);
@@ -147,32 +150,43 @@ TEST_F(RollerSolve, SteadyStateOfTheUpwindMarch) {
   EXPECT_TRUE(file_made("wave.h5"));
 }
 
+// Every column is swept, the outflow column included, so LAX's centred
+// difference meets a roller there too and holds the continuous profile to
+// the end of the channel, against the sweep order too (waves along -x, the
+// outflow at the first column). The outflow column once kept no roller at
+// all, a whole E_s short, and LAX's centred difference felt it over its
+// last few points.
 TEST_F(RollerSolve, SecondOrderAndLaxApproachTheContinuousBalance) {
   struct row {
     int scheme;
-    double from_x, to_x;  // m, the continuous profile holds over this reach
+    real ux;              // wave direction along x
+    double from_x, to_x;  // m from the inflow, the continuous profile holds over this reach
     double tolerance;     // in units of E_s
   };
-  // UPWIND2 follows the exponential from 5 m on. LAX's centred difference
-  // sees the outflow column, never swept and so without roller, over its
-  // last few points; before them it holds within 0.0094 E_s (numpy).
-  for (const row& t : {row{roller_upwind2, 5.0, 99.0, 0.01}, row{roller_lax, 5.0, 95.0, 0.012}}) {
+  for (const row& t : {row{roller_upwind2, 1.0f, 5.0, 100.0, 0.01}, row{roller_lax, 1.0f, 5.0, 100.0, 0.01},
+                       row{roller_lax, -1.0f, 5.0, 100.0, 0.01}}) {
+    SCOPED_TRACE(std::to_string(t.scheme) + (t.ux > 0 ? " along +x" : " along -x"));
     restart();
     channel(101, 3);
+    ex().wunitx_wg.fill(t.ux);
     run->roller.roller_scheme = t.scheme;
     roller_solve(*run);
-    EXPECT_LE(final_count(), 100) << t.scheme;
-    EXPECT_TRUE(console_has({"*** Roller Finished ****", ""})) << t.scheme;
+    if (t.ux > 0) {
+      EXPECT_LE(final_count(), 100);
+    }
+    EXPECT_TRUE(console_has({"*** Roller Finished ****", ""}));
     double worst = 0.0;
     for (int i = 1; i <= 101; ++i) {
-      const double x = i - 1.0;
+      const double x = t.ux > 0 ? i - 1.0 : 101.0 - i;
       if (x < t.from_x || x > t.to_x) continue;
       for (int j = 1; j <= 3; ++j) {
         const double exact = steady_energy * (1.0 - std::exp(-x / 10.0));
         worst = std::max(worst, std::fabs(rf().eroll_wg(i, j) - exact) / steady_energy);
       }
     }
-    EXPECT_LT(worst, t.tolerance) << t.scheme;
+    std::cout << "[ figures ] scheme " << t.scheme << (t.ux > 0 ? " along +x" : " along -x") << ": " << final_count()
+              << " sweeps, worst departure from the continuous profile " << worst << " E_s\n";
+    EXPECT_LT(worst, t.tolerance);
   }
 }
 
@@ -231,6 +245,44 @@ TEST_F(RollerSolve, MarchWithTheCurrentAgainstAndAcrossTheSweepOrder) {
     EXPECT_NEAR(rf().eroll_wg(2, last), steady_energy, 0.03 * steady_energy) << uy;
     EXPECT_TRUE(all_zero(rf().frollx_wg)) << uy;
     EXPECT_FLOAT_EQ(rf().frolly_wg(2, 60), -(rf().eroll_wg(2, 61) - rf().eroll_wg(2, 59)) / 2.0f / 1025.0f) << uy;
+  }
+}
+
+// A solve called without the steering start-up's spacings makes them from
+// the wave grid's positions and marches as usual (E(11) = 1.96181 of the
+// upwind march above); without positions, or with two points at one
+// place, it stops rather than divide by a zero spacing.
+TEST_F(RollerSolve, SpacingsAreMadeOrTheSolveStops) {
+  channel(101, 3);
+  for (array1<real>* a : {&rf().roller_dx, &rf().roller_dxc, &rf().roller_dy, &rf().roller_dyc}) *a = array1<real>();
+  roller_solve(*run);
+  EXPECT_NEAR(rf().eroll_wg(11, 2), 1.96181, 0.01 * 1.96181);
+  EXPECT_EQ(rf().roller_dx.size(), 101);
+  EXPECT_EQ(rf().roller_dyc.size(), 3);
+
+  struct row {
+    const char* what;
+    std::function<void(RollerSolve&)> spoil;
+  };
+  const std::vector<row> rows = {
+      {"no spacings, no positions",
+       [](RollerSolve& t) {
+         t.rf().roller_dx = t.rf().roller_dxc = array1<real>();
+         t.ex().x_wg = array1<real>();
+       }},
+      {"two points at one place", [](RollerSolve& t) {
+         t.ex().x_wg(7) = t.ex().x_wg(6);
+         t.rf().roller_dx = array1<real>();
+       }}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    restart();
+    channel(101, 3);
+    r.spoil(*this);
+    EXPECT_THROW(roller_solve(*run), fatal_stop);
+    EXPECT_TRUE(console_has({"ERROR: Roller grid spacings are missing or not positive", "  Wave grid: 101 x 3 points"}))
+        << console.out.str();
+    EXPECT_FALSE(file_made("wave.h5"));
   }
 }
 

@@ -82,11 +82,13 @@ TEST_F(SteeringCards, EachCardSetsItsSettingAndTheCardReaderPassesOverIt) {
       rows.push_back({std::string(key) + " " + std::to_string(given), smooth(field, stored)});
     }
   }
-  rows.push_back({"STEERING_INTERVAL 3", [](const model_run& r) {
+  // A steering interval asks for waves, so the start-up wants the wave
+  // simulation file beside it.
+  rows.push_back({"STEERING_INTERVAL 3\nWAVE_SIM_FILE waves", [](const model_run& r) {
                     EXPECT_EQ(r.control.steering_interval, 10800.0f);
                     EXPECT_TRUE(r.control.wave_flag);
                   }});
-  rows.push_back({"STEERING_INTERVAL 30 min", [](const model_run& r) {
+  rows.push_back({"STEERING_INTERVAL 30 min\nWAVE_SIM_FILE waves", [](const model_run& r) {
                     EXPECT_EQ(r.control.steering_interval, 1800.0f);
                   }});
   rows.push_back({"WAVE_SIM_FILE runs/bay/waves.txt", [](const model_run& r) {

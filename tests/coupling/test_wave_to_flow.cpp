@@ -19,6 +19,7 @@
 #include "exchange_fixture.h"
 #include "run/model_run.h"
 #include "support/captured_run.h"
+#include "wave/driver/spectrum/spectrum_record.h"
 
 using namespace xur;
 
@@ -260,14 +261,27 @@ TEST_F(WaveToFlow, SameSeaFromEveryCornerWithMassFluxCorrection) {
   }
 }
 
+// A spectrum stamped with its date and hour (year, month, day, hour: ten
+// digits) is split by the wave model into its first and last five digits;
+// the transfer joins them again, so the date shows: 2014030106 is 1 March
+// 2014, 06 h, and 2014100105, whose last five digits begin with 0, is
+// 1 October 2014, 05 h.
 TEST_F(WaveToFlow, ConsoleLinesNameTheRecord) {
   write_results(2, [](int, int) { return w2f_point{}; });
-  run->wave.spec_index = 2014030106;
-  interp_wave_to_flow(*run);
-  EXPECT_EQ(lines(), (std::vector<std::string>{" Starting wave-to-flow interpolation", "  imod=  2",
-                                               "  Wave index = 2014030106", "  Wave date = 2014  3  1  6  0  0",
-                                               " Wave-to-flow interpolation complete"}));
+  struct row {
+    double stamp;
+    std::string index, date;
+  };
+  for (const row& r : {row{2014030106.0, "  Wave index = 2014030106", "  Wave date = 2014  3  1  6  0  0"},
+                       row{2014100105.0, "  Wave index = 2014100105", "  Wave date = 2014 10  1  5  0  0"}}) {
+    console.out.str("");
+    split_stamp(*run, r.stamp, false);
+    interp_wave_to_flow(*run);
+    EXPECT_EQ(lines(), (std::vector<std::string>{" Starting wave-to-flow interpolation", "  imod=  2", r.index,
+                                                 r.date, " Wave-to-flow interpolation complete"}));
+  }
   console.out.str("");
+  run->wave.stamp_high = 0;
   run->wave.spec_index = 37;
   run->wave.orientation = 0;
   write_results(0, [](int, int) { return w2f_point{}; });

@@ -7,7 +7,6 @@
 #include <regex>
 
 #include "coupling/steering.h"
-#include "datafile/model_side/nl_model_side.h"
 #include "driver/card_reader.h"
 #include "flow_run_fixture.h"
 #include "support/diag_capture.h"
@@ -269,69 +268,4 @@ TEST_F(CardReader, SteeringCardNames) {
   for (const char* k : {"steering_interval", "STEERING_INTERVAL_X", "END_PARAMETERS", ""}) {
     EXPECT_FALSE(is_steering_card(k)) << k;
   }
-}
-
-// The cold start removes only what is a hot start file: a model data file
-// with the datasets every hot start file holds. Anything else of that name
-// is left, with a warning.
-TEST(HotStartOutput, ColdStartRemovesOnlyAHotStartFile) {
-  xur::test::captured_diag cap;
-  auto run = std::make_unique<model_run>();
-  run->diag.console = cap.console.io();
-  run->diag.diag_file = cap.diag.diag_file;
-  run->hotstart.cold_start = true;
-  run->hotstart.hs_output = true;
-  run->hotstart.hs_file = cap.dir.file("Hot_Start.h5");
-
-  // A data file that holds the three datasets; one that lacks the current.
-  auto make = [&](bool with_current) {
-    hid_t file = -1, status = -1, dataset = -1;
-    int st = 0;
-    nl_create_file(run->hotstart.hs_file, 1, file, status);
-    ASSERT_GE(status, 0);
-    for (const char* name : {"Datasets/Water_Pressure", "Datasets/Water_Elevation"}) {
-      nl_create_scalar_dataset(file, name, "m", "Hours", -1, dataset, status);
-      ASSERT_GE(status, 0);
-      nl_close_group(dataset, st);
-    }
-    if (with_current) {
-      nl_create_vector_dataset(file, "Datasets/Current_Velocity", "m/s", "Hours", -1, dataset, status);
-      ASSERT_GE(status, 0);
-      nl_close_group(dataset, st);
-    }
-    nl_close_file(file, st);
-  };
-  const std::vector<std::string> warning = {
-      "", "WARNING: The old hot start file is not removed: " + run->hotstart.hs_file,
-      "  It is not a model data file holding the hot start datasets", ""};
-
-  make(true);
-  remove_old_hot_start(*run);
-  EXPECT_FALSE(xur::test::file_exists(run->hotstart.hs_file));
-  EXPECT_TRUE(cap.lines().empty());
-
-  for (const std::string kind : {"part", "text"}) {
-    SCOPED_TRACE(kind);
-    if (kind == "part") {
-      make(false);
-    } else {
-      cap.dir.write("Hot_Start.h5", "field notes\n");
-    }
-    const std::string before = xur::test::read_file(run->hotstart.hs_file);
-    cap.console.out.str("");
-    remove_old_hot_start(*run);
-    EXPECT_EQ(xur::test::read_file(run->hotstart.hs_file), before);
-    EXPECT_EQ(as_written(cap.lines()), as_written(warning));
-  }
-
-  // A hot start, or no hot start output, leaves even a hot start file.
-  make(true);
-  cap.console.out.str("");
-  run->hotstart.cold_start = false;
-  remove_old_hot_start(*run);
-  run->hotstart.cold_start = true;
-  run->hotstart.hs_output = false;
-  remove_old_hot_start(*run);
-  EXPECT_TRUE(xur::test::file_exists(run->hotstart.hs_file));
-  EXPECT_TRUE(cap.lines().empty());
 }

@@ -1,6 +1,7 @@
 // Hot start output of a flow run: when the file is written, what it holds,
-// how it replaces the previous one, and what the start-up does with an old
-// one. The basin is a closed channel 10 km long with a block of land in it.
+// how it replaces the previous one, and that the start-up leaves an old
+// one alone. The basin is a closed channel 10 km long with a block of land
+// in it.
 
 #include <gtest/gtest.h>
 
@@ -161,30 +162,33 @@ TEST_F(HotStartWrites, AStoppedWriteLeavesThePreviousFile) {
   EXPECT_TRUE(holds_hot_start(hot_start()));
 }
 
-// At start-up a cold start with hot start output removes the old hot start
-// file; a start from an initial condition file, or a run without hot start
-// output, leaves it alone.
-TEST_F(HotStartWrites, StartUpRemovesAnOldFileOnlyOnAColdStartWithOutput) {
+// Nothing removes an old hot start at start-up: not a cold start with hot
+// start output that never reaches its time, nor one that stops before it
+// has read its grid, nor a continued run or one without output. The file
+// is left byte for byte.
+TEST_F(HotStartWrites, StartUpLeavesAnOldHotStart) {
   struct row {
     std::string cards;
-    bool kept;
+    bool stops;
   };
   const std::vector<row> rows = {
       {"HOT_START_TIME 10\n", false},
-      {"HOT_START_TIME 10\nINITIAL_CONDITION_FILE Hot_Start.h5\n", true},  // continues from it
-      {"", true},
+      {"HOT_START_TIME 10\nGRID_FILE missing_grid.h5\n", true},
+      {"HOT_START_TIME 10\nINITIAL_CONDITION_FILE Hot_Start.h5\n", false},  // continues from it
+      {"", false},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.cards);
     run_basin("HYDRO_TIMESTEP 900\nDURATION_RUN 0.25\nHOT_START_TIME 0.25\n");
     ASSERT_TRUE(holds_hot_start(hot_start()));
-    const auto before = std::filesystem::last_write_time(hot_start());
-    run_basin("HYDRO_TIMESTEP 900\nDURATION_RUN 0.5\n" + r.cards);
-    EXPECT_TRUE(writes.empty());
-    EXPECT_EQ(xur::test::file_exists(hot_start()), r.kept);
-    if (r.kept) {
-      EXPECT_EQ(std::filesystem::last_write_time(hot_start()), before);
+    const std::string before = xur::test::read_file(hot_start());
+    if (r.stops) {
+      EXPECT_THROW(run_basin("HYDRO_TIMESTEP 900\nDURATION_RUN 0.5\n" + r.cards), fatal_stop);
+    } else {
+      run_basin("HYDRO_TIMESTEP 900\nDURATION_RUN 0.5\n" + r.cards);
     }
+    EXPECT_TRUE(writes.empty());
+    EXPECT_EQ(xur::test::read_file(hot_start()), before);
   }
 }
 

@@ -186,6 +186,43 @@ TEST_F(Startup, InputFilesThatCannotBeMeantStop) {
   }
 }
 
+// A card file that asks for waves by its steering interval needs the wave
+// model's simulation file, from its own card or the command line; without
+// one the run stops at start-up, naming the card. Waves from datasets
+// (run mode 4) need none.
+TEST_F(Startup, SteeringIntervalWithoutWaveSimFileStops) {
+  dir.write("steer.xrcards", "STEERING_INTERVAL 1\nEND_PARAMETERS\n");
+  dir.write("named.xrcards", "STEERING_INTERVAL 1\nWAVE_SIM_FILE demo.sim\nEND_PARAMETERS\n");
+  dir.write("datasets.xrcards", "STEERING_INTERVAL 1\nWAVE_HEIGHT_DATASET w.h5 Waves/Height\nEND_PARAMETERS\n");
+  const std::vector<std::string> stop_lines = {
+      " ERROR: No XUR-Wave Sim File for the coupled run", "   Card: STEERING_INTERVAL",
+      "   Name the XUR-Wave Sim File with the card WAVE_SIM_FILE or as a command-line argument",
+      " Press any key to continue."};
+  struct row {
+    std::vector<std::string> args;
+    std::string typed;
+  };
+  for (const row& r : {row{{folder + "steer.xrcards"}, ""}, row{{}, folder + "steer.xrcards\n"}}) {
+    SCOPED_TRACE(r.typed);
+    SetUp();
+    out.str("");
+    EXPECT_THROW(start(r.args, r.typed), fatal_stop);
+    auto lines = split_lines(out.str());
+    ASSERT_GE(lines.size(), stop_lines.size());
+    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(stop_lines.size()), lines.end()), stop_lines);
+  }
+  SetUp();
+  start({folder + "steer.xrcards", folder + "demo.sim"});
+  EXPECT_EQ(run->control.run_mode, 3);
+  SetUp();
+  start({folder + "named.xrcards"});
+  EXPECT_EQ(run->control.run_mode, 3);
+  EXPECT_EQ(run->files.wave_sim_file, "demo.sim");
+  SetUp();
+  start({folder + "datasets.xrcards"});
+  EXPECT_EQ(run->control.run_mode, 4);
+}
+
 TEST_F(Startup, DialogueStopsOnANonNumericAnswer) {
   EXPECT_THROW(start({}, folder + "demo.sim\n" + folder + "case.xrcards\nsoon\n"), fatal_stop);
   EXPECT_NE(out.str().find(" ERROR: Invalid steering interval: soon"), std::string::npos);

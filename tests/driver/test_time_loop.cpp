@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "driver/flow_driver.h"
 #include "driver/model_main.h"
@@ -48,6 +49,31 @@ TEST_F(TimeLoop, AnHourAtSixtySecondsTakesSixtySteps) {
   int in_file = 0;
   for (const auto& l : file()) in_file += l.rfind("Elapsed Clock Time:  ", 0) == 0;
   EXPECT_EQ(in_file, 4);
+}
+
+// A duration of N whole steps takes N steps, although the card's duration
+// is kept in single precision as 3600 x its hours: 30 s is 0.008333334 h
+// and 30.000002 s (numpy: float32(3600) * (float32(30) / float32(3600)));
+// 60 s and 120 s likewise come out a rounding above. A duration that is no
+// whole number of steps still takes a step for its remainder (32 s at 5 s:
+// 7 steps, to 35 s).
+TEST_F(TimeLoop, ADurationOfWholeStepsTakesThatManySteps) {
+  struct row {
+    const char* duration;
+    const char* step;
+    int steps;
+    double end;  // s
+  };
+  const row rows[] = {{"30 sec", "5", 6, 30.0},   {"60 sec", "60", 1, 60.0},  {"120 sec", "10", 12, 120.0},
+                      {"45 sec", "5", 9, 45.0},   {"32 sec", "5", 7, 35.0},   {"1 hrs", "7", 515, 3605.0}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(std::string(r.duration) + " at " + r.step + " s");
+    SetUp();
+    cards(std::string("DURATION_RUN ") + r.duration + "\nHYDRO_TIMESTEP " + r.step + "\nEND_PARAMETERS\n");
+    flow_main(*run);
+    EXPECT_EQ(run->clock.ntime, r.steps);
+    EXPECT_DOUBLE_EQ(run->clock.time_dp, r.end);
+  }
 }
 
 TEST_F(TimeLoop, ZeroDurationWritesBothBlocksAndTakesNoStep) {

@@ -15,6 +15,7 @@
 #include "support/captured_run.h"
 #include "support/diag_capture.h"
 #include "support/hand_grid.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -189,13 +190,13 @@ class CellLatitudes : public ::testing::Test, protected captured_run {
   }
 };
 
-TEST_F(CellLatitudes, FirstCellTakesTheSecondsLatitude) {
+TEST_F(CellLatitudes, EveryCellTakesItsOwnLatitude) {
   // Three active cells and one ghost cell.
   run->geometry = map_only({1, 2, 3}, 3, 4);
   use(write_file("case_mp.h5", "Datasets", "Lats", {10, 20, 30}), "Datasets/Cell_Latitudes");
   array1<real> lat(4, 55.0f);
   xur::read_cell_latitudes(*run, lat);
-  EXPECT_EQ(lat.vec(), (std::vector<real>{20, 20, 30, 55}));
+  EXPECT_EQ(lat.vec(), (std::vector<real>{10, 20, 30, 55}));
   // The group part of the card's path replaces the stored path.
   EXPECT_EQ(run->grid.cell_lat_path, "Datasets/");
   EXPECT_TRUE(lines().empty());
@@ -207,7 +208,40 @@ TEST_F(CellLatitudes, InactiveCellsAreDropped) {
   use(write_file("case_grid.h5", "Grid", "Lats", {31, 32, 33, 34, 35, 36}), "Grid/Lats");
   array1<real> lat(h.g.ncellsD, 0.0f);
   xur::read_cell_latitudes(*run, lat);
-  EXPECT_EQ(lat.vec(), (std::vector<real>{32, 32, 34, 35, 36, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(lat.vec(), (std::vector<real>{31, 32, 34, 35, 36, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+// A grid file of the fixture tool with latitudes on a plane, lat = 30 +
+// 0.001 x + 0.002 y at the centres of 3 x 2 cells of 10 m: by hand 30.015,
+// 30.025, 30.035 on the first row and 30.035, 30.045, 30.055 on the
+// second. The first cell keeps its own, as the file holds it (h5py).
+TEST_F(CellLatitudes, FirstCellOfAToolMadeGridKeepsItsOwn) {
+  const std::string cards = xur::test::make_grid(dir, "lat", {"ni=3", "nj=2", "dx=10", "dy=10", "depth=const:1",
+                                                              "lat=plane:30,0.001,0.002"});
+  std::string file, path;
+  for (const std::string& l : xur::test::split_lines(cards)) {
+    const std::vector<std::string> w = xur::test::tokens(l);
+    if (w.size() == 3 && w[0] == "CELL_LATITUDES") file = w[1], path = w[2];
+  }
+  ASSERT_FALSE(path.empty()) << cards;
+  if (file.front() == '"' || file.front() == '\'') file = file.substr(1, file.size() - 2);
+  if (path.front() == '"' || path.front() == '\'') path = path.substr(1, path.size() - 2);
+  if (file.front() != '/') file = dir.file(file);
+  run->geometry = map_only({1, 2, 3, 4, 5, 6}, 6, 6);
+  use(file, path);
+  array1<real> lat(6, 0.0f);
+  xur::read_cell_latitudes(*run, lat);
+  const double by_hand[] = {30.015, 30.025, 30.035, 30.035, 30.045, 30.055};
+  for (int k = 1; k <= 6; ++k) EXPECT_NEAR(lat(k), by_hand[k - 1], 2e-6) << k;
+
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "no python3 with h5py";
+  const xur::test::run_result r = xur::test::run_program(
+      {xur::test::python3, "-c", "import h5py, sys; print(*h5py.File(sys.argv[1], 'r')[sys.argv[2]][:])", file, path},
+      dir.path());
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::vector<std::string> held = xur::test::tokens(r.output);
+  ASSERT_EQ(held.size(), 6u) << r.output;
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(lat(k), std::stof(held[static_cast<std::size_t>(k - 1)])) << k;
 }
 
 TEST_F(CellLatitudes, AnUnreadableLatitudeStopsTheRun) {

@@ -18,6 +18,7 @@
 #include "run/model_run.h"
 #include "support/captured_run.h"
 #include "support/diag_capture.h"
+#include "support/file_guard.h"
 
 namespace {
 
@@ -366,6 +367,8 @@ TEST(Mesh, BadMeshFilesStopNamingTheLine) {
       {"short element line", nodes + "E3T 1 1 2\n", "  Line: 4"},
       {"node string node beyond the nodes", nodes + "E3T 1 1 2 3\nNS 1 2 -7\n", "  Line: 5"},
       {"node string without its end", nodes + "E3T 1 1 2 3\nNS 1 2 3\n", "  Line: 5"},
+      // The most negative int has no positive twin.
+      {"node string ending in the most negative int", nodes + "E3T 1 1 2 3\nNS 1 2 -2147483648\n", "  Line: 5"},
       {"unreadable node string", nodes + "E3T 1 1 2 3\nNS 1 two -3\n", "  Line: 5"},
       {"regular cell", nodes + "E3T 1 1 2 3\nE4R 2 1 2 3 1\n", "  Line: 5"},
       {"joint cell", nodes + "E5J 1 1 2 3 1 1\n", "  Line: 4"},
@@ -373,11 +376,13 @@ TEST(Mesh, BadMeshFilesStopNamingTheLine) {
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
     mesh_case t(r.text);
+    const xur::test::file_guard guard({t.run->files.grid_file});
     EXPECT_THROW(t.read(), xur::fatal_stop);
     const auto lines = t.lines_from("ERROR: Problem reading 2dm file:");
     ASSERT_GE(lines.size(), 3u) << t.console.out.str();
     EXPECT_EQ(lines[1], t.run->files.grid_file);
     EXPECT_EQ(lines[2], r.line);
+    EXPECT_TRUE(guard.unchanged());
   }
 
   mesh_case missing(nodes);

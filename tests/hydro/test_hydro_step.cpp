@@ -110,6 +110,79 @@ TEST(HydroConvergence, OutcomesOfTheTest) {
   }
 }
 
+// Residuals falling by `factor` an iteration from `start`, iterations
+// `first` to `last`; the velocity residual ten times the pressure one.
+std::vector<residuals> falling(int first, int last, real start, real factor) {
+  std::vector<residuals> rows;
+  real r = start;
+  for (int it = first; it <= last; ++it, r *= factor) rows.push_back({it, r, 10.0f * r, 10.0f * r});
+  return rows;
+}
+
+// The pressure residual falling from 1e-3 by 0.3 an iteration, the
+// velocity residual below its threshold.
+std::vector<residuals> pressure_falling(int last) {
+  std::vector<residuals> rows;
+  real r = 1e-3f;
+  for (int it = 1; it <= last; ++it, r *= 0.3f) rows.push_back({it, r, 5e-8f, 5e-8f});
+  return rows;
+}
+
+std::vector<int> ones_then(int count, int last_state) {
+  std::vector<int> v(static_cast<std::size_t>(count - 1), 1);
+  v.push_back(last_state);
+  return v;
+}
+
+// The end of the loop where single precision stops resolving changes: the
+// residuals level off within their targets, or fall below the spacing of
+// the floats at the largest level; a step that still improves, grows, or
+// levels off above its targets is not ended by it.
+TEST(HydroConvergence, EndsWhereSinglePrecisionStopsResolving) {
+  struct test_case {
+    const char* what;
+    real level;  // m, of the one wet cell; 0 without cells (no floor)
+    bool to_cap;
+    std::vector<residuals> rows;
+    std::vector<int> expected;
+  };
+  const std::vector<test_case> cases = {
+      {"levelled off within the targets: converged at the first iteration that may end the loop", 0.0f, false,
+       falling(1, 6, 2e-6f, 1.0f), ones_then(6, 2)},
+      {"jitter of a few percent is levelled off", 0.0f, false,
+       {{1, 1e-4f, 1e-3f, 1e-3f}, {2, 1e-5f, 1e-4f, 1e-4f}, {3, 1.00e-6f, 2.00e-6f, 1e-6f},
+        {4, 1.04e-6f, 1.90e-6f, 1e-6f}, {5, 0.97e-6f, 2.05e-6f, 1e-6f}, {6, 1.02e-6f, 1.95e-6f, 1e-6f}},
+       ones_then(6, 2)},
+      {"still falling by a fifth an iteration: runs to the cap", 0.0f, false, falling(1, 20, 1e-4f, 0.8f),
+       std::vector<int>(20, 1)},
+      {"growing slowly within the targets goes on", 0.0f, false, falling(1, 10, 1e-6f, 1.12f),
+       std::vector<int>(10, 1)},
+      {"levelled off above the targets: left to the stagnation test of the second half", 0.0f, false,
+       falling(1, 12, 5e-4f, 1.0f), ones_then(12, 2)},
+      {"below the spacing of the floats at a 10 m level: converged though still falling", 10.0f, false,
+       pressure_falling(6), ones_then(6, 2)},
+      {"the same residuals at a 0.1 m level are resolved until iteration 9", 0.1f, false, pressure_falling(9),
+       ones_then(9, 2)},
+      {"forced to the cap: levelled off, yet only the last iteration ends the loop", 0.0f, true,
+       falling(1, 20, 2e-6f, 1.0f), ones_then(20, 2)},
+  };
+  for (const test_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    model_run run;
+    run.hydro.hydro_max_iter = 20;
+    run.hydro.outer_to_cap = c.to_cap;
+    run.clock.variable_dt_on = true;
+    if (c.level > 0.0f) {
+      run.geometry.ncells = 1;
+      run.flow.iwet.resize(1, 1);
+      run.flow.p.resize(1, 9.81f * c.level);
+      run.flow.u.resize(1, 0.5f);
+      run.flow.v.resize(1, 0.0f);
+    }
+    EXPECT_EQ(states(run, c.rows), c.expected);
+  }
+}
+
 TEST(HydroLines, StepAndProgressLinesAsFortranWritesThem) {
   EXPECT_EQ(hydro_step_line(1, 30.0f, 30.0f), "ntime=       1,  dt=  30.000, time= 3.00000E+01");
   EXPECT_EQ(hydro_step_line(1, 0.46875f, 0.46875f), "ntime=       1,  dt=   0.469, time= 4.68750E-01");
@@ -320,4 +393,45 @@ TEST_F(HydroStep, StepFinishClearsDryCellsAndBoundsVelocitiesByTheFaces) {
   f.visk(1, still) = 0.25f;
   hydro_step_finish(*run);
   EXPECT_EQ(f.visk_trans(1, still), 0.25f);
+}
+
+// A seiche in a closed basin of 30 x 30 cells (cap 20): the loop ends once
+// single precision stops resolving changes, at under half the cap, and the
+// levels stay within 0.1 mm of the same steps forced to the cap.
+TEST_F(HydroStep, SeicheEndsEarlyWithTheLevelsOfARunToTheCap) {
+  constexpr double pi = 3.14159265358979323846;
+  constexpr int steps = 10;
+  struct outcome {
+    std::vector<real> levels;
+    int iterations = 0;
+  };
+  auto seiche = [&](bool to_cap) {
+    SetUp();
+    cards({"ni=30", "nj=30", "dx=100", "dy=100", "depth=const:10"},
+          "HYDRO_TIMESTEP 30\nDURATION_RUN 1 hrs\nEND_PARAMETERS\n");
+    run->start_level.level = [](double x, double y, double) {
+      return 0.1 * std::cos(pi * x / 3000.0) * std::cos(pi * y / 3000.0);
+    };
+    read_cards(*run);
+    run->clock.time_start = run->clock.time;
+    run->hydro.outer_to_cap = to_cap;
+    outcome o;
+    for (int n = 0; n < steps; ++n) {
+      flow_time_step(*run);
+      o.iterations += std::min(run->clock.iteration, run->hydro.hydro_max_iter);
+      EXPECT_NE(run->solver.solver_state, 0);
+    }
+    EXPECT_EQ(run->hydro.hydro_max_iter, 20);
+    EXPECT_EQ(run->clock.dt_halvings, 0);
+    for (int i = 1; i <= run->geometry.ncells; ++i) o.levels.push_back(run->flow.p(i) * 0.101936795f);
+    return o;
+  };
+  const outcome early = seiche(false);
+  const outcome capped = seiche(true);
+  EXPECT_EQ(capped.iterations, 20 * steps);
+  EXPECT_LE(early.iterations, 10 * steps);
+  ASSERT_EQ(early.levels.size(), capped.levels.size());
+  ASSERT_EQ(early.levels.size(), 900u);
+  for (std::size_t i = 0; i < early.levels.size(); ++i) EXPECT_NEAR(early.levels[i], capped.levels[i], 1e-4) << i;
+  std::cout << "[ figures ] outer iterations " << early.iterations << " against " << capped.iterations << "\n";
 }

@@ -8,6 +8,7 @@
 #include "frame/diag.h"
 #include "input/ascii_dataset_reader.h"
 #include "support/diag_capture.h"
+#include "support/file_guard.h"
 
 using namespace xur;
 
@@ -113,4 +114,47 @@ TEST_F(AsciiDatasetReader, BadBlocksStopNamingTheDataset) {
     EXPECT_THROW(read(r.text), fatal_stop);
     EXPECT_TRUE(console_has(xur::test::as_written({r.error, r.name}))) << console.out.str();
   }
+}
+
+// Counts the file cannot hold, and status flags that are neither dry (0) nor
+// wet (1), stop the run naming the file and the line, before anything is
+// sized from them; the file itself is left as it was.
+TEST_F(AsciiDatasetReader, CountsBeyondTheFileAndStrayFlagsStopAtTheirLine) {
+  struct row {
+    std::string text, error, name, line;  // "{bytes}" stands for the file's size
+  };
+  const std::string scal = "ERROR: Problem reading scalar dataset: ";
+  const std::string vec = "ERROR: Problem reading vector dataset: ";
+  const std::vector<row> table = {
+      // Two components of 1.5e9 points pass what an int counts.
+      {"BEGVEC\nNAME Vel\nND 1500000000\nTS 0 1\n1 2\nENDDS\n", vec, "Vel",
+       "  Line 3: ND 1500000000 cannot fit in the file's {bytes} bytes"},
+      {"BEGSCL\nNAME Depth\nND 2147483647\nTS 0 1\n1 2\nENDDS\n", scal, "Depth",
+       "  Line 3: ND 2147483647 cannot fit in the file's {bytes} bytes"},
+      // Ten points take at least 19 bytes: one short of them.
+      {"BEGSCL\nND 10\n", scal, "", "  Line 2: ND 10 cannot fit in the file's {bytes} bytes"},
+      {"BEGSCL\nNAME Depth\nND 3\nTS 1 0.5\n1 0\n2\n1 2 3\nENDDS\n", scal, "Depth",
+       "  Line 6: status flag 2 is neither 0 nor 1"},
+      {"BEGVEC\nNAME Vel\nND 2\nTS 1 0.5\n\n-1 1\n1 2 3 4\nENDDS\n", vec, "Vel",
+       "  Line 6: status flag -1 is neither 0 nor 1"},
+  };
+  for (const row& r : table) {
+    SCOPED_TRACE(r.text);
+    console.out.str("");
+    std::string text = r.text;
+    if (r.text == "BEGSCL\nND 10\n") text += std::string(17 - text.size(), '\n');
+    dir.write("c.dat", text);
+    const std::string file = dir.file("c.dat");
+    const xur::test::file_guard guard({file});
+    EXPECT_THROW(read_dataset_ascii(diag, file), fatal_stop);
+    std::string line = r.line;
+    if (const auto at = line.find("{bytes}"); at != std::string::npos) line.replace(at, 7, std::to_string(text.size()));
+    EXPECT_TRUE(console_has(xur::test::as_written({r.error, r.name, "  File: " + file, line}))) << console.out.str();
+    EXPECT_TRUE(guard.unchanged());
+  }
+  // Ten points in exactly 19 bytes are read.
+  console.out.str("");
+  const ascii_datasets d = read("BEGSCL\nND 10\nTS 0 0\n1 2 3 4 5 6 7 8 9 0\nENDDS\n");
+  ASSERT_EQ(d.nscal(), 1);
+  EXPECT_EQ(d.scal[0].values(10, 1), 0.0f);
 }

@@ -8,6 +8,7 @@
 
 #include "../output/h5_check.h"
 #include "frame/diag.h"
+#include "frame/input_files.h"
 #include "input/hotstart.h"
 #include "run/model_run.h"
 #include "support/captured_run.h"
@@ -138,4 +139,38 @@ TEST_F(HotstartWriter, AnotherFileOfTheNameStopsTheRun) {
   EXPECT_TRUE(console_has({"ERROR: Could not write hot start file: " + run->hotstart.hs_file}));
   EXPECT_EQ(xur::test::read_file(run->hotstart.hs_file), text);
   EXPECT_TRUE(names.empty());
+}
+
+// A temporary file of the writer's own name is what a killed write left,
+// however little of it there is: it is replaced. Only when the run reads
+// a file of that name is it not ours, and the write stops, leaving it.
+TEST_F(HotstartWriter, ALeftoverTemporaryIsReplacedUnlessTheRunReadsIt) {
+  const std::string temporary = run->hotstart.hs_file + ".writing";
+  hotstart_write_now(*run);
+  const std::string whole = xur::test::read_file(run->hotstart.hs_file);
+  ASSERT_GT(whole.size(), 1000u);
+  struct leftover {
+    const char* name;
+    std::string bytes;
+  };
+  for (const leftover& l : {leftover{"truncated", whole.substr(0, whole.size() / 2)},
+                            leftover{"header only", whole.substr(0, 8)}, leftover{"empty", ""}}) {
+    SCOPED_TRACE(l.name);
+    dir.write("Hot_Start.h5.writing", l.bytes);
+    run->clock.time_hours += 1.0f;
+    EXPECT_NO_THROW(hotstart_write_now(*run));
+    EXPECT_FALSE(xur::test::file_exists(temporary));
+    EXPECT_TRUE(holds_hot_start(run->hotstart.hs_file));
+  }
+
+  const std::string kept = whole.substr(0, 500);
+  dir.write("Hot_Start.h5.writing", kept);
+  const std::string before = xur::test::read_file(run->hotstart.hs_file);
+  add_input_file(run->files.inputs, "INITIAL_CONDITION_FILE", temporary);
+  EXPECT_THROW(hotstart_write_now(*run), fatal_stop);
+  EXPECT_TRUE(console_has({"ERROR: An output of the run would replace one of its inputs: " + temporary,
+                           "  It is named as an output by HOT_START_OUTPUT_FILE and as an input by "
+                           "INITIAL_CONDITION_FILE"}));
+  EXPECT_EQ(xur::test::read_file(temporary), kept);
+  EXPECT_EQ(xur::test::read_file(run->hotstart.hs_file), before);
 }

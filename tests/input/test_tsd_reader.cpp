@@ -11,6 +11,7 @@
 #include "frame/diag.h"
 #include "input/tsd_reader.h"
 #include "support/diag_capture.h"
+#include "support/file_guard.h"
 
 using namespace xur;
 
@@ -141,4 +142,35 @@ TEST_F(TsdReader, FailuresStopNamingTheFile) {
   console.out.str("");
   EXPECT_THROW(read_tsd(diag, dir.file("missing.tsd")), fatal_stop);
   EXPECT_EQ(error_lines().at(0), "ERROR:  Could not find file: " + dir.file("missing.tsd"));
+}
+
+// Row and column counts that the file cannot hold stop the run at the
+// header, naming the file, before the table is sized from them; the file is
+// left as it was.
+TEST_F(TsdReader, CountsBeyondTheFileStopAtTheHeader) {
+  const std::string date = " \"01/01/2000 00:00:00\"\n";
+  struct row {
+    std::string text, counts;
+  };
+  const std::vector<row> table = {
+      {"\"t\" \"m\" 2 2000000000" + date + "1 1\n", "2000000000 rows of 2 columns"},
+      // Counted rows with a column count that passes the file.
+      {"TIME_SERIES\n\"t\" \"m\" 2000000000 0" + date + "1 1\n2 2\n", "2 rows of 2000000000 columns"},
+      // 400 rows of three values take at least 2399 bytes.
+      {"\"t\" \"m\" 3 400" + date + "1 1 1\n", "400 rows of 3 columns"},
+  };
+  for (const row& r : table) {
+    SCOPED_TRACE(r.text);
+    console.out.str("");
+    const std::string file = write(r.text);
+    const xur::test::file_guard guard({file});
+    EXPECT_THROW(read_tsd(diag, file), fatal_stop);
+    const auto got = error_lines();
+    ASSERT_GE(got.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(got.begin(), got.begin() + 3),
+              xur::test::as_written({"ERROR: Problem reading header in TSD file: ", file,
+                                     "  " + r.counts + " cannot fit in its " + std::to_string(r.text.size()) +
+                                         " bytes"}));
+    EXPECT_TRUE(guard.unchanged());
+  }
 }

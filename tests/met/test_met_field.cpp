@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "frame/diag.h"
+#include "frame/input_files.h"
 #include "met/met_cards.h"
 #include "met/met_field.h"
 #include "met/met_forcing.h"
@@ -24,6 +25,7 @@
 #include "numerics/interpolation.h"
 #include "run/model_run.h"
 #include "support/captured_run.h"
+#include "support/file_guard.h"
 #include "support/grid_builder.h"
 #include "support/test_support.h"
 
@@ -375,8 +377,11 @@ TEST_F(MetField, OceanweatherGridFromItsFirstDateLine) {
   restart();
   r().grid.x_origin = 270.0f, r().grid.y_origin = 30.0f;
   prepare(10, 2, 0.5f);
+  // One snapshot of calm: the file holds the grid it declares.
   dir.write("storm.win", "Oceanweather WIN\n" +
-                             xur::test::ow_date(61, 81, "0.2500", "  2500", "25.000", "262.00", "200508291230"));
+                             xur::test::ow_date(61, 81, "0.2500", "  2500", "25.000", "262.00", "200508291230") +
+                             xur::test::values(std::vector<double>(61 * 81, 0.0)) +
+                             xur::test::values(std::vector<double>(61 * 81, 0.0)));
   m().wind_field_type = field_oceanweather;
   m().wind_field_on = true;
   m().wind_file = "storm.win";
@@ -397,7 +402,38 @@ TEST_F(MetField, OceanweatherGridFromItsFirstDateLine) {
   // Cell 1 (270.25, 30.25) stands on node (40, 34): the lower row and column take it.
   EXPECT_EQ(r().met_grid.wind_interp_cell(1, 1), 39);
   EXPECT_EQ(r().met_grid.wind_interp_cell(2, 1), 33);
-  EXPECT_EQ(count("WARNING: Missing data in Oceanweather Wind File"), 1);  // the file holds no values
+  EXPECT_EQ(count("WARNING: Missing data in Oceanweather Wind File"), 0);
+}
+
+// A grid the Oceanweather file cannot hold even once stops at its first
+// date line, naming the file, before the wind grid is sized; the file is
+// left as it was.
+TEST_F(MetField, OceanweatherGridBeyondTheFileStops) {
+  struct row {
+    int rows, cols, values;
+  };
+  const row table[] = {{9999, 9999, 2}, {40, 40, 10}};
+  for (const row& c : table) {
+    restart();
+    prepare();
+    const std::string text = "Oceanweather WIN\n" +
+                             xur::test::ow_date(c.rows, c.cols, "0.2500", "0.2500", "25.000", "262.00", "200508291230") +
+                             std::string(static_cast<std::size_t>(c.values), '0');
+    dir.write("storm.win", text);
+    const xur::test::file_guard guard({dir.file("storm.win")});
+    m().wind_field_type = field_oceanweather;
+    m().wind_field_on = true;
+    m().wind_file = "storm.win";
+    proj_record& g = r().grid.grid_proj;
+    g.hdatum = proj_code::nad83, g.hsystem = proj_code::geographic, g.hunits = proj_code::degrees;
+    EXPECT_THROW(met_field_init(r()), fatal_stop);
+    EXPECT_TRUE(console_has({"", "ERROR: Problem reading wind grid from Oceanweather file",
+                             "  File: " + dir.file("storm.win"),
+                             "  Line 2: " + std::to_string(c.rows) + " rows by " + std::to_string(c.cols) +
+                                 " columns cannot fit in its " + std::to_string(text.size()) + " bytes"}))
+        << console.out.str();
+    EXPECT_TRUE(guard.unchanged());
+  }
 }
 
 TEST_F(MetField, WindGridFileAndNamesInTheCardFolder) {
@@ -421,6 +457,39 @@ TEST_F(MetField, WindGridFileAndNamesInTheCardFolder) {
     EXPECT_DOUBLE_EQ(x, xs[k]) << k;
     EXPECT_DOUBLE_EQ(y, ys[k]) << k;
     EXPECT_DOUBLE_EQ(z, 12.5) << k;
+  }
+}
+
+// The wind grid file never replaces an input of the run: naming the wind
+// file or the card file stops the run with both cards, the file unchanged.
+TEST_F(MetField, WindGridFileNeverReplacesAnInput) {
+  const std::string wind = xur::test::single_snapshot(2, 3, uniform(1, 0, 101325));
+  const std::string cards = "OUTPUT_WIND_PRESSURE_GRID ON\n";
+  struct named {
+    const char* file;
+    const char* card;
+  };
+  for (const named c : {named{"wind.txt", "WIND_FILE"}, named{"case.xrcards", "the card file"}}) {
+    SCOPED_TRACE(c.file);
+    restart();
+    prepare();
+    dir.write("wind.txt", wind);
+    dir.write("case.xrcards", cards);
+    add_input_file(r().files.inputs, "the card file", dir.file("case.xrcards"));
+    add_input_file(r().files.inputs, "WIND_FILE", dir.file("wind.txt"));
+    m().wind_grid_output = true;
+    m().wind_grid_file = c.file;
+    m().wind_field_type = field_single;
+    m().wind_field_on = mp().pres_field_on = true;
+    m().wind_file = "wind.txt";
+    wind_grid(2, 3, -500.0f, 1500.0f, 6000.0f, 2000.0f);
+    EXPECT_THROW(met_field_init(r()), fatal_stop);
+    EXPECT_TRUE(console_has({"ERROR: An output of the run would replace one of its inputs: " + dir.file(c.file),
+                             std::string("  It is named as an output by OUTPUT_WIND_PRESSURE_GRID_FILE and as an "
+                                         "input by ") +
+                                 c.card}));
+    EXPECT_EQ(xur::test::read_file(dir.file("wind.txt")), wind);
+    EXPECT_EQ(xur::test::read_file(dir.file("case.xrcards")), cards);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "met/met_stations.h"
 #include "run/model_run.h"
 #include "support/captured_run.h"
+#include "support/file_guard.h"
 #include "support/test_support.h"
 
 using namespace xur;
@@ -287,4 +288,45 @@ TEST_F(MetStationInit, GeographicStationsAreConvertedIntoTheGridProjection) {
   EXPECT_NEAR(st(1).y, y, 1.0);
   EXPECT_EQ(st(2).x, 501000.0f);
   EXPECT_EQ(st(2).y, 4428000.0f);
+}
+
+// Speeds and directions of .xys files are paired point by point: files
+// whose times differ (shifted, or out of order in the speed file alone) stop
+// the run naming both files and the first point that differs. The files
+// are left as they were.
+TEST_F(MetStationInit, XysSpeedAndDirectionTimesMustAgree) {
+  cells({{0.0f, 0.0f}});
+  dir.write("d.xys", "XYS 2 3\n0 90 1 90 2 90\n");
+  struct row {
+    std::string speeds;
+    int point;
+  };
+  const row rows[] = {
+      {"XYS 1 3\n0 5 1 6 3 7\n", 3},
+      {"XYS 1 3\n0.5 5 1.5 6 2.5 7\n", 1},
+      {"XYS 1 3\n0 5 2 6 1 7\n", 2},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.speeds);
+    console.out.str("");
+    dir.write("s.xys", r.speeds);
+    const xur::test::file_guard guard({dir.file("s.xys"), dir.file("d.xys")});
+    run->met_stations = met_station_list{};
+    stations("MET_STATION_BEGIN\nWIND_INPUT_CURVE s.xys d.xys\nMET_STATION_END\n");
+    st(1).path = dir.file(st(1).path);
+    EXPECT_THROW(met_station_init(*run), fatal_stop);
+    EXPECT_TRUE(console_has({"", "ERROR: Problem reading Meteorological File:", dir.file("s.xys"),
+                             "  Point " + std::to_string(r.point) +
+                                 " has another time in its direction file: " + dir.file("d.xys")}))
+        << console.out.str();
+    EXPECT_TRUE(guard.unchanged());
+  }
+  // The same times pair their values.
+  console.out.str("");
+  dir.write("s.xys", "XYS 1 3\n0 5 1 6 2 7\n");
+  run->met_stations = met_station_list{};
+  stations("MET_STATION_BEGIN\nWIND_INPUT_CURVE s.xys d.xys\nMET_STATION_END\n");
+  st(1).path = dir.file(st(1).path);
+  met_station_init(*run);
+  EXPECT_EQ(st(1).nrec, 3);
 }

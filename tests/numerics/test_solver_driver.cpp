@@ -359,3 +359,66 @@ TEST(SolverAlloc, PatternBeyondTheIntRangeStops) {
                               "  The solver's matrix needs 2800000000 entries, at most 2147483647"}));
   EXPECT_TRUE(sc.run->solver.work.csr_row_start.empty());
 }
+
+namespace {
+
+long long factorisations(const solver_case& sc, int code) {
+  return sc.run->solver.kept[static_cast<std::size_t>(code - 1)].factorisations;
+}
+
+// The Krylov solvers keep each equation's factors between solves and
+// rebuild them only by the rules: first solve, changed time step, changed
+// wet cells, the fixed count of solves, and a solve that the kept factors
+// do not carry (redone with new ones, which then reaches the stopping
+// factor as a solve with new factors does).
+TEST(SolveEq, KeptFactorsRebuiltByTheRules) {
+  struct row {
+    int type;
+    int count;  // GMRES cycles / BiCGSTAB steps
+    double (*norm)(const array1<real>&);
+  };
+  for (const row r : {row{solver_gmres, 1, norm2}, row{solver_bicgstab, 200, norm1}}) {
+    SCOPED_TRACE("type " + std::to_string(r.type));
+    solver_case sc(20);
+    sc.use(r.type, {r.count, r.count, r.count, r.count, r.count});
+    // A diagonal like a step's storage term: new factors meet the
+    // tolerance in one GMRES cycle.
+    sc.sp.fill(-4.0f);
+    // Each solve starts from zero, as a solve far from converged does.
+    auto from_zero = [&sc](int code) {
+      sc.phi.fill(0.0f);
+      sc.solve(code);
+    };
+    sc.run->clock.dt = 10.0f;
+    from_zero(1);
+    EXPECT_EQ(factorisations(sc, 1), 1);
+    from_zero(1);
+    from_zero(2);  // another equation has its own
+    EXPECT_EQ(factorisations(sc, 1), 1);
+    EXPECT_EQ(factorisations(sc, 2), 1);
+
+    sc.run->clock.dt = 5.0f;
+    from_zero(1);
+    EXPECT_EQ(factorisations(sc, 1), 2);
+    sc.run->flow.iwet(7) = 0;
+    from_zero(1);
+    EXPECT_EQ(factorisations(sc, 1), 3);
+    for (int k = 2; k <= kept_preconditioner::refactor_after_solves; ++k) from_zero(1);
+    EXPECT_EQ(factorisations(sc, 1), 3);
+    from_zero(1);
+    EXPECT_EQ(factorisations(sc, 1), 4);
+
+    // A strong diagonal (the wet cells as they were last factorised) makes
+    // the kept factors of the plain Laplacian useless: the solve makes new ones and still reaches its stopping
+    // factor, the first cycle with the old ones not counted.
+    for (int c = 1; c <= sc.ncells(); ++c) sc.sp(c) = -1000.0f * static_cast<real>(c % 3);
+    sc.phi.fill(0.0f);
+    const double before = r.norm(sc.residual(sc.phi));
+    const long long made = factorisations(sc, 1);
+    sc.solve(1);
+    EXPECT_EQ(factorisations(sc, 1), made + 1);
+    EXPECT_LE(r.norm(sc.residual(sc.phi)) / before, 1.05e-3);
+  }
+}
+
+}  // namespace

@@ -112,11 +112,6 @@ TEST_F(CulvertBlock, EdgeCases) {
          EXPECT_TRUE(loose == (std::vector<loose_card>{{6, "NEXT"}}));
        },
        "WARNING: Card FOO not found\n"},
-      {"the end of the file ends the block quietly", "NUMBER_CULVERTS 1\nLENGTH 4",
-       [](const culvert_data& c, auto& loose) {
-         EXPECT_EQ(values(c.culvert_length), (std::vector<real>{4.0f}));
-         EXPECT_TRUE(loose.empty());
-       }},
       {"a negative count gives no culverts and later cards read nothing",
        "NUMBER_CULVERTS -3\nCELLS\nTYPE\nLENGTH\nCULVERT_END\n",
        [](const culvert_data& c, auto& loose) {
@@ -138,6 +133,13 @@ TEST_F(CulvertBlock, EdgeCases) {
     EXPECT_EQ(s().nculvert, s().culverts.culvert_type.size());
     EXPECT_EQ(out.str(), c.console);
   }
+  // The end of the file inside the block stops the run naming the block:
+  // the block would otherwise take the lines that follow it.
+  fresh();
+  EXPECT_THROW(read("CULVERT_BEGIN\nNUMBER_CULVERTS 1\nLENGTH 4"), fatal_stop);
+  EXPECT_TRUE(has_lines(out.str(), {"ERROR: Block not closed: CULVERT_BEGIN",
+                                    "  The card file ends before CULVERT_END"}))
+      << out.str();
 }
 
 }  // namespace

@@ -147,13 +147,6 @@ TEST_F(TideGateBlock, EdgeCases) {
          EXPECT_EQ(values(s.gates.gate_dir_from), (std::vector<int>{4}));
          EXPECT_TRUE(loose == (std::vector<loose_card>{{32, "OPEN_HEIGHT"}, {33, "TIDE_GATE_END"}}));
        }},
-      {"the end of the file ends the block and its schedule",
-       "NUMBER_TIDE_GATE 1\nORIENTATION 4\nSCHEDULE_BEGIN\nOPERATION_TYPE EBB",
-       [](const structure_records& s, auto& loose) {
-         EXPECT_EQ(values(s.gates.gate_op_type), (std::vector<int>{3}));
-         EXPECT_EQ(values(s.gates.gate_dir_from), (std::vector<int>{2}));
-         EXPECT_TRUE(loose.empty());
-       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -162,6 +155,13 @@ TEST_F(TideGateBlock, EdgeCases) {
     c.check(s(), loose);
     EXPECT_EQ(out.str(), "");
   }
+  // The end of the file inside the block stops the run naming the block:
+  // the block would otherwise take the lines that follow it.
+  fresh();
+  EXPECT_THROW(read("TIDE_GATE_BEGIN\nNUMBER_TIDE_GATE 1\nORIENTATION 4\nSCHEDULE_BEGIN\nOPERATION_TYPE EBB"), fatal_stop);
+  EXPECT_TRUE(has_lines(out.str(), {"ERROR: Block not closed: SCHEDULE_BEGIN",
+                                    "  The card file ends before SCHEDULE_END"}))
+      << out.str();
 }
 
 }  // namespace

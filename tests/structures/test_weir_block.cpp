@@ -96,12 +96,6 @@ TEST_F(WeirBlock, EdgeCases) {
          EXPECT_FALSE(s.weirs.cards.has("CREST_ELEVATION"));
          EXPECT_TRUE(loose == (std::vector<loose_card>{{32, "CREST_ELEVATION"}, {33, "WEIR_END"}}));
        }},
-      {"the end of the file ends the block",
-       "NUMBER_WEIRS 1\nORIENTATION 2",
-       [](const structure_records& s, auto& loose) {
-         EXPECT_EQ(values(s.weirs.weir_dir_from), (std::vector<int>{4}));
-         EXPECT_TRUE(loose.empty());
-       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -110,6 +104,13 @@ TEST_F(WeirBlock, EdgeCases) {
     c.check(s(), loose);
     EXPECT_EQ(out.str(), "");
   }
+  // The end of the file inside the block stops the run naming the block:
+  // the block would otherwise take the lines that follow it.
+  fresh();
+  EXPECT_THROW(read("WEIR_BEGIN\nNUMBER_WEIRS 1\nORIENTATION 2"), fatal_stop);
+  EXPECT_TRUE(has_lines(out.str(), {"ERROR: Block not closed: WEIR_BEGIN",
+                                    "  The card file ends before WEIR_END"}))
+      << out.str();
 }
 
 }  // namespace

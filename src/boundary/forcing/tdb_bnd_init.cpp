@@ -85,7 +85,9 @@ void tdb_init(model_run& run, R& r, bool currents) {
     tdb_adcirc_extract(d, r.db_name, r.db_path, n, x, y, currents, v);
   } else if (atlas(r.db_name)) {
     const array1<std::string> none(1);
-    tdb_fes_leprovost(d, r.db_name, r.db_path, n, x, y, r.nlisted, r.listed_names ? *r.listed_names : none, v);
+    const atlas_side_files side{trimmed(run.files.flow_path), &run.files.inputs};
+    tdb_fes_leprovost(d, r.db_name, r.db_path, n, x, y, r.nlisted, r.listed_names ? *r.listed_names : none, v,
+                      side);
   } else {
     // Includes TPXO, for which no reader exists: a boundary without tide
     // would pass unnoticed.

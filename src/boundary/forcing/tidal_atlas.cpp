@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <vector>
 
@@ -43,6 +44,13 @@ void read_atlas_file(diag_state& diag, const std::string& file, bool fes2004, at
   if (in.read(a.lat_s, a.lat_n) != read_ok) fail("Bad latitude bounds");
   if (in.read(a.dlon, a.dlat) != read_ok || !(a.dlon > 0.0f) || !(a.dlat > 0.0f)) fail("Bad grid spacing");
   if (in.read(a.nlon, a.nlat) != read_ok || a.nlon < 2 || a.nlat < 2) fail("Bad number of columns or rows");
+  // Each row holds nlon - 1 amplitudes and as many phases: a grid the file
+  // cannot hold is refused before it is sized.
+  const std::int64_t bytes = file_size_bytes(file);
+  if (list_min_bytes(2 * static_cast<std::int64_t>(a.nlon - 1) * a.nlat) > bytes) {
+    fail(std::to_string(a.nlon) + " columns by " + std::to_string(a.nlat) + " rows cannot fit in its " +
+         std::to_string(bytes) + " bytes");
+  }
   if (in.read(a.undef_amp, a.undef_pha) != read_ok) fail("Bad undefined values");
   if (std::fabs(a.undef_amp - a.undef_pha) > 1e-5f) {
     diag.console.line(" FATAL ERROR: UNDEFa <> UNDEFp ");
@@ -80,10 +88,15 @@ void read_atlas_file(diag_state& diag, const std::string& file, bool fes2004, at
 }
 
 // The defined nodes around the points, as longitude, latitude and value.
-void write_side_files(const std::string& db, const std::string& con, const atlas_grid& a, real xmin, real xmax,
-                      real ymin, real ymax) {
-  const std::string stem = trimmed(db) + "_" + short_name(con);
-  std::ofstream amp_file(stem + "_Amp.xyz"), pha_file(stem + "_Pha.xyz");
+void write_side_files(diag_state& diag, const atlas_side_files& side, const std::string& db, const std::string& con,
+                      const atlas_grid& a, real xmin, real xmax, real ymin, real ymax) {
+  const std::string stem = side.folder + trimmed(db) + "_" + short_name(con);
+  const std::string amp_name = stem + "_Amp.xyz", pha_name = stem + "_Pha.xyz";
+  if (side.inputs != nullptr) {
+    refuse_output_over_input(diag, *side.inputs, "TIDAL_DATABASE_NAME", amp_name);
+    refuse_output_over_input(diag, *side.inputs, "TIDAL_DATABASE_NAME", pha_name);
+  }
+  std::ofstream amp_file(amp_name), pha_file(pha_name);
   auto at_least_1 = [](int v) { return v < 1 ? 1 : v; };
   const int i0 = at_least_1(static_cast<int>((xmin - a.lon_w) / a.dlon + 1.0f) - 100);
   const int i1 = std::min(static_cast<int>((xmax - a.lon_w) / a.dlon + 2.0f) + 100, a.nlon);
@@ -103,7 +116,7 @@ void write_side_files(const std::string& db, const std::string& con, const atlas
 
 void tdb_fes_leprovost(diag_state& diag, const std::string& name, const std::string& dir, int n,
                        const array1<real>& x, const array1<real>& y, int nlisted, const array1<std::string>& listed,
-                       tdb_values& points) {
+                       tdb_values& points, const atlas_side_files& side) {
   std::vector<std::string> names;
   if (nlisted > 0) {
     for (int k = 1; k <= nlisted; ++k) names.push_back(listed(k));
@@ -122,11 +135,12 @@ void tdb_fes_leprovost(diag_state& diag, const std::string& name, const std::str
   for (int k = 1; k <= points.ncons; ++k) points.con_name(k) = names[static_cast<std::size_t>(k - 1)];
   points.speed = array1<real>(points.ncons, -1.0f);
   points.currents = false;
-  read_fes_leprovost(diag, dir, name, n, x, y, points);
+  read_fes_leprovost(diag, dir, name, n, x, y, points, side);
 }
 
 void read_fes_leprovost(diag_state& diag, const std::string& dir, const std::string& name, int n,
-                        const array1<real>& x, const array1<real>& y, tdb_values& points) {
+                        const array1<real>& x, const array1<real>& y, tdb_values& points,
+                        const atlas_side_files& side) {
   const console_io& console = diag.console;
   const int nc = points.ncons;
   points.amp = array2<real>(n, nc, 0.0f);
@@ -153,7 +167,7 @@ void read_fes_leprovost(diag_state& diag, const std::string& dir, const std::str
     atlas_grid a;
     read_atlas_file(diag, file, fes2004, a);
     // The side files show the grid around the points as they are given.
-    write_side_files(name, points.con_name(i), a, xmin, xmax, ymin, ymax);
+    write_side_files(diag, side, name, points.con_name(i), a, xmin, xmax, ymin, ymax);
 
     for (int k = 1; k <= n; ++k) {
       // Longitudes east of the grid's first column by whole turns are the

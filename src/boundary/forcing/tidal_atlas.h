@@ -14,31 +14,41 @@
 //   nlon - 1): a record of amplitudes and a record of phases; FES2004 adds
 //   two records after every row. Column nlon repeats column 1.
 //
-// Every constituent also leaves two side files in the working directory,
+// Every constituent also leaves two side files beside the card file,
 // <database>_<con>_Amp.xyz and _Pha.xyz: longitude, latitude and the atlas
-// value (3F9.3) of the defined nodes around the points.
+// value (3F9.3) of the defined nodes around the points. A side file that
+// would replace one of the run's inputs stops the run.
 
 #include <string>
 
 #include "boundary/forcing/tdb_values.h"
 #include "frame/array.h"
 #include "frame/diag.h"
+#include "frame/input_files.h"
 #include "frame/real.h"
 
 namespace xur {
+
+// Where the side files go: a folder (empty or ending in a separator) and
+// the files of the run that they must never replace.
+struct atlas_side_files {
+  std::string folder;
+  const input_files* inputs = nullptr;
+};
 
 // The constituents of database `name` asked for (nlisted > 0: the listed
 // names; else the atlas's built-in list) at the n points (x longitude,
 // y latitude, degrees); speeds are left at -1.0 (none).
 void tdb_fes_leprovost(diag_state& diag, const std::string& name, const std::string& dir, int n,
                        const array1<real>& x, const array1<real>& y, int nlisted, const array1<std::string>& listed,
-                       tdb_values& points);
+                       tdb_values& points, const atlas_side_files& side);
 
 // Reads the file of every constituent of points.con_name and fills
 // amp (m), phase (degrees) and found. A missing file, disagreeing undefined
 // values, a bad header or data record, and a point outside the atlas grid
 // stop the run.
 void read_fes_leprovost(diag_state& diag, const std::string& dir, const std::string& name, int n,
-                        const array1<real>& x, const array1<real>& y, tdb_values& points);
+                        const array1<real>& x, const array1<real>& y, tdb_values& points,
+                        const atlas_side_files& side);
 
 }  // namespace xur

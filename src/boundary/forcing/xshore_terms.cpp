@@ -1,6 +1,7 @@
 #include "boundary/forcing/xshore_terms.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "boundary/forcing/setup_correction.h"
 #include "frame/constants.h"
@@ -19,11 +20,12 @@ bool runs_along_x(const grid_geometry& g, const xshore_bnd_record& r) {
 
 real field_at(const array1<real>& a, int i) { return a.size() >= i ? a(i) : 0.0f; }
 
-// Bed-friction coefficient of entry k whose solved component is now w.
-real friction_coef(const model_run& run, const xshore_bnd_record& r, int k, bool along_x, real w) {
+// The wave-current bed-stress factor (cfrict x its velocity scale) of entry
+// k whose solved component is now w; the component across the face comes
+// from the ghost cell.
+real wave_friction_coef(const model_run& run, const xshore_bnd_record& r, int k, bool along_x, real w) {
   const int c = (*r.cells)(k);
   const friction_state& fr = run.friction;
-  if (run.control.run_mode < 3) return fr.cfrict(c);
   const flow_state& f = run.flow;
   const wave_on_flow& wv = run.waves;
   const int gh = run.geometry.cell2cell((*r.faces)(k), c);
@@ -34,11 +36,39 @@ real friction_coef(const model_run& run, const xshore_bnd_record& r, int k, bool
                                      field_at(wv.Wang, c));
 }
 
+// Without waves the bed stress over the density is cd |U| w, |U| =
+// sqrt(w^2 + q^2) the current speed, q the component across the face. The
+// entry's balance with mixing (sum a) and forcing plus mixing (b),
+//   (a + cd sqrt(w^2 + q^2)) w = b,
+// is solved for w itself: the friction's velocity scale lagged a sweep
+// behind would divide by a vanishing speed where the current starts from
+// rest. The left side rises with w, so the root has the sign of b; for
+// q = 0 it is the root of a quadratic,
+//   |w| = 2 |b| / (a + sqrt(a^2 + 4 cd |b|))    (sqrt(|b| / cd) for a = 0),
+// and for q <> 0, where it is smaller, Newton's method on the convex left
+// side comes down to it from that value without overshooting.
+real friction_balance(real a, real b, real cd, real q) {
+  const real B = std::fabs(b);
+  if (B == 0.0f) return 0.0f;
+  if (cd <= 0.0f) return b / a;
+  real x = 2.0f * B / (a + std::sqrt(a * a + 4.0f * cd * B));
+  if (q != 0.0f) {
+    for (int step = 1; step <= 20; ++step) {
+      const real s = std::sqrt(x * x + q * q);
+      const real dx = ((a + cd * s) * x - B) / (a + cd * s + cd * x * x / s);
+      x -= dx;
+      if (std::fabs(dx) <= 1.0e-6f * x) break;
+    }
+  }
+  return std::copysign(x, b);
+}
+
 void solve_velocity(model_run& run, xshore_bnd_record& r) {
   const grid_geometry& g = run.geometry;
   const flow_state& f = run.flow;
   const int nc = r.ncells;
   const bool along_x = runs_along_x(g, r);
+  const bool waves = run.control.run_mode >= 3;
   (along_x ? r.u_now : r.v_now).fill(0.0f);
   array1<real>& w = along_x ? r.v_now : r.u_now;
   const array1<real>& len = along_x ? g.dx : g.dy;
@@ -57,9 +87,16 @@ void solve_velocity(model_run& run, xshore_bnd_record& r) {
         sum_a += a;
         sum_aw += a * w(j);
       }
-      const real v = friction_coef(run, r, k, along_x, w(k));
       const real force = along_x ? forcing_y_at_cell(run, c) : forcing_x_at_cell(run, c);
-      w(k) = 0.5f * ((force + sum_aw) / (sum_a + 1.0e-15f + v) + w(k)) * static_cast<real>(f.iwet(c));
+      real target;
+      if (waves) {
+        target = (force + sum_aw) / (sum_a + 1.0e-15f + wave_friction_coef(run, r, k, along_x, w(k)));
+      } else {
+        const int gh = g.cell2cell((*r.faces)(k), c);
+        target = friction_balance(sum_a + 1.0e-15f, force + sum_aw, run.friction.cfrict(c),
+                                  along_x ? f.u(gh) : f.v(gh));
+      }
+      w(k) = 0.5f * (target + w(k)) * static_cast<real>(f.iwet(c));
     }
   }
 }

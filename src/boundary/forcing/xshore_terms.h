@@ -12,9 +12,11 @@
 //   w(k) <- ((F + sum a_j w(j)) / (sum a_j + 1e-15 + V) + w(k)) / 2 iwet(c)
 // with L the cell size along the string, swept in place from the first
 // entry to the last, 30 - iteration^2 times (at least 5). Without waves V
-// is the drag coefficient cfrict itself, so that a flow-only velocity is
-// F / cfrict; with waves it is the wave-current bed-stress factor of the
-// point, the component across the face taken from the ghost cell.
+// is the quadratic law's cfrict |U|, |U| the speed with the component across
+// the face taken from the ghost cell, and each entry's balance is solved for
+// w with it, so that a uniform flow under a forcing F carries
+// sqrt(F / cfrict); with waves V is the wave-current bed-stress factor of
+// the point, with the same components.
 //
 // The level starts from the first cell's and integrates the set-up
 // d level / ds = G / (g h) along the string by the trapezoidal rule

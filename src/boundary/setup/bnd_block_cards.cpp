@@ -351,6 +351,12 @@ void bnd_block_cards(model_run& run, card_stream& cards) {
     // Every parent sub-block, the first of the run included, has its names
     // completed and checked before its record is found or made.
     complete_parent_names(d, blk.parent);
+    // A constant water level sets the order to 0, which leaves the nested
+    // window without the records it interpolates between.
+    if (blk.wse_order < 1) {
+      diag_error(d, "Nested boundary without a time interpolation order",
+                 "  WSE_CONSTANT set it to 0; give TIME_INTERP_ORDER 1 or 2 after it", string_name(blk));
+    }
     blk.parent.wse_order = blk.wse_order;
     blk.parent.vel_order = blk.vel_order;
     parent = bnd_use_parent(run.bnd, blk.parent, type == bnd_nest_wse_vel);

@@ -5,6 +5,7 @@
 // the orientation, the spectrum index and the grid after it.
 
 #include "frame/array.h"
+#include "frame/input_files.h"
 #include "frame/real.h"
 #include "wave/driver/wave_cell_lists.h"
 #include "wave/driver/wave_fields.h"
@@ -20,6 +21,7 @@ namespace xur {
 struct wave_model {
   wave_consts consts;              // g, pi and the degree factor
   wave_file_names file_names;      // the twenty file names of the simulation file
+  input_files inputs;              // the files the wave run reads, each with the entry or option naming it
   wave_options options;            // the options file's 26 options and derived switches
   wave_grid grid;                  // placement, size, cell widths, depth statistics
   wave_flow_fields flow_fields;    // depth, water level and currents handed over by the flow model
@@ -36,5 +38,12 @@ struct wave_model {
   wave_pass pass;                  // the pass in hand: the prepared incident spectrum and the pass grid
   wave_units units;                // files kept open
 };
+
+// The whole index of the last spectrum, as the flow side reads it: a stamp
+// of a date and hour, split into stamp_high (its first five digits) and
+// spec_index (its last five), joined again; a short stamp's index as it is.
+inline long long spec_stamp(const wave_model& w) {
+  return w.stamp_high > 0 ? static_cast<long long>(w.stamp_high) * 100000 + w.spec_index : w.spec_index;
+}
 
 }  // namespace xur

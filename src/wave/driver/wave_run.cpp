@@ -146,6 +146,8 @@ bool setup(model_run& run) {
   if (wave_coupled(run)) w.options.irs = !w.cell_lists.runup.empty() ? 2 : 1;
   open_output_files(run);
   open_second_input(run);
+  // Two views of a time step hand the first view's set-up over in a file.
+  if (w.options.iview > 0) refuse_wave_output(run, "iview (options file)", "setup.dat");
   read_spectrum_header(run);
   if (wave_coupled(run) && run.control.steering_cycle == 1 && !run.hotstart.cold_start) {
     if (!skip_hot_start_spectra(run)) return false;

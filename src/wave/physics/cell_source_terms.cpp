@@ -32,6 +32,42 @@ void add_reflection(wave_column_state& col, int p, int p_mirror, entry free, rea
   }
 }
 
+// The dispersion relation at one face of a direction bin, with the rate
+// d sigma / dh = g k^2 / (2 sigma cosh^2 kh) of depth refraction.
+struct bin_face {
+  wave_kinematics w;
+  real kh = 0.0f;    // k times the depth
+  real dsig = 0.0f;  // 1/s per m
+};
+
+bin_face face_of(const wave_kinematics& w, real depth, real g) {
+  bin_face f;
+  f.w = w;
+  f.kh = depth * w.k;
+  const real ch = std::cosh(std::min(f.kh, 10.0f));
+  f.dsig = g * w.k * w.k / (2.0f * w.sigma * ch * ch);
+  return f;
+}
+
+// The means over a bin's two faces that the sources use, with the
+// hyperbolic functions of the mean kh that every bin needs.
+struct bin_means {
+  real kbar = 0.0f, cgbar = 0.0f, nbar = 0.0f, khbar = 0.0f;
+  real tanh_kh = 0.0f;      // tanh(khbar), whitecapping
+  real sinh_kh_fric = 0.0f; // sinh(min(khbar, 5)), bottom friction
+};
+
+bin_means means_of(const bin_face& lo, const bin_face& hi) {
+  bin_means m;
+  m.kbar = 0.5f * (lo.w.k + hi.w.k);
+  m.cgbar = 0.5f * (lo.w.cg + hi.w.cg);
+  m.nbar = (lo.w.cg + hi.w.cg) / (lo.w.c + hi.w.c);
+  m.khbar = 0.5f * (lo.kh + hi.kh);
+  m.tanh_kh = std::tanh(m.khbar);
+  m.sinh_kh_fric = std::sinh(std::min(m.khbar, 5.0f));
+  return m;
+}
+
 }  // namespace
 
 void cell_source_terms(model_run& run, int i, int q, int r, int& n, real f, real df, int fi,
@@ -108,6 +144,20 @@ void cell_source_terms(model_run& run, int i, int q, int r, int& n, real f, real
   const breaking_fn breaking = breaking_formula_for(opt.iwvbk);
   const array3<corner_speed>& cs = col.corner_speeds;
   bool cw1_raised = false;
+
+  // The faces of every bin, once for the call.
+  bin_trig& trig = col.trig;
+  for (int b = d1; b <= d2; ++b) {
+    const real th_lo = pass.dir_angle(b) - 0.5f * dth;
+    const real th_hi = pass.dir_angle(b) + 0.5f * dth;
+    trig.sin_lo(b) = std::sin(th_lo);
+    trig.cos_lo(b) = std::cos(th_lo);
+    trig.sin_hi(b) = std::sin(th_hi);
+    trig.cos_hi(b) = std::cos(th_hi);
+  }
+  trig.wind_cos_made = false;
+  trig.wind_half_made = false;
+  auto theta_of_bin = [theta0, dth, d1](int b) { return theta0 + static_cast<real>(b - d1 + 1) * dth; };
 
   for (int j = q; j <= r; ++j) {
     const int rho = j - q;
@@ -199,12 +249,37 @@ void cell_source_terms(model_run& run, int i, int q, int r, int& n, real f, real
       mirror_shift = static_cast<int>(2.0f * theta_r / dth);
     }
 
+    // The wind's angle to every bin, when the wind turned since the last row.
+    if (!trig.wind_cos_made || trig.wind_cos_dir != wind_dir) {
+      for (int b = d1; b <= d2; ++b) trig.wind_cos(b) = std::cos(wind_dir - theta_of_bin(b));
+      trig.wind_cos_dir = wind_dir;
+      trig.wind_cos_made = true;
+    }
+    if (forward && wind >= 0.1f && (!trig.wind_half_made || trig.wind_half_dir != wind_dir)) {
+      for (int b = d1; b <= d2; ++b) trig.wind_half_cos(b) = std::cos(0.5f * (wind_dir - theta_of_bin(b)));
+      trig.wind_half_dir = wind_dir;
+      trig.wind_half_made = true;
+    }
+
+    // The dispersion relation at the bins' faces. Without a current it is
+    // the same at every face; with one, the upper face of a bin serves as
+    // the lower face of the next.
+    const dispersion_point point = dispersion_at(dc, u_cell, v_cell, omega);
+    bin_face still_face;
+    bin_means still_means;
+    if (point.every_direction) {
+      still_face = face_of(point.result, dc, g);
+      still_means = means_of(still_face, still_face);
+    }
+    bin_face next_lo;
+    const real peak_half_cos =
+        forward && wind >= 0.1f && i >= 2 ? std::cos(0.5f * (col.row_peak_dir(j) - wind_dir)) : 0.0f;
+
     for (int b = d1; b <= d2; ++b) {
       const int p = rho * nd + (b - d1) + 1;
       const real theta = pass.dir_angle(b);
       const real cos_t = pass.dir_cos(b);
       const real sin_t = pass.dir_sin(b);
-      const real theta_b = theta0 + static_cast<real>(b - d1 + 1) * dth;
 
       // Face speeds: corner rho + 1 lies below row j, rho + 2 above it;
       // edge 1 is node column i, edge 2 node column i + 1.
@@ -232,45 +307,42 @@ void cell_source_terms(model_run& run, int i, int q, int r, int& n, real f, real
           0.5f * kp / omega * (0.5f * (0.5f * (sx_hi + sx_lo * cgx_lo) + cgx_hi) / (dy * dy) + ccg / (dxm * dxm));
 
       // The bin faces.
-      const real th_lo = theta - 0.5f * dth;
-      const real th_hi = theta + 0.5f * dth;
-      const wave_kinematics kl = wavenumber_current(th_lo, dc, u_cell, v_cell, omega);
-      const wave_kinematics kh = wavenumber_current(th_hi, dc, u_cell, v_cell, omega);
-      const real kh_lo = dc * kl.k;
-      const real kh_hi = dc * kh.k;
-      const real ch_lo = std::cosh(std::min(kh_lo, 10.0f));
-      const real ch_hi = std::cosh(std::min(kh_hi, 10.0f));
-      const real dsig_lo = g * kl.k * kl.k / (2.0f * kl.sigma * ch_lo * ch_lo);
-      const real dsig_hi = g * kh.k * kh.k / (2.0f * kh.sigma * ch_hi * ch_hi);
-      const real kbar = 0.5f * (kl.k + kh.k);
-      const real cgbar = 0.5f * (kl.cg + kh.cg);
-      const real nbar = (kl.cg + kh.cg) / (kl.c + kh.c);
-      const real khbar = 0.5f * (kh_lo + kh_hi);
+      bin_face lo = still_face;
+      bin_face hi = still_face;
+      bin_means mean = still_means;
+      if (!point.every_direction) {
+        lo = b == d1 ? face_of(wavenumber_current(point, theta - 0.5f * dth), dc, g) : next_lo;
+        hi = face_of(wavenumber_current(point, theta + 0.5f * dth), dc, g);
+        next_lo = hi;
+        mean = means_of(lo, hi);
+      }
+      const real kbar = mean.kbar;
+      const real cgbar = mean.cgbar;
+      const real nbar = mean.nbar;
+      const real khbar = mean.khbar;
       const real kt = kp * kbar * cgbar / (dth * dth);
 
-      auto turning = [&](real th, real k, real dsig) {
-        const real s = std::sin(th);
-        const real c = std::cos(th);
+      auto turning = [&](real s, real c, real k, real dsig) {
         return phi * ((s * c * du_x + s * s * dv_x) / dxm - (s * c * dv_y + c * c * du_y) / dy +
                       dsig * (s * dh_x / dxm - c * dh_y / dy) / k);
       };
-      const real ct_lo = turning(th_lo, kl.k, dsig_lo);
-      const real ct_hi = turning(th_hi, kh.k, dsig_hi);
+      const real ct_lo = turning(trig.sin_lo(b), trig.cos_lo(b), lo.w.k, lo.dsig);
+      const real ct_hi = turning(trig.sin_hi(b), trig.cos_hi(b), hi.w.k, hi.dsig);
       const real dy_diff = ky * ccg;
 
       // Whitecapping.
       real n0 = col.row_action(j, b);
       const real steep = n0 > 0.0f ? 2.0f * std::sqrt(omega * n0) / cy_lo : 0.0f;
+      const real wind_cos = trig.wind_cos(b);
       const real gust = std::min(
-          2.0f, (1.0f + 0.3f * wind) / std::sqrt(wind * wind + 2.0f * wind * cgy_lo * std::cos(wind_dir - theta_b) +
-                                                   cgy_lo * cgy_lo + 0.1f));
-      real wc = cgy_lo * cw3 * gust * std::pow(steep, 1.5f) / std::tanh(khbar);
+          2.0f, (1.0f + 0.3f * wind) / std::sqrt(wind * wind + 2.0f * wind * cgy_lo * wind_cos + cgy_lo * cgy_lo + 0.1f));
+      real wc = cgy_lo * cw3 * gust * std::pow(steep, 1.5f) / mean.tanh_kh;
       if (forward) wc /= 1.0f + 5.0f * std::tanh(ref_height);
 
       // Wind growth and the wind-sea floor, forward only.
       real gw = 0.0f;
       if (forward && wind >= 0.1f) {
-        real urel = w0 * ramp * std::cos(wind_dir - theta_b) - cgy_lo;
+        real urel = w0 * ramp * wind_cos - cgy_lo;
         if (d < 5.0f) urel *= 2.0f - std::tanh(d / 2.0f);
         real u_plus = std::max(0.0f, urel);
         if (opt.nonln == 1) u_plus = std::max(1.0f, u_plus);
@@ -279,7 +351,7 @@ void cell_source_terms(model_run& run, int i, int q, int r, int& n, real f, real
         gw = cw1 * u_plus * std::log10(ratio) / ratio;
         if (i >= 2) {
           gw /= 0.5f * (1.0f - std::tanh(d / 5.0f)) + 0.8f + 3.0f * std::tanh(ref_height);
-          const real c = std::cos(0.5f * (col.row_peak_dir(j) - wind_dir)) * std::cos(0.5f * (wind_dir - theta_b));
+          const real c = peak_half_cos * trig.wind_half_cos(b);
           const real c2 = c * c;
           const real c4 = c2 * c2;
           gw *= c4 * c4 * c2;
@@ -289,7 +361,7 @@ void cell_source_terms(model_run& run, int i, int q, int r, int& n, real f, real
         col.row_action(j, b) = n0;
       }
 
-      const real shallow = std::sinh(std::min(khbar, 5.0f));
+      const real shallow = mean.sinh_kh_fric;
       const real df_fric = friction_h * friction * cf0 / (shallow * shallow);
 
       real gr = gw * std::sqrt(rdir);
@@ -376,6 +448,7 @@ void cell_source_terms(model_run& run, int i, int q, int r, int& n, real f, real
       }
 
       if (reflect_below || reflect_above) {
+        const real theta_b = theta_of_bin(b);
         const real R = reflect_below ? (theta_b >= theta_r ? e2 * kr * kr : 0.0f)
                                      : (theta_b <= theta_r ? e3 * kr * kr : 0.0f);
         const int bm = b0 - b + mirror_shift;

@@ -38,7 +38,11 @@
 // On the way it writes brk_flag and brk_diss of the run's cells (the
 // breaking formula of iwvbk), raises row_action in place to the wind-sea
 // floor and, with wind fields, leaves the last cell's wind in the record's
-// wind. It allocates nothing. Diffusion adds
+// wind. It allocates nothing. The dispersion relation at the bin faces is
+// prepared once per row: without a current every face of the row has the
+// same wavenumber and speeds, so they and the hyperbolic functions of kh
+// are evaluated once per row and frequency; with one, each face is solved
+// once and serves the two bins it separates. Diffusion adds
 //   Dx = 0.5 kappa' / omega (0.5 (0.5 (Sx+ + Sx- Cgx-) + Cgx+) / dy^2 + CCg / dxm^2)
 // as the model has always had it: the bracket adds a speed to a speed
 // squared; scaled by 1e-4 kappa it is tiny.

@@ -52,6 +52,10 @@ void fit_column_state(wave_column_state& col, int nj, int nf, int nbins) {
 
   fit(col.corner_speeds, nj + 1, 2, nbins);
   fit(col.wave_column_work, nj, 6);
+  for (array1<real>* a : {&col.trig.sin_lo, &col.trig.cos_lo, &col.trig.sin_hi, &col.trig.cos_hi,
+                          &col.trig.wind_cos, &col.trig.wind_half_cos}) {
+    fit(*a, nbins);
+  }
 
   // A run spans at most every row and every bin in use.
   const int nvar = nj * nbins;

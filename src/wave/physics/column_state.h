@@ -60,6 +60,22 @@ struct mirror_scratch {
   array2<real> brk_diss;
 };
 
+// Trigonometry of the direction bins for one assembly of a run's system,
+// made once per assembly instead of once per row and bin: the sines and
+// cosines of each bin's lower and upper face (theta(b) -/+ dth/2), and the
+// cosines of the wind's angle to each bin, remade only when the wind's
+// direction differs from the one they were made for.
+struct bin_trig {
+  array1<real> sin_lo, cos_lo;  // (b) at the lower face
+  array1<real> sin_hi, cos_hi;  // (b) at the upper face
+  array1<real> wind_cos;        // (b): cos(theta_w - theta_b)
+  array1<real> wind_half_cos;   // (b): cos((theta_w - theta_b) / 2)
+  real wind_cos_dir = 0.0f;     // radians: theta_w of wind_cos
+  real wind_half_dir = 0.0f;    // radians: theta_w of wind_half_cos
+  bool wind_cos_made = false;
+  bool wind_half_made = false;
+};
+
 struct wave_column_state {
   // Spectrum of the march. col_spectrum holds E(j, f, d) of the column in
   // hand: the previous column's on entry to the solve, this column's on
@@ -101,6 +117,7 @@ struct wave_column_state {
   // column i, edge 2 at node column i + 1.
   array3<corner_speed> corner_speeds;  // m/s
   array2<real> wave_column_work;       // (p, column_work_slot): row q + p - 1 of the run at position p
+  bin_trig trig;                       // the bins' trigonometry of the assembly in hand
 
   // Column system of one run and one frequency. Variable m of row j and
   // bin d is (j - q) nd + (d - d1) + 1, nd = d2 - d1 + 1, the bin fastest.

@@ -44,7 +44,33 @@ inline real group_velocity_ratio(real kh) {
 //   x = omega sqrt(h / g),  k h = x^2 / (1 - exp(-x^2.5))^0.4.
 real guo_wavenumber(real omega, real h);
 
+// What the relation holds at one point for one frequency whatever the
+// direction: the start value, the values without current that every
+// failure falls back to and, when the current is too weak to shift the
+// root (below 0.01 m/s) and too weak to block the waves in any direction,
+// the answer for every direction. The wave march prepares a point once and
+// asks it for each direction bin, so that the start value and the
+// hyperbolic functions are not evaluated again for every bin.
+struct dispersion_point {
+  real h = 0.0f;      // m, positive
+  real u = 0.0f;      // m/s, current along x
+  real v = 0.0f;      // m/s, current along y
+  real omega = 0.0f;  // rad/s
+  real k0 = 0.0f;     // rad/m, the explicit start value
+  bool iterate = false;          // the current reaches 0.01 m/s: Newton's method runs per direction
+  bool every_direction = false;  // `result` holds in every direction
+  wave_kinematics result;        // the answer in every direction, when every_direction
+};
+
+// h m (positive), u and v m/s, omega rad/s.
+dispersion_point dispersion_at(real h, real u, real v, real omega);
+
+// The relation at a prepared point in the direction theta (radians).
+wave_kinematics wavenumber_current(const dispersion_point& p, real theta);
+
 // theta radians, h m (positive), u and v m/s, omega rad/s.
-wave_kinematics wavenumber_current(real theta, real h, real u, real v, real omega);
+inline wave_kinematics wavenumber_current(real theta, real h, real u, real v, real omega) {
+  return wavenumber_current(dispersion_at(h, u, v, omega), theta);
+}
 
 }  // namespace xur

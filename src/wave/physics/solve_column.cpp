@@ -13,25 +13,14 @@ namespace xur {
 
 namespace {
 
-// Below this current speed the dispersion relation does not depend on the
-// direction: one call serves every bin of the point.
-constexpr real still_current = 0.01f;
-
 // Intrinsic frequencies (and wavenumbers, when k is given) of every bin at
-// one point.
+// one point. The point is prepared once: without a current the relation
+// gives every bin the same answer at no further cost.
 template <class Sigma, class K>
 void point_bins(const wave_pass& pass, real h, real u, real v, real omega, int d1, int d2, Sigma sigma, K k) {
-  h = std::max(0.01f, h);
-  if (std::fabs(u) < still_current && std::fabs(v) < still_current) {
-    const wave_kinematics kin = wavenumber_current(pass.dir_angle(d1), h, u, v, omega);
-    for (int d = d1; d <= d2; ++d) {
-      sigma(d) = kin.sigma;
-      k(d, kin.k);
-    }
-    return;
-  }
+  const dispersion_point point = dispersion_at(std::max(0.01f, h), u, v, omega);
   for (int d = d1; d <= d2; ++d) {
-    const wave_kinematics kin = wavenumber_current(pass.dir_angle(d), h, u, v, omega);
+    const wave_kinematics kin = wavenumber_current(point, pass.dir_angle(d));
     sigma(d) = kin.sigma;
     k(d, kin.k);
   }
@@ -234,17 +223,12 @@ void solve_column(model_run& run, int i, int source_column) {
         const int nj_node = q + k;
         for (int edge = 1; edge <= 2; ++edge) {
           const int ni_node = i + edge - 1;
-          const real h = std::max(0.01f, pass.depth_corner(ni_node, nj_node));
-          const real u = pass.cur_u_face(ni_node, nj_node);
-          const real v = pass.cur_v_face(ni_node, nj_node);
-          if (std::fabs(u) < still_current && std::fabs(v) < still_current) {
-            const wave_kinematics kin = wavenumber_current(pass.dir_angle(d1), h, u, v, omega);
-            for (int d = d1; d <= d2; ++d) col.corner_speeds(k + 1, edge, d) = {kin.c, kin.cg};
-          } else {
-            for (int d = d1; d <= d2; ++d) {
-              const wave_kinematics kin = wavenumber_current(pass.dir_angle(d), h, u, v, omega);
-              col.corner_speeds(k + 1, edge, d) = {kin.c, kin.cg};
-            }
+          const dispersion_point point =
+              dispersion_at(std::max(0.01f, pass.depth_corner(ni_node, nj_node)), pass.cur_u_face(ni_node, nj_node),
+                            pass.cur_v_face(ni_node, nj_node), omega);
+          for (int d = d1; d <= d2; ++d) {
+            const wave_kinematics kin = wavenumber_current(point, pass.dir_angle(d));
+            col.corner_speeds(k + 1, edge, d) = {kin.c, kin.cg};
           }
         }
       }

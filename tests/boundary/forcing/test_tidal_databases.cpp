@@ -12,6 +12,7 @@
 #include "boundary/forcing/adcirc_tidal_database.h"
 #include "boundary/forcing/tidal_atlas.h"
 #include "support/captured_run.h"
+#include "support/file_guard.h"
 #include "tdb_files.h"
 
 using namespace xur;
@@ -198,7 +199,7 @@ struct TidalAtlas : TidalDatabase {
                                [=](int, int) { return phase; }, true));
   }
   tdb_values read(const std::string& db, std::vector<real> xs, std::vector<real> ys,
-                  std::vector<std::string> listed = {}) {
+                  std::vector<std::string> listed = {}, const atlas_side_files& side = {}) {
     array1<real> x(static_cast<int>(xs.size())), y(x.size());
     for (int k = 1; k <= x.size(); ++k) {
       x(k) = xs[static_cast<std::size_t>(k - 1)];
@@ -208,7 +209,7 @@ struct TidalAtlas : TidalDatabase {
     for (std::size_t k = 0; k < listed.size(); ++k) names(static_cast<int>(k) + 1) = listed[k];
     tdb_values v;
     test::working_dir here(dir.path());
-    tdb_fes_leprovost(diag(), db, "./", x.size(), x, y, static_cast<int>(listed.size()), names, v);
+    tdb_fes_leprovost(diag(), db, "./", x.size(), x, y, static_cast<int>(listed.size()), names, v, side);
     return v;
   }
 };
@@ -239,6 +240,33 @@ TEST_F(TidalAtlas, Fes2004ReadsInterpolatesAndWritesSideFiles) {
 // 350 degrees in even columns and at 10 degrees in odd ones, 40 cm in
 // column 1, node (4, 1) undefined. Phases 350 and 10 average to 0,
 // undefined corners drop out, column 11 repeats column 1.
+// The side files lie in the folder they are given (beside the card file),
+// not in the working folder; one that would replace an input of the run
+// stops it before anything is written, leaving the input as it was.
+TEST_F(TidalAtlas, SideFilesGoBesideTheCardsAndNeverOverAnInput) {
+  write_fes2004("S2", 10.0, 0.0);
+  test::scratch_dir cards("tdbcards");
+  input_files inputs;
+  add_input_file(inputs, "GRID_FILE", cards.file("FES2004_S2_Pha.xyz"));
+  const atlas_side_files side{cards.path() + "/", &inputs};
+
+  const std::string grid = "grid bytes\n";
+  cards.write("FES2004_S2_Pha.xyz", grid);
+  stop([&] { read("FES2004", {-75.0f}, {39.75f}, {"S2"}, side); });
+  EXPECT_TRUE(console_has({"ERROR: An output of the run would replace one of its inputs: " +
+                               cards.file("FES2004_S2_Pha.xyz"),
+                           "  It is named as an output by TIDAL_DATABASE_NAME and as an input by GRID_FILE"}));
+  EXPECT_EQ(test::read_file(cards.file("FES2004_S2_Pha.xyz")), grid);
+  EXPECT_FALSE(test::file_exists(cards.file("FES2004_S2_Amp.xyz")));
+
+  inputs.clear();
+  read("FES2004", {-75.0f}, {39.75f}, {"S2"}, side);
+  for (const char* name : {"FES2004_S2_Amp.xyz", "FES2004_S2_Pha.xyz"}) {
+    EXPECT_EQ(test::read_lines(cards.file(name)).size(), 93u) << name;
+    EXPECT_FALSE(test::file_exists(dir.file(name))) << name;
+  }
+}
+
 TEST_F(TidalAtlas, CornersUndefinedValuesAndTheEasternColumn) {
   auto amp = [](int i, int j) { return (i == 4 && j == 1) ? 999.0 : i == 1 ? 40.0 : 20.0; };
   auto pha = [](int i, int j) { return (i == 4 && j == 1) ? 999.0 : i % 2 == 0 ? 350.0 : 10.0; };
@@ -304,4 +332,39 @@ TEST_F(TidalAtlas, StopsOnMissingFilesUndefinedValuesAndPointsOutside) {
   restart();
   EXPECT_THROW(read("FES99", {-75.0f}, {39.6f}), fatal_stop);
   EXPECT_TRUE(console_has({"ERROR: Invalid Tidal Database Name FES99", "Press any key to continue."}));
+}
+
+// A grid the constituent file cannot hold stops at its dimension line,
+// naming the file, before the grid is sized; a file just large enough for
+// its grid is read. The atlas file is left as it was.
+TEST_F(TidalAtlas, DimensionsBeyondTheFileStopAtTheirLine) {
+  const std::string head = "0 10\n0 2\n1 1\n";
+  const std::string tail = "999 999\n1 2\n3 4\n";
+  struct row {
+    std::string dims, counts;
+  };
+  const std::vector<row> table = {
+      {"100000 100000", "100000 columns by 100000 rows"},
+      // 2147483647 columns: the count of values passes what an int holds.
+      {"2147483647 2", "2147483647 columns by 2 rows"},
+      // 10 columns by 2 rows are 36 values, 71 bytes at least.
+      {"10 2", "10 columns by 2 rows"},
+  };
+  for (const row& r : table) {
+    SCOPED_TRACE(r.dims);
+    restart();
+    const std::string text = head + r.dims + "\n" + tail;
+    dir.write("M2.legi", text);
+    const test::file_guard guard({dir.file("M2.legi")});
+    EXPECT_THROW(read("LEPROVOST", {0.5f}, {0.5f}, {"M2"}), fatal_stop);
+    EXPECT_TRUE(console_has({"ERROR: Problem reading tidal database file: ./M2.legi",
+                             "  " + r.counts + " cannot fit in its " + std::to_string(text.size()) + " bytes",
+                             "  Line: 4"}))
+        << console.out.str();
+    EXPECT_TRUE(guard.unchanged());
+  }
+  restart();
+  dir.write("M2.legi", head + "3 2\n999 999\n10 10\n0 0\n10 10\n0 0\n");
+  const tdb_values v = read("LEPROVOST", {0.5f}, {0.5f}, {"M2"});
+  EXPECT_NEAR(v.amp(1, 1), 0.1f, 1e-6f);
 }

@@ -90,23 +90,24 @@ TEST_F(Xshore, TheStringsMiddleFaceDecidesWhichVelocityIsSolved) {
     xshore_bnd_record& r = string({1, 2, 3}, {c.face, c.face, c.face});
     r.u_now = r.v_now = array1<real>(3, 9.0f);
     bnd_xshore_vel(*run);
-    // No mixing: w <- (F / V + w) / 2, 29 sweeps from the stale 9 give
-    // 0.04 + (9 - 0.04) 2^-29.
+    // No mixing: the balance F = cfrict |w| w gives w* = sqrt(1e-4 / 0.0025)
+    // = 0.2, and w <- (w* + w) / 2 over 29 sweeps from the stale 9 gives
+    // 0.2 + (9 - 0.2) 2^-29.
     const array1<real>& solved = c.solves_v ? r.v_now : r.u_now;
     const array1<real>& zeroed = c.solves_v ? r.u_now : r.v_now;
     for (int k = 1; k <= 3; ++k) {
-      EXPECT_NEAR(solved(k), 0.04f, 1e-7f) << k;
+      EXPECT_NEAR(solved(k), 0.2f, 1e-7f) << k;
       EXPECT_EQ(zeroed(k), 0.0f) << k;
     }
   }
 }
 
 TEST_F(Xshore, SweepsTowardsTheFixedPoint) {
-  // From 0 with F / V = 1e-4 / 0.0025: 0.04 (1 - 2^-29) in the first outer
-  // iteration.
+  // From 0 towards sqrt(F / cfrict) = sqrt(4e-6 / 0.0025) = 0.04: 0.04 (1 -
+  // 2^-29) in the first outer iteration.
   grid(4, true);
   for (int i = 1; i <= 4; ++i) run->friction.cfrict(i) = 0.0025f;
-  wind(0.0f, 1e-4f);
+  wind(0.0f, 4e-6f);
   xshore_bnd_record& r = string({1, 2, 3, 4}, {south, south, south, south});
   bnd_xshore_vel(*run);
   for (int k = 1; k <= 4; ++k) EXPECT_NEAR(r.v_now(k), 0.04 * (1.0 - std::ldexp(1.0, -29)), 1e-8) << k;
@@ -137,25 +138,44 @@ TEST_F(Xshore, MixingDryCellsAndTheOrientationOfTwoCells) {
   f().iwet(2) = 0;
   bnd_xshore_vel(*run);
   EXPECT_EQ(r.v_now(2), 0.0f);
-  EXPECT_NEAR(r.v_now(1), 0.04f, 1e-7f);
-  EXPECT_NEAR(r.v_now(3), 0.04f, 1e-7f);
+  EXPECT_NEAR(r.v_now(1), 0.2f, 1e-7f);
+  EXPECT_NEAR(r.v_now(3), 0.2f, 1e-7f);
   // All wet, the middle and last cells ten times rougher: mixing spreads
   // the velocity of the smooth first cell over its neighbours. Each call
-  // goes on from the last result; four calls (116 sweeps) reach the fixed
-  // point of the three rows, solved here directly:
-  //   (0.0025 + a) w1 - a w2 = F, -a w1 + (0.025 + 2a) w2 - a w3 = F,
-  //   -a w2 + (0.025 + a) w3 = F.
-  const double a = 0.02, F = 1e-4, d1 = 0.0025 + a, d2 = 0.025 + 2 * a, d3 = 0.025 + a;
-  // Eliminate w1 and w3 into the middle row.
-  const double w2 = (F + a * F / d1 + a * F / d3) / (d2 - a * a / d1 - a * a / d3);
-  const double w1 = (F + a * w2) / d1, w3 = (F + a * w2) / d3;
+  // goes on from the last result; eight calls (232 sweeps) reach the fixed
+  // point of the three rows,
+  //   (0.0025 |w1| + a) w1 - a w2 = F,
+  //   -a w1 + (0.025 |w2| + 2a) w2 - a w3 = F,
+  //   -a w2 + (0.025 |w3| + a) w3 = F,
+  // solved here by Newton's method on the whole system (numpy: 0.0804818,
+  // 0.0762915, 0.0743766).
+  const double a = 0.02, F = 1e-4, cd[3] = {0.0025, 0.025, 0.025};
+  double w[3] = {0.1, 0.1, 0.1};
+  for (int step = 0; step < 50; ++step) {
+    // Residual r and the tridiagonal Jacobian (lower l, diagonal d, upper u).
+    const double r[3] = {(cd[0] * std::fabs(w[0]) + a) * w[0] - a * w[1] - F,
+                         -a * w[0] + (cd[1] * std::fabs(w[1]) + 2 * a) * w[1] - a * w[2] - F,
+                         -a * w[1] + (cd[2] * std::fabs(w[2]) + a) * w[2] - F};
+    double d[3] = {2 * cd[0] * std::fabs(w[0]) + a, 2 * cd[1] * std::fabs(w[1]) + 2 * a,
+                   2 * cd[2] * std::fabs(w[2]) + a};
+    double rhs[3] = {r[0], r[1], r[2]};
+    // Thomas algorithm, off-diagonals all -a.
+    for (int k = 1; k < 3; ++k) {
+      const double m = -a / d[k - 1];
+      d[k] -= m * -a;
+      rhs[k] -= m * rhs[k - 1];
+    }
+    double dw[3];
+    dw[2] = rhs[2] / d[2];
+    for (int k = 1; k >= 0; --k) dw[k] = (rhs[k] + a * dw[k + 1]) / d[k];
+    for (int k = 0; k < 3; ++k) w[k] -= dw[k];
+  }
+  EXPECT_NEAR(w[0], 0.0804818, 1e-7);
   f().iwet(2) = 1;
   r.v_now.fill(0.0f);
   run->friction.cfrict(2) = run->friction.cfrict(3) = 0.025f;
-  for (int call = 1; call <= 4; ++call) bnd_xshore_vel(*run);
-  EXPECT_NEAR(r.v_now(1), w1, 2e-4 * w1);
-  EXPECT_NEAR(r.v_now(2), w2, 2e-4 * w2);
-  EXPECT_NEAR(r.v_now(3), w3, 2e-4 * w3);
+  for (int call = 1; call <= 8; ++call) bnd_xshore_vel(*run);
+  for (int k = 1; k <= 3; ++k) EXPECT_NEAR(r.v_now(k), w[k - 1], 2e-4 * w[k - 1]) << k;
 
   // Two cells: position 1 (2 / 2) decides. Cell 1's south face makes it a
   // string along x even though position 2 is an east face.
@@ -165,9 +185,29 @@ TEST_F(Xshore, MixingDryCellsAndTheOrientationOfTwoCells) {
   wind(1e-4f, 1e-4f);
   xshore_bnd_record& two = string({1, 2}, {south, east});
   bnd_xshore_vel(*run);
-  EXPECT_NEAR(two.v_now(1), 0.04f, 1e-7f);
-  EXPECT_NEAR(two.v_now(2), 0.04f, 1e-7f);
+  EXPECT_NEAR(two.v_now(1), 0.2f, 1e-7f);
+  EXPECT_NEAR(two.v_now(2), 0.2f, 1e-7f);
   EXPECT_EQ(two.u_now.vec(), std::vector<real>(2, 0.0f));
+}
+
+// Without waves the friction's speed takes the ghost cell's component
+// across the face as well: cfrict sqrt(w^2 + q^2) w = F with F = 1e-4,
+// cfrict = 0.0025 and q = 0.2 is w^2 (w^2 + 0.04) = 0.0016, so
+// w^2 = (-0.04 + sqrt(0.0016 + 0.0064)) / 2 and w = 0.157230; the sign of
+// the forcing carries over.
+TEST_F(Xshore, WithoutWavesTheFrictionSpeedTakesTheGhostsCrossComponent) {
+  grid(3, true);
+  for (int i = 1; i <= 3; ++i) run->friction.cfrict(i) = 0.0025f;
+  xshore_bnd_record& r = string({1, 2, 3}, {south, south, south});
+  for (int k = 1; k <= 3; ++k) f().u(g().cell2cell(south, k)) = 0.2f;
+  const double w = std::sqrt((-0.04 + std::sqrt(0.0016 + 0.0064)) / 2.0);
+  EXPECT_NEAR(w, 0.157230, 1e-6);
+  for (real sign : {1.0f, -1.0f}) {
+    wind(0.0f, sign * 1e-4f);
+    r.v_now.fill(0.0f);
+    bnd_xshore_vel(*run);
+    for (int k = 1; k <= 3; ++k) EXPECT_NEAR(r.v_now(k), sign * w, 1e-6) << k;
+  }
 }
 
 // With waves the friction is the wave-current bed-stress factor of the
@@ -336,7 +376,10 @@ TEST_F(WindBasin, WindSetUpAlongACrossShoreString) {
 // exactly the net flow through the strings (the correction moves nothing
 // the faces do not pass on). Before, outflow left at the cell's velocity
 // under the string's level: the channel lost 240 of 280 m^3/s and its level
-// fell 2.2 m in 4 h.
+// fell 2.2 m in 4 h. While the wind ramps up, the flow it accelerates needs
+// a level falling along the channel, and the channel stores what the
+// strings let in meanwhile beyond what they let out (1.9 mm of level at
+// 1670 m^3/s); once the forcing holds, the level holds.
 TEST_F(WindBasin, ChannelBetweenTwoStringsKeepsItsVolume) {
   std::string rows = "2\n20\n";
   for (int i = 1; i <= 20; ++i) rows += std::to_string(i) + (i % 10 == 0 ? "\n" : " ");
@@ -369,7 +412,7 @@ TEST_F(WindBasin, ChannelBetweenTwoStringsKeepsItsVolume) {
     return q;
   };
   const double start = channel_volume();
-  double net_volume = 0.0, gross = 0.0, worst_share = 0.0;
+  double net_volume = 0.0, gross = 0.0, worst_share = 0.0, ramped = -1.0;
   while (run->clock.time_dp < 3.0 * 3600.0 - 1.0) {
     console.out.str("");
     run->met.curve_tauy = 1e-4f * run->clock.ramp_factor;
@@ -378,6 +421,7 @@ TEST_F(WindBasin, ChannelBetweenTwoStringsKeepsItsVolume) {
     net_volume += (in - out) * 60.0;
     gross += in * 60.0;
     if (in > 1.0) worst_share = std::max(worst_share, std::fabs(in - out) / in);
+    if (ramped < 0.0 && run->clock.ramp_factor >= 1.0f) ramped = channel_volume();
   }
   const double change = channel_volume() - start;
   const double inflow = -out_through(1);
@@ -390,10 +434,36 @@ TEST_F(WindBasin, ChannelBetweenTwoStringsKeepsItsVolume) {
   }
   std::cout << "[ figures ] channel between two strings: inflow " << inflow << " m^3/s, worst share lost in a step "
             << worst_share << ", volume change " << change << " m^3 against the net flow " << net_volume
-            << " m^3 of " << gross << " m^3 let in, mean level " << change / 1.0e6 << " m\n";
+            << " m^3 of " << gross << " m^3 let in, mean level " << change / 1.0e6 << " m, of which "
+            << (channel_volume() - ramped) / 1.0e6 << " m after the ramp\n";
+  // The balance of the uniform flow: wind stress against the quadratic bed
+  // stress, F = cfrict v^2, with Manning's cfrict = g n^2 / h^(1/3); at
+  // h = 5 m, cfrict = 9.81 x 0.025^2 / 5^(1/3) = 0.0035856 and v =
+  // sqrt(1e-4 / 0.0035856) = 0.16700 m/s (the string once carried F /
+  // cfrict = 0.0279 m/s, 280 m^3/s). Taken at each cell's own depth, for
+  // the strings' current and the channel's middle row.
+  const auto balance = [&](int c) { return std::sqrt(1e-4 * std::cbrt(f.h(c)) / (9.81 * 0.025 * 0.025)); };
+  double worst_string = 0.0, worst_row = 0.0;
+  for (int n = 1; n <= 2; ++n) {
+    const xshore_bnd_record& r = run->bnd.xshore_bnd(n);
+    for (int k = 1; k <= r.ncells; ++k) {
+      const int c = (*r.cells)(k);
+      worst_string = std::max(worst_string, std::fabs(r.v_now(k) / balance(c) - 1.0));
+    }
+  }
+  for (int i = 41; i <= 60; ++i) {
+    const int c = g.full2active(i);
+    worst_row = std::max(worst_row, std::fabs(f.v(c) / balance(c) - 1.0));
+  }
+  std::cout << "[ figures ] channel current " << north.v_now(10) << " m/s at the north string, " << f.v(g.full2active(50))
+            << " m/s in the middle row (balance " << balance(g.full2active(50)) << " m/s); worst departure "
+            << worst_string << " on the strings, " << worst_row << " in the middle row\n";
+  EXPECT_NEAR(balance(g.full2active(50)), 0.16700, 2e-4);
+  EXPECT_LT(worst_string, 1e-3);
+  EXPECT_LT(worst_row, 1e-3);
   EXPECT_GT(inflow, 250.0);
   EXPECT_LT(worst_share, 1e-3);
   EXPECT_NEAR(change, net_volume, 1.0 + 1e-6 * gross);
-  EXPECT_LT(std::fabs(change) / 1.0e6, 1e-3);
+  EXPECT_LT(std::fabs(channel_volume() - ramped) / 1.0e6, 1e-3);
   EXPECT_LT(worst_face, 1e-4);
 }

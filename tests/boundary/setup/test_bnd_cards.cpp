@@ -222,6 +222,19 @@ TEST_F(BndCards, BlockStopsAndWarnings) {
         {"ERROR: Nested boundary without a parent simulation", "  Give the block a PARENT_BEGIN sub-block",
          "  Boundary ID file: " + dir.file("bnd.bid") + ", Boundary ID: 3"});
 
+  // A constant level leaves the order at 0, which a nested boundary cannot
+  // interpolate with; an order given after it is kept.
+  dir.write("g.h5", "");
+  dir.write("g.xrcards", "");
+  const std::string parent = parent_block("GRID_FILE " + dir.file("g.h5") + "\n");
+  stops(block(wse_block("WSE_CONSTANT 1\nWSE_NEST\n") + parent),
+        {"ERROR: Nested boundary without a time interpolation order",
+         "  WSE_CONSTANT set it to 0; give TIME_INTERP_ORDER 1 or 2 after it",
+         "  Boundary ID file: " + dir.file("bnd.bid") + ", Boundary ID: 1"});
+  fresh();
+  read(block(wse_block("WSE_CONSTANT 1\nWSE_NEST\nTIME_INTERP_ORDER 1\n") + parent));
+  EXPECT_EQ(b().nnest_wse, 1);
+
   fresh();
   read(block(""));
   EXPECT_EQ(bnd_string_count(b()), 0);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_guard.h"
 #include "support/test_support.h"
 
 namespace {
@@ -73,45 +74,67 @@ TEST(GridLimitsProgram, TelescopingCountBeyondItsRecordsStopsAtOnce) {
   EXPECT_NE(std::find(diag.begin(), diag.end(), "  Record: 5"), diag.end());
 }
 
-// 40000 x 40000 cells declared in a file of a few hundred kilobytes: the
+// The grid of 2 x 2 cells made by the fixture tool with its cell types
+// and edges replaced: `side` x `side` cells whose edges are written and
+// whose cell types are declared but never written.
+void declare_square_grid(const scratch_dir& dir, hsize_t side) {
+  const auto made = xur::test::run_program({XUR_MAKE_CARTESIAN_GRID, "out=case_grid.h5", "ni=2", "nj=2", "dx=10",
+                                            "dy=10", "depth=const:3", "cards=case.xrcards"},
+                                           dir.path());
+  ASSERT_EQ(made.status, 0) << made.output;
+  const hid_t file = H5Fopen(dir.file("case_grid.h5").c_str(), H5F_ACC_RDWR, H5P_DEFAULT);
+  ASSERT_GE(file, 0);
+  const hid_t grid = H5Gopen2(file, "Grid", H5P_DEFAULT);
+  ASSERT_GE(grid, 0);
+  for (const char* name : {"CellTypes", "CoordsI", "CoordsJ"}) ASSERT_GE(H5Ldelete(grid, name, H5P_DEFAULT), 0);
+  const hsize_t cells = side * side;
+  std::vector<float> edges(side);
+  for (hsize_t i = 0; i < side; ++i) edges[i] = 10.0f * static_cast<float>(i + 1);
+  const hid_t side_space = H5Screate_simple(1, &side, nullptr);
+  for (const char* name : {"CoordsI", "CoordsJ"}) {
+    const hid_t d = H5Dcreate2(grid, name, H5T_NATIVE_FLOAT, side_space, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+    ASSERT_GE(H5Dwrite(d, H5T_NATIVE_FLOAT, H5S_ALL, H5S_ALL, H5P_DEFAULT, edges.data()), 0);
+    H5Dclose(d);
+  }
+  H5Sclose(side_space);
+  const hid_t cell_space = H5Screate_simple(1, &cells, nullptr);
+  const hid_t types = H5Dcreate2(grid, "CellTypes", H5T_NATIVE_INT, cell_space, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
+  ASSERT_GE(types, 0);
+  H5Dclose(types);
+  H5Sclose(cell_space);
+  H5Gclose(grid);
+  H5Fclose(file);
+}
+
+// 29000 x 29000 cells declared in a file of a few hundred kilobytes: the
 // cell types were never written, and the reader refuses them before it
 // sizes anything from their count.
 TEST(GridLimitsProgram, CellTypesTheFileDoesNotHoldStopAtOnce) {
   SKIP_UNDER_ADDRESS_LIMIT();
   scratch_dir dir("typeslimit");
-  const auto made = xur::test::run_program({XUR_MAKE_CARTESIAN_GRID, "out=case_grid.h5", "ni=2", "nj=2", "dx=10",
-                                            "dy=10", "depth=const:3", "cards=case.xrcards"},
-                                           dir.path());
-  ASSERT_EQ(made.status, 0) << made.output;
-  {
-    const hid_t file = H5Fopen(dir.file("case_grid.h5").c_str(), H5F_ACC_RDWR, H5P_DEFAULT);
-    ASSERT_GE(file, 0);
-    const hid_t grid = H5Gopen2(file, "Grid", H5P_DEFAULT);
-    ASSERT_GE(grid, 0);
-    for (const char* name : {"CellTypes", "CoordsI", "CoordsJ"}) ASSERT_GE(H5Ldelete(grid, name, H5P_DEFAULT), 0);
-    const hsize_t side = 40000, cells = side * side;
-    std::vector<float> edges(side);
-    for (hsize_t i = 0; i < side; ++i) edges[i] = 10.0f * static_cast<float>(i + 1);
-    const hid_t side_space = H5Screate_simple(1, &side, nullptr);
-    for (const char* name : {"CoordsI", "CoordsJ"}) {
-      const hid_t d = H5Dcreate2(grid, name, H5T_NATIVE_FLOAT, side_space, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
-      ASSERT_GE(H5Dwrite(d, H5T_NATIVE_FLOAT, H5S_ALL, H5S_ALL, H5P_DEFAULT, edges.data()), 0);
-      H5Dclose(d);
-    }
-    H5Sclose(side_space);
-    const hid_t cell_space = H5Screate_simple(1, &cells, nullptr);
-    const hid_t types = H5Dcreate2(grid, "CellTypes", H5T_NATIVE_INT, cell_space, H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT);
-    ASSERT_GE(types, 0);
-    H5Dclose(types);
-    H5Sclose(cell_space);
-    H5Gclose(grid);
-    H5Fclose(file);
-  }
+  declare_square_grid(dir, 29000);
   double seconds = 0.0;
   const run_result r = run_limited(dir, "case.xrcards", 2000000, seconds);
   expect_stop(r, {"ERROR: Problem reading grid file:", "case_grid.h5", "  Item: Grid/CellTypes",
-                  "  The file does not hold the 1600000000 values declared"});
+                  "  The file does not hold the 841000000 values declared"});
   EXPECT_LT(seconds, 20.0);
+}
+
+// 40000 x 40000 cells are fewer than the limit, but with the ghost cells
+// behind their open faces they can number up to 4,000,160,000: the grid is
+// refused from its declared dimensions, before any of its arrays is read,
+// and the grid file is left as it was.
+TEST(GridLimitsProgram, DimensionsThatCanPassTheCellLimitStopBeforeTheArrays) {
+  SKIP_UNDER_ADDRESS_LIMIT();
+  scratch_dir dir("dimslimit");
+  declare_square_grid(dir, 40000);
+  const xur::test::file_guard guard({dir.file("case_grid.h5"), dir.file("case.xrcards")});
+  double seconds = 0.0;
+  const run_result r = run_limited(dir, "case.xrcards", 2000000, seconds);
+  expect_stop(r, {"ERROR: Grid is too large", "  File: case_grid.h5", "  Item: Grid/CellTypes",
+                  "  40000 x 40000 cells can number up to 4000160000 with their ghost cells, more than 2147483647"});
+  EXPECT_LT(seconds, 20.0);
+  EXPECT_TRUE(guard.unchanged());
 }
 
 // A grid that the file holds but memory does not: the run says so, names

@@ -245,3 +245,32 @@ TEST_F(DepthFile, IncompleteOrIgnoredWaterLevelFile) {
   EXPECT_FALSE(run->wave.units.water_level.is_open());
   EXPECT_FLOAT_EQ(run->wave.flow_fields.flow_water_level(1, 2), 0.0f);
 }
+
+// A grid without size (dx of 0 or below, dy below 0, a variable width of 0
+// or below) gave divisions by 0 and NaN forcing with exit status 0: it
+// stops naming the file, and the user's files are left as they were.
+TEST_F(DepthFile, GridWithoutSizeStops) {
+  struct sizeless {
+    std::string depth, message;
+  };
+  const std::string f = "!ERROR - Depth file \"" + dir.path() + "/case.dep\"";
+  const std::string rows = "5 5 5\n5 5 5\n";
+  const sizeless cases[] = {
+      {"3 2 0\n" + rows, f + ", line 1: the cell sizes dx = 0.00000000 and dy = 0.00000000 must be above 0 (dy 0: square cells)"},
+      {"3 2 -10\n" + rows, f + ", line 1: the cell sizes dx = -10.0000000 and dy = 0.00000000 must be above 0 (dy 0: square cells)"},
+      {"3 2 10 -5\n" + rows, f + ", line 1: the cell sizes dx = 10.0000000 and dy = -5.00000000 must be above 0 (dy 0: square cells)"},
+      {"3 2 10 999\n" + rows + "10 0 10\n10 10\n", f + ": width 2 along x = 0.00000000 must be above 0"},
+      {"3 2 10 999\n" + rows + "10 10 10\n10 -1\n", f + ": width 2 along y = -1.00000000 must be above 0"},
+  };
+  write_case("1 !iprp\n");
+  for (const sizeless& c : cases) {
+    SCOPED_TRACE(c.depth);
+    fresh_run(1);
+    dir.write("case.dep", c.depth);
+    const std::vector<std::string> user = {"case.sim", "case.opt", "case.dep", "case.spc"};
+    const std::string before = file_hashes(dir.path(), user);
+    EXPECT_EQ(run_wave(), 1);
+    EXPECT_TRUE(console_has(c.message)) << console.out.str();
+    EXPECT_EQ(file_hashes(dir.path(), user), before);
+  }
+}

@@ -140,6 +140,61 @@ TEST_F(OutputFiles, AnOutputNeverReplacesAnInput) {
   }
 }
 
+// Outputs with fixed names, the counter files and, in a coupled run, the
+// flow run's inputs: the run stops naming the file and both entries, and
+// every file of the user's is as it was.
+TEST_F(OutputFiles, FixedNameOutputsNeverReplaceAnInput) {
+  struct clash {
+    std::string sim_line, options, input, output_entry, input_entry;
+    bool coupled_flow_input;
+  };
+  const clash clashes[] = {
+      {"DEP   total.wav\n", "1 !iprp\n-2 !iwet\n", "total.wav", "iwet", "DEP (simulation file)", false},
+      {"ETA   sea.wav\n", "1 !iprp\n-1 !iwet\n", "sea.wav", "iwet", "ETA (simulation file)", false},
+      {"SPEC2 setup.wav\n", "1 !iprp\n2 !irs\n", "setup.wav", "irs", "SPEC2 (simulation file)", false},
+      {"WIND  wind1.dat\n", "1 !iprp\n", "wind1.dat", "the cycle counter wind1.dat", "WIND (simulation file)",
+       false},
+      {"WAVE  flow_grid.h5\n", "1 !iprp\n", "flow_grid.h5", "WAVE (simulation file)", "GRID_FILE", true},
+  };
+  for (const clash& c : clashes) {
+    SCOPED_TRACE(c.input);
+    scratch_dir other("clash");
+    std::filesystem::current_path(other.path());
+    const bool depth = c.input == "total.wav";
+    other.write("case.sim", "XUR       0.0 0.0 0.0\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\n" + c.sim_line);
+    if (!depth) other.write("case.dep", flat_depth_file(8, 8, 10.0, 5.0));
+    other.write("case.spc", "3 35\n0.05 0.10 0.15\n");
+    other.write("case.opt", c.options);
+    other.write(c.input, depth ? flat_depth_file(8, 8, 10.0, 5.0) : std::string("8 8\n"));
+    std::vector<std::string> user = {"case.sim", "case.spc", "case.opt", c.input};
+    if (!depth) user.push_back("case.dep");
+    const std::string before = file_hashes(other.path(), user);
+
+    fresh_run(c.coupled_flow_input ? 3 : 1);
+    run->files.wave_path = other.path() + "/";
+    if (c.coupled_flow_input) {
+      run->control.steering_cycle = 1;
+      add_input_file(run->files.inputs, "GRID_FILE", "flow_grid.h5");
+      diag_hold(run->diag);
+    }
+    const int status = run_wave();
+    if (c.coupled_flow_input) diag_release(run->diag);
+    EXPECT_EQ(status, 1) << console.out.str();
+    const std::string out = c.coupled_flow_input ? other.path() + "/" + c.input : c.input;
+    const std::string in = c.coupled_flow_input ? c.input : other.path() + "/" + c.input;
+    const std::string output_entry = c.output_entry.find(' ') == std::string::npos
+                                         ? c.output_entry + " (options file)"
+                                         : c.output_entry;
+    EXPECT_TRUE(console_has({"!ERROR - The output file \"" + out + "\" is the input file \"" + in +
+                                 "\": it would be overwritten",
+                             "  It is named as an output by " + output_entry + " and as an input by " + c.input_entry}))
+        << console.out.str();
+    run.reset();
+    EXPECT_EQ(file_hashes(other.path(), user), before);
+    std::filesystem::current_path(dir.path());
+  }
+}
+
 TEST_F(OutputFiles, FirstSteeringCycleRestartsTheCounters) {
   for (const std::string folder : {"runs/", "runs\\"}) {
     SCOPED_TRACE(folder);

@@ -421,12 +421,40 @@ TEST_F(SpectrumLoop, WaterLevelRecordsApplyOnlyWhenComplete) {
   EXPECT_EQ(w.itms, 5);
 }
 
+// A parent azimuth far beyond a turn (a damaged nesting header) turns the
+// spectrum by more than its range: all of it piles into the end bin toward
+// which it turns, as for any turn past the range.
+TEST_F(SpectrumLoop, FarParentAzimuthPilesIntoTheEndBin) {
+  const struct {
+    const char* parent;
+    bool to_last;
+  } cases[] = {{"1e20", true}, {"-1e20", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.parent);
+    fresh_run(1);
+    spectrum_case("1 !iprp\n1 !ibnd\n", 4, 3, 10.0,
+                  spectrum_text(four_freqs, 35, {"1"}, "0 0 0 0 0 0 0", {{2, 18, 2.0}}, std::string(" 1 ") + c.parent),
+                  "XUR       0.0 0.0 350.0");
+    ASSERT_EQ(treat_first_spectrum(), 0) << console.out.str();
+    const wave_pass& p = run->wave.pass;
+    const real e = 2.0f * p.dir_width * p.freq_width(2);
+    const int end = c.to_last ? p.dir_last : p.dir_first;
+    EXPECT_NEAR(p.spec_density(2, end), e, 1e-5 * e);
+    EXPECT_EQ(p.spec_density(2, 18), 0.0f);
+  }
+}
+
 TEST_F(SpectrumLoop, NestDatWithoutARecordStops) {
+  // A coupled run would start nest.dat again without end; a wave-only run
+  // ends at the end of its spectra, here before the first.
   spectrum_case("1 !iprp\n1 !ibnd\n", 4, 3, 5.0, spectrum_text(four_freqs, 35, {}, "", {}, " 1 0"));
   dir.write("nest.dat", "4 35 1 0\n0.05 0.1 0.15 0.2\n");
-  EXPECT_EQ(run_wave(), 1);
+  EXPECT_EQ(treat_first_spectrum(), 1);
   EXPECT_TRUE(console_has(text_lines{"", " *** Reset Input Spectrum to No.           0", ""})) << console.out.str();
   EXPECT_TRUE(console_has("!ERROR - Nesting spectrum file \"nest.dat\" holds no complete record after its header"));
+  fresh_run(1);
+  EXPECT_EQ(run_wave(), 0) << console.out.str();
+  EXPECT_EQ(count(" *** Reset Input Spectrum to No.           0"), 0) << console.out.str();
 
   // A cut record ends the run; the second spectrum tells it has begun.
   fresh_run(1);

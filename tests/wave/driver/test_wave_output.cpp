@@ -230,6 +230,41 @@ TEST_F(WaveOutput, DataFileThatCannotBeRemovedStops) {
   EXPECT_TRUE(file_exists(dir.file("case_out.h5/keep")));
 }
 
+// A file in the data file's place that is not a model data file (a text
+// file, an HDF5 file of another program) is the user's: the run stops
+// naming it and the entry, and leaves it byte for byte as it was.
+TEST_F(WaveOutput, DataFileOfAnotherKindIsKept) {
+  struct other_file {
+    const char* what;
+    std::string make;  // a python script that writes it, or empty for a text file
+  };
+  const other_file others[] = {
+      {"text", ""},
+      {"HDF5", "import h5py\nh5py.File('case_out.h5', 'w').create_dataset('mine', data=[1.0, 2.0])\n"},
+  };
+  for (const other_file& o : others) {
+    SCOPED_TRACE(o.what);
+    if (!o.make.empty() && !have_python_h5py()) continue;
+    program_case("1 !iprp\n1 !inolu\n", calm_spectrum("1"));
+    if (o.make.empty()) {
+      dir.write("case_out.h5", "notes of the survey\n");
+    } else {
+      dir.write("make.py", o.make);
+      ASSERT_EQ(run_shell(std::string(python3) + " make.py", dir.path()).status, 0);
+    }
+    const std::vector<std::string> user = {"case.sim", "case.opt", "case.dep", "case.spc", "case_out.h5"};
+    const std::string before = file_hashes(dir.path(), user);
+    const run_result r = run_program_here();
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_TRUE(has_line(trimmed_lines(r.output),
+                         "!ERROR - The data file \"case_out.h5\" named by NOLU (simulation file) is no model data "
+                         "file: it is kept"))
+        << r.output;
+    EXPECT_EQ(file_hashes(dir.path(), user), before);
+    std::filesystem::remove(dir.file("case_out.h5"));
+  }
+}
+
 // Pass field Height(i', j') = i' + 10 j' written back to a 3 x 2 input
 // grid: each corner's wavfld rows are numpy.rot90 of the pass field by the
 // corner; corner 2's data file starts at pass cell (3, 2).

@@ -53,3 +53,48 @@ TEST(WaveProgram, StopsEndWithStatusOne) {
             std::string::npos)
       << r.output;
 }
+
+// A wave-only run with a nested boundary (ibnd 1) ends at the end of its
+// spectra, from nest.dat as from the spectrum file: it never starts the
+// input again (that ran without end, megabytes of console a second). The
+// program runs under a time limit so that a run without end fails.
+TEST(WaveProgram, NestedRunEndsAtTheEndOfItsSpectra) {
+  std::string zeros;
+  for (int k = 0; k < 3 * 35; ++k) zeros += "0 ";
+  const std::string header = "3 35 1 0.0\n0.05 0.10 0.15\n";
+  const std::string two_records = header + "1 0 0 0 0 0 0 0\n" + zeros + "\n2 0 0 0 0 0 0 0\n" + zeros + "\n";
+  struct nested {
+    const char* what;
+    std::string spectrum, nest_dat;  // nest.dat: none when empty
+  };
+  const nested cases[] = {
+      {"nest.dat", header, two_records},
+      {"spectrum file", two_records, ""},
+  };
+  for (const nested& c : cases) {
+    SCOPED_TRACE(c.what);
+    scratch_dir dir("waveprog");
+    dir.write("case.sim", "XUR       0.0 0.0 0.0\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\n");
+    dir.write("case.dep", flat_depth_file(4, 4, 10.0, 5.0));
+    dir.write("case.spc", c.spectrum);
+    dir.write("case.opt", "1 !iprp\n1 !ibnd\n");
+    std::vector<std::string> user = {"case.sim", "case.dep", "case.spc", "case.opt"};
+    if (!c.nest_dat.empty()) {
+      dir.write("nest.dat", c.nest_dat);
+      user.push_back("nest.dat");
+    }
+    const std::string before = file_hashes(dir.path(), user);
+    const run_result r = run_program({"/usr/bin/timeout", "60", program_path(), "case.sim"}, dir.path());
+    ASSERT_EQ(r.status, 0) << r.output.substr(0, 4000);
+    const std::vector<std::string> con = trimmed_lines(r.output);
+    EXPECT_EQ(std::count_if(con.begin(), con.end(),
+                            [](const std::string& l) { return l.rfind("Wave Input Index =", 0) == 0; }),
+              2)
+        << r.output;
+    EXPECT_EQ(std::count_if(con.begin(), con.end(),
+                            [](const std::string& l) { return l.find("Reset Input Spectrum") != std::string::npos; }),
+              0)
+        << r.output;
+    EXPECT_EQ(file_hashes(dir.path(), user), before);
+  }
+}

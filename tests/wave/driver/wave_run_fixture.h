@@ -33,6 +33,16 @@ inline std::string flat_depth_file(int nx, int ny, double dx, double depth) {
   return s.str();
 }
 
+// sha256sum's lines for the named files of `folder`: the user's files are
+// compared by a tool of their own before and after a run.
+inline std::string file_hashes(const std::string& folder, const std::vector<std::string>& names) {
+  std::string command = "sha256sum";
+  for (const std::string& n : names) command += " '" + n + "'";
+  const run_result r = run_shell(command, folder);
+  EXPECT_EQ(r.status, 0) << r.output;
+  return r.output;
+}
+
 struct wave_run_fixture : ::testing::Test, captured_run {
   std::filesystem::path old_cwd;
 

@@ -60,6 +60,41 @@ TEST(CellSourceTerms, DepthRefractionTurningRate) {
               ct_lo_out, -want_lo, ds);
 }
 
+// Under a current nearly square to the waves the Doppler shift, and with
+// it the turning rate, differs from face to face: each bin face takes the
+// root of the relation along its own direction (the lower face of a bin is
+// the upper face of the bin below). The model's iteration converges on the
+// root, so the rates agree with numpy's to single precision.
+TEST(CellSourceTerms, DepthRefractionUnderACurrent) {
+  const auto lines = test::reference_lines("refraction_current");
+  if (lines.empty() && !HasFailure()) GTEST_SKIP() << "no python3 with numpy";
+  ASSERT_EQ(lines.size(), 1u);
+  ASSERT_EQ(lines[0].size(), 6u);
+  const real u = std::stof(lines[0][1]), v = std::stof(lines[0][2]);
+  const double rate[3] = {std::stod(lines[0][3]), std::stod(lines[0][4]), std::stod(lines[0][5])};
+
+  column_case flat(3, 1, 35, 5.0f, 10.0f);
+  flat.set_current(u, v);
+  flat.kinematics(1, 3, 5.0f);
+  const int n = assemble(flat, 1, 3);
+  column_case slope(3, 1, 35, 5.0f, 10.0f);
+  slope.set_current(u, v);
+  slope.set_edge_depths(5.1f, 4.9f);
+  slope.kinematics(1, 3, 5.0f);
+  ASSERT_EQ(assemble(slope, 1, 3), n);
+
+  // Bins 23 (faces 22.5 and 27.5 degrees) and 24 (27.5 and 32.5): a
+  // negative rate leaves through the lower face (on the diagonal) and
+  // arrives from the bin above (entry 5).
+  for (int b : {23, 24}) {
+    SCOPED_TRACE("bin " + std::to_string(b));
+    const int p = slope.var(1, 2, b);
+    const double lo = rate[b - 23], hi = rate[b - 22];
+    EXPECT_NEAR(slope.col().sys_coef(5, p), hi, 2e-4 * std::fabs(hi));
+    EXPECT_NEAR(slope.col().sys_coef(1, p) - flat.col().sys_coef(1, p), -lo, 2e-4 * std::fabs(lo));
+  }
+}
+
 // The lateral coupling towards a reflecting wall, times Kr^2, links the bin
 // at the angle 2 theta_r - theta_b of the same row.
 TEST(CellSourceTerms, ReflectionIntoTheMirroredBin) {

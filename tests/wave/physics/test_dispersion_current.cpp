@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <string>
 
 #include "physics_fixture.h"
@@ -94,13 +95,50 @@ TEST(WavenumberCurrent, BlockedWavesGetTheValuesWithoutCurrent) {
   EXPECT_LT(rel_error(w.cg, 5.5777), 1e-4);
 }
 
-// The iteration gives up on an iterate with kh of 30 or more, so in water
-// deeper than about five wavelengths the current is not felt.
-TEST(WavenumberCurrent, IterateBeyondTheKhWindowFallsBack) {
-  const real om = omega_of(2);
-  const wave_kinematics w = wavenumber_current(0.0f, 100.0f, 1.0f, 0.0f, om);
-  EXPECT_EQ(w.k, guo_wavenumber(om, 100.0f));
-  EXPECT_EQ(w.sigma, om);
+// In deep water (tanh(kh) = 1) the relation on the branch omega - k Ud > 0
+// reads omega - k Ud = sqrt(g k); with s = sqrt(k) it is the quadratic
+//   Ud s^2 + sqrt(g) s - omega = 0,
+// whose positive root (the smaller one against the current) is
+//   s = 2 omega / (sqrt(g) + sqrt(g + 4 Ud omega)),
+// real while g + 4 Ud omega >= 0: an opposing current beyond g / (4 omega)
+// (a quarter of the phase speed without current) blocks the waves. By hand
+// for 2 s in 100 m with 1 m/s following: omega = pi, sqrt(g + 4 pi) =
+// 4.72996, s = 0.79926, k = 0.63881 (the root without current, 1.00649, is
+// what a solve that drops the current returns).
+TEST(WavenumberCurrent, DeepWaterFeelsTheCurrent) {
+  struct row {
+    double period, depth, u, v, theta_deg;
+  };
+  const row rows[] = {
+      {2, 100, 1, 0, 0},      // following, kh 64
+      {2, 100, -0.5, 0, 0},   // opposing, kh 157
+      {4, 200, 0, -1, 90},    // opposing along y, kh 79
+      {4, 200, -1.5, 0, 0},   // close to blocking (1.5607 m/s), kh 140
+      {1, 50, 0.3, 0.4, 30},  // following at an angle, Ud 0.4598
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.period) + " s in " + std::to_string(r.depth) + " m, current (" +
+                 std::to_string(r.u) + ", " + std::to_string(r.v) + ")");
+    const double om = 2.0 * pi / r.period, g = 9.806;
+    const double ud = r.u * std::cos(r.theta_deg * pi / 180.0) + r.v * std::sin(r.theta_deg * pi / 180.0);
+    const double s = 2.0 * om / (std::sqrt(g) + std::sqrt(g + 4.0 * ud * om));
+    const double k = s * s;
+    ASSERT_GT(k * r.depth, 30.0);
+    const wave_kinematics w = wavenumber_current(rad(r.theta_deg), static_cast<real>(r.depth),
+                                                 static_cast<real>(r.u), static_cast<real>(r.v), omega_of(r.period));
+    EXPECT_LT(rel_error(w.k, k), 1e-4);
+    EXPECT_LT(rel_error(w.sigma, om - k * ud), 2e-4);
+    EXPECT_LT(rel_error(w.c, std::sqrt(g / k)), 2e-4);
+  }
+  const real k_following = wavenumber_current(0.0f, 100.0f, 1.0f, 0.0f, omega_of(2)).k;
+  std::cout << "[ figures ] 2 s in 100 m with 1 m/s following: k " << k_following << " (expected 0.63881)\n";
+  EXPECT_LT(rel_error(k_following, 0.63881), 1e-4);
+  // Beyond g / (4 omega) = 1.5607 m/s at 4 s there is no root: blocked,
+  // the values without current.
+  const real om = omega_of(4);
+  const wave_kinematics b = wavenumber_current(0.0f, 200.0f, -1.6f, 0.0f, om);
+  EXPECT_EQ(b.k, guo_wavenumber(om, 200.0f));
+  EXPECT_EQ(b.sigma, om);
 }
 
 // In deep water n tends to 1/2: the group speed is half the phase speed.

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "column_case.h"
@@ -151,6 +154,32 @@ TEST_F(SolveColumn, EnergiesHandedOnAreNeverNegative) {
       for (int d = 1; d <= 35; ++d) EXPECT_GE(c.col().col_spectrum(j, 1, d), 0.0f) << isolv << " " << j << " " << d;
     }
   }
+}
+
+// A current whose components are each below 0.01 m/s but whose speed is
+// not (0.009 m/s each way: 0.0127 m/s) shifts every bin by its own Doppler
+// term: sigma + k (u cos theta + v sin theta) = omega in every bin, the
+// current's own included, at this column and the one behind.
+TEST_F(SolveColumn, WeakDiagonalCurrentShiftsEveryBinByItsOwnDirection) {
+  solve_case c({5, 5, 5}, {0, 0, 0});
+  const real u = 0.009f, v = 0.009f;
+  c.set_current(u, v);
+  solve_column(*c.run, 2, 1);
+  const double omega = c.omega();
+  double lowest = omega, highest = 0.0;
+  for (int j = 1; j <= 3; ++j) {
+    for (int d = 1; d <= 35; ++d) {
+      SCOPED_TRACE("row " + std::to_string(j) + ", bin " + std::to_string(d));
+      const double t = c.pass().dir_angle(d);
+      const double ud = u * std::cos(t) + v * std::sin(t);
+      const double sigma = c.col().sigma_cur(j, d);
+      EXPECT_NEAR(sigma + c.col().col_wavenumber(j, 1, d) * ud, omega, 1e-5 * omega);
+      EXPECT_EQ(c.col().sigma_prev(j, d), c.col().sigma_cur(j, d));  // the same cell behind
+      lowest = std::min(lowest, sigma);
+      highest = std::max(highest, sigma);
+    }
+  }
+  EXPECT_GT(highest - lowest, 1e-3 * omega);
 }
 
 TEST_F(SolveColumn, ShadowSpreadingBehindAStructure) {

@@ -13,8 +13,10 @@ Solved here in double precision with numpy, from the textbook relations:
               c_theta = (1/k)(d sigma/dh)(sin theta dh/dx - cos theta dh/dy),
               with d sigma/dh a central difference of sigma(h) =
               sqrt(g k tanh kh) at fixed k, over a bin width of 5 degrees
+  refraction_current  the same under a uniform current, k of each face
+              the root of the relation with the current along that face
 
-Usage: wave_reference.py dispersion|breaking|stresses|refraction
+Usage: wave_reference.py dispersion|breaking|stresses|refraction|refraction_current
 Prints one case per line, blank-separated numbers.
 """
 
@@ -52,7 +54,7 @@ def dispersion():
     # period s, depth m, current u v m/s, wave direction degrees
     cases = []
     for period in (2.0, 5.0, 8.0, 12.0):
-        for depth in (1.0, 3.0, 10.0, 25.0):
+        for depth in (1.0, 3.0, 10.0, 25.0, 100.0):
             for u, v, theta in ((0.5, 0.0, 0.0), (-0.5, 0.0, 0.0), (0.3, -0.4, 30.0),
                                 (0.0, 1.0, 60.0), (1.0, 0.0, 80.0), (-0.4, 0.3, 150.0)):
                 cases.append((period, depth, u, v, theta))
@@ -61,8 +63,6 @@ def dispersion():
         t = math.radians(theta)
         ud = u * math.cos(t) + v * math.sin(t)
         k = wavenumber(omega, depth, ud)
-        if k * depth >= 30:  # outside the window of the model's iteration
-            continue
         sigma, c, cg = speeds(k, depth)
         if ud + cg <= 0:
             continue
@@ -137,6 +137,23 @@ def refraction():
     print('refraction', repr(k), repr(dsig), repr(rates[0]), repr(rates[1]))
 
 
+def refraction_current():
+    # As refraction(), under a current of 3 m/s towards 120 degrees, nearly
+    # square to the waves, so that the Doppler shift differs from face to
+    # face: the faces 22.5, 27.5 and 32.5 degrees of the bins at 25 and 30.
+    h, omega, slope, dth = 5.0, 2 * math.pi / 10.0, -0.02, math.radians(5.0)
+    u, v = 3.0 * math.cos(math.radians(120.0)), 3.0 * math.sin(math.radians(120.0))
+    out = []
+    for face in (22.5, 27.5, 32.5):
+        t = math.radians(face)
+        k = wavenumber(omega, h, u * math.cos(t) + v * math.sin(t))
+        eps = 1e-4
+        sigma = lambda hh: math.sqrt(G * k * math.tanh(k * hh))
+        dsig = (sigma(h + eps) - sigma(h - eps)) / (2 * eps)
+        out.append(dsig / k * math.sin(t) * slope / dth)
+    print('refraction_current', repr(u), repr(v), *(repr(r) for r in out))
+
+
 if __name__ == '__main__':
     {'dispersion': dispersion, 'breaking': breaking, 'stresses': stresses,
-     'refraction': refraction}[sys.argv[1]]()
+     'refraction': refraction, 'refraction_current': refraction_current}[sys.argv[1]]()

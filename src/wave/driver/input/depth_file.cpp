@@ -31,6 +31,22 @@ bool missing(real level) { return std::fabs(level) >= missing_level; }
                   ": unreadable value in " + what});
 }
 
+// A value as a list-directed write gives it, without the blanks around it.
+std::string value_text(real v) {
+  const std::string t = (ff::list() << v).str();
+  const std::size_t b = t.find_first_not_of(' ');
+  return b == std::string::npos ? t : trimmed(std::string_view(t).substr(b));
+}
+
+// Every variable width must give the cell a size.
+void check_widths(model_run& run, const line_reader& f, const std::vector<real>& widths, const char* axis) {
+  for (std::size_t k = 0; k < widths.size(); ++k) {
+    if (widths[k] > 0.0f) continue;
+    wave_stop(run, {"!ERROR - Depth file " + wave_quoted(f.path()) + ": width " + std::to_string(k + 1) +
+                    " along " + axis + " = " + value_text(widths[k]) + " must be above 0"});
+  }
+}
+
 }  // namespace
 
 void read_depth_file(model_run& run) {
@@ -63,6 +79,13 @@ void read_depth_file(model_run& run) {
   if (ni < 1 || nj < 1) {
     wave_stop(run, {"!ERROR - Depth file " + wave_quoted(f.path()) + ", line 1: ni = " + std::to_string(ni) +
                     " and nj = " + std::to_string(nj) + " must both be at least 1"});
+  }
+  // A grid without size would give every cell's forcing a division by 0.
+  // A dy of 0 asks for square cells; NaN fails both tests.
+  if (!(dx > 0.0f) || !(dy >= 0.0f)) {
+    wave_stop(run, {"!ERROR - Depth file " + wave_quoted(f.path()) + ", line 1: the cell sizes dx = " +
+                    value_text(dx) + " and dy = " + value_text(dy) +
+                    " must be above 0 (dy 0: square cells)"});
   }
   g.ni = ni;
   g.nj = nj;
@@ -168,6 +191,8 @@ void read_cell_sizes(model_run& run) {
     std::vector<real> wx(static_cast<std::size_t>(g.ni)), wy(static_cast<std::size_t>(g.nj));
     const bool complete = f.read_values(wx.data(), g.ni) == read_ok && f.read_values(wy.data(), g.nj) == read_ok;
     if (complete) {
+      check_widths(run, f, wx, "x");
+      check_widths(run, f, wy, "y");
       std::copy(wx.begin(), wx.end(), g.width_x.begin());
       std::copy(wy.begin(), wy.end(), g.width_y.begin());
       wave_console(run, {" *** Variable dx and dy arrays ***"});

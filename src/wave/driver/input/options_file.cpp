@@ -226,6 +226,7 @@ void options_reader::read_named() {
 void options_reader::apply_std_dat() {
   int ibk_floor = 0;
   if (file_exists("std.dat")) {
+    add_input_file(run_.wave.inputs, "std.dat (working folder)", "std.dat");
     line_reader std_dat;
     std::string line;
     if (std_dat.open("std.dat") && std_dat.next_line(line)) {

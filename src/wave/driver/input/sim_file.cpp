@@ -67,7 +67,8 @@ void wave_file_defaults(wave_file_names& names) {
   for (int s = 0; s < wave_slot_count; ++s) names.slot[static_cast<std::size_t>(s)] = defaults[s];
 }
 
-void read_sim_file(model_run& run, const std::string& name) {
+// The file names and placement of the simulation file.
+void read_sim_names(model_run& run, const std::string& name) {
   wave_file_names& names = run.wave.file_names;
   wave_grid& grid = run.wave.grid;
   wave_file_defaults(names);
@@ -127,6 +128,33 @@ void read_sim_file(model_run& run, const std::string& name) {
     if (dot != std::string::npos) stem = last.substr(0, dot);
   }
   names[slot_data_file] = folder + stem + "_out.h5";
+}
+
+const char* wave_slot_entry(wave_slot slot) {
+  static const char* const entries[wave_slot_count] = {
+      "OPTS (simulation file)",  "DEP (simulation file)",  "CURR (simulation file)", "SPEC (simulation file)",
+      "WAVE (simulation file)",  "SELHT (simulation file)", "OBSE (simulation file)", "NEST (simulation file)",
+      "BREAK (simulation file)", "RADS (simulation file)", "STRUC (simulation file)", "ETA (simulation file)",
+      "MUD (simulation file)",   "FRIC (simulation file)", "FREF (simulation file)", "BREF (simulation file)",
+      "SPEC2 (simulation file)", "WIND (simulation file)", "NOLU (simulation file)", "irs (options file)"};
+  return entries[slot];
+}
+
+void read_sim_file(model_run& run, const std::string& name) {
+  read_sim_names(run, name);
+  // The files the run may read: the simulation file, the slots of its
+  // inputs and the files looked for in the working folder (std.dat joins
+  // when the options are read).
+  wave_model& w = run.wave;
+  w.inputs.clear();
+  if (!begins_with(name, "none")) add_input_file(w.inputs, "the simulation file", name);
+  for (wave_slot s : {slot_options, slot_depth, slot_current, slot_spectrum, slot_struct, slot_eta, slot_mud,
+                      slot_friction, slot_fref, slot_bref, slot_spectrum2, slot_wind}) {
+    add_input_file(w.inputs, wave_slot_entry(s), w.file_names[s]);
+  }
+  for (const char* f : {"struct.dat", "wind.dat", "nest.dat"}) {
+    add_input_file(w.inputs, std::string(f) + " (working folder)", f);
+  }
 }
 
 std::string coupled_sim_file(model_run& run) {

@@ -13,10 +13,11 @@
 
 #include <string>
 
+#include "wave/driver/wave_file_names.h"
+
 namespace xur {
 
 struct model_run;
-struct wave_file_names;
 
 // The default name of every slot, without a folder.
 void wave_file_defaults(wave_file_names& names);
@@ -25,6 +26,10 @@ void wave_file_defaults(wave_file_names& names);
 // the steering-cycle switches from its name. A name beginning with "none"
 // keeps the defaults; a file that does not exist stops the run.
 void read_sim_file(model_run& run, const std::string& name);
+
+// The entry or option that names a slot's file, as messages name it
+// ("DEP (simulation file)").
+const char* wave_slot_entry(wave_slot slot);
 
 // The coupled run's simulation file: the wave path followed by the wave
 // simulation file's name. Reads it and returns the name.

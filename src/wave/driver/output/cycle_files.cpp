@@ -6,6 +6,7 @@
 #include "frame/text.h"
 #include "run/model_run.h"
 #include "wave/driver/input/line_reader.h"
+#include "wave/driver/output/output_files.h"
 #include "wave/driver/wave_messages.h"
 
 namespace xur {
@@ -18,6 +19,7 @@ int read_cycle_counter(const std::string& file) {
 }
 
 void write_cycle_counter(model_run& run, const std::string& file, int count) {
+  refuse_wave_output(run, "the cycle counter " + file, file);
   std::ofstream out(file, std::ios::out | std::ios::trunc);
   out << (ff::list() << count).str() << '\n';
   if (!out) wave_stop(run, {"!ERROR - Could not write " + wave_quoted(file)});

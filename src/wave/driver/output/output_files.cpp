@@ -1,10 +1,10 @@
 #include "wave/driver/output/output_files.h"
 
-#include <filesystem>
-
 #include "frame/fortran_format.h"
+#include "frame/input_files.h"
 #include "frame/text.h"
 #include "run/model_run.h"
+#include "wave/driver/input/sim_file.h"
 #include "wave/driver/output/cycle_files.h"
 #include "wave/driver/wave_messages.h"
 
@@ -12,18 +12,6 @@ namespace xur {
 
 namespace {
 
-
-// Input files of the run: the slots read, the simulation file and the
-// fixed names looked for in the working folder.
-const wave_slot input_slots[] = {slot_options, slot_depth, slot_current, slot_spectrum, slot_struct,
-                                 slot_eta,     slot_mud,   slot_friction, slot_fref,    slot_bref,
-                                 slot_spectrum2, slot_wind};
-const char* const fixed_inputs[] = {"struct.dat", "wind.dat", "nest.dat", "std.dat"};
-
-bool same_file(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, ec) && !ec;
-}
 
 void write_line(std::ofstream& unit, const std::string& line) { unit << rtrim(line) << '\n'; }
 
@@ -42,30 +30,30 @@ void write_frequencies(model_run& run, std::ofstream& unit) {
 // Opens one of swell.wav, sea.wav and total.wav: new with its header, or
 // continued from an earlier steering cycle.
 void open_wav(model_run& run, std::ofstream& unit, const char* name, bool fresh) {
-  open_output_file(run, unit, name, !fresh);
+  open_output_file(run, unit, name, "iwet (options file)", !fresh);
   if (fresh) write_grid_header(run, unit);
 }
 
 }  // namespace
 
-void check_output_slot(model_run& run, wave_slot slot) {
-  const wave_model& w = run.wave;
-  const std::string& out = w.file_names[slot];
-  if (!file_exists(out)) return;  // a file that does not exist is no input
-  auto refuse = [&](const std::string& in) {
-    wave_stop(run, {"!ERROR - The output file " + wave_quoted(out) + " is the input file " + wave_quoted(in) +
-                    ": it would be overwritten"});
-  };
-  for (wave_slot s : input_slots) {
-    if (same_file(out, w.file_names[s])) refuse(w.file_names[s]);
-  }
-  if (same_file(out, w.file_names.sim_file)) refuse(w.file_names.sim_file);
-  for (const char* f : fixed_inputs) {
-    if (same_file(out, f)) refuse(f);
-  }
+void refuse_wave_output(model_run& run, const std::string& entry, const std::string& path) {
+  if (!file_exists(path)) return;  // a file that does not exist is no input
+  const input_file* in = find_input_file(run.wave.inputs, path);
+  // In a coupled run the flow model's inputs are the run's as well.
+  if (in == nullptr) in = find_input_file(run.files.inputs, path);
+  if (in == nullptr) return;
+  wave_stop(run, {"!ERROR - The output file " + wave_quoted(path) + " is the input file " + wave_quoted(in->path) +
+                      ": it would be overwritten",
+                  "  It is named as an output by " + entry + " and as an input by " + in->card});
 }
 
-void open_output_file(model_run& run, std::ofstream& unit, const std::string& name, bool append) {
+void check_output_slot(model_run& run, wave_slot slot) {
+  refuse_wave_output(run, wave_slot_entry(slot), run.wave.file_names[slot]);
+}
+
+void open_output_file(model_run& run, std::ofstream& unit, const std::string& name, const std::string& entry,
+                      bool append) {
+  refuse_wave_output(run, entry, name);
   if (unit.is_open()) unit.close();
   unit.clear();
   unit.open(name, std::ios::out | (append ? std::ios::app : std::ios::trunc));
@@ -73,8 +61,7 @@ void open_output_file(model_run& run, std::ofstream& unit, const std::string& na
 }
 
 void open_output_slot(model_run& run, std::ofstream& unit, wave_slot slot, bool append) {
-  check_output_slot(run, slot);
-  open_output_file(run, unit, run.wave.file_names[slot], append);
+  open_output_file(run, unit, run.wave.file_names[slot], wave_slot_entry(slot), append);
 }
 
 void write_grid_header(model_run& run, std::ofstream& unit) {
@@ -134,16 +121,16 @@ void open_output_files(model_run& run) {
     write_grid_header(run, u.radstress);
     if (o.irs >= 2) {
       if (o.iwet != -2) {
-        open_output_file(run, u.setup_wav, "setup.wav");
+        open_output_file(run, u.setup_wav, "setup.wav", "irs (options file)");
         write_grid_header(run, u.setup_wav);
       } else if (!o.swsteer) {
-        open_output_file(run, u.setup_wav, "setup.wav", true);
+        open_output_file(run, u.setup_wav, "setup.wav", "irs (options file)", true);
         write_grid_header(run, u.setup_wav);
       } else if (marks_cycle(run, 1)) {
         open_output_slot(run, u.setup_wav, slot_setup);
         write_grid_header(run, u.setup_wav);
       } else {
-        open_output_file(run, u.setup_wav, "setup.wav", true);
+        open_output_file(run, u.setup_wav, "setup.wav", "irs (options file)", true);
       }
     }
   }
@@ -160,15 +147,15 @@ void write_nesting_headers(model_run& run) {
   write_nesting_file_header(run, u.nest_out);
   if (o.iview > 0) {
     const bool fresh = !file_exists("wav.spc") || marks_cycle(run, 1) || !o.swsteer;
-    open_output_file(run, u.wav_spc, "wav.spc", !fresh);
+    open_output_file(run, u.wav_spc, "wav.spc", "iview (options file)", !fresh);
     if (fresh) write_nesting_file_header(run, u.wav_spc);
   }
   if (marks_cycle(run, 1)) {
-    open_output_file(run, u.nst_dat, "nst.dat");
+    open_output_file(run, u.nst_dat, "nst.dat", "inest (options file)");
     write_nesting_file_header(run, u.nst_dat);
     u.nst_dat.close();
   }
-  if (file_exists("nst.dat")) open_output_file(run, u.nst_dat, "nst.dat", true);
+  if (file_exists("nst.dat")) open_output_file(run, u.nst_dat, "nst.dat", "inest (options file)", true);
 }
 
 }  // namespace xur

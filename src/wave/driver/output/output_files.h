@@ -29,11 +29,17 @@ struct model_run;
 // when the slot names one of the run's input files or the file cannot be
 // written.
 void open_output_slot(model_run& run, std::ofstream& unit, wave_slot slot, bool append = false);
-// The same for an output with a fixed name in the working folder.
-void open_output_file(model_run& run, std::ofstream& unit, const std::string& name, bool append = false);
+// The same for an output with a fixed name in the working folder; `entry`
+// is the option that asks for it, as the stop names it.
+void open_output_file(model_run& run, std::ofstream& unit, const std::string& name, const std::string& entry,
+                      bool append = false);
 
 // Stops when the output file of `slot` is one of the run's input files.
 void check_output_slot(model_run& run, wave_slot slot);
+// Stops when `path`, an output asked for by `entry`, is one of the wave
+// run's input files or, in a coupled run, one of the flow run's; the
+// message names the file and both entries.
+void refuse_wave_output(model_run& run, const std::string& entry, const std::string& path);
 
 // Header lines: ni, nj, dx; the spectrum header (nf, nd and the
 // frequencies, five per line in E15.7); the nesting form of it (nf, nd,

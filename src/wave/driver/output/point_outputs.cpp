@@ -12,6 +12,7 @@
 #include "frame/free_format.h"
 #include "frame/text.h"
 #include "run/model_run.h"
+#include "wave/driver/output/output_files.h"
 #include "wave/driver/output/wave_output.h"
 #include "wave/driver/output/wave_output_steps.h"
 #include "wave/driver/spectrum/grid_orientation.h"
@@ -129,7 +130,10 @@ void write_point_outputs(model_run& run) {
   centres(w.pass.dx_oriented, ni, xc);
   centres(w.pass.dy_oriented, nj, yc);
   std::ofstream& u = w.units.wave_pts;
-  if (!u.is_open()) u.open(point_file, std::ios::out | std::ios::trunc);
+  if (!u.is_open()) {
+    refuse_wave_output(run, std::string(point_grid_file) + " (working folder)", point_file);
+    u.open(point_file, std::ios::out | std::ios::trunc);
+  }
   if (!u.is_open()) return;
   put_line(u, wave_record_label(run));
 

@@ -9,6 +9,7 @@
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
 #include "run/model_run.h"
+#include "wave/driver/input/sim_file.h"
 #include "wave/driver/output/output_files.h"
 #include "wave/driver/output/wave_output.h"
 #include "wave/driver/spectrum/grid_orientation.h"
@@ -106,15 +107,27 @@ double step_time(const model_run& run) {
   return static_cast<double>(static_cast<real>(run.wave.spec_index));
 }
 
-// The data file of an earlier run goes at the first spectrum; only a
-// regular file is ever removed, and one that cannot be stops the run.
+// The data file of an earlier run goes at the first spectrum. Only a model
+// data file is ever removed: a regular file of another kind was not written
+// by the model, is kept, and stops the run; anything else in its place
+// cannot be removed and stops it too.
 void remove_old_file(model_run& run, const std::string& name) {
   std::error_code ec;
   const auto status = std::filesystem::symlink_status(name, ec);
   if (ec || !std::filesystem::exists(status)) return;
   check_output_slot(run, slot_data_file);
   bool removed = false;
-  if (std::filesystem::is_regular_file(status)) removed = std::filesystem::remove(name, ec) && !ec;
+  if (std::filesystem::is_regular_file(status)) {
+    hid_t file = -1, opened = -1;
+    nl_open_file(name, 1, file, opened);
+    if (opened < 0) {
+      wave_stop(run, {"!ERROR - The data file " + wave_quoted(name) + " named by " +
+                      wave_slot_entry(slot_data_file) + " is no model data file: it is kept"});
+    }
+    int closed = 0;
+    nl_close_file(file, closed);
+    removed = std::filesystem::remove(name, ec) && !ec;
+  }
   if (removed) return;
   wave_notice(run, {"ERROR: Could not access: " + name});
   fatal_wait(run.diag.console, "Press <RETURN> to continue");

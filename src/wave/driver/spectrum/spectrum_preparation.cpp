@@ -147,8 +147,12 @@ void fast_mode(model_run& run) {
 // loses what crosses the end of the range.
 void turn_bins(wave_pass& p, real r) {
   const int first = p.dir_first, last = p.dir_last;
-  const int whole = static_cast<int>(r);
-  const real q = r - static_cast<real>(whole);
+  // A turn by the whole range or more piles everything into an end bin,
+  // however far it goes: bounded so, any angle of a file gives a count.
+  const real span = static_cast<real>(last - first + 1);
+  const real t = std::trunc(r);
+  const int whole = static_cast<int>(std::clamp(t, -span, span));
+  const real q = r - t;
   std::array<real, wave_max_bins + 1> moved{};
   for (int i = 1; i <= p.nf; ++i) {
     if (whole != 0) {

@@ -107,15 +107,17 @@ bool parse_nesting_stamp(model_run& run, const std::string& text, double& stamp,
 }
 
 // Nesting form: the records of earlier steering cycles are passed over at
-// the first record; at the end of nest.dat the input starts again from the
-// record after the ones passed over. False at the silent end of the input.
+// the first record; at the end of nest.dat a run of steering cycles (a
+// coupled run, or file-based steering) starts the input again from the
+// record after the ones passed over. Any other run ends there, as at the
+// end of a plain spectrum file. False at the silent end of the input.
 bool read_nesting_stamp(model_run& run, line_reader& f, std::string& text) {
   wave_model& w = run.wave;
   const int earlier = w.itms == 1 && w.options.swsteer ? w.options.nest_cycle : 0;
   int skipped = skip_nesting_records(run, f, earlier);
   bool found = skipped == earlier && next_stamp_text(f, text);
   if (found) return true;
-  if (!w.spectrum.nest_file) return false;
+  if (!w.spectrum.nest_file || !(wave_coupled(run) || w.options.swsteer)) return false;
   for (;;) {
     const int k = skipped + 1;
     wave_console(run, {"", ff::list() << "*** Reset Input Spectrum to No." << k - 1, ""});

@@ -1,0 +1,140 @@
+#include "driver/run_inputs.h"
+
+#include <string>
+
+#include "frame/input_files.h"
+#include "frame/text.h"
+#include "run/model_run.h"
+
+namespace xur {
+
+namespace {
+
+// Each boundary string's identification file and the files of its series.
+template <class Records>
+void strings(input_files& in, const Records& records, int count) {
+  for (int k = 1; k <= count; ++k) add_input_file(in, "CELLSTRING", records(k).bid_file);
+}
+
+template <class Records>
+void series(input_files& in, const Records& records, int count, const char* card) {
+  for (int k = 1; k <= count; ++k) add_input_file(in, card, records(k).data_file);
+}
+
+void boundary_inputs(input_files& in, const bnd_lists& b) {
+  strings(in, b.flux_bnd, b.nflux);
+  strings(in, b.tidal_bnd, b.ntidal);
+  strings(in, b.wse_bnd, b.nwse);
+  strings(in, b.mwse_bnd, b.nmwse);
+  strings(in, b.mwse_vel_bnd, b.nmwse_vel);
+  strings(in, b.xshore_bnd, b.nxshore);
+  strings(in, b.nest_wse_bnd, b.nnest_wse);
+  strings(in, b.nest_wse_vel_bnd, b.nnest_wse_vel);
+  strings(in, b.tdb_wse_bnd, b.ntdb_wse);
+  strings(in, b.tdb_wse_vel_bnd, b.ntdb_wse_vel);
+  series(in, b.flux_bnd, b.nflux, "FLUX_DATASET");
+  series(in, b.wse_bnd, b.nwse, "WSE_DATASET");
+  series(in, b.mwse_bnd, b.nmwse, "WSE_DATASET");
+  series(in, b.mwse_vel_bnd, b.nmwse_vel, "WSE_DATASET");
+  for (int k = 1; k <= b.nmwse_vel; ++k) add_input_file(in, "VEL_DATASET", b.mwse_vel_bnd(k).vel_data_file);
+  for (int k = 1; k <= b.nparent; ++k) {
+    const parent_sim_record& p = b.parent_sim(k);
+    add_input_file(in, "PARENT_CONTROL_FILE", p.control_file);
+    add_input_file(in, "PARENT_GRID_FILE", p.par_grid_file);
+    add_input_file(in, "PARENT_WSE_FILE", p.wse_file);
+    add_input_file(in, "PARENT_VEL_FILE", p.vel_file);
+  }
+  add_input_file(in, "PARENT_PARAMETERS_FILE", b.parent_params_file);
+}
+
+void sediment_inputs(input_files& in, const sediment_records& s) {
+  const sed_params& p = s.settings;
+  add_input_file(in, "ADAPTATION_LENGTH_DATASET", p.adaptation_length_dataset_file);
+  add_input_file(in, "BED_FRACTIONAL_COMPOSITION_DATASET", p.bed_fractional_composition_dataset_file);
+  add_input_file(in, "HARDBOTTOM_DATASET", p.hardbottom_dataset_file);
+  for (const sed_layer_record& layer : s.layer_table) {
+    add_input_file(in, "LAYER_DATASET", layer.thickness_file);
+    for (const pct_slot& slot : layer.pct_slots) add_input_file(in, "D50_DATASET", slot.pct_file);
+  }
+  for (const sed_cellstring& c : s.inputs.sedflux_strings) add_input_file(in, "SEDIMENT_FLUX_CELLSTRING", c.file);
+  for (const sed_cellstring& c : s.inputs.sedsrc_strings) add_input_file(in, "SEDIMENT_SOURCE_CELLSTRING", c.file);
+}
+
+// The gridded wind and pressure files are read beside the card file when
+// their names carry no folder.
+std::string beside_cards(const model_run& run, const std::string& name) {
+  const std::string n = trimmed(name);
+  if (n.empty() || !split_path(n).directory.empty()) return n;
+  return trimmed(run.files.flow_path) + n;
+}
+
+void met_inputs(input_files& in, const model_run& run) {
+  const met_params& m = run.met;
+  add_input_file(in, "WIND_FILE", beside_cards(run, m.wind_file));
+  add_input_file(in, "PRESSURE_FILE", beside_cards(run, m.pres_file));
+  add_input_file(in, "OCEANWEATHER_XY_FILE", beside_cards(run, m.wind_xy_file));
+  for (const met_station& s : run.met_stations.stations) add_input_file(in, "MET_STATION_FILE", s.file);
+}
+
+}  // namespace
+
+void list_run_inputs(model_run& run) {
+  input_files& in = run.files.inputs;
+  in.clear();
+  const run_files& f = run.files;
+  add_input_file(in, "the card file", f.card_file);
+  add_input_file(in, "GRID_FILE", f.grid_file);
+  add_input_file(in, "TELESCOPING_FILE", f.telescoping_file);
+  if (file_exists(f.params_file)) add_input_file(in, "PARAMS_FILE", f.params_file);
+  add_input_file(in, "CELL_LATITUDES", run.grid.cell_lat_file);
+  add_input_file(in, "CELL_LONGITUDES", run.grid.cell_lon_file);
+  if (!run.hotstart.cold_start) add_input_file(in, "INITIAL_CONDITION_FILE", run.hotstart.ic_file);
+  add_input_file(in, "BOTTOM_ROUGHNESS_DATASET", run.friction.fric_file);
+  boundary_inputs(in, run.bnd);
+  const rubble_mound_data& r = run.structures.rubble;
+  add_input_file(in, "RUBBLE_MOUND_DATASET", r.rubble_mound_file);
+  add_input_file(in, "ROCK_DIAMETER_DATASET", r.rubble_diam_file);
+  add_input_file(in, "STRUCTURE_POROSITY_DATASET", r.rubble_porosity_file);
+  add_input_file(in, "STRUCTURE_BASE_DEPTH_DATASET", r.rubble_base_file);
+  add_input_file(in, "FORCHHEIMER_COEFF_METHOD_DATASET", r.rubble_method_file);
+  sediment_inputs(in, run.sediment);
+  const sal_params& sal = run.salinity_settings;
+  add_input_file(in, "SALINITY_IC_DATASET", sal.ic_file);
+  add_input_file(in, "SALINITY_IC_ASCII", sal.scatter_file);
+  for (const sal_bnd_record& b : sal.sal_bnd_table) add_input_file(in, "SALINITY_CURVE", b.curve_file);
+  met_inputs(in, run);
+  if (run.control.wave_flag) add_input_file(in, "the wave model's simulation file", f.wave_sim_file);
+
+  // The hot start output against every input but the initial condition.
+  if (run.hotstart.hs_output) {
+    input_files others;
+    for (const input_file& i : in) {
+      if (i.card != "INITIAL_CONDITION_FILE") others.push_back(i);
+    }
+    refuse_output_over_input(run.diag, others, "HOT_START_OUTPUT_FILE", run.hotstart.hs_file);
+  }
+
+  // The grid's listings, written before the outputs are set up.
+  const out_settings& o = run.output.settings;
+  const std::string listing = trimmed(f.flow_path) + trimmed(f.project_name);
+  if (o.cell2node_output) refuse_output_over_input(run.diag, in, "CELL_TO_NODE_OUTPUT", listing + "_cell2node.txt");
+  if (o.cell2cell_output) refuse_output_over_input(run.diag, in, "CELL_TO_CELL_OUTPUT", listing + "_cell2cell.txt");
+  if (o.node2cell_output) refuse_output_over_input(run.diag, in, "NODE_TO_CELL_OUTPUT", listing + "_node2cell.txt");
+  if (o.geo_output && run.grid.grid_type == 2) {
+    refuse_output_over_input(run.diag, in, "GEOMETRY_OUTPUT", listing + "_geo.txt");
+  }
+
+  // The echo files of the nested boundaries, named in their blocks.
+  const bnd_lists& b = run.bnd;
+  for (int k = 1; k <= b.nnest_wse; ++k) {
+    const nest_wse_bnd_record& r = b.nest_wse_bnd(k);
+    if (r.wse_out_on) refuse_output_over_input(run.diag, in, "WSE_OUTPUT_FILE", r.wse_out_file);
+  }
+  for (int k = 1; k <= b.nnest_wse_vel; ++k) {
+    const nest_wse_vel_bnd_record& r = b.nest_wse_vel_bnd(k);
+    if (r.wse_out_on) refuse_output_over_input(run.diag, in, "WSE_OUTPUT_FILE", r.wse_out_file);
+    if (r.vel_out_on) refuse_output_over_input(run.diag, in, "VEL_OUTPUT_FILE", r.vel_out_file);
+  }
+}
+
+}  // namespace xur

@@ -1,0 +1,36 @@
+#pragma once
+// The files a run reads, each with the card (or simulation-file entry) that
+// names it. Every writer that may remove or replace a file asks here first:
+// a run never deletes or overwrites one of its own inputs, whatever the
+// cards call its outputs.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace xur {
+
+struct diag_state;
+
+struct input_file {
+  std::string card;  // the card or entry that names the file, e.g. "GRID_FILE"
+  std::string path;  // as given (trailing blanks dropped)
+};
+
+using input_files = std::vector<input_file>;
+
+// Adds a file to the list; a blank path is no input and is skipped.
+void add_input_file(input_files& inputs, std::string_view card, std::string_view path);
+
+// The input that is the same file as `path`, or null. Two existing paths are
+// the same file when the file system says so (links, "./" and other
+// spellings of one file); a path that does not exist yet matches an input
+// only by its normalised absolute form.
+const input_file* find_input_file(const input_files& inputs, std::string_view path);
+
+// Stops the run when `path`, an output named by `output_card`, is one of
+// the inputs: the message names the file and both cards.
+void refuse_output_over_input(diag_state& diag, const input_files& inputs, std::string_view output_card,
+                              std::string_view path);
+
+}  // namespace xur

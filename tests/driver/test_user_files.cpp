@@ -1,0 +1,127 @@
+// A run and the user's files, the program run as a user runs it: no output
+// removes or replaces one of the run's inputs, and a second run in a
+// folder that a run holds stops at once, touching nothing.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+using xur::test::program_path;
+using xur::test::read_file;
+using xur::test::run_program;
+using xur::test::scratch_dir;
+
+namespace {
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> snapshot(const scratch_dir& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(dir.path())) {
+    if (e.is_regular_file()) files[e.path().filename().string()] = read_file(e.path().string());
+  }
+  return files;
+}
+
+// The files of `before` as they are now; a missing one reads as empty and
+// so differs from every file that had bytes.
+std::map<std::string, std::string> same_files_now(const scratch_dir& dir,
+                                                  const std::map<std::string, std::string>& before) {
+  std::map<std::string, std::string> now;
+  for (const auto& [name, bytes] : before) now[name] = read_file(dir.file(name));
+  return now;
+}
+
+const std::string run_cards = "DURATION_RUN 0.5 hrs\nHYDRO_TIMESTEP 900 sec\n";
+
+}  // namespace
+
+// An output named like one of the inputs stops the run at start-up with
+// both cards; every file in the folder is left as it was, however the old
+// start-up would have treated an earlier output of that name.
+TEST(UserFiles, NoOutputReplacesAnInput) {
+  struct row {
+    const char* what;
+    const char* grid;    // name of the grid file
+    std::string extra;   // cards after the grid's
+    const char* input;   // the input an output would replace
+    const char* output_card;
+    const char* input_card;
+  };
+  const std::vector<row> rows = {
+      {"grid named as the solution file", "case_sol.h5", "", "case_sol.h5", "the solution file", "GRID_FILE"},
+      {"initial condition named as the diagnostic datasets", "case_grid.h5",
+       "INITIAL_CONDITION_FILE case_diag.h5\n", "case_diag.h5", "DEBUG_MODE", "INITIAL_CONDITION_FILE"},
+      {"hot start output over the grid", "case_grid.h5", "HOT_START_OUTPUT_FILE case_grid.h5\nHOT_START_TIME 1\n",
+       "case_grid.h5", "HOT_START_OUTPUT_FILE", "GRID_FILE"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    scratch_dir dir("userfiles");
+    const std::string grid_cards = std::regex_replace(xur::test::make_grid(dir), std::regex("case_grid\\.h5"), r.grid);
+    if (std::string(r.grid) != "case_grid.h5") fs::rename(dir.file("case_grid.h5"), dir.file(r.grid));
+    // An initial condition of our own kind: a model data file, which the
+    // old start-up removed as an earlier output.
+    if (!xur::test::file_exists(dir.file(r.input))) fs::copy_file(dir.file(r.grid), dir.file(r.input));
+    dir.write("case.xrcards", grid_cards + run_cards + r.extra);
+    const auto before = snapshot(dir);
+
+    const auto result = run_program({program_path(), "case.xrcards"}, dir.path());
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_TRUE(xur::test::has_lines(result.output,
+                                     {std::string("ERROR: An output of the run would replace one of its inputs: ") +
+                                          r.input,
+                                      std::string("  It is named as an output by ") + r.output_card +
+                                          " and as an input by " + r.input_card}))
+        << result.output;
+    EXPECT_EQ(same_files_now(dir, before), before);
+  }
+}
+
+// While another process holds the folder's lock file, a run stops at once
+// with the lock file's name, from the folder itself or from elsewhere, and
+// leaves the first run's files (its diagnostic file too) alone. Once the
+// lock is gone the run goes through.
+TEST(UserFiles, ASecondRunInAFolderStopsAtOnce) {
+  scratch_dir dir("userlock");
+  dir.write("case.xrcards", xur::test::make_grid(dir) + run_cards);
+  dir.write("XUR_DIAG.txt", "the first run's diagnostic lines\n");
+  dir.write("case_sol.h5", "the first run's solution\n");
+
+  // The first run's hold on the lock, taken as any process takes it.
+  const int fd = ::open(dir.file("XUR.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  const auto before = snapshot(dir);
+
+  struct row {
+    std::string cwd, card_file, lock_file;
+  };
+  const std::string parent = fs::path(dir.path()).parent_path().string();
+  for (const row& r : {row{dir.path(), "case.xrcards", "XUR.lock"},
+                       row{parent, dir.file("case.xrcards"), dir.file("XUR.lock")}}) {
+    SCOPED_TRACE(r.card_file);
+    const auto result = run_program({program_path(), r.card_file}, r.cwd);
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_TRUE(xur::test::has_lines(result.output, {" ERROR: Could not take the lock file: " + r.lock_file,
+                                                     "   Another run in this folder holds it"}))
+        << result.output;
+    EXPECT_EQ(snapshot(dir), before);
+  }
+
+  ::close(fd);
+  // The first run's stand-ins are not files of the program's kind.
+  fs::remove(dir.file("case_sol.h5"));
+  fs::remove(dir.file("XUR_DIAG.txt"));
+  const auto result = run_program({program_path(), "case.xrcards"}, dir.path());
+  EXPECT_EQ(result.status, 0) << result.output;
+}

@@ -132,6 +132,21 @@ TEST(Program, StepBeyondTheFloatRangeInSecondsStops) {
   EXPECT_EQ(r.output.find("END OF SIMULATION"), std::string::npos);
 }
 
+// A negative duration would take no step and end with status 0, having done
+// nothing the user asked: it stops at the card instead.
+TEST(Program, NegativeDurationStopsWithStatusOne) {
+  scratch_dir dir("negduration");
+  dir.write("case.xrcards", make_grid(dir) + "DURATION_RUN -1 hrs\nHYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
+  run_result r = run_program({program_path(), "case.xrcards"}, dir.path());
+  EXPECT_EQ(r.status, 1) << r.output;
+  const auto lines = rtrimmed(split_lines(r.output));
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+            (std::vector<std::string>{"ERROR: Invalid run duration:", "  -1.00000000", "  Card: DURATION_RUN -1 hrs",
+                                      "   Press any key to continue."}));
+  EXPECT_EQ(r.output.find("START OF SIMULATION"), std::string::npos);
+}
+
 TEST(Program, ByteOrderMarkBeforeTheFirstCardIsSkipped) {
   scratch_dir dir("bom");
   dir.write("case.xrcards", "\xEF\xBB\xBFGRID_ANGLE 15\n" + make_grid(dir) + "HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");

@@ -10,7 +10,10 @@
 #              meteorological source on, and the wave model's
 #              (WAVE_RECORDS spectra, 3 by default,
 #              with the column solver WAVE_ISOLV, 0 by default), and a coupled
-#              run's (COUPLED_HOURS of model time, 1 by default)
+#              run's (COUPLED_HOURS of model time in quarter hours up to 2,
+#              1 by default)
+#   make install  builds and copies xur and the tools into $(PREFIX)/bin
+#              (/usr/local/bin unless PREFIX names another folder)
 # BUILD_TYPE=RelWithDebInfo keeps debug information (Release, the default,
 # is the same -O2 code without it).
 BUILD ?= build
@@ -22,8 +25,9 @@ BENCH_ARGS ?=
 WAVE_RECORDS ?= 3
 WAVE_ISOLV ?= 0
 COUPLED_HOURS ?= 1
+PREFIX ?= /usr/local
 
-.PHONY: deps configure build test run bench clean
+.PHONY: deps configure build test run bench install clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -52,6 +56,14 @@ bench: configure
 	$(BUILD)/bench/closed_basin/closed_basin --met $(BENCH_ARGS) $(BENCH_STEPS)
 	$(BUILD)/bench/wave_plane_beach/wave_plane_beach $(WAVE_RECORDS) $(WAVE_ISOLV)
 	$(BUILD)/bench/coupled_beach/coupled_beach $(COUPLED_HOURS)
+
+# The program, the case and tide tools, and the hot start comparison (which
+# runs with Debian's python3, /usr/bin/python3, for its h5py and numpy).
+install: build
+	install -d $(DESTDIR)$(PREFIX)/bin
+	install -m 755 $(BUILD)/apps/xur $(BUILD)/tools/make_cartesian_grid/make_cartesian_grid \
+		$(BUILD)/tools/make_wave_case/make_wave_case $(BUILD)/tools/tidal_factors/tidal_factors \
+		tools/compare_hotstart.py $(DESTDIR)$(PREFIX)/bin
 
 clean:
 	rm -rf $(BUILD)

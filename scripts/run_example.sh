@@ -16,6 +16,12 @@ if [ $# -ne 3 ]; then
   echo "usage: $0 <example folder> <build folder> <run folder>" >&2
   exit 2
 fi
+if [ ! -d "$1" ]; then
+  # A name that is no folder of examples/ (make run EXAMPLE=...): list them.
+  echo "No example $(basename "$1"); the examples are:" >&2
+  for d in "$(dirname "$1")"/*/; do echo "  $(basename "$d")" >&2; done
+  exit 2
+fi
 example=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
 run=$3

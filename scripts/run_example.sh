@@ -79,3 +79,11 @@ if [ -f outputs.txt ]; then
     fi
   done < outputs.txt
 fi
+echo
+echo "$name: the run's files are in $(pwd):"
+echo "  console.txt (the console), XUR_DIAG.txt (the diagnostic file)"
+if [ -f outputs.txt ]; then
+  while read -r out; do
+    if [ -n "$out" ]; then echo "  $out"; fi
+  done < outputs.txt
+fi

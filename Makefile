@@ -57,13 +57,14 @@ bench: configure
 	$(BUILD)/bench/wave_plane_beach/wave_plane_beach $(WAVE_RECORDS) $(WAVE_ISOLV)
 	$(BUILD)/bench/coupled_beach/coupled_beach $(COUPLED_HOURS)
 
-# The program, the case and tide tools, and the hot start comparison (which
-# runs with Debian's python3, /usr/bin/python3, for its h5py and numpy).
+# The program, the case and tide tools, the hot start comparison and the
+# plots (which run with Debian's python3, /usr/bin/python3, for its h5py,
+# numpy and matplotlib).
 install: build
 	install -d $(DESTDIR)$(PREFIX)/bin
 	install -m 755 $(BUILD)/apps/xur $(BUILD)/tools/make_cartesian_grid/make_cartesian_grid \
 		$(BUILD)/tools/make_wave_case/make_wave_case $(BUILD)/tools/tidal_factors/tidal_factors \
-		tools/compare_hotstart.py $(DESTDIR)$(PREFIX)/bin
+		tools/compare_hotstart.py tools/plot_results.py $(DESTDIR)$(PREFIX)/bin
 
 clean:
 	rm -rf $(BUILD)

@@ -1,6 +1,9 @@
 // The card chain and the names each of its routines claims. Each list
-// holds exactly what its routine compares the keyword with; a test offers
-// every name to its routine and fails when one is not claimed.
+// holds the names its routine (and the routines it hands a card on to)
+// compares the keyword with; a test offers every name to its routine and
+// fails when one is not claimed. A routine that knows a family of names by
+// their form (the sediment percentile datasets, Dnn_DATASET) lists the
+// common ones.
 
 #include "driver/card_chain.h"
 
@@ -140,6 +143,18 @@ constexpr std::string_view sediment_names[] = {
     "BED_LAYERS_MAX_THICKNESS", "BED_LAYER_MAX_THICKNESS", "HARDBOTTOM_DATASET", "SEDIMENT_INFLOW_BC",
     "SEDIMENT_INFLOW_TRANSPORT_RATE", "SEDIMENT_INFLOW_LOADING_FACTOR", "SEDIMENT_FLUX_CELLSTRING",
     "SEDIMENT_SOURCE_CELLSTRING",
+    // The size classes and bed layers the sediment routine hands on to, and
+    // the percentile datasets (Dnn_DATASET) it knows by their form.
+    "SEDIMENT_SIZE_CLASS_BEGIN", "BED_LAYER_BEGIN", "CONSTANT_GRAIN_SIZE", "SEDIMENT_GRAIN_SIZE",
+    "TRANSPORT_GRAIN_SIZE", "SEDIMENT_FALL_VELOCITY_FORMULA", "SEDIMENT_FALL_VEL_FORM",
+    "FALL_VELOCITY_FORMULA", "SEDIMENT_FALL_VELOCITY", "SEDIMENT_FALL_VELOCITIES",
+    "SEDIMENT_SIZE_CLASS_NUMBER", "MULTIPLE_GRAIN_SIZES", "SEDIMENT_SIZE_CLASS_DIAMETERS",
+    "SEDIMENT_SIZE_CLASS_LIMITS", "BED_LAYERS_MAX_NUMBER", "BED_LAYER_MAX_NUMBER", "BED_LAYERS_NUMBER",
+    "BED_COMPOSITION_INPUT", "BED_FRACTIONAL_COMPOSITION_DATASET", "SEDIMENT_STANDARD_DEVIATION",
+    "SEDIMENT_SIZE_CLASS_FRACTIONS", "BED_LAYER_THICKNESS_INPUT", "BED_LAYER_THICKNESS_DATASET",
+    "BED_LAYERS_CONSTANT_THICKNESS", "BED_LAYER_CONSTANT_THICKNESS", "BED_LAYERS_THICKNESS_CONSTANT",
+    "BED_LAYER_THICKNESS_CONSTANT", "BED_LAYERS_THICKNESS", "BED_LAYER_THICKNESSES", "BED_LAYER_THICKNESS",
+    "BED_LAYER_THICKNESS_LIST", "CUSTOM_DATASET", "D05_DATASET", "D16_DATASET", "D50_DATASET", "D84_DATASET",
 };
 
 constexpr std::string_view salinity_names[] = {

@@ -61,6 +61,7 @@ TEST(CardChain, NearestNameOfATypo) {
       {"WSE_OUT_TIME_LIST", "WSE_OUT_TIMES_LIST"},  // one missing
       {"HYDRO_TIMESTEPS", "HYDRO_TIMESTEP"},
       {"GRID_FIEL", "GRID_FILE"},                    // two letters swapped
+      {"SEDIMENT_SIZE_CLASS_BEGN", "SEDIMENT_SIZE_CLASS_BEGIN"},  // a card a module hands on
       {"END_PARAMETER", "END_PARAMETERS"},           // the loop's own card
       {"STEERING_INTERVALL", "STEERING_INTERVAL"},   // read before the loop
       {"DURATION_RUN", "DURATION_RUN"},              // a known name is its own nearest

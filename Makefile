@@ -10,15 +10,18 @@
 #              meteorological source on, and the wave model's
 #              (WAVE_RECORDS spectra, 3 by default,
 #              with the column solver WAVE_ISOLV, 0 by default), and a coupled
-#              run's (COUPLED_HOURS of model time, 1 by default), and the
-#              outer iterations of a tide through an inlet on a triangle mesh
-#              against a run forced to the cap (TIDAL_HOURS, 48 by default)
+#              run's (COUPLED_HOURS of model time in quarter hours up to 2,
+#              1 by default), and the outer iterations of a tide through an
+#              inlet on a triangle mesh against a run forced to the cap
+#              (TIDAL_HOURS, 48 by default)
 #   make bench-compare BASE=<commit>  builds BASE in a worktree under
 #              $(BUILD)-base and the current tree in $(BUILD), runs the flow,
 #              wave and coupled benchmarks of both alternately, three times
 #              each, pinned to core BENCH_CORE (7 by default), and prints the
 #              best rate of each, their ratio and the peak memories
 #              (bench/compare.sh)
+#   make install  builds and copies xur and the tools into $(PREFIX)/bin
+#              (/usr/local/bin unless PREFIX names another folder)
 # BUILD_TYPE=RelWithDebInfo keeps debug information (Release, the default,
 # is the same -O2 code without it).
 BUILD ?= build
@@ -31,8 +34,9 @@ WAVE_RECORDS ?= 3
 WAVE_ISOLV ?= 0
 COUPLED_HOURS ?= 1
 TIDAL_HOURS ?= 48
+PREFIX ?= /usr/local
 
-.PHONY: deps configure build test run bench bench-compare clean
+.PHONY: deps configure build test run bench bench-compare install clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -71,6 +75,15 @@ bench-compare: deps
 	BUILD_TYPE=$(BUILD_TYPE) JOBS=$(JOBS) BENCH_STEPS=$(BENCH_STEPS) BENCH_ARGS="$(BENCH_ARGS)" \
 	  WAVE_RECORDS=$(WAVE_RECORDS) WAVE_ISOLV=$(WAVE_ISOLV) COUPLED_HOURS=$(COUPLED_HOURS) \
 	  ./bench/compare.sh $(BASE) $(BUILD)
+
+# The program, the case and tide tools, the hot start comparison and the
+# plots (which run with Debian's python3, /usr/bin/python3, for its h5py,
+# numpy and matplotlib).
+install: build
+	install -d $(DESTDIR)$(PREFIX)/bin
+	install -m 755 $(BUILD)/apps/xur $(BUILD)/tools/make_cartesian_grid/make_cartesian_grid \
+		$(BUILD)/tools/make_wave_case/make_wave_case $(BUILD)/tools/tidal_factors/tidal_factors \
+		tools/compare_hotstart.py tools/plot_results.py $(DESTDIR)$(PREFIX)/bin
 
 clean:
 	rm -rf $(BUILD)

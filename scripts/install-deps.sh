@@ -9,7 +9,7 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev
   libhdf5-dev zlib1g-dev libaec-dev libgctp-dev
-  hdf5-tools python3-h5py python3-numpy proj-bin
+  hdf5-tools python3-h5py python3-numpy python3-matplotlib proj-bin
 )
 if [ "${1:-}" = "--paraview" ]; then
   packages+=(paraview python3-paraview)

@@ -11,9 +11,16 @@
 # Usage: run_example.sh <example folder> <build folder> <run folder>
 # The run folder is removed and made anew; the example folder is only read.
 set -euo pipefail
+tools=$(cd "$(dirname "$0")/../tools" && pwd)
 
 if [ $# -ne 3 ]; then
   echo "usage: $0 <example folder> <build folder> <run folder>" >&2
+  exit 2
+fi
+if [ ! -d "$1" ]; then
+  # A name that is no folder of examples/ (make run EXAMPLE=...): list them.
+  echo "No example $(basename "$1"); the examples are:" >&2
+  for d in "$(dirname "$1")"/*/; do echo "  $(basename "$d")" >&2; done
   exit 2
 fi
 example=$(cd "$1" && pwd)
@@ -73,3 +80,24 @@ if [ -f outputs.txt ]; then
     fi
   done < outputs.txt
 fi
+# An example with a plot.args has its level map and time series drawn by
+# tools/plot_results.py (Debian's python3 with h5py, numpy and matplotlib).
+plots=""
+if [ -f plot.args ]; then
+  read -r -d '' -a words < plot.args || true
+  if /usr/bin/python3 -c "import h5py, numpy, matplotlib" 2>/dev/null; then
+    /usr/bin/python3 "$tools"/plot_results.py "${words[@]}" --out "$name"
+    plots="  ${name}_map.png, ${name}_series.png (the plots)"
+  else
+    echo "$name: no plots: /usr/bin/python3 lacks h5py, numpy or matplotlib (scripts/install-deps.sh)"
+  fi
+fi
+echo
+echo "$name: the run's files are in $(pwd):"
+echo "  console.txt (the console), XUR_DIAG.txt (the diagnostic file)"
+if [ -f outputs.txt ]; then
+  while read -r out; do
+    if [ -n "$out" ]; then echo "  $out"; fi
+  done < outputs.txt
+fi
+if [ -n "$plots" ]; then echo "$plots"; fi

@@ -8,7 +8,8 @@
 // every quarter hour and are ramped up over the first half hour; the step
 // is 5 s.
 //
-// Usage: coupled_beach [hours]   (1 h by default, at most 2 h: 8 spectra)
+// Usage: coupled_beach [hours]   (1 h by default; quarter hours from 0.25
+//                                up to 2 h: the spectrum file holds 8)
 //
 // It writes the case with the fixture tools into a temporary folder, runs
 // the card reader, the start state (with the first wave run and the
@@ -29,6 +30,7 @@
 // first, which calls the real routine.
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -76,7 +78,7 @@ void timed(double& total, F call) {
 }
 
 int usage_error() {
-  std::cerr << "usage: coupled_beach [hours]   (1 or 2, default 1)\n";
+  std::cerr << "usage: coupled_beach [hours]   (0.25, 0.5, ... 2, default 1)\n";
   return 2;
 }
 
@@ -104,10 +106,23 @@ void __wrap__ZN3xur12roller_solveERNS_9model_runE(xur::model_run& run) {
 }
 }
 
+// Hours of model time: whole quarter hours (the steering interval) from
+// one to eight.
+static bool parse_hours(const char* text, double& hours) {
+  char* end = nullptr;
+  const double h = std::strtod(text, &end);
+  const double quarters = h * 4.0;
+  if (end == text || *end != '\0' || !(quarters >= 1.0 && quarters <= 8.0) || quarters != std::floor(quarters)) {
+    return false;
+  }
+  hours = h;
+  return true;
+}
+
 int main(int argc, char** argv) {
-  int hours = 1;
+  double hours = 1.0;
   if (argc > 2) return usage_error();
-  if (argc == 2 && !bench::parse_count(argv[1], 1, 2, hours)) return usage_error();
+  if (argc == 2 && !parse_hours(argv[1], hours)) return usage_error();
 
   try {
     const temp_folder folder;

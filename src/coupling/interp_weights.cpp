@@ -37,7 +37,7 @@ void interp_weights_triangle(const console_io& console, real xi, real yi, const 
   console.line((ff::list() << "xi = " << xi).str());
   console.line((ff::list() << "yi = " << yi).str());
   console.line((ff::list() << "d = " << d).str());
-  fatal_wait(console, "  Press any key to continue.");
+  fatal_wait(console, "  Press Enter to continue.");
 }
 
 namespace {
@@ -92,7 +92,7 @@ real inverse_distance(real xi, real yi, int n, const real xp[], const real yp[],
   console.line(ly.str());
   console.line((ff::list() << "xi = " << xi).str());
   console.line((ff::list() << "yi = " << yi).str());
-  fatal_wait(console, "  Press any key to continue.");
+  fatal_wait(console, "  Press Enter to continue.");
 }
 
 bool sums_to_one(real wsum) { return std::fabs(wsum - 1.0f) <= 1e-4f; }  // false for not a number

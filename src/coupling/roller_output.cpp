@@ -35,7 +35,7 @@ void spacings(const array1<real>& x, real d1, array1<real>& centred, array1<real
 // the prompt and the wait.
 [[noreturn]] void output_stop(const console_io& con, const std::string& line, bool wait = true) {
   con.line(line);
-  if (wait) fatal_wait(con, "Press any key to continue.");
+  if (wait) fatal_wait(con, "Press Enter to continue.");
   con.output().flush();
   throw fatal_stop();
 }

@@ -14,6 +14,7 @@
 #include "coupling/steering/steer.h"
 #include "coupling/roller_settings.h"
 #include "coupling/steering.h"
+#include "driver/card_chain.h"
 #include "driver/model_main.h"
 #include "driver/run_inputs.h"
 #include "frame/card_values.h"
@@ -62,18 +63,6 @@ namespace xur {
 
 namespace {
 
-// The group of the datasets in a hot start file written by this system.
-bool diag_card_routine(model_run& run, card_stream& cards, const std::string& keyword) {
-  return diag_cards(run.diag, run.diagnostics, cards, keyword);
-}
-
-using card_routine = bool (*)(model_run&, card_stream&, const std::string&);
-
-// The chain of card routines, in the order in which a card is offered.
-constexpr std::array<card_routine, 14> card_chain = {
-    grid_cards,   hydro_cards,  bnd_card,   struct_card,        fric_cards, hotstart_cards, sed_cards,
-    sal_cards,    met_cards,    roller_cards, out_cards, diag_card_routine, der_cards,  stat_cards};
-
 // Opens the card file or stops the run.
 void open_card_file(model_run& run, card_stream& cards) {
   const std::string& name = run.files.card_file;
@@ -117,9 +106,13 @@ void module_defaults(model_run& run) {
 
 // Offers every card up to END_PARAMETERS (or the end of the file) to the
 // card routines; a card that none claims is reported and reading goes on.
+// Old card files may hold retired cards, so such a card never stops the
+// run; but a misspelt card would go unseen among the header lines, so once
+// the file is read one warning lists them all with the nearest known name.
 void card_loop(model_run& run) {
   card_stream cards;
   open_card_file(run, cards);
+  message_lines unclaimed;
   while (cards.next_line()) {
     const std::string keyword = cards.keyword();
     if (keyword.empty()) continue;
@@ -127,13 +120,21 @@ void card_loop(model_run& run) {
     if (keyword[0] == '!' || keyword[0] == '#') continue;
     if (is_steering_card(keyword)) continue;
     bool found = false;
-    for (card_routine routine : card_chain) {
-      if (routine(run, cards, keyword)) {
+    for (const card_module& m : card_chain()) {
+      if (m.routine(run, cards, keyword)) {
         found = true;
         break;
       }
     }
-    if (!found) diag_message(run.diag, keyword + " not found");
+    if (!found) {
+      diag_message(run.diag, keyword + " not found");
+      unclaimed.push_back("  Line " + std::to_string(cards.line_number()) + ": " + keyword +
+                          "  (nearest known card: " + nearest_card_name(keyword) + ")");
+    }
+  }
+  if (!unclaimed.empty()) {
+    unclaimed.insert(unclaimed.begin(), "Cards that no module claims were ignored:");
+    diag_warning_lines(run.diag, unclaimed);
   }
 }
 

@@ -88,7 +88,8 @@ void adapt_time_step(model_run& run) {
 
 // The loop must end: a duration that is no finite number, a step of 0 or
 // less, or a run of more steps than the step counter counts would never
-// reach the end (or count it wrongly on the way).
+// reach the end (or count it wrongly on the way). A step longer than the
+// run is allowed, with a warning.
 void check_run_ends(model_run& run) {
   const run_clock& c = run.clock;
   if (!std::isfinite(c.duration)) {
@@ -99,7 +100,18 @@ void check_run_ends(model_run& run) {
   if (!(c.dt_dp > 0.0 && c.dt > 0.0f) || !std::isfinite(c.dt_dp)) {
     diag_error(run.diag, "Invalid time step: ", (ff::list() << c.dt).str(), "  Card: HYDRO_TIMESTEP");
   }
-  const double steps = std::ceil((static_cast<double>(c.duration) - c.time) / c.dt_dp);
+  const double remaining = static_cast<double>(c.duration) - c.time;
+  // The loop takes whole steps: a step longer than the rest of the run
+  // carries the model past its end in one step.
+  if (c.dt_dp > remaining) {
+    const auto seconds = [](double v) {
+      const std::string f = ff::F(v, 24, 1);
+      return f.substr(f.find_first_not_of(' ')) + " s";
+    };
+    diag_warning(run.diag, "Time step longer than the run: " + seconds(c.dt_dp), "  Card: HYDRO_TIMESTEP",
+                 "  The run of " + seconds(remaining) + " takes one step, to " + seconds(c.time_dp + c.dt_dp));
+  }
+  const double steps = std::ceil(remaining / c.dt_dp);
   if (steps > static_cast<double>(max_time_steps - c.ntime)) {
     diag_error(run.diag, "Invalid time step: ", (ff::list() << c.dt).str(), "  Card: HYDRO_TIMESTEP",
                "  The run of " + trimmed((ff::list() << c.duration).str()) + " s would take more than " +

@@ -1,5 +1,7 @@
 #include "frame/diag.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <iostream>
 
@@ -28,6 +30,8 @@ bool console_io::read_line(std::string& text) const {
   if (!text.empty() && text.back() == '\r') text.pop_back();
   return true;
 }
+
+bool console_io::interactive() const { return in != nullptr || isatty(STDIN_FILENO) == 1; }
 
 namespace {
 
@@ -147,14 +151,17 @@ void diag_error_lines(diag_state& d, const message_lines& lines) {
   // The fatal path closes the file whoever opened it.
   if (d.held.is_open()) d.held.close();
   d.hold_count = 0;
-  fatal_wait(d.console, "   Press any key to continue.");
+  fatal_wait(d.console, "   Press Enter to continue.");
 }
 
 void fatal_wait(const console_io& c, std::string_view prompt) {
-  c.line(prompt);
+  if (c.interactive()) {
+    c.line(prompt);
+    c.output().flush();
+    std::string ignored;
+    c.read_line(ignored);
+  }
   c.output().flush();
-  std::string ignored;
-  c.read_line(ignored);
   throw fatal_stop();
 }
 
@@ -165,14 +172,16 @@ void diag_unexpected_stop(diag_state& d, const std::string& what) {
 
 void startup_error(const console_io& c, const message_lines& lines) {
   for (const auto& l : lines) c.line(" " + l);
-  fatal_wait(c, " Press any key to continue.");
+  fatal_wait(c, " Press Enter to continue.");
 }
 
 void diag_console_error(const console_io& c, std::string_view line) {
   c.line(line);
   c.output().flush();
-  std::string ignored;
-  c.read_line(ignored);
+  if (c.interactive()) {
+    std::string ignored;
+    c.read_line(ignored);
+  }
   throw fatal_stop();
 }
 

@@ -23,6 +23,11 @@ struct console_io {
   void line(std::string_view text) const;
   // Reads one line; false at the end of input.
   bool read_line(std::string& text) const;
+  // True when a person may be at the input: standard input is a terminal,
+  // or a caller has given a stream in its place (a test's keyboard). Only
+  // then does a fatal stop wait; a pipe, a file or a batch job's input
+  // gets the message and the stop at once.
+  bool interactive() const;
 };
 
 // The diagnostic file and the console it mirrors.
@@ -99,9 +104,10 @@ template <class... L>
   diag_error_lines(d, message_lines{std::string(line1), std::string(rest)...});
 }
 
-// The wait before a fatal stop: "Press any key to continue." (with the
-// caller's leading blanks) on the console, then one line of input; the end
-// of input ends the wait too. Then throws fatal_stop.
+// The wait before a fatal stop, on an interactive console only: the prompt
+// ("Press Enter to continue." with the caller's leading blanks), then one
+// line of input; the end of input ends the wait too. Then throws
+// fatal_stop.
 [[noreturn]] void fatal_wait(const console_io& c, std::string_view prompt);
 
 // A start-up failure: the lines go to the console only (the diagnostic file
@@ -110,8 +116,9 @@ template <class... L>
 [[noreturn]] void startup_error(const console_io& c, const message_lines& lines);
 
 // A stop told on the console alone, by a program without a diagnostic file
-// (the tools): the line as given (no leading blank, no prompt), then the wait
-// for one line of input (or the end of input), then fatal_stop.
+// (the tools): the line as given (no leading blank, no prompt), then, on an
+// interactive console, the wait for one line of input (or the end of
+// input), then fatal_stop.
 [[noreturn]] void diag_console_error(const console_io& c, std::string_view line);
 
 // A failure that no routine reported (an exception that reached the

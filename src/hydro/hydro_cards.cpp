@@ -156,6 +156,11 @@ bool clock_card(model_run& run, const card_stream& cards, const std::string& key
     derive_start(c, false);
   } else if (is_one_of(keyword, {"DURATION_RUN", "SIMULATION_DURATION"})) {
     card_scalar(d, cards, "hrs", "hrs", c.duration_hours);
+    // A negative duration would end the run before its first step, and
+    // silently: the user surely meant something else.
+    if (!(c.duration_hours >= 0.0f)) {
+      diag_error(d, "Invalid run duration: ", (ff::list() << c.duration_hours).str(), "  Card: " + cards.line());
+    }
     c.duration = 3600.0f * c.duration_hours;
   } else if (is_one_of(keyword, {"DURATION_RAMP", "RAMP_DURATION"})) {
     // A number without a unit word is in days.

@@ -224,7 +224,7 @@ TEST_F(CoupledBeach, NegativeIntervalStopsAfterTheFirstExchange) {
   while (k < all.size() && all[k] != "ERROR: Wave boundary input time series is wrong at:") ++k;
   ASSERT_LT(k + 2, all.size()) << console.out.str();
   EXPECT_NEAR(std::stod(all[k + 1]), 5.0, 1e-6) << all[k + 1];
-  EXPECT_EQ(all[k + 2].substr(all[k + 2].find_first_not_of(' ')), "Press any key to continue.");
+  EXPECT_EQ(all[k + 2].substr(all[k + 2].find_first_not_of(' ')), "Press Enter to continue.");
   EXPECT_EQ(k + 3, all.size());
 }
 

@@ -80,7 +80,7 @@ TEST(InterpWeightsTriangle, DegenerateTriangleDumpsAndStops) {
   EXPECT_EQ(l[0], "ERROR: Problem calculating interpolation coefficients");
   const char* labels[] = {"w =", "sum = w(1:3) =", "xt(1:3) =", "yt(1:3) =", "xi =", "yi =", "d ="};
   for (int k = 0; k < 7; ++k) EXPECT_EQ(l[k + 1].rfind(std::string(" ") + labels[k], 0), 0u) << l[k + 1];
-  EXPECT_EQ(l[8], "  Press any key to continue.");
+  EXPECT_EQ(l[8], "  Press Enter to continue.");
 }
 
 // Inverse-distance weights: the cases whose answers are known by symmetry
@@ -145,7 +145,7 @@ TEST(InterpWeightsInverseDistance, NotANumberDumpsAndStops) {
     ASSERT_EQ(l.size(), 8u) << c.header;
     EXPECT_EQ(l[0], c.header);
     for (int k = 0; k < 6; ++k) EXPECT_EQ(l[k + 1].rfind(std::string(" ") + c.labels[k], 0), 0u) << l[k + 1];
-    EXPECT_EQ(l[7], "  Press any key to continue.");
+    EXPECT_EQ(l[7], "  Press Enter to continue.");
   }
 }
 

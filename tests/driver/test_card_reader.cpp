@@ -132,11 +132,10 @@ TEST(ProgramFlow, DiagnosticFileCardWritesOnlyDiagnosticFiles) {
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_EQ(xur::test::read_file(dir.file(target)), before);
     const auto con = as_written(xur::test::split_lines(r.output));
-    ASSERT_GE(con.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(con.end() - 4, con.end()),
+    ASSERT_GE(con.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(con.end() - 3, con.end()),
               as_written({"ERROR: Invalid Card Specification: ", "DIAGNOSTIC_FILE " + target,
-                          "  The file exists and is not a diagnostic file of XUR: " + target,
-                          "   Press any key to continue."}));
+                          "  The file exists and is not a diagnostic file of XUR: " + target}));
   }
 }
 
@@ -146,10 +145,9 @@ TEST(ProgramFlow, BadCardStopsWithStatusOne) {
   auto r = xur::test::run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
   EXPECT_EQ(r.status, 1);
   const auto con = as_written(xur::test::split_lines(r.output));
-  ASSERT_GE(con.size(), 4u);
-  EXPECT_EQ(std::vector<std::string>(con.end() - 4, con.end()),
-            as_written({"ERROR: Invalid Card Specification: ", "HYDRO_TIMESTEP 6O", "  Invalid Card Value",
-                        "   Press any key to continue."}));
+  ASSERT_GE(con.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(con.end() - 3, con.end()),
+            as_written({"ERROR: Invalid Card Specification: ", "HYDRO_TIMESTEP 6O", "  Invalid Card Value"}));
   EXPECT_EQ(r.output.find("NEXT_CARD"), std::string::npos);
 }
 

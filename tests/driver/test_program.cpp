@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <regex>
+#include <thread>
 
 #include "support/test_support.h"
 
@@ -28,6 +36,86 @@ const std::vector<std::string> banner = {
     ""};
 
 const std::regex date_line("    \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d");
+
+// The program started with a standard input that stays open and that
+// nobody types into: a pipe, or a pseudo-terminal (a person who has not
+// pressed a key yet). Its output goes to a file, read back by `output()`.
+class open_input_run {
+ public:
+  open_input_run(const std::vector<std::string>& argv, const std::string& cwd, bool terminal)
+      : io_("io"), out_path_(io_.file("stdout")) {
+    int child_in = -1;
+    if (terminal) {
+      writer_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+      if (writer_ < 0 || ::grantpt(writer_) != 0 || ::unlockpt(writer_) != 0) return;
+      child_in = ::open(::ptsname(writer_), O_RDWR | O_NOCTTY);
+    } else {
+      int fds[2];
+      if (::pipe(fds) != 0) return;
+      child_in = fds[0];
+      writer_ = fds[1];
+    }
+    if (child_in < 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const int out = ::open(out_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (::chdir(cwd.c_str()) != 0 || out < 0) _exit(127);
+      ::dup2(child_in, 0);
+      ::dup2(out, 1);
+      ::dup2(out, 2);
+      std::vector<char*> args;
+      for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+      args.push_back(nullptr);
+      ::execv(args[0], args.data());
+      _exit(127);
+    }
+    ::close(child_in);
+  }
+  ~open_input_run() {
+    if (pid_ > 0 && !exited_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (writer_ >= 0) ::close(writer_);
+  }
+  bool started() const { return pid_ > 0; }
+  std::string output() const { return read_file(out_path_); }
+  // The exit status once the program has ended within `seconds`; -2 while
+  // it still runs.
+  int wait_exit(double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int status = 0;
+    while (!exited_) {
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      } else if (std::chrono::steady_clock::now() > until) {
+        return -2;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    }
+    return status_;
+  }
+  // Waits up to `seconds` for `text` in the output.
+  bool wait_output(const std::string& text, double seconds) const {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (output().find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+  }
+  void type(const std::string& text) const { EXPECT_EQ(::write(writer_, text.data(), text.size()), static_cast<ssize_t>(text.size())); }
+
+ private:
+  scratch_dir io_;
+  std::string out_path_;
+  int writer_ = -1;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int status_ = -1;
+};
 
 }  // namespace
 
@@ -109,12 +197,33 @@ TEST(Program, BadStartsStopWithStatusOneAndNoDiagnosticFile) {
     run_result r = run_program(argv, dir.path());
     EXPECT_EQ(r.status, 1) << c.first_line;
     const auto lines = split_lines(r.output);
-    ASSERT_GE(lines.size(), 2u) << c.first_line;
+    ASSERT_GE(lines.size(), 1u) << c.first_line;
     EXPECT_EQ(lines.front(), c.first_line);
-    EXPECT_EQ(lines.back(), " Press any key to continue.");
-    EXPECT_LE(lines.size(), 3u) << r.output;
+    EXPECT_LE(lines.size(), 2u) << r.output;  // the message alone: no prompt, no wait
     EXPECT_FALSE(file_exists(dir.file("XUR_DIAG.txt"))) << c.first_line;
   }
+}
+
+// After a fatal stop the program waits for Enter only when a person may be
+// at the input: a pipe that stays open (a batch system's, a parent
+// process's) gets the message and status 1 at once, and no prompt.
+TEST(Program, FatalStopWaitsForEnterOnlyAtATerminal) {
+  scratch_dir dir("fatalwait");
+  const std::vector<std::string> argv{program_path(), "nothere.xrcards"};
+  const std::string message = " ERROR: nothere.xrcards does not exist\n";
+  {
+    open_input_run piped(argv, dir.path(), false);
+    ASSERT_TRUE(piped.started());
+    EXPECT_EQ(piped.wait_exit(60.0), 1) << piped.output();
+    EXPECT_EQ(piped.output(), message);
+  }
+  open_input_run at_terminal(argv, dir.path(), true);
+  ASSERT_TRUE(at_terminal.started());
+  ASSERT_TRUE(at_terminal.wait_output(message + " Press Enter to continue.\n", 60.0)) << at_terminal.output();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(at_terminal.wait_exit(0.0), -2) << "the program did not wait";
+  at_terminal.type("\n");
+  EXPECT_EQ(at_terminal.wait_exit(60.0), 1) << at_terminal.output();
 }
 
 // A step that is a float in its own unit but not in seconds is refused as
@@ -125,11 +234,25 @@ TEST(Program, StepBeyondTheFloatRangeInSecondsStops) {
   run_result r = run_program({program_path(), "case.xrcards"}, dir.path());
   EXPECT_EQ(r.status, 1) << r.output;
   const auto lines = split_lines(r.output);
-  ASSERT_GE(lines.size(), 4u);
-  EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
             (std::vector<std::string>{"ERROR: Invalid Card Specification:", "HYDRO_TIMESTEP 3e38 yrs",
-                                      "  Invalid Card Value", "   Press any key to continue."}));
+                                      "  Invalid Card Value"}));
   EXPECT_EQ(r.output.find("END OF SIMULATION"), std::string::npos);
+}
+
+// A negative duration would take no step and end with status 0, having done
+// nothing the user asked: it stops at the card instead.
+TEST(Program, NegativeDurationStopsWithStatusOne) {
+  scratch_dir dir("negduration");
+  dir.write("case.xrcards", make_grid(dir) + "DURATION_RUN -1 hrs\nHYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
+  run_result r = run_program({program_path(), "case.xrcards"}, dir.path());
+  EXPECT_EQ(r.status, 1) << r.output;
+  const auto lines = rtrimmed(split_lines(r.output));
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+            (std::vector<std::string>{"ERROR: Invalid run duration:", "  -1.00000000", "  Card: DURATION_RUN -1 hrs"}));
+  EXPECT_EQ(r.output.find("START OF SIMULATION"), std::string::npos);
 }
 
 TEST(Program, ByteOrderMarkBeforeTheFirstCardIsSkipped) {
@@ -145,8 +268,7 @@ TEST(Program, CardFileThatCannotBeOpenedStops) {
   run_shell("mkdir case.xrcards", dir.path());
   run_result r = run_program({program_path(), "case.xrcards"}, dir.path());
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(split_lines(r.output), (std::vector<std::string>{" ERROR: Could not open XUR-Flow Card File: case.xrcards",
-                                                             " Press any key to continue."}));
+  EXPECT_EQ(split_lines(r.output), (std::vector<std::string>{" ERROR: Could not open XUR-Flow Card File: case.xrcards"}));
   EXPECT_FALSE(file_exists(dir.file("XUR_DIAG.txt")));
 }
 
@@ -157,8 +279,7 @@ TEST(Program, DiagnosticFileOfAnotherKindIsNeverReplaced) {
   run_result r = run_program({program_path(), "case.xrcards"}, dir.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(split_lines(r.output), (std::vector<std::string>{" ERROR: Could not create the diagnostic file: XUR_DIAG.txt",
-                                                             "   A file of that name exists and is not a diagnostic file of XUR",
-                                                             " Press any key to continue."}));
+                                                             "   A file of that name exists and is not a diagnostic file of XUR"}));
   EXPECT_EQ(read_file(dir.file("XUR_DIAG.txt")), "results I keep\n");
 }
 

@@ -139,7 +139,7 @@ TEST_F(Startup, SteeringIntervalsOutOfRangeStop) {
     SetUp();
     out.str("");
     EXPECT_THROW(start(r.args, r.typed), fatal_stop);
-    EXPECT_NE(out.str().find(r.line + "\n Press any key to continue."), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find(r.line + "\n Press Enter to continue."), std::string::npos) << out.str();
   }
   // An interval of 0 is an exchange every step: it is kept.
   SetUp();
@@ -181,7 +181,7 @@ TEST_F(Startup, InputFilesThatCannotBeMeantStop) {
     ASSERT_GE(lines.size(), r.lines.size() + 1);
     lines.erase(lines.begin(), lines.end() - static_cast<long>(r.lines.size()) - 1);
     auto expected = r.lines;
-    expected.push_back(" Press any key to continue.");
+    expected.push_back(" Press Enter to continue.");
     EXPECT_EQ(lines, expected);
   }
 }

@@ -131,6 +131,38 @@ TEST_F(TimeLoop, RunsThatCouldNotEndStopBeforeTheLoop) {
   EXPECT_NE(file().back().find("would take more than 2147483647 steps"), std::string::npos) << file().back();
 }
 
+// The loop takes whole steps, so a step longer than the run overshoots its
+// end; the run goes on, with a warning. A step that fits, even exactly,
+// says nothing.
+TEST_F(TimeLoop, AStepLongerThanTheRunWarns) {
+  struct row {
+    const char* cards;
+    int steps;
+    bool warns;
+  };
+  const row rows[] = {
+      {"DURATION_RUN 1 hrs\nHYDRO_TIMESTEP 7200 sec\nEND_PARAMETERS\n", 1, true},
+      {"DURATION_RUN 1 hrs\nHYDRO_TIMESTEP 3600 sec\nEND_PARAMETERS\n", 1, false},
+      {"DURATION_RUN 1 hrs\nHYDRO_TIMESTEP 1500 sec\nEND_PARAMETERS\n", 3, false},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.cards);
+    SetUp();
+    cards(r.cards);
+    flow_main(*run);
+    EXPECT_EQ(run->clock.ntime, r.steps);
+    const auto lines = file();
+    const auto at = std::find(lines.begin(), lines.end(), "WARNING: Time step longer than the run: 7200.0 s");
+    ASSERT_EQ(at != lines.end(), r.warns);
+    if (r.warns) {
+      ASSERT_GE(lines.end() - at, 3);
+      EXPECT_EQ(*(at + 1), "  Card: HYDRO_TIMESTEP");
+      EXPECT_EQ(*(at + 2), "  The run of 3600.0 s takes one step, to 7200.0 s");
+      EXPECT_DOUBLE_EQ(run->clock.time_dp, 7200.0);
+    }
+  }
+}
+
 TEST_F(TimeLoop, ReportsAtStepElevenAndEveryInterval) {
   for (int interval : {20, 4000}) {
     SetUp();

@@ -44,7 +44,7 @@ TEST_F(Diag, ErrorWritesBothClosesFileAndStopsAtEndOfInput) {
   EXPECT_THROW(diag_error(d, "line 1", "line 2", "line 3", "4", "5", "6", "7", "8", "9"), fatal_stop);
   std::vector<std::string> expect = {"held", "", "ERROR: line 1", "line 2", "line 3", "4", "5", "6", "7", "8", "9"};
   EXPECT_EQ(file(), expect);
-  expect.push_back("   Press any key to continue.");
+  expect.push_back("   Press Enter to continue.");
   EXPECT_EQ(console(), expect);
   // diag_error closed the file although a caller held it.
   EXPECT_FALSE(d.held.is_open());
@@ -96,7 +96,7 @@ TEST(StartupError, ConsoleOnlyWithLeadingBlankAndWait) {
   console_io c{&in, &out};
   EXPECT_THROW(startup_error(c, {"ERROR: x does not exist"}), fatal_stop);
   EXPECT_EQ(split_lines(out.str()),
-            (std::vector<std::string>{" ERROR: x does not exist", " Press any key to continue."}));
+            (std::vector<std::string>{" ERROR: x does not exist", " Press Enter to continue."}));
 }
 
 TEST(DiagConsoleError, ConsoleOnlyNoPromptAndOneLineWait) {

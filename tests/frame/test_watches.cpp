@@ -108,7 +108,7 @@ TEST_F(Watches, FiftyWatchesAndNoMore) {
   EXPECT_EQ(watch_index(t, d, "w50"), 50);
   EXPECT_THROW(watch_index(t, d, "w51"), fatal_stop);
   EXPECT_EQ(error_items(), (std::vector<std::string>{"Maximum", "size", "of", "watches", "50", "exceeded"}));
-  EXPECT_EQ(console().back(), "   Press any key to continue.");
+  EXPECT_EQ(console().back(), "   Press Enter to continue.");
 }
 
 TEST_F(Watches, StartingARunningWatchWarns) {

@@ -122,7 +122,7 @@ TEST(AdcircGrid, BadFilesStop) {
     // The wait for a key ends at the end of input.
     auto console = d.lines();
     ASSERT_FALSE(console.empty());
-    EXPECT_NE(console.back().find("Press any key to continue."), std::string::npos);
+    EXPECT_NE(console.back().find("Press Enter to continue."), std::string::npos);
     console.pop_back();
     EXPECT_EQ(console, expected);
     EXPECT_EQ(xur::test::read_lines(d.diag.diag_file), expected);

@@ -239,7 +239,7 @@ TEST(GridCards, BadCardsStopTheRun) {
     EXPECT_THROW(r.read(c.cards), xur::fatal_stop);
     std::vector<std::string> expected = {""};
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());
-    expected.push_back("   Press any key to continue.");
+    expected.push_back("   Press Enter to continue.");
     EXPECT_EQ(r.lines(), expected);
   }
 }

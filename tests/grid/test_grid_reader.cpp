@@ -339,7 +339,7 @@ TEST(GridReader, BadGridFilesStop) {
       if (at != std::string::npos) line.replace(at, 6, file);
       expected.push_back(line);
     }
-    expected.push_back("   Press any key to continue.");
+    expected.push_back("   Press Enter to continue.");
     const auto lines = as_written(r.lines());
     EXPECT_EQ(lines, as_written(expected));
     const auto in_file = as_written(r.file());

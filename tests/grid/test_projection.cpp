@@ -151,7 +151,7 @@ TEST(ConvertProjection, StopsBeforeTouchingAPoint) {
     EXPECT_THROW(xur::convert_projection(cap.diag, 30, s.from, s.to, s.n, x.data(), y.data()), xur::fatal_stop);
     std::vector<std::string> expected = {""};
     expected.insert(expected.end(), s.lines.begin(), s.lines.end());
-    expected.push_back("   Press any key to continue.");
+    expected.push_back("   Press Enter to continue.");
     EXPECT_EQ(cap.lines(), expected);
     EXPECT_EQ(x[0], -80.0f);
     EXPECT_EQ(y[0], 30.0f);
@@ -166,7 +166,7 @@ TEST(ConvertProjection, GctpFailureStopsNamingThePoint) {
                                        x.data(), y.data()),
                xur::fatal_stop);
   EXPECT_EQ(cap.lines(), (std::vector<std::string>{"", "ERROR: Coordinate conversion failed", "  GCTP error code: 1101",
-                                                   "  Point: 1", "   Press any key to continue."}));
+                                                   "  Point: 1", "   Press Enter to continue."}));
 }
 
 }  // namespace

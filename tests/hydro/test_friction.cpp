@@ -356,7 +356,7 @@ with h5py.File(sys.argv[1], 'w') as f:
   cards("ROUGHNESS_HEIGHT_DATASET rough.h5 Datasets/none");
   EXPECT_THROW(fric_init(*run), fatal_stop);
   EXPECT_TRUE(console_has({"", "ERROR: Could not open dataset from", "   File: " + dir.file("rough.h5"),
-                           "   Path: Datasets/none", "   Press any key to continue."}));
+                           "   Path: Datasets/none", "   Press Enter to continue."}));
 }
 
 struct FrictionRun : flow_run_fixture {};
@@ -396,11 +396,10 @@ TEST(FrictionProgram, MissingFrictionDatasetStopsTheRun) {
   const std::vector<std::string> out = test::split_lines(r.output);
   const auto at = std::find(out.begin(), out.end(), "ERROR: Could not open dataset from");
   ASSERT_NE(at, out.end()) << r.output;
-  ASSERT_GE(out.end() - at, 4);
+  ASSERT_EQ(out.end() - at, 3) << "the message ends the output: no wait for a pipe or a file";
   EXPECT_EQ(at[1].rfind("   File: ", 0), 0u) << at[1];
   EXPECT_EQ(at[1].substr(at[1].size() - 12), "case_grid.h5");
   EXPECT_EQ(at[2], "   Path: Datasets/NoSuchPath");
-  EXPECT_EQ(at[3], "   Press any key to continue.");
   const auto diag = test::read_lines(dir.file("XUR_DIAG.txt"));
   EXPECT_NE(std::find(diag.begin(), diag.end(), "ERROR: Could not open dataset from"), diag.end());
 }

@@ -421,7 +421,7 @@ TEST_F(HydroCardLoop, BadHydroCardValuesStop) {
     cards(c.text);
     EXPECT_THROW(read_cards(*run), fatal_stop);
     EXPECT_EQ(file(), as_written(c.lines));
-    EXPECT_EQ(console.lines().back(), "   Press any key to continue.");
+    EXPECT_EQ(console.lines().back(), "   Press Enter to continue.");
     EXPECT_EQ(run->eq_solver.solver_type, solver_gmres);
   }
 }
@@ -433,7 +433,7 @@ TEST(HydroCardsProgram, InvalidTimeStepEndsWithStatusOneOnEmptyInput) {
   EXPECT_EQ(r.status, 1);
   const auto lines = as_written(xur::test::split_lines(r.output));
   EXPECT_NE(std::find(lines.begin(), lines.end(), "ERROR: Invalid time step:"), lines.end());
-  EXPECT_EQ(lines.back(), "   Press any key to continue.");
+  EXPECT_EQ(lines.back(), "  Card: HYDRO_TIMESTEP 0 sec");
 }
 
 }  // namespace

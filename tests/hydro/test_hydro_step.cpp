@@ -275,7 +275,7 @@ TEST_F(HydroStep, NaNStateStopsTheRunAfterSevenReductions) {
     }
     EXPECT_EQ(dts, sc.dts);
     EXPECT_TRUE(console_has({"", "ERROR: Model is divergent", "  Please check model setup and restart run",
-                             "   Press any key to continue."}));
+                             "   Press Enter to continue."}));
     EXPECT_EQ(count_prefix(file(), "ERROR: Model is divergent"), 1);
   }
 }

@@ -224,7 +224,7 @@ TEST_F(DatasetReaders, FailuresThatStopTheRun) {
     console.out.str("");
     EXPECT_THROW(c.read(), fatal_stop);
     EXPECT_TRUE(console_has(c.lines));
-    EXPECT_TRUE(console_has({"   Press any key to continue."}));
+    EXPECT_TRUE(console_has({"   Press Enter to continue."}));
   }
 }
 

@@ -117,12 +117,11 @@ TEST(OutputCardsProgram, BadValuesStopNamingTheCard) {
     SCOPED_TRACE(c.cards);
     scratch_dir dir("outstop");
     dir.write("case.xrcards", c.cards + "NEXT_CARD 1\nEND_PARAMETERS\n");
-    // Standard input is at its end at once: the wait must end there (status 1).
+    // Standard input is a file, no terminal: no wait, status 1 at once.
     const auto r = run_program({xur::test::program_path(), "case.xrcards"}, dir.path(), "");
     EXPECT_EQ(r.status, 1) << r.output;
     const auto con = as_written(split_lines(r.output));
-    std::vector<std::string> expected = c.last_lines;
-    expected.push_back("   Press any key to continue.");
+    const std::vector<std::string>& expected = c.last_lines;
     ASSERT_GE(con.size(), expected.size()) << r.output;
     EXPECT_EQ(std::vector<std::string>(con.end() - static_cast<long>(expected.size()), con.end()),
               as_written(expected));

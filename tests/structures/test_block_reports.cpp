@@ -122,7 +122,7 @@ TEST_F(StructureBlockReports, CardsThatStopTheRun) {
     expected.insert(expected.end(), c.error.begin(), c.error.end());
     const auto file_lines = diag_file();
     EXPECT_EQ(file_lines, as_written(expected));
-    expected.push_back("   Press any key to continue.");
+    expected.push_back("   Press Enter to continue.");
     EXPECT_EQ(console(), as_written(expected));
   }
 }

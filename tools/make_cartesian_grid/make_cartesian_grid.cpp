@@ -20,6 +20,10 @@
 //   celltypes=PATH           default Grid/CellTypes
 //   bathy=PATH               default Grid/Depth
 //   cards=FILE               the matching card lines
+//   seiche=FILE,A            an ASCII initial condition file: the level
+//                            A cos(pi x / L) at every cell centre (L the
+//                            grid's length along i), a closed basin's
+//                            gravest seiche, as dataset "Water_Elevation"
 // With mesh=NAME.2dm in place of out= the cells are written as a 2dm mesh
 // instead (mesh_form.h).
 // Existing files are never replaced. A bad description prints the usage
@@ -57,7 +61,7 @@ using xur::nl_span;
 const char* const usage =
     "usage: make_cartesian_grid out=FILE ni=N nj=N dx=W[,W...] dy=H[,H...] "
     "depth=const:D|plane:D0,SX,SY [land=I1:I2,J1:J2]... [bump=X,Y,R,H]... [lat=const:L|plane:L0,SX,SY] "
-    "[x0=X] [y0=Y] [angle=A] [celltypes=PATH] [bathy=PATH] [cards=FILE]";
+    "[x0=X] [y0=Y] [angle=A] [celltypes=PATH] [bathy=PATH] [cards=FILE] [seiche=FILE,A]";
 
 struct bump {
   double x, y, r, h;
@@ -83,7 +87,8 @@ void check_path(const std::string& key, const std::string& path) {
 }
 
 struct description {
-  std::string out, cards;
+  std::string out, cards, seiche;
+  double seiche_amplitude = 0.0;
   int ni = 0, nj = 0;
   std::vector<double> dx, dy;
   plane depth;
@@ -97,7 +102,8 @@ struct description {
 
 description parse(int argc, char** argv) {
   const description_words words = read_words(
-      argc, argv, {"out", "ni", "nj", "dx", "dy", "depth", "lat", "x0", "y0", "angle", "celltypes", "bathy", "cards"},
+      argc, argv, {"out", "ni", "nj", "dx", "dy", "depth", "lat", "x0", "y0", "angle", "celltypes", "bathy", "cards",
+       "seiche"},
       {"land", "bump"});
   for (const char* k : {"out", "ni", "nj", "dx", "dy", "depth"}) {
     if (!words.has(k)) throw bad_description{std::string("missing: ") + k};
@@ -132,6 +138,14 @@ description parse(int argc, char** argv) {
     d.cards = words["cards"];
     if (d.cards.empty()) throw bad_description{"cards: no file name"};
     if (d.cards == d.out) throw bad_description{"cards: the same file as out"};
+  }
+  if (words.has("seiche")) {
+    const std::string& w = words["seiche"];
+    const auto comma = w.rfind(',');
+    if (comma == std::string::npos || comma == 0) throw bad_description{"seiche: give FILE,A: " + w};
+    d.seiche = w.substr(0, comma);
+    d.seiche_amplitude = numbers("seiche", w.substr(comma + 1), 1)[0];
+    if (d.seiche == d.out || d.seiche == d.cards) throw bad_description{"seiche: the same file as out or cards"};
   }
   return d;
 }
@@ -267,6 +281,28 @@ void write_cards(const description& d) {
   if (std::fclose(f) != 0 || !written) throw write_failure{d.cards};
 }
 
+// The level A cos(pi x / L) in the ASCII dataset layout, one value a line
+// for every cell (I fastest, land cells too: the reader maps the full grid).
+void write_seiche(const description& d) {
+  double length = 0.0;
+  for (double w : d.dx) length += w;
+  std::FILE* f = std::fopen(d.seiche.c_str(), "wx");
+  if (f == nullptr) throw write_failure{d.seiche};
+  const int n = d.ni * d.nj;
+  bool written = std::fprintf(f, "DATASET\nOBJTYPE \"grid2d\"\nBEGSCL\nND %d\nNC %d\nNAME \"Water_Elevation\"\nTS 0 0.0\n",
+                              n, n) > 0;
+  for (int j = 0; j < d.nj && written; ++j) {
+    double x = 0.0;
+    for (int i = 0; i < d.ni && written; ++i) {
+      const double xc = x + d.dx[i] / 2.0;
+      x += d.dx[i];
+      written = std::fprintf(f, "%.7f\n", d.seiche_amplitude * std::cos(M_PI * xc / length)) > 0;
+    }
+  }
+  written = written && std::fprintf(f, "ENDDS\n") > 0;
+  if (std::fclose(f) != 0 || !written) throw write_failure{d.seiche};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -278,7 +314,7 @@ int main(int argc, char** argv) {
     std::cerr << "make_cartesian_grid: " << e.why << "\n" << usage << "\n";
     return 2;
   }
-  for (const std::string* name : {&d.out, &d.cards}) {
+  for (const std::string* name : {&d.out, &d.cards, &d.seiche}) {
     if (!name->empty() && exists(*name)) {
       std::cerr << "make_cartesian_grid: " << *name << " exists; it is not replaced\n";
       return 1;
@@ -287,6 +323,7 @@ int main(int argc, char** argv) {
   try {
     write_grid(d);
     if (!d.cards.empty()) write_cards(d);
+    if (!d.seiche.empty()) write_seiche(d);
   } catch (const write_failure& e) {
     std::cerr << "make_cartesian_grid: cannot write " << e.item << "\n";
     return 1;

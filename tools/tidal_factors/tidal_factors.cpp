@@ -4,11 +4,11 @@
 // Usage: tidal_factors YEAR MONTH DAY HOUR DAYS NAME...
 //   HOUR  the hour of the start (may carry a fraction)
 //   DAYS  the length of the run in days; node factors are taken at its middle
-// Writes the two heading lines, then per name a line with the name, the
-// speed (degrees per hour), the node factor and the equilibrium argument
-// (degrees). An unknown name stops with status 1 after the wait for a line
-// of input (which the end of input also ends); bad arguments print the
-// usage and exit with status 2.
+// Writes the two heading lines, then a line that labels the columns and
+// per name a line with the name, the speed (degrees per hour), the node
+// factor and the equilibrium argument (degrees). An unknown name stops with
+// status 1, naming it (at a terminal after the wait for Enter); bad
+// arguments print the usage and exit with status 2.
 
 #include <cstdio>
 #include <string>
@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
   } catch (const xur::fatal_stop&) {
     return 1;
   }
+  std::printf(" %-8s %12s %10s %10s\n", "Name", "Speed deg/h", "Factor", "Arg deg");
   for (std::size_t k = 0; k < names.size(); ++k) {
     std::printf(" %-8s %12.7f %10.6f %10.4f\n", names[k].c_str(), static_cast<double>(speeds[k]),
                 static_cast<double>(factors[k]), static_cast<double>(arguments[k]));

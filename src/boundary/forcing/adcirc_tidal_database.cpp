@@ -63,7 +63,7 @@ void read_adcirc_tdb(diag_state& diag, const std::string& file, int nwanted, con
   if (n > tdb_max_constituents) {
     console.line("ERROR: Maximum number of constituents exceeded in");
     console.line("Tidal Database File: " + file);
-    fatal_wait(console, "Press any key to continue.");
+    fatal_wait(console, "Press Enter to continue.");
   }
   if (n < 1) r.fail("The number of constituents must be at least 1");
 

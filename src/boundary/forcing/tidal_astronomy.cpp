@@ -231,7 +231,11 @@ void tidal_factors(const console_io& console, tidal_astro_state<real>& st, int y
     for (int j = 0; j < tidal_astro_count && found < 0; ++j) {
       if (eight(tidal_astro_names[j]) == eight(names[k])) found = j;
     }
-    if (found < 0) diag_console_error(console, "ERROR: Constituent not found");
+    if (found < 0) {
+      // The name that was not found, on the line after the message.
+      console.line("ERROR: Constituent not found");
+      diag_console_error(console, "  Name: " + names[k]);
+    }
     names[k] = tidal_astro_names[found];
     speeds[k] = static_cast<real>(tidal_astro_speeds[found]);
     factors[k] = st.factors[found];

@@ -128,7 +128,7 @@ void tdb_fes_leprovost(diag_state& diag, const std::string& name, const std::str
     names.assign(std::begin(leprovost_list), std::end(leprovost_list));
   } else {
     diag.console.line("ERROR: Invalid Tidal Database Name " + name);
-    fatal_wait(diag.console, "Press any key to continue.");
+    fatal_wait(diag.console, "Press Enter to continue.");
   }
   points.ncons = static_cast<int>(names.size());
   points.con_name = array1<std::string>(points.ncons);
@@ -161,7 +161,7 @@ void read_fes_leprovost(diag_state& diag, const std::string& dir, const std::str
     const std::string file = trimmed(dir) + short_name(points.con_name(i)) + suffix;
     if (!file_exists(file)) {
       console.line("Could not find tidal database file: " + file);
-      fatal_wait(console, "  Press any key to continue.");
+      fatal_wait(console, "  Press Enter to continue.");
     }
     console.line("  " + file);
     atlas_grid a;

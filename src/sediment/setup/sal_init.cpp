@@ -219,7 +219,7 @@ void sal_init(model_run& run) {
       read_scal_dset_nolu(run, s.ic_file, s.ic_path, st.sal, status);
       if (status != 0) {
         run.diag.console.line("ERROR: Check path for salinity initial concentration dataset");
-        fatal_wait(run.diag.console, "Press any key to continue.");
+        fatal_wait(run.diag.console, "Press Enter to continue.");
       }
       break;
     }

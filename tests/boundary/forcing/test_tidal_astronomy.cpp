@@ -35,19 +35,20 @@ TEST(TidalFactorsTool, ThirtyDayRunFrom2010June15) {
   const auto r = run_program({tool, "2010", "6", "15", "6.0", "30.0", "M2", "S2", "K1", "O1", "N2", "K2"}, ".");
   ASSERT_EQ(r.status, 0) << r.output;
   const auto lines = split_lines(r.output);
-  ASSERT_EQ(lines.size(), 11u) << r.output;
+  ASSERT_EQ(lines.size(), 12u) << r.output;
   // gfortran writes the two formats with these texts and empty lines.
   EXPECT_EQ(lines[0], " TIDAL FACTORS STARTING:  HR- 6.00,  DAY- 15,  MONTH-  6  YEAR- 2010");
   EXPECT_EQ(lines[1], "");
   EXPECT_EQ(lines[2], " FOR A RUN LASTING    30.00 DAYS");
   EXPECT_EQ(lines[3], "");
   EXPECT_EQ(lines[4], "");
+  EXPECT_EQ(lines[5], " Name      Speed deg/h     Factor    Arg deg");
   // Schureman's formulas give M2 0.9924 and 103.894 degrees for this run.
   const expected_constituent want[] = {{"M2", 0.9923, 103.91}, {"S2", 1.0, 180.00},  {"K1", 1.0377, 271.76},
                                        {"O1", 1.0608, 188.52}, {"N2", 0.9923, 130.06}, {"K2", 1.0777, 3.93}};
   for (int k = 0; k < 6; ++k) {
     SCOPED_TRACE(want[k].name);
-    const auto t = tokens(lines[5 + k]);
+    const auto t = tokens(lines[6 + k]);
     ASSERT_EQ(t.size(), 4u);
     EXPECT_EQ(t[0], want[k].name);
     EXPECT_NEAR(std::stod(t[2]), want[k].factor, 0.0005);
@@ -61,12 +62,13 @@ TEST(TidalFactorsTool, NamesMatchOverEightCharacters) {
   EXPECT_EQ(tokens(split_lines(found.output).back())[0], "LAMBDA2");
 
   // The short name of the constituent table is not one of these: the run
-  // stops after the wait, which the end of input ends.
+  // stops naming it.
   const auto missing = run_program({tool, "2010", "6", "15", "6.0", "30.0", "M2", "LDA2"}, ".");
   EXPECT_EQ(missing.status, 1);
   const auto lines = split_lines(missing.output);
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "ERROR: Constituent not found");
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+            (std::vector<std::string>{"ERROR: Constituent not found", "  Name: LDA2"}));
 }
 
 TEST(TidalAstronomy, ArctangentQuadrants) {
@@ -134,7 +136,7 @@ TEST(TidalAstronomy, UnknownNameStopsAfterTheHeading) {
   test::captured_diag cap;
   EXPECT_THROW(tidal_factors(cap.diag.console, st, 2014, 1, 1, 0.0f, 1.0f, names, speeds, factors, args),
                fatal_stop);
-  EXPECT_TRUE(cap.console_has({"", "", "ERROR: Constituent not found"}));
+  EXPECT_TRUE(cap.console_has({"", "", "ERROR: Constituent not found", "  Name: LDA2"}));
 }
 
 TEST(TidalAstronomy, StartOfYear2000) {

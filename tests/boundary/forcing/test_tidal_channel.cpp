@@ -362,7 +362,7 @@ TEST_F(DatabaseChannel, MissingAtlasFileStopsTheProgram) {
   channel("TIDAL_DATABASE_NAME FES2004\nCONSTITUENTS 1 S2\n");
   const run_result r = run_program({test::program_path(), "case.xrcards"}, dir.path());
   EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_NE(r.output.find("Could not find tidal database file: tdb/S2_fes2004.asc\n  Press any key to continue."),
+  EXPECT_NE(r.output.find("Could not find tidal database file: tdb/S2_fes2004.asc\n"),
             std::string::npos)
       << r.output;
 }

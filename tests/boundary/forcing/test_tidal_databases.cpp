@@ -92,7 +92,7 @@ TEST_F(TidalDatabase, ThirtyEightConstituentsAreTheMost) {
   dir.write("c39.tdb", test::tdb_text(cons, 1));
   stop([&] { read_adcirc_tdb(diag(), dir.file("c39.tdb"), 1, nodes({1}), false, v); });
   EXPECT_TRUE(console_has({"ERROR: Maximum number of constituents exceeded in",
-                           "Tidal Database File: " + dir.file("c39.tdb"), "Press any key to continue."}));
+                           "Tidal Database File: " + dir.file("c39.tdb"), "Press Enter to continue."}));
 }
 
 // A missing file, counts below 1, a short line and a node the file lacks
@@ -313,7 +313,7 @@ TEST_F(TidalAtlas, PartialLastBlockAndBuiltInLists) {
 
 TEST_F(TidalAtlas, StopsOnMissingFilesUndefinedValuesAndPointsOutside) {
   EXPECT_THROW(read("FES2004", {-75.0f}, {39.6f}, {"LDA2"}), fatal_stop);
-  EXPECT_TRUE(console_has({"Could not find tidal database file: ./LDA_fes2004.asc", "  Press any key to continue."}));
+  EXPECT_TRUE(console_has({"Could not find tidal database file: ./LDA_fes2004.asc", "  Press Enter to continue."}));
 
   restart();
   dir.write("M2_fes2004.asc", test::atlas_text(280.0, 39.5, 0.25, 31, 3, [](int, int) { return 1.0; },
@@ -331,7 +331,7 @@ TEST_F(TidalAtlas, StopsOnMissingFilesUndefinedValuesAndPointsOutside) {
 
   restart();
   EXPECT_THROW(read("FES99", {-75.0f}, {39.6f}), fatal_stop);
-  EXPECT_TRUE(console_has({"ERROR: Invalid Tidal Database Name FES99", "Press any key to continue."}));
+  EXPECT_TRUE(console_has({"ERROR: Invalid Tidal Database Name FES99", "Press Enter to continue."}));
 }
 
 // A grid the constituent file cannot hold stops at its dimension line,

@@ -42,13 +42,13 @@ run_result run_limited(const scratch_dir& dir, const std::string& cards, long ki
   return r;
 }
 
-// The last lines of a stop: the message lines, then the wait.
+// The last lines of a stop: the message lines (no wait: the input is no
+// terminal).
 void expect_stop(const run_result& r, const std::vector<std::string>& message) {
   EXPECT_EQ(r.status, 1) << r.output;
   const auto lines = trimmed_lines(r.output);
-  ASSERT_GE(lines.size(), message.size() + 1) << r.output;
-  std::vector<std::string> expected = message;
-  expected.push_back("   Press any key to continue.");
+  ASSERT_GE(lines.size(), message.size()) << r.output;
+  const std::vector<std::string>& expected = message;
   EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(expected.size()), lines.end()), expected)
       << r.output;
 }
@@ -160,9 +160,8 @@ TEST(GridLimitsProgram, GridTooLargeForMemoryIsReported) {
   const run_result later = run_limited(dir, "case.xrcards", 600000, seconds);
   EXPECT_EQ(later.status, 1) << later.output;
   const auto lines = trimmed_lines(later.output);
-  ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines.back(), "   Press any key to continue.");
-  EXPECT_EQ(lines[lines.size() - 2].rfind("ERROR: Out of memory", 0), 0u) << later.output;
+  ASSERT_GE(lines.size(), 1u);
+  EXPECT_EQ(lines.back().rfind("ERROR: Out of memory", 0), 0u) << later.output;
 }
 
 // A telescoping file named on a card must be there: without it another

@@ -66,7 +66,7 @@ TEST(GridProgram, BadProjectionBlockStopsWithStatusOne) {
   const auto r = run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(in_order(trimmed_lines(r.output),
-                       {"ERROR: Invalid Input Vertical Coordinate Datum:", "MSLX", "   Press any key to continue."}))
+                       {"ERROR: Invalid Input Vertical Coordinate Datum:", "MSLX"}))
       << r.output;
 }
 

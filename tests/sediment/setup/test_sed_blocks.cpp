@@ -387,7 +387,7 @@ TEST(SedBlocks, FatalStopsOfTheClassAndLayerCards) {
     sed_run r;
     ASSERT_TRUE(r.read_stops(c.cards + "\n"));
     EXPECT_TRUE(has_tokens(r.lines(), c.lines)) << testing::PrintToString(r.lines());
-    EXPECT_NE(r.lines().back().find("Press any key to continue."), std::string::npos);
+    EXPECT_NE(r.lines().back().find("Press Enter to continue."), std::string::npos);
   }
 }
 

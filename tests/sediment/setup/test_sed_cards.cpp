@@ -460,7 +460,7 @@ TEST(SedCards, FatalStopsNameTheCard) {
     std::vector<std::string> expect = c.lines;
     expect.insert(expect.begin(), "");
     EXPECT_TRUE(r.console_has(expect)) << testing::PrintToString(r.lines());
-    EXPECT_NE(r.lines().back().find("Press any key to continue."), std::string::npos);
+    EXPECT_NE(r.lines().back().find("Press Enter to continue."), std::string::npos);
     // The card after a card without its value was never taken.
     EXPECT_EQ(r.s().sediment_porosity, 0.4f);
     EXPECT_EQ(r.inputs().nsedsrc, 0);

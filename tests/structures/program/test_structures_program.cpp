@@ -93,7 +93,7 @@ TEST(StructuresProgram, UnknownCardsInGateAndWeirBlocksDoNotWaitForTheConsole) {
   for (const auto& line : split_lines(r.output)) warnings += line == warning;
   EXPECT_EQ(warnings, 2) << r.output;
   EXPECT_EQ(r.output.find("note"), std::string::npos) << r.output;
-  EXPECT_EQ(r.output.find("Press any key"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("Press Enter"), std::string::npos) << r.output;
   const std::string diag = read_file(dir.file("XUR_DIAG.txt"));
   EXPECT_EQ(diag.find("FOO"), std::string::npos) << "the warnings are for the console only";
 }
@@ -105,7 +105,7 @@ TEST(StructuresProgram, AStopInABlockEndsTheRunWithStatusOne) {
   const auto r = run_program({program_path(), "s.xrcards"}, dir.path());
   EXPECT_EQ(r.status, 1) << r.output;
   EXPECT_NE(r.output.find("ERROR: Structure card out of place: CULVERT_BEGIN"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("   Press any key to continue."), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("Press Enter"), std::string::npos) << "no wait: the input is no terminal\n" << r.output;
 }
 
 TEST(StructuresProgram, OneLineCardsAndTheSummary) {

@@ -43,7 +43,7 @@ TEST_F(SpectrumHeader, FrequencyCountInBothHeaderForms) {
     const std::vector<std::string> message = {" ERROR: Number of input frequencies           51",
                                               "   is larger than then maximum value of           50"};
     std::vector<std::string> expected = message;
-    expected.push_back("  Press any key to continue");
+    expected.push_back("  Press Enter to continue");
     EXPECT_TRUE(console_has(expected)) << console.out.str();
     EXPECT_EQ(file(), message) << "in every run mode";
     std::string rest;

@@ -216,7 +216,7 @@ TEST_F(WaveOutput, CalmRecordsFillTheDataFile) {
 }
 
 // Something that is not a regular file in the data file's place is never
-// removed: the run tells, waits for a line and stops.
+// removed: the run tells and stops (no wait: its input is no terminal).
 TEST_F(WaveOutput, DataFileThatCannotBeRemovedStops) {
   program_case("1 !iprp\n1 !inolu\n", calm_spectrum("1"));
   std::filesystem::create_directory(dir.file("case_out.h5"));
@@ -226,7 +226,7 @@ TEST_F(WaveOutput, DataFileThatCannotBeRemovedStops) {
   const auto con = trimmed_lines(r.output);
   const auto at = std::find(con.begin(), con.end(), "ERROR: Could not access: case_out.h5");
   ASSERT_NE(at, con.end()) << r.output;
-  EXPECT_EQ(*(at + 1), "Press <RETURN> to continue");
+  EXPECT_EQ(at + 1, con.end()) << r.output;
   EXPECT_TRUE(file_exists(dir.file("case_out.h5/keep")));
 }
 

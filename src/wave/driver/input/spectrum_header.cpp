@@ -69,7 +69,7 @@ void check_frequency_count(model_run& run, int nf) {
   if (nf <= wave_max_freqs) return;
   diag_write_block(run.diag, {ff::list() << "ERROR: Number of input frequencies " << nf,
                               ff::list() << "  is larger than then maximum value of " << wave_max_freqs});
-  fatal_wait(run.diag.console, "  Press any key to continue");
+  fatal_wait(run.diag.console, "  Press Enter to continue");
 }
 
 void read_frequencies(model_run& run, line_reader& f, const char* what, int nf, real* freqs) {

@@ -321,9 +321,10 @@ TEST(SedimentProgram, FatalStopsEndTheRunWithStatusOne) {
     auto lines = split_lines(r.output);
     for (auto& l : lines) l.erase(l.find_last_not_of(' ') + 1);
     auto it = std::search(lines.begin(), lines.end(), c.lines.begin(), c.lines.end());
-    EXPECT_NE(it, lines.end()) << r.output;
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "   Press any key to continue.") << r.output;
+    ASSERT_NE(it, lines.end()) << r.output;
+    // The message ends the output: a file as input is no terminal, so no wait.
+    EXPECT_EQ(it + static_cast<long>(c.lines.size()), lines.end()) << r.output;
+    EXPECT_EQ(r.output.find("Press"), std::string::npos) << r.output;
   }
 }
 
@@ -400,7 +401,7 @@ TEST(SedimentProgram, BedStopsEndTheRunWithStatusOne) {
        {"WARNING: Sum of fractions is less than 0.8"}, nullptr},
       {"BED_COMPOSITION_INPUT D16_D50_D84\nD50_DATASET Datasets/D50\n",
        {"ERROR: Could not find percentile dataset", "       File:", "       Path:", "Check input files and restart"},
-       "Press <RETURN> to continue..."},
+       "Check input files and restart"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cards);
@@ -417,11 +418,10 @@ TEST(SedimentProgram, BedStopsEndTheRunWithStatusOne) {
     for (auto& l : lines) l.erase(l.find_last_not_of(' ') + 1);
     EXPECT_NE(std::search(lines.begin(), lines.end(), c.lines.begin(), c.lines.end()), lines.end()) << r.output;
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(r.output.find("Press any key"), std::string::npos) << r.output;
+    // No prompt and no wait: the input is a file, no terminal.
+    EXPECT_EQ(r.output.find("Press"), std::string::npos) << r.output;
     if (c.last) {
       EXPECT_EQ(lines.back(), c.last) << r.output;
-    } else {
-      EXPECT_EQ(r.output.find("Press"), std::string::npos) << r.output;
     }
     const std::string diag = xur::test::read_file(dir.file("XUR_DIAG.txt"));
     for (const auto& l : c.lines) EXPECT_NE(diag.find(l), std::string::npos) << l << "\n" << diag;

@@ -197,7 +197,7 @@ TEST_F(Startup, SteeringIntervalWithoutWaveSimFileStops) {
   const std::vector<std::string> stop_lines = {
       " ERROR: No XUR-Wave Sim File for the coupled run", "   Card: STEERING_INTERVAL",
       "   Name the XUR-Wave Sim File with the card WAVE_SIM_FILE or as a command-line argument",
-      " Press any key to continue."};
+      " Press Enter to continue."};
   struct row {
     std::vector<std::string> args;
     std::string typed;

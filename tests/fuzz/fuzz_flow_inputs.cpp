@@ -38,6 +38,7 @@
 #include "numerics/interpolation.h"
 #include "run/model_run.h"
 #include "support/grid_builder.h"
+#include "fuzz/fuzz_support.h"
 
 #ifndef XUR_FUZZ_FLOW_TARGET
 #error "XUR_FUZZ_FLOW_TARGET selects the reader"
@@ -50,19 +51,14 @@ namespace {
 // it.
 const std::string& scratch() {
   static const std::string dir = [] {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/xur_fuzz_flow_XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    if (chdir(pattern.c_str()) != 0) std::abort();
-    return pattern + "/";
+    std::string d = xur::fuzz::make_scratch_folder("xur_fuzz_flow");
+    if (chdir(d.c_str()) != 0) std::abort();
+    return d;
   }();
   return dir;
 }
 
-void write_input(const std::string& path, const uint8_t* data, size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
+using xur::fuzz::write_input;
 
 #if XUR_FUZZ_FLOW_TARGET >= 7
 // A flow grid of 3 x 2 cells of 1 unit at 0..3 x 0..2, with what the wind
@@ -159,7 +155,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     xur::array1<std::string> listed(1);
     listed(1) = "M2";
     xur::tdb_values points;
-    xur::tdb_fes_leprovost(run->diag, "LEPROVOST", dir, 2, x, y, 1, listed, points);
+    // The side files go into the scratch folder, beside the atlas.
+    xur::tdb_fes_leprovost(run->diag, "LEPROVOST", dir, 2, x, y, 1, listed, points,
+                           xur::atlas_side_files{dir, &run->files.inputs});
 #elif XUR_FUZZ_FLOW_TARGET == 7
     write_input(dir + "wind.win", data, size);
     wind_field(*run, xur::field_oceanweather, "wind.win");

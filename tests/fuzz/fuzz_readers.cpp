@@ -29,6 +29,7 @@
 #include "grid/mesh_reader.h"
 #include "grid/telescoping_reader.h"
 #include "run/model_run.h"
+#include "fuzz/fuzz_support.h"
 
 #ifndef XUR_FUZZ_TARGET
 #error "XUR_FUZZ_TARGET selects the reader"
@@ -40,26 +41,13 @@ namespace {
 // and names in them without a folder are taken from there (the card file's
 // folder), as the program takes them from the card file's.
 const std::string& scratch() {
-  static const std::string dir = [] {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/xur_fuzz_XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern + "/";
-  }();
+  static const std::string dir = xur::fuzz::make_scratch_folder("xur_fuzz");
   return dir;
 }
 
-void write_input(const std::string& path, const uint8_t* data, size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
+using xur::fuzz::write_input;
 
 }  // namespace
-
-// The HDF5 library keeps some of its own metadata when it gives up on a
-// damaged file; what it keeps is its finding, not ours. Our leaks, and the
-// files and objects the readers open, are still checked.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libhdf5\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& dir = scratch();
@@ -110,11 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const xur::fatal_stop&) {
     // The reader refused the input in the system's own words.
   }
-  // Every file, group and dataset that was opened is closed again, however
-  // the reader left.
-  if (const ssize_t open = H5Fget_obj_count(H5F_OBJ_ALL, H5F_OBJ_ALL); open != 0) {
-    std::fprintf(stderr, "HDF5 objects left open: %ld\n", static_cast<long>(open));
-    std::abort();
-  }
+  xur::fuzz::require_hdf5_closed();
   return 0;
 }

@@ -27,6 +27,7 @@
 #include "frame/diag.h"
 #include "run/model_run.h"
 #include "wave/driver/wave_run.h"
+#include "fuzz/fuzz_support.h"
 
 #ifndef XUR_FUZZ_WAVE_TARGET
 #error "XUR_FUZZ_WAVE_TARGET selects the input file"
@@ -36,12 +37,7 @@ namespace {
 
 // The scratch folder, made once under TMPDIR; the run works in it.
 const std::string& scratch() {
-  static const std::string dir = [] {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/xur_wave_fuzz_XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern + "/";
-  }();
+  static const std::string dir = xur::fuzz::make_scratch_folder("xur_wave_fuzz");
   return dir;
 }
 
@@ -57,10 +53,7 @@ void write_text(const std::string& path, const std::string& text) {
   out << text;
 }
 
-void write_input(const std::string& path, const uint8_t* data, size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
+using xur::fuzz::write_input;
 
 // Empties the folder: every input starts from the same companions, and the
 // outputs and counter files of the input before never steer this one.
@@ -79,8 +72,6 @@ const char* const spectrum_text = "3 4\n0.05 0.10 0.15\n";
 const char* const options_text = "1 !iprp\n1 !kout\n2 2\n";
 
 }  // namespace
-
-extern "C" const char* __lsan_default_suppressions() { return "leak:libhdf5\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& dir = scratch();
@@ -130,9 +121,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   run.reset();  // closes the wave model's files
   if (chdir(home.c_str()) != 0) std::abort();
-  if (const ssize_t open = H5Fget_obj_count(H5F_OBJ_ALL, H5F_OBJ_ALL); open != 0) {
-    std::fprintf(stderr, "HDF5 objects left open: %ld\n", static_cast<long>(open));
-    std::abort();
-  }
+  xur::fuzz::require_hdf5_closed();
   return 0;
 }

@@ -85,24 +85,6 @@ void version_prescan(model_run& run) {
   }
 }
 
-void module_defaults(model_run& run) {
-  grid_default(run);
-  hydro_default(run);
-  q3d_defaults(run);
-  solver_default(run);
-  fric_default(run);
-  bnd_default(run);
-  struct_default(run);
-  hotstart_default(run);
-  sed_default(run);
-  sal_default(run);
-  met_default(run);
-  roller_default(run);
-  out_default(run);
-  stat_default(run);
-  der_default(run);
-  diag_default(run.diagnostics);
-}
 
 // Offers every card up to END_PARAMETERS (or the end of the file) to the
 // card routines; a card that none claims is reported and reading goes on.
@@ -251,6 +233,25 @@ void apply_start_level(model_run& run) {
 }
 
 }  // namespace
+
+void module_defaults(model_run& run) {
+  grid_default(run);
+  hydro_default(run);
+  q3d_defaults(run);
+  solver_default(run);
+  fric_default(run);
+  bnd_default(run);
+  struct_default(run);
+  hotstart_default(run);
+  sed_default(run);
+  sal_default(run);
+  met_default(run);
+  roller_default(run);
+  out_default(run);
+  stat_default(run);
+  der_default(run);
+  diag_default(run.diagnostics);
+}
 
 void read_cards(model_run& run) {
   version_prescan(run);

@@ -9,6 +9,7 @@
 
 #include "coupling/steering.h"
 #include "driver/card_chain.h"
+#include "driver/card_reader.h"
 #include "flow_run_fixture.h"
 #include "frame/card_values.h"
 #include "frame/diag.h"
@@ -23,6 +24,7 @@ namespace {
 // its values).
 bool claims(const card_module& m, std::string_view name) {
   xur::test::captured_run r("claims");
+  module_defaults(*r.run);  // as the card loop finds them: the lists sized
   card_stream cards;
   cards.open_text(std::string(name) + "\n", "claims.xrcards");
   cards.next_line();

@@ -53,11 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& dir = scratch();
   std::istringstream in;  // empty: every wait ends at once
   std::ostringstream out;
-  auto run = std::make_unique<xur::model_run>();
-  run->diag.console.in = &in;
-  run->diag.console.out = &out;
-  run->diag.diag_file = dir + "XUR_DIAG.txt";
-  xur::diag_create(run->diag);
+  auto run = xur::fuzz::quiet_run(dir, in, out);
   run->files.flow_path = dir;
   run->files.project_name = "case";
   try {

@@ -12,7 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
+
+#include "frame/diag.h"
+#include "run/model_run.h"
 
 // The HDF5 library keeps some of its own metadata when it gives up on a
 // damaged file; what it keeps is its finding, not ours. Our leaks, and the
@@ -33,6 +38,17 @@ inline std::string make_scratch_folder(const std::string& tag) {
 inline void write_input(const std::string& path, const uint8_t* data, size_t size) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+// A run whose console reads from `in` (left empty, so that every wait ends
+// at once) and writes into `out`, with its diagnostic file in `dir`.
+inline std::unique_ptr<model_run> quiet_run(const std::string& dir, std::istringstream& in, std::ostringstream& out) {
+  auto run = std::make_unique<model_run>();
+  run->diag.console.in = &in;
+  run->diag.console.out = &out;
+  run->diag.diag_file = dir + "XUR_DIAG.txt";
+  diag_create(run->diag);
+  return run;
 }
 
 // Every file, group and dataset that was opened is closed again, however

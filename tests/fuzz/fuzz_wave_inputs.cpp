@@ -104,11 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::istringstream in;  // empty: every wait ends at once
   std::ostringstream out;
-  auto run = std::make_unique<xur::model_run>();
-  run->diag.console.in = &in;
-  run->diag.console.out = &out;
-  run->diag.diag_file = dir + "XUR_DIAG.txt";
-  xur::diag_create(run->diag);
+  auto run = xur::fuzz::quiet_run(dir, in, out);
   run->control.run_mode = 1;
   run->control.wave_flag = true;
   run->files.wave_path = dir;

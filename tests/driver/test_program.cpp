@@ -57,18 +57,7 @@ class open_input_run {
     }
     if (child_in < 0) return;
     pid_ = ::fork();
-    if (pid_ == 0) {
-      const int out = ::open(out_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (::chdir(cwd.c_str()) != 0 || out < 0) _exit(127);
-      ::dup2(child_in, 0);
-      ::dup2(out, 1);
-      ::dup2(out, 2);
-      std::vector<char*> args;
-      for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-      args.push_back(nullptr);
-      ::execv(args[0], args.data());
-      _exit(127);
-    }
+    if (pid_ == 0) exec_child(argv, cwd, child_in, out_path_);
     ::close(child_in);
   }
   ~open_input_run() {

@@ -42,6 +42,20 @@ void scratch_dir::write(const std::string& name, const std::string& content) con
   f << content;
 }
 
+void exec_child(const std::vector<std::string>& argv, const std::string& cwd, int in_fd,
+                const std::string& out_path) {
+  const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (::chdir(cwd.c_str()) != 0 || out < 0) _exit(127);
+  ::dup2(in_fd, 0);
+  ::dup2(out, 1);
+  ::dup2(out, 2);
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  ::execv(args[0], args.data());
+  _exit(127);
+}
+
 run_result run_program(const std::vector<std::string>& argv, const std::string& cwd,
                        const std::string& input) {
   run_result r;
@@ -55,18 +69,9 @@ run_result run_program(const std::vector<std::string>& argv, const std::string& 
   pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    if (::chdir(cwd.c_str()) != 0) _exit(127);
-    int in = ::open(in_path.c_str(), O_RDONLY);
-    int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0) _exit(127);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(out, 2);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execv(args[0], args.data());
-    _exit(127);
+    const int in = ::open(in_path.c_str(), O_RDONLY);
+    if (in < 0) _exit(127);
+    exec_child(argv, cwd, in, out_path);
   }
   int status = 0;
   ::waitpid(pid, &status, 0);

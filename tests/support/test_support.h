@@ -30,6 +30,13 @@ struct run_result {
 };
 
 // Runs `argv` in folder `cwd` with `input` as its standard input.
+// In a forked child: standard input from `in_fd`, standard output and
+// error into the file `out_path` (an absolute path), the working folder
+// `cwd`, then the program argv[0] with its arguments. Exits with status 127
+// when any of that fails; never returns.
+[[noreturn]] void exec_child(const std::vector<std::string>& argv, const std::string& cwd, int in_fd,
+                             const std::string& out_path);
+
 run_result run_program(const std::vector<std::string>& argv, const std::string& cwd,
                        const std::string& input = "");
 // Runs a shell command line of our own (fixed strings in tests only).

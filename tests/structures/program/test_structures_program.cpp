@@ -41,16 +41,7 @@ run_result run_with_open_input(const std::vector<std::string>& argv, const std::
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(input[1]);
-    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (::chdir(cwd.c_str()) != 0 || out < 0) _exit(127);
-    ::dup2(input[0], 0);
-    ::dup2(out, 1);
-    ::dup2(out, 2);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execv(args[0], args.data());
-    _exit(127);
+    exec_child(argv, cwd, input[0], out_path);
   }
   ::close(input[0]);
   int status = 0;

@@ -74,7 +74,9 @@ def main(argv):
     fig, ax = plt.subplots(figsize=(10, 4))
     mesh = ax.pcolormesh(edges_i, edges_j, field, cmap="RdBu_r", shading="flat")
     fig.colorbar(mesh, ax=ax, label=a.dataset)
-    ax.set_aspect("equal")
+    # True proportions, unless the grid is so long and narrow that they
+    # would leave a sliver (a channel, a long basin): then fill the frame.
+    ax.set_aspect("equal" if (edges_i[-1] / edges_j[-1]) <= 8.0 and (edges_j[-1] / edges_i[-1]) <= 8.0 else "auto")
     ax.set_xlabel("x (m)")
     ax.set_ylabel("y (m)")
     ax.set_title(f"{a.dataset} at {times[record]:.3f} h")

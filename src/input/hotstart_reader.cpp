@@ -25,8 +25,6 @@
 #include "run/model_run.h"
 #include "run/prev_levels.h"
 #include "sediment/transport/bed_gradation.h"
-#include "sediment/transport/hiding_exposure.h"
-#include "sediment/transport/sed_capacity.h"
 
 namespace xur {
 
@@ -553,19 +551,6 @@ void hotstart_init(model_run& run) {
     for (sal_bnd_record& r : run.salinity_settings.sal_bnd_table) {
       for (int k = 1; k <= r.nbcell && k <= r.sal_start.size(); ++k) r.sal_start(k) = run.salinity.sal(r.bcells(k));
     }
-  }
-
-  if (hs.eq_conc_flag && run.sediment.settings.calc_sed) {
-    sediment_records& sed = run.sediment;
-    sed_conc_state& conc = sed.conc;
-    const int nsed = sed.settings.nsed;
-    sed_hiding_update(run, sed.settings.hiding_exposure_formula);
-    sed_capacity_update(run, sed.settings.transport_formula);
-    if (conc.Ctkstar.size1() != n || conc.Ctkstar.size2() != nsed) conc.Ctkstar.resize(n, nsed, 0.0f);
-    for (int k = 1; k <= nsed; ++k)
-      for (int i = 1; i <= n; ++i) conc.Ctkstar(i, k) = sed.bed.pbk(i, k, 1) * conc.CtstarP(i, k);
-    conc.Ctk = conc.Ctkstar;
-    conc.Ctk1 = conc.Ctk;
   }
 
   // The boundaries' start values. A dry cell's level is the one its

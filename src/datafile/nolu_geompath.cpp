@@ -67,6 +67,119 @@ int particle_dims(hid_t group, hsize_t& dims) {
 
 bool positive(int v) { return v >= 1; }
 
+// The extremes of every coordinate over all steps written so far: both
+// attributes or neither; without them the extremes start empty.
+struct path_extremes {
+  bool stored = false;
+  double mins[coords], maxs[coords];
+};
+
+int read_extremes(hid_t group, path_extremes& e) {
+  bool have_mins = false, have_maxs = false;
+  nlpAttributeExists(group, mins_name, have_mins);
+  nlpAttributeExists(group, maxs_name, have_maxs);
+  if (have_mins != have_maxs) {
+    nlpPushError("Error-Inconsistend mins and maxes of Geometric Paths");
+    return -1;
+  }
+  e.stored = have_mins;
+  for (hsize_t k = 0; k < coords; ++k) {
+    e.mins[k] = std::numeric_limits<double>::max();
+    e.maxs[k] = -std::numeric_limits<double>::max();
+  }
+  if (!e.stored) return 0;
+  int status = nlpReadAttributeDouble(group, mins_name, coords, nl_span<double>(e.mins, coords));
+  if (status >= 0) status = nlpReadAttributeDouble(group, maxs_name, coords, nl_span<double>(e.maxs, coords));
+  return status < 0 ? status : 0;
+}
+
+// The first step: "Times" and "Locations" made, extendible in steps and
+// paths, the positions' fill the group's null value.
+int write_first_step(hid_t group, int deflate, double time, hsize_t n, nl_span<const double> positions) {
+  double null_value = 0.0;
+  int status = nlpReadAttributeDouble(group, null_name, 1, nl_span<double>(&null_value, 1));
+  if (status < 0) {
+    nlpPushError("Error-Unable to read Geometric Path NullValue");
+    return status;
+  }
+  dcparams dc;
+  nlpInitDcParams(dc, 1, true, deflate);
+  nlpSetDcParamsAxis(dc, 0, 1, H5S_UNLIMITED, 10);
+  status = nlpCreateWriteDsetDouble(group, times_name, dc, nl_span<const double>(&time, 1));
+  if (status < 0) {
+    nlpFreeDcParams(dc);
+    nlpPushError("Error-Unable to write Geometric Path times");
+    return status;
+  }
+  nlpResetDcParams(dc, 3, true, deflate);
+  nlpSetDcParamsAxis(dc, 0, 1, H5S_UNLIMITED, 1);
+  nlpSetDcParamsAxis(dc, 1, n, H5S_UNLIMITED, 20);
+  nlpSetDcParamsAxis(dc, 2, coords, coords, coords);
+  nlpSetDcParamsFill(dc, H5T_NATIVE_DOUBLE, &null_value);
+  status = nlpCreateWriteDsetDouble(group, locations_name, dc, positions);
+  nlpFreeDcParams(dc);
+  if (status < 0) H5Ldelete(group, times_name, H5P_DEFAULT);  // no time without its positions
+  return status;
+}
+
+// A later step: the paths may grow, never shrink; a failed append leaves
+// the steps and paths the datasets had.
+int append_step(hid_t group, h5_handle& times, h5_handle& locations, double time, hsize_t n,
+                nl_span<const double> positions) {
+  extent loc, tim;
+  int status = dataset_extent(locations.get(), loc);
+  if (status == nl_err_dataspace) {
+    nlpPushError("Error-Geometric Paths data is not simple");
+    return -1;
+  }
+  if (status < 0 || loc.rank != 3 || loc.dims[2] != coords || dataset_extent(times.get(), tim) < 0 ||
+      tim.rank != 1 || tim.dims[0] != loc.dims[0]) {
+    nlpPushError("Error-Can't get Geometric Paths data info");
+    return -1;
+  }
+  if (n < loc.dims[1]) {
+    nlpPushError("Error-Can't reduce the number of Geometric Paths");
+    return -1;
+  }
+  const hsize_t old_size[3] = {loc.dims[0], loc.dims[1], coords};
+  if (n > loc.dims[1]) {
+    const hsize_t wider[3] = {loc.dims[0], n, coords};
+    if (n > loc.maxdims[1] || H5Dset_extent(locations.get(), wider) < 0) {
+      nlpPushError("Error-Can't extend the space of the Geometric Paths");
+      return -1;
+    }
+  }
+  times.reset();
+  status = nlpAppendDset3DDouble(group, locations_name, 1, n, coords, positions);
+  if (status >= 0) {
+    const int appended = nlpAppendDset1DDouble(group, times_name, 1, nl_span<const double>(&time, 1));
+    if (appended < 0) status = appended;
+  }
+  if (status < 0) H5Dset_extent(locations.get(), old_size);  // back to the steps and paths it had
+  return status;
+}
+
+// The extremes widened by the step's positions and written back. Null
+// values take part like any other value.
+int write_extremes(hid_t group, path_extremes& e, hsize_t n, nl_span<const double> positions) {
+  for (hsize_t p = 0; p < n; ++p)
+    for (hsize_t k = 0; k < coords; ++k) {
+      const double v = positions[p * coords + k];
+      if (v < e.mins[k]) e.mins[k] = v;
+      if (v > e.maxs[k]) e.maxs[k] = v;
+    }
+  int written;
+  if (e.stored) {
+    written = rewrite_extremes(group, mins_name, e.mins);
+    if (written >= 0) written = rewrite_extremes(group, maxs_name, e.maxs);
+  } else {
+    written = nlpWriteAttributeDouble(group, mins_name, coords, nl_span<const double>(e.mins, coords));
+    if (written >= 0)
+      written = nlpWriteAttributeDouble(group, maxs_name, coords, nl_span<const double>(e.maxs, coords));
+  }
+  return written;
+}
+
 }  // namespace
 
 int geompath_create_group(hid_t parent, const std::string& path, const std::string& guid,
@@ -119,25 +232,9 @@ int geompath_write_step(hid_t group, int dims, double time, int num_paths,
   // Everything is checked before anything is written, so that a refused
   // step leaves the group as it was and "Times" never runs ahead of
   // "Locations".
-  bool have_mins = false, have_maxs = false;
-  nlpAttributeExists(group, mins_name, have_mins);
-  nlpAttributeExists(group, maxs_name, have_maxs);
-  if (have_mins != have_maxs) {
-    nlpPushError("Error-Inconsistend mins and maxes of Geometric Paths");
-    return -1;
-  }
-  double mins[coords], maxs[coords];
-  for (hsize_t k = 0; k < coords; ++k) {
-    mins[k] = std::numeric_limits<double>::max();
-    maxs[k] = -std::numeric_limits<double>::max();
-  }
-  if (have_mins) {
-    status = nlpReadAttributeDouble(group, mins_name, coords, nl_span<double>(mins, coords));
-    if (status >= 0)
-      status = nlpReadAttributeDouble(group, maxs_name, coords, nl_span<double>(maxs, coords));
-    if (status < 0) return status;
-  }
-
+  path_extremes extremes;
+  status = read_extremes(group, extremes);
+  if (status < 0) return status;
   h5_handle times = dataset_handle(nolu_detail::open_dataset_quietly(group, times_name));
   h5_handle locations = dataset_handle(nolu_detail::open_dataset_quietly(group, locations_name));
   if (times.valid() != locations.valid()) {
@@ -145,88 +242,10 @@ int geompath_write_step(hid_t group, int dims, double time, int num_paths,
     return -1;
   }
 
-  if (!locations.valid()) {
-    double null_value = 0.0;
-    status = nlpReadAttributeDouble(group, null_name, 1, nl_span<double>(&null_value, 1));
-    if (status < 0) {
-      nlpPushError("Error-Unable to read Geometric Path NullValue");
-      return status;
-    }
-    dcparams dc;
-    nlpInitDcParams(dc, 1, true, deflate);
-    nlpSetDcParamsAxis(dc, 0, 1, H5S_UNLIMITED, 10);
-    status = nlpCreateWriteDsetDouble(group, times_name, dc, nl_span<const double>(&time, 1));
-    if (status < 0) {
-      nlpFreeDcParams(dc);
-      nlpPushError("Error-Unable to write Geometric Path times");
-      return status;
-    }
-    nlpResetDcParams(dc, 3, true, deflate);
-    nlpSetDcParamsAxis(dc, 0, 1, H5S_UNLIMITED, 1);
-    nlpSetDcParamsAxis(dc, 1, n, H5S_UNLIMITED, 20);
-    nlpSetDcParamsAxis(dc, 2, coords, coords, coords);
-    nlpSetDcParamsFill(dc, H5T_NATIVE_DOUBLE, &null_value);
-    status = nlpCreateWriteDsetDouble(group, locations_name, dc, positions);
-    nlpFreeDcParams(dc);
-    if (status < 0) {
-      H5Ldelete(group, times_name, H5P_DEFAULT);  // no time without its positions
-      return status;
-    }
-  } else {
-    extent loc, tim;
-    status = dataset_extent(locations.get(), loc);
-    if (status == nl_err_dataspace) {
-      nlpPushError("Error-Geometric Paths data is not simple");
-      return -1;
-    }
-    if (status < 0 || loc.rank != 3 || loc.dims[2] != coords ||
-        dataset_extent(times.get(), tim) < 0 || tim.rank != 1 || tim.dims[0] != loc.dims[0]) {
-      nlpPushError("Error-Can't get Geometric Paths data info");
-      return -1;
-    }
-    if (n < loc.dims[1]) {
-      nlpPushError("Error-Can't reduce the number of Geometric Paths");
-      return -1;
-    }
-    const hsize_t old_size[3] = {loc.dims[0], loc.dims[1], coords};
-    if (n > loc.dims[1]) {
-      const hsize_t wider[3] = {loc.dims[0], n, coords};
-      if (n > loc.maxdims[1] || H5Dset_extent(locations.get(), wider) < 0) {
-        nlpPushError("Error-Can't extend the space of the Geometric Paths");
-        return -1;
-      }
-    }
-    times.reset();
-    status = nlpAppendDset3DDouble(group, locations_name, 1, n, coords, positions);
-    if (status >= 0) {
-      const int appended = nlpAppendDset1DDouble(group, times_name, 1,
-                                                 nl_span<const double>(&time, 1));
-      if (appended < 0) status = appended;
-    }
-    if (status < 0) {
-      H5Dset_extent(locations.get(), old_size);  // back to the steps and paths it had
-      return status;
-    }
-  }
-
-  // Null values take part like any other value.
-  for (hsize_t p = 0; p < n; ++p)
-    for (hsize_t k = 0; k < coords; ++k) {
-      const double v = positions[p * coords + k];
-      if (v < mins[k]) mins[k] = v;
-      if (v > maxs[k]) maxs[k] = v;
-    }
-  int written;
-  if (have_mins) {
-    written = rewrite_extremes(group, mins_name, mins);
-    if (written >= 0) written = rewrite_extremes(group, maxs_name, maxs);
-  } else {
-    written = nlpWriteAttributeDouble(group, mins_name, coords, nl_span<const double>(mins, coords));
-    if (written >= 0)
-      written =
-          nlpWriteAttributeDouble(group, maxs_name, coords, nl_span<const double>(maxs, coords));
-  }
-  if (written < 0) {
+  status = locations.valid() ? append_step(group, times, locations, time, n, positions)
+                             : write_first_step(group, deflate, time, n, positions);
+  if (status < 0) return status;
+  if (write_extremes(group, extremes, n, positions) < 0) {
     nlpPushError("Error-Can't setup mins and maxes of Geometric Paths");
     return -1;
   }

@@ -122,36 +122,37 @@ void series_record(dcparams& dc, int deflate) {
   nlpSetDcParamsAxis(dc, 0, 1, H5S_UNLIMITED, 10);
 }
 
-// Adds the step's time, its row of "Values" (not written) and its minimum
-// and maximum, and tells its number. Everything that can make the append
-// fail is checked before the file is touched, so that a refused step
-// leaves "Times", "Values", "Mins", "Maxs" and "NumTimes" as they were.
-int prepare_step(hid_t dataset, double time, const step_shape& s, double min, double max,
-                 std::int64_t& step) {
-  step = 0;
-  if (s.n < 1 || s.c < 1) return nl_err_count;
-  if (!(s.vector ? is_vector_group(dataset) : is_scalar_group(dataset))) return nl_err_dataset;
-  const hid_t element = s.doubles ? nlpGetFileDoubleType() : H5T_NATIVE_FLOAT;
+// The series of a dataset as found before an append: "Times", "Values",
+// "Mins" and "Maxs", the compression, "NumTimes" (when the attribute is
+// there) and the row that the new step takes.
+struct step_series {
+  existing times, values, mins, maxs;
+  int deflate = -1;
+  bool counted = false;
+  int num_times = -1;
+  hsize_t row = 0;
+};
+
+// The series of `dataset`, read and checked. The new step goes after the
+// rows of "Times"; every other series must end there too, and "NumTimes"
+// must count exactly those rows.
+int inspect_series(hid_t dataset, const step_shape& s, step_series& x) {
   const std::size_t element_size = s.doubles ? 8 : 4;
   const int rank = s.vector ? 3 : 2;
-
-  existing times, values, mins, maxs;
-  if (inspect(dataset, "Times", times) < 0 || inspect(dataset, "Values", values) < 0 ||
-      inspect(dataset, "Mins", mins) < 0 || inspect(dataset, "Maxs", maxs) < 0)
+  if (inspect(dataset, "Times", x.times) < 0 || inspect(dataset, "Values", x.values) < 0 ||
+      inspect(dataset, "Mins", x.mins) < 0 || inspect(dataset, "Maxs", x.maxs) < 0)
     return nl_err_dataset;
-  int deflate = -1;
-  int status = read_compression(dataset, deflate);
+  const int status = read_compression(dataset, x.deflate);
   if (status < 0) return status;
-  if (mins.present != maxs.present) return nl_err_memory;
+  if (x.mins.present != x.maxs.present) return nl_err_memory;
 
-  bool counted = false;
-  nlpAttributeExists(dataset, "NumTimes", counted);
-  int num_times = -1;
-  nltReadNumTimes(dataset, num_times);
+  nlpAttributeExists(dataset, "NumTimes", x.counted);
+  nltReadNumTimes(dataset, x.num_times);
 
-  // The new step goes after the rows of "Times"; every other series must
-  // end there too, and "NumTimes" must count exactly those rows.
-  const hsize_t row = times.present ? rows_for_writer(times, num_times) : 0;
+  const existing& times = x.times;
+  const existing& values = x.values;
+  const hsize_t row = times.present ? rows_for_writer(times, x.num_times) : 0;
+  x.row = row;
   if (times.present && (times.stored.rank != 1 || times.type_class != H5T_FLOAT ||
                         !can_add_row(times, row)))
     return nl_err_dataset;
@@ -159,73 +160,78 @@ int prepare_step(hid_t dataset, double time, const step_shape& s, double min, do
     if (values.stored.rank != rank || values.type_class != H5T_FLOAT ||
         values.type_size != element_size || values.stored.dims[1] != s.n ||
         (s.vector && values.stored.dims[2] != s.c) ||
-        rows_for_writer(values, num_times) != row || !can_add_row(values, row))
+        rows_for_writer(values, x.num_times) != row || !can_add_row(values, row))
       return nl_err_dataset;
   } else if (row != 0) {
     return nl_err_dataset;
   }
-  for (const existing* x : {&mins, &maxs}) {
-    if (!x->present) {
+  for (const existing* e : {&x.mins, &x.maxs}) {
+    if (!e->present) {
       if (row != 0) return nl_err_dataset;
       continue;
     }
-    if (x->stored.rank != 1 || x->type_class != H5T_FLOAT || x->type_size != element_size ||
-        rows_for_writer(*x, num_times) != row || !can_add_row(*x, row))
+    if (e->stored.rank != 1 || e->type_class != H5T_FLOAT || e->type_size != element_size ||
+        rows_for_writer(*e, x.num_times) != row || !can_add_row(*e, row))
       return nl_err_dataset;
   }
-  if (counted && static_cast<long long>(num_times) != static_cast<long long>(row))
+  if (x.counted && static_cast<long long>(x.num_times) != static_cast<long long>(row))
     return nl_err_dataset;
+  return 0;
+}
 
-  // From here on the file changes.
-  status = nltIncrementNumTimes(dataset);
-  if (status < 0) return status;
+int append_time(hid_t dataset, const step_series& x, double time) {
+  if (x.times.present) return nltAppendDset1DDouble(dataset, "Times", 1, nl_span<const double>(&time, 1));
+  dcparams dc;
+  series_record(dc, x.deflate);
+  return nlpCreateWriteDsetDouble(dataset, "Times", dc, nl_span<const double>(&time, 1));
+}
 
-  if (!times.present) {
-    dcparams dc;
-    series_record(dc, deflate);
-    status = nlpCreateWriteDsetDouble(dataset, "Times", dc, nl_span<const double>(&time, 1));
+// The first "Values": one row, of fixed width unless the group asks to
+// extend it with a fill value (scalars only); its "Data Type".
+int create_values(hid_t dataset, const step_shape& s, int deflate) {
+  const hid_t element = s.doubles ? nlpGetFileDoubleType() : H5T_NATIVE_FLOAT;
+  float fill = 0.0f;
+  const bool extendable =
+      !s.vector && nlpReadAttributeFloat(dataset, "DatasetExtendFillValue", 1,
+                                         nl_span<float>(&fill, 1)) >= 0;
+  const double fill_double = fill;
+  dcparams dc;
+  nlpInitDcParams(dc, s.vector ? 3 : 2, true, deflate);
+  nlpSetDcParamsAxis(dc, 0, 1, H5S_UNLIMITED, 1);
+  if (extendable) {
+    nlpSetDcParamsAxis(dc, 1, s.n, H5S_UNLIMITED, std::min<hsize_t>(s.n, 50));
+    if (s.doubles)
+      nlpSetDcParamsFill(dc, H5T_NATIVE_DOUBLE, &fill_double);
+    else
+      nlpSetDcParamsFill(dc, H5T_NATIVE_FLOAT, &fill);
   } else {
-    status = nltAppendDset1DDouble(dataset, "Times", 1, nl_span<const double>(&time, 1));
+    nlpSetDcParamsAxis(dc, 1, s.n, s.n, s.n);
   }
-  if (status < 0) return status;
+  if (s.vector) nlpSetDcParamsAxis(dc, 2, s.c, s.c, s.c);
+  hid_t id = -1;
+  hid_t created = nlpCreateDset(dataset, "Values", dc, element, id);
+  if (created < 0) return static_cast<int>(created);
+  H5Dclose(id);
+  const int data_type = s.doubles ? 1 : 0;
+  return nlpWriteAttributeInt(dataset, "Data Type", 1, nl_span<const int>(&data_type, 1));
+}
 
-  if (!values.present) {
-    float fill = 0.0f;
-    const bool extendable =
-        !s.vector && nlpReadAttributeFloat(dataset, "DatasetExtendFillValue", 1,
-                                           nl_span<float>(&fill, 1)) >= 0;
-    const double fill_double = fill;
-    dcparams dc;
-    nlpInitDcParams(dc, rank, true, deflate);
-    nlpSetDcParamsAxis(dc, 0, 1, H5S_UNLIMITED, 1);
-    if (extendable) {
-      nlpSetDcParamsAxis(dc, 1, s.n, H5S_UNLIMITED, std::min<hsize_t>(s.n, 50));
-      if (s.doubles)
-        nlpSetDcParamsFill(dc, H5T_NATIVE_DOUBLE, &fill_double);
-      else
-        nlpSetDcParamsFill(dc, H5T_NATIVE_FLOAT, &fill);
-    } else {
-      nlpSetDcParamsAxis(dc, 1, s.n, s.n, s.n);
-    }
-    if (s.vector) nlpSetDcParamsAxis(dc, 2, s.c, s.c, s.c);
-    hid_t id = -1;
-    hid_t created = nlpCreateDset(dataset, "Values", dc, element, id);
-    if (created < 0) return static_cast<int>(created);
-    H5Dclose(id);
-    const int data_type = s.doubles ? 1 : 0;
-    status = nlpWriteAttributeInt(dataset, "Data Type", 1, nl_span<const int>(&data_type, 1));
-  } else if (s.vector) {
-    status = nltGrowDset3DRows(dataset, "Values", element, 1, s.n, s.c);
-  } else {
-    status = nltGrowDset2DRows(dataset, "Values", element, 1, s.n);
-  }
-  if (status < 0) return status;
+// A row more of "Values", not written.
+int grow_values(hid_t dataset, const step_shape& s, const step_series& x) {
+  if (!x.values.present) return create_values(dataset, s, x.deflate);
+  const hid_t element = s.doubles ? nlpGetFileDoubleType() : H5T_NATIVE_FLOAT;
+  if (s.vector) return nltGrowDset3DRows(dataset, "Values", element, 1, s.n, s.c);
+  return nltGrowDset2DRows(dataset, "Values", element, 1, s.n);
+}
 
-  // Stored as floats (rounded) for "Data Type" 0, as doubles for 1.
+// The step's minimum and maximum, stored as floats (rounded) for "Data
+// Type" 0, as doubles for 1.
+int append_extremes(hid_t dataset, const step_shape& s, const step_series& x, double min, double max) {
   const float min_float = static_cast<float>(min), max_float = static_cast<float>(max);
-  if (!mins.present) {
+  int status;
+  if (!x.mins.present) {
     dcparams dc;
-    series_record(dc, deflate);
+    series_record(dc, x.deflate);
     status = s.doubles
                  ? nlpCreateWriteDsetDouble(dataset, "Mins", dc, nl_span<const double>(&min, 1))
                  : nlpCreateWriteDsetFloat(dataset, "Mins", dc, nl_span<const float>(&min_float, 1));
@@ -243,8 +249,32 @@ int prepare_step(hid_t dataset, double time, const step_shape& s, double min, do
                    ? nltAppendDset1DDouble(dataset, "Maxs", 1, nl_span<const double>(&max, 1))
                    : nltAppendDset1DFloat(dataset, "Maxs", 1, nl_span<const float>(&max_float, 1));
   }
+  return status;
+}
+
+// Adds the step's time, its row of "Values" (not written) and its minimum
+// and maximum, and tells its number. Everything that can make the append
+// fail is checked before the file is touched, so that a refused step
+// leaves "Times", "Values", "Mins", "Maxs" and "NumTimes" as they were.
+int prepare_step(hid_t dataset, double time, const step_shape& s, double min, double max,
+                 std::int64_t& step) {
+  step = 0;
+  if (s.n < 1 || s.c < 1) return nl_err_count;
+  if (!(s.vector ? is_vector_group(dataset) : is_scalar_group(dataset))) return nl_err_dataset;
+  step_series x;
+  int status = inspect_series(dataset, s, x);
   if (status < 0) return status;
-  step = static_cast<std::int64_t>(row) + 1;
+
+  // From here on the file changes.
+  status = nltIncrementNumTimes(dataset);
+  if (status < 0) return status;
+  status = append_time(dataset, x, time);
+  if (status < 0) return status;
+  status = grow_values(dataset, s, x);
+  if (status < 0) return status;
+  status = append_extremes(dataset, s, x, min, max);
+  if (status < 0) return status;
+  step = static_cast<std::int64_t>(x.row) + 1;
   return 1;
 }
 

@@ -54,6 +54,7 @@
 #include "output/statistics.h"
 #include "run/model_run.h"
 #include "sediment/setup/sed_cards.h"
+#include "sediment/setup/sed_hotstart.h"
 #include "sediment/setup/sed_init.h"
 #include "sediment/setup/sed_print.h"
 #include "sediment/setup/sal_module.h"
@@ -273,6 +274,7 @@ void read_cards(model_run& run) {
   if (!run.hotstart.cold_start) {
     read_initial_cond(run);
     hotstart_init(run);
+    sed_hotstart_complete(run);
   } else if (run.start_level.level) {
     apply_start_level(run);
   }

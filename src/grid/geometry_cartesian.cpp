@@ -60,20 +60,13 @@ void area_statistics(grid_geometry& g) {
   }
 }
 
-void geometry_cartesian(model_run& run) {
-  grid_geometry& g = run.geometry;
-  const grid_settings& s = run.grid;
-  diag_state& d = run.diag;
+namespace {
 
-  if (s.grid_proj.hunits != proj_code::meters) diag_error(d, "Input horizontal units must be meters");
-
-  const int nc = g.ncells, nd = g.ncellsD, nf = g.nfacemax;
-
-  const std::string& file = s.grid_type == 1 ? run.files.telescoping_file : run.files.grid_file;
-
-  // Areas, ghost cells included, and their statistics over the active cells.
-  // Sizes near the float limit give an infinite area, which is no area at
-  // all; sizes of zero or less stop at the face lengths below.
+// Areas, ghost cells included. Sizes near the float limit give an infinite
+// area, which is no area at all; sizes of zero or less stop at the face
+// lengths.
+void cell_areas(grid_geometry& g, diag_state& d, const std::string& file) {
+  const int nd = g.ncellsD;
   g.areap.resize(nd);
   for (int i = 1; i <= nd; ++i) {
     g.areap(i) = g.dx(i) * g.dy(i);
@@ -82,11 +75,13 @@ void geometry_cartesian(model_run& run) {
                  "  File: " + file);
     }
   }
-  area_statistics(g);
+}
 
-  // Backward faces: the slot of the neighbour's face that leads back. A
-  // ghost cell's way back is the opposite direction code.
-  g.face_back.resize(nf, nd, 0);
+// Backward faces: the slot of the neighbour's face that leads back. A
+// ghost cell's way back is the opposite direction code.
+void backward_faces(grid_geometry& g, diag_state& d, const std::string& file) {
+  const int nc = g.ncells, nd = g.ncellsD;
+  g.face_back.resize(g.nfacemax, nd, 0);
   for (int i = 1; i <= nc; ++i) {
     for (int k = 1; k <= g.ncface(i); ++k) {
       const int n = g.cell2cell(k, i), c = g.face_dir(k, i);
@@ -104,8 +99,12 @@ void geometry_cartesian(model_run& run) {
       }
     }
   }
+}
 
-  // Face lengths: the shorter of the two cells' sides along the face.
+// Face lengths, the shorter of the two cells' sides along the face, and
+// centre distances.
+void face_lengths_and_distances(grid_geometry& g, diag_state& d) {
+  const int nc = g.ncells, nd = g.ncellsD, nf = g.nfacemax;
   g.ds.resize(nf, nd, 0.0f);
   for (int i = 1; i <= nc; ++i) {
     for (int k = 1; k <= g.ncface(i); ++k) {
@@ -118,8 +117,6 @@ void geometry_cartesian(model_run& run) {
       if (g.ds(k, i) < 1e-20f) face_stop(d, g, "Problem in calculating cell face length at: ", i, k, n);
     }
   }
-
-  // Centre distances.
   g.dcc.resize(nf, nd, 0.0f);
   for (int i = 1; i <= nc; ++i) {
     for (int k = 1; k <= g.ncface(i); ++k) {
@@ -128,12 +125,15 @@ void geometry_cartesian(model_run& run) {
       g.dcc(k, i) = std::sqrt(ddx * ddx + ddy * ddy);
     }
   }
+}
 
-  // Joint cells: active neighbours whose sizes along the common face differ
-  // by more than 20 %. The ratio is a 32-bit quotient compared with the
-  // 32-bit limits.
+// Joint cells: active neighbours whose sizes along the common face differ
+// by more than 20 %. The ratio is a 32-bit quotient compared with the
+// 32-bit limits. 1 marks a joint cell.
+array1<int> mark_joint_cells(const grid_geometry& g) {
+  const int nc = g.ncells;
   const double upper = static_cast<double>(1.2f), lower = static_cast<double>(0.8f);
-  array1<int> joint(nd, 0);
+  array1<int> joint(g.ncellsD, 0);
   for (int i = 1; i <= nc; ++i) {
     for (int k = 1; k <= g.ncface(i); ++k) {
       const int n = g.cell2cell(k, i);
@@ -143,6 +143,12 @@ void geometry_cartesian(model_run& run) {
       if (r > upper || r < lower) joint(i) = joint(n) = 1;
     }
   }
+  return joint;
+}
+
+// The lists of simple and joint cells, in ascending order.
+void list_simple_and_joint_cells(grid_geometry& g, diag_state& d, const array1<int>& joint) {
+  const int nc = g.ncells;
   int njoint = 0;
   for (int i = 1; i <= nc; ++i) njoint += joint(i) == 1 ? 1 : 0;
   g.ncelljoint = njoint;
@@ -167,9 +173,12 @@ void geometry_cartesian(model_run& run) {
     diag_error(d, "Problem simple and joint cells", (ff::list() << "  Simple cells: " << nsimple).str(),
                (ff::list() << "  Joint cells: " << njoint).str(), (ff::list() << "  Total cells: " << nc).str());
   }
+}
 
-  // Owned faces: each face once, by the first of its two cells to come in
-  // ascending order; a face towards a ghost cell by its active cell.
+// Owned faces: each face once, by the first of its two cells to come in
+// ascending order; a face towards a ghost cell by its active cell.
+void owned_faces(grid_geometry& g) {
+  const int nc = g.ncells, nd = g.ncellsD, nf = g.nfacemax;
   array2<int> unowned(nf, nd, 1);
   g.nface_own.resize(nd, 0);
   g.nface_own_x.resize(nd, 0);
@@ -190,13 +199,12 @@ void geometry_cartesian(model_run& run) {
       }
     }
   }
+}
 
-  // Normals, normal distances and centre-to-face vectors.
-  for (auto* a : {&g.fnx, &g.fny, &g.dn, &g.rx, &g.ry, &g.rpx, &g.rpy, &g.rnx, &g.rny, &g.dnx, &g.dny, &g.dsx,
-                  &g.dsy, &g.dsxy}) {
-    a->resize(nf, nd, 0.0f);
-  }
-  for (int i = 1; i <= nc; ++i) {
+// Outward normals, normal distances between the centres and the vectors
+// from the centre to the face.
+void face_normals(grid_geometry& g, diag_state& d) {
+  for (int i = 1; i <= g.ncells; ++i) {
     for (int k = 1; k <= g.ncface(i); ++k) {
       const int n = g.cell2cell(k, i);
       switch (g.face_dir(k, i)) {
@@ -234,7 +242,12 @@ void geometry_cartesian(model_run& run) {
       if (!(g.dn(k, i) > 0.0f)) face_stop(d, g, "Problem in calculating cell face distance at: ", i, k, n);
     }
   }
-  for (int i = 1; i <= nc; ++i) {
+}
+
+// The normal and tangential parts of the centre-to-face vectors, and the
+// face length and distance along each axis.
+void face_vector_parts(grid_geometry& g) {
+  for (int i = 1; i <= g.ncells; ++i) {
     for (int k = 1; k <= g.ncface(i); ++k) {
       g.rny(k, i) = std::fabs(g.ry(k, i)) * g.fny(k, i);
       g.rnx(k, i) = std::fabs(g.rx(k, i)) * g.fnx(k, i);
@@ -247,9 +260,12 @@ void geometry_cartesian(model_run& run) {
       g.rpx(k, i) = g.rx(k, i) - g.rnx(k, i);
     }
   }
+}
 
-  // Centres in the grid's projection: rotated by the stored angle about the
-  // grid's origin, then moved to it.
+// Centres in the grid's projection: rotated by the stored angle about the
+// grid's origin, then moved to it.
+void global_centres(grid_geometry& g, const grid_settings& s) {
+  const int nd = g.ncellsD;
   const real a = s.grid_angle * 0.017453292f;
   const real ca = std::cos(a), sa = std::sin(a);
   g.x_global.resize(nd);
@@ -258,11 +274,34 @@ void geometry_cartesian(model_run& run) {
     g.x_global(i) = s.x_origin + g.x(i) * ca - g.y(i) * sa;
     g.y_global(i) = s.y_origin + g.x(i) * sa + g.y(i) * ca;
   }
+}
 
+}  // namespace
+
+void geometry_cartesian(model_run& run) {
+  grid_geometry& g = run.geometry;
+  const grid_settings& s = run.grid;
+  diag_state& d = run.diag;
+  if (s.grid_proj.hunits != proj_code::meters) diag_error(d, "Input horizontal units must be meters");
+  const std::string& file = s.grid_type == 1 ? run.files.telescoping_file : run.files.grid_file;
+
+  cell_areas(g, d, file);
+  area_statistics(g);  // over the active cells
+  backward_faces(g, d, file);
+  face_lengths_and_distances(g, d);
+  list_simple_and_joint_cells(g, d, mark_joint_cells(g));
+  owned_faces(g);
+  for (auto* a : {&g.fnx, &g.fny, &g.dn, &g.rx, &g.ry, &g.rpx, &g.rpy, &g.rnx, &g.rny, &g.dnx, &g.dny, &g.dsx,
+                  &g.dsy, &g.dsxy}) {
+    a->resize(g.nfacemax, g.ncellsD, 0.0f);
+  }
+  face_normals(g, d);
+  face_vector_parts(g);
+  global_centres(g, s);
   projection_texts(s.grid_proj, g.grid_proj_text);
 
-  g.zby.resize(nd, 0.0f);
-  g.zbx.resize(nd, 0.0f);
+  g.zby.resize(g.ncellsD, 0.0f);
+  g.zbx.resize(g.ncellsD, 0.0f);
 }
 
 }  // namespace xur

@@ -40,13 +40,8 @@ void write_geometry_listing(const model_run& run) {
   }
 }
 
-}  // namespace
-
-void geometry_unstructured(model_run& run) {
-  grid_geometry& g = run.geometry;
-  diag_state& d = run.diag;
-  const int nc = g.ncells, nd = g.ncellsD, nf = g.nfacemax;
-
+void size_geometry_arrays(grid_geometry& g) {
+  const int nd = g.ncellsD, nf = g.nfacemax;
   g.zb.resize(nd, 0.0f);
   g.zbx.resize(nd, 0.0f);
   g.zby.resize(nd, 0.0f);
@@ -57,12 +52,15 @@ void geometry_unstructured(model_run& run) {
   for (array2<real>* a : {&g.fnx, &g.fny, &g.ds, &g.dsx, &g.dsy, &g.rx, &g.ry, &g.rnx, &g.rny, &g.rpx, &g.rpy}) {
     a->resize(nf, nd, 0.0f);
   }
+}
 
-  // Active cells: bed from the nodes, polygon geometry from their corners.
+// Active cells: bed from the nodes, polygon geometry from their corners.
+void polygon_cells(grid_geometry& g, diag_state& d, const std::string& file) {
+  const int nf = g.nfacemax;
   array1<real> vx(nf), vy(nf);
   polygon_faces f;
   f.resize(nf);
-  for (int i = 1; i <= nc; ++i) {
+  for (int i = 1; i <= g.ncells; ++i) {
     const int m = g.ncface(i);
     real zsum = 0.0f;
     for (int j = 1; j <= m; ++j) {
@@ -78,7 +76,7 @@ void geometry_unstructured(model_run& run) {
     if (!(g.areap(i) > 0.0f) || !std::isfinite(g.areap(i))) {
       diag_error(d, std::isfinite(g.areap(i)) || std::isnan(g.areap(i)) ? "Cell area is not above zero"
                                                                           : "Cell area is not finite",
-                 (ff::list() << "  Cell: " << i).str(), "  File: " + run.files.grid_file);
+                 (ff::list() << "  Cell: " << i).str(), "  File: " + file);
     }
     for (int k = 1; k <= m; ++k) {
       g.fnx(k, i) = f.fnx(k), g.fny(k, i) = f.fny(k), g.ds(k, i) = f.ds(k);
@@ -88,9 +86,11 @@ void geometry_unstructured(model_run& run) {
       g.rpx(k, i) = f.rpx(k), g.rpy(k, i) = f.rpy(k);
     }
   }
+}
 
-  // Ghost cells: their cell mirrored in the open face.
-  for (int gc = nc + 1; gc <= nd; ++gc) {
+// Ghost cells: their cell mirrored in the open face.
+void mirror_ghost_cells(grid_geometry& g) {
+  for (int gc = g.ncells + 1; gc <= g.ncellsD; ++gc) {
     const int a = g.cell2cell(1, gc), k0 = g.face_back(1, gc);
     g.areap(gc) = g.areap(a);
     g.zb(gc) = g.zb(a);
@@ -104,11 +104,13 @@ void geometry_unstructured(model_run& run) {
     g.rnx(1, gc) = -g.rnx(k0, a), g.rny(1, gc) = -g.rny(k0, a);
     g.rpx(1, gc) = -g.rpx(k0, a), g.rpy(1, gc) = -g.rpy(k0, a);
   }
+}
 
-  area_statistics(g);
-
-  // Normal distances: each centroid's distance from the face, added.
-  for (array2<real>* a : {&g.dcc, &g.dsxy, &g.dn, &g.dnx, &g.dny}) a->resize(nf, nd, 0.0f);
+// Normal distances: each centroid's distance from the face, added; and the
+// centre distances.
+void normal_distances(grid_geometry& g, diag_state& d) {
+  const int nd = g.ncellsD;
+  for (array2<real>* a : {&g.dcc, &g.dsxy, &g.dn, &g.dnx, &g.dny}) a->resize(g.nfacemax, nd, 0.0f);
   for (int c = 1; c <= nd; ++c) {
     for (int k = 1; k <= g.ncface(c); ++k) {
       const int n = g.cell2cell(k, c), kb = g.face_back(k, c);
@@ -125,25 +127,28 @@ void geometry_unstructured(model_run& run) {
       g.dcc(k, c) = std::sqrt(ddx * ddx + ddy * ddy);
     }
   }
+}
 
-  // Every mesh cell is a polygon cell from here on.
-  g.ncellpoly = nc;
-
-  // Owned faces: a shared face by the lower-numbered cell, an open face by
-  // its active cell.
+// Owned faces: a shared face by the lower-numbered cell, an open face by
+// its active cell.
+void owned_faces(grid_geometry& g) {
+  const int nd = g.ncellsD, nf = g.nfacemax;
   g.nface_own.resize(nd, 0);
   g.face_own.resize(nf, nd, 0);
   array2<int> unowned(nf, nd, 1);
-  for (int i = 1; i <= nc; ++i) {
+  for (int i = 1; i <= g.ncells; ++i) {
     for (int k = 1; k <= g.ncface(i); ++k) {
       if (unowned(k, i) != 1) continue;
       unowned(g.face_back(k, i), g.cell2cell(k, i)) = 0;
       g.face_own(++g.nface_own(i), i) = k;
     }
   }
+}
 
-  // Extended stencil: the cells met at the cell's nodes that are neither
-  // the cell nor a face neighbour, once per meeting.
+// Extended stencil: the cells met at the cell's nodes that are neither
+// the cell nor a face neighbour, once per meeting.
+void extended_stencil(grid_geometry& g, diag_state& d) {
+  const int nd = g.ncellsD;
   g.nextstencil = stencil_size;
   g.cell_ext.resize(stencil_size, nd, 0);
   g.ncell_ext.resize(nd, 0);
@@ -168,7 +173,20 @@ void geometry_unstructured(model_run& run) {
       }
     }
   }
+}
 
+}  // namespace
+
+void geometry_unstructured(model_run& run) {
+  grid_geometry& g = run.geometry;
+  size_geometry_arrays(g);
+  polygon_cells(g, run.diag, run.files.grid_file);
+  mirror_ghost_cells(g);
+  area_statistics(g);
+  normal_distances(g, run.diag);
+  g.ncellpoly = g.ncells;  // every mesh cell is a polygon cell from here on
+  owned_faces(g);
+  extended_stencil(g, run.diag);
   if (run.output.settings.geo_output) write_geometry_listing(run);
 }
 

@@ -80,70 +80,66 @@ void same_nodes_stop(const mesh_file& mf, const grid_geometry& g) {
   }
 }
 
-void read_mesh(model_run& run) {
-  grid_geometry& g = run.geometry;
-  diag_state& d = run.diag;
-  const std::string& name = run.files.grid_file;
-  const mesh_file mf{d, name};
+// A node string from its first line on: ten numbers a line, up to and
+// including the first negative one.
+string_read read_node_string(const mesh_file& mf, std::ifstream& in, std::string& line, int& number) {
+  string_read s;
+  for (bool done = false; !done;) {
+    free_input items(line);
+    items.start_read();
+    std::string word;
+    items.item(word);
+    int got = 0;
+    for (; got < 10 && !done; ++got) {
+      int node = 0;
+      const int status = items.item(node);
+      if (status == read_end) break;
+      if (status != read_ok) mf.fail(number, "Node string numbers cannot be read");
+      // The last node is written negative; the most negative int
+      // has no positive twin and is kept as it is, to be refused
+      // below as a node that does not exist.
+      s.nodes.push_back(node < 0 && node != std::numeric_limits<int>::min() ? -node : node);
+      s.lines.push_back(number);
+      done = node < 0;
+    }
+    if (done) break;
+    if (got < 10) mf.fail(number, "Node string line without its last (negative) node");
+    if (!std::getline(in, line)) mf.fail(number, "The file ends inside a node string");
+    ++number;
+    if (card_of(first_word(line)) != card::ns) mf.fail(number, "Node string continuation expected");
+  }
+  return s;
+}
 
-  g.nfacemax = 3;
-  g.ncellmax = 8;
-  g.ncellpoly = g.ncellsimple = g.ncelljoint = 0;
-  g.nnodes = 0;
-
-  // First pass: count elements and nodes, read the node strings.
+// First pass: count elements and nodes, read the node strings.
+std::vector<string_read> count_pass(const mesh_file& mf, grid_geometry& g, long long& nsegments) {
   std::vector<string_read> strings;
-  long long nsegments = 0;
-  {
-    std::ifstream in(name);
-    if (!in) diag_error(d, "Could not open 2dm file: ", name);
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-      ++number;
-      switch (card_of(first_word(line))) {
-        case card::e4q: g.nfacemax = std::max(g.nfacemax, 4); [[fallthrough]];
-        case card::e3t: ++g.ncellpoly; break;
-        case card::e4r:
-        case card::e5j:
-          mf.fail(number, "Regular (E4R) and joint (E5J) cells are not supported: they have no nodes");
-        case card::nd: ++g.nnodes; break;
-        case card::ns: {
-          // Ten numbers a line, up to and including the first negative one.
-          string_read s;
-          for (bool done = false; !done;) {
-            free_input items(line);
-            items.start_read();
-            std::string word;
-            items.item(word);
-            int got = 0;
-            for (; got < 10 && !done; ++got) {
-              int node = 0;
-              const int status = items.item(node);
-              if (status == read_end) break;
-              if (status != read_ok) mf.fail(number, "Node string numbers cannot be read");
-              // The last node is written negative; the most negative int
-              // has no positive twin and is kept as it is, to be refused
-              // below as a node that does not exist.
-              s.nodes.push_back(node < 0 && node != std::numeric_limits<int>::min() ? -node : node);
-              s.lines.push_back(number);
-              done = node < 0;
-            }
-            if (done) break;
-            if (got < 10) mf.fail(number, "Node string line without its last (negative) node");
-            if (!std::getline(in, line)) mf.fail(number, "The file ends inside a node string");
-            ++number;
-            if (card_of(first_word(line)) != card::ns) mf.fail(number, "Node string continuation expected");
-          }
-          nsegments += static_cast<long long>(s.nodes.size()) - 1;
-          strings.push_back(std::move(s));
-          break;
-        }
-        case card::none: break;
+  std::ifstream in(mf.name);
+  if (!in) diag_error(mf.d, "Could not open 2dm file: ", mf.name);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    switch (card_of(first_word(line))) {
+      case card::e4q: g.nfacemax = std::max(g.nfacemax, 4); [[fallthrough]];
+      case card::e3t: ++g.ncellpoly; break;
+      case card::e4r:
+      case card::e5j:
+        mf.fail(number, "Regular (E4R) and joint (E5J) cells are not supported: they have no nodes");
+      case card::nd: ++g.nnodes; break;
+      case card::ns: {
+        string_read s = read_node_string(mf, in, line, number);
+        nsegments += static_cast<long long>(s.nodes.size()) - 1;
+        strings.push_back(std::move(s));
+        break;
       }
+      case card::none: break;
     }
   }
-  if (g.ncellpoly == 0) diag_error(d, "Problem reading 2dm file: ", name, "  No E3T or E4Q element");
+  return strings;
+}
+
+void check_string_nodes(const mesh_file& mf, const grid_geometry& g, const std::vector<string_read>& strings) {
   for (const string_read& s : strings) {
     for (std::size_t i = 0; i < s.nodes.size(); ++i) {
       if (s.nodes[i] < 1 || s.nodes[i] > g.nnodes) {
@@ -151,75 +147,81 @@ void read_mesh(model_run& run) {
       }
     }
   }
+}
 
-  g.ncells = g.ncellpoly + g.ncellsimple + g.ncelljoint;
-  g.ncellsD = checked_cell_count(d, name, g.ncells + nsegments);
-  const int nf = g.nfacemax, nc = g.ncells;
-  g.cell2node.resize(nf, g.ncellsD, 0);
-  g.ncface.resize(g.ncellsD, 0);
-  g.node_x.resize(g.nnodes, 0.0f);
-  g.node_y.resize(g.nnodes, 0.0f);
-  g.node_z.resize(g.nnodes, 0.0f);
+// An E3T or E4Q line: the element's corner nodes, each element once.
+void read_element(const mesh_file& mf, grid_geometry& g, const std::string& line, int number, card kind,
+                  std::vector<int>& element_line) {
+  const int nc = g.ncells;
+  const int m = kind == card::e3t ? 3 : 4;
+  free_input items(line);
+  items.start_read();
+  std::string word;
+  int element = 0, nodes[4] = {};
+  int status = items.item(word);
+  if (status == read_ok) status = items.item(element);
+  for (int j = 0; j < m && status == read_ok; ++j) status = items.item(nodes[j]);
+  if (status != read_ok || items.slash_ended()) mf.fail(number, "The element cannot be read");
+  if (element < 1 || element > nc) {
+    mf.fail(number, "Element " + std::to_string(element) + " outside 1 to " + std::to_string(nc));
+  }
+  if (element_line[element] != 0) mf.fail(number, "Element " + std::to_string(element) + " given twice");
+  element_line[element] = number;
+  for (int j = 0; j < m; ++j) {
+    if (nodes[j] < 1 || nodes[j] > g.nnodes) {
+      mf.fail(number, "Node " + std::to_string(nodes[j]) + " of the element does not exist");
+    }
+    g.cell2node(j + 1, element) = nodes[j];
+  }
+  g.ncface(element) = m;
+}
 
-  // Second pass: elements and nodes.
-  {
-    std::ifstream in(name);
-    if (!in) diag_error(d, "Could not open 2dm file: ", name);
-    std::vector<int> element_line(static_cast<std::size_t>(nc) + 1, 0);
-    std::string line;
-    int number = 0, nodes_read = 0;
-    while (std::getline(in, line)) {
-      ++number;
-      const card kind = card_of(first_word(line));
-      if (kind == card::e3t || kind == card::e4q) {
-        const int m = kind == card::e3t ? 3 : 4;
-        free_input items(line);
-        items.start_read();
-        std::string word;
-        int element = 0, nodes[4] = {};
-        int status = items.item(word);
-        if (status == read_ok) status = items.item(element);
-        for (int j = 0; j < m && status == read_ok; ++j) status = items.item(nodes[j]);
-        if (status != read_ok || items.slash_ended()) mf.fail(number, "The element cannot be read");
-        if (element < 1 || element > nc) {
-          mf.fail(number, "Element " + std::to_string(element) + " outside 1 to " + std::to_string(nc));
-        }
-        if (element_line[element] != 0) mf.fail(number, "Element " + std::to_string(element) + " given twice");
-        element_line[element] = number;
-        for (int j = 0; j < m; ++j) {
-          if (nodes[j] < 1 || nodes[j] > g.nnodes) {
-            mf.fail(number, "Node " + std::to_string(nodes[j]) + " of the element does not exist");
-          }
-          g.cell2node(j + 1, element) = nodes[j];
-        }
-        g.ncface(element) = m;
-      } else if (kind == card::nd) {
-        free_input items(line);
-        items.start_read();
-        std::string word;
-        int node = 0;
-        real x = 0, y = 0, z = 0;
-        int status = items.item(word);
-        if (status == read_ok) status = items.item(node);
-        if (status == read_ok) status = items.item(x);
-        if (status == read_ok) status = items.item(y);
-        if (status == read_ok) status = items.item(z);
-        if (status != read_ok || items.slash_ended()) mf.fail(number, "The node cannot be read");
-        ++nodes_read;
-        if (node != nodes_read) {
-          mf.fail(number, "Node " + std::to_string(node) + " out of sequence: node " + std::to_string(nodes_read) +
-                              " expected");
-        }
-        g.node_x(node) = x;
-        g.node_y(node) = y;
-        g.node_z(node) = -z;
-      }
+// An ND line: the node's position and its depth (positive downwards) as a
+// bed level. Nodes come in sequence.
+void read_node(const mesh_file& mf, grid_geometry& g, const std::string& line, int number, int& nodes_read) {
+  free_input items(line);
+  items.start_read();
+  std::string word;
+  int node = 0;
+  real x = 0, y = 0, z = 0;
+  int status = items.item(word);
+  if (status == read_ok) status = items.item(node);
+  if (status == read_ok) status = items.item(x);
+  if (status == read_ok) status = items.item(y);
+  if (status == read_ok) status = items.item(z);
+  if (status != read_ok || items.slash_ended()) mf.fail(number, "The node cannot be read");
+  ++nodes_read;
+  if (node != nodes_read) {
+    mf.fail(number, "Node " + std::to_string(node) + " out of sequence: node " + std::to_string(nodes_read) +
+                        " expected");
+  }
+  g.node_x(node) = x;
+  g.node_y(node) = y;
+  g.node_z(node) = -z;
+}
+
+// Second pass: elements and nodes.
+void element_pass(const mesh_file& mf, grid_geometry& g) {
+  std::ifstream in(mf.name);
+  if (!in) diag_error(mf.d, "Could not open 2dm file: ", mf.name);
+  std::vector<int> element_line(static_cast<std::size_t>(g.ncells) + 1, 0);
+  std::string line;
+  int number = 0, nodes_read = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    const card kind = card_of(first_word(line));
+    if (kind == card::e3t || kind == card::e4q) {
+      read_element(mf, g, line, number, kind, element_line);
+    } else if (kind == card::nd) {
+      read_node(mf, g, line, number, nodes_read);
     }
   }
-  same_nodes_stop(mf, g);
+}
 
-  // Node strings: into the boundary list, one ghost cell per segment.
-  int ghost = nc;
+// Node strings: into the boundary list, one ghost cell per segment.
+void add_node_strings(model_run& run, const std::vector<string_read>& strings) {
+  grid_geometry& g = run.geometry;
+  int ghost = g.ncells;
   for (const string_read& s : strings) {
     node_string ns;
     ns.nnodes = static_cast<int>(s.nodes.size());
@@ -237,13 +239,14 @@ void read_mesh(model_run& run) {
     run.bnd.bnd_nodestring.vec().push_back(std::move(ns));
     ++run.bnd.nnodestr;
   }
+}
 
-  node_to_cell(run);
-
-  // Neighbours across faces: a cell around the face's first node that has
-  // its second node too; the highest number wins. A segment ghost cell is
-  // walked both ways, node 1 to 2 and back.
-  g.cell2cell.resize(nf, g.ncellsD, 0);
+// Neighbours across faces: a cell around the face's first node that has
+// its second node too; the highest number wins. A segment ghost cell is
+// walked both ways, node 1 to 2 and back.
+void face_neighbours(grid_geometry& g) {
+  const int nc = g.ncells;
+  g.cell2cell.resize(g.nfacemax, g.ncellsD, 0);
   const auto nodes_of = [&](int c) { return c > nc ? 2 : g.ncface(c); };
   for (int c = 1; c <= g.ncellsD; ++c) {
     if (g.ncface(c) < 1) continue;
@@ -259,7 +262,37 @@ void read_mesh(model_run& run) {
       }
     }
   }
+}
 
+void read_mesh(model_run& run) {
+  grid_geometry& g = run.geometry;
+  diag_state& d = run.diag;
+  const std::string& name = run.files.grid_file;
+  const mesh_file mf{d, name};
+
+  g.nfacemax = 3;
+  g.ncellmax = 8;
+  g.ncellpoly = g.ncellsimple = g.ncelljoint = 0;
+  g.nnodes = 0;
+
+  long long nsegments = 0;
+  const std::vector<string_read> strings = count_pass(mf, g, nsegments);
+  if (g.ncellpoly == 0) diag_error(d, "Problem reading 2dm file: ", name, "  No E3T or E4Q element");
+  check_string_nodes(mf, g, strings);
+
+  g.ncells = g.ncellpoly + g.ncellsimple + g.ncelljoint;
+  g.ncellsD = checked_cell_count(d, name, g.ncells + nsegments);
+  g.cell2node.resize(g.nfacemax, g.ncellsD, 0);
+  g.ncface.resize(g.ncellsD, 0);
+  g.node_x.resize(g.nnodes, 0.0f);
+  g.node_y.resize(g.nnodes, 0.0f);
+  g.node_z.resize(g.nnodes, 0.0f);
+
+  element_pass(mf, g);
+  same_nodes_stop(mf, g);
+  add_node_strings(run, strings);
+  node_to_cell(run);
+  face_neighbours(g);
   add_ghost_cells_2dm(run);
   node_to_cell(run);
   cell2cell_backward(run);

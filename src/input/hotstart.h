@@ -36,10 +36,10 @@ void read_initial_cond(model_run& run);
 // The state saved in a model data file (the last step of each dataset) and
 // the last output time of the run being continued. The file is only read.
 void read_hotstart(model_run& run);
-// Completes the start: the start time, the wet and dry cells and ghost
-// cells from the levels read, the previous time levels, equilibrium
-// concentrations where the file held none, and the boundaries' start
-// values.
+// Completes the flow's start: the start time, the wet and dry cells and
+// ghost cells from the levels read, the previous time levels and the
+// boundaries' start values. Equilibrium sediment concentrations, where the
+// file held none, follow in the sediment module (sed_hotstart_complete).
 void hotstart_init(model_run& run);
 
 // The statistics that a hot start carries on: the raw accumulators, sample

@@ -25,8 +25,6 @@
 #include "run/model_run.h"
 #include "run/prev_levels.h"
 #include "sediment/transport/bed_gradation.h"
-#include "sediment/transport/hiding_exposure.h"
-#include "sediment/transport/sed_capacity.h"
 
 namespace xur {
 
@@ -63,54 +61,51 @@ void ensure(array1<real>& a, int n) {
   if (a.size() != n) a.resize(n, 0.0f);
 }
 
-// The sediment and bed datasets.
-void read_hotstart_sediment(model_run& run, const std::string& prefix) {
-  hotstart_settings& hs = run.hotstart;
-  sediment_records& sed = run.sediment;
-  sed_params& s = sed.settings;
-  sed_bed_state& bed = sed.bed;
-  sed_conc_state& conc = sed.conc;
+// Bed: the file holds depths, positive downwards.
+void read_bed_depths(model_run& run, const std::string& prefix, array1<real>& scratch) {
   grid_geometry& g = run.geometry;
-  const int n = g.ncellsD;
-  const int nsed = s.nsed;
-  array1<real> scratch(n, 0.0f);
-
-  // Bed: the file holds depths, positive downwards.
   scratch = g.zb;
   for (int i = 1; i <= g.ncells; ++i) scratch(i) = -g.zb(i);
   if (read_last(run, prefix + "Depth", scratch).found) {
     diag_message(run.diag, "Read initial water depths: " + prefix + "Depth");
     for (int i = 1; i <= g.ncells; ++i) g.zb(i) = -scratch(i);
-    bed.zb1 = g.zb;
+    run.sediment.bed.zb1 = g.zb;
   } else {
     diag_warning(run.diag, "Unable to find depths ", "   Using grid depths as depths");
   }
+}
 
-  if (conc.Ctk.size1() != n || conc.Ctk.size2() != nsed) conc.Ctk.resize(n, std::max(nsed, 1), 0.0f);
-  if (nsed == 1) {
-    if (read_column(run, prefix + "Concentration", scratch, n, [&](int i) { return conc.Ctk(i, 1); })) {
-      for (int i = 1; i <= g.ncells; ++i) conc.Ctk(i, 1) = scratch(i);
-      diag_message(run.diag, "Read sediment concentrations: " + prefix + "Concentration");
-    } else {
-      diag_warning(run.diag, "Unable to find initial sediment concentrations ",
-                   "   Setting initial sediment concentrations to equilibrium concentration");
-      hs.eq_conc_flag = true;
-    }
-    return;
+void equilibrium_concentrations_instead(model_run& run) {
+  diag_warning(run.diag, "Unable to find initial sediment concentrations",
+               "   Setting initial sediment concentrations to equilibrium concentration");
+  run.hotstart.eq_conc_flag = true;
+}
+
+// One grain size: the concentration alone.
+void read_single_size_concentration(model_run& run, const std::string& prefix, array1<real>& scratch) {
+  sed_conc_state& conc = run.sediment.conc;
+  if (read_column(run, prefix + "Concentration", scratch, run.geometry.ncellsD,
+                  [&](int i) { return conc.Ctk(i, 1); })) {
+    for (int i = 1; i <= run.geometry.ncells; ++i) conc.Ctk(i, 1) = scratch(i);
+    diag_message(run.diag, "Read sediment concentrations: " + prefix + "Concentration");
+  } else {
+    equilibrium_concentrations_instead(run);
   }
+}
 
-  const int nlayers = s.nlayers;
-  if (bed.db.size1() != n || bed.db.size2() != nlayers) bed.db.resize(n, nlayers, 0.0f);
-  if (bed.pbk.size1() != n || bed.pbk.size2() != nsed || bed.pbk.size3() != nlayers)
-    bed.pbk.resize(n, nsed, nlayers, 0.0f);
-
-  // Layer thicknesses, under any of three spellings.
-  for (int l = 1; l <= nlayers; ++l) {
+// Layer thicknesses, under any of three spellings. A layer the file lacks
+// sets every layer to the maximum thickness below a mixing layer of its
+// constant thickness.
+void read_layer_thicknesses(model_run& run, const std::string& prefix, array1<real>& scratch) {
+  const sed_params& s = run.sediment.settings;
+  sed_bed_state& bed = run.sediment.bed;
+  const int n = run.geometry.ncellsD;
+  for (int l = 1; l <= s.nlayers; ++l) {
     bool found = false;
     for (const char* stem : {"Thickness", "Thickness ", "Thickness_"}) {
       const std::string path = prefix + stem + "(" + std::to_string(l) + ")";
       if (read_column(run, path, scratch, n, [&](int i) { return bed.db(i, l); })) {
-        for (int i = 1; i <= g.ncells; ++i) bed.db(i, l) = scratch(i);
+        for (int i = 1; i <= run.geometry.ncells; ++i) bed.db(i, l) = scratch(i);
         diag_message(run.diag, "Read bed layer thickness: " + path);
         found = true;
         break;
@@ -121,112 +116,146 @@ void read_hotstart_sediment(model_run& run, const std::string& prefix) {
                    "  Setting thickness of layers to maximum thickness except for mixing layer thickness");
       const real mix = s.mixing_layer_constant_thickness;
       bed.db.fill(s.bed_layers_max_thickness);
-      if (nlayers >= 2)
+      if (s.nlayers >= 2)
         for (int i = 1; i <= n; ++i) bed.db(i, 2) = bed.db(i, 1) - mix;
       for (int i = 1; i <= n; ++i) bed.db(i, 1) = mix;
-      break;
+      return;
     }
   }
+}
 
-  // Composition as read.
-  bool composition_read = true;
-  for (int l = 1; l <= nlayers && composition_read; ++l) {
-    for (int k = 1; k <= nsed; ++k) {
+// The fraction of every class in every layer; false at the first one the
+// file lacks.
+bool read_composition(model_run& run, const std::string& prefix, array1<real>& scratch) {
+  const sed_params& s = run.sediment.settings;
+  sed_bed_state& bed = run.sediment.bed;
+  for (int l = 1; l <= s.nlayers; ++l) {
+    for (int k = 1; k <= s.nsed; ++k) {
       const std::string path = prefix + "Fraction_" + std::to_string(k) + "(" + std::to_string(l) + ")";
-      if (read_column(run, path, scratch, n, [&](int i) { return bed.pbk(i, k, l); })) {
-        for (int i = 1; i <= g.ncells; ++i) bed.pbk(i, k, l) = scratch(i);
+      if (read_column(run, path, scratch, run.geometry.ncellsD, [&](int i) { return bed.pbk(i, k, l); })) {
+        for (int i = 1; i <= run.geometry.ncells; ++i) bed.pbk(i, k, l) = scratch(i);
         diag_message(run.diag, "Read bed layer thickness: " + path);
       } else {
         diag_warning(run.diag, "Problem reading bed composition",
                      "  Setting the bed composition to the default values");
-        composition_read = false;
-        break;
+        return false;
       }
     }
   }
+  return true;
+}
 
-  // Composition from percentile diameters (millimetres in the file).
-  if (!composition_read) {
-    sed_class_props& c = sed.classes;
-    ensure(bed.d50, n);
-    ensure(bed.d90, n);
-    const real sigma = sed.layer_table.size() >= 1 ? sed.layer_table(1).sigma : -999.0f;
-    auto scale = [&](real factor) {
-      for (real& d : c.diam) d *= factor;
-      for (real& d : c.dlim) d *= factor;
-    };
-    auto copy_layer_one = [&]() {
-      for (int l = 2; l <= nlayers; ++l)
-        for (int k = 1; k <= nsed; ++k)
-          for (int i = 1; i <= n; ++i) bed.pbk(i, k, l) = bed.pbk(i, k, 1);
-    };
-    auto to_metres = [&]() {
-      for (real& d : bed.d50) d /= 1000.0f;
-      for (real& d : bed.d90) d /= 1000.0f;
-      scale(0.001f);
-    };
-    array1<real> d35 = array1<real>(n, 0.0f);
-    if (!read_last(run, prefix + "D35", d35).found) {
-      diag_warning(run.diag, "Unable to find initial D35 dataset");
-      if (!read_last(run, prefix + "D50", bed.d50).found) {
-        diag_warning(run.diag, "Unable to find initial D50 dataset");
-      } else {
-        diag_message(run.diag, "Read D50 dataset ",
-                     "   Calculating bed composition based on D50 dataset and standard deviation");
-        scale(1000.0f);
-        gsd_lognormal_d50(g.ncells, nsed, c.diam, c.dlim, bed.d50, sigma, bed.pbk, 1);
-        copy_layer_one();
-        to_metres();
-      }
-    } else {
-      // Without all three percentiles in millimetres no fit is made: the
-      // composition stays as the fractions left it.
-      const bool have_d90 = read_last(run, prefix + "D90", bed.d90).found;
-      if (have_d90) {
-        diag_message(run.diag, "Read D90 dataset: " + prefix + "D90");
-      } else {
-        diag_warning(run.diag, "Unable to find initial D90 dataset",
-                     "  The bed composition is not calculated from D35, D50 and D90");
-      }
-      const bool have_d50 = read_last(run, prefix + "D50", bed.d50).found;
-      if (!have_d50 && have_d90) {
-        diag_warning(run.diag, "Unable to find initial D50 dataset",
-                     "  The bed composition is not calculated from D35, D50 and D90");
-      }
-      if (have_d90 && have_d50) {
-        diag_message(run.diag, "  Read initial D35, D50 and D90 datasets ",
-                     "    Calculating bed composition based on D35, D50, and D90 datasets");
-        scale(1000.0f);
-        gsd_lognormal_d35_d90(g.ncells, nsed, c.diam, c.dlim, d35, bed.d50, bed.d90, bed.pbk, 1);
-        copy_layer_one();
-        to_metres();
-      }
-    }
+// The class diameters and limits times `factor`: the lognormal fits work in
+// millimetres, as the percentile datasets are.
+void scale_class_diameters(sed_class_props& c, real factor) {
+  for (real& d : c.diam) d *= factor;
+  for (real& d : c.dlim) d *= factor;
+}
+
+// The top layer's fitted composition in every layer below it; the
+// percentiles and class diameters back in metres.
+void finish_percentile_fit(sediment_records& sed, int n) {
+  sed_bed_state& bed = sed.bed;
+  for (int l = 2; l <= sed.settings.nlayers; ++l)
+    for (int k = 1; k <= sed.settings.nsed; ++k)
+      for (int i = 1; i <= n; ++i) bed.pbk(i, k, l) = bed.pbk(i, k, 1);
+  for (real& d : bed.d50) d /= 1000.0f;
+  for (real& d : bed.d90) d /= 1000.0f;
+  scale_class_diameters(sed.classes, 0.001f);
+}
+
+// A lognormal composition about the D50 dataset, of the first layer's
+// standard deviation.
+void composition_from_d50(model_run& run, const std::string& prefix) {
+  sediment_records& sed = run.sediment;
+  sed_bed_state& bed = sed.bed;
+  if (!read_last(run, prefix + "D50", bed.d50).found) {
+    diag_warning(run.diag, "Unable to find initial D50 dataset");
+    return;
   }
+  diag_message(run.diag, "Read D50 dataset ",
+               "   Calculating bed composition based on D50 dataset and standard deviation");
+  const real sigma = sed.layer_table.size() >= 1 ? sed.layer_table(1).sigma : -999.0f;
+  scale_class_diameters(sed.classes, 1000.0f);
+  gsd_lognormal_d50(run.geometry.ncells, sed.settings.nsed, sed.classes.diam, sed.classes.dlim, bed.d50, sigma,
+                    bed.pbk, 1);
+  finish_percentile_fit(sed, run.geometry.ncellsD);
+}
 
-  // Concentrations: a total spread over the top layer's fractions, or one
-  // dataset per class.
+// A lognormal composition through the D35, D50 and D90 datasets. Without
+// all three no fit is made: the composition stays as the fractions left it.
+void composition_from_d35_d90(model_run& run, const std::string& prefix, const array1<real>& d35) {
+  sediment_records& sed = run.sediment;
+  sed_bed_state& bed = sed.bed;
+  const bool have_d90 = read_last(run, prefix + "D90", bed.d90).found;
+  if (have_d90) {
+    diag_message(run.diag, "Read D90 dataset: " + prefix + "D90");
+  } else {
+    diag_warning(run.diag, "Unable to find initial D90 dataset",
+                 "  The bed composition is not calculated from D35, D50 and D90");
+  }
+  const bool have_d50 = read_last(run, prefix + "D50", bed.d50).found;
+  if (!have_d50 && have_d90) {
+    diag_warning(run.diag, "Unable to find initial D50 dataset",
+                 "  The bed composition is not calculated from D35, D50 and D90");
+  }
+  if (!have_d90 || !have_d50) return;
+  diag_message(run.diag, "  Read initial D35, D50 and D90 datasets ",
+               "    Calculating bed composition based on D35, D50, and D90 datasets");
+  scale_class_diameters(sed.classes, 1000.0f);
+  gsd_lognormal_d35_d90(run.geometry.ncells, sed.settings.nsed, sed.classes.diam, sed.classes.dlim, d35, bed.d50,
+                        bed.d90, bed.pbk, 1);
+  finish_percentile_fit(sed, run.geometry.ncellsD);
+}
+
+// Composition from percentile diameters (millimetres in the file) when the
+// fractions could not be read: D35 with D50 and D90, else D50 alone.
+void composition_from_percentiles(model_run& run, const std::string& prefix) {
+  const int n = run.geometry.ncellsD;
+  ensure(run.sediment.bed.d50, n);
+  ensure(run.sediment.bed.d90, n);
+  array1<real> d35 = array1<real>(n, 0.0f);
+  if (read_last(run, prefix + "D35", d35).found) {
+    composition_from_d35_d90(run, prefix, d35);
+  } else {
+    diag_warning(run.diag, "Unable to find initial D35 dataset");
+    composition_from_d50(run, prefix);
+  }
+}
+
+// Concentrations: a total spread over the top layer's fractions, or one
+// dataset per class.
+void read_class_concentrations(model_run& run, const std::string& prefix, array1<real>& scratch) {
+  sediment_records& sed = run.sediment;
+  sed_conc_state& conc = sed.conc;
+  const int n = run.geometry.ncellsD;
+  const int nsed = sed.settings.nsed;
   if (conc.Ctkstar.size1() != n || conc.Ctkstar.size2() != nsed) conc.Ctkstar.resize(n, nsed, 0.0f);
   if (read_column(run, prefix + "Concentration", scratch, n, [&](int i) { return conc.Ctk(i, 1); })) {
     diag_message(run.diag, (ff::list() << "Read sediment concentration: " << prefix + "Concentration").str());
     for (int k = 1; k <= nsed; ++k)
-      for (int i = 1; i <= n; ++i) conc.Ctkstar(i, k) = bed.pbk(i, k, 1) * scratch(i);
+      for (int i = 1; i <= n; ++i) conc.Ctkstar(i, k) = sed.bed.pbk(i, k, 1) * scratch(i);
     conc.Ctk = conc.Ctkstar;
-  } else {
-    for (int k = 1; k <= nsed; ++k) {
-      if (!read_column(run, numbered(prefix + "Concentration_", k), scratch, n,
-                       [&](int i) { return conc.Ctk(i, k); })) {
-        diag_warning(run.diag, "Unable to find initial sediment concentrations",
-                     "   Setting initial sediment concentrations to equilibrium concentration");
-        hs.eq_conc_flag = true;
-        break;
-      }
-      for (int i = 1; i <= g.ncells; ++i) conc.Ctk(i, k) = scratch(i);
-    }
+    return;
   }
+  for (int k = 1; k <= nsed; ++k) {
+    if (!read_column(run, numbered(prefix + "Concentration_", k), scratch, n,
+                     [&](int i) { return conc.Ctk(i, k); })) {
+      equilibrium_concentrations_instead(run);
+      return;
+    }
+    for (int i = 1; i <= run.geometry.ncells; ++i) conc.Ctk(i, k) = scratch(i);
+  }
+}
 
-  // Derived state.
+// What follows from the bed read: log class limits, d50 and d90, and the
+// previous time level of the concentrations, the top layer and the layers.
+void derive_bed_state(model_run& run) {
+  sediment_records& sed = run.sediment;
+  sed_bed_state& bed = sed.bed;
   sed_class_props& c = sed.classes;
+  const int n = run.geometry.ncellsD;
+  const int nsed = sed.settings.nsed;
   ensure(c.dlimln, c.dlim.size());
   for (int j = 1; j <= c.dlim.size(); ++j) c.dlimln(j) = std::log(c.dlim(j));
   ensure(bed.d50, n);
@@ -235,11 +264,36 @@ void read_hotstart_sediment(model_run& run, const std::string& prefix) {
     bed_percentile_diam(run, 50, bed.d50);
     bed_percentile_diam(run, 90, bed.d90);
   }
-  conc.Ctk1 = conc.Ctk;
+  sed.conc.Ctk1 = sed.conc.Ctk;
   if (bed.pbk1.size1() != n || bed.pbk1.size2() != nsed) bed.pbk1.resize(n, nsed, 0.0f);
   for (int k = 1; k <= nsed; ++k)
     for (int i = 1; i <= n; ++i) bed.pbk1(i, k) = bed.pbk(i, k, 1);
   bed.db1 = bed.db;
+}
+
+// The sediment and bed datasets.
+void read_hotstart_sediment(model_run& run, const std::string& prefix) {
+  const sed_params& s = run.sediment.settings;
+  sed_bed_state& bed = run.sediment.bed;
+  sed_conc_state& conc = run.sediment.conc;
+  const int n = run.geometry.ncellsD;
+  const int nsed = s.nsed;
+  array1<real> scratch(n, 0.0f);
+
+  read_bed_depths(run, prefix, scratch);
+  if (conc.Ctk.size1() != n || conc.Ctk.size2() != nsed) conc.Ctk.resize(n, std::max(nsed, 1), 0.0f);
+  if (nsed == 1) {
+    read_single_size_concentration(run, prefix, scratch);
+    return;
+  }
+
+  if (bed.db.size1() != n || bed.db.size2() != s.nlayers) bed.db.resize(n, s.nlayers, 0.0f);
+  if (bed.pbk.size1() != n || bed.pbk.size2() != nsed || bed.pbk.size3() != s.nlayers)
+    bed.pbk.resize(n, nsed, s.nlayers, 0.0f);
+  read_layer_thicknesses(run, prefix, scratch);
+  if (!read_composition(run, prefix, scratch)) composition_from_percentiles(run, prefix);
+  read_class_concentrations(run, prefix, scratch);
+  derive_bed_state(run);
 }
 
 // The last output time of the run being continued: the last time of its
@@ -482,13 +536,13 @@ void read_initial_cond(model_run& run) {
   read_initial_cond_ascii(run);
 }
 
-void hotstart_init(model_run& run) {
+namespace {
+
+// The start time: the initial condition time, else the last output time of
+// the run being continued, else zero.
+void set_hot_start_time(model_run& run) {
   hotstart_settings& hs = run.hotstart;
   run_clock& c = run.clock;
-  flow_state& f = run.flow;
-  grid_geometry& g = run.geometry;
-  const real min_depth = run.hydro.min_depth;
-
   real t = 0.0f;
   if (hs.ic_time > -1.0e-20f) {
     t = hs.ic_time;
@@ -502,10 +556,15 @@ void hotstart_init(model_run& run) {
   hs.hs_start_time = t;
   diag_message(run.diag, " " + std::string("  Hot Start Time:   ") + ff::F(t, 10, 3) + " hours",
                " " + std::string("  Last Output Time: ") + ff::F(hs.last_output_time, 10, 3) + " hours");
+}
 
-  stat_read_hotstart(run);
-
-  // Wet and dry from the level that the pressure implies.
+// Wet and dry from the level that the pressure implies; the previous time
+// level is the start.
+void wet_dry_from_pressure(model_run& run) {
+  flow_state& f = run.flow;
+  const grid_geometry& g = run.geometry;
+  const real min_depth = run.hydro.min_depth;
+  const bool pressure_read = run.hotstart.pressure_read;
   const int n = g.ncellsD;
   const real wet_limit = min_depth + 1.0e-5f;
   for (int i = 1; i <= n; ++i) {
@@ -516,7 +575,7 @@ void hotstart_init(model_run& run) {
       f.u(i) = 0.0f;
       f.v(i) = 0.0f;
       f.eta(i) = -999.0f;
-      if (!hs.pressure_read) f.p(i) = 9.81f * ((min_depth - 1.0e-4f) + g.zb(i));
+      if (!pressure_read) f.p(i) = 9.81f * ((min_depth - 1.0e-4f) + g.zb(i));
     } else {
       f.iwet(i) = 1;
       f.eta(i) = gravinv * f.p(i);
@@ -529,8 +588,13 @@ void hotstart_init(model_run& run) {
   f.h1 = f.h;
   f.p1 = f.p;
   f.iwet1 = f.iwet;
+}
 
-  // Ghost cells take the state of the cell inside.
+// Ghost cells take the state of the cell inside.
+void ghost_cells_from_inside(model_run& run) {
+  flow_state& f = run.flow;
+  grid_geometry& g = run.geometry;
+  const real min_depth = run.hydro.min_depth;
   for (const bnd_string_record& s : run.bnd.bnd_string) {
     for (int j = 1; j <= s.ncells; ++j) {
       const int ci = s.cells(j);
@@ -545,63 +609,69 @@ void hotstart_init(model_run& run) {
       f.h(gi) = h;
     }
   }
+}
 
-  store_prev_levels(run);
-  // Inflow salinity is an offset from the start salinity of each boundary
-  // cell: the hot-start field is the new start.
-  if (run.salinity_settings.calc_sal) {
-    for (sal_bnd_record& r : run.salinity_settings.sal_bnd_table) {
-      for (int k = 1; k <= r.nbcell && k <= r.sal_start.size(); ++k) r.sal_start(k) = run.salinity.sal(r.bcells(k));
+// Inflow salinity is an offset from the start salinity of each boundary
+// cell: the hot-start field is the new start.
+void salinity_inflow_start(model_run& run) {
+  if (!run.salinity_settings.calc_sal) return;
+  for (sal_bnd_record& r : run.salinity_settings.sal_bnd_table) {
+    for (int k = 1; k <= r.nbcell && k <= r.sal_start.size(); ++k) r.sal_start(k) = run.salinity.sal(r.bcells(k));
+  }
+}
+
+// The level of every cell of a boundary list at the start. A dry cell's
+// level is the one its pressure gives (its eta is -999).
+template <class List>
+void start_levels(const flow_state& f, List& list, int count) {
+  for (int r = 1; r <= count; ++r) {
+    auto& rec = list(r);
+    const array1<int>& cells = *rec.cells;
+    if (rec.wse_start.size() != rec.ncells) rec.wse_start.resize(rec.ncells, 0.0f);
+    for (int k = 1; k <= rec.ncells; ++k) rec.wse_start(k) = gravinv * f.p(cells(k));
+  }
+}
+
+// The level and current of every cell of a boundary list at the start.
+template <class List>
+void start_currents(const flow_state& f, List& list, int count) {
+  start_levels(f, list, count);
+  for (int r = 1; r <= count; ++r) {
+    auto& rec = list(r);
+    const array1<int>& cells = *rec.cells;
+    if (rec.u_start.size() != rec.ncells) rec.u_start.resize(rec.ncells, 0.0f);
+    if (rec.v_start.size() != rec.ncells) rec.v_start.resize(rec.ncells, 0.0f);
+    for (int k = 1; k <= rec.ncells; ++k) {
+      rec.u_start(k) = f.u(cells(k));
+      rec.v_start(k) = f.v(cells(k));
     }
   }
+}
 
-  if (hs.eq_conc_flag && run.sediment.settings.calc_sed) {
-    sediment_records& sed = run.sediment;
-    sed_conc_state& conc = sed.conc;
-    const int nsed = sed.settings.nsed;
-    sed_hiding_update(run, sed.settings.hiding_exposure_formula);
-    sed_capacity_update(run, sed.settings.transport_formula);
-    if (conc.Ctkstar.size1() != n || conc.Ctkstar.size2() != nsed) conc.Ctkstar.resize(n, nsed, 0.0f);
-    for (int k = 1; k <= nsed; ++k)
-      for (int i = 1; i <= n; ++i) conc.Ctkstar(i, k) = sed.bed.pbk(i, k, 1) * conc.CtstarP(i, k);
-    conc.Ctk = conc.Ctkstar;
-    conc.Ctk1 = conc.Ctk;
-  }
-
-  // The boundaries' start values. A dry cell's level is the one its
-  // pressure gives (its eta is -999).
-  auto level = [&](int i) { return gravinv * f.p(i); };
-  auto start_levels = [&](auto& list, int count) {
-    for (int r = 1; r <= count; ++r) {
-      auto& rec = list(r);
-      const array1<int>& cells = *rec.cells;
-      if (rec.wse_start.size() != rec.ncells) rec.wse_start.resize(rec.ncells, 0.0f);
-      for (int k = 1; k <= rec.ncells; ++k) rec.wse_start(k) = level(cells(k));
-    }
-  };
-  auto start_currents = [&](auto& list, int count) {
-    start_levels(list, count);
-    for (int r = 1; r <= count; ++r) {
-      auto& rec = list(r);
-      const array1<int>& cells = *rec.cells;
-      if (rec.u_start.size() != rec.ncells) rec.u_start.resize(rec.ncells, 0.0f);
-      if (rec.v_start.size() != rec.ncells) rec.v_start.resize(rec.ncells, 0.0f);
-      for (int k = 1; k <= rec.ncells; ++k) {
-        rec.u_start(k) = f.u(cells(k));
-        rec.v_start(k) = f.v(cells(k));
-      }
-    }
-  };
+// The boundaries' start values, from which their forcing is ramped.
+void boundary_start_values(model_run& run) {
+  const flow_state& f = run.flow;
   bnd_lists& b = run.bnd;
-  start_levels(b.tidal_bnd, b.ntidal);
-  start_levels(b.wse_bnd, b.nwse);
-  start_levels(b.mwse_bnd, b.nmwse);
-  start_levels(b.nest_wse_bnd, b.nnest_wse);
-  start_levels(b.tdb_wse_bnd, b.ntdb_wse);
-  start_currents(b.mwse_vel_bnd, b.nmwse_vel);
-  start_currents(b.nest_wse_vel_bnd, b.nnest_wse_vel);
-  start_currents(b.tdb_wse_vel_bnd, b.ntdb_wse_vel);
+  start_levels(f, b.tidal_bnd, b.ntidal);
+  start_levels(f, b.wse_bnd, b.nwse);
+  start_levels(f, b.mwse_bnd, b.nmwse);
+  start_levels(f, b.nest_wse_bnd, b.nnest_wse);
+  start_levels(f, b.tdb_wse_bnd, b.ntdb_wse);
+  start_currents(f, b.mwse_vel_bnd, b.nmwse_vel);
+  start_currents(f, b.nest_wse_vel_bnd, b.nnest_wse_vel);
+  start_currents(f, b.tdb_wse_vel_bnd, b.ntdb_wse_vel);
+}
 
+}  // namespace
+
+void hotstart_init(model_run& run) {
+  set_hot_start_time(run);
+  stat_read_hotstart(run);
+  wet_dry_from_pressure(run);
+  ghost_cells_from_inside(run);
+  store_prev_levels(run);
+  salinity_inflow_start(run);
+  boundary_start_values(run);
   diag_message(run.diag, (ff::list() << "*** Hot Start Initialization Complete ***").str());
 }
 

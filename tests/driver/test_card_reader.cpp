@@ -10,6 +10,7 @@
 #include "driver/card_reader.h"
 #include "flow_run_fixture.h"
 #include "support/diag_capture.h"
+#include "support/nolu_fixture_py.h"
 
 using namespace xur;
 using xur::test::as_written;
@@ -207,6 +208,51 @@ TEST_F(CardReader, StartStateSetsTheWaterLevelFromThePressure) {
     EXPECT_EQ(f.eta(i), i <= ncells ? 0.0f : -999.0f);
   }
   EXPECT_EQ(f.iwet1.vec(), f.iwet.vec());
+}
+
+// A hot start with sediment on: concentrations the file holds are kept; a
+// file without them starts every cell at its capacity for the flow read
+// (one grain size, so the whole bed is the one class).
+TEST_F(CardReader, HotStartWithoutConcentrationsStartsAtCapacity) {
+  if (!test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  struct start_case {
+    const char* extra;  // python lines after the flow datasets
+    bool at_capacity;
+  };
+  const start_case cases[] = {
+      {"", true},
+      {"    dataset(f, 'Datasets/Concentration', 'SCALAR', [0.25 * np.ones(12)], [1.0])\n", false},
+  };
+  for (const start_case& c : cases) {
+    SCOPED_TRACE(c.extra);
+    SetUp();
+    // Still level 0.5 m above the 2 m deep bed, a current of 1 m/s along x.
+    dir.write("make.py", std::string(test::nolu_fixture_py) +
+                             "with nolu_file(sys.argv[1]) as f:\n"
+                             "    dataset(f, 'Datasets/Water_Elevation', 'SCALAR', [0.5 * np.ones(12)], [1.0])\n"
+                             "    dataset(f, 'Datasets/Current_Velocity', 'VECTOR', "
+                             "[np.column_stack((np.ones(12), np.zeros(12)))], [1.0])\n" +
+                             c.extra);
+    const test::run_result made = test::run_program({test::python3, dir.file("make.py"), dir.file("ic.h5")},
+                                                    dir.path());
+    ASSERT_EQ(made.status, 0) << made.output;
+    cards("HYDRO_TIMESTEP 60\nCALC_SEDIMENT_TRANSPORT ON\nCONSTANT_GRAIN_SIZE 0.2\n"
+          "INITIAL_CONDITION_FILE ic.h5\nEND_PARAMETERS\n");
+    read_cards(*run);
+    const sed_conc_state& conc = run->sediment.conc;
+    EXPECT_EQ(count("   Setting initial sediment concentrations to equilibrium concentration"),
+              c.at_capacity ? 1 : 0);
+    for (int i = 1; i <= 12; ++i) {
+      SCOPED_TRACE(i);
+      if (c.at_capacity) {
+        EXPECT_GT(conc.CtstarP(i, 1), 0.0f);
+        EXPECT_EQ(conc.Ctk(i, 1), conc.CtstarP(i, 1));
+      } else {
+        EXPECT_EQ(conc.Ctk(i, 1), 0.25f);
+      }
+      EXPECT_EQ(conc.Ctk1(i, 1), conc.Ctk(i, 1));
+    }
+  }
 }
 
 TEST_F(CardReader, BadCardsStopWithoutConsumingTheNextCard) {

@@ -14,6 +14,7 @@
 #include "frame/diag.h"
 #include "input/hotstart.h"
 #include "run/model_run.h"
+#include "sediment/setup/sed_hotstart.h"
 #include "support/captured_run.h"
 #include "support/hand_grid.h"
 #include "support/nolu_fixture_py.h"
@@ -501,6 +502,7 @@ TEST_F(HotstartReader, SedimentDefaultsAndEquilibrium) {
     run->sediment.conc.CtstarP(i, 2) = 6.0f;
   }
   hotstart_init(*run);
+  sed_hotstart_complete(*run);
   for (int i = 1; i <= 5; ++i) {
     EXPECT_EQ(run->sediment.conc.Ctk(i, 1), 2.0f);
     EXPECT_EQ(run->sediment.conc.Ctk(i, 2), 3.0f);

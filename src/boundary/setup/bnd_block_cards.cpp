@@ -150,138 +150,160 @@ void level_dataset_fields(R& r, const bnd_block& blk) {
   r.wse_offset = blk.wse_offset;
 }
 
+// A total flux: a constant or a curve, from the ID file unless a data file
+// is named.
+void flux_fields(flux_bnd_record& r, const bnd_block& blk) {
+  string_fields(r, blk);
+  r.data_kind = blk.data_kind;
+  if (blk.data_kind == 1) r.flux_const = blk.flux_const;
+  if (blk.data_kind == 2) {
+    const bool own = !trimmed(blk.flux_data_file).empty();
+    r.data_file = own ? blk.flux_data_file : blk.bid_file;
+    r.data_path = own ? blk.flux_data_path : blk.bid_path;
+  }
+  r.inflow_dir = blk.inflow_dir;
+  r.conveyance = blk.conveyance;
+  r.flux_units = blk.flux_units;
+  r.curve_order = blk.flux_order;
+  r.time_smooth_iter = blk.flux_time_smooth_iter;
+  r.time_smooth_width = blk.flux_time_smooth_width;
+}
+
+// Tidal or harmonic constituents; without nodal factors the factors and
+// equilibrium arguments are zero and the names blank.
+void tidal_fields(tidal_bnd_record& r, const bnd_block& blk) {
+  string_fields(r, blk);
+  r.incident_dir = blk.incident_dir;
+  r.wse_offset = blk.wse_offset;
+  r.wse_grad_x = blk.wse_grad_x;
+  r.wse_grad_y = blk.wse_grad_y;
+  r.wse_corr_on = blk.wse_corr_on;
+  r.ncons = blk.ncons;
+  if (blk.ncons <= 0) return;
+  r.nodal_on = blk.nodal_on;
+  r.amp = blk.amp;
+  r.phase = blk.phase;
+  r.speed = blk.speed;
+  if (blk.nodal_on) {
+    r.nodal_factor = blk.nodal_factor;
+    r.eq_arg = blk.eq_arg;
+    r.con_name = blk.con_name;
+  } else {
+    r.nodal_factor = array1<real>(blk.ncons, 0.0f);
+    r.eq_arg = array1<real>(blk.ncons, 0.0f);
+    r.con_name = array1<std::string>(blk.ncons);
+  }
+}
+
+// One water level for the string: a constant or a curve.
+void single_level_fields(wse_bnd_record& r, const bnd_block& blk) {
+  string_fields(r, blk);
+  r.wse_const = blk.wse_const;
+  r.wse_offset = blk.wse_offset;
+  r.wse_grad_x = blk.wse_grad_x;
+  r.wse_grad_y = blk.wse_grad_y;
+  r.wse_corr_on = blk.wse_corr_on;
+  r.data_file = blk.wse_data_file;
+  r.data_path = blk.wse_data_path;
+  r.curve_order = blk.wse_order;
+  r.time_smooth_iter = blk.wse_time_smooth_iter;
+  r.time_smooth_width = blk.wse_time_smooth_width;
+}
+
+// Level and velocity datasets, each from the ID file unless a dataset file
+// is named.
+void level_velocity_dataset_fields(mwse_vel_bnd_record& r, const bnd_block& blk) {
+  level_dataset_fields(r, blk);
+  r.vel_data_file = or_else(blk.vel_data_file, blk.bid_file);
+  r.vel_data_path = trimmed(blk.vel_data_file).empty() ? blk.bid_path : blk.vel_data_path;
+  r.vel_time_smooth_iter = blk.vel_time_smooth_iter;
+  r.vel_time_smooth_width = blk.vel_time_smooth_width;
+  r.vel_space_smooth_iter = blk.vel_space_smooth_iter;
+  r.vel_space_smooth_width = blk.vel_space_smooth_width;
+}
+
+// A level nested in the parent simulation `parent`, with its echo file.
+void nested_level_fields(nest_wse_bnd_record& r, const model_run& run, const bnd_block& blk, int parent) {
+  string_fields(r, blk);
+  r.wse_offset = blk.wse_offset;
+  r.curve_order = blk.wse_order;
+  r.wse_out_on = blk.wse_output;
+  if (blk.wse_output) r.wse_out_file = echo_name(run, blk.wse_data_file, "wse", blk.bid);
+  r.parent = parent;
+}
+
+// A level and velocities nested in the parent simulation `parent`, with
+// their echo files.
+void nested_flow_fields(nest_wse_vel_bnd_record& r, const model_run& run, const bnd_block& blk, int parent) {
+  string_fields(r, blk);
+  r.wse_offset = blk.wse_offset;
+  r.curve_order = blk.wse_order;
+  r.vel_curve_order = blk.vel_order;
+  r.wse_out_on = blk.wse_output;
+  r.vel_out_on = blk.vel_output;
+  if (blk.wse_output) r.wse_out_file = echo_name(run, blk.wse_data_file, "wse", blk.bid);
+  if (blk.vel_output) r.vel_out_file = echo_name(run, blk.vel_data_file, "vel", blk.bid);
+  r.parent = parent;
+}
+
+// A tidal database and the constituents listed from it, for either
+// database type.
+template <class R>
+void database_fields(R& r, const bnd_block& blk) {
+  string_fields(r, blk);
+  r.db_name = blk.tdb_name;
+  r.db_path = blk.tdb_path;
+  r.db_proj = blk.tdb_proj;
+  r.wse_offset = blk.wse_offset;
+  r.nlisted = blk.tdb_ncons;
+  if (blk.tdb_ncons > 0) r.listed_names = std::make_shared<array1<std::string>>(blk.tdb_con_names);
+  r.wse_out_on = blk.wse_output;
+  r.wse_corr_on = blk.wse_corr_on;
+  r.space_smooth_iter = blk.tdb_space_smooth_iter;
+  r.space_smooth_width = blk.tdb_space_smooth_width;
+}
+
+// A new record of the block's type at the end of its list.
 void append_record(model_run& run, const bnd_block& blk, int type, int parent) {
   bnd_lists& b = run.bnd;
   switch (type) {
-    case bnd_flux: {
+    case bnd_flux:
       bnd_add_flux(b);
-      flux_bnd_record& r = b.flux_bnd(b.nflux);
-      string_fields(r, blk);
-      r.data_kind = blk.data_kind;
-      if (blk.data_kind == 1) r.flux_const = blk.flux_const;
-      if (blk.data_kind == 2) {
-        const bool own = !trimmed(blk.flux_data_file).empty();
-        r.data_file = own ? blk.flux_data_file : blk.bid_file;
-        r.data_path = own ? blk.flux_data_path : blk.bid_path;
-      }
-      r.inflow_dir = blk.inflow_dir;
-      r.conveyance = blk.conveyance;
-      r.flux_units = blk.flux_units;
-      r.curve_order = blk.flux_order;
-      r.time_smooth_iter = blk.flux_time_smooth_iter;
-      r.time_smooth_width = blk.flux_time_smooth_width;
+      flux_fields(b.flux_bnd(b.nflux), blk);
       break;
-    }
-    case bnd_tidal: {
+    case bnd_tidal:
       bnd_add_tidal(b);
-      tidal_bnd_record& r = b.tidal_bnd(b.ntidal);
-      string_fields(r, blk);
-      r.incident_dir = blk.incident_dir;
-      r.wse_offset = blk.wse_offset;
-      r.wse_grad_x = blk.wse_grad_x;
-      r.wse_grad_y = blk.wse_grad_y;
-      r.wse_corr_on = blk.wse_corr_on;
-      r.ncons = blk.ncons;
-      if (blk.ncons > 0) {
-        r.nodal_on = blk.nodal_on;
-        r.amp = blk.amp;
-        r.phase = blk.phase;
-        r.speed = blk.speed;
-        if (blk.nodal_on) {
-          r.nodal_factor = blk.nodal_factor;
-          r.eq_arg = blk.eq_arg;
-          r.con_name = blk.con_name;
-        } else {
-          r.nodal_factor = array1<real>(blk.ncons, 0.0f);
-          r.eq_arg = array1<real>(blk.ncons, 0.0f);
-          r.con_name = array1<std::string>(blk.ncons);
-        }
-      }
+      tidal_fields(b.tidal_bnd(b.ntidal), blk);
       break;
-    }
-    case bnd_wse: {
+    case bnd_wse:
       bnd_add_wse(b);
-      wse_bnd_record& r = b.wse_bnd(b.nwse);
-      string_fields(r, blk);
-      r.wse_const = blk.wse_const;
-      r.wse_offset = blk.wse_offset;
-      r.wse_grad_x = blk.wse_grad_x;
-      r.wse_grad_y = blk.wse_grad_y;
-      r.wse_corr_on = blk.wse_corr_on;
-      r.data_file = blk.wse_data_file;
-      r.data_path = blk.wse_data_path;
-      r.curve_order = blk.wse_order;
-      r.time_smooth_iter = blk.wse_time_smooth_iter;
-      r.time_smooth_width = blk.wse_time_smooth_width;
+      single_level_fields(b.wse_bnd(b.nwse), blk);
       break;
-    }
-    case bnd_mwse: {
+    case bnd_mwse:
       bnd_add_mwse(b);
-      mwse_bnd_record& r = b.mwse_bnd(b.nmwse);
-      level_dataset_fields(r, blk);
+      level_dataset_fields(b.mwse_bnd(b.nmwse), blk);
       break;
-    }
-    case bnd_mwse_vel: {
+    case bnd_mwse_vel:
       bnd_add_mwse_vel(b);
-      mwse_vel_bnd_record& r = b.mwse_vel_bnd(b.nmwse_vel);
-      level_dataset_fields(r, blk);
-      r.vel_data_file = or_else(blk.vel_data_file, blk.bid_file);
-      r.vel_data_path = trimmed(blk.vel_data_file).empty() ? blk.bid_path : blk.vel_data_path;
-      r.vel_time_smooth_iter = blk.vel_time_smooth_iter;
-      r.vel_time_smooth_width = blk.vel_time_smooth_width;
-      r.vel_space_smooth_iter = blk.vel_space_smooth_iter;
-      r.vel_space_smooth_width = blk.vel_space_smooth_width;
+      level_velocity_dataset_fields(b.mwse_vel_bnd(b.nmwse_vel), blk);
       break;
-    }
-    case bnd_nest_wse: {
+    case bnd_nest_wse:
       bnd_add_nest_wse(b);
-      nest_wse_bnd_record& r = b.nest_wse_bnd(b.nnest_wse);
-      string_fields(r, blk);
-      r.wse_offset = blk.wse_offset;
-      r.curve_order = blk.wse_order;
-      r.wse_out_on = blk.wse_output;
-      if (blk.wse_output) r.wse_out_file = echo_name(run, blk.wse_data_file, "wse", blk.bid);
-      r.parent = parent;
+      nested_level_fields(b.nest_wse_bnd(b.nnest_wse), run, blk, parent);
       break;
-    }
-    case bnd_nest_wse_vel: {
+    case bnd_nest_wse_vel:
       bnd_add_nest_wse_vel(b);
-      nest_wse_vel_bnd_record& r = b.nest_wse_vel_bnd(b.nnest_wse_vel);
-      string_fields(r, blk);
-      r.wse_offset = blk.wse_offset;
-      r.curve_order = blk.wse_order;
-      r.vel_curve_order = blk.vel_order;
-      r.wse_out_on = blk.wse_output;
-      r.vel_out_on = blk.vel_output;
-      if (blk.wse_output) r.wse_out_file = echo_name(run, blk.wse_data_file, "wse", blk.bid);
-      if (blk.vel_output) r.vel_out_file = echo_name(run, blk.vel_data_file, "vel", blk.bid);
-      r.parent = parent;
+      nested_flow_fields(b.nest_wse_vel_bnd(b.nnest_wse_vel), run, blk, parent);
       break;
-    }
     case bnd_tdb_wse:
+      bnd_add_tdb_wse(b);
+      database_fields(b.tdb_wse_bnd(b.ntdb_wse), blk);
+      break;
     case bnd_tdb_wse_vel: {
-      auto fill = [&](auto& r) {
-        string_fields(r, blk);
-        r.db_name = blk.tdb_name;
-        r.db_path = blk.tdb_path;
-        r.db_proj = blk.tdb_proj;
-        r.wse_offset = blk.wse_offset;
-        r.nlisted = blk.tdb_ncons;
-        if (blk.tdb_ncons > 0) r.listed_names = std::make_shared<array1<std::string>>(blk.tdb_con_names);
-        r.wse_out_on = blk.wse_output;
-        r.wse_corr_on = blk.wse_corr_on;
-        r.space_smooth_iter = blk.tdb_space_smooth_iter;
-        r.space_smooth_width = blk.tdb_space_smooth_width;
-      };
-      if (type == bnd_tdb_wse) {
-        bnd_add_tdb_wse(b);
-        fill(b.tdb_wse_bnd(b.ntdb_wse));
-      } else {
-        bnd_add_tdb_wse_vel(b);
-        tdb_wse_vel_bnd_record& r = b.tdb_wse_vel_bnd(b.ntdb_wse_vel);
-        fill(r);
-        r.vel_out_on = blk.vel_output;
-      }
+      bnd_add_tdb_wse_vel(b);
+      tdb_wse_vel_bnd_record& r = b.tdb_wse_vel_bnd(b.ntdb_wse_vel);
+      database_fields(r, blk);
+      r.vel_out_on = blk.vel_output;
       break;
     }
     default: break;

@@ -36,7 +36,8 @@ struct card_ref {
   std::string_view default_value;
   std::string_view meaning;   // one line
   std::string_view options = {};  // blank-separated option words of a word card
-  std::string_view within = {};   // the block card it is read in; empty for a card of the card file itself
+  std::string_view within = {};   // the block card it is read in ("OUTER / INNER" for a block in a
+                                  // block); empty for a card of the card file itself
 };
 
 struct card_table {

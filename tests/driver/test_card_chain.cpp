@@ -106,8 +106,13 @@ TEST(CardChain, EveryKeywordOfARoutineIsInItsReference) {
   const std::map<std::string, std::vector<std::string>> sources = {
       {"grid", {"src/grid/grid_cards.cpp", "src/grid/projection_blocks.cpp"}},
       {"hydro", {"src/hydro/hydro_cards.cpp"}},
-      {"boundary", {"src/boundary/setup/bnd_cards.cpp"}},
-      {"structures", {"src/structures/struct_cards.cpp"}},
+      {"boundary",
+       {"src/boundary/setup/bnd_cards.cpp", "src/boundary/setup/bnd_block_cards.cpp",
+        "src/boundary/setup/bnd_forcing_blocks.cpp", "src/boundary/setup/bnd_constituent_blocks.cpp",
+        "src/boundary/setup/bnd_source_blocks.cpp"}},
+      {"structures",
+       {"src/structures/struct_cards.cpp", "src/structures/tide_gate_block.cpp", "src/structures/weir_block.cpp",
+        "src/structures/culvert_block.cpp"}},
       {"friction", {"src/hydro/friction_settings.cpp"}},
       {"hotstart", {"src/input/hotstart_cards.cpp"}},
       {"sediment", {"src/sediment/setup/sed_cards.cpp", "src/sediment/setup/sed_blocks.cpp"}},
@@ -121,8 +126,9 @@ TEST(CardChain, EveryKeywordOfARoutineIsInItsReference) {
       {"steering", {"src/coupling/steering.cpp"}},
   };
   // Words compared by their first letters (IMP for IMPLICIT, LAG for
-  // LAGRANGIAN, a list line starting HARM), and the OFF of a printed state.
-  const std::set<std::string> not_cards = {"IMP", "EXP", "SEM", "LAG", "HARM", "OFF"};
+  // LAGRANGIAN, CIR for a circular culvert, a list line starting HARM), and
+  // the OFF of a printed state.
+  const std::set<std::string> not_cards = {"IMP", "EXP", "SEM", "LAG", "CIR", "HARM", "OFF"};
   std::vector<const card_module*> modules;
   for (const card_module& m : card_chain()) modules.push_back(&m);
   for (const card_module& m : loop_cards()) modules.push_back(&m);

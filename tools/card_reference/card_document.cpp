@@ -98,7 +98,14 @@ void module_section(std::ostringstream& out, const card_module& m) {
   }
   table(out, top);
   for (std::string_view block : blocks) {
-    out << "\nCards of a `" << block << "` block:\n\n";
+    // A block within a block is named "OUTER / INNER".
+    const std::size_t slash = block.find(" / ");
+    if (slash == std::string_view::npos) {
+      out << "\nRead in a `" << block << "` block:\n\n";
+    } else {
+      out << "\nRead in a `" << block.substr(slash + 3) << "` block within `" << block.substr(0, slash)
+          << "`:\n\n";
+    }
     std::vector<const card_ref*> rows;
     for (const card_ref& c : m.cards) {
       if (c.within == block) rows.push_back(&c);

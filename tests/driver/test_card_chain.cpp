@@ -20,27 +20,33 @@
 #include "flow_run_fixture.h"
 #include "frame/card_values.h"
 #include "frame/diag.h"
+#include "frame/units.h"
 #include "support/test_support.h"
 
 using namespace xur;
 
 namespace {
 
-// True when `routine` claims a card of that name alone on its line: it
-// returns true, or stops on the missing value (only a claimed card reads
-// its values).
-bool claims(const card_module& m, std::string_view name) {
+enum class offered { ignored, read, stopped };
+
+// What `routine` does with one card line.
+offered offer(const card_module& m, const std::string& line) {
   xur::test::captured_run r("claims");
   module_defaults(*r.run);  // as the card loop finds them: the lists sized
   card_stream cards;
-  cards.open_text(std::string(name) + "\n", "claims.xrcards");
+  cards.open_text(line + "\n", "claims.xrcards");
   cards.next_line();
   try {
-    return m.routine(*r.run, cards, cards.keyword());
+    return m.routine(*r.run, cards, cards.keyword()) ? offered::read : offered::ignored;
   } catch (const fatal_stop&) {
-    return true;
+    return offered::stopped;
   }
 }
+
+// True when `routine` claims a card of that name alone on its line: it
+// returns true, or stops on the missing value (only a claimed card reads
+// its values).
+bool claims(const card_module& m, std::string_view name) { return offer(m, std::string(name)) != offered::ignored; }
 
 }  // namespace
 
@@ -63,6 +69,31 @@ TEST(CardChain, EveryListedNameIsClaimedByItsRoutine) {
   for (const steering_card_name& c : steering_card_names) {
     EXPECT_NE(std::find(loop.begin(), loop.end(), c.keyword), loop.end()) << c.keyword;
   }
+}
+
+// The unit a reference shows for a number is of the kind its routine
+// converts from: a word of that kind is read, a word of another kind stops
+// the run.
+TEST(CardChain, EveryUnitOfTheReferenceIsOfTheKindItsRoutineReads) {
+  std::vector<const card_module*> modules;
+  for (const card_module& m : card_chain()) modules.push_back(&m);
+  for (const card_module& m : loop_cards()) {
+    if (m.routine) modules.push_back(&m);
+  }
+  std::size_t checked = 0;
+  for (const card_module* m : modules) {
+    for (const card_ref& c : m->cards) {
+      if (c.unit.empty() || !c.within.empty() || c.value != card_value::real) continue;
+      const int kind = find_unit(c.unit).kind;
+      ASSERT_GT(kind, 0) << c.name << ": " << c.unit;
+      const std::string other = kind == unit_mass ? "m" : "kg";
+      const std::string line = std::string(c.name) + " 1 ";
+      EXPECT_EQ(offer(*m, line + std::string(c.unit)), offered::read) << c.name << " 1 " << c.unit;
+      EXPECT_EQ(offer(*m, line + other), offered::stopped) << c.name << " 1 " << other;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 50u);
 }
 
 namespace {

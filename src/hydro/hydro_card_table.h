@@ -25,7 +25,7 @@ inline constexpr card_ref hydro_card_table[] = {
     {"STARTING_JDATE_HOUR", "", card_value::integer, "", "0", "Hour of the start date of STARTING_JDATE."},
     {"DURATION_RUN", "SIMULATION_DURATION", card_value::real, "hrs", "0", "Duration of the run (not negative)."},
     {"DURATION_RAMP", "RAMP_DURATION", card_value::real, "days", "0", "Duration of the ramp of the forcing; a number without a unit is in days."},
-    {"SPIN_UP_ITERATIONS", "SPINUP_ITERATIONS", card_value::integer, "", "0", "Iterations of the first step before the run starts."},
+    {"SPIN_UP_ITERATIONS", "SPINUP_ITERATIONS", card_value::integer, "", "0", "Read and kept; no effect."},
     {"PREDICTOR_CORRECTOR_SCHEME", "PREDICTOR_CORRECTOR", card_value::on_off, "", "OFF", "Predictor-corrector scheme (writes the predicted fields)."},
     {"USE_ADVECTION_TERMS", "", card_value::on_off, "", "ON", "OFF turns the advection terms off (testing and idealised cases)."},
     {"USE_MIXING_TERMS", "", card_value::on_off, "", "ON", "OFF turns the turbulent mixing off (testing and idealised cases)."},

@@ -13,7 +13,7 @@ inline constexpr card_ref bnd_card_table[] = {
     {"TIDAL_CONSTITUENTS_BEGIN", "", card_value::block, "", "", "Opens the list of tidal constituents (name, amplitude, phase) of a tidal boundary."},
     {"TIDAL_CONSTITUENTS_END", "", card_value::none, "", "", "Ends a list of tidal constituents that ended at its line limit."},
     {"HARMONIC_CELLSTRING", "", card_value::dataset, "", "", "Harmonic boundary (no nodal corrections): the string's file and its path or identifier."},
-    {"HARMONIC_BEGIN", "HARMONICS_BEGIN HARMONIC_COMPONENTS_BEGIN", card_value::block, "", "", "Opens the list of harmonic components (period, amplitude, phase)."},
+    {"HARMONIC_BEGIN", "HARMONICS_BEGIN HARMONIC_COMPONENTS_BEGIN", card_value::block, "", "", "Opens a list of harmonic components, one per line: a word, then speed, amplitude and phase (after a word starting HARM: amplitude, phase and speed over 180)."},
     {"HARMONIC_END", "HARMONICS_END HARMONIC_COMPONENTS_END", card_value::none, "", "", "Ends a list of harmonic components.", "", "HARMONIC_BEGIN"},
     {"TIDAL_CORRECTIONS", "", card_value::on_off, "", "ON", "Nodal corrections of the last tidal boundary."},
     {"HDRIVER_CELLSTRING", "", card_value::dataset, "", "", "Water-level boundary: the string's file and its path or identifier; the forcing from the same place."},

@@ -132,7 +132,8 @@ void units_section(std::ostringstream& out) {
   out << "\n## Units\n\n"
          "A number with a unit may be followed by a unit word of the same kind (in any case); without one, "
          "or with a word that begins with `!` or `#`, it is in the unit of the card's Unit column. A word of "
-         "another kind, or an unknown word, stops the run.\n";
+         "another kind, or an unknown word, stops the run. The degree sign `º` may also be the single byte "
+         "0xBA of older files.\n";
   for (const kind_name& k : unit_kinds) {
     std::string anchor = k.name;
     for (char& ch : anchor) {

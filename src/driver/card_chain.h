@@ -1,13 +1,16 @@
 #pragma once
 // The card chain: every module's card routine in the order in which the
-// card loop offers a card, each with the names (keywords and synonyms) it
-// claims. The names give a card that no module claims its nearest known
-// name, so that a misspelt card is seen.
+// card loop offers a card, each with its module's card reference (the
+// names, keywords and synonyms, it claims). The names give a card that no
+// module claims its nearest known name, so that a misspelt card is seen,
+// and the reference is printed as docs/cards.md.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "frame/card_reference.h"
 
 namespace xur {
 
@@ -16,27 +19,31 @@ class card_stream;
 
 using card_routine = bool (*)(model_run&, card_stream&, const std::string&);
 
-// The names one routine claims.
-struct card_names {
-  const std::string_view* first = nullptr;
-  std::size_t count = 0;
-  const std::string_view* begin() const { return first; }
-  const std::string_view* end() const { return first + count; }
-};
+// The names a card routine claims: the keywords and synonyms of the cards
+// of its reference that are read from the card file itself (a block's own
+// cards are not offered to the chain).
+using card_names = std::vector<std::string_view>;
 
 struct card_module {
-  std::string_view module;  // for the messages and the tests
+  std::string_view module;  // for the messages, the tests and the reference
   card_routine routine;
+  card_table cards;
   card_names names;
 };
 
 // The chain, in the order in which a card is offered.
 const std::vector<card_module>& card_chain();
 
-// Names the card loop knows without offering them to a module: the end of
+// Cards the card loop knows without offering them to a module: the end of
 // the parameters, and the cards the start-up reads before the loop (the
-// version and the steering cards, which the loop passes over).
-card_names loop_card_names();
+// version and the steering cards, which the loop passes over), as
+// reference tables and as names.
+const std::vector<card_module>& loop_cards();
+const card_names& loop_card_names();
+
+// The names of a reference's cards that are read from the card file
+// itself, keywords and synonyms, in table order.
+card_names top_level_names(card_table cards);
 
 // The known card name nearest to `word` by edit distance (insertions,
 // deletions and substitutions of one character); the first in chain order

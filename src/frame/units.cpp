@@ -139,6 +139,14 @@ unit_lookup find_or_stop(diag_state& d, std::string_view name, const char* role,
 
 }  // namespace
 
+std::vector<std::string> unit_words(int kind) {
+  std::vector<std::string> words;
+  for (const auto& e : unit_table()) {
+    if (e.kind == kind) words.insert(words.end(), e.names.begin(), e.names.end());
+  }
+  return words;
+}
+
 unit_lookup find_unit(std::string_view name) {
   std::string key = lower_case(trimmed(name));
   unit_lookup u;

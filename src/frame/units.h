@@ -3,7 +3,9 @@
 // unit a module works in. Names are compared in lower case without their
 // trailing blanks; a leading blank is part of the name.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/real.h"
 
@@ -38,6 +40,10 @@ struct unit_conversion {
 };
 
 unit_lookup find_unit(std::string_view name);
+
+// Every unit word of a kind, in the order of the table (lower case; any
+// case is accepted).
+std::vector<std::string> unit_words(int kind);
 
 // Factor and offset from one unit to another. An unknown name, or units of
 // different kinds, stop the run; a non-empty `where` (the card or the line

@@ -1,9 +1,16 @@
-// The card chain's names: every name is claimed by its own routine, the
-// nearest name of a typo, and the warning that lists the cards no module
-// claims.
+// The card chain's names: every name of a module's card reference is
+// claimed by its own routine, every keyword a routine's source compares is
+// in its reference, the nearest name of a typo, and the warning that lists
+// the cards no module claims.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,27 +20,33 @@
 #include "flow_run_fixture.h"
 #include "frame/card_values.h"
 #include "frame/diag.h"
+#include "frame/units.h"
 #include "support/test_support.h"
 
 using namespace xur;
 
 namespace {
 
-// True when `routine` claims a card of that name alone on its line: it
-// returns true, or stops on the missing value (only a claimed card reads
-// its values).
-bool claims(const card_module& m, std::string_view name) {
+enum class offered { ignored, read, stopped };
+
+// What `routine` does with one card line.
+offered offer(const card_module& m, const std::string& line) {
   xur::test::captured_run r("claims");
   module_defaults(*r.run);  // as the card loop finds them: the lists sized
   card_stream cards;
-  cards.open_text(std::string(name) + "\n", "claims.xrcards");
+  cards.open_text(line + "\n", "claims.xrcards");
   cards.next_line();
   try {
-    return m.routine(*r.run, cards, cards.keyword());
+    return m.routine(*r.run, cards, cards.keyword()) ? offered::read : offered::ignored;
   } catch (const fatal_stop&) {
-    return true;
+    return offered::stopped;
   }
 }
+
+// True when `routine` claims a card of that name alone on its line: it
+// returns true, or stops on the missing value (only a claimed card reads
+// its values).
+bool claims(const card_module& m, std::string_view name) { return offer(m, std::string(name)) != offered::ignored; }
 
 }  // namespace
 
@@ -51,6 +64,122 @@ TEST(CardChain, EveryListedNameIsClaimedByItsRoutine) {
   for (std::string_view name : loop_card_names()) {
     EXPECT_TRUE(name == "END_PARAMETERS" || is_steering_card(std::string(name))) << name;
   }
+  // ... and the steering routine knows no card that the reference lacks.
+  const card_names& loop = loop_card_names();
+  for (const steering_card_name& c : steering_card_names) {
+    EXPECT_NE(std::find(loop.begin(), loop.end(), c.keyword), loop.end()) << c.keyword;
+  }
+}
+
+// The unit a reference shows for a number is of the kind its routine
+// converts from: a word of that kind is read, a word of another kind stops
+// the run.
+TEST(CardChain, EveryUnitOfTheReferenceIsOfTheKindItsRoutineReads) {
+  std::vector<const card_module*> modules;
+  for (const card_module& m : card_chain()) modules.push_back(&m);
+  for (const card_module& m : loop_cards()) {
+    if (m.routine) modules.push_back(&m);
+  }
+  std::size_t checked = 0;
+  for (const card_module* m : modules) {
+    for (const card_ref& c : m->cards) {
+      if (c.unit.empty() || !c.within.empty() || c.value != card_value::real) continue;
+      const int kind = find_unit(c.unit).kind;
+      ASSERT_GT(kind, 0) << c.name << ": " << c.unit;
+      const std::string other = kind == unit_mass ? "m" : "kg";
+      const std::string line = std::string(c.name) + " 1 ";
+      EXPECT_EQ(offer(*m, line + std::string(c.unit)), offered::read) << c.name << " 1 " << c.unit;
+      EXPECT_EQ(offer(*m, line + other), offered::stopped) << c.name << " 1 " << other;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 50u);
+}
+
+namespace {
+
+// Every word a module's reference names: cards, synonyms, option words and
+// blocks.
+std::set<std::string> reference_words(card_table cards) {
+  std::set<std::string> words;
+  for (const card_ref& c : cards) {
+    for (std::string_view list : {c.name, c.synonyms, c.options, c.within}) {
+      std::istringstream in{std::string(list)};
+      for (std::string w; in >> w;) words.insert(w);
+    }
+  }
+  return words;
+}
+
+// The upper-case literals of a source file (three characters or more),
+// comments left out.
+std::vector<std::string> keyword_literals(const std::string& path) {
+  std::ifstream in(path);
+  EXPECT_TRUE(in) << "Cannot read " << path;
+  std::vector<std::string> literals;
+  static const std::regex literal("\"([A-Z0-9][A-Z0-9_\\-]{2,})\"");
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t comment = line.find("//");
+    if (comment != std::string::npos) line.resize(comment);
+    for (std::sregex_iterator m(line.begin(), line.end(), literal), end; m != end; ++m) literals.push_back((*m)[1]);
+  }
+  return literals;
+}
+
+}  // namespace
+
+// A card that a routine claims but its reference lacks would be missing
+// from docs/cards.md and from the suggestions for a typo. Each routine's
+// source is read for the upper-case words it compares; each must be in its
+// module's reference (a card, a synonym, an option word or a block) or be
+// one of the few words below that are not cards.
+TEST(CardChain, EveryKeywordOfARoutineIsInItsReference) {
+  const std::map<std::string, std::vector<std::string>> sources = {
+      {"grid", {"src/grid/grid_cards.cpp", "src/grid/projection_blocks.cpp"}},
+      {"hydro", {"src/hydro/hydro_cards.cpp"}},
+      {"boundary",
+       {"src/boundary/setup/bnd_cards.cpp", "src/boundary/setup/bnd_block_cards.cpp",
+        "src/boundary/setup/bnd_forcing_blocks.cpp", "src/boundary/setup/bnd_constituent_blocks.cpp",
+        "src/boundary/setup/bnd_source_blocks.cpp"}},
+      {"structures",
+       {"src/structures/struct_cards.cpp", "src/structures/tide_gate_block.cpp", "src/structures/weir_block.cpp",
+        "src/structures/culvert_block.cpp"}},
+      {"friction", {"src/hydro/friction_settings.cpp"}},
+      {"hotstart", {"src/input/hotstart_cards.cpp"}},
+      {"sediment", {"src/sediment/setup/sed_cards.cpp", "src/sediment/setup/sed_blocks.cpp"}},
+      {"salinity", {"src/sediment/setup/sal_cards.cpp"}},
+      {"met", {"src/met/met_cards.cpp"}},
+      {"roller", {"src/coupling/roller_settings.cpp"}},
+      {"output", {"src/output/out_cards.cpp"}},
+      {"diagnostics", {"src/frame/diag_cards.cpp"}},
+      {"gradients", {"src/numerics/gradient_cards.cpp"}},
+      {"statistics", {"src/output/stat_settings.cpp"}},
+      {"steering", {"src/coupling/steering.cpp"}},
+  };
+  // Words compared by their first letters (IMP for IMPLICIT, LAG for
+  // LAGRANGIAN, CIR for a circular culvert, a list line starting HARM), and
+  // the OFF of a printed state.
+  const std::set<std::string> not_cards = {"IMP", "EXP", "SEM", "LAG", "CIR", "HARM", "OFF"};
+  std::vector<const card_module*> modules;
+  for (const card_module& m : card_chain()) modules.push_back(&m);
+  for (const card_module& m : loop_cards()) modules.push_back(&m);
+  std::size_t checked = 0;
+  for (const card_module* m : modules) {
+    if (m->module == "card file") continue;  // the start-up's own two cards
+    const auto files = sources.find(std::string(m->module));
+    ASSERT_NE(files, sources.end()) << "No sources listed for " << m->module;
+    std::set<std::string> known = reference_words(m->cards);
+    // The steering routine also passes over the start-up's version card.
+    if (m->module == "steering") known.merge(reference_words(loop_cards().front().cards));
+    for (const std::string& file : files->second) {
+      for (const std::string& word : keyword_literals(std::string(XUR_SOURCE_DIR) + "/" + file)) {
+        EXPECT_TRUE(known.count(word) || not_cards.count(word)) << word << " of " << file << " is not in the "
+                                                                 << m->module << " card reference";
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 700u);
 }
 
 TEST(CardChain, NearestNameOfATypo) {

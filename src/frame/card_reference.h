@@ -1,0 +1,55 @@
+#pragma once
+// The reference of a module's cards: one row per card with its synonyms,
+// the kind of value it takes, its unit, its default and its meaning. The
+// card chain reads the names from these tables (a misspelt card is told the
+// nearest of them), and docs/cards.md is printed from them, so the names a
+// routine claims are listed once.
+
+#include <cstddef>
+#include <string_view>
+
+namespace xur {
+
+// What a card's line holds after the keyword.
+enum class card_value {
+  none,       // nothing: the card is accepted and has no effect
+  real,       // a number
+  integer,    // a whole number
+  on_off,     // ON or OFF
+  word,       // one word, often one of the options listed
+  file,       // a file name
+  dataset,    // a file name and a dataset path in it (or a path in the default file)
+  date_time,  // a date YYYY-MM-DD and a time hh:mm:ss
+  numbers,    // several numbers
+  words,      // several words or numbers, as the meaning says
+  block       // opens a block of cards, ended by its end card
+};
+
+// The name of a value kind, as the reference shows it.
+std::string_view card_value_name(card_value v);
+
+struct card_ref {
+  std::string_view name;
+  std::string_view synonyms;  // blank-separated; empty when none
+  card_value value;
+  std::string_view unit;      // the unit of a number without a unit word; empty when the card takes no unit word
+  std::string_view default_value;
+  std::string_view meaning;   // one line
+  std::string_view options = {};  // blank-separated option words of a word card
+  std::string_view within = {};   // the block card it is read in ("OUTER / INNER" for a block in a
+                                  // block); empty for a card of the card file itself
+};
+
+struct card_table {
+  const card_ref* first = nullptr;
+  std::size_t count = 0;
+  const card_ref* begin() const { return first; }
+  const card_ref* end() const { return first + count; }
+};
+
+template <std::size_t N>
+constexpr card_table table_of(const card_ref (&rows)[N]) {
+  return card_table{rows, N};
+}
+
+}  // namespace xur

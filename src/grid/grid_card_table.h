@@ -1,0 +1,34 @@
+#pragma once
+// The grid module's cards, for the card chain and docs/cards.md.
+
+#include "frame/card_reference.h"
+
+namespace xur {
+
+inline constexpr card_ref grid_card_table[] = {
+    {"GRID_FILE", "", card_value::file, "", "", "The grid file; a name without a folder lies beside the card file; a .2dm file is an unstructured mesh."},
+    {"TELESCOPING", "TELESCOPING_FILE", card_value::file, "", "", "The telescoping grid file; a named file must exist."},
+    {"BATHYMETRY_DATASET", "", card_value::words, "", "", "A file word (not used: the depths come from the grid file) and the depth dataset path."},
+    {"GRID_CELL_TYPES", "", card_value::word, "", "", "Path of the cell types dataset."},
+    {"GRID_ANGLE", "", card_value::real, "deg", "0", "Orientation of a Cartesian grid (kept and printed as 360 minus the value)."},
+    {"GRID_ORIGIN_X", "", card_value::real, "m", "0", "x coordinate of a Cartesian grid's origin."},
+    {"GRID_ORIGIN_Y", "", card_value::real, "m", "0", "y coordinate of a Cartesian grid's origin."},
+    {"GRID_MODIFICATION_NUMBER", "", card_value::integer, "", "0", "Number of the grid's modification, kept with the grid."},
+    {"CELL_LATITUDES", "", card_value::dataset, "", "", "Dataset of the cells' latitudes (default file: the parameters file)."},
+    {"CELL_LONGITUDES", "", card_value::dataset, "", "", "Dataset of the cells' longitudes (default file: the parameters file)."},
+    {"AVERAGE_LATITUDE", "LATITUDE_AVERAGE", card_value::real, "deg", "0", "Latitude for the Coriolis parameter."},
+    {"AVERAGE_LONGITUDE", "", card_value::none, "", "", "Accepted from older card files; no effect."},
+    {"HORIZONTAL_PROJECTION_BEGIN", "HORIZ_PROJ_BEGIN", card_value::block, "", "", "Opens the horizontal projection block of the grid."},
+    {"VERTICAL_PROJECTION_BEGIN", "VERT_PROJ_BEGIN", card_value::block, "", "", "Opens the vertical projection block of the grid."},
+    {"COORDINATE_DATUM", "HORIZONTAL_DATUM DATUM", card_value::word, "", "", "Horizontal datum (NAD27, NAD83, ...; five characters count).", "", "HORIZONTAL_PROJECTION_BEGIN"},
+    {"COORDINATE_SYSTEM", "COORD_SYSTEM SYSTEM HORIZONTAL_COORDINATE_SYSTEM", card_value::word, "", "LOCAL", "Horizontal coordinate system (LOCAL, GEOGRAPHIC, UTM, STATE_PLANE, ...).", "", "HORIZONTAL_PROJECTION_BEGIN"},
+    {"COORDINATE_ZONE", "ZONE", card_value::integer, "", "", "Zone of a UTM or state-plane system.", "", "HORIZONTAL_PROJECTION_BEGIN"},
+    {"COORDINATE_UNITS", "HORIZONTAL_UNITS UNITS", card_value::word, "", "", "Horizontal units.", "METERS US_FEET INTL_FEET", "HORIZONTAL_PROJECTION_BEGIN"},
+    {"HORIZONTAL_PROJECTION_END", "HORIZ_PROJ_END", card_value::none, "", "", "Ends the horizontal projection block.", "", "HORIZONTAL_PROJECTION_BEGIN"},
+    {"DATUM", "VERTICAL_DATUM", card_value::word, "", "", "Vertical datum (six characters count).", "", "VERTICAL_PROJECTION_BEGIN"},
+    {"UNITS", "VERTICAL_UNITS", card_value::word, "", "", "Vertical units.", "", "VERTICAL_PROJECTION_BEGIN"},
+    {"OFFSET", "VERTICAL_OFFSET", card_value::real, "", "0", "Vertical offset of the datum.", "", "VERTICAL_PROJECTION_BEGIN"},
+    {"VERTICAL_PROJECTION_END", "VERT_PROJ_END", card_value::none, "", "", "Ends the vertical projection block.", "", "VERTICAL_PROJECTION_BEGIN"},
+};
+
+}  // namespace xur

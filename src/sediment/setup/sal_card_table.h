@@ -1,0 +1,24 @@
+#pragma once
+// The salinity cards, for the card chain and docs/cards.md.
+
+#include "frame/card_reference.h"
+
+namespace xur {
+
+inline constexpr card_ref sal_card_table[] = {
+    {"CALC_SALINITY", "", card_value::on_off, "", "OFF", "Salinity transport."},
+    {"WATER_SALINITY", "", card_value::real, "ppt", "35", "Salinity of the water (also the constant initial salinity)."},
+    {"SALINITY_SCHMIDT_NUMBER", "", card_value::real, "", "1", "Schmidt number: the diffusivity is the eddy viscosity over it."},
+    {"SALT_OUT_TIMES_LIST", "", card_value::integer, "", "0", "Time list (1 to 4, 0 none) of the salinity output."},
+    {"SALINITY_MAX_ITERATIONS", "SALINITY_MAX_ITER", card_value::integer, "", "30", "Iterations of the salinity solve."},
+    {"SALINITY_IC_CONSTANT", "SALINITY_IC", card_value::real, "ppt", "35", "Constant initial salinity."},
+    {"SALINITY_IC_DATASET", "", card_value::dataset, "", "", "Dataset of the initial salinity (default file: the grid file)."},
+    {"SALINITY_IC_ASCII", "SALINITY_IC_SCATTERSET", card_value::file, "", "", "Scatter set file of the initial salinity."},
+    {"SALINITY_CELLSTRING", "", card_value::words, "", "", "A word and a name, not used; kept for older card files."},
+    {"SALINITY_BOUNDARY_BEGIN", "", card_value::block, "", "", "Opens the salinity block of a boundary."},
+    {"SALINITY_CURVE", "", card_value::dataset, "", "", "Time series of the boundary's salinity (default file: the parameters file).", "", "SALINITY_BOUNDARY_BEGIN"},
+    {"SALINITY_CONSTANT", "", card_value::real, "", "", "Constant salinity of the boundary (ppt).", "", "SALINITY_BOUNDARY_BEGIN"},
+    {"SALINITY_BOUNDARY_END", "SALT_BOUNDARY_END", card_value::none, "", "", "Ends the salinity block.", "", "SALINITY_BOUNDARY_BEGIN"},
+};
+
+}  // namespace xur

@@ -1,0 +1,184 @@
+#include "card_document.h"
+
+#include <algorithm>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+#include "driver/card_chain.h"
+#include "frame/units.h"
+
+namespace xur {
+
+namespace {
+
+struct kind_name {
+  int kind;
+  const char* name;
+};
+
+constexpr kind_name unit_kinds[] = {
+    {unit_angle, "angle"},       {unit_time, "time"},         {unit_length, "length"},
+    {unit_speed, "speed"},       {unit_temperature, "temperature"}, {unit_mass, "mass"},
+    {unit_density, "density"},   {unit_pressure, "pressure"}, {unit_concentration, "concentration"},
+    {unit_flow_rate, "flow rate"}};
+
+std::string kind_of(int kind) {
+  for (const kind_name& k : unit_kinds) {
+    if (k.kind == kind) return k.name;
+  }
+  return "";
+}
+
+// A table cell: pipes would end the cell.
+std::string cell(std::string_view text) {
+  std::string s;
+  for (char c : text) {
+    if (c == '|') s += '\\';
+    s += c;
+  }
+  return s.empty() ? "—" : s;
+}
+
+// The blank-separated words of a list, each in backticks, comma-separated.
+std::string code_list(std::string_view words) {
+  std::string s;
+  while (!words.empty()) {
+    const std::size_t start = words.find_first_not_of(' ');
+    if (start == std::string_view::npos) break;
+    words.remove_prefix(start);
+    const std::size_t end = std::min(words.find(' '), words.size());
+    if (!s.empty()) s += ", ";
+    s += "`" + std::string(words.substr(0, end)) + "`";
+    words.remove_prefix(end);
+  }
+  return s;
+}
+
+std::string value_cell(const card_ref& c) {
+  std::string s(card_value_name(c.value));
+  if (!c.options.empty()) s += ": " + code_list(c.options);
+  return cell(s);
+}
+
+// The default unit and a link to the words of its kind.
+std::string unit_cell(const card_ref& c) {
+  if (c.unit.empty()) return cell("");
+  const unit_lookup u = find_unit(c.unit);
+  const std::string kind = kind_of(u.kind);
+  if (kind.empty()) return cell(c.unit);
+  std::string anchor = kind;
+  for (char& ch : anchor) {
+    if (ch == ' ') ch = '-';
+  }
+  return "`" + std::string(c.unit) + "` ([" + kind + "](#" + anchor + "))";
+}
+
+void table(std::ostringstream& out, const std::vector<const card_ref*>& rows) {
+  out << "| Card | Synonyms | Value | Unit | Default | Meaning |\n";
+  out << "|---|---|---|---|---|---|\n";
+  for (const card_ref* c : rows) {
+    out << "| `" << c->name << "` | " << (c->synonyms.empty() ? cell("") : code_list(c->synonyms)) << " | "
+        << value_cell(*c) << " | " << unit_cell(*c) << " | " << cell(c->default_value) << " | "
+        << cell(c->meaning) << " |\n";
+  }
+}
+
+// A module's cards of the card file, then those of each of its blocks.
+void module_section(std::ostringstream& out, const card_module& m) {
+  out << "\n## " << m.module << "\n\n";
+  std::vector<const card_ref*> top;
+  std::vector<std::string_view> blocks;
+  for (const card_ref& c : m.cards) {
+    if (c.within.empty()) {
+      top.push_back(&c);
+    } else if (std::find(blocks.begin(), blocks.end(), c.within) == blocks.end()) {
+      blocks.push_back(c.within);
+    }
+  }
+  table(out, top);
+  for (std::string_view block : blocks) {
+    // A block within a block is named "OUTER / INNER".
+    const std::size_t slash = block.find(" / ");
+    if (slash == std::string_view::npos) {
+      out << "\nRead in a `" << block << "` block:\n\n";
+    } else {
+      out << "\nRead in a `" << block.substr(slash + 3) << "` block within `" << block.substr(0, slash)
+          << "`:\n\n";
+    }
+    std::vector<const card_ref*> rows;
+    for (const card_ref& c : m.cards) {
+      if (c.within == block) rows.push_back(&c);
+    }
+    table(out, rows);
+  }
+}
+
+// A unit word as the document shows it: the one-byte degree sign of older
+// files is left out (the document is UTF-8; its two-byte form is shown).
+bool shown(const std::string& word) {
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(word[i]);
+    if (c == 0xC2 && i + 1 < word.size()) {
+      ++i;
+    } else if (c >= 0x80) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void units_section(std::ostringstream& out) {
+  out << "\n## Units\n\n"
+         "A number with a unit may be followed by a unit word of the same kind (in any case); without one, "
+         "or with a word that begins with `!` or `#`, it is in the unit of the card's Unit column. A word of "
+         "another kind, or an unknown word, stops the run. The degree sign `º` may also be the single byte "
+         "0xBA of older files.\n";
+  for (const kind_name& k : unit_kinds) {
+    std::string anchor = k.name;
+    for (char& ch : anchor) {
+      if (ch == ' ') ch = '-';
+    }
+    out << "\n### " << k.name << "\n\n";
+    std::string words;
+    for (const std::string& w : unit_words(k.kind)) {
+      if (!shown(w)) continue;
+      if (!words.empty()) words += ", ";
+      words += "`" + w + "`";
+    }
+    out << words << "\n";
+  }
+}
+
+}  // namespace
+
+std::string card_document() {
+  std::ostringstream out;
+  out << "# Cards\n\n"
+         "<!-- Generated by tools/card_reference from the modules' card tables; do not edit by hand.\n"
+         "     Regenerate with: cmake --build build --target cards_doc -->\n\n"
+         "Every card the program claims. A card is a line of the card file: a keyword, then its values on "
+         "the same line. The card loop offers each card to the modules below in this order, and the first "
+         "that claims it reads it; a card that no module claims is reported in a warning with the nearest "
+         "known name. Keywords are compared in their first 37 characters. The cards of a block are read "
+         "only between the block's begin and end cards.\n\n"
+         "Value kinds: `real` and `integer` a number; `ON/OFF` the word ON or OFF; `word` one word (where "
+         "options are listed, one of them); `file` a file name; `file, dataset` a file and a dataset path "
+         "in it, or a path in the default file; `date time` a date YYYY-MM-DD and a time hh:mm:ss; "
+         "`numbers` and `words` several values as the meaning says; `block` opens a block; `none` takes no "
+         "value. A default of — means the card has none (the value is required, or its absence means the "
+         "feature is off).\n";
+  out << "\n## card file and steering\n\n"
+         "Read by the start-up before the card loop, which passes over them.\n";
+  for (const card_module& m : loop_cards()) {
+    std::vector<const card_ref*> rows;
+    for (const card_ref& c : m.cards) rows.push_back(&c);
+    out << "\n";
+    table(out, rows);
+  }
+  for (const card_module& m : card_chain()) module_section(out, m);
+  units_section(out);
+  return out.str();
+}
+
+}  // namespace xur

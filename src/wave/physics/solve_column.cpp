@@ -257,8 +257,7 @@ void solve_column(model_run& run, int i, int source_column) {
         col.wave_column_work(p, work_slope) = slope;
       }
 
-      int n = 0;
-      cell_source_terms(run, i, q, r, n, pass.freq(f), pass.freq_width(f), f, source_column);
+      int n = cell_source_terms(run, {i, q, r, pass.freq(f), pass.freq_width(f), f, source_column});
 
       int status = 0;
       if (opt.isolv == 0) {

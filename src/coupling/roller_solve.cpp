@@ -146,6 +146,148 @@ std::string iteration_line(int iteration, real rms) {
   return "   " + ff::I(iteration, 4) + "  " + ff::ES(rms, 12, 3);
 }
 
+// The spacings come from the steering start-up; a solve without them (or
+// on a grid that has changed size since) makes them from the wave grid's
+// positions while those exist, and stops rather than divide by nothing.
+// Every field of the solve is then sized to the wave grid.
+void fit_roller_grid(model_run& run, int ni, int nj) {
+  const wave_grid_fields& ex = run.wave_exchange;
+  roller_wave_fields& r = run.roller_fields;
+  roller_solve_work& w = r.work;
+  if (!spacings_fit(r, ni, nj)) {
+    if (ex.x_wg.size() == ni && ex.y_wg.size() == nj) roller_grid_spacing(run);
+    if (!spacings_fit(r, ni, nj)) {
+      diag_error(run.diag, "Roller grid spacings are missing or not positive",
+                 "  Wave grid: " + std::to_string(ni) + " x " + std::to_string(nj) + " points");
+    }
+  }
+  for (array2<real>* f : {&r.eroll_wg, &r.droll_wg, &r.frollx_wg, &r.frolly_wg, &w.c, &w.cx, &w.cy, &w.rxx, &w.rxy,
+                          &w.ryy}) {
+    fit(*f, ni, nj);
+  }
+  fit(w.active, ni, nj);
+}
+
+// Celerity, propagation velocity and the active points. A point that is
+// dry or without waves now holds no roller: whatever an earlier solve
+// left there would otherwise still count in the stresses and dissipation.
+void roller_speeds(const wave_grid_fields& ex, roller_wave_fields& r, real drying) {
+  roller_solve_work& w = r.work;
+  const int ni = ex.wave_ni, nj = ex.wave_nj;
+  for (int j = 1; j <= nj; ++j) {
+    for (int i = 1; i <= ni; ++i) {
+      const real h = ex.htot_wg(i, j);
+      const real c = std::sqrt(gravity * std::max(h, drying));
+      w.c(i, j) = c;
+      w.cx(i, j) = c * ex.wunitx_wg(i, j) + ex.u_wg(i, j);
+      w.cy(i, j) = c * ex.wunity_wg(i, j) + ex.v_wg(i, j);
+      const bool on = h > drying && ex.whgt_wg(i, j) > 1e-6f;
+      w.active(i, j) = on ? 1 : 0;
+      if (!on) r.eroll_wg(i, j) = r.droll_wg(i, j) = 0.0f;
+    }
+  }
+}
+
+// Pseudo-time step: half the smallest crossing time of a cell.
+real pseudo_time_step(const roller_wave_fields& r, int ni, int nj) {
+  real dtmin = 1e20f;
+  for (int j = 1; j <= nj; ++j) {
+    for (int i = 1; i <= ni - 1; ++i) {
+      dtmin = std::min(dtmin, std::min(r.roller_dx(i), r.roller_dy(j)) / std::max(r.work.c(i, j), 0.1f));
+    }
+  }
+  return 0.5f * dtmin;
+}
+
+enum class march_end { converged, not_converged, diverged };
+
+// Sweeps to the steady state. The error is the rms change per sweep over
+// all points. The change tests compare it with the sweep before; at every
+// 50th sweep an error above the one of the last such check (or of the
+// first sweep) is divergence. An overflowing sweep passes no test and
+// would run to the cap with infinite forces: it diverges at once. The
+// sweep count and last error go to the log.
+march_end march_to_steady(diag_state& d, roller_sweep& s, const roller_params& p, int cap) {
+  const double points = static_cast<double>(s.ni) * static_cast<double>(s.nj);
+  diag_message(d, "Iteration  Error");
+  int iteration = 1;
+  real rms = 0.0f, prev = 0.0f, checked = 0.0f;
+  for (; iteration <= cap; ++iteration) {
+    double sum = 0.0;
+    if (s.ni >= 3) {
+      switch (p.roller_scheme) {
+        case roller_upwind1: sum = s.sweep<roller_upwind1>(); break;
+        case roller_lax: sum = s.sweep<roller_lax>(); break;
+        default: sum = s.sweep<roller_upwind2>(); break;
+      }
+    }
+    rms = static_cast<real>(std::sqrt(sum / points));
+    if (!std::isfinite(rms)) {
+      diag_message(d, iteration_line(iteration, rms));
+      return march_end::diverged;
+    }
+    if (iteration == 1) {
+      diag_message(d, (ff::list() << iteration << rms).str());
+      checked = rms;
+    } else if (iteration >= 20) {
+      const real change = std::fabs(rms - prev);
+      if (rms < p.roller_tolerance || change < 1e-6f || change / std::max(rms, p.roller_tolerance) < 0.01f) {
+        diag_message(d, iteration_line(iteration, rms));
+        return march_end::converged;
+      }
+      if (iteration % 50 == 0) {
+        diag_message(d, iteration_line(iteration, rms));
+        if (rms > checked) return march_end::diverged;
+        checked = rms;
+      }
+    }
+    prev = rms;
+  }
+  diag_message(d, iteration_line(iteration, rms));
+  return march_end::not_converged;
+}
+
+// Roller dissipation into the wave dissipation, and the roller stresses
+// E (w w), at every point.
+void roller_stresses(wave_grid_fields& ex, roller_wave_fields& r) {
+  roller_solve_work& w = r.work;
+  for (int j = 1; j <= ex.wave_nj; ++j) {
+    for (int i = 1; i <= ex.wave_ni; ++i) {
+      const real e = r.eroll_wg(i, j), ux = ex.wunitx_wg(i, j), uy = ex.wunity_wg(i, j);
+      ex.wavediss_wg(i, j) += r.droll_wg(i, j);
+      w.rxx(i, j) = e * ux * ux;
+      w.rxy(i, j) = e * ux * uy;
+      w.ryy(i, j) = e * uy * uy;
+    }
+  }
+}
+
+// Force = -div R (centred, one-sided at the edges), tapered from full at
+// a total depth of 2 h_t to nothing at h_t, over the water density; added
+// to the wave force.
+void roller_force(wave_grid_fields& ex, roller_wave_fields& r, real drying, real rho) {
+  const roller_solve_work& w = r.work;
+  const int ni = ex.wave_ni, nj = ex.wave_nj;
+  const real ht = std::max(5.0f * drying, 0.05f);
+  const real pi = 3.14159265f;
+  for (int j = 1; j <= nj; ++j) {
+    const int jp = std::min(j + 1, nj), jm = std::max(j - 1, 1);
+    for (int i = 1; i <= ni; ++i) {
+      const int ip = std::min(i + 1, ni), im = std::max(i - 1, 1);
+      real fx = -(w.rxx(ip, j) - w.rxx(im, j)) / r.roller_dxc(i) - (w.rxy(i, jp) - w.rxy(i, jm)) / r.roller_dyc(j);
+      real fy = -(w.ryy(i, jp) - w.ryy(i, jm)) / r.roller_dyc(j) - (w.rxy(ip, j) - w.rxy(im, j)) / r.roller_dxc(i);
+      const real sh = std::min(std::max(ex.htot_wg(i, j) - ht, 0.0f), ht);
+      const real taper = 0.5f - 0.5f * std::cos(pi * sh / ht);
+      fx *= taper;
+      fy *= taper;
+      r.frollx_wg(i, j) = fx / rho;
+      r.frolly_wg(i, j) = fy / rho;
+      ex.wavestrx_wg(i, j) += r.frollx_wg(i, j);
+      ex.wavestry_wg(i, j) += r.frolly_wg(i, j);
+    }
+  }
+}
+
 }  // namespace
 
 // The roller balance at every active point of the wave grid,
@@ -167,144 +309,28 @@ void roller_solve(model_run& run) {
   const real drying = run.hydro.drying_depth;
 
   diag_message(d, "", "*** Starting Roller ****");
-
-  // The spacings come from the steering start-up; a solve without them (or
-  // on a grid that has changed size since) makes them from the wave grid's
-  // positions while those exist, and stops rather than divide by nothing.
-  if (!spacings_fit(r, ni, nj)) {
-    if (ex.x_wg.size() == ni && ex.y_wg.size() == nj) roller_grid_spacing(run);
-    if (!spacings_fit(r, ni, nj)) {
-      diag_error(d, "Roller grid spacings are missing or not positive",
-                 "  Wave grid: " + std::to_string(ni) + " x " + std::to_string(nj) + " points");
-    }
-  }
-
-  for (array2<real>* f : {&r.eroll_wg, &r.droll_wg, &r.frollx_wg, &r.frolly_wg, &w.c, &w.cx, &w.cy, &w.rxx, &w.rxy,
-                          &w.ryy}) {
-    fit(*f, ni, nj);
-  }
-  fit(w.active, ni, nj);
-
-  // Celerity, propagation velocity and the active points. A point that is
-  // dry or without waves now holds no roller: whatever an earlier solve
-  // left there would otherwise still count in the stresses and dissipation.
-  for (int j = 1; j <= nj; ++j) {
-    for (int i = 1; i <= ni; ++i) {
-      const real h = ex.htot_wg(i, j);
-      const real c = std::sqrt(gravity * std::max(h, drying));
-      w.c(i, j) = c;
-      w.cx(i, j) = c * ex.wunitx_wg(i, j) + ex.u_wg(i, j);
-      w.cy(i, j) = c * ex.wunity_wg(i, j) + ex.v_wg(i, j);
-      const bool on = h > drying && ex.whgt_wg(i, j) > 1e-6f;
-      w.active(i, j) = on ? 1 : 0;
-      if (!on) r.eroll_wg(i, j) = r.droll_wg(i, j) = 0.0f;
-    }
-  }
-
-  // Pseudo-time step: half the smallest crossing time of a cell.
-  real dtmin = 1e20f;
-  for (int j = 1; j <= nj; ++j) {
-    for (int i = 1; i <= ni - 1; ++i) {
-      dtmin = std::min(dtmin, std::min(r.roller_dx(i), r.roller_dy(j)) / std::max(w.c(i, j), 0.1f));
-    }
-  }
-
+  fit_roller_grid(run, ni, nj);
+  roller_speeds(ex, r, drying);
   roller_sweep s{r.eroll_wg,   r.droll_wg,  w.c,           w.cx,         w.cy,         w.active,
                  ex.wavediss_wg, r.roller_dx, r.roller_dy, r.roller_dxc, r.roller_dyc, ni,
-                 nj,           0.5f * dtmin, p.roller_efficiency, gravity * p.roller_diss_coef};
-  const double points = static_cast<double>(ni) * static_cast<double>(nj);
+                 nj,           pseudo_time_step(r, ni, nj), p.roller_efficiency, gravity * p.roller_diss_coef};
 
-  diag_message(d, "Iteration  Error");
-
-  // The error is the rms change per sweep over all points. The change
-  // tests compare it with the sweep before; at every 50th sweep an error
-  // above the one of the last such check (or of the first sweep) is
-  // divergence.
-  const int cap = w.sweep_cap;
-  int iteration = 1;
-  real rms = 0.0f, prev = 0.0f, checked = 0.0f;
-  bool converged = false;
-  for (; iteration <= cap; ++iteration) {
-    double sum = 0.0;
-    if (ni >= 3) {
-      switch (p.roller_scheme) {
-        case roller_upwind1: sum = s.sweep<roller_upwind1>(); break;
-        case roller_lax: sum = s.sweep<roller_lax>(); break;
-        default: sum = s.sweep<roller_upwind2>(); break;
-      }
-    }
-    rms = static_cast<real>(std::sqrt(sum / points));
-    bool diverged = false;
-    if (!std::isfinite(rms)) {
-      // An overflowing sweep passes no test and would run to the cap with
-      // infinite forces: it diverges at once.
-      diag_message(d, iteration_line(iteration, rms));
-      diverged = true;
-    } else if (iteration == 1) {
-      diag_message(d, (ff::list() << iteration << rms).str());
-      checked = rms;
-    } else if (iteration >= 20) {
-      const real change = std::fabs(rms - prev);
-      if (rms < p.roller_tolerance || change < 1e-6f || change / std::max(rms, p.roller_tolerance) < 0.01f) {
-        converged = true;
-        break;
-      }
-      if (iteration % 50 == 0) {
-        diag_message(d, iteration_line(iteration, rms));
-        if (rms > checked) diverged = true;
-        checked = rms;
-      }
-    }
-    prev = rms;
-    if (diverged) {
-      // The roller of this wave run is dropped whole: a diverged field left
-      // in place would still feed the mass flux of every later step and
-      // start the next solve.
-      for (array2<real>* f : {&r.eroll_wg, &r.droll_wg, &r.frollx_wg, &r.frolly_wg}) f->fill(0.0f);
-      diag_warning(d, "Roller Model Divergent", "  Roller Stresses Ignored", "*** Roller Finished ****");
-      return;
-    }
+  const march_end end = march_to_steady(d, s, p, w.sweep_cap);
+  if (end == march_end::diverged) {
+    // The roller of this wave run is dropped whole: a diverged field left
+    // in place would still feed the mass flux of every later step and
+    // start the next solve.
+    for (array2<real>* f : {&r.eroll_wg, &r.droll_wg, &r.frollx_wg, &r.frolly_wg}) f->fill(0.0f);
+    diag_warning(d, "Roller Model Divergent", "  Roller Stresses Ignored", "*** Roller Finished ****");
+    return;
   }
-  diag_message(d, iteration_line(iteration, rms));
-  if (!converged) {
-    diag_warning(d, "Roller Model Not Converged in " + std::to_string(cap) + " Iterations",
+  if (end == march_end::not_converged) {
+    diag_warning(d, "Roller Model Not Converged in " + std::to_string(w.sweep_cap) + " Iterations",
                  "  Last Solution Used");
   }
 
-  // Roller dissipation into the wave dissipation, and the roller stresses,
-  // at every point.
-  for (int j = 1; j <= nj; ++j) {
-    for (int i = 1; i <= ni; ++i) {
-      const real e = r.eroll_wg(i, j), ux = ex.wunitx_wg(i, j), uy = ex.wunity_wg(i, j);
-      ex.wavediss_wg(i, j) += r.droll_wg(i, j);
-      w.rxx(i, j) = e * ux * ux;
-      w.rxy(i, j) = e * ux * uy;
-      w.ryy(i, j) = e * uy * uy;
-    }
-  }
-
-  // Force = -div R (centred, one-sided at the edges), tapered from full at
-  // a total depth of 2 h_t to nothing at h_t, over the water density.
-  const real ht = std::max(5.0f * drying, 0.05f);
-  const real pi = 3.14159265f;
-  const real rho = run.hydro.water_density;
-  for (int j = 1; j <= nj; ++j) {
-    const int jp = std::min(j + 1, nj), jm = std::max(j - 1, 1);
-    for (int i = 1; i <= ni; ++i) {
-      const int ip = std::min(i + 1, ni), im = std::max(i - 1, 1);
-      real fx = -(w.rxx(ip, j) - w.rxx(im, j)) / r.roller_dxc(i) - (w.rxy(i, jp) - w.rxy(i, jm)) / r.roller_dyc(j);
-      real fy = -(w.ryy(i, jp) - w.ryy(i, jm)) / r.roller_dyc(j) - (w.rxy(ip, j) - w.rxy(im, j)) / r.roller_dxc(i);
-      const real sh = std::min(std::max(ex.htot_wg(i, j) - ht, 0.0f), ht);
-      const real taper = 0.5f - 0.5f * std::cos(pi * sh / ht);
-      fx *= taper;
-      fy *= taper;
-      r.frollx_wg(i, j) = fx / rho;
-      r.frolly_wg(i, j) = fy / rho;
-      ex.wavestrx_wg(i, j) += r.frollx_wg(i, j);
-      ex.wavestry_wg(i, j) += r.frolly_wg(i, j);
-    }
-  }
-
+  roller_stresses(ex, r);
+  roller_force(ex, r, drying, run.hydro.water_density);
   roller_write_nolu(run);
   diag_message(d, "*** Roller Finished ****", "");
 }

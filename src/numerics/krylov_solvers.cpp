@@ -117,6 +117,97 @@ void zero_ghosts(array1<real>& x, int n) {
   if (x.size() > n) std::fill(x.begin() + n, x.end(), 0.0f);
 }
 
+// The state one GMRES(m) cycle works on: the matrix, the work space with
+// the basis v_0..v_m, the Hessenberg matrix h, its rotations (cs, sn) and
+// right-hand side gv, and z, scratch for the preconditioned vectors.
+struct gmres_cycle {
+  static constexpr int m = 3;  // restart length
+  const grid_geometry& g;
+  const array2<real>& acoef;
+  const array1<real>& ap;
+  solver_workspace& w;
+  int n = 0;
+  array1<real>& z;
+  array2<real>& h;
+  array1<real>& gv;
+  array1<real>& cs;
+  array1<real>& sn;
+
+  real* basis(int l) const { return &w.basis(1, l + 1); }  // v_l, l = 0..m
+};
+
+// Arnoldi steps from v_0 with right preconditioning (v_j = A M^-1 v_j-1,
+// orthogonalised by modified Gram-Schmidt), each Hessenberg column reduced
+// by Givens rotations; stops after m steps or when the residual estimate
+// rho meets tol. Returns the steps taken.
+inline int arnoldi_givens(const gmres_cycle& k, real tol, real& rho) {
+  constexpr int m = gmres_cycle::m;
+  const grid_geometry& g = k.g;
+  const array2<real>& acoef = k.acoef;
+  const array1<real>& ap = k.ap;
+  solver_workspace& w = k.w;
+  const int n = k.n;
+  array1<real>& z = k.z;
+  array2<real>& h = k.h;
+  array1<real>& gv = k.gv;
+  array1<real>& cs = k.cs;
+  array1<real>& sn = k.sn;
+  auto basis = [&k](int l) { return k.basis(l); };
+  int j = 0;
+  for (j = 1; j <= m; ++j) {
+    lu_solve(w, n, basis(j - 1), &z(1));
+    real* wv = basis(j);
+    matrix_product(g, acoef, ap, &z(1), wv);
+    for (int l = 1; l <= j; ++l) {
+      h(l, j) = vec_dot(n, basis(l - 1), wv);
+      vec_axpy(n, -h(l, j), basis(l - 1), wv);
+    }
+    h(j + 1, j) = std::sqrt(vec_sumsq(n, wv) + 1e-15f);
+    vec_scale(n, 1.0f / std::max(h(j + 1, j), 1e-15f), wv);
+    for (int l = 1; l <= j - 1; ++l) {
+      const real a = h(l, j), b = h(l + 1, j);
+      h(l, j) = cs(l) * a + sn(l) * b;
+      h(l + 1, j) = cs(l) * b - sn(l) * a;
+    }
+    real gamma = std::sqrt(h(j, j) * h(j, j) + h(j + 1, j) * h(j + 1, j));
+    if (gamma == 0.0f) gamma = 1e-15f;
+    cs(j) = h(j, j) / gamma;
+    sn(j) = h(j + 1, j) / gamma;
+    gv(j + 1) = -sn(j) * gv(j);
+    gv(j) = cs(j) * gv(j);
+    h(j, j) = cs(j) * h(j, j) + sn(j) * h(j + 1, j);
+    rho = std::fabs(gv(j + 1));
+    if (j == m || rho <= tol) break;
+  }
+  return j;
+}
+
+// The correction M^-1 V y of j steps, y from the triangular system, into z.
+inline void basis_correction(const gmres_cycle& k, int j) {
+  constexpr int m = gmres_cycle::m;
+  solver_workspace& w = k.w;
+  const int n = k.n;
+  array1<real>& z = k.z;
+  const array2<real>& h = k.h;
+  const array1<real>& gv = k.gv;
+  auto basis = [&k](int l) { return k.basis(l); };
+  real y[m + 1];
+  y[j] = gv(j) / h(j, j);
+  for (int l = j - 1; l >= 1; --l) {
+    real s = gv(l);
+    for (int q = l + 1; q <= j; ++q) s -= h(l, q) * y[q];
+    y[l] = s / h(l, l);
+  }
+  {
+    const real* b0 = basis(0);
+    real* zz = &z(1);
+    const real y1 = y[1];
+    for (int i = 0; i < n; ++i) zz[i] = y1 * b0[i];
+  }
+  for (int l = 2; l <= j; ++l) vec_axpy(n, y[l], basis(l - 1), &z(1));
+  lu_solve(w, n, &z(1), &z(1));
+}
+
 }  // namespace
 
 void krylov_alloc(model_run& run) {
@@ -137,7 +228,7 @@ void gmres_solve(model_run& run, int iterations, const array2<real>& acoef, cons
   const grid_geometry& g = run.geometry;
   solver_workspace& w = run.solver.work;
   const int n = g.ncells;
-  constexpr int m = 3;
+  constexpr int m = gmres_cycle::m;
   array1<real>& z = sized(w.z, g.ncellsD);
   zero_ghosts(z, n);
   if (w.basis.size1() != std::max(n, 1)) w.basis.resize(std::max(n, 1), m + 1, 0.0f);
@@ -148,6 +239,7 @@ void gmres_solve(model_run& run, int iterations, const array2<real>& acoef, cons
   array1<real>& sn = w.gm_sin;
   auto basis = [&](int l) { return &w.basis(1, l + 1); };  // v_l, l = 0..m
 
+  const gmres_cycle k{g, acoef, ap, w, n, z, h, gv, cs, sn};
   kept_factors factors(run, keep);
   bool fresh = !factors.usable();
   if (fresh) {
@@ -174,49 +266,9 @@ void gmres_solve(model_run& run, int iterations, const array2<real>& acoef, cons
     vec_scale(n, 1.0f / (beta + 1e-15f), v0);
     gv(1) = beta;
 
-    int j = 0;
-    for (j = 1; j <= m; ++j) {
-      lu_solve(w, n, basis(j - 1), &z(1));
-      real* wv = basis(j);
-      matrix_product(g, acoef, ap, &z(1), wv);
-      for (int l = 1; l <= j; ++l) {
-        h(l, j) = vec_dot(n, basis(l - 1), wv);
-        vec_axpy(n, -h(l, j), basis(l - 1), wv);
-      }
-      h(j + 1, j) = std::sqrt(vec_sumsq(n, wv) + 1e-15f);
-      vec_scale(n, 1.0f / std::max(h(j + 1, j), 1e-15f), wv);
-      for (int l = 1; l <= j - 1; ++l) {
-        const real a = h(l, j), b = h(l + 1, j);
-        h(l, j) = cs(l) * a + sn(l) * b;
-        h(l + 1, j) = cs(l) * b - sn(l) * a;
-      }
-      real gamma = std::sqrt(h(j, j) * h(j, j) + h(j + 1, j) * h(j + 1, j));
-      if (gamma == 0.0f) gamma = 1e-15f;
-      cs(j) = h(j, j) / gamma;
-      sn(j) = h(j + 1, j) / gamma;
-      gv(j + 1) = -sn(j) * gv(j);
-      gv(j) = cs(j) * gv(j);
-      h(j, j) = cs(j) * h(j, j) + sn(j) * h(j + 1, j);
-      rho = std::fabs(gv(j + 1));
-      if (j == m || rho <= tol) break;
-    }
-
+    const int j = arnoldi_givens(k, tol, rho);
     // y from the triangular system, then the correction from the basis.
-    real y[m + 1];
-    y[j] = gv(j) / h(j, j);
-    for (int l = j - 1; l >= 1; --l) {
-      real s = gv(l);
-      for (int q = l + 1; q <= j; ++q) s -= h(l, q) * y[q];
-      y[l] = s / h(l, l);
-    }
-    {
-      const real* b0 = basis(0);
-      real* zz = &z(1);
-      const real y1 = y[1];
-      for (int i = 0; i < n; ++i) zz[i] = y1 * b0[i];
-    }
-    for (int l = 2; l <= j; ++l) vec_axpy(n, y[l], basis(l - 1), &z(1));
-    lu_solve(w, n, &z(1), &z(1));
+    basis_correction(k, j);
     vec_add(n, &phi(1), &z(1));
     if (fresh) ++fresh_cycles;
     if (tol >= rho) break;

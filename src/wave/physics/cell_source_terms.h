@@ -53,10 +53,17 @@ namespace xur {
 
 struct model_run;
 
-// i the column, q..r the run's rows, n (written) the run's variables,
-// f (Hz) and df (Hz) the frequency and its bin width, fi its index;
-// columns 1..source_column never diffract with akap above 1.
-void cell_source_terms(model_run& run, int i, int q, int r, int& n, real f, real df, int fi,
-                       int source_column);
+// The run of rows being assembled: column i, rows q..r, at one frequency.
+struct march_run {
+  int i = 0;              // the column
+  int q = 0, r = 0;       // the run's first and last rows
+  real f = 0.0f;          // Hz, the frequency
+  real df = 0.0f;         // Hz, its bin width
+  int fi = 0;             // its index
+  int source_column = 0;  // columns 1..source_column never diffract with akap above 1
+};
+
+// Assembles the run's system; returns n, the count of its variables.
+int cell_source_terms(model_run& run, const march_run& at);
 
 }  // namespace xur

@@ -133,177 +133,250 @@ void limit_growth(wave_column_state& col, const array2<real>& depth, int i, int 
 
 bool growth_limited(real wind_speed, int status) { return wind_speed >= 0.1f || status > 0; }
 
-void solve_column(model_run& run, int i, int source_column) {
-  wave_model& wave = run.wave;
-  wave_column_state& col = run.wave_column;
-  wave_pass& pass = wave.pass;
-  const wave_options& opt = wave.options;
-  const wave_input_fields& fields = wave.input_fields;
-  const array2<real>& depth = pass.depth_oriented;
-  const int ni = wave.grid.ni;
-  const int nj = wave.grid.nj;
-  const int nf = pass.nf;
-  const int d1 = pass.dir_first;
-  const int d2 = pass.dir_last;
+namespace {
+
+// What the stages of one column's march share: the column, the model's
+// parts they read and the bins in use.
+struct column_scope {
+  model_run& run;
+  wave_column_state& col;
+  wave_pass& pass;
+  const wave_options& opt;
+  const wave_input_fields& fields;
+  const array2<real>& depth;  // m, pass.depth_oriented
+  int i = 0;                  // the column
+  int ni = 0, nj = 0;
+  int d1 = 0, d2 = 0;         // the bins in use
+};
+
+// Every row's action and intrinsic frequencies to their unset values
+// before a frequency is marched.
+void clear_frequency(const column_scope& c) {
+  wave_column_state& col = c.col;
+  for (int j = 1; j <= c.nj; ++j) {
+    for (int d = c.d1; d <= c.d2; ++d) {
+      col.row_action(j, d) = 0.0f;
+      col.sigma_cur(j, d) = -1.0f;
+      col.sigma_prev(j, d) = -1.0f;
+    }
+  }
+}
+
+// Intrinsic frequencies at this column (with the wavenumbers of frequency
+// f) and the one behind, and the action N = E / sigma of the column
+// behind, in rows q..r.
+void action_from_energy(const column_scope& c, int f, real omega, int q, int r) {
+  wave_column_state& col = c.col;
+  const wave_input_fields& fields = c.fields;
+  const int i = c.i, d1 = c.d1, d2 = c.d2;
+  array2<real>& sig = col.sigma_cur;
+  array2<real>& sig0 = col.sigma_prev;
+  for (int j = q; j <= r; ++j) {
+    point_bins(c.pass, c.depth(i, j), fields.cur_u(i, j), fields.cur_v(i, j), omega, d1, d2,
+               [&](int d) -> real& { return sig(j, d); },
+               [&](int d, real k) { col.col_wavenumber(j, f, d) = k; });
+    if (i == 1) {
+      for (int d = d1; d <= d2; ++d) sig0(j, d) = sig(j, d);
+    } else {
+      point_bins(c.pass, c.depth(i - 1, j), fields.cur_u(i - 1, j), fields.cur_v(i - 1, j), omega, d1, d2,
+                 [&](int d) -> real& { return sig0(j, d); }, [](int, real) {});
+    }
+    for (int d = d1; d <= d2; ++d) {
+      col.row_action(j, d) = sig0(j, d) >= 1.0e-10f ? col.col_spectrum(j, f, d) / sig0(j, d) : 1.0e-4f;
+    }
+  }
+}
+
+// The shadow-zone spreading behind structures (type 6 or more on either
+// side) of the run's interior type-1 rows, and the start action and total
+// of every row of the run, which the growth limiter compares with.
+void spread_and_keep_start(const column_scope& c, int q, int r) {
+  wave_column_state& col = c.col;
+  const wave_pass& pass = c.pass;
+  const array2<int>& type = pass.cell_type;
+  const int i = c.i, nj = c.nj, d1 = c.d1, d2 = c.d2;
+  if (!col.backward_pass && c.opt.akap != 0.0f) {
+    const wave_model& wave = c.run.wave;
+    const real mid = 0.5f * static_cast<real>(pass.merge_flag == 2 ? d2 : wave.spectrum.nd);
+    for (int j = q; j <= r; ++j) {
+      if (j == 1 || j == nj || type(i, j) != 1) continue;
+      shadow_spreading(col, j, d1, d2, type(i, j - 1) >= 6, type(i, j + 1) >= 6, mid);
+    }
+  }
+  for (int j = q; j <= r; ++j) {
+    real total = 1.0e-6f;
+    for (int d = d1; d <= d2; ++d) {
+      col.start_action(j, d) = col.row_action(j, d);
+      total += col.row_action(j, d);
+    }
+    col.start_total(j) = total;
+  }
+}
+
+// The phase and group speeds at the corners of the run's two edges (node
+// columns i and i + 1, node rows q..r + 1), for every bin.
+void corner_kinematics(const column_scope& c, real omega, int q, int r) {
+  const wave_pass& pass = c.pass;
+  for (int k = 0; k <= r - q + 1; ++k) {
+    const int nj_node = q + k;
+    for (int edge = 1; edge <= 2; ++edge) {
+      const int ni_node = c.i + edge - 1;
+      const dispersion_point point =
+          dispersion_at(std::max(0.01f, pass.depth_corner(ni_node, nj_node)), pass.cur_u_face(ni_node, nj_node),
+                        pass.cur_v_face(ni_node, nj_node), omega);
+      for (int d = c.d1; d <= c.d2; ++d) {
+        const wave_kinematics kin = wavenumber_current(point, pass.dir_angle(d));
+        c.col.corner_speeds(k + 1, edge, d) = {kin.c, kin.cg};
+      }
+    }
+  }
+}
+
+// Each row's depth, wavelength, speeds and bed slope along the waves at
+// its representative frequency, the one of the previous column's period.
+// At a wall (with forward reflection) or before the dry edge (with
+// backward reflection) the depth is the cell's, not its corners' mean.
+void row_kinematics(const column_scope& c, int q, int r) {
+  const wave_model& wave = c.run.wave;
+  const wave_pass& pass = c.pass;
+  const array2<int>& type = pass.cell_type;
+  const array2<real>& depth = c.depth;
+  const array2<real>& zn = pass.depth_corner;
+  wave_column_state& col = c.col;
+  const int i = c.i, ni = c.ni, nj = c.nj;
   const real two_pi = wave.consts.two_pi;
   const real cell = wave.grid.dx;
   const bool fref = pass.fref_on;
   // Backward reflection is on while its cells are in use, except in its own march.
   const bool bref = pass.bref_on && !col.backward_pass;
-  const real mid = 0.5f * static_cast<real>(pass.merge_flag == 2 ? d2 : wave.spectrum.nd);
-
-  array2<real>& N = col.row_action;
-  array2<real>& S = col.start_action;
-  array2<real>& sig = col.sigma_cur;
-  array2<real>& sig0 = col.sigma_prev;
-
-  for (int j = 1; j <= nj; ++j) col.row_energy_sum(j) = 0.0f;
-
-  for (int f = 1; f <= nf; ++f) {
-    const real omega = two_pi * pass.freq(f);
-    for (int j = 1; j <= nj; ++j) {
-      for (int d = d1; d <= d2; ++d) {
-        N(j, d) = 0.0f;
-        sig(j, d) = -1.0f;
-        sig0(j, d) = -1.0f;
-      }
+  for (int j = q; j <= r; ++j) {
+    const int p = j - q + 1;
+    const real omega_r = two_pi / wave.results.Period(i - 1, j);
+    real h = 0.25f * (zn(i, j) + zn(i + 1, j) + zn(i, j + 1) + zn(i + 1, j + 1));
+    const bool wall = fref && type(i, j) >= 4;
+    const bool back_edge = bref && depth(i, j) > 0.01f && (i + 1 > ni || depth(i + 1, j) <= 0.0f);
+    if (wall || back_edge) h = depth(i, j);
+    h = std::max(0.01f, h);
+    const real th = col.row_dir(j);
+    const wave_kinematics kin = wavenumber_current(th, h, c.fields.cur_u(i, j), c.fields.cur_v(i, j), omega_r);
+    col.wave_column_work(p, work_depth) = h;
+    col.wave_column_work(p, work_length) = two_pi / kin.k;
+    col.wave_column_work(p, work_speed) = kin.c;
+    col.wave_column_work(p, work_sigma) = kin.sigma;
+    real slope = 0.0f;
+    if (type(i, j) <= 5) {
+      const real a = zn(i, j), b = zn(i + 1, j), cc = zn(i, j + 1), e = zn(i + 1, j + 1);
+      const real sx = ((a + cc) - (b + e)) / (pass.dx_oriented(i) + width_or(pass.dx_oriented, i + 1, ni, cell));
+      const real sy = ((a + b) - (cc + e)) / (pass.dy_oriented(j) + width_or(pass.dy_oriented, j + 1, nj, cell));
+      slope = sx * std::cos(th) + sy * std::sin(th);
     }
-    column_types(pass, i, nj);
-    const array2<int>& type = pass.cell_type;
+    col.wave_column_work(p, work_slope) = slope;
+  }
+}
 
+// The run's system by the iteration that isolv chooses; returns its status.
+int solve_run_system(const column_scope& c, int q, int r, int n) {
+  int status = 0;
+  const int isolv = c.opt.isolv;
+  if (isolv == 0) {
+    gsr_iterate(c.run, c.i, q, r, n, status);
+  } else if (isolv == 1) {
+    adi_column_solve(c.run, c.i, q, r, n, status);
+  } else if (isolv == 2) {
+    gsm_iterate(c.run, c.i, q, r, n, status);
+  }
+  return status;
+}
+
+// Three-point smoothing of the run's action across the rows, weighted by
+// depth; the end rows take their one neighbour.
+void smooth_across_rows(const column_scope& c, int q, int r) {
+  array2<real>& N = c.col.row_action;
+  array2<real>& S = c.col.start_action;
+  const array2<real>& depth = c.depth;
+  const int i = c.i, d1 = c.d1, d2 = c.d2;
+  for (int j = q; j <= r; ++j) {
+    for (int d = d1; d <= d2; ++d) S(j, d) = N(j, d);
+  }
+  for (int j = q + 1; j <= r - 1; ++j) {
+    const real hb = depth(i, j - 1), h = depth(i, j) + 0.0001f, ha = depth(i, j + 1);
+    const real w = hb + h + ha;
+    for (int d = d1; d <= d2; ++d) N(j, d) = (S(j - 1, d) * hb + S(j, d) * h + S(j + 1, d) * ha) / w;
+  }
+  {
+    const real h = depth(i, q), h1 = depth(i, q + 1) + 0.0001f;
+    for (int d = d1; d <= d2; ++d) N(q, d) = (S(q, d) * h + S(q + 1, d) * h1) / (h + h1);
+  }
+  {
+    const real h = depth(i, r), h1 = depth(i, r - 1) + 0.0001f;
+    for (int d = d1; d <= d2; ++d) N(r, d) = (S(r, d) * h + S(r - 1, d) * h1) / (h + h1);
+  }
+}
+
+// One run of rows q..r at frequency f: kinematics, assembly, solve,
+// growth limiter and smoothing. The first column passes every run
+// through unchanged.
+void march_run_of_rows(const column_scope& c, int f, real omega, int q, int r, int source_column) {
+  const wave_pass& pass = c.pass;
+  action_from_energy(c, f, omega, q, r);
+  if (c.i == 1) return;
+  spread_and_keep_start(c, q, r);
+  corner_kinematics(c, omega, q, r);
+  row_kinematics(c, q, r);
+  const int n = cell_source_terms(c.run, {c.i, q, r, pass.freq(f), pass.freq_width(f), f, source_column});
+  const int status = solve_run_system(c, q, r, n);
+  if (growth_limited(c.run.wave.spectrum.rec_wind_speed, status)) limit_growth(c.col, c.depth, c.i, q, r, c.d1, c.d2);
+  smooth_across_rows(c, q, r);
+}
+
+// Back to energy with this column's intrinsic frequency; the first column
+// hands its energies on untouched. Rows outside every run (sigma unset)
+// end with no energy; no energy is negative.
+void energy_from_action(const column_scope& c, int f) {
+  wave_column_state& col = c.col;
+  array2<real>& N = col.row_action;
+  const array2<real>& sig = col.sigma_cur;
+  for (int j = 1; j <= c.nj; ++j) {
+    real sum = 0.0f;
+    for (int d = c.d1; d <= c.d2; ++d) {
+      const real kept = c.i == 1 ? col.col_spectrum(j, f, d) : N(j, d) * sig(j, d);
+      const real e = sig(j, d) < 0.0f ? 0.0f : std::max(0.0f, kept);
+      N(j, d) = e;
+      col.col_spectrum(j, f, d) = e;
+      sum += e;
+    }
+    col.row_energy_sum(j) += sum;
+  }
+}
+
+}  // namespace
+
+void solve_column(model_run& run, int i, int source_column) {
+  wave_model& wave = run.wave;
+  wave_pass& pass = wave.pass;
+  const column_scope c{run,          run.wave_column, pass,           wave.options,   wave.input_fields,
+                       pass.depth_oriented, i,        wave.grid.ni, wave.grid.nj, pass.dir_first,
+                       pass.dir_last};
+  for (int j = 1; j <= c.nj; ++j) c.col.row_energy_sum(j) = 0.0f;
+
+  for (int f = 1; f <= pass.nf; ++f) {
+    const real omega = wave.consts.two_pi * pass.freq(f);
+    clear_frequency(c);
+    column_types(pass, i, c.nj);
+    // Runs of rows: each starts at a water row and ends at run_end.
+    const array2<int>& type = pass.cell_type;
     int q = 1;
-    while (q <= nj) {
+    while (q <= c.nj) {
       if (type(i, q) <= 0) {
         ++q;
         continue;
       }
-      const int r = run_end(type, i, q, nj);
+      const int r = run_end(type, i, q, c.nj);
       if (r == 0) break;
-
-      // Intrinsic frequencies at this column and the one behind.
-      for (int j = q; j <= r; ++j) {
-        point_bins(pass, depth(i, j), fields.cur_u(i, j), fields.cur_v(i, j), omega, d1, d2,
-                   [&](int d) -> real& { return sig(j, d); },
-                   [&](int d, real k) { col.col_wavenumber(j, f, d) = k; });
-        if (i == 1) {
-          for (int d = d1; d <= d2; ++d) sig0(j, d) = sig(j, d);
-        } else {
-          point_bins(pass, depth(i - 1, j), fields.cur_u(i - 1, j), fields.cur_v(i - 1, j), omega, d1, d2,
-                     [&](int d) -> real& { return sig0(j, d); }, [](int, real) {});
-        }
-        for (int d = d1; d <= d2; ++d) {
-          N(j, d) = sig0(j, d) >= 1.0e-10f ? col.col_spectrum(j, f, d) / sig0(j, d) : 1.0e-4f;
-        }
-      }
-
-      // The first column passes every run through unchanged.
-      if (i == 1) {
-        q = r + 1;
-        continue;
-      }
-      if (!col.backward_pass && opt.akap != 0.0f) {
-        for (int j = q; j <= r; ++j) {
-          if (j == 1 || j == nj || type(i, j) != 1) continue;
-          shadow_spreading(col, j, d1, d2, type(i, j - 1) >= 6, type(i, j + 1) >= 6, mid);
-        }
-      }
-
-      for (int j = q; j <= r; ++j) {
-        real total = 1.0e-6f;
-        for (int d = d1; d <= d2; ++d) {
-          S(j, d) = N(j, d);
-          total += N(j, d);
-        }
-        col.start_total(j) = total;
-      }
-
-      // Kinematics: the speeds at the corners of the run's two edges, and
-      // each row's at its representative frequency.
-      for (int k = 0; k <= r - q + 1; ++k) {
-        const int nj_node = q + k;
-        for (int edge = 1; edge <= 2; ++edge) {
-          const int ni_node = i + edge - 1;
-          const dispersion_point point =
-              dispersion_at(std::max(0.01f, pass.depth_corner(ni_node, nj_node)), pass.cur_u_face(ni_node, nj_node),
-                            pass.cur_v_face(ni_node, nj_node), omega);
-          for (int d = d1; d <= d2; ++d) {
-            const wave_kinematics kin = wavenumber_current(point, pass.dir_angle(d));
-            col.corner_speeds(k + 1, edge, d) = {kin.c, kin.cg};
-          }
-        }
-      }
-      const array2<real>& zn = pass.depth_corner;
-      for (int j = q; j <= r; ++j) {
-        const int p = j - q + 1;
-        const real omega_r = two_pi / wave.results.Period(i - 1, j);
-        real h = 0.25f * (zn(i, j) + zn(i + 1, j) + zn(i, j + 1) + zn(i + 1, j + 1));
-        const bool wall = fref && type(i, j) >= 4;
-        const bool back_edge = bref && depth(i, j) > 0.01f && (i + 1 > ni || depth(i + 1, j) <= 0.0f);
-        if (wall || back_edge) h = depth(i, j);
-        h = std::max(0.01f, h);
-        const real th = col.row_dir(j);
-        const wave_kinematics kin = wavenumber_current(th, h, fields.cur_u(i, j), fields.cur_v(i, j), omega_r);
-        col.wave_column_work(p, work_depth) = h;
-        col.wave_column_work(p, work_length) = two_pi / kin.k;
-        col.wave_column_work(p, work_speed) = kin.c;
-        col.wave_column_work(p, work_sigma) = kin.sigma;
-        real slope = 0.0f;
-        if (type(i, j) <= 5) {
-          const real a = zn(i, j), b = zn(i + 1, j), c = zn(i, j + 1), e = zn(i + 1, j + 1);
-          const real sx = ((a + c) - (b + e)) / (pass.dx_oriented(i) + width_or(pass.dx_oriented, i + 1, ni, cell));
-          const real sy = ((a + b) - (c + e)) / (pass.dy_oriented(j) + width_or(pass.dy_oriented, j + 1, nj, cell));
-          slope = sx * std::cos(th) + sy * std::sin(th);
-        }
-        col.wave_column_work(p, work_slope) = slope;
-      }
-
-      int n = 0;
-      cell_source_terms(run, i, q, r, n, pass.freq(f), pass.freq_width(f), f, source_column);
-
-      int status = 0;
-      if (opt.isolv == 0) {
-        gsr_iterate(run, i, q, r, n, status);
-      } else if (opt.isolv == 1) {
-        adi_column_solve(run, i, q, r, n, status);
-      } else if (opt.isolv == 2) {
-        gsm_iterate(run, i, q, r, n, status);
-      }
-
-      if (growth_limited(wave.spectrum.rec_wind_speed, status)) limit_growth(col, depth, i, q, r, d1, d2);
-
-      // Smoothing across the rows, weighted by depth.
-      for (int j = q; j <= r; ++j) {
-        for (int d = d1; d <= d2; ++d) S(j, d) = N(j, d);
-      }
-      for (int j = q + 1; j <= r - 1; ++j) {
-        const real hb = depth(i, j - 1), h = depth(i, j) + 0.0001f, ha = depth(i, j + 1);
-        const real w = hb + h + ha;
-        for (int d = d1; d <= d2; ++d) N(j, d) = (S(j - 1, d) * hb + S(j, d) * h + S(j + 1, d) * ha) / w;
-      }
-      {
-        const real h = depth(i, q), h1 = depth(i, q + 1) + 0.0001f;
-        for (int d = d1; d <= d2; ++d) N(q, d) = (S(q, d) * h + S(q + 1, d) * h1) / (h + h1);
-      }
-      {
-        const real h = depth(i, r), h1 = depth(i, r - 1) + 0.0001f;
-        for (int d = d1; d <= d2; ++d) N(r, d) = (S(r, d) * h + S(r - 1, d) * h1) / (h + h1);
-      }
+      march_run_of_rows(c, f, omega, q, r, source_column);
       q = r + 1;
     }
-
-    // Back to energy with this column's intrinsic frequency.
-    for (int j = 1; j <= nj; ++j) {
-      real sum = 0.0f;
-      for (int d = d1; d <= d2; ++d) {
-        // The first column hands its energies on untouched.
-        const real kept = i == 1 ? col.col_spectrum(j, f, d) : N(j, d) * sig(j, d);
-        const real e = sig(j, d) < 0.0f ? 0.0f : std::max(0.0f, kept);
-        N(j, d) = e;
-        col.col_spectrum(j, f, d) = e;
-        sum += e;
-      }
-      col.row_energy_sum(j) += sum;
-    }
+    energy_from_action(c, f);
   }
 }
 

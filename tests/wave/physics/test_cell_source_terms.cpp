@@ -20,9 +20,7 @@ using test::column_case;
 using test::pi;
 
 int assemble(column_case& c, int q, int r, int source_column = 0) {
-  int n = 0;
-  cell_source_terms(*c.run, column_case::i, q, r, n, column_case::freq, column_case::df, 1, source_column);
-  return n;
+  return cell_source_terms(*c.run, {column_case::i, q, r, column_case::freq, column_case::df, 1, source_column});
 }
 
 // An interior row over a bed falling 0.2 m across the column (dh/dx =

@@ -68,8 +68,7 @@ TEST_P(FlatBed, KeepsTheAction) {
   for (int j = 1; j <= 5; ++j) {
     for (int b = 1; b <= 35; ++b) c.col().row_action(j, b) = static_cast<real>(n0[b]);
   }
-  int n = 0;
-  cell_source_terms(*c.run, column_case::i, 1, 5, n, column_case::freq, column_case::df, 1, 0);
+  const int n = cell_source_terms(*c.run, {column_case::i, 1, 5, column_case::freq, column_case::df, 1, 0});
   ASSERT_EQ(n, 175);
   for (solver s : all_solvers) {
     for (int j = 1; j <= 5; ++j) {
@@ -113,8 +112,7 @@ TEST_P(AgainstDirectSolve, IterationsAgree) {
   for (int j = q; j <= r; ++j) {
     for (int b = 15; b <= 21; ++b) c.col().row_action(j, b) = 0.01f * (1.0f + 0.1f * (b - 15)) / (j - q + 1);
   }
-  int n = 0;
-  cell_source_terms(*c.run, column_case::i, q, r, n, column_case::freq, column_case::df, 1, 0);
+  const int n = cell_source_terms(*c.run, {column_case::i, q, r, column_case::freq, column_case::df, 1, 0});
   ASSERT_EQ(n, 21);
   EXPECT_EQ(c.run->wave.results.brk_flag(column_case::i, q + 1), 1);
   if (reflect) {

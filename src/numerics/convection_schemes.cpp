@@ -58,10 +58,6 @@ void batch(convection_batch& b) {
   for (std::size_t j = 0; j < convection_batch::size; ++j) b.a[j] = scheme(b.d[j], b.f[j]);
 }
 
-void batch_scalar(convection_batch& b) {
-  for (std::size_t j = 0; j < convection_batch::size; ++j) b.a[j] = b.scalar(b.d[j], b.f[j]);
-}
-
 }  // namespace
 
 real scheme_none(real d, real f) { return none(d, f); }
@@ -71,12 +67,10 @@ real scheme_power_law(real d, real f) { return power_law(d, f); }
 real scheme_exponential(real d, real f) { return exponential(d, f); }
 
 convection_batch_fn convection_batch_of(convection_fn fn) {
-  if (fn == scheme_none) return batch<none>;
-  if (fn == scheme_upwind) return batch<upwind>;
   if (fn == scheme_hybrid) return batch<hybrid>;
   if (fn == scheme_power_law) return batch<power_law>;
   if (fn == scheme_exponential) return batch<exponential>;
-  return batch_scalar;
+  return nullptr;
 }
 
 }  // namespace xur

@@ -42,15 +42,17 @@ using convection_fn = real (*)(real d, real f);
 // loop is needed): entries past `count` hold left-over values whose
 // results nobody reads.
 struct convection_batch {
-  static constexpr int size = 64;
+  static constexpr int size = 256;
   std::array<real, size> d{}, f{}, a{};
   int count = 0;
-  convection_fn scalar = nullptr;  // the scheme, for one the batch forms do not know
 };
 using convection_batch_fn = void (*)(convection_batch& b);
 
 // The batch form of a scheme: a = scheme(d, f) entry by entry, the same
-// numbers as the scheme's own function gives.
+// numbers as the scheme's own function gives. None for the schemes whose
+// arithmetic costs less than gathering the faces into a batch (no
+// coupling, upwind) and for a function it does not know: those are called
+// face by face.
 convection_batch_fn convection_batch_of(convection_fn fn);
 
 // acoef of every face of cells 1..ncells by the scheme fn, in batches:
@@ -61,8 +63,18 @@ convection_batch_fn convection_batch_of(convection_fn fn);
 template <class Faces, class Load, class Store>
 void convection_coefficients(int ncells, convection_fn fn, Faces faces, Load load, Store store) {
   const convection_batch_fn kernel = convection_batch_of(fn);
+  if (kernel == nullptr) {
+    for (int i = 1; i <= ncells; ++i) {
+      const int nf = faces(i);
+      for (int k = 1; k <= nf; ++k) {
+        real d = 0.0f, f = 0.0f;
+        load(k, i, d, f);
+        store(k, i, fn(d, f));
+      }
+    }
+    return;
+  }
   convection_batch b;
-  b.scalar = fn;
   int first = 1;  // the first cell whose faces are in the batch
   const auto flush = [&](int end) {
     b.count = 0;

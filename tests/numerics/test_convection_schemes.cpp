@@ -58,9 +58,15 @@ TEST(ConvectionSchemes, BatchedCoefficientsAreTheSchemesOwn) {
   // more faces than a batch holds, and enough faces to need several
   // batches. Every coefficient must be the very float the scheme's own
   // function gives for its face, stored at its own face.
-  const std::vector<int> counts = {3, 0, 4, 70, 3, 3, 4, 0, 5, 3, 4, 4, 3, 6, 4, 3, 3, 4, 4, 3, 64, 1, 4, 3, 4};
+  const int big = convection_batch::size;
+  std::vector<int> counts;
+  for (int r = 0; r < 60; ++r) {
+    for (int n : {3, 0, 4, 5, 3, 6, 4, 1}) counts.push_back(n);
+    if (r == 20) counts.push_back(big + 6);
+    if (r == 40) counts.push_back(big);
+  }
   const int ncells = static_cast<int>(counts.size());
-  const int width = 70;
+  const int width = big + 6;
   std::vector<real> d(static_cast<std::size_t>(ncells * width)), f(d.size());
   for (std::size_t m = 0; m < d.size(); ++m) {
     // Flows either way, past D and below it, and faces without flow or

@@ -15,11 +15,14 @@ void mom_eq_coef(model_run& run, convection_fn fn) {
     f.sv(i) = (-f.fcor(i) * f.u(i) - f.dpy(i)) * ha + f.sv_trans(i);
     fr.fric_work(i) = fr.fric_slope(i) * fr.cfrict(i) * fr.uelwc(i) * g.areap(i);
     f.sp(i) = f.sp_trans(i) - fr.fric_work(i);
-    for (int k = 1; k <= g.ncface(i); ++k) {
-      const real d = f.visk(k, i) * f.hk(k, i) * g.dsxy(k, i);
-      f.acoef(k, i) = fn(d, f.flux(k, i));
-    }
   }
+  convection_coefficients(
+      g.ncells, fn, [&](int i) { return g.ncface(i); },
+      [&](int k, int i, real& d, real& q) {
+        d = f.visk(k, i) * f.hk(k, i) * g.dsxy(k, i);
+        q = f.flux(k, i);
+      },
+      [&](int k, int i, real a) { f.acoef(k, i) = a; });
   // Wind of the Lagrangian frame: the drag of the wind relative to the
   // current, implicit in the velocity; the curve's wind when it is given,
   // else the cells' (a gridded field or stations).

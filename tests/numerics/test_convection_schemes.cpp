@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "numerics/convection_choice.h"
 #include "numerics/convection_schemes.h"
@@ -42,6 +43,61 @@ TEST(ConvectionSchemes, ExponentialKeepsDiffusionForSmallFlows) {
     const real f = static_cast<real>(c);
     EXPECT_NEAR(scheme_exponential(1.0f, f), exact, 2e-6) << "c=" << c;
     EXPECT_NEAR(scheme_exponential(1.0f, -f), exact + c, 2e-6) << "c=" << c;
+  }
+}
+
+namespace {
+
+// A scheme the batch forms do not know: it must still be worked out.
+real doubled_upwind(real d, real f) { return 2.0f * scheme_upwind(d, f); }
+
+}  // namespace
+
+TEST(ConvectionSchemes, BatchedCoefficientsAreTheSchemesOwn) {
+  // Cells with face counts that fill batches unevenly: none, a cell with
+  // more faces than a batch holds, and enough faces to need several
+  // batches. Every coefficient must be the very float the scheme's own
+  // function gives for its face, stored at its own face.
+  const int big = convection_batch::size;
+  std::vector<int> counts;
+  for (int r = 0; r < 60; ++r) {
+    for (int n : {3, 0, 4, 5, 3, 6, 4, 1}) counts.push_back(n);
+    if (r == 20) counts.push_back(big + 6);
+    if (r == 40) counts.push_back(big);
+  }
+  const int ncells = static_cast<int>(counts.size());
+  const int width = big + 6;
+  std::vector<real> d(static_cast<std::size_t>(ncells * width)), f(d.size());
+  for (std::size_t m = 0; m < d.size(); ++m) {
+    // Flows either way, past D and below it, and faces without flow or
+    // without diffusion.
+    d[m] = m % 11 == 0 ? 0.0f : 0.37f * static_cast<real>(m % 13);
+    f[m] = m % 7 == 0 ? 0.0f : 1.9f * std::sin(0.7f * static_cast<real>(m));
+  }
+  const auto at = [&](int k, int i) { return static_cast<std::size_t>((i - 1) * width + (k - 1)); };
+  for (convection_fn fn : {scheme_none, scheme_upwind, scheme_hybrid, scheme_power_law, scheme_exponential,
+                           static_cast<convection_fn>(doubled_upwind)}) {
+    std::vector<real> a(d.size(), -1.0f);
+    std::vector<int> visits(d.size(), 0);
+    convection_coefficients(
+        ncells, fn, [&](int i) { return counts[static_cast<std::size_t>(i - 1)]; },
+        [&](int k, int i, real& dk, real& fk) {
+          dk = d[at(k, i)];
+          fk = f[at(k, i)];
+        },
+        [&](int k, int i, real value) {
+          a[at(k, i)] = value;
+          ++visits[at(k, i)];
+        });
+    for (int i = 1; i <= ncells; ++i) {
+      for (int k = 1; k <= width; ++k) {
+        const bool face = k <= counts[static_cast<std::size_t>(i - 1)];
+        ASSERT_EQ(visits[at(k, i)], face ? 1 : 0) << "cell " << i << " face " << k;
+        if (face) {
+          ASSERT_EQ(a[at(k, i)], fn(d[at(k, i)], f[at(k, i)])) << "cell " << i << " face " << k;
+        }
+      }
+    }
   }
 }
 

@@ -56,12 +56,13 @@ void face_coefficients(model_run& run) {
   flow_state& f = run.flow;
   const convection_fn fn = scalar_convection_fn(run.advection);
   const real sc = run.salinity_settings.schmidt_number;
-  for (int i = 1; i <= g.ncells; ++i) {
-    for (int k = 1; k <= g.ncface(i); ++k) {
-      const real d = f.visk_trans(k, i) / sc * f.hk(k, i) * g.dsxy(k, i);
-      f.acoef(k, i) = fn(d, f.flux(k, i));
-    }
-  }
+  convection_coefficients(
+      g.ncells, fn, [&](int i) { return g.ncface(i); },
+      [&](int k, int i, real& d, real& q) {
+        d = f.visk_trans(k, i) / sc * f.hk(k, i) * g.dsxy(k, i);
+        q = f.flux(k, i);
+      },
+      [&](int k, int i, real a) { f.acoef(k, i) = a; });
 }
 
 void correction(model_run& run, const correction_choice& corr, bool all_regular) {

@@ -75,16 +75,24 @@ void sed_coef(model_run& run, convection_fn fn, int k) {
     const real e = g.areap(i) * c.alphat(i) * ws;
     f.su(i) += c.Ctkstar(i, k) * e;
     f.sp(i) -= e;
+  }
 
-    for (int j = 1; j <= g.ncface(i); ++j) {
-      const int n = g.cell2cell(j, i);
-      const real w = fw(j, i);
-      const real D = f.visk(j, i) * f.hk(j, i) * g.dsxy(j, i) * ((1.0f - w) * c.rsk(i, k) + w * c.rsk(n, k));
-      const real a = fn(D, f.flux(j, i));
-      if (std::isnan(a) || std::fabs(a) > 1e20f) bad_coefficient(run, i);
-      f.acoef(j, i) = a;
-    }
+  convection_coefficients(
+      ncells, fn, [&](int i) { return g.ncface(i); },
+      [&](int j, int i, real& D, real& q) {
+        const real w = fw(j, i);
+        D = f.visk(j, i) * f.hk(j, i) * g.dsxy(j, i) * ((1.0f - w) * c.rsk(i, k) + w * c.rsk(g.cell2cell(j, i), k));
+        q = f.flux(j, i);
+      },
+      [&](int j, int i, real a) {
+        if (std::isnan(a) || std::fabs(a) > 1e20f) bad_coefficient(run, i);
+        f.acoef(j, i) = a;
+      });
 
+  // Faces with a dry side, after every coefficient is made: a wet cell
+  // hands its concentration to its dry neighbours, a dry cell takes the
+  // mean of its neighbours.
+  for (int i = 1; i <= ncells; ++i) {
     if (f.iwet(i) == 1) {
       for (int j = 1; j <= g.ncface(i); ++j) {
         const int n = g.cell2cell(j, i);

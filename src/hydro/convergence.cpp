@@ -181,19 +181,20 @@ void hydro_convergence(model_run& run) {
 }
 
 void timestep_reduce(model_run& run) {
+  // The step is redone with half the step, down to dt_base / 128: the
+  // eighth halving, to dt_base / 256, stops the run.
+  constexpr int max_halvings = 8;
   run_clock& c = run.clock;
-  ++c.dt_halvings;
+  const double dt_old = c.dt_dp;
+  halve_time_step(c, max_halvings);
   c.time_order = 1;
   c.steps_since_dt_change = 1;
-  const double dt_new = c.dt_base / static_cast<double>(1LL << std::min(c.dt_halvings, 62));
   // Back to the start of the step, never before the start of the run, and
   // forward by the new step.
-  c.time_dp = std::max(static_cast<double>(c.time_start), c.time_dp - c.dt_dp) + dt_new;
-  c.dt_dp = dt_new;
-  c.dt = static_cast<real>(dt_new);
+  c.time_dp = std::max(static_cast<double>(c.time_start), c.time_dp - dt_old) + c.dt_dp;
   c.time = static_cast<real>(c.time_dp);
   c.time_hours = c.time / 3600.0f;
-  if (static_cast<double>(c.dt) <= c.dt_base * 0.00390625) {
+  if (static_cast<double>(c.dt) <= c.dt_base / std::ldexp(1.0, max_halvings)) {
     diag_output(run);
     diag_error(run.diag, "Model is divergent", "  Please check model setup and restart run");
   }

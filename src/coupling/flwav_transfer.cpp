@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "coupling/interp_apply.h"
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "run/model_run.h"
@@ -12,8 +13,6 @@ namespace xur {
 namespace {
 
 constexpr real fill = -999.0f;
-constexpr real inv_g = 0.101936795f;  // 1 / 9.81, from p to the water level
-constexpr real deg_to_rad = 0.017453292f;
 
 // Points that received the fill value become dry (B = 0).
 void mark_filled(const array2<real>& f, array2<real>& B) {
@@ -94,7 +93,7 @@ void flwav_interp(model_run& run) {
     e.eta_wg.fill(0.0f);
     interp_apply_scalar(f.p, f.iwet, e.flwav_cells, e.flwav_weights, e.eta_wg, fill, 3);
     mark_filled(e.eta_wg, B);
-    for (real& v : e.eta_wg.vec()) v = v * inv_g + shift;
+    for (real& v : e.eta_wg.vec()) v = v * gravinv + shift;
   }
 
   // Currents, less the wave mass-flux velocity, into the wave grid's axes.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "coupling/roller_output.h"
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "run/model_run.h"
@@ -13,8 +14,6 @@
 namespace xur {
 
 namespace {
-
-constexpr real gravity = 9.81f;
 
 // What one sweep reads and writes; E is eroll_wg, updated in place.
 struct roller_sweep {
@@ -191,7 +190,7 @@ void roller_solve(model_run& run) {
   for (int j = 1; j <= nj; ++j) {
     for (int i = 1; i <= ni; ++i) {
       const real h = ex.htot_wg(i, j);
-      const real c = std::sqrt(gravity * std::max(h, drying));
+      const real c = std::sqrt(grav * std::max(h, drying));
       w.c(i, j) = c;
       w.cx(i, j) = c * ex.wunitx_wg(i, j) + ex.u_wg(i, j);
       w.cy(i, j) = c * ex.wunity_wg(i, j) + ex.v_wg(i, j);
@@ -211,7 +210,7 @@ void roller_solve(model_run& run) {
 
   roller_sweep s{r.eroll_wg,   r.droll_wg,  w.c,           w.cx,         w.cy,         w.active,
                  ex.wavediss_wg, r.roller_dx, r.roller_dy, r.roller_dxc, r.roller_dyc, ni,
-                 nj,           0.5f * dtmin, p.roller_efficiency, gravity * p.roller_diss_coef};
+                 nj,           0.5f * dtmin, p.roller_efficiency, grav * p.roller_diss_coef};
   const double points = static_cast<double>(ni) * static_cast<double>(nj);
 
   diag_message(d, "Iteration  Error");
@@ -286,7 +285,6 @@ void roller_solve(model_run& run) {
   // Force = -div R (centred, one-sided at the edges), tapered from full at
   // a total depth of 2 h_t to nothing at h_t, over the water density.
   const real ht = std::max(5.0f * drying, 0.05f);
-  const real pi = 3.14159265f;
   const real rho = run.hydro.water_density;
   for (int j = 1; j <= nj; ++j) {
     const int jp = std::min(j + 1, nj), jm = std::max(j - 1, 1);

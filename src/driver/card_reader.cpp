@@ -200,7 +200,7 @@ void start_state(model_run& run) {
   const int n = std::min(f.eta.size(), std::min(f.p.size(), f.iwet.size()));
   for (int i = 1; i <= n; ++i) {
     const real wet = static_cast<real>(f.iwet(i));
-    f.eta(i) = f.p(i) * gravinv * wet - (1.0f - wet) * 999.0f;
+    f.eta(i) = level_of_p(f.p(i)) * wet - (1.0f - wet) * 999.0f;
   }
   if (run.hydro.water_balance) {
     f.wb_start_depth = f.h;

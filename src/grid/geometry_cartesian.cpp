@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "grid/grid_record.h"
@@ -250,7 +251,7 @@ void geometry_cartesian(model_run& run) {
 
   // Centres in the grid's projection: rotated by the stored angle about the
   // grid's origin, then moved to it.
-  const real a = s.grid_angle * 0.017453292f;
+  const real a = s.grid_angle * deg_to_rad;
   const real ca = std::cos(a), sa = std::sin(a);
   g.x_global.resize(nd);
   g.y_global.resize(nd);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/free_format.h"
@@ -201,7 +202,7 @@ void read_records(model_run& run) {
 
   // A cell is invalid when every face leads to a ghost cell (all faces are
   // tested, so a cell joined only through its fifth or sixth face is valid).
-  const real a = s.grid_angle * 0.017453292f;
+  const real a = s.grid_angle * deg_to_rad;
   for (int c = 1; c <= ncells; ++c) {
     bool alone = true;
     for (int k = 1; k <= g.ncface(c); ++k) alone = alone && g.cell2cell(k, c) > ncells;

@@ -30,7 +30,7 @@ void face_depths_and_pressure_gradient(model_run& run) {
     real sx = 0.0f, sy = 0.0f;
     for (int k = 1; k <= g.ncface(i); ++k) {
       const real pk = f.pface(k, i);
-      f.hk(k, i) = std::max(min_depth, pk * gravinv - g.zbk(k, i));
+      f.hk(k, i) = std::max(min_depth, level_of_p(pk) - g.zbk(k, i));
       sx += g.dsx(k, i) * pk;
       sy += g.dsy(k, i) * pk;
     }

@@ -340,7 +340,7 @@ void read_initial_cond_ascii(model_run& run) {
     for (int j = 1; j <= nd; ++j) full(j) = level->values(j, level->ntimes);
     map_to_cells(g, full, f.eta);
     if (level->istat == 1) flags_to_iwet(run, *level);
-    for (int i = 1; i <= f.p.size(); ++i) f.p(i) = 9.81f * f.eta(i);
+    for (int i = 1; i <= f.p.size(); ++i) f.p(i) = grav * f.eta(i);
   } else {
     diag_warning(run.diag, "No water level in initial condition file: " + hs.ic_file,
                  "  Water levels keep their start values");
@@ -380,7 +380,7 @@ void read_hotstart(model_run& run) {
     if (level.found) {
       hs.wse_read = true;
       diag_message(run.diag, "Read water level: ", prefix + name);
-      for (int i = 1; i <= f.p.size(); ++i) f.p(i) = 9.81f * f.eta(i);
+      for (int i = 1; i <= f.p.size(); ++i) f.p(i) = grav * f.eta(i);
       hs.ic_time = level.time;
       break;
     }
@@ -394,7 +394,7 @@ void read_hotstart(model_run& run) {
     diag_message(run.diag, "Read water pressure: " + prefix + "Water_Pressure",
                  "   Water level calculated from water pressure");
     if (!hs.wse_read)
-      for (int i = 1; i <= f.eta.size(); ++i) f.eta(i) = gravinv * f.p(i);
+      for (int i = 1; i <= f.eta.size(); ++i) f.eta(i) = level_of_p(f.p(i));
     hs.ic_time = pressure.time;
   }
 
@@ -509,17 +509,17 @@ void hotstart_init(model_run& run) {
   const int n = g.ncellsD;
   const real wet_limit = min_depth + 1.0e-5f;
   for (int i = 1; i <= n; ++i) {
-    const real d = gravinv * f.p(i) - g.zb(i);
+    const real d = level_of_p(f.p(i)) - g.zb(i);
     if (d < wet_limit) {
       f.iwet(i) = 0;
       f.h(i) = min_depth;
       f.u(i) = 0.0f;
       f.v(i) = 0.0f;
       f.eta(i) = -999.0f;
-      if (!hs.pressure_read) f.p(i) = 9.81f * ((min_depth - 1.0e-4f) + g.zb(i));
+      if (!hs.pressure_read) f.p(i) = grav * ((min_depth - 1.0e-4f) + g.zb(i));
     } else {
       f.iwet(i) = 1;
-      f.eta(i) = gravinv * f.p(i);
+      f.eta(i) = level_of_p(f.p(i));
       f.h(i) = d;
     }
     f.uv(i) = std::sqrt(f.u(i) * f.u(i) + f.v(i) * f.v(i));
@@ -540,7 +540,7 @@ void hotstart_init(model_run& run) {
       f.p(gi) = f.p(ci);
       f.eta(gi) = f.eta(ci);
       g.zb(gi) = g.zb(ci);
-      const real h = std::max(min_depth, gravinv * f.p(ci) - g.zb(ci));
+      const real h = std::max(min_depth, level_of_p(f.p(ci)) - g.zb(ci));
       f.h(ci) = h;
       f.h(gi) = h;
     }
@@ -570,7 +570,7 @@ void hotstart_init(model_run& run) {
 
   // The boundaries' start values. A dry cell's level is the one its
   // pressure gives (its eta is -999).
-  auto level = [&](int i) { return gravinv * f.p(i); };
+  auto level = [&](int i) { return level_of_p(f.p(i)); };
   auto start_levels = [&](auto& list, int count) {
     for (int r = 1; r <= count; ++r) {
       auto& rec = list(r);

@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "frame/constants.h"
 #include "frame/dates.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
@@ -315,7 +316,7 @@ void out_save_points(model_run& run) {
   const run_clock& clk = run.clock;
   // The first time of a continued run was written by the run before it.
   if (!run.hotstart.cold_start && clk.time / 3600.0f == run.hotstart.hs_start_time) return;
-  const real a = run.grid.grid_angle * 0.017453292f;
+  const real a = run.grid.grid_angle * deg_to_rad;
   const real c = std::cos(a), s = std::sin(a);
   std::vector<real> values;
   const savept_groups& sp = run.output.savept;

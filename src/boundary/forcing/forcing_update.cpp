@@ -13,6 +13,7 @@
 
 #include "boundary/forcing/bnd_forcing.h"
 #include "boundary/forcing/nest_update.h"
+#include "frame/constants.h"
 #include "numerics/lagrange_interpolation.h"
 #include "numerics/series.h"
 #include "numerics/tidal_levels.h"
@@ -163,7 +164,7 @@ void bnd_update(model_run& run) {
       tb.v_now(j) = vv;
     }
     // Database axes into the grid's.
-    rotate_vec(tb.ncells, tb.grid_angle_rad * 57.2957763671875f, tb.u_now, tb.v_now);
+    rotate_vec(tb.ncells, tb.grid_angle_rad * rad_to_deg_tidal, tb.u_now, tb.v_now);
     blend(tb.ncells, r, tb.wse_start, tb.wse_now);
     blend(tb.ncells, r, tb.u_start, tb.u_now);
     blend(tb.ncells, r, tb.v_start, tb.v_now);

@@ -31,7 +31,6 @@ namespace xur {
 namespace {
 
 constexpr int salinity_eq = 5;
-constexpr double deg_to_rad = 0.017453292;
 
 // The points of the scatter file: a header line, then x, y and salinity per
 // record. Every record is read; a record that is not three numbers stops
@@ -88,7 +87,7 @@ bool cell_holds(const model_run& run, int c, real x, real y, array1<real>& px, a
 void locate_points(model_run& run) {
   const grid_geometry& g = run.geometry;
   sal_state& st = run.salinity;
-  const double a = run.grid.grid_angle * deg_to_rad;
+  const double a = run.grid.grid_angle * deg_to_rad_short;
   const double ca = std::cos(a), sa = std::sin(a);
   array1<real> px(g.nfacemax), py(g.nfacemax);
   for (int p = 1; p <= st.npts; ++p) {
@@ -137,7 +136,7 @@ void first_guess(model_run& run) {
 void start_wet(model_run& run) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
-  for (int i = 1; i <= g.ncells; ++i) f.iwet(i) = f.p(i) * gravinv - g.zb(i) >= run.hydro.drying_depth ? 1 : 0;
+  for (int i = 1; i <= g.ncells; ++i) f.iwet(i) = level_of_p(f.p(i)) - g.zb(i) >= run.hydro.drying_depth ? 1 : 0;
 }
 
 // Smoothing of the first guess. Boundary cells are smoothed like the

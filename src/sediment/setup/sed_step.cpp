@@ -190,7 +190,7 @@ void bed_and_depth(model_run& run) {
   for (int i = 1; i <= g.ncells; ++i) {
     const real h_old = f.h(i);
     // The depth as the flow forms it: the product with 1/g.
-    f.h(i) = std::max(run.hydro.drying_depth, f.p(i) * gravinv - g.zb(i));
+    f.h(i) = std::max(run.hydro.drying_depth, level_of_p(f.p(i)) - g.zb(i));
     if (f.h(i) > dry2 && h_old > dry2) {
       const real ratio = h_old / f.h(i);
       for (int k = 1; k <= s.nsed; ++k) c.Ctk(i, k) *= ratio;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "coupling/interp_apply.h"
+#include "coupling/steering.h"
 #include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
@@ -48,8 +49,8 @@ void flwav_interp(model_run& run) {
   // Bed; a point given the fill value keeps the set-up depth and is dry.
   array1<real> work(nd, 0.0f);
   const int zb_method = ctl.zb_transfer_method;
-  if (zb_method == 1 || zb_method == 2) {
-    if (zb_method == 1) {
+  if (zb_method == zb_flow_bed || zb_method == zb_wave_plus_change) {
+    if (zb_method == zb_flow_bed) {
       e.depth_wg = e.depth0_wg;
       for (int c = 1; c <= nd; ++c) work(c) = -g.zb(c);
       interp_apply_scalar(work, f.iwet, e.flwav_cells, e.flwav_weights, e.depth_wg, fill, 2);
@@ -65,7 +66,7 @@ void flwav_interp(model_run& run) {
         if (d == fill) {
           B(i, j) = 0.0f;
           d = e.depth0_wg(i, j);
-        } else if (zb_method == 2) {
+        } else if (zb_method == zb_wave_plus_change) {
           d = e.depth0_wg(i, j) - d;
         }
       }
@@ -75,14 +76,14 @@ void flwav_interp(model_run& run) {
   // Water level.
   const int wse_method = ctl.wse_transfer_method;
   const real tide_flow = e.tide_flow_time, tide_wave = e.tide_wave_time;
-  if (wse_method == 0) {
+  if (wse_method == wse_zero) {
     diag_message(run.diag, "   wse(wave_time,wave_grid) = 0.0 m");
     e.eta_wg.fill(0.0f);
-  } else if (wse_method == 2) {
+  } else if (wse_method == wse_boundary_mean) {
     e.eta_wg.fill(tide_wave);
   } else {
     real shift = 0.0f;
-    if (wse_method == 1) {
+    if (wse_method == wse_flow_level) {
       diag_message(run.diag, "   wse(wave_time,wave_grid) = wse(flow_time,flow_grid)");
     } else {
       diag_message(run.diag, "   wse(wave_time,wave_grid) = wse(flow_time,flow_grid)",
@@ -93,16 +94,16 @@ void flwav_interp(model_run& run) {
     e.eta_wg.fill(0.0f);
     interp_apply_scalar(f.p, f.iwet, e.flwav_cells, e.flwav_weights, e.eta_wg, fill, 3);
     mark_filled(e.eta_wg, B);
-    for (real& v : e.eta_wg.vec()) v = v * gravinv + shift;
+    for (real& v : e.eta_wg.vec()) v = level_of_p(v) + shift;
   }
 
   // Currents, less the wave mass-flux velocity, into the wave grid's axes.
   const int vel_method = ctl.vel_transfer_method;
-  if (vel_method == 0) {
+  if (vel_method == vel_zero) {
     diag_message(run.diag, "   vel(wave_time,wave_grid)=0.0");
     e.u_wg.fill(0.0f);
     e.v_wg.fill(0.0f);
-  } else if (vel_method == 1) {
+  } else if (vel_method == vel_flow_current) {
     diag_message(run.diag, "   vel(wave_time,wave_grid)=vel(flow_time,flow_grid)");
     if (w.u_flwav.size() < nd) w.u_flwav.resize(nd, 0.0f);
     if (w.v_flwav.size() < nd) w.v_flwav.resize(nd, 0.0f);
@@ -147,7 +148,7 @@ void flwav_interp(model_run& run) {
       in.flow_water_level(i, j) = e.eta_wg(i, j);
       in.flow_u(i, j) = e.u_wg(i, j);
       in.flow_v(i, j) = e.v_wg(i, j);
-      if (zb_method > 0 && B(i, j) > 0.95f) in.flow_depth(i, j) = d;
+      if (zb_method > zb_wave_own && B(i, j) > 0.95f) in.flow_depth(i, j) = d;
     }
   }
 

@@ -64,13 +64,13 @@ void clock_report(model_run& run) {
 void adapt_time_step(model_run& run) {
   constexpr int max_halvings = 4;
   run_clock& c = run.clock;
-  if (run.solver.solver_state == 3 && halve_time_step(c, max_halvings)) {
+  if (run.solver.solver_state == solve_not_converged && halve_time_step(c, max_halvings)) {
     run.diag.console.line("Time Step Reduced");
     c.steps_since_dt_change = 0;
   } else if (c.dt_halvings > 0) {
     const real target = run.hydro.pres_target_res;
-    const bool quiet = (c.steps_since_dt_change >= 2 && run.eq_solver.eq_residual(1) < target / 100.0f) ||
-                       (c.steps_since_dt_change >= 4 && run.eq_solver.eq_residual(1) < target / 10.0f);
+    const bool quiet = (c.steps_since_dt_change >= 2 && run.eq_solver.eq_residual(eq_pressure) < target / 100.0f) ||
+                       (c.steps_since_dt_change >= 4 && run.eq_solver.eq_residual(eq_pressure) < target / 10.0f);
     if (quiet) {
       const double candidate = c.dt_base / std::ldexp(1.0, c.dt_halvings - 1);
       const double r = std::fmod(c.time_dp + candidate, candidate);

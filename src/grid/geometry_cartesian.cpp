@@ -70,7 +70,7 @@ void geometry_cartesian(model_run& run) {
 
   const int nc = g.ncells, nd = g.ncellsD, nf = g.nfacemax;
 
-  const std::string& file = s.grid_type == 1 ? run.files.telescoping_file : run.files.grid_file;
+  const std::string& file = s.grid_type == grid_telescoping ? run.files.telescoping_file : run.files.grid_file;
 
   // Areas, ghost cells included, and their statistics over the active cells.
   // Sizes near the float limit give an infinite area, which is no area at

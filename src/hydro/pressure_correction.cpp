@@ -153,7 +153,7 @@ void each_entry(const Records& list, int count, Fn fn) {
 void pcorr_coef(model_run& run) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
-  const real relax_u = run.eq_solver.eq_relax(2);
+  const real relax_u = run.eq_solver.eq_relax(eq_u);
 
   for (int i = 1; i <= g.ncells; ++i) {
     real s = 0.0f;

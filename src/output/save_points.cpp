@@ -110,7 +110,7 @@ void write_list_file(model_run& run) {
 // order among equal distances.
 int nearest_cell(const model_run& run, real x, real y) {
   const grid_geometry& g = run.geometry;
-  const bool mesh = g.ncellpoly > 0 || run.grid.grid_type == 2;
+  const bool mesh = g.ncellpoly > 0 || run.grid.grid_type == grid_mesh;
   const array1<real>& cx = mesh ? g.x : g.x_global;
   const array1<real>& cy = mesh ? g.y : g.y_global;
   const int n = std::min({g.ncells, cx.size(), cy.size()});

@@ -30,8 +30,6 @@ namespace xur {
 
 namespace {
 
-constexpr int salinity_eq = 5;
-
 // The points of the scatter file: a header line, then x, y and salinity per
 // record. Every record is read; a record that is not three numbers stops
 // the run naming the file and the line.
@@ -71,7 +69,7 @@ void read_scatter(model_run& run) {
 // telescoping grids, by its polygon on a mesh.
 bool cell_holds(const model_run& run, int c, real x, real y, array1<real>& px, array1<real>& py) {
   const grid_geometry& g = run.geometry;
-  if (run.grid.grid_type < 2) {
+  if (run.grid.grid_type < grid_mesh) {
     return std::fabs(x - g.x(c)) <= 0.5f * g.dx(c) && std::fabs(y - g.y(c)) <= 0.5f * g.dy(c);
   }
   const int n = g.ncface(c);
@@ -176,8 +174,8 @@ void smooth(model_run& run) {
       f.sp(c) = -1.0f;
       f.su(c) = st.sal_scatter_pts(p, 3);
     }
-    solve_eq(run, f.acoef, f.su, f.sp, st.sal_res, st.sal, salinity_eq);
-    const real residual = run.eq_solver.eq_residual(salinity_eq);
+    solve_eq(run, f.acoef, f.su, f.sp, st.sal_res, st.sal, eq_salinity);
+    const real residual = run.eq_solver.eq_residual(eq_salinity);
     if (j % 5 == 0) run.diag.console.line(ff::X(5) + ff::I(j, 10) + ff::X(4) + ff::E(residual, 13, 4) + ff::X(1));
     if (residual <= s.sal_tolerance) break;
   }

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "coupling/coef_builders.h"
+#include "frame/constants.h"
 
 namespace xur {
 
@@ -9,7 +10,7 @@ real extrapolation_weight(real d, real D) {
   // A distance of 0 or less (a steering card may give it) extrapolates
   // nothing rather than dividing by zero.
   if (!(D > 0.0f)) return 0.0f;
-  return 0.5f + 0.5f * std::cos(3.1415927f * std::min(d, D) / D);
+  return 0.5f + 0.5f * std::cos(pi * std::min(d, D) / D);
 }
 
 }  // namespace xur

@@ -6,14 +6,14 @@
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "run/model_run.h"
+#include "frame/constants.h"
+#include "coupling/steering.h"
 
 namespace xur {
 
 namespace {
 
 constexpr real fill = -999.0f;
-constexpr real inv_g = 0.101936795f;  // 1 / 9.81, from p to the water level
-constexpr real deg_to_rad = 0.017453292f;
 
 // Points that received the fill value become dry (B = 0).
 void mark_filled(const array2<real>& f, array2<real>& B) {
@@ -37,9 +37,9 @@ void transfer_bed(model_run& run, array2<real>& B) {
   const grid_geometry& g = run.geometry;
   const int ni = e.wave_ni, nj = e.wave_nj, nd = g.ncellsD;
   const int zb_method = run.control.zb_transfer_method;
-  if (zb_method != 1 && zb_method != 2) return;
+  if (zb_method != zb_flow_bed && zb_method != zb_wave_plus_change) return;
   array1<real> work(nd, 0.0f);
-  if (zb_method == 1) {
+  if (zb_method == zb_flow_bed) {
     e.depth_wg = e.depth0_wg;
     for (int c = 1; c <= nd; ++c) work(c) = -g.zb(c);
     interp_apply_scalar(work, f.iwet, e.flwav_cells, e.flwav_weights, e.depth_wg, fill, 2);
@@ -55,7 +55,7 @@ void transfer_bed(model_run& run, array2<real>& B) {
       if (d == fill) {
         B(i, j) = 0.0f;
         d = e.depth0_wg(i, j);
-      } else if (zb_method == 2) {
+      } else if (zb_method == zb_wave_plus_change) {
         d = e.depth0_wg(i, j) - d;
       }
     }
@@ -70,17 +70,17 @@ void transfer_water_level(model_run& run, array2<real>& B) {
   const flow_state& f = run.flow;
   const int wse_method = run.control.wse_transfer_method;
   const real tide_flow = e.tide_flow_time, tide_wave = e.tide_wave_time;
-  if (wse_method == 0) {
+  if (wse_method == wse_zero) {
     diag_message(run.diag, "   wse(wave_time,wave_grid) = 0.0 m");
     e.eta_wg.fill(0.0f);
     return;
   }
-  if (wse_method == 2) {
+  if (wse_method == wse_boundary_mean) {
     e.eta_wg.fill(tide_wave);
     return;
   }
   real shift = 0.0f;
-  if (wse_method == 1) {
+  if (wse_method == wse_flow_level) {
     diag_message(run.diag, "   wse(wave_time,wave_grid) = wse(flow_time,flow_grid)");
   } else {
     diag_message(run.diag, "   wse(wave_time,wave_grid) = wse(flow_time,flow_grid)",
@@ -91,7 +91,7 @@ void transfer_water_level(model_run& run, array2<real>& B) {
   e.eta_wg.fill(0.0f);
   interp_apply_scalar(f.p, f.iwet, e.flwav_cells, e.flwav_weights, e.eta_wg, fill, 3);
   mark_filled(e.eta_wg, B);
-  for (real& v : e.eta_wg.vec()) v = v * inv_g + shift;
+  for (real& v : e.eta_wg.vec()) v = level_of_p(v) + shift;
 }
 
 // Currents, less the wave mass-flux velocity, turned into the wave grid's
@@ -102,13 +102,13 @@ void transfer_currents(model_run& run, array2<real>& B) {
   const flow_state& f = run.flow;
   const int ni = e.wave_ni, nj = e.wave_nj, nd = run.geometry.ncellsD;
   const int vel_method = run.control.vel_transfer_method;
-  if (vel_method == 0) {
+  if (vel_method == vel_zero) {
     diag_message(run.diag, "   vel(wave_time,wave_grid)=0.0");
     e.u_wg.fill(0.0f);
     e.v_wg.fill(0.0f);
     return;
   }
-  if (vel_method != 1) return;
+  if (vel_method != vel_flow_current) return;
   diag_message(run.diag, "   vel(wave_time,wave_grid)=vel(flow_time,flow_grid)");
   if (w.u_flwav.size() < nd) w.u_flwav.resize(nd, 0.0f);
   if (w.v_flwav.size() < nd) w.v_flwav.resize(nd, 0.0f);
@@ -158,7 +158,7 @@ void hand_to_wave_model(model_run& run, array2<real>& B) {
       in.flow_water_level(i, j) = e.eta_wg(i, j);
       in.flow_u(i, j) = e.u_wg(i, j);
       in.flow_v(i, j) = e.v_wg(i, j);
-      if (zb_method > 0 && B(i, j) > 0.95f) in.flow_depth(i, j) = d;
+      if (zb_method > zb_wave_own && B(i, j) > 0.95f) in.flow_depth(i, j) = d;
     }
   }
 }

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "frame/constants.h"
 #include "frame/real.h"
 
 namespace xur {
@@ -16,7 +17,7 @@ struct grid_frame {
 
   grid_frame() = default;
   grid_frame(real x_origin, real y_origin, real angle_deg) : x0(x_origin), y0(y_origin) {
-    const real a = angle_deg * (3.1415927f / 180.0f);
+    const real a = angle_deg * deg_to_rad;
     cos_a = std::cos(a);
     sin_a = std::sin(a);
   }

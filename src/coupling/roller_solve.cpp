@@ -9,12 +9,11 @@
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "run/model_run.h"
+#include "frame/constants.h"
 
 namespace xur {
 
 namespace {
-
-constexpr real gravity = 9.81f;
 
 // What one sweep reads and writes; E is eroll_wg, updated in place.
 struct roller_sweep {
@@ -177,7 +176,7 @@ void roller_speeds(const wave_grid_fields& ex, roller_wave_fields& r, real dryin
   for (int j = 1; j <= nj; ++j) {
     for (int i = 1; i <= ni; ++i) {
       const real h = ex.htot_wg(i, j);
-      const real c = std::sqrt(gravity * std::max(h, drying));
+      const real c = std::sqrt(grav * std::max(h, drying));
       w.c(i, j) = c;
       w.cx(i, j) = c * ex.wunitx_wg(i, j) + ex.u_wg(i, j);
       w.cy(i, j) = c * ex.wunity_wg(i, j) + ex.v_wg(i, j);
@@ -269,7 +268,6 @@ void roller_force(wave_grid_fields& ex, roller_wave_fields& r, real drying, real
   const roller_solve_work& w = r.work;
   const int ni = ex.wave_ni, nj = ex.wave_nj;
   const real ht = std::max(5.0f * drying, 0.05f);
-  const real pi = 3.14159265f;
   for (int j = 1; j <= nj; ++j) {
     const int jp = std::min(j + 1, nj), jm = std::max(j - 1, 1);
     for (int i = 1; i <= ni; ++i) {
@@ -313,7 +311,7 @@ void roller_solve(model_run& run) {
   roller_speeds(ex, r, drying);
   roller_sweep s{r.eroll_wg,   r.droll_wg,  w.c,           w.cx,         w.cy,         w.active,
                  ex.wavediss_wg, r.roller_dx, r.roller_dy, r.roller_dxc, r.roller_dyc, ni,
-                 nj,           pseudo_time_step(r, ni, nj), p.roller_efficiency, gravity * p.roller_diss_coef};
+                 nj,           pseudo_time_step(r, ni, nj), p.roller_efficiency, grav * p.roller_diss_coef};
 
   const march_end end = march_to_steady(d, s, p, w.sweep_cap);
   if (end == march_end::diverged) {

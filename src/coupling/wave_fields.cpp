@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "coupling/wave_formulas.h"
+#include "frame/constants.h"
 #include "run/model_run.h"
 #include "wave/physics/dispersion_current.h"
 
 namespace xur {
 
 namespace {
-constexpr real two_pi = 6.2831855f;
 constexpr real energy_per_density = 0.613125f;  // g / 16, m/s^2
 }  // namespace
 

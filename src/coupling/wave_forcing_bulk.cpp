@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "frame/constants.h"
 #include "run/model_run.h"
 #include "wave/physics/dispersion_current.h"
 
@@ -11,7 +12,6 @@ void wave_forcing_wave_grid(model_run& run) {
   wave_grid_fields& e = run.wave_exchange;
   const roller_wave_fields& r = run.roller_fields;
   const int ni = e.wave_ni, nj = e.wave_nj;
-  constexpr real two_pi = 6.2831853f;
   array2<real> mxx(ni, nj, 0.0f), mxy(ni, nj, 0.0f), myy(ni, nj, 0.0f);
   for (int j = 1; j <= nj; ++j) {
     for (int i = 1; i <= ni; ++i) {

@@ -3,23 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 
 namespace xur {
-
-namespace {
-constexpr real g = 9.81f;
-constexpr real pi = 3.14159265f;
-constexpr real two_pi = 6.2831855f;
-}  // namespace
 
 real wave_orbital_velocity(real h, real H, real T, real L) {
   return pi * std::min(H, 0.78f * h) / (std::max(T, 2.0f) * std::sinh(std::min(two_pi * h / L, 10.0f)));
 }
 
 real wave_tanh_factor(real h, real H, real T) {
-  const real s = std::sqrt(h / g);
+  const real s = std::sqrt(h / grav);
   return 0.19f * (1.0f + std::tanh(1.34f - 7.76f * s / T)) * H / s;
 }
 
@@ -27,15 +22,15 @@ real wave_tanh_factor(real h, real H, real T) {
 // f'(k) = g (tanh(kh) + kh sech^2(kh)) + 2 (omega - Ue k) Ue.
 real wavenumber(diag_state& d, real omega, real theta, real h, real u, real v, real tolerance) {
   const real Ue = u * std::cos(theta) + v * std::sin(theta);
-  const real x = omega * std::sqrt(h / g);
+  const real x = omega * std::sqrt(h / grav);
   const real k0 = x * x / std::pow(1.0f - std::exp(-std::pow(x, 2.4908f)), 0.4015f) / h;
   const real sigma0 = omega - Ue * k0;
-  real k = 0.7f * sigma0 * sigma0 / (g * std::tanh(k0 * h)) + 0.3f * k0;
+  real k = 0.7f * sigma0 * sigma0 / (grav * std::tanh(k0 * h)) + 0.3f * k0;
   for (int step = 1; step <= 6; ++step) {
     const real t = std::tanh(k * h);
     const real sigma = omega - Ue * k;
-    const real f = g * k * t - sigma * sigma;
-    const real df = g * (t + k * h * (1.0f - t * t)) + 2.0f * sigma * Ue;
+    const real f = grav * k * t - sigma * sigma;
+    const real df = grav * (t + k * h * (1.0f - t * t)) + 2.0f * sigma * Ue;
     const real next = k - f / df;
     if (next < 1e-6f || next > 1e6f) return 2.0f * k0;
     if (std::isnan(next)) {
@@ -88,7 +83,7 @@ cnoidal_wave cnoidal_parameters(const console_io& console, real H, real h, real 
   // The Newton step may overshoot below zero, where ln m1 has no value:
   // m1 is kept at a tiny positive floor (m just below 1, a solitary wave).
   constexpr real m1_floor = 1e-30f;
-  const real c0 = std::sqrt(g * h);
+  const real c0 = std::sqrt(grav * h);
   cnoidal_wave w;
   w.L = std::sqrt(1.0f + H / h) * T * c0;
   w.Ur = H * w.L * w.L / (h * h * h);
@@ -112,7 +107,7 @@ cnoidal_wave cnoidal_parameters(const console_io& console, real H, real h, real 
   }
   const real m = 1.0f - m1;
   const real ek = e.E / e.K;
-  w.celerity = std::sqrt(g * h * (1.0f + D));
+  w.celerity = std::sqrt(grav * h * (1.0f + D));
   const real rest = 1.0f - m - ek;
   const real coef = (((3.0f * m - 5.0f) * m + (4.0f * m - 2.0f) * ek + 2.0f) / 3.0f - rest * rest) / (m * m);
   w.energy_coef = std::min(0.125f, coef);
@@ -125,7 +120,7 @@ real breaking_dissipation(real h, real H, real T, real L, real water_density) {
   const real r = Hrms * Hrms / (Hm * Hm);
   const real Qb = std::exp((0.9698f * r - 1.0f) / (0.6574f * r));
   if (Qb < 0.5f) return 0.0f;
-  return 0.25f * water_density * g * Qb * Hm * Hm / T;
+  return 0.25f * water_density * grav * Qb * Hm * Hm / T;
 }
 
 }  // namespace xur

@@ -9,6 +9,7 @@
 #include "coupling/roller_solve.h"
 #include "coupling/smoothing.h"
 #include "coupling/wave_forcing_bulk.h"
+#include "frame/constants.h"
 #include "frame/dates.h"
 #include "frame/fortran_format.h"
 #include "numerics/series.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr real fill = -999.0f;           // flow cells that no wave point reaches
 constexpr int extrapolate_scaled = 1;    // a cell beyond the wave grid takes w times its nearest point
-constexpr real deg_to_rad = 0.017453292f;
 constexpr long long packed_date_above = 10000000;  // a larger index is a date, year first
 constexpr real min_period = 1.0f;        // s
 

@@ -128,18 +128,18 @@ void read_grid(model_run& run) {
   if (run.grid.telescoping_named && !file_exists(run.files.telescoping_file)) {
     diag_error(run.diag, "Could not find file: ", run.files.telescoping_file, "  Card: TELESCOPING_FILE");
   }
-  if (file_exists(run.files.telescoping_file)) run.grid.grid_type = 1;
-  const std::string& file = run.grid.grid_type == 1 ? run.files.telescoping_file : run.files.grid_file;
+  if (file_exists(run.files.telescoping_file)) run.grid.grid_type = grid_telescoping;
+  const std::string& file = run.grid.grid_type == grid_telescoping ? run.files.telescoping_file : run.files.grid_file;
   // The geometry is as much the grid file's as what is read from it: a grid
   // too large for memory is reported by its file either way.
   read_grid_file_guarded(run.diag, file, [&] {
     switch (run.grid.grid_type) {
-      case 0: read_grid_nolu(run); break;
-      case 1: read_telescoping(run); break;
-      case 2: read_2dm(run); break;
+      case grid_cartesian: read_grid_nolu(run); break;
+      case grid_telescoping: read_telescoping(run); break;
+      case grid_mesh: read_2dm(run); break;
       default: diag_error(run.diag, "Unsupported Input Grid Type");
     }
-    if (run.grid.grid_type < 2) {
+    if (run.grid.grid_type < grid_mesh) {
       geometry_cartesian(run);
     } else {
       geometry_unstructured(run);
@@ -201,7 +201,7 @@ void start_state(model_run& run) {
   const int n = std::min(f.eta.size(), std::min(f.p.size(), f.iwet.size()));
   for (int i = 1; i <= n; ++i) {
     const real wet = static_cast<real>(f.iwet(i));
-    f.eta(i) = f.p(i) * gravinv * wet - (1.0f - wet) * 999.0f;
+    f.eta(i) = level_of_p(f.p(i)) * wet - (1.0f - wet) * 999.0f;
   }
   if (run.hydro.water_balance) {
     f.wb_start_depth = f.h;

@@ -57,21 +57,20 @@ void clock_report(model_run& run) {
   diag_message(run.diag, "Remaining Clock Time: " + time_sec2str(remaining));
 }
 
-// Halves the step after a step that did not converge (down to dt_base/16);
-// doubles it back after quiet steps, but only onto a time that lies on the
-// grid of the doubled step.
+// Halves the step after a step that did not converge (down to dt_base/16:
+// the next steps go on with it, unlike the hydrodynamic step's redo of a
+// diverged step, which goes further down); doubles it back after quiet
+// steps, but only onto a time that lies on the grid of the doubled step.
 void adapt_time_step(model_run& run) {
+  constexpr int max_halvings = 4;
   run_clock& c = run.clock;
-  if (run.solver.solver_state == 3 && c.dt_base / c.dt_dp <= 8.0) {
+  if (run.solver.solver_state == solve_not_converged && halve_time_step(c, max_halvings)) {
     run.diag.console.line("Time Step Reduced");
-    ++c.dt_halvings;
-    c.dt_dp = c.dt_base / std::ldexp(1.0, c.dt_halvings);
-    c.dt = static_cast<real>(c.dt_dp);
     c.steps_since_dt_change = 0;
   } else if (c.dt_halvings > 0) {
     const real target = run.hydro.pres_target_res;
-    const bool quiet = (c.steps_since_dt_change >= 2 && run.eq_solver.eq_residual(1) < target / 100.0f) ||
-                       (c.steps_since_dt_change >= 4 && run.eq_solver.eq_residual(1) < target / 10.0f);
+    const bool quiet = (c.steps_since_dt_change >= 2 && run.eq_solver.eq_residual(eq_pressure) < target / 100.0f) ||
+                       (c.steps_since_dt_change >= 4 && run.eq_solver.eq_residual(eq_pressure) < target / 10.0f);
     if (quiet) {
       const double candidate = c.dt_base / std::ldexp(1.0, c.dt_halvings - 1);
       const double r = std::fmod(c.time_dp + candidate, candidate);

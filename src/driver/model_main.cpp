@@ -6,6 +6,7 @@
 #include <xmmintrin.h>
 #endif
 
+#include "coupling/steering.h"
 #include "driver/flow_driver.h"
 #include "driver/startup.h"
 #include "frame/dates.h"
@@ -127,10 +128,10 @@ void print_run_summary(model_run& run) {
       out.push_back("  Temporal Extrapolation: ");
       out.push_back("    Water Level: ");
       switch (c.wse_transfer_method) {
-        case 0: out.push_back("      wse(wave_time,wave_grid) = 0.0"); break;
-        case 1: out.push_back("      wse(wave_time,wave_grid) = wse(flow_time,flow_grid)"); break;
-        case 2: out.push_back("      wse(wave_time,wave_grid) = tide(wave_time,flow_grid)"); break;
-        case 3:
+        case wse_zero: out.push_back("      wse(wave_time,wave_grid) = 0.0"); break;
+        case wse_flow_level: out.push_back("      wse(wave_time,wave_grid) = wse(flow_time,flow_grid)"); break;
+        case wse_boundary_mean: out.push_back("      wse(wave_time,wave_grid) = tide(wave_time,flow_grid)"); break;
+        case wse_flow_plus_boundary_change:
           out.push_back("      wse(wave_time,wave_grid) = wse(flow_time,flow_grid) ");
           out.push_back("             + tide(wave_time) - tide(flow_time)");
           break;
@@ -138,15 +139,15 @@ void print_run_summary(model_run& run) {
       }
       out.push_back("    Current Velocities:");
       switch (c.vel_transfer_method) {
-        case 0: out.push_back("      vel(wave_time,wave_grid) = 0.0"); break;
-        case 1: out.push_back("      vel(wave_time,wave_grid) = vel(flow_time,flow_grid)"); break;
+        case vel_zero: out.push_back("      vel(wave_time,wave_grid) = 0.0"); break;
+        case vel_flow_current: out.push_back("      vel(wave_time,wave_grid) = vel(flow_time,flow_grid)"); break;
         default: break;
       }
       out.push_back("    Bed Elevation: ");
       switch (c.zb_transfer_method) {
-        case 0: out.push_back("      zb(wave_grid) = zb(wave_grid)"); break;
-        case 1: out.push_back("      zb(wave_time,wave_grid) = zb(flow_time,flow_grid)"); break;
-        case 2:
+        case zb_wave_own: out.push_back("      zb(wave_grid) = zb(wave_grid)"); break;
+        case zb_flow_bed: out.push_back("      zb(wave_time,wave_grid) = zb(flow_time,flow_grid)"); break;
+        case zb_wave_plus_change:
           out.push_back("      zb(wave_time,wave_grid) = zb(start_time,wave_grid) ");
           out.push_back("           + zb(flow_time,flow_grid) - zb(start_time,flow_grid)");
           break;

@@ -120,7 +120,7 @@ void list_run_inputs(model_run& run) {
   if (o.cell2node_output) refuse_output_over_input(run.diag, in, "CELL_TO_NODE_OUTPUT", listing + "_cell2node.txt");
   if (o.cell2cell_output) refuse_output_over_input(run.diag, in, "CELL_TO_CELL_OUTPUT", listing + "_cell2cell.txt");
   if (o.node2cell_output) refuse_output_over_input(run.diag, in, "NODE_TO_CELL_OUTPUT", listing + "_node2cell.txt");
-  if (o.geo_output && run.grid.grid_type == 2) {
+  if (o.geo_output && run.grid.grid_type == grid_mesh) {
     refuse_output_over_input(run.diag, in, "GEOMETRY_OUTPUT", listing + "_geo.txt");
   }
 

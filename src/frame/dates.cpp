@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 
@@ -161,7 +162,6 @@ unpacked_date unpack_date(long long packed) {
 }
 
 real ramp_function(real t_hours, real ramp_hours) {
-  const real pi = 3.1415927f;
   const real t = t_hours < ramp_hours ? t_hours : ramp_hours;
   return 0.5f - 0.5f * std::cos(pi * t / ramp_hours);
 }

@@ -9,6 +9,7 @@
 #include "grid/grid_record.h"
 #include "grid/projection.h"
 #include "run/model_run.h"
+#include "frame/constants.h"
 
 namespace xur {
 
@@ -266,7 +267,7 @@ void face_vector_parts(grid_geometry& g) {
 // grid's origin, then moved to it.
 void global_centres(grid_geometry& g, const grid_settings& s) {
   const int nd = g.ncellsD;
-  const real a = s.grid_angle * 0.017453292f;
+  const real a = s.grid_angle * deg_to_rad;
   const real ca = std::cos(a), sa = std::sin(a);
   g.x_global.resize(nd);
   g.y_global.resize(nd);
@@ -283,7 +284,7 @@ void geometry_cartesian(model_run& run) {
   const grid_settings& s = run.grid;
   diag_state& d = run.diag;
   if (s.grid_proj.hunits != proj_code::meters) diag_error(d, "Input horizontal units must be meters");
-  const std::string& file = s.grid_type == 1 ? run.files.telescoping_file : run.files.grid_file;
+  const std::string& file = s.grid_type == grid_telescoping ? run.files.telescoping_file : run.files.grid_file;
 
   cell_areas(g, d, file);
   area_statistics(g);  // over the active cells

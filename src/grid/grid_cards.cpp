@@ -41,7 +41,7 @@ void bathymetry_dataset_card(diag_state& d, const card_stream& cards, std::strin
 
 void grid_default(model_run& run) {
   grid_settings& s = run.grid;
-  s.grid_type = 0;
+  s.grid_type = grid_cartesian;
   s.telescoping_named = false;
   s.grid_angle = 0.0f;
   s.x_origin = 0.0f;
@@ -84,7 +84,7 @@ bool grid_cards(model_run& run, card_stream& cards, const std::string& keyword) 
     std::string name;
     card_word(d, cards, name);
     run.files.grid_file = beside_card_file(run, name);
-    if (lower_case(split_path(run.files.grid_file).extension).compare(0, 3, "2dm") == 0) s.grid_type = 2;
+    if (lower_case(split_path(run.files.grid_file).extension).compare(0, 3, "2dm") == 0) s.grid_type = grid_mesh;
   } else if (is("TELESCOPING") || is("TELESCOPING_FILE")) {
     std::string name;
     card_word(d, cards, name);
@@ -124,7 +124,7 @@ void grid_print(model_run& run) {
   const grid_settings& s = run.grid;
   const grid_geometry& g = run.geometry;
   const proj_record& p = s.grid_proj;
-  const bool structured = s.grid_type == 0 || s.grid_type == 1;
+  const bool structured = s.grid_type == grid_cartesian || s.grid_type == grid_telescoping;
   const path_parts file = split_path(run.files.grid_file);
 
   message_lines out;
@@ -140,7 +140,7 @@ void grid_print(model_run& run) {
   out.push_back("  Average Latitude:            " + ff::F(s.avg_lat, 6, 2) + " deg");
   out.push_back("  Total cells:                 " + ff::I(g.ncellsD, 7));
   out.push_back("  Active cells:                " + ff::I(g.ncells, 7));
-  if (s.grid_type == 1) {
+  if (s.grid_type == grid_telescoping) {
     out.push_back("  Telescoping:                  ON");
     out.push_back("  Regular cells:              " + ff::I(g.ncellsimple, 7));
     out.push_back("  Joint cells:                " + ff::I(g.ncelljoint, 7));

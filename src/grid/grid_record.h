@@ -34,8 +34,15 @@ enum face_direction : int {
 // The direction of the face across the cell: north and south, east and west.
 constexpr int opposite_face(int c) { return c > 2 ? c - 2 : c + 2; }
 
+// The kinds of grid (grid_type).
+enum grid_type_code : int {
+  grid_cartesian = 0,    // a Cartesian grid file
+  grid_telescoping = 1,  // a telescoping grid
+  grid_mesh = 2,         // an unstructured mesh (.2dm)
+};
+
 struct grid_settings {
-  int grid_type = 0;  // 0 Cartesian grid file, 1 telescoping grid, 2 unstructured mesh
+  int grid_type = grid_cartesian;
   bool telescoping_named = false;  // a card named the telescoping file: it must exist
   // The grid and telescoping file names live in run_files.
   std::string depth_dataset_path;  // bathymetry dataset inside the grid file

@@ -5,14 +5,13 @@
 #include <fstream>
 #include <utility>
 
+#include "frame/constants.h"
 #include "frame/fortran_format.h"
 #include "frame/text.h"
 
 namespace xur {
 
 namespace {
-
-constexpr double pi = 3.14159265358979323846;
 
 // Area of the triangle (a, b, c) on coordinates shifted by its own minima.
 real shifted_tri_area(real xa, real ya, real xb, real yb, real xc, real yc) {
@@ -89,7 +88,7 @@ void order_polygon_vertices(int n, array1<real>& x, array1<real>& y) {
   for (int k = 1; k <= n; ++k) {
     real a = std::atan2(x(k) - xm, y(k) - ym);
     // Bearings lie in (-pi, pi]: a vertex due south (x offset -0) is at pi.
-    if (a <= static_cast<real>(-pi)) a = static_cast<real>(pi);
+    if (a <= static_cast<real>(-pi_d)) a = static_cast<real>(pi_d);
     angle(k) = a;
   }
   // Ascending bearings by selection with swaps: the smallest remaining

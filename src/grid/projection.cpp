@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "grid/gctp_call.h"
 #include "grid/state_plane.h"
@@ -56,9 +57,6 @@ std::string table_name(const std::array<const char*, N>& table, int code, int fi
   if (i < 0 || i >= static_cast<int>(N)) return "";
   return table[static_cast<std::size_t>(i)];
 }
-
-// Degrees per radian as the single-precision constant.
-const double deg_per_rad_single = static_cast<double>(57.29578f);
 
 [[noreturn]] void bad_zone(diag_state& d, int code) {
   diag_error(d, "Invalid zone for coordinate conversion", "  Zone: " + std::to_string(code));
@@ -131,8 +129,8 @@ struct sp_inverse {
   bool to_geographic(const console_io& con, double x, double y, double& lat, double& west_lon) const {
     double phi = 0.0, lam = 0.0;
     if (!sp_to_ll(y, x, zones, phi, lam, con)) return false;
-    lat = phi * deg_per_rad_single;
-    west_lon = lam * deg_per_rad_single;
+    lat = phi * static_cast<double>(rad_to_deg);
+    west_lon = lam * static_cast<double>(rad_to_deg);
     return true;
   }
   void operator()(const console_io& con, double& x, double& y) const {

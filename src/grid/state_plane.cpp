@@ -5,14 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/constants.h"
 #include "frame/fortran_format.h"
 #include "grid/state_plane_zones.h"
 
 namespace xur {
 
 namespace {
-
-constexpr double deg_per_rad = 57.29577951308232;
 
 // GRS 80 and the series coefficients that depend on it alone.
 struct grs80_constants {
@@ -87,12 +86,12 @@ struct lambert_zone {
 
 lambert_zone lambert_of(const sp_zone_row& z) {
   const auto& g = grs80();
-  const double phis = z.p[3] / deg_per_rad, phin = z.p[4] / deg_per_rad;
-  const double phib = z.p[5] / deg_per_rad;
+  const double phis = z.p[3] / rad_to_deg_d, phin = z.p[4] / rad_to_deg_d;
+  const double phib = z.p[5] / rad_to_deg_d;
   const double w1 = std::sqrt(1.0 - g.e2 * std::sin(phis) * std::sin(phis));
   const double w2 = std::sqrt(1.0 - g.e2 * std::sin(phin) * std::sin(phin));
   lambert_zone l;
-  l.lam0 = z.p[0] / deg_per_rad;
+  l.lam0 = z.p[0] / rad_to_deg_d;
   l.fe = z.p[1];
   l.fn = z.p[2];
   l.sin_phi0 = std::log(w2 * std::cos(phis) / (w1 * std::cos(phin))) /
@@ -137,9 +136,9 @@ struct tmerc_zone {
 
 tmerc_zone tmerc_of(const sp_zone_row& z) {
   tmerc_zone t;
-  t.lam0 = z.p[0] / deg_per_rad;
+  t.lam0 = z.p[0] / rad_to_deg_d;
   t.fe = z.p[1];
-  t.phi0 = z.p[2] / deg_per_rad;
+  t.phi0 = z.p[2] / rad_to_deg_d;
   // HI 5 is defined with scale 1 exactly; its denominator stands for that.
   t.k0 = std::string_view(z.abbrev) == "HI 5" ? 1.0 : 1.0 - 1.0 / z.p[3];
   t.fn = z.p[4];
@@ -201,8 +200,8 @@ struct omerc_zone {
 
 omerc_zone omerc_of(const sp_zone_row& z) {
   const auto& g = grs80();
-  const double lamc = z.p[0] / deg_per_rad;
-  const double phic = z.p[4] / deg_per_rad;
+  const double lamc = z.p[0] / rad_to_deg_d;
+  const double phic = z.p[4] / rad_to_deg_d;
   omerc_zone o;
   o.fe = z.p[1];
   o.fn = z.p[2];
@@ -297,7 +296,7 @@ const zone_model* usable_zone(int code, const char* lead, const console_io& con)
 bool ll_to_sp(double lon, double lat, const sp_zones& zones, bool east_longitude,
               double& northing, double& easting, const console_io& con) {
   const double lon_west = east_longitude ? 360.0 - lon : lon;
-  const double phi = lat / deg_per_rad, lam = lon_west / deg_per_rad;
+  const double phi = lat / rad_to_deg_d, lam = lon_west / rad_to_deg_d;
   bool converted = false;
   for (int code : zones) {
     if (code == 0) break;

@@ -12,6 +12,7 @@
 #include "grid/grid_record.h"
 #include "grid/grid_limits.h"
 #include "run/model_run.h"
+#include "frame/constants.h"
 
 namespace xur {
 
@@ -221,7 +222,7 @@ bool build_cells(grid_geometry& g, const std::vector<tel_record>& rec) {
 // tested, so a cell joined only through its fifth or sixth face is valid).
 void refuse_lone_cells(const grid_geometry& g, const grid_settings& s, diag_state& d) {
   const int ncells = g.ncells;
-  const real a = s.grid_angle * 0.017453292f;
+  const real a = s.grid_angle * deg_to_rad;
   for (int c = 1; c <= ncells; ++c) {
     bool alone = true;
     for (int k = 1; k <= g.ncface(c); ++k) alone = alone && g.cell2cell(k, c) > ncells;

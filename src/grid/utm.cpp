@@ -2,15 +2,12 @@
 
 #include <cmath>
 
+#include "frame/constants.h"
 #include "frame/fortran_format.h"
 
 namespace xur {
 
 namespace {
-
-constexpr double pi = 3.141592653589793;
-constexpr double deg2rad = pi / 180.0;
-constexpr double rad2deg = 180.0 / pi;
 
 constexpr double utm_k0 = 0.9996;
 constexpr double utm_false_easting = 500000.0;
@@ -52,7 +49,7 @@ double polar_radius_factor(double a, double e) {
 double polar_inverse_latitude(double rho, double a, double e) {
   const double e2 = e * e, e4 = e2 * e2, e6 = e4 * e2, e8 = e4 * e4;
   const double t = rho / polar_radius_factor(a, e);
-  const double chi = pi / 2.0 - 2.0 * std::atan(t);
+  const double chi = pi_d / 2.0 - 2.0 * std::atan(t);
   double phi = chi +
                (e2 / 2.0 + 5.0 * e4 / 24.0 + e6 / 12.0 + 13.0 * e8 / 360.0) * std::sin(2.0 * chi) +
                (7.0 * e4 / 48.0 + 29.0 * e6 / 240.0 + 811.0 * e8 / 11520.0) * std::sin(4.0 * chi) +
@@ -66,7 +63,7 @@ double polar_inverse_latitude(double rho, double a, double e) {
     for (int round = 0; round < 100; ++round) {
       prev = phi;
       const double es = e * std::sin(prev);
-      phi = pi / 2.0 - 2.0 * std::atan(t * std::pow((1.0 - es) / (1.0 + es), e / 2.0));
+      phi = pi_d / 2.0 - 2.0 * std::atan(t * std::pow((1.0 - es) / (1.0 + es), e / 2.0));
       if (std::fabs(prev - phi) <= 1e-14) break;
     }
     phi = prev;
@@ -85,7 +82,7 @@ utm_zone_rec utm_zone_of_ll(double lon, double lat, double& meridian) {
   if (lat < -80.0 || lat > 84.0) {
     meridian = 0.0;
   } else {
-    meridian = standard_meridian_deg(rec.zone) * deg2rad;
+    meridian = standard_meridian_deg(rec.zone) * deg_to_rad_d;
   }
   return rec;
 }
@@ -97,8 +94,8 @@ bool ll_to_utm(double lon, double lat, double meridian, int ellipsoid, double& e
   const double a = ell.a;
   const double e2 = eccentricity_squared(ell);
   const double e = std::sqrt(e2);
-  const double phi = lat * deg2rad;
-  const double lam = lon * deg2rad;
+  const double phi = lat * deg_to_rad_d;
+  const double lam = lon * deg_to_rad_d;
 
   if (lat > 84.0 || lat < -80.0) {
     const bool north = lat > 84.0;
@@ -193,8 +190,8 @@ bool utm_to_ll(double easting, double northing, const utm_zone_rec& zone, int el
                           D5 / 120.0) /
                          cos1;
   }
-  lon = lam * rad2deg;
-  lat = phi * rad2deg;
+  lon = lam * rad_to_deg_d;
+  lat = phi * rad_to_deg_d;
   return true;
 }
 
@@ -204,7 +201,7 @@ int utm_zone_meridian(const utm_zone_rec& zone, double& meridian, const console_
     return -1;
   }
   const int c = 8 * zone.band - 80;
-  meridian = (c > 84 || c < -80) ? 0.0 : standard_meridian_deg(zone.zone) * deg2rad;
+  meridian = (c > 84 || c < -80) ? 0.0 : standard_meridian_deg(zone.zone) * deg_to_rad_d;
   return 0;
 }
 

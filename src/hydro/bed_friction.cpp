@@ -11,7 +11,6 @@ namespace xur {
 namespace {
 
 constexpr real kappa = 0.4f;
-constexpr real two_pi = 6.2831855f;
 constexpr real third = 0.3333f;      // the exponent of the Manning conversions
 
 void warn_bound_once(model_run& run, bool bounded) {

@@ -78,8 +78,8 @@ verdict judge(model_run& run) {
   const int it = run.clock.iteration;
   const int last = hp.hydro_max_iter;
   const bool variable = run.clock.variable_dt_on;
-  const real rp = e.eq_residual(1);
-  const real ruv = std::max(e.eq_residual(2), e.eq_residual(3));
+  const real rp = e.eq_residual(eq_pressure);
+  const real ruv = std::max(e.eq_residual(eq_u), e.eq_residual(eq_v));
   const real rmax = std::max(rp, ruv);
 
   if (it <= 2) {
@@ -89,32 +89,32 @@ verdict judge(model_run& run) {
   // Every comparison below is false for a NaN: a residual that is no finite
   // number must end the step as a divergence, not let it run on.
   for (int c = 1; c <= 3; ++c)
-    if (!std::isfinite(e.eq_residual(c))) return {0};
-  if (rmax > divergence_limit) return {0};
-  if (it < first_exit_iteration) return {1};
+    if (!std::isfinite(e.eq_residual(c))) return {solve_failed};
+  if (rmax > divergence_limit) return {solve_failed};
+  if (it < first_exit_iteration) return {solve_done};
   if (run.diagnostics.debug_mode) {
     const hydro_maxima& m = run.maxima;
     if (rmax > debug_divergence_limit || std::fabs(m.max_u) > hp.velocity_max ||
         std::fabs(m.max_v) > hp.velocity_max || std::fabs(m.max_wse) > hp.wse_max)
-      return {0};
+      return {solve_failed};
   }
-  e.rel_res_p = rp / e.eq_res_first(1);
-  e.rel_res_uv = std::max(e.eq_residual(2) / e.eq_res_first(2), e.eq_residual(3) / e.eq_res_first(3));
+  e.rel_res_p = rp / e.eq_res_first(eq_pressure);
+  e.rel_res_uv = std::max(e.eq_residual(eq_u) / e.eq_res_first(eq_u), e.eq_residual(eq_v) / e.eq_res_first(eq_v));
   const real rel_p = e.rel_res_p, rel_uv = e.rel_res_uv;
   const real lim_p = hp.pres_norm_lim, lim_uv = hp.vel_norm_lim;
-  if ((rel_p >= 10.0f * lim_p || rel_uv >= 10.0f * lim_uv) && rp > hp.pres_target_res) return {0, 2};
+  if ((rel_p >= 10.0f * lim_p || rel_uv >= 10.0f * lim_uv) && rp > hp.pres_target_res) return {solve_failed, 2};
   if (it == last) {
-    if ((rel_p >= lim_p || rel_uv >= lim_uv) && rp > hp.pres_max_res) return {0, 4};
+    if ((rel_p >= lim_p || rel_uv >= lim_uv) && rp > hp.pres_max_res) return {solve_failed, 4};
     if ((rel_p >= lim_p / 5.0f || rel_uv >= lim_uv / 5.0f) && rp > hp.pres_target_res)
-      return {variable ? 3 : 0, 12};
+      return {variable ? solve_not_converged : solve_failed, 12};
   }
-  if (rp <= hp.pres_min_res && ruv <= hp.vel_min_res) return {2, 5};
+  if (rp <= hp.pres_min_res && ruv <= hp.vel_min_res) return {solve_converged, 5};
   // The same exit where single precision cannot reach the thresholds.
   const precision_floor floor = resolvable(run);
-  if (rp <= std::max(hp.pres_min_res, floor.p) && ruv <= std::max(hp.vel_min_res, floor.uv)) return {2, 5};
+  if (rp <= std::max(hp.pres_min_res, floor.p) && ruv <= std::max(hp.vel_min_res, floor.uv)) return {solve_converged, 5};
   if (it == last) {
-    if (rp > hp.pres_max_res || ruv > hp.vel_max_res) return {0, 8};
-    if (rp > hp.pres_target_res || ruv > hp.vel_target_res) return {variable ? 3 : 0, 13};
+    if (rp > hp.pres_max_res || ruv > hp.vel_max_res) return {solve_failed, 8};
+    if (rp > hp.pres_target_res || ruv > hp.vel_target_res) return {variable ? solve_not_converged : solve_failed, 13};
   }
   // Residuals within their targets that no longer fall: the step has
   // stopped changing at the precision it is computed in. A residual still
@@ -123,18 +123,18 @@ verdict judge(model_run& run) {
   if (rp <= hp.pres_target_res && ruv <= hp.vel_target_res && levelled_off(h, rp, ruv)) {
     e.dres_p = h.rp[1] - rp;
     e.dres_uv = h.ruv[1] - ruv;
-    return {2, 9};
+    return {solve_converged, 9};
   }
-  if (it <= last / 2) return {1};
-  if (it % 2 == 1) return {1};
+  if (it <= last / 2) return {solve_done};
+  if (it % 2 == 1) return {solve_done};
   // Stagnation: on even iterations of the second half, residuals that no
   // longer fall count as converged.
-  e.dres_p = e.eq_res_prev(1) - rp;
-  e.dres_uv = std::max(e.eq_res_prev(2), e.eq_res_prev(3)) - ruv;
-  if (e.dres_p < 0.0f || e.dres_uv < 0.0f) return {1};
-  if (e.dres_p <= hp.pres_min_res && e.dres_uv <= hp.vel_min_res) return {2, 9};
+  e.dres_p = e.eq_res_prev(eq_pressure) - rp;
+  e.dres_uv = std::max(e.eq_res_prev(eq_u), e.eq_res_prev(eq_v)) - ruv;
+  if (e.dres_p < 0.0f || e.dres_uv < 0.0f) return {solve_done};
+  if (e.dres_p <= hp.pres_min_res && e.dres_uv <= hp.vel_min_res) return {solve_converged, 9};
   for (int c = 1; c <= 5; ++c) e.eq_res_prev(c) = e.eq_residual(c);
-  return {1};
+  return {solve_done};
 }
 
 // Keeps the residuals of this iteration for the next tests of the step.
@@ -143,8 +143,8 @@ void keep_residuals(model_run& run) {
   const eq_solver_arrays& e = run.eq_solver;
   h.rp[1] = h.rp[0];
   h.ruv[1] = h.ruv[0];
-  h.rp[0] = e.eq_residual(1);
-  h.ruv[0] = std::max(e.eq_residual(2), e.eq_residual(3));
+  h.rp[0] = e.eq_residual(eq_pressure);
+  h.ruv[0] = std::max(e.eq_residual(eq_u), e.eq_residual(eq_v));
   h.kept = std::min(h.kept + 1, 2);
 }
 
@@ -155,12 +155,12 @@ void hydro_convergence(model_run& run) {
   verdict v = judge(run);
   keep_residuals(run);
   // Forced to the cap: only a divergence or the last iteration ends the loop.
-  if (v.state == 2 && run.hydro.outer_to_cap && run.clock.iteration < run.hydro.hydro_max_iter) v = {1};
+  if (v.state == solve_converged && run.hydro.outer_to_cap && run.clock.iteration < run.hydro.hydro_max_iter) v = {solve_done};
   run.solver.solver_state = v.state;
   if (v.code == 0 || !run.diagnostics.debug_mode) return;
   const eq_solver_arrays& e = run.eq_solver;
-  const real rp = e.eq_residual(1);
-  const real ruv = std::max(e.eq_residual(2), e.eq_residual(3));
+  const real rp = e.eq_residual(eq_pressure);
+  const real ruv = std::max(e.eq_residual(eq_u), e.eq_residual(eq_v));
   switch (v.code) {
     case 2:
     case 4:
@@ -181,19 +181,20 @@ void hydro_convergence(model_run& run) {
 }
 
 void timestep_reduce(model_run& run) {
+  // The step is redone with half the step, down to dt_base / 128: the
+  // eighth halving, to dt_base / 256, stops the run.
+  constexpr int max_halvings = 8;
   run_clock& c = run.clock;
-  ++c.dt_halvings;
+  const double dt_old = c.dt_dp;
+  halve_time_step(c, max_halvings);
   c.time_order = 1;
   c.steps_since_dt_change = 1;
-  const double dt_new = c.dt_base / static_cast<double>(1LL << std::min(c.dt_halvings, 62));
   // Back to the start of the step, never before the start of the run, and
   // forward by the new step.
-  c.time_dp = std::max(static_cast<double>(c.time_start), c.time_dp - c.dt_dp) + dt_new;
-  c.dt_dp = dt_new;
-  c.dt = static_cast<real>(dt_new);
+  c.time_dp = std::max(static_cast<double>(c.time_start), c.time_dp - dt_old) + c.dt_dp;
   c.time = static_cast<real>(c.time_dp);
   c.time_hours = c.time / 3600.0f;
-  if (static_cast<double>(c.dt) <= c.dt_base * 0.00390625) {
+  if (static_cast<double>(c.dt) <= c.dt_base / std::ldexp(1.0, max_halvings)) {
     diag_output(run);
     diag_error(run.diag, "Model is divergent", "  Please check model setup and restart run");
   }

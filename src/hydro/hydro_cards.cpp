@@ -245,18 +245,18 @@ bool scheme_card(model_run& run, const card_stream& cards, const std::string& ke
   } else if (is_one_of(keyword, {"PRESSURE_RELAXATION", "PRESSURE_RELAX", "PRES_RELAX"})) {
     card_real(d, cards, hn.pres_relax);
   } else if (is_one_of(keyword, {"VELOCITY_RELAXATION", "VELOCITY_RELAX", "VEL_RELAX"})) {
-    card_real(d, cards, eq.eq_relax(2));
-    eq.eq_relax(3) = eq.eq_relax(2);
+    card_real(d, cards, eq.eq_relax(eq_u));
+    eq.eq_relax(eq_v) = eq.eq_relax(eq_u);
   } else if (is_one_of(keyword, {"SUCCESSIVE_OVER_RELAXATION_CONSTANT", "SOR_CONSTANT"})) {
     card_real(d, cards, eq.sor_constant);
   } else if (is_one_of(keyword, {"PRESSURE_ITERATIONS", "PRESSURE_ITER", "PRES_ITER", "PRESS_ITER"})) {
-    card_integer(d, cards, eq.eq_iter(1));
-    eq.eq_iter_saved(1) = eq.eq_iter(1);
+    card_integer(d, cards, eq.eq_iter(eq_pressure));
+    eq.eq_iter_saved(eq_pressure) = eq.eq_iter(eq_pressure);
   } else if (is_one_of(keyword, {"VELOCITY_ITERATIONS", "VELOCITY_ITER", "VEL_ITER"})) {
-    card_integer(d, cards, eq.eq_iter(2));
-    eq.eq_iter(3) = eq.eq_iter(2);
-    eq.eq_iter_saved(2) = eq.eq_iter(2);
-    eq.eq_iter_saved(3) = eq.eq_iter(2);
+    card_integer(d, cards, eq.eq_iter(eq_u));
+    eq.eq_iter(eq_v) = eq.eq_iter(eq_u);
+    eq.eq_iter_saved(eq_u) = eq.eq_iter(eq_u);
+    eq.eq_iter_saved(eq_v) = eq.eq_iter(eq_u);
   } else if (is_one_of(keyword, {"PRESSURE_MAX_RESIDUAL", "PRES_MAX_RES"})) {
     card_real(d, cards, hn.pres_max_res);
   } else if (is_one_of(keyword, {"PRESSURE_TARGET_RESIDUAL", "PRES_TARGET_RES"})) {

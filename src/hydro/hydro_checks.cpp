@@ -30,7 +30,7 @@ void face_depths_and_pressure_gradient(model_run& run) {
     real sx = 0.0f, sy = 0.0f;
     for (int k = 1; k <= g.ncface(i); ++k) {
       const real pk = f.pface(k, i);
-      f.hk(k, i) = std::max(min_depth, pk * gravinv - g.zbk(k, i));
+      f.hk(k, i) = std::max(min_depth, level_of_p(pk) - g.zbk(k, i));
       sx += g.dsx(k, i) * pk;
       sy += g.dsy(k, i) * pk;
     }
@@ -43,19 +43,19 @@ void check_eq_nan(model_run& run, int code) {
   const grid_geometry& g = run.geometry;
   const flow_state& f = run.flow;
   int& state = run.solver.solver_state;
-  state = 1;
+  state = solve_done;
   bool written = false;
   auto report = [&](const char* what, int i) {
     run.diag.console.line((ff::list() << what).str());
     diag_dump_cell(run, i, code);
-    state = 0;
+    state = solve_failed;
   };
   for (int i = 1; i <= g.ncells; ++i) {
     if (isnan_sp(f.su(i))) report("su(i)=NaN", i);
     if (isnan_sp(f.sp(i))) report("sp(i)=NaN", i);
     for (int k = 1; k <= g.ncface(i); ++k)
       if (isnan_sp(f.acoef(k, i))) report("acoef(k,i)=NaN", i);
-    if (state == 0 && !written) {
+    if (state == solve_failed && !written) {
       diag_output(run);
       written = true;
     }

@@ -120,10 +120,10 @@ void numerical_methods(const model_run& run, message_lines& out) {
     out.push_back("    SOR Constant:           " + ff::F(eq.sor_constant, 9, 3));
   }
   out.push_back("    Maximum Solver Iterations:  " + ff::I(hp.hydro_max_iter, 3));
-  out.push_back("    Pressure Iterations:        " + ff::I(eq.eq_iter(1), 3));
-  out.push_back("    Velocity Iterations:        " + ff::I(eq.eq_iter(2), 3));
+  out.push_back("    Pressure Iterations:        " + ff::I(eq.eq_iter(eq_pressure), 3));
+  out.push_back("    Velocity Iterations:        " + ff::I(eq.eq_iter(eq_u), 3));
   out.push_back("    Pressure Relaxation:        " + ff::F(hp.pres_relax, 6, 3));
-  out.push_back("    Velocity Relaxation:        " + ff::F(eq.eq_relax(2), 6, 3));
+  out.push_back("    Velocity Relaxation:        " + ff::F(eq.eq_relax(eq_u), 6, 3));
   out.push_back("    Pressure Max Residual:      " + ff::ES(hp.pres_max_res, 8, 2));
   out.push_back("    Pressure Target Residual:   " + ff::ES(hp.pres_target_res, 8, 2));
   out.push_back("    Pressure Min Residual:      " + ff::ES(hp.pres_min_res, 8, 2));

@@ -70,7 +70,7 @@ void check_mom_nan(model_run& run) {
   const grid_geometry& g = run.geometry;
   const flow_state& f = run.flow;
   int& state = run.solver.solver_state;
-  state = 1;
+  state = solve_done;
   auto report = [&](int i, int code, const std::string& l1, const std::string& l2) {
     if (l2.empty()) {
       diag_warning(run.diag, l1);
@@ -78,22 +78,22 @@ void check_mom_nan(model_run& run) {
       diag_warning(run.diag, l1, l2);
     }
     diag_dump_cell(run, i, code);
-    state = 0;
+    state = solve_failed;
   };
   for (int i = 1; i <= g.ncells; ++i) {
-    if (isnan_sp(f.su(i))) report(i, 2, "Source term su(i) = NaN", "for U velocity component");
-    if (isnan_sp(f.sv(i))) report(i, 3, "Source term sv(i) = NaN", "for V velocity component");
-    if (isnan_sp(f.spu(i))) report(i, 2, "Source term spu(i) = NaN", "for U velocity component");
-    if (isnan_sp(f.spv(i))) report(i, 3, "Source term spv(i) = NaN", "for V velocity component");
+    if (isnan_sp(f.su(i))) report(i, eq_u, "Source term su(i) = NaN", "for U velocity component");
+    if (isnan_sp(f.sv(i))) report(i, eq_v, "Source term sv(i) = NaN", "for V velocity component");
+    if (isnan_sp(f.spu(i))) report(i, eq_u, "Source term spu(i) = NaN", "for U velocity component");
+    if (isnan_sp(f.spv(i))) report(i, eq_v, "Source term spv(i) = NaN", "for V velocity component");
     for (int k = 1; k <= g.ncface(i); ++k) {
-      if (isnan_sp(f.acoef(k, i))) report(i, 2, "Coefficient term acoef(k,i) = NaN", "for velocity fields");
+      if (isnan_sp(f.acoef(k, i))) report(i, eq_u, "Coefficient term acoef(k,i) = NaN", "for velocity fields");
       if (f.iwet(i) * f.iwet(g.cell2cell(k, i)) != 0) continue;
-      if (std::fabs(f.flux(k, i)) > 1e-15f) report(i, 2, "Non-zero flux between at dry boundary", "");
+      if (std::fabs(f.flux(k, i)) > 1e-15f) report(i, eq_u, "Non-zero flux between at dry boundary", "");
       if (std::fabs(f.acoef(k, i)) >= 1e-15f)
-        report(i, 2, "Non-zero coefficient at dry boundary for velocity fields", "");
+        report(i, eq_u, "Non-zero coefficient at dry boundary for velocity fields", "");
     }
   }
-  if (state == 0) diag_output(run);
+  if (state == solve_failed) diag_output(run);
 }
 
 void prepare(model_run& run) {
@@ -126,16 +126,16 @@ bool outer_iteration(model_run& run, convection_fn convection) {
   momentum_advection_correction(run);
   bnd_momentum(run);
   if (debug) check_mom_nan(run);
-  solve_eq(run, f.acoef, f.su, f.spu, f.vx_norm_res, f.u, 2);
-  if (state == 0) return false;
-  solve_eq(run, f.acoef, f.sv, f.spv, f.vy_norm_res, f.v, 3);
-  if (state == 0) return false;
+  solve_eq(run, f.acoef, f.su, f.spu, f.vx_norm_res, f.u, eq_u);
+  if (state == solve_failed) return false;
+  solve_eq(run, f.acoef, f.sv, f.spv, f.vy_norm_res, f.v, eq_v);
+  if (state == solve_failed) return false;
 
   pcorr_coef(run);
   bnd_pcorr(run);
-  if (debug) check_eq_nan(run, 1);
-  solve_eq(run, f.acoef, f.su, f.sp, f.pres_norm_res, f.pp, 1);
-  if (state == 0) return false;
+  if (debug) check_eq_nan(run, eq_pressure);
+  solve_eq(run, f.acoef, f.su, f.sp, f.pres_norm_res, f.pp, eq_pressure);
+  if (state == solve_failed) return false;
   pcorr_update(run);
 
   gradient_vector_limited(run, run.gradients.grad_op_wet, limiter, f.u, f.v, f.dux, f.duy, f.dvx, f.dvy);
@@ -165,7 +165,7 @@ attempt step_attempt(model_run& run) {
     hydro_convergence(run);
     const int state = run.solver.solver_state;
     const std::string line = progress_line(run, c.iteration);
-    if (state == 0) {
+    if (state == solve_failed) {
       if (!on_interval(run)) run.diag.console.line(line);
       diag_write_file(run.diag, message_lines{line});
       print_max_values(run, 1);
@@ -174,7 +174,7 @@ attempt step_attempt(model_run& run) {
       timestep_reduce(run);
       return attempt::redo;
     }
-    if (state == 2) {
+    if (state == solve_converged) {
       if (!on_interval(run) && !run.diagnostics.debug_mode) run.diag.console.line(line);
       diag_write_file(run.diag, message_lines{line});
       break;

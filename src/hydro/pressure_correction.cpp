@@ -153,7 +153,7 @@ void each_entry(const Records& list, int count, Fn fn) {
 void pcorr_coef(model_run& run) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
-  const real relax_u = run.eq_solver.eq_relax(2);
+  const real relax_u = run.eq_solver.eq_relax(eq_u);
 
   for (int i = 1; i <= g.ncells; ++i) {
     real s = 0.0f;
@@ -226,7 +226,7 @@ void pcorr_update(model_run& run) {
   for (int i = 1; i <= g.ncellsD; ++i) {
     f.p(i) += relax * f.pp(i);
     f.pp(i) = keep * f.pp(i);
-    f.h(i) = std::max(hmin, f.p(i) * gravinv - g.zb(i));
+    f.h(i) = std::max(hmin, level_of_p(f.p(i)) - g.zb(i));
   }
 
   for (int m = 1; m <= b.nclosed; ++m) {
@@ -236,7 +236,7 @@ void pcorr_update(model_run& run) {
   const auto ghost_ph = [&](int i, int k) {
     const int gh = g.cell2cell(k, i);
     f.p(gh) = f.p(i);
-    f.h(gh) = std::max(hmin, f.p(i) * gravinv - g.zb(gh));
+    f.h(gh) = std::max(hmin, level_of_p(f.p(i)) - g.zb(gh));
   };
   each_entry(b.flux_bnd, b.nflux, ghost_ph);
   each_entry(b.xshore_bnd, b.nxshore, ghost_ph);

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "frame/card_values.h"
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/text.h"
@@ -24,8 +25,6 @@
 namespace xur {
 
 namespace {
-
-constexpr real gravity = 9.81f;
 
 constexpr std::array<const char*, 4> effective_velocity_names = {"NONE", "MEAN", "SURFACE", "WEIGHTED"};
 constexpr std::array<const char*, 3> streamwise_names = {"NONE", "LOG", "POWER"};
@@ -108,9 +107,9 @@ void add_streaming(const model_run& run, int i, cell_state& c) {
 void add_breaking_stress(const model_run& run, int i, cell_state& c) {
   const wave_on_flow& w = run.waves;
   const roller_params& r = run.roller;
-  const real dr = r.roller_efficiency * r.roller_diss_coef * gravity * w.wave_roller_fl(i) +
+  const real dr = r.roller_efficiency * r.roller_diss_coef * grav * w.wave_roller_fl(i) +
                   (1.0f - r.roller_efficiency) * w.wavediss(i);
-  const real ts = run.quasi3d.visc_efficiency * dr / std::sqrt(gravity * c.h);
+  const real ts = run.quasi3d.visc_efficiency * dr / std::sqrt(grav * c.h);
   const real share = 0.5f * w.Whgt(i) / 1.4142135f / c.h;
   c.tsx += w.wunitx(i) * share * ts;
   c.tsy += w.wunity(i) * share * ts;
@@ -529,7 +528,7 @@ void q3d_wave_current(model_run& run, array1<real>& wav_u, array1<real>& wav_v) 
     // wave-weighted current is the relative current itself.
     real cx = 0.0f, cy = 0.0f;
     if (waves) {
-      const real k = 6.2831855f / run.waves.Wlen(i);
+      const real k = two_pi / run.waves.Wlen(i);
       add_streaming(run, i, c);
       add_breaking_stress(run, i, c);
       add_wind_stress(run, i, c);

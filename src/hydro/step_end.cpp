@@ -53,7 +53,7 @@ void precip_update(model_run& run) {
   for (int i = 1; i <= g.ncellsD; ++i) {
     f.p(i) += dp;
     if (f.iwet(i) == 1) {
-      f.eta(i) = f.p(i) * gravinv;
+      f.eta(i) = level_of_p(f.p(i));
       f.h(i) = std::max(min_depth, f.eta(i) - g.zb(i));
     }
   }
@@ -82,11 +82,11 @@ void hydro_step_finish(model_run& run) {
       }
       f.u(i) = std::min(std::max(f.u(i), ulo), uhi);
       f.v(i) = std::min(std::max(f.v(i), vlo), vhi);
-      f.eta(i) = f.p(i) * gravinv;
+      f.eta(i) = level_of_p(f.p(i));
       const real du = f.u(i) - f.us(i), dv = f.v(i) - f.vs(i);
       f.uv(i) = std::sqrt(du * du + dv * dv);
     } else {
-      f.eta(i) = f.p(i) * gravinv;
+      f.eta(i) = level_of_p(f.p(i));
     }
   }
   // The transport steps read the face viscosity of the finished step.

@@ -1,5 +1,6 @@
 #include "hydro/transient_terms.h"
 
+#include "frame/constants.h"
 #include "met/met_records.h"
 #include "run/model_run.h"
 
@@ -10,7 +11,7 @@ void hydro_transient_terms(model_run& run) {
   flow_state& f = run.flow;
   const real dt = run.clock.dt;
   const real r = 1.0f / dt;
-  const real gdt = 1.0f / (dt * 9.81f);
+  const real gdt = 1.0f / (dt * grav);
   if (run.clock.time_order == 2) {
     // Second-order backward difference: the new level's depth is replaced in
     // the diagonal by w1 h1 - w2 h2.

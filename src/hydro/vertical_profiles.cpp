@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/constants.h"
 #include "hydro/q3d_settings.h"
 #include "numerics/special_functions.h"
 
@@ -10,7 +11,6 @@ namespace xur {
 
 namespace {
 
-constexpr real gravity = 9.81f;
 constexpr real wind_scale_eval = 0.035355337f;   // wind-layer scale of the evaluations
 constexpr real wind_scale_integ = 0.034921516f;  // wind-layer scale of the integrals and surface values
 
@@ -38,14 +38,14 @@ log_moments moments_of(real d_in) {
 }  // namespace
 
 real eddy_viscosity(const q3d_settings& q, real h, real a, real b) {
-  return (q.visc_celerity * std::sqrt(gravity * h) + q.visc_shear * (a + b)) * h + q.visc_base;
+  return (q.visc_celerity * std::sqrt(grav * h) + q.visc_shear * (a + b)) * h + q.visc_base;
 }
 
 void eddy_viscosity_limited(const q3d_settings& q, real kin_visc, real h, real H, real nu, real& nu_b, real& s) {
   // 0.7071 is the breaker ratio factor as the formula holds it. Without a
   // wave the first slope grows without bound and the limit below decides.
   const real limit = 2.0f * (nu - kin_visc) / h;
-  s = H > 0.0f ? std::min(q.visc_slope_coef * std::sqrt(gravity * h) / (0.7071f * H / h) + q.visc_slope_base, limit)
+  s = H > 0.0f ? std::min(q.visc_slope_coef * std::sqrt(grav * h) / (0.7071f * H / h) + q.visc_slope_base, limit)
                : limit;
   nu_b = std::max(nu - s * h / 2.0f, 1.0e-6f);
 }

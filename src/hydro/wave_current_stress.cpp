@@ -1,4 +1,5 @@
 #include "hydro/wave_current_stress.h"
+#include "frame/constants.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +9,6 @@ namespace xur {
 
 namespace {
 
-constexpr real two_pi = 6.2831855f;
 constexpr real no_waves = 0.001f;  // orbital velocities up to this count as none
 
 // The wavcur_model codes that load a coefficient table.

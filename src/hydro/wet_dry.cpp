@@ -130,7 +130,7 @@ void wetdry_update(model_run& run, int /*mode*/) {
   // the product p x gravinv - zb (not a quotient by g), so that a depth
   // equal to the drying depth compares as the model has always compared it.
   for (int i = 1; i <= g.ncellsD; ++i) {
-    const real h = f.p(i) * gravinv - g.zb(i);
+    const real h = level_of_p(f.p(i)) - g.zb(i);
     if (h < hp.drying_depth) {
       f.iwet(i) = 0;
       f.h(i) = std::max(h, hp.min_depth);

@@ -394,7 +394,7 @@ void read_initial_cond_ascii(model_run& run) {
     for (int j = 1; j <= nd; ++j) full(j) = level->values(j, level->ntimes);
     map_to_cells(g, full, f.eta);
     if (level->istat == 1) flags_to_iwet(run, *level);
-    for (int i = 1; i <= f.p.size(); ++i) f.p(i) = 9.81f * f.eta(i);
+    for (int i = 1; i <= f.p.size(); ++i) f.p(i) = grav * f.eta(i);
   } else {
     diag_warning(run.diag, "No water level in initial condition file: " + hs.ic_file,
                  "  Water levels keep their start values");
@@ -434,7 +434,7 @@ void read_hotstart(model_run& run) {
     if (level.found) {
       hs.wse_read = true;
       diag_message(run.diag, "Read water level: ", prefix + name);
-      for (int i = 1; i <= f.p.size(); ++i) f.p(i) = 9.81f * f.eta(i);
+      for (int i = 1; i <= f.p.size(); ++i) f.p(i) = grav * f.eta(i);
       hs.ic_time = level.time;
       break;
     }
@@ -448,7 +448,7 @@ void read_hotstart(model_run& run) {
     diag_message(run.diag, "Read water pressure: " + prefix + "Water_Pressure",
                  "   Water level calculated from water pressure");
     if (!hs.wse_read)
-      for (int i = 1; i <= f.eta.size(); ++i) f.eta(i) = gravinv * f.p(i);
+      for (int i = 1; i <= f.eta.size(); ++i) f.eta(i) = level_of_p(f.p(i));
     hs.ic_time = pressure.time;
   }
 
@@ -568,17 +568,17 @@ void wet_dry_from_pressure(model_run& run) {
   const int n = g.ncellsD;
   const real wet_limit = min_depth + 1.0e-5f;
   for (int i = 1; i <= n; ++i) {
-    const real d = gravinv * f.p(i) - g.zb(i);
+    const real d = level_of_p(f.p(i)) - g.zb(i);
     if (d < wet_limit) {
       f.iwet(i) = 0;
       f.h(i) = min_depth;
       f.u(i) = 0.0f;
       f.v(i) = 0.0f;
       f.eta(i) = -999.0f;
-      if (!pressure_read) f.p(i) = 9.81f * ((min_depth - 1.0e-4f) + g.zb(i));
+      if (!pressure_read) f.p(i) = grav * ((min_depth - 1.0e-4f) + g.zb(i));
     } else {
       f.iwet(i) = 1;
-      f.eta(i) = gravinv * f.p(i);
+      f.eta(i) = level_of_p(f.p(i));
       f.h(i) = d;
     }
     f.uv(i) = std::sqrt(f.u(i) * f.u(i) + f.v(i) * f.v(i));
@@ -604,7 +604,7 @@ void ghost_cells_from_inside(model_run& run) {
       f.p(gi) = f.p(ci);
       f.eta(gi) = f.eta(ci);
       g.zb(gi) = g.zb(ci);
-      const real h = std::max(min_depth, gravinv * f.p(ci) - g.zb(ci));
+      const real h = std::max(min_depth, level_of_p(f.p(ci)) - g.zb(ci));
       f.h(ci) = h;
       f.h(gi) = h;
     }
@@ -628,7 +628,7 @@ void start_levels(const flow_state& f, List& list, int count) {
     auto& rec = list(r);
     const array1<int>& cells = *rec.cells;
     if (rec.wse_start.size() != rec.ncells) rec.wse_start.resize(rec.ncells, 0.0f);
-    for (int k = 1; k <= rec.ncells; ++k) rec.wse_start(k) = gravinv * f.p(cells(k));
+    for (int k = 1; k <= rec.ncells; ++k) rec.wse_start(k) = level_of_p(f.p(cells(k)));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "frame/constants.h"
 #include "frame/dates.h"
 #include "frame/diag.h"
 #include "frame/free_format.h"
@@ -193,7 +194,7 @@ int read_met_fleet(diag_state& d, met_file& f, double start_day, real& time, arr
     for (int j = 1; j <= u.size2(); ++j) {
       real dir = 0.0f;
       if (const int s = value_line(f, dir); s != read_ok) return fail(s);
-      const real theta = dir * 0.017453292f, speed = f.work_a(i, j);
+      const real theta = dir * deg_to_rad, speed = f.work_a(i, j);
       f.work_a(i, j) = -speed * std::sin(theta);
       f.work_b(i, j) = -speed * std::cos(theta);
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/text.h"
 #include "input/dataset_readers.h"
@@ -20,8 +21,6 @@
 namespace xur {
 
 namespace {
-
-constexpr real deg2rad = 0.017453292f;
 
 [[noreturn]] void bad_curve(diag_state& d, const char* what, const std::string& file, const std::string& why) {
   diag_error(d, std::string("Problem reading ") + what + " curve file: ", trimmed(file), "  " + why);
@@ -98,10 +97,10 @@ void read_wind_curve(model_run& run) {
   m.wind_curve_n = n;
 
   const real factor = m.wind_factor * wind_height_correction(m.anemometer_height);
-  const real turn = (180.0f + run.grid.grid_angle) * deg2rad;
+  const real turn = (180.0f + run.grid.grid_angle) * deg_to_rad;
   for (int k = 1; k <= n; ++k) {
     const real speed = c.wcurve_x(k) * factor;
-    const real a = c.wcurve_y(k) * deg2rad + turn;
+    const real a = c.wcurve_y(k) * deg_to_rad + turn;
     c.wcurve_x(k) = speed * std::sin(a);
     c.wcurve_y(k) = speed * std::cos(a);
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/constants.h"
 #include "frame/dates.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
@@ -25,7 +26,6 @@ namespace xur {
 
 namespace {
 
-constexpr real deg2rad = 0.017453292f;
 constexpr double one_hour_days = 1.0 / 24.0;
 
 int year_of(double day) { return day_to_date(static_cast<int>(std::floor(day))).year; }
@@ -127,12 +127,12 @@ void read_station_series(model_run& run, met_station& s) {
 // at 10 m, smoothing in time.
 void station_components(const model_run& run, met_station& s) {
   const real factor = s.station_wind_factor * wind_height_correction(s.anem_height);
-  const real turn = (180.0f + run.grid.grid_angle) * deg2rad;
+  const real turn = (180.0f + run.grid.grid_angle) * deg_to_rad;
   for (int k = 1; k <= s.nrec; ++k) {
     real speed = s.wx(k);
     const real dir = s.wy(k);
     if (speed < -90.0f || dir < -900.0f) speed = 0.0f;
-    const real a = dir * deg2rad + turn;
+    const real a = dir * deg_to_rad + turn;
     s.wx(k) = speed * factor * std::sin(a);
     s.wy(k) = speed * factor * std::cos(a);
   }

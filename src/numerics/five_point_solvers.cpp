@@ -119,7 +119,7 @@ void solve_sip(model_run& run, int n, const array2<real>& acoef, const array1<re
     // A residual grown tenfold, or one that is no longer a number, is
     // divergence.
     if (!(ratio <= 10.0f)) {
-      run.solver.solver_state = 0;
+      run.solver.solver_state = solve_failed;
       return;
     }
     if (m >= n) return;
@@ -165,7 +165,7 @@ void solve_pcg(model_run& run, int n, const array2<real>& acoef, const array1<re
     // A residual grown tenfold, or one that is no longer a number, is
     // divergence.
     if (!(ratio <= 10.0f)) {
-      run.solver.solver_state = 0;
+      run.solver.solver_state = solve_failed;
       return;
     }
     if (m >= n) return;

@@ -1,4 +1,5 @@
 #include "numerics/series.h"
+#include "frame/constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +8,6 @@
 namespace xur {
 
 namespace {
-constexpr real two_pi = 6.2831855f;
 }
 
 void smooth_moving_avg(int npass, int& width, int n, array1<real>& x) {
@@ -55,7 +55,7 @@ void vec_mean_dir(int n, const array1<real>& mag, const array1<real>& ang, real&
 
 void rotate_vec(int n, real angle_deg, array1<real>& u, array1<real>& v) {
   if (std::fabs(angle_deg) < 1.0e-4f) return;
-  const real t = angle_deg * 0.017453292f;
+  const real t = angle_deg * deg_to_rad;
   const real c = std::cos(t), s = std::sin(t);
   for (int i = 1; i <= n; ++i) {
     const real ui = u(i), vi = v(i);
@@ -112,7 +112,7 @@ vec_stats vec_series_stats(int n, const array1<real>& u, const array1<real>& v) 
   suv /= nm1;
   vec_stats st;
   st.axis_angle = 0.5f * std::atan2(2.0f * suv, suu - svv);
-  st.opposite_angle = st.axis_angle + 3.1415927f;
+  st.opposite_angle = st.axis_angle + pi;
   st.correlation = suv / (std::sqrt(suu) * std::sqrt(svv));
   const real dd = std::sqrt((suu - svv) * (suu - svv) + 4.0f * suv * suv);
   st.major_variance = 0.5f * (suu + svv + dd);

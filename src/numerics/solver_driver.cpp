@@ -29,7 +29,7 @@ void solver_default(model_run& run) {
   s.ilut_droptol = 0.001f;
   s.ilut_permtol = 0.5f;
   s.ilut_fill = 8;
-  s.solver_state = 1;
+  s.solver_state = solve_done;
 }
 
 void solver_alloc(model_run& run) {
@@ -61,11 +61,11 @@ namespace {
 // HYBRID runs its point sweeps with counts scaled from the saved ones; the
 // sediment and salinity counts follow the U and V ones.
 void hybrid_scale(eq_solver_arrays& e) {
-  e.eq_iter(1) = 4 * e.eq_iter_saved(1);
-  e.eq_iter(2) = 4 * e.eq_iter_saved(2);
-  e.eq_iter(3) = 4 * e.eq_iter_saved(3);
-  e.eq_iter(4) = 3 * e.eq_iter_saved(2);
-  e.eq_iter(5) = 3 * e.eq_iter_saved(3);
+  e.eq_iter(eq_pressure) = 4 * e.eq_iter_saved(eq_pressure);
+  e.eq_iter(eq_u) = 4 * e.eq_iter_saved(eq_u);
+  e.eq_iter(eq_v) = 4 * e.eq_iter_saved(eq_v);
+  e.eq_iter(eq_sediment) = 3 * e.eq_iter_saved(eq_u);
+  e.eq_iter(eq_salinity) = 3 * e.eq_iter_saved(eq_v);
 }
 
 void hybrid_restore(eq_solver_arrays& e) {
@@ -99,7 +99,7 @@ void solve_eq(model_run& run, const array2<real>& acoef, array1<real>& su, const
 
   // The solver may report failure by setting 0.
   solver_settings& st = run.solver;
-  st.solver_state = 1;
+  st.solver_state = solve_done;
   const int n = e.eq_iter(eq_code);
   const real w_sor = e.sor_constant;
   kept_preconditioner* keep = &st.kept[static_cast<std::size_t>(eq_code - 1)];
@@ -108,7 +108,7 @@ void solve_eq(model_run& run, const array2<real>& acoef, array1<real>& su, const
       gauss_seidel_solve(g, n, acoef, ap, su, phi);
       break;
     case solver_gauss_seidel_sor:
-      if (eq_code == 1 && residual < 0.001f)
+      if (eq_code == eq_pressure && residual < 0.001f)
         ssor_solve(g, n, w_sor, acoef, ap, su, phi);
       else
         sym_gauss_seidel_solve(g, n, acoef, ap, su, phi);
@@ -120,12 +120,12 @@ void solve_eq(model_run& run, const array2<real>& acoef, array1<real>& su, const
       gmres_solve(run, n, acoef, ap, su, phi, keep);
       break;
     case solver_hybrid:
-      if (eq_code == 1 && residual > 0.0001f) {
+      if (eq_code == eq_pressure && residual > 0.0001f) {
         solve_bicgstab(run, n, acoef, ap, su, phi, keep);
       } else {
         hybrid_scale(e);
         const int scaled = e.eq_iter(eq_code);
-        if (eq_code == 1 && residual < 0.001f)
+        if (eq_code == eq_pressure && residual < 0.001f)
           point_sor_solve(g, scaled, w_sor, acoef, ap, su, phi);
         else
           gauss_seidel_solve(g, scaled, acoef, ap, su, phi);
@@ -136,13 +136,13 @@ void solve_eq(model_run& run, const array2<real>& acoef, array1<real>& su, const
       solve_sip(run, n, acoef, ap, su, phi);
       break;
     case solver_iccg:
-      if (eq_code == 1)
+      if (eq_code == eq_pressure)
         solve_pcg(run, n, acoef, ap, su, phi);
       else
         solve_sip(run, n, acoef, ap, su, phi);
       break;
     case solver_iccgstab:
-      if (eq_code == 1)
+      if (eq_code == eq_pressure)
         solve_pcg(run, n, acoef, ap, su, phi);
       else
         solve_iccgstab(run, n, acoef, ap, su, phi);
@@ -150,18 +150,18 @@ void solve_eq(model_run& run, const array2<real>& acoef, array1<real>& su, const
     default:
       // No solver (solver_alloc replaces such types): the field is not
       // solved, which must not pass as a solve.
-      st.solver_state = 0;
+      st.solver_state = solve_failed;
       break;
   }
   // A NaN or infinite residual is divergence.
-  if (!std::isfinite(residual)) st.solver_state = 0;
+  if (!std::isfinite(residual)) st.solver_state = solve_failed;
 
   if (run.diagnostics.debug_mode) {
     for (int i = 1; i <= nc; ++i) {
       if (isnan_sp(phi(i))) {
         run.diag.console.line("isnan(phi(i))");
         diag_dump_cell(run, i, eq_code);
-        st.solver_state = 0;
+        st.solver_state = solve_failed;
         return;
       }
     }

@@ -31,7 +31,25 @@ enum solver_kind : int {
 };
 
 constexpr int solver_type_count = 9;
+
+// The equations the solver serves. The code indexes every per-equation
+// array (1-based) and names the equation in the cell dump.
+enum equation_code : int {
+  eq_pressure = 1,  // the pressure correction pp
+  eq_u = 2,         // the current component u
+  eq_v = 3,         // the current component v
+  eq_sediment = 4,  // the concentration of each sediment class
+  eq_salinity = 5,  // the salinity
+};
 constexpr int eq_code_count = 5;
+
+// What solver_state holds.
+enum solver_state_code : int {
+  solve_failed = 0,         // a failed solve or a diverging hydrodynamic iteration
+  solve_done = 1,           // solved; the outer iterations go on
+  solve_converged = 2,      // the hydrodynamic iterations converged
+  solve_not_converged = 3,  // short of the targets at the last iteration, variable step on
+};
 
 // The solver names as the cards give them and the summary prints them.
 extern const std::array<const char*, solver_type_count> solver_name_table;

@@ -1,4 +1,5 @@
 #include "numerics/special_functions.h"
+#include "frame/constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,6 @@ namespace {
 
 constexpr real euler_gamma = 0.5772157f;
 constexpr real sqrt_2pi = 2.5066283f;
-constexpr real pi_f = 3.1415927f;
 
 }  // namespace
 
@@ -108,7 +108,7 @@ std::complex<float> exp_integral_e1_complex(std::complex<float> z) {
     t = kf / (1.0f + kf / (z + t));
   }
   cf result = std::exp(-z) / (z + t);
-  if (z.real() <= 0.0f && z.imag() == 0.0f) result -= cf(0.0f, pi_f);
+  if (z.real() <= 0.0f && z.imag() == 0.0f) result -= cf(0.0f, pi);
   return result;
 }
 

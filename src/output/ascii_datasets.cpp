@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/input_files.h"
@@ -31,7 +32,7 @@ int point_count(const model_run& run) {
 struct world_turn {
   double c, s;
   explicit world_turn(const model_run& run) {
-    const real a = run.grid.grid_angle * 0.017453292f;
+    const real a = run.grid.grid_angle * deg_to_rad;
     c = std::cos(static_cast<double>(a));
     s = std::sin(static_cast<double>(a));
   }

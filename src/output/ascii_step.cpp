@@ -51,7 +51,7 @@ void wse_group(ascii_out& o) {
   const grid_geometry& g = run.geometry;
   // The ghost cells carry the level of their pressure variable, so that a
   // set with ncellsD points shows them too.
-  for (int i = g.ncells + 1; i <= g.ncellsD; ++i) f.eta(i) = f.p(i) * gravinv;
+  for (int i = g.ncells + 1; i <= g.ncellsD; ++i) f.eta(i) = level_of_p(f.p(i));
   o.scalar("Water_Elevation", "eta", f.eta);
   if (s.pressure_residuals_output && made(run, f.pres_norm_res)) o.scalar("Pres_Norm_Res", "rsp", f.pres_norm_res);
   if (s.pressure_output) o.scalar("Pressure", "p", f.p);

@@ -61,7 +61,7 @@ void hydro_datasets(debug_out& o) {
   o.scalar("Total_Depth_Debug", f.h, "m", all);
   for (int i = 1; i <= g.ncellsD; ++i) {
     const real w = static_cast<real>(f.iwet(i));
-    o.ws(i) = f.p(i) * gravinv * w + (1.0f - w) * (-999.0f);
+    o.ws(i) = level_of_p(f.p(i)) * w + (1.0f - w) * (-999.0f);
   }
   o.scalar("Water_Elevation_Debug", o.ws, "m", wet);
   o.vector("Current_Velocity_Debug", f.u, f.v, "m/s", wet);

@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "frame/constants.h"
 #include "frame/dates.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
@@ -109,7 +110,7 @@ void write_list_file(model_run& run) {
 // order among equal distances.
 int nearest_cell(const model_run& run, real x, real y) {
   const grid_geometry& g = run.geometry;
-  const bool mesh = g.ncellpoly > 0 || run.grid.grid_type == 2;
+  const bool mesh = g.ncellpoly > 0 || run.grid.grid_type == grid_mesh;
   const array1<real>& cx = mesh ? g.x : g.x_global;
   const array1<real>& cy = mesh ? g.y : g.y_global;
   const int n = std::min({g.ncells, cx.size(), cy.size()});
@@ -315,7 +316,7 @@ void out_save_points(model_run& run) {
   const run_clock& clk = run.clock;
   // The first time of a continued run was written by the run before it.
   if (!run.hotstart.cold_start && clk.time / 3600.0f == run.hotstart.hs_start_time) return;
-  const real a = run.grid.grid_angle * 0.017453292f;
+  const real a = run.grid.grid_angle * deg_to_rad;
   const real c = std::cos(a), s = std::sin(a);
   std::vector<real> values;
   const savept_groups& sp = run.output.savept;

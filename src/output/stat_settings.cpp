@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "frame/card_values.h"
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/free_format.h"
@@ -185,7 +186,7 @@ void stat_init(model_run& run) {
     if (geo.ncellpoly == 0) {
       const real dt = run.clock.dt;
       for (int i = 1; i <= geo.ncells; ++i) {
-        const real c = std::sqrt(9.81f * f.h(i));
+        const real c = std::sqrt(grav * f.h(i));
         a.gq_courant_x(i) = courant_of(geo.dx(i), dt, f.u(i), c);
         a.gq_courant_y(i) = courant_of(geo.dy(i), dt, f.v(i), c);
         a.gq_froude_x(i) = froude_of(geo.dx(i), dt, f.u(i), c);

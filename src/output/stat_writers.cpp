@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "numerics/gradient_evaluation.h"
@@ -87,7 +88,7 @@ void sample_flow(model_run& run) {
     const real gu = std::sqrt(f.dux(i) * f.dux(i) + f.duy(i) * f.duy(i));
     const real gv = std::sqrt(f.dvx(i) * f.dvx(i) + f.dvy(i) * f.dvy(i));
     a.cur_grad_max(i) = std::max({a.cur_grad_max(i), gu, gv});
-    const real c = std::sqrt(9.81f * f.h(i));
+    const real c = std::sqrt(grav * f.h(i));
     a.froude_x(i) = std::max(a.froude_x(i), f.u(i) / c);
     a.froude_y(i) = std::max(a.froude_y(i), f.v(i) / c);
     real gx = 0.0f, gy = 0.0f;
@@ -101,7 +102,7 @@ void sample_flow(model_run& run) {
   if (g.ncellpoly != 0) return;
   const real dt = run.clock.dt;
   for (int i = 1; i <= g.ncells; ++i) {
-    const real c = std::sqrt(9.81f * f.h(i));
+    const real c = std::sqrt(grav * f.h(i));
     const real au = std::fabs(f.u(i)), av = std::fabs(f.v(i));
     a.courant_x(i) = std::max(a.courant_x(i), (au + c) * dt / g.dx(i));
     a.courant_y(i) = std::max(a.courant_y(i), (av + c) * dt / g.dy(i));

@@ -69,7 +69,7 @@ void blocks(std::ostream& out, const model_run& run, const tecplot_vars& v) {
   field(f.v);
   field(f.uv);
   field(f.h);
-  block(out, n, [&f](int i) { return f.p(i) * gravinv; });
+  block(out, n, [&f](int i) { return level_of_p(f.p(i)); });
   field(g.zb);
   field(run.friction.taub);
   field(f.vis);

@@ -69,7 +69,7 @@ message_lines header(const model_run& run, int i, int equation) {
   // The grid-file number names the cell as the modeller knows it.
   const int id = g.active2full.empty() ? i : at(g.active2full, i, 0);
   out.push_back((ff::list() << "Cell ID:" << id).str());
-  if (run.grid.grid_type == 0) {
+  if (run.grid.grid_type == grid_cartesian) {
     out.push_back((ff::list() << "Global Coordinates: " << at(g.x_global, i, missing)
                               << at(g.y_global, i, missing))
                       .str());

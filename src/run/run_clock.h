@@ -59,6 +59,20 @@ inline bool run_time_left(const run_clock& c) {
   return duration - c.time_dp > std::min(0.5 * c.dt_dp, rounding);
 }
 
+// Halves the step in force: one more halving of the card's step, dt_dp =
+// dt_base / 2^dt_halvings and dt its single-precision copy. A caller keeps
+// its own floor: when the halved step would be shorter than
+// dt_base / 2^max_halvings the clock stays as it is and the result is false.
+// (Every step in force is dt_base over a power of two, so dt_base / dt_dp is
+// that power exactly.)
+inline bool halve_time_step(run_clock& c, int max_halvings) {
+  if (c.dt_base / c.dt_dp > std::ldexp(1.0, max_halvings - 1)) return false;
+  ++c.dt_halvings;
+  c.dt_dp = c.dt_base / std::ldexp(1.0, c.dt_halvings);
+  c.dt = static_cast<real>(c.dt_dp);
+  return true;
+}
+
 // The three-level (second-order) time scheme keeps a second previous level.
 inline bool three_level(const run_clock& c) { return c.implicit_weight > 0.0001f; }
 

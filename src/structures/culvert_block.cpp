@@ -19,6 +19,7 @@
 #include <string>
 
 #include "frame/card_values.h"
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "run/model_run.h"
 #include "structures/block_cards.h"
@@ -32,8 +33,6 @@ constexpr int max_lines = 20;
 constexpr int keyword_width = 37;
 constexpr int word_width = 37;
 
-// pi/180 in single precision.
-constexpr real degrees_to_radians = 0.017453292f;
 // Friction coefficients are kept at least this large.
 constexpr real min_friction = 0.001f;
 
@@ -160,8 +159,8 @@ struct culvert_reader {
         at_least(t.culvert_exit_loss2, 0.0f);
       } else if (key == "OUTFLOW_ANGLES") {
         both_ends(key, t.culvert_angle1, t.culvert_angle2);
-        for (real& a : t.culvert_angle1) a *= degrees_to_radians;
-        for (real& a : t.culvert_angle2) a *= degrees_to_radians;
+        for (real& a : t.culvert_angle1) a *= deg_to_rad;
+        for (real& a : t.culvert_angle2) a *= deg_to_rad;
       } else if (key == "CULVERT_END") {
         break;
       } else {

@@ -4,14 +4,13 @@
 
 #include <cmath>
 
+#include "frame/constants.h"
 #include "run/model_run.h"
 #include "structures/structures.h"
 
 namespace xur {
 
 namespace {
-
-constexpr real g_level = 9.81f;  // p = g x level
 
 // Regular: open for `duration` hours once every `period` hours from
 // `start`; the pattern runs back before the start as well.
@@ -52,7 +51,7 @@ int wet_from_neighbours(const model_run& run, int c) {
   const real threshold = g.zb(c) + run.hydro.min_depth;
   for (int k = 1; k <= g.ncface(c); ++k) {
     const int nb = g.cell2cell(k, c);
-    if (nb > 0 && f.iwet(nb) == 1 && f.p(nb) / g_level > threshold) return 1;
+    if (nb > 0 && f.iwet(nb) == 1 && f.p(nb) / grav > threshold) return 1;
   }
   return 0;
 }
@@ -64,7 +63,7 @@ void side_levels(const model_run& run, int cell, int dir, real& sum, int& count)
   for (int k = 1; k <= g.ncface(cell); ++k) {
     const int nb = g.cell2cell(k, cell);
     if (nb <= 0 || g.face_dir(k, cell) != dir) continue;
-    sum += run.flow.p(nb) / g_level;
+    sum += run.flow.p(nb) / grav;
     ++count;
   }
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frame/card_values.h"
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "run/model_run.h"
 #include "structures/block_cards.h"
@@ -21,7 +22,6 @@ namespace xur {
 
 namespace {
 
-constexpr real pi_single = 3.14159265f;
 constexpr int rubble_block_lines = 10;
 constexpr int rubble_keyword_width = 34;
 
@@ -162,8 +162,8 @@ void culvert_card(model_run& run, card_stream& cards) {
   }
   for (int k = 1; k <= n; ++k) {
     c.culvert_radius(k) = 0.5f * c.culvert_width(k);
-    c.culvert_angle1(k) = c.culvert_angle1(k) * pi_single / 180.0f;
-    c.culvert_angle2(k) = c.culvert_angle2(k) * pi_single / 180.0f;
+    c.culvert_angle1(k) = c.culvert_angle1(k) * pi / 180.0f;
+    c.culvert_angle2(k) = c.culvert_angle2(k) * pi / 180.0f;
   }
 }
 

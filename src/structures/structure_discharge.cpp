@@ -43,7 +43,6 @@ constexpr real sqrt_2g = 4.429447f;       // sqrt(2 x 9.81)
 constexpr real sqrt_g = 3.132092f;        // sqrt(9.81)
 constexpr real two_g = 19.62f;
 constexpr real tiny = 1e-15f;
-constexpr real pi = 3.14159265f;
 // A discharge proportional to sqrt(dh) has an unbounded derivative as dh
 // goes to 0; it is linearised at 1 mm of head instead, so that equal side
 // levels do not freeze the pressure corrections of the cells beside.

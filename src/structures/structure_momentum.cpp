@@ -28,8 +28,6 @@ namespace xur {
 
 namespace {
 
-constexpr real two_pi = 6.28318531f;
-
 // The grid's face codes: 1 north and 3 south are crossed by v, 2 east and
 // 4 west by u; codes 1 and 2 point along +y and +x.
 bool crossed_by_v(int d) { return d == 1 || d == 3; }

@@ -17,14 +17,14 @@
 #include "coupling/coef_files.h"
 #include "coupling/interp_apply.h"
 #include "exchange_fixture.h"
+#include "frame/constants.h"
 
 using namespace xur;
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
 
-double weight_of(double d, double D) { return 0.5 + 0.5 * std::cos(pi * std::min(d, D) / D); }
+double weight_of(double d, double D) { return 0.5 + 0.5 * std::cos(pi_d * std::min(d, D) / D); }
 
 struct Builders : test::exchange_fixture {};
 
@@ -100,10 +100,10 @@ TEST_F(Builders, LinearFieldMovesExactlyBetweenRotatedGrids) {
       EXPECT_EQ(n, -1);
       ASSERT_GT(c1, g().ncells);
       real X, Y;
-      const real a = test::rotated_wave.azimuth * real(pi / 180.0);
+      const real a = test::rotated_wave.azimuth * real(pi_d / 180.0);
       X = test::rotated_wave.x0 + ex().x_wg(i) * std::cos(a) - ex().y_wg(j) * std::sin(a);
       Y = test::rotated_wave.y0 + ex().x_wg(i) * std::sin(a) + ex().y_wg(j) * std::cos(a);
-      const double ga = run->grid.grid_angle * pi / 180.0;
+      const double ga = run->grid.grid_angle * pi_d / 180.0;
       const double s = (X - 1000.0) * std::cos(ga) + (Y - 2000.0) * std::sin(ga);
       const double t = -(X - 1000.0) * std::sin(ga) + (Y - 2000.0) * std::cos(ga);
       EXPECT_NEAR(std::hypot(g().x(c1) - s, g().y(c1) - t), v[10], 1e-3);
@@ -222,7 +222,7 @@ TEST_F(Builders, MeshBuilderCountsEveryKindAndWritesThem) {
   const auto xyz = test::read_lines(dir.file("Poly2cart.xyz"));
   ASSERT_EQ(xyz.size(), 140u);
   int kinds[5] = {0, 0, 0, 0, 0};
-  const double D = run->control.flwav_extrap_dist, a = 15.0 * pi / 180.0;
+  const double D = run->control.flwav_extrap_dist, a = 15.0 * pi_d / 180.0;
   int line = 0;
   for (int i = 1; i <= w.ni; ++i) {
     for (int j = 1; j <= w.nj; ++j) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "frame/constants.h"
 #include "hydro/bed_friction.h"
 #include "run/model_run.h"
 #include "support/captured_run.h"
@@ -11,7 +12,6 @@ using namespace xur;
 
 namespace {
 
-constexpr real two_pi = 6.2831855f;
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "driver/card_reader.h"
 #include "driver/flow_driver.h"
 #include "driver/flow_run_fixture.h"
+#include "frame/constants.h"
 #include "hydro/hydro_checks.h"
 #include "run/model_run.h"
 
@@ -27,7 +28,6 @@ using xur::test::flow_run_fixture;
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
 constexpr double basin_length = 10000.0, basin_depth = 10.0;
 
 struct FlowCase : flow_run_fixture {
@@ -87,7 +87,7 @@ const std::string seiche_cards =
     "HYDRO_TIMESTEP 10\nDURATION_RUN 10000 sec\nADVECTION_SCHEME NONE\nBOTTOM_FRICTION_COEF_CONSTANT 0\n"
     "USE_WALL_FRICTION OFF\n";
 
-double seiche_level(double x, double, double) { return 0.1 * std::cos(pi * x / basin_length); }
+double seiche_level(double x, double, double) { return 0.1 * std::cos(pi_d * x / basin_length); }
 
 }  // namespace
 
@@ -96,16 +96,16 @@ double seiche_level(double x, double, double) { return 0.1 * std::cos(pi * x / b
 // of 1.5 - 2/z + 0.5/z^2 = i w dt; the period lengthens by the phase error.
 TEST(SeicheReference, OneStepFactorsOfTheTimeSchemes) {
   const double t_exact = 2.0 * basin_length / std::sqrt(9.81 * basin_depth), dt = 10.0;
-  const double w = 2.0 * pi / t_exact;
+  const double w = 2.0 * pi_d / t_exact;
   EXPECT_NEAR(t_exact, 2019.3, 0.05);
   const std::complex<double> first = 1.0 / (1.0 - std::complex<double>(0.0, w * dt));
-  const double t_first = 2.0 * pi * dt / std::arg(first);
+  const double t_first = 2.0 * pi_d * dt / std::arg(first);
   EXPECT_NEAR(t_first, 2019.9, 0.1);
   EXPECT_NEAR(std::pow(std::abs(first), t_first / dt), 0.9069, 5e-4);
   // (1.5 - i w dt) z^2 - 2 z + 0.5 = 0: the root near 1.
   const std::complex<double> a = 1.5 - std::complex<double>(0.0, w * dt), b = -2.0, c = 0.5;
   const std::complex<double> z = (-b + std::sqrt(b * b - 4.0 * a * c)) / (2.0 * a);
-  EXPECT_NEAR(std::pow(std::abs(z), 2.0 * pi / std::arg(z)), 0.99995, 2e-5);
+  EXPECT_NEAR(std::pow(std::abs(z), 2.0 * pi_d / std::arg(z)), 0.99995, 2e-5);
 }
 
 TEST_F(FlowCase, SeicheKeepsMeriansPeriodAndTheSchemesDamping) {

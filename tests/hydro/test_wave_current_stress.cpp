@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "frame/constants.h"
 #include "hydro/bed_friction.h"
 #include "hydro/wave_current_stress.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 constexpr real rho = 1025.0f;
 constexpr real nu = 1.1812e-6f;
-constexpr real two_pi = 6.2831855f;
 
 friction_state loaded(int model) {
   friction_state fr;

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "boundary/forcing/interp_coef.h"
+#include "frame/constants.h"
 #include "frame/fortran_format.h"
 #include "frame/free_format.h"
 #include "frame/text.h"
@@ -139,14 +140,14 @@ void interp_amp_phase(int n, const array2<int>& icoef, const array2<real>& wcoef
         real c = 0.0f, s = 0.0f;
         for (int i = 1; i <= icoef(1, j); ++i) {
           const int node = icoef(i + 1, j);
-          const real w = wcoef(i, j), ph = np(node, k) * 0.017453292f;
+          const real w = wcoef(i, j), ph = np(node, k) * deg_to_rad;
           c += w * na(node, k) * std::cos(ph);
           s += w * na(node, k) * std::sin(ph);
         }
         const real a = std::sqrt(c * c + s * s);
         pa(j, k) = a;
         if (a != 0.0f) {
-          const real deg = std::acos(std::fmax(-1.0f, std::fmin(1.0f, c / a))) * 57.295776f;
+          const real deg = std::acos(std::fmax(-1.0f, std::fmin(1.0f, c / a))) * rad_to_deg_tidal;
           pp(j, k) = s < 0.0f ? 360.0f - deg : deg;
         }
       }

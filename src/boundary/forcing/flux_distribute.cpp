@@ -15,6 +15,7 @@
 #include <string>
 
 #include "boundary/forcing/bnd_forcing.h"
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "run/model_run.h"
@@ -32,7 +33,7 @@ void flux_distribute(model_run& run) {
     if (r.ncells < 1) continue;
     const array1<int>& cells = *r.cells;
     const array1<int>& faces = *r.faces;
-    const real theta = r.inflow_dir * 0.017453292f;
+    const real theta = r.inflow_dir * deg_to_rad;
     const real cs = std::cos(theta), sn = std::sin(theta);
 
     real s = 0.0f;

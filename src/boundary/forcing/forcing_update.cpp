@@ -17,6 +17,7 @@
 #include "numerics/series.h"
 #include "numerics/tidal_levels.h"
 #include "run/model_run.h"
+#include "frame/constants.h"
 
 namespace xur {
 
@@ -184,7 +185,7 @@ void update_database_flows(bnd_lists& b, const forcing_time& ft) {
       tb.u_now(j) = uu;
       tb.v_now(j) = vv;
     }
-    rotate_vec(tb.ncells, tb.grid_angle_rad * 57.2957763671875f, tb.u_now, tb.v_now);
+    rotate_vec(tb.ncells, tb.grid_angle_rad * rad_to_deg_tidal, tb.u_now, tb.v_now);
     blend(tb.ncells, ft.r, tb.wse_start, tb.wse_now);
     blend(tb.ncells, ft.r, tb.u_start, tb.u_now);
     blend(tb.ncells, ft.r, tb.v_start, tb.v_now);

@@ -3,13 +3,12 @@
 #include <cmath>
 
 #include "coupling/interp_weights.h"
+#include "frame/constants.h"
 #include "grid/polygon_utils.h"
 
 namespace xur {
 
 namespace {
-
-constexpr real pi_r = 3.1415927f;
 
 real distance(real dx, real dy) { return std::sqrt(dx * dx + 1e-15f + dy * dy); }
 
@@ -33,14 +32,14 @@ bool block_corner(const interp_cell_grid& g, int j) {
 real interp_taper_weight(real d, real R) {
   // A distance scale of zero or less leaves only the source itself.
   if (!(R > 0.0f)) return d > 0.0f ? 0.0f : 1.0f;
-  return 0.5f * std::cos(pi_r * std::fmin(d, R) / R) + 0.5f;
+  return 0.5f * std::cos(pi * std::fmin(d, R) / R) + 0.5f;
 }
 
 void interp_coef_mesh(const console_io& console, const interp_cell_grid& g, int n, const array1<real>& x,
                       const array1<real>& y, real R, array2<int>& icoef, array2<real>& wcoef) {
   icoef.resize(5, n, 0);
   wcoef.resize(4, n, 0.0f);
-  const real th = g.theta * 0.017453292f;
+  const real th = g.theta * deg_to_rad;
   const real ct = std::cos(th), st = std::sin(th);
   array1<int> corner(g.nc, 0);
   for (int j = 1; j <= g.nc; ++j) corner(j) = block_corner(g, j) ? 1 : 0;

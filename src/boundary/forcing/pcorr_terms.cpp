@@ -9,6 +9,7 @@
 #include "boundary/forcing/bnd_forcing.h"
 #include "boundary/forcing/setup_correction.h"
 #include "boundary/forcing/xshore_terms.h"
+#include "frame/constants.h"
 #include "run/model_run.h"
 #include "structures/structures.h"
 
@@ -104,7 +105,7 @@ void bnd_wse_dirichlet(model_run& run, int n, const array1<int>& cells, const ar
   for (int j = 1; j <= n; ++j) {
     const int c = cells(j), k = faces(j), gh = g.cell2cell(k, c);
     const real a = f.acoef(k, c);
-    f.pp(gh) = 9.81f * level(j) - f.p(gh);
+    f.pp(gh) = grav * level(j) - f.p(gh);
     f.su(c) += a * f.pp(gh);
     f.sp(c) -= a;
     f.acoef(k, c) = 0.0f;

@@ -7,6 +7,7 @@
 #include "boundary/forcing/adcirc_tidal_database.h"
 #include "boundary/forcing/tidal_atlas.h"
 #include "boundary/forcing/tidal_const_table.h"
+#include "frame/constants.h"
 #include "frame/fortran_format.h"
 #include "frame/text.h"
 #include "numerics/series.h"
@@ -15,8 +16,6 @@
 namespace xur {
 
 namespace {
-
-constexpr real deg2rad = 0.017453292f;
 
 bool adcirc_database(const std::string& name) {
   return name.compare(0, 6, "EC2001") == 0 || name.compare(0, 9, "ENPAC2003") == 0;
@@ -44,11 +43,11 @@ void fill_column(int n, const array2<int>& found, int k, array2<real>& amp, arra
     } else {
       w = static_cast<real>(i - b) / static_cast<real>(a - b);
     }
-    const real pb = phase(b, k) * deg2rad, pa = phase(a, k) * deg2rad;
+    const real pb = phase(b, k) * deg_to_rad, pa = phase(a, k) * deg_to_rad;
     const real c = (1.0f - w) * amp(b, k) * std::cos(pb) + w * amp(a, k) * std::cos(pa);
     const real s = (1.0f - w) * amp(b, k) * std::sin(pb) + w * amp(a, k) * std::sin(pa);
     amp(i, k) = std::sqrt(c * c + s * s);
-    real deg = std::atan2(s, c) * 57.295776f;
+    real deg = std::atan2(s, c) * rad_to_deg_tidal;
     if (deg < 0.0f) deg += 360.0f;
     phase(i, k) = amp(i, k) > 0.0f ? deg : 0.0f;
   }
@@ -123,9 +122,9 @@ void tdb_init(model_run& run, R& r, bool currents) {
   }
 
   for (int k = 1; k <= nc; ++k) {
-    (*arg)(k) *= deg2rad;
-    v.speed(k) *= deg2rad;
-    for (int j = 1; j <= n; ++j) v.phase(j, k) *= deg2rad;
+    (*arg)(k) *= deg_to_rad;
+    v.speed(k) *= deg_to_rad;
+    for (int j = 1; j <= n; ++j) v.phase(j, k) *= deg_to_rad;
   }
   const bool smooth = r.space_smooth_iter > 0 && r.space_smooth_width >= 3;
   if (smooth) smooth_columns(r.space_smooth_iter, r.space_smooth_width, n, nc, v.amp, v.phase);
@@ -139,11 +138,11 @@ void tdb_init(model_run& run, R& r, bool currents) {
   r.phase = std::make_shared<array2<real>>(std::move(v.phase));
 
   if constexpr (std::is_same_v<R, tdb_wse_vel_bnd_record>) {
-    r.grid_angle_rad = run.grid.grid_angle * deg2rad;
+    r.grid_angle_rad = run.grid.grid_angle * deg_to_rad;
     for (int k = 1; k <= nc; ++k) {
       for (int j = 1; j <= n; ++j) {
-        v.u_phase(j, k) *= deg2rad;
-        v.v_phase(j, k) *= deg2rad;
+        v.u_phase(j, k) *= deg_to_rad;
+        v.v_phase(j, k) *= deg_to_rad;
       }
     }
     if (smooth) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 
@@ -22,14 +23,11 @@ const std::array<double, tidal_astro_count> tidal_astro_speeds = {
 namespace {
 
 template <class T>
-constexpr T deg2rad = T(0.017453292);
-
+T sind(T a) { return std::sin(a * T(deg_to_rad_short)); }
 template <class T>
-T sind(T a) { return std::sin(a * deg2rad<T>); }
+T cosd(T a) { return std::cos(a * T(deg_to_rad_short)); }
 template <class T>
-T cosd(T a) { return std::cos(a * deg2rad<T>); }
-template <class T>
-T tand(T a) { return std::tan(a * deg2rad<T>); }
+T tand(T a) { return std::tan(a * T(deg_to_rad_short)); }
 
 // Days from 1 January 1900 to 1 January of the year, Gregorian calendar.
 long days_from_1900(int year) {
@@ -52,7 +50,7 @@ T atan_deg(T y, T x, int full) {
     if (y < T(0)) return T(270);
     return T(0);
   }
-  const T a = std::atan(y / x) * T(57.29578);
+  const T a = std::atan(y / x) * T(rad_to_deg_short);
   if (full == 0) return a;
   if (y <= T(0)) return x > T(0) ? a + T(360) : a + T(180);
   return x > T(0) ? a : a + T(180);
@@ -80,7 +78,7 @@ void astro_args(tidal_astro_state<T>& st, int year, T day_of_year, T hour) {
   const T c = hour;
   const T a = static_cast<T>(year - 1900);
   const T d = day_of_year - T(1) + static_cast<T>(leap_days(st.leap_rule, year));
-  const T r = deg2rad<T>;
+  const T r = T(deg_to_rad_short);
   st.N = angle_mod360(T(259.15607) - T(0.002206414) * c - T(19.328186) * a - T(0.052953932) * d);
   st.p = angle_mod360(T(334.38373) + T(0.004641834) * c + T(40.662464) * a + T(0.11140402) * d);
   st.I = angle_mod360(std::acos(T(0.9136949) - T(0.0356926) * cosd(st.N)) / r);
@@ -159,7 +157,7 @@ void tidal_eq_args(tidal_astro_state<T>& st, int year, T day_of_year, T hour, T 
   const T ci = cosd(I);
   const T q = atan_deg((T(5) * ci - T(1)) * sind(P), (T(7) * ci + T(1)) * cosd(P), 1);
   const T cot_half = T(1) / tand(I / T(2));
-  const T r = std::atan(sind(T(2) * P) / (cot_half * cot_half * T(0.16666667) - cosd(T(2) * P))) / deg2rad<T>;
+  const T r = std::atan(sind(T(2) * P) / (cot_half * cot_half * T(0.16666667) - cosd(T(2) * P))) / T(deg_to_rad_short);
   const T xn = xi - nu;
   auto& v = st.arguments;
   v = {T(2) * t - T(2) * s + T(2) * h + T(2) * xn,                                  // M2

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "frame/constants.h"
 #include "frame/fortran_format.h"
 #include "frame/free_format.h"
 #include "frame/text.h"
@@ -194,14 +195,14 @@ void read_fes_leprovost(diag_state& diag, const std::string& dir, const std::str
       sum = std::fmax(sum, 1e-10f);
       real cs = 0.0f, sn = 0.0f;
       for (int c = 0; c < 4; ++c) {
-        const real wc = w[c] / sum, ph = a.pha(ci[c], cj[c]) * 0.017453292f;
+        const real wc = w[c] / sum, ph = a.pha(ci[c], cj[c]) * deg_to_rad;
         cs += wc * a.amp(ci[c], cj[c]) * std::cos(ph);
         sn += wc * a.amp(ci[c], cj[c]) * std::sin(ph);
       }
       const real amp = std::sqrt(cs * cs + sn * sn);
       real phase = 0.0f;
       if (amp > 1e-6f) {
-        phase = std::acos(std::fmax(-1.0f, std::fmin(1.0f, cs / amp))) * 57.295776f;
+        phase = std::acos(std::fmax(-1.0f, std::fmin(1.0f, cs / amp))) * rad_to_deg_tidal;
         if (sn < 0.0f) phase = 360.0f - phase;
       }
       points.amp(k, i) = amp / 100.0f;

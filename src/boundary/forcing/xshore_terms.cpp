@@ -103,7 +103,7 @@ void solve_velocity(model_run& run, xshore_bnd_record& r) {
 
 void integrate_level(const model_run& run, xshore_bnd_record& r) {
   const array1<int>& cells = *r.cells;
-  r.wse_now(1) = run.flow.p(cells(1)) * gravinv;
+  r.wse_now(1) = level_of_p(run.flow.p(cells(1)));
   if (r.ncells < 2) return;
   const bool along_x = runs_along_x(run.geometry, r);
   for (int k = 1; k < r.ncells; ++k) {

@@ -12,6 +12,7 @@
 #include "boundary/setup/bnd_sub_block.h"
 #include "boundary/setup/boundary_id_card.h"
 #include "frame/card_values.h"
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/free_format.h"
 #include "frame/text.h"
@@ -21,7 +22,6 @@ namespace xur {
 
 namespace {
 
-constexpr double deg2rad = 3.14159265358979323846 / 180.0;
 constexpr int list_line_limit = 37;
 constexpr int list_word_length = 32;
 
@@ -139,10 +139,10 @@ void constituent_list(model_run& run, card_stream& cards) {
   for (int i = 1; i <= n; ++i) {
     const int k = order[static_cast<std::size_t>(i - 1)];
     r.amp(i) = amp_read(k);
-    r.speed(i) = static_cast<real>(table.speeds(k) * deg2rad);
-    r.phase(i) = static_cast<real>(phase_read(k) * deg2rad);
+    r.speed(i) = static_cast<real>(table.speeds(k) * deg_to_rad_d);
+    r.phase(i) = static_cast<real>(phase_read(k) * deg_to_rad_d);
     r.nodal_factor(i) = table.factors(k);
-    r.eq_arg(i) = static_cast<real>(table.arguments(k) * deg2rad);
+    r.eq_arg(i) = static_cast<real>(table.arguments(k) * deg_to_rad_d);
     r.con_name(i) = name_read(k);
   }
   diag_message(d, "Tidal Constituents read");
@@ -197,8 +197,8 @@ void harmonic_list(model_run& run, card_stream& cards) {
   for (int i = 1; i <= n; ++i) {
     const auto j = static_cast<std::size_t>(i - 1);
     r.amp(i) = amps[j];
-    r.speed(i) = static_cast<real>(speeds[j] * deg2rad);
-    r.phase(i) = static_cast<real>(phases[j] * deg2rad);
+    r.speed(i) = static_cast<real>(speeds[j] * deg_to_rad_d);
+    r.phase(i) = static_cast<real>(phases[j] * deg_to_rad_d);
   }
   diag_message(d, "Harmonic components read");
   list_done(b);

@@ -7,6 +7,7 @@
 #include "boundary/setup/bnd_block.h"
 #include "boundary/setup/bnd_sub_block.h"
 #include "frame/card_values.h"
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/free_format.h"
 #include "frame/units.h"
@@ -16,7 +17,6 @@ namespace xur {
 
 namespace {
 
-constexpr double deg2rad = 3.14159265358979323846 / 180.0;
 constexpr int unit_length6 = 6;
 
 // The keyword and three values of a constituent line; the first value is
@@ -44,7 +44,7 @@ void read_constituent_line(diag_state& d, const card_stream& card, T& first, rea
 void read_incident_angle(model_run& run, const card_stream& card, bnd_block& blk) {
   real dir = 0.0f;
   card_real(run.diag, card, dir);
-  blk.incident_dir = static_cast<real>(grid_direction(run.grid.grid_angle, dir) * deg2rad);
+  blk.incident_dir = static_cast<real>(grid_direction(run.grid.grid_angle, dir) * deg_to_rad_d);
 }
 
 }  // namespace
@@ -94,9 +94,9 @@ void bnd_read_tidal_block(model_run& run, card_stream& cards, bnd_block& blk) {
     const int k = order[static_cast<std::size_t>(i - 1)];
     blk.amp(i) = fa * amp_read(k);
     blk.phase(i) = fp * phase_read(k);
-    blk.speed(i) = static_cast<real>(table.speeds(k) * deg2rad);
+    blk.speed(i) = static_cast<real>(table.speeds(k) * deg_to_rad_d);
     blk.nodal_factor(i) = table.factors(k);
-    blk.eq_arg(i) = static_cast<real>(table.arguments(k) * deg2rad);
+    blk.eq_arg(i) = static_cast<real>(table.arguments(k) * deg_to_rad_d);
     blk.con_name(i) = name_read(k);
   }
   blk.nodal_on = true;

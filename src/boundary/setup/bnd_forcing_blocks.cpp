@@ -6,6 +6,7 @@
 #include "boundary/setup/bnd_block.h"
 #include "boundary/setup/bnd_sub_block.h"
 #include "frame/card_values.h"
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/free_format.h"
 #include "run/model_run.h"
@@ -156,7 +157,7 @@ void bnd_read_wse_block(model_run& run, card_stream& cards, bnd_block& blk) {
       if (status == read_ok && !in.slash_ended()) status = in.item(gy);
       if (status == read_ok && in.slash_ended()) status = read_end;
       if (status != read_ok) card_value_error(d, cards.line(), status);
-      const double t = static_cast<double>(run.grid.grid_angle) * 3.14159265358979323846 / 180.0;
+      const double t = static_cast<double>(run.grid.grid_angle) * pi_d / 180.0;
       blk.wse_grad_x = static_cast<real>(gx * std::cos(t) + gy * std::sin(t));
       blk.wse_grad_y = static_cast<real>(gy * std::cos(t) - gx * std::sin(t));
     } else if (key == "WSE_CONSTITUENTS") {

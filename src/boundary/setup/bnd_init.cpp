@@ -9,6 +9,7 @@
 #include "boundary/setup/bnd_cellstring.h"
 #include "boundary/setup/bnd_lists.h"
 #include "boundary/setup/bnd_type_setup.h"
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "run/model_run.h"
@@ -16,8 +17,6 @@
 namespace xur {
 
 namespace {
-
-constexpr real deg2rad = 0.017453292f;
 
 // A string record's cells and faces from its Boundary ID file.
 template <class R>
@@ -83,7 +82,7 @@ void tidal_factors_for_start_year(model_run& run) {
       const int k = tidal_const_number(r.con_name(j));
       if (k == 0) continue;
       r.nodal_factor(j) = table.factors(k);
-      r.eq_arg(j) = table.arguments(k) * deg2rad;
+      r.eq_arg(j) = table.arguments(k) * deg_to_rad;
     }
   }
   const bool outside = year < tidal_table_first_year || year > tidal_table_last_year;

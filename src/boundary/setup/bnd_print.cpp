@@ -13,6 +13,7 @@
 
 #include "boundary/setup/bnd_print_sections.h"
 #include "boundary/setup/bnd_sub_block.h"
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/text.h"
@@ -47,7 +48,6 @@ using bnd_summary::blank;
 using bnd_summary::common_lines;
 using bnd_summary::correction_line;
 using bnd_summary::name6;
-using bnd_summary::deg_per_rad;
 
 constexpr real damping_threshold = 0.000001f;
 constexpr real gradient_threshold = 0.000000001f;
@@ -61,7 +61,7 @@ bool has_gradients(real gx, real gy) {
 // The gradients turned from the grid's frame into the cards' axes; the
 // rounding left by an angle of a quarter turn prints as 0.
 std::string rotated_gradients(real grid_angle, real gx, real gy) {
-  const real minus_alpha = grid_angle * bnd_summary::neg_rad_per_deg;
+  const real minus_alpha = grid_angle * -deg_to_rad;
   const real c = std::cos(minus_alpha), s = -std::sin(minus_alpha);
   real rx = gx * c - gy * s;
   real ry = gy * c + gx * s;
@@ -112,7 +112,7 @@ void tidal_section(message_lines& out, const tidal_bnd_record& r, int position, 
                   ff::E(r.wse_grad_y, 9, 2));
   }
   if (r.incident_dir > -900.0f) {
-    const real d = static_cast<real>(grid_direction(grid_angle, r.incident_dir * deg_per_rad));
+    const real d = static_cast<real>(grid_direction(grid_angle, r.incident_dir * rad_to_deg_tidal));
     out.push_back("      Incident Direction:       " + ff::F(d, 7, 3) + " deg");
   }
   const int n = r.ncons;
@@ -122,17 +122,17 @@ void tidal_section(message_lines& out, const tidal_bnd_record& r, int position, 
     out.push_back("                [deg/hr]      [m]     [deg]       [-]        [deg]");
     for (int i = 1; i <= n; ++i) {
       out.push_back(ff::X(6) + ff::I(i, 2) + ff::X(2) + ff::A(name6(entry(r.con_name, i)), 6) +
-                    ff::F(entry(r.speed, i) * deg_per_rad, 9, 5) + ff::X(2) + ff::F(entry(r.amp, i), 7, 3) +
-                    ff::X(2) + ff::F(entry(r.phase, i) * deg_per_rad, 8, 2) + ff::X(3) +
-                    ff::F(entry(r.nodal_factor, i), 7, 3) + ff::X(4) + ff::F(entry(r.eq_arg, i) * deg_per_rad, 8, 2));
+                    ff::F(entry(r.speed, i) * rad_to_deg_tidal, 9, 5) + ff::X(2) + ff::F(entry(r.amp, i), 7, 3) +
+                    ff::X(2) + ff::F(entry(r.phase, i) * rad_to_deg_tidal, 8, 2) + ff::X(3) +
+                    ff::F(entry(r.nodal_factor, i), 7, 3) + ff::X(4) + ff::F(entry(r.eq_arg, i) * rad_to_deg_tidal, 8, 2));
     }
   } else {
     out.push_back("      Number of Harmonics:   " + ff::I(n, 6));
     out.push_back("      ID    Speed     Amplitude  Phase");
     out.push_back("           [deg/hr]      [m]     [deg]");
     for (int i = 1; i <= n; ++i) {
-      out.push_back(ff::X(6) + ff::I(i, 2) + ff::X(2) + ff::F(entry(r.speed, i) * deg_per_rad, 9, 5) + ff::X(2) +
-                    ff::F(entry(r.amp, i), 7, 3) + ff::X(2) + ff::F(entry(r.phase, i) * deg_per_rad, 8, 2));
+      out.push_back(ff::X(6) + ff::I(i, 2) + ff::X(2) + ff::F(entry(r.speed, i) * rad_to_deg_tidal, 9, 5) + ff::X(2) +
+                    ff::F(entry(r.amp, i), 7, 3) + ff::X(2) + ff::F(entry(r.phase, i) * rad_to_deg_tidal, 8, 2));
     }
   }
   if (gradients) out.push_back(rotated_gradients(grid_angle, r.wse_grad_x, r.wse_grad_y));

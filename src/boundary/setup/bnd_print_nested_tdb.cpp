@@ -8,6 +8,7 @@
 #include <string>
 
 #include "boundary/setup/bnd_print_sections.h"
+#include "frame/constants.h"
 #include "frame/dates.h"
 #include "frame/fortran_format.h"
 #include "frame/text.h"
@@ -141,14 +142,14 @@ void constituent_table(message_lines& out, const table_kind& kind, const constit
         pmax = std::max(pmax, dir(j));
       }
       vec_mean_dir(c.ncells, mag, dir, aavg, pavg);
-      pmin *= deg_per_rad;
-      pmax *= deg_per_rad;
-      pavg *= deg_per_rad;
+      pmin *= rad_to_deg_tidal;
+      pmax *= rad_to_deg_tidal;
+      pavg *= rad_to_deg_tidal;
     }
     out.push_back(ff::X(6) + ff::I(i, 2) + ff::X(2) + ff::A(name6(entry(c.names, i)), 6) +
-                  ff::F(entry(c.speed, i) * deg_per_rad, 9, 5) + ff::X(1) + ff::F(amin, 6, 3) + ff::F(amax, 6, 3) +
+                  ff::F(entry(c.speed, i) * rad_to_deg_tidal, 9, 5) + ff::X(1) + ff::F(amin, 6, 3) + ff::F(amax, 6, 3) +
                   ff::F(aavg, 6, 3) + ff::X(1) + ff::F(pmin, 6, 1) + ff::F(pmax, 6, 1) + ff::F(pavg, 6, 1) + ff::X(1) +
-                  ff::F(entry(c.nodal_factor, i), 6, 3) + ff::X(2) + ff::F(entry(c.eq_arg, i) * deg_per_rad, 6, 2));
+                  ff::F(entry(c.nodal_factor, i), 6, 3) + ff::X(2) + ff::F(entry(c.eq_arg, i) * rad_to_deg_tidal, 6, 2));
   }
 }
 

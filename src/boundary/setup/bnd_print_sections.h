@@ -13,11 +13,6 @@ namespace xur {
 
 namespace bnd_summary {
 
-// Degrees per radian and the negated radians per degree, both rounded to
-// single precision: every printed angle is converted with these.
-constexpr real deg_per_rad = 57.2957763671875f;
-constexpr real neg_rad_per_deg = -0.01745329238474369f;
-
 // The heading, with the record's position in its own list, then the string's
 // file, its path in that file and the cell count. The tidal and harmonic
 // section has a cell count label two characters shorter.

@@ -15,6 +15,7 @@
 
 #include "boundary/forcing/curve_readers.h"
 #include "boundary/setup/bnd_type_setup.h"
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/text.h"
@@ -44,7 +45,7 @@ std::string degrees_text(real deg) {
 // would impose huge or reversed flows in every step.
 void check_inflow(model_run& run, const flux_bnd_record& r, int f, int c) {
   const grid_geometry& g = run.geometry;
-  const real theta = r.inflow_dir * 0.017453292f;
+  const real theta = r.inflow_dir * deg_to_rad;
   const real inward = -(std::cos(theta) * g.fnx(f, c) + std::sin(theta) * g.fny(f, c));
   if (inward > 1e-3f) return;
   diag_error(run.diag, "Inflow direction does not enter the domain at flux boundary ",
@@ -67,7 +68,7 @@ void flux_bnd_setup(model_run& run, int n) {
       if (r.string_kind == 1 && code > 0) {
         r.inflow_dir = static_cast<real>(4 - code) * 90.0f;
       } else {
-        r.inflow_dir = std::atan2(g.ry(f, c), g.rx(f, c)) * 57.29578f - 180.0f;
+        r.inflow_dir = std::atan2(g.ry(f, c), g.rx(f, c)) * rad_to_deg - 180.0f;
       }
     }
     check_inflow(run, r, f, c);

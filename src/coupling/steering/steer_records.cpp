@@ -7,6 +7,7 @@
 
 #include "coupling/smoothing.h"
 #include "datafile/model_side/nl_model_side.h"
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/text.h"
 #include "input/dataset_readers.h"
@@ -17,7 +18,6 @@ namespace xur {
 namespace {
 
 constexpr real null_time = -999.0f;
-constexpr real deg_to_rad = 0.017453292f;
 
 // The five datasets in the order of steer_state::dataset_time_scale.
 enum dataset_index : int { ds_height = 0, ds_period, ds_direction, ds_dissipation, ds_stress };

@@ -30,9 +30,6 @@ namespace xur {
 
 namespace {
 
-constexpr int salinity_eq = 5;
-constexpr double deg_to_rad = 0.017453292;
-
 // The points of the scatter file: a header line, then x, y and salinity per
 // record. Every record is read; a record that is not three numbers stops
 // the run naming the file and the line.
@@ -72,7 +69,7 @@ void read_scatter(model_run& run) {
 // telescoping grids, by its polygon on a mesh.
 bool cell_holds(const model_run& run, int c, real x, real y, array1<real>& px, array1<real>& py) {
   const grid_geometry& g = run.geometry;
-  if (run.grid.grid_type < 2) {
+  if (run.grid.grid_type < grid_mesh) {
     return std::fabs(x - g.x(c)) <= 0.5f * g.dx(c) && std::fabs(y - g.y(c)) <= 0.5f * g.dy(c);
   }
   const int n = g.ncface(c);
@@ -88,7 +85,7 @@ bool cell_holds(const model_run& run, int c, real x, real y, array1<real>& px, a
 void locate_points(model_run& run) {
   const grid_geometry& g = run.geometry;
   sal_state& st = run.salinity;
-  const double a = run.grid.grid_angle * deg_to_rad;
+  const double a = run.grid.grid_angle * deg_to_rad_short;
   const double ca = std::cos(a), sa = std::sin(a);
   array1<real> px(g.nfacemax), py(g.nfacemax);
   for (int p = 1; p <= st.npts; ++p) {
@@ -137,7 +134,7 @@ void first_guess(model_run& run) {
 void start_wet(model_run& run) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
-  for (int i = 1; i <= g.ncells; ++i) f.iwet(i) = f.p(i) * gravinv - g.zb(i) >= run.hydro.drying_depth ? 1 : 0;
+  for (int i = 1; i <= g.ncells; ++i) f.iwet(i) = level_of_p(f.p(i)) - g.zb(i) >= run.hydro.drying_depth ? 1 : 0;
 }
 
 // Smoothing of the first guess. Boundary cells are smoothed like the
@@ -177,8 +174,8 @@ void smooth(model_run& run) {
       f.sp(c) = -1.0f;
       f.su(c) = st.sal_scatter_pts(p, 3);
     }
-    solve_eq(run, f.acoef, f.su, f.sp, st.sal_res, st.sal, salinity_eq);
-    const real residual = run.eq_solver.eq_residual(salinity_eq);
+    solve_eq(run, f.acoef, f.su, f.sp, st.sal_res, st.sal, eq_salinity);
+    const real residual = run.eq_solver.eq_residual(eq_salinity);
     if (j % 5 == 0) run.diag.console.line(ff::X(5) + ff::I(j, 10) + ff::X(4) + ff::E(residual, 13, 4) + ff::X(1));
     if (residual <= s.sal_tolerance) break;
   }

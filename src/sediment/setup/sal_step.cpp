@@ -27,8 +27,6 @@ namespace xur {
 
 namespace {
 
-constexpr int salinity_eq = 5;
-
 // Transient terms: the storage h S of the previous level(s).
 void transient_terms(model_run& run) {
   const grid_geometry& g = run.geometry;
@@ -122,13 +120,13 @@ void sal_step(model_run& run) {
   const sal_params& s = run.salinity_settings;
   sal_state& st = run.salinity;
   flow_state& f = run.flow;
-  real& residual = run.eq_solver.eq_residual(salinity_eq);
+  real& residual = run.eq_solver.eq_residual(eq_salinity);
 
   sal_bnd_update(run);
   transient_terms(run);
   face_coefficients(run);
   sal_wetdry_mask(run);
-  if (run.diagnostics.debug_mode) check_eq_nan(run, salinity_eq);
+  if (run.diagnostics.debug_mode) check_eq_nan(run, eq_salinity);
   diag_message(run.diag, "Salinity: itersal  ResidueSal");
   residual = 100.0f;
 
@@ -140,7 +138,7 @@ void sal_step(model_run& run) {
     m = n;
     for (int i = 1; i <= g.ncellsD; ++i) f.su(i) = st.sal_src(i);
     correction(run, corr, all_regular);
-    solve_eq(run, f.acoef, f.su, f.sp, st.sal_res, st.sal, salinity_eq);
+    solve_eq(run, f.acoef, f.su, f.sp, st.sal_res, st.sal, eq_salinity);
     logged = n == 1 || n % 10 == 0;
     if (logged) run.diag.console.line(log_line(n, residual));
     if (residual < s.sal_tolerance && n >= 6) break;

@@ -392,8 +392,8 @@ const std::unordered_map<std::string, handler>& card_table() {
            // The count handed to the solver and the user's choice that the
            // hydrodynamic initialisation keeps instead of its own default.
            const int n = std::max(integer(c), 5);
-           c.run.eq_solver.eq_iter(4) = n;
-           c.run.eq_solver.eq_iter_saved(4) = n;
+           c.run.eq_solver.eq_iter(eq_sediment) = n;
+           c.run.eq_solver.eq_iter_saved(eq_sediment) = n;
          }},
         {{"SEDIMENT_COUPLING"}, [](sed_card& c) { on_off(c, c.s.sediment_coupling); }},
         // Mixing layer and layer limits.

@@ -25,8 +25,6 @@ namespace xur {
 
 namespace {
 
-constexpr real grav_sed = 9.81f;         // m/s^2
-constexpr real deg_to_rad = 0.017453292f;
 constexpr real no_hard_bottom = -999.0f;
 
 std::string value_line(const char* label, real v) { return ff::list() << label << v; }
@@ -45,7 +43,7 @@ void derived_constants(model_run& run) {
                value_line("  SEDIMENT_DENSITY: ", s.sediment_density) + " kg/m^3",
                value_line("  Water density: ", rho) + " kg/m^3");
   }
-  s.subgrav = (s.sediment_density / rho - 1.0f) * grav_sed;
+  s.subgrav = (s.sediment_density / rho - 1.0f) * grav;
   s.dstar_factor = std::cbrt(s.subgrav) / std::pow(run.hydro.kin_viscosity, 2.0f / 3.0f);
 }
 
@@ -128,7 +126,7 @@ void class_properties(model_run& run) {
     // settle has no place in the model.
     if (!(p.wsfall(k) > 0.0f)) diag_error(run.diag, "Problem specifying sediment fall velocity");
 
-    const real F = d * grav_sed * (s.sediment_density - run.hydro.water_density);
+    const real F = d * grav * (s.sediment_density - run.hydro.water_density);
     switch (r.shear_method) {
       case shear_given_shields:
         p.thetacr(k) = r.critical_shields;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/text.h"
@@ -20,8 +21,6 @@ namespace {
 
 using ff::F;
 using ff::I;
-
-constexpr real rad_per_deg = 0.017453292f;
 
 std::string name(const name_table& t, int code) { return std::string(rtrim(code_name(t, code))); }
 
@@ -174,7 +173,7 @@ void hard_bottom_to_mixing(const model_run& run, message_lines& out) {
   }
   if (s.use_avalanching) {
     out.push_back("  Avalanching:                  ON");
-    out.push_back("    Repose angle:               " + F(std::atan(s.repose_angle) / rad_per_deg, 6, 2) + " deg");
+    out.push_back("    Repose angle:               " + F(std::atan(s.repose_angle) / deg_to_rad, 6, 2) + " deg");
     out.push_back("    Relaxation coefficient:     " + F(s.avalanche_relax, 6, 2));
     out.push_back("    Maximum iterations:         " + I(s.avalanche_maximum_iterations, 3));
   } else {

@@ -37,8 +37,6 @@ namespace xur {
 
 namespace {
 
-constexpr int sediment_eq = 4;
-
 bool coupled_log(const sed_params& s) { return s.nsed > 1 && s.sediment_coupling; }
 
 void prepare_work(model_run& run) {
@@ -141,17 +139,17 @@ void solve_class(model_run& run, convection_fn fn, const correction_choice& corr
   advection_correction(run, corr);
   open_boundaries(run, k);
   struct_scalar_terms(run, k);
-  if (run.diagnostics.debug_mode) check_eq_nan(run, sediment_eq);
+  if (run.diagnostics.debug_mode) check_eq_nan(run, eq_sediment);
 
-  solve_eq(run, run.flow.acoef, run.flow.su, run.flow.sp, c.ctkres, w.phi, sediment_eq);
+  solve_eq(run, run.flow.acoef, run.flow.su, run.flow.sp, c.ctkres, w.phi, eq_sediment);
   // A solve that failed (a NaN, a diverging solver) must not pass as a
   // result: the state is written for the modeller and the run stops.
-  if (run.solver.solver_state == 0) {
+  if (run.solver.solver_state == solve_failed) {
     diag_output(run);
     diag_error(run.diag, "Problem solving the sediment transport equation",
                (ff::list() << "  Size class: " << k).str());
   }
-  s.Ctk_res = std::max(s.Ctk_res, run.eq_solver.eq_residual(sediment_eq));
+  s.Ctk_res = std::max(s.Ctk_res, run.eq_solver.eq_residual(eq_sediment));
   const real cmax = s.concentration_capacity_max;
   for (int i = 1; i <= g.ncells; ++i) {
     c.Ctk(i, k) = std::min(std::max(w.phi(i), 0.0f), cmax);
@@ -190,7 +188,7 @@ void bed_and_depth(model_run& run) {
   for (int i = 1; i <= g.ncells; ++i) {
     const real h_old = f.h(i);
     // The depth as the flow forms it: the product with 1/g.
-    f.h(i) = std::max(run.hydro.drying_depth, f.p(i) * gravinv - g.zb(i));
+    f.h(i) = std::max(run.hydro.drying_depth, level_of_p(f.p(i)) - g.zb(i));
     if (f.h(i) > dry2 && h_old > dry2) {
       const real ratio = h_old / f.h(i);
       for (int k = 1; k <= s.nsed; ++k) c.Ctk(i, k) *= ratio;
@@ -287,7 +285,7 @@ void sed_step(model_run& run) {
 
   // C. After the iterations.
   s.outer_iterations = last;
-  run.eq_solver.eq_residual(sediment_eq) = s.Ctk_res;
+  run.eq_solver.eq_residual(eq_sediment) = s.Ctk_res;
   if (!s.single_size && s.composition_on) sed_layer_update(run);
   const std::string line = sed_log_record(s, last);
   diag_write_file(run.diag, {sed_log_header(s), line});

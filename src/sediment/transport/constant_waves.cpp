@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "coupling/wave_formulas.h"
+#include "frame/constants.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -12,7 +13,7 @@ void constant_waves_init(model_run& run) {
   const sed_params& s = run.sediment.settings;
   wave_on_flow& w = run.waves;
   const int n = run.geometry.ncellsD;
-  const real direction = s.constant_wave_direction * 0.017453292f;
+  const real direction = s.constant_wave_direction * deg_to_rad;
   w.Whgt.resize(n, s.constant_wave_height);
   w.Whgt2.resize(n, s.constant_wave_height);
   w.Wper.resize(n, s.constant_wave_period);
@@ -36,9 +37,9 @@ void constant_waves_update(model_run& run) {
   const int n = run.geometry.ncellsD;
   for (int i = 1; i <= n; ++i) {
     const real depth = std::max(i <= h.size() ? h(i) : 0.0f, hmin);
-    const real omega = 6.2831855f / w.Wper(i);
+    const real omega = two_pi / w.Wper(i);
     const real k = wavenumber(run.diag, omega, w.Wang(i), depth, 0.0f, 0.0f);
-    w.Wlen(i) = 6.2831855f / k;
+    w.Wlen(i) = two_pi / k;
     w.Worb(i) = wave_orbital_velocity(depth, w.Whgt(i), w.Wper(i), w.Wlen(i));
     w.Worbrep(i) = wave_tanh_factor(depth, w.Whgt(i), w.Wper(i));
   }

@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/constants.h"
 #include "run/model_run.h"
 
 namespace xur {
-
-namespace {
-constexpr real two_pi = 6.2831853f;
-}  // namespace
 
 real wave_ripple_height(real psi, real A) {
   if (psi <= 10.0f) return 0.22f * A;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "run/cell_dump.h"
 #include "run/model_run.h"
@@ -145,8 +146,8 @@ real surface_shear_velocity(const model_run& run, int i, real& tx, real& ty) {
     const real eff = run.roller.roller_efficiency;
     const real roller = w.wave_roller_fl.empty() ? 0.0f : w.wave_roller_fl(i);
     const real diss = w.wavediss.empty() ? 0.0f : w.wavediss(i);
-    const real F = (9.81f * eff * run.roller.roller_diss_coef * roller + (1.0f - eff) * diss) *
-                   run.quasi3d.visc_efficiency / std::sqrt(9.81f * h);
+    const real F = (grav * eff * run.roller.roller_diss_coef * roller + (1.0f - eff) * diss) *
+                   run.quasi3d.visc_efficiency / std::sqrt(grav * h);
     const real a = 0.5f * w.Whgt(i) / std::sqrt(2.0f) / h;
     tx = w.wunitx(i) * F * a;
     ty = w.wunity(i) * F * a;

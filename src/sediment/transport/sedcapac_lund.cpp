@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/constants.h"
 #include "run/model_run.h"
 #include "sediment/transport/capacity_formulas.h"
 
 namespace xur {
 
 namespace {
-
-constexpr real grav = 9.81f;
-constexpr real pi = 3.1415927f;
-constexpr real half_pi = 1.5707964f;
 
 // Transport roughness over the wave excursion, ks_wt = A exp(P_w(y)),
 // y = ln(Uw / ((s - 1) g T)).

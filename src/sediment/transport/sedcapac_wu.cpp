@@ -19,15 +19,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/constants.h"
 #include "run/model_run.h"
 #include "sediment/transport/capacity_formulas.h"
 
 namespace xur {
 
 namespace {
-
-constexpr real pi = 3.1415927f;
-constexpr real two_pi = 6.2831855f;
 
 // What the wave branch derives once per cell.
 struct wu_wave_cell {

@@ -1,4 +1,5 @@
 #include "sediment/transport/watanabe_rates.h"
+#include "frame/constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +7,7 @@
 namespace xur {
 
 real combined_wave_current_stress(real rho_w, real d, real tau_c, real phi, real Uw, real T) {
-  const real A = Uw * T / 6.2831855f;
+  const real A = Uw * T / two_pi;
   const real r = std::max(A / (2.5f * d), 1.0f);
   const real fw = std::exp(5.5f * std::pow(r, -0.2f) - 6.3f);
   const real tau_w = 0.5f * rho_w * fw * Uw * Uw;

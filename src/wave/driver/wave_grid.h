@@ -10,6 +10,7 @@
 // are in the depth file's order.
 
 #include "frame/array.h"
+#include "frame/constants.h"
 #include "frame/real.h"
 
 namespace xur {
@@ -21,11 +22,11 @@ inline constexpr int wave_max_bins = 50;     // direction bins of a spectrum
 
 // Set at the start of every wave set-up.
 struct wave_consts {
-  real g = 9.806f;                 // m/s^2
-  real two_pi = 6.2831855f;
-  real pi = 3.1415927f;
-  real half_pi = 1.5707964f;
-  real deg_to_rad = 0.017453292f;  // the factor of every degree-to-radian turn
+  real g = grav_wave;                   // m/s^2
+  real two_pi = xur::two_pi;
+  real pi = xur::pi;
+  real half_pi = xur::half_pi;
+  real deg_to_rad = xur::deg_to_rad;  // the factor of every degree-to-radian turn
 };
 
 struct wave_grid {

@@ -1,13 +1,13 @@
 #include "wave/physics/dispersion_current.h"
+#include "frame/constants.h"
 
 namespace xur {
 
 namespace {
-constexpr real g = 9.806f;  // m/s^2, the wave model's gravity
 }
 
 real guo_wavenumber(real omega, real h) {
-  const real x = omega * std::sqrt(h / g);
+  const real x = omega * std::sqrt(h / grav_wave);
   // expm1 keeps 1 - exp(-x^2.5) exact for the small x of long waves in
   // shallow water, where 1 - exp would round to zero.
   const real kh = x * x / std::pow(-std::expm1(-std::pow(x, 2.5f)), 0.4f);
@@ -20,7 +20,7 @@ namespace {
 // (at least 1e-5) in the depth h.
 wave_kinematics speeds_of(real k, real h) {
   const real kh = k * h;
-  const real sigma = std::sqrt(g * k * std::tanh(std::min(kh, 10.0f)));
+  const real sigma = std::sqrt(grav_wave * k * std::tanh(std::min(kh, 10.0f)));
   const real c = sigma / k;
   return {c, group_velocity_ratio(kh) * c, sigma, k};
 }
@@ -90,10 +90,10 @@ wave_kinematics wavenumber_current(const dispersion_point& p, real theta) {
     if (ud < 0.0f) k = p.k0 / 1.01f;
     for (int step = 1; step <= 40; ++step) {
       const real t = std::tanh(std::min(k * h, 10.0f));
-      const real sigma = std::sqrt(g * k * t);
+      const real sigma = std::sqrt(grav_wave * k * t);
       const real f = omega - k * ud - sigma;
       // 1 - tanh^2 is sech^2, and 0 where tanh is 1 (no overflow).
-      const real cg = 0.5f * g * (t + k * h * (1.0f - t * t)) / sigma;
+      const real cg = 0.5f * grav_wave * (t + k * h * (1.0f - t * t)) / sigma;
       const real df = -ud - cg;
       if (!(df < 0.0f)) break;  // blocked: the least f is positive
       real k_new = k - f / df;

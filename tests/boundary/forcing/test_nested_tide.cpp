@@ -21,6 +21,7 @@
 #include "driver/card_reader.h"
 #include "driver/flow_driver.h"
 #include "driver/flow_run_fixture.h"
+#include "frame/constants.h"
 #include "run/model_run.h"
 #include "support/test_support.h"
 #include "support/tide_fit.h"
@@ -34,8 +35,7 @@ using xur::test::fit_tide;
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
-constexpr double omega = 2.0 * pi / (12.0 * 3600.0);
+constexpr double omega = 2.0 * pi_d / (12.0 * 3600.0);
 constexpr double amplitude = 0.1;
 
 const std::string run_cards =

@@ -21,6 +21,7 @@
 #include "driver/card_reader.h"
 #include "driver/flow_driver.h"
 #include "driver/flow_run_fixture.h"
+#include "frame/constants.h"
 #include "run/model_run.h"
 #include "boundary/forcing/tdb_bnd_init.h"
 #include "support/nolu_fixture_py.h"
@@ -38,8 +39,7 @@ using xur::test::tide_fit;
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
-constexpr double omega = 2.0 * pi / (12.0 * 3600.0);  // rad/s, 30 degrees an hour
+constexpr double omega = 2.0 * pi_d / (12.0 * 3600.0);  // rad/s, 30 degrees an hour
 constexpr double amplitude = 0.1, depth = 10.0, length = 50250.0;
 
 const std::string channel_cards =
@@ -106,7 +106,7 @@ TEST(TidalChannelReference, RatiosOfTheAnalyticalAndTheDiscreteTide) {
   const std::complex<double> mid = std::cos(k * (length - 24750.0)) / std::cos(k * length);
   EXPECT_NEAR(std::abs(end), 1.3514, 1e-4);
   EXPECT_NEAR(std::abs(mid), 1.2578, 1e-4);
-  EXPECT_NEAR(-std::arg(end) * 180.0 / pi, 0.34, 0.01);
+  EXPECT_NEAR(-std::arg(end) * 180.0 / pi_d, 0.34, 0.01);
 }
 
 TEST_F(TidalChannel, CoOscillatingTideOnTheCartesianGrid) {

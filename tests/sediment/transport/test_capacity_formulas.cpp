@@ -22,8 +22,6 @@ namespace {
 using namespace xur;
 using xur::test::near_rel;
 
-enum formula { van_rijn = 2, watanabe = 3, soulsby = 4, wu = 5 };
-
 struct cells {
   std::unique_ptr<model_run> run = std::make_unique<model_run>();
   sed_params& s = run->sediment.settings;
@@ -92,53 +90,53 @@ TEST(CapacityFormulas, PublishedFormulaTable) {
     double capacity, rsk;
   };
   const row rows[] = {
-      {"SOULSBY h 5 m, U 1 m/s", soulsby, [](cells&) {}, 0.17229, 0.88108},
-      {"VAN_RIJN h 5 m, U 1 m/s", van_rijn, [](cells&) {}, 0.15911, 0.95409},
-      {"WATANABE taub 1 Pa, taucr 0.2 Pa, A 0.5", watanabe, [](cells&) {}, 0.021083, 0.95409},
-      {"WU h 1 m, U 0.5 m/s, taub 3 tau_c (Phi_b 0.02435)", wu, [](cells& t) { t.wu_case(); }, 0.0025805,
+      {"SOULSBY h 5 m, U 1 m/s", formula_soulsby, [](cells&) {}, 0.17229, 0.88108},
+      {"VAN_RIJN h 5 m, U 1 m/s", formula_van_rijn, [](cells&) {}, 0.15911, 0.95409},
+      {"WATANABE taub 1 Pa, taucr 0.2 Pa, A 0.5", formula_watanabe, [](cells&) {}, 0.021083, 0.95409},
+      {"WU h 1 m, U 0.5 m/s, taub 3 tau_c (Phi_b 0.02435)", formula_wu, [](cells& t) { t.wu_case(); }, 0.0025805,
        0.44210},
-      {"SOULSBY waves, Urms 0.5 m/s", soulsby, [](cells& t) { t.waves(0.0f, 0.70711f, 8.0f); }, 1.06804, 0.88108},
-      {"VAN_RIJN waves, Worb 0.5 m/s, T 8 s", van_rijn, [](cells& t) { t.waves(0.5f, 0.0f, 8.0f); }, 0.39264,
+      {"SOULSBY waves, Urms 0.5 m/s", formula_soulsby, [](cells& t) { t.waves(0.0f, 0.70711f, 8.0f); }, 1.06804, 0.88108},
+      {"VAN_RIJN waves, Worb 0.5 m/s, T 8 s", formula_van_rijn, [](cells& t) { t.waves(0.5f, 0.0f, 8.0f); }, 0.39264,
        0.96701},
-      {"WU waves, h 2 m, U 0.5 m/s, Worbrep 0.5 m/s, T 8 s", wu,
+      {"WU waves, h 2 m, U 0.5 m/s, Worbrep 0.5 m/s, T 8 s", formula_wu,
        [](cells& t) {
          t.flow(2.0f, 0.5f);
          t.waves(0.0f, 0.5f, 8.0f);
        },
        0.18106, 0.84291},
       // Edge cases of the same formulas.
-      {"SOULSBY floors U h at 1e-5", soulsby,
+      {"SOULSBY floors U h at 1e-5", formula_soulsby,
        [](cells& t) {
          t.flow(5.0f, 1e-7f);
          t.waves(0.0f, 0.70711f, 8.0f);
        },
        0.025919, 0.88108},
-      {"WU floors the depth at 3 min_depth", wu,
+      {"WU floors the depth at 3 min_depth", formula_wu,
        [](cells& t) {
          t.wu_case();
          t.run->flow.h.fill(0.01f);
        },
        0.0025805 / 0.15, 0.44210},
-      {"WATANABE: the scale factors act on the split only", watanabe,
+      {"WATANABE: the scale factors act on the split only", formula_watanabe,
        [](cells& t) {
          t.s.bed_load_scale_factor = 2.0f;
          t.s.susp_load_scale_factor = 0.5f;
        },
        0.021083, 0.83859},
-      {"WU without waves leaves the Manning ratio 2 unlimited", wu,
+      {"WU without waves leaves the Manning ratio 2 unlimited", formula_wu,
        [](cells& t) {
          t.wu_case();
          t.run->friction.cmann.fill(0.012091f / 2.0f);
        },
        0.027398, 0.041639},
-      {"WU with waves limits the Manning ratio 2 to 1", wu,
+      {"WU with waves limits the Manning ratio 2 to 1", formula_wu,
        [](cells& t) {
          t.flow(2.0f, 0.5f);
          t.waves(0.0f, 0.5f, 8.0f);
          t.run->friction.cmann.fill(0.012091f / 2.0f);
        },
        0.22909, 0.66617},
-      {"WU with waves of no orbital velocity keeps A = 0.01 m", wu,
+      {"WU with waves of no orbital velocity keeps A = 0.01 m", formula_wu,
        [](cells& t) {
          t.flow(2.0f, 0.5f);
          t.waves(0.0f, 0.0f, 8.0f);
@@ -163,7 +161,7 @@ TEST(CapacityFormulas, DryStillAndCappedCells) {
   };
   // WU's wave bed load over a vanishing discharge reaches the cap.
   for (const row r :
-       {row{soulsby, 1.0f, 0.0f}, row{van_rijn, 1.0f, 0.0f}, row{watanabe, 1.0f, 0.0f}, row{wu, 0.0f, 0.01f}}) {
+       {row{formula_soulsby, 1.0f, 0.0f}, row{formula_van_rijn, 1.0f, 0.0f}, row{formula_watanabe, 1.0f, 0.0f}, row{formula_wu, 0.0f, 0.01f}}) {
     SCOPED_TRACE(r.formula);
     cells t(4);
     t.waves(0.5f, 0.5f, 8.0f);
@@ -181,14 +179,14 @@ TEST(CapacityFormulas, DryStillAndCappedCells) {
     }
     EXPECT_EQ(t.c.CtstarP(2, 1), r.still);
     EXPECT_EQ(t.c.CtstarP(4, 1), 0.01f);  // the full cell reaches the cap
-    if (r.formula == watanabe) {
+    if (r.formula == formula_watanabe) {
       EXPECT_EQ(t.c.CtstarP(3, 1), 0.0f);
       EXPECT_EQ(t.c.rsk(3, 1), 1.0f);
     }
   }
   cells t;
   t.s.bed_load_scale_factor = t.s.susp_load_scale_factor = 0.0f;
-  sed_capacity_update(*t.run, watanabe);
+  sed_capacity_update(*t.run, formula_watanabe);
   EXPECT_TRUE(near_rel(t.c.CtstarP(1, 1), 0.021083, 1e-3));
   EXPECT_EQ(t.c.rsk(1, 1), 0.0f);
 }

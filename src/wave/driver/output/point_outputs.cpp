@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "frame/constants.h"
 #include "frame/fortran_format.h"
 #include "frame/free_format.h"
 #include "frame/text.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr const char* point_grid_file = "simgrid.dat";
 constexpr const char* point_file = "wave.pts";
-constexpr real rad_to_deg_divisor = 0.017453292f;
 
 void put_line(std::ofstream& unit, const std::string& line) { unit << rtrim(line) << '\n'; }
 
@@ -138,9 +138,9 @@ void write_point_outputs(model_run& run) {
   put_line(u, wave_record_label(run));
 
   const wave_results& r = w.results;
-  const double a = static_cast<double>(w.grid.azimuth) * static_cast<double>(rad_to_deg_divisor);
+  const double a = static_cast<double>(w.grid.azimuth) * static_cast<double>(deg_to_rad);
   const double ca = std::cos(a), sa = std::sin(a);
-  const double dr = static_cast<double>(rad_to_deg_divisor);
+  const double dr = static_cast<double>(deg_to_rad);
   for (int px = 1; px <= pg.nx; ++px) {
     for (int py = 1; py <= pg.ny; ++py) {
       const double x = pg.x0 + (px - 0.5) * pg.d;

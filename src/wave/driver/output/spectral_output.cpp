@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/constants.h"
 #include "frame/fortran_format.h"
 #include "frame/text.h"
 #include "run/model_run.h"
@@ -19,8 +20,6 @@
 namespace xur {
 
 namespace {
-
-constexpr real rad_to_deg_divisor = 0.017453292f;
 
 void put_line(std::ofstream& unit, const std::string& line) { unit << rtrim(line) << '\n'; }
 
@@ -102,7 +101,7 @@ void cell_centre(const wave_grid& g, int i, int j, double& x, double& y) {
   for (int m = 1; m < j; ++m) yl += g.width_y(m);
   xl += 0.5 * g.width_x(i);
   yl += 0.5 * g.width_y(j);
-  const double a = static_cast<double>(g.azimuth) * static_cast<double>(rad_to_deg_divisor);
+  const double a = static_cast<double>(g.azimuth) * static_cast<double>(deg_to_rad);
   x = g.x0 + xl * std::cos(a) - yl * std::sin(a);
   y = g.y0 + xl * std::sin(a) + yl * std::cos(a);
 }
@@ -127,7 +126,7 @@ void write_nesting_spectra(model_run& run) {
   std::ofstream* first = second_view ? &u.wav_spc : &u.nest_out;
   std::ofstream* second = !second_view && u.nst_dat.is_open() ? &u.nst_dat : nullptr;
   if (!first->is_open()) return;
-  const real wind_dir = w.pass.plane_mode == 1 ? w.spectrum.rec_wind_dir : w.spectrum.rec_wind_dir / rad_to_deg_divisor;
+  const real wind_dir = w.pass.plane_mode == 1 ? w.spectrum.rec_wind_dir : w.spectrum.rec_wind_dir / deg_to_rad;
   for (int n = 1; n <= lists.nest.size(); ++n) {
     const grid_cell c = lists.nest(n);
     const pass_cell q = input_to_pass(w.orientation, ni, nj, c.i, c.j);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <vector>
 
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "run/model_run.h"
@@ -28,8 +29,6 @@ grid_sizes sizes_of(const wave_model& w) {
   return {nip, njp, swapped ? njp : nip, swapped ? nip : njp};
 }
 
-constexpr real rad_to_deg_divisor = 0.017453292f;
-
 // Output combination over every pass cell.
 void combine(model_run& run) {
   wave_model& w = run.wave;
@@ -46,7 +45,7 @@ void combine(model_run& run) {
         const real b = r.back_height(i, j);
         const real db = r.back_dir(i, j) * dr;
         r.Direction(i, j) =
-            std::atan2(z * std::sin(d) + b * std::sin(db), z * std::cos(d) + b * std::cos(db)) / rad_to_deg_divisor;
+            std::atan2(z * std::sin(d) + b * std::sin(db), z * std::cos(d) + b * std::cos(db)) / deg_to_rad;
       }
       if (o.iview == 0) {
         // A plain sum of heights, kept as the model has always combined them.
@@ -60,7 +59,7 @@ void combine(model_run& run) {
         const real z2 = z * z, p2 = p * p;
         r.Height(i, j) = std::sqrt(z2 + p2);
         r.Direction(i, j) =
-            std::atan2(z2 * std::sin(d) + p2 * std::sin(rr), z2 * std::cos(d) + p2 * std::cos(rr)) / rad_to_deg_divisor;
+            std::atan2(z2 * std::sin(d) + p2 * std::sin(rr), z2 * std::cos(d) + p2 * std::cos(rr)) / deg_to_rad;
         r.Period(i, j) = (r.Period(i, j) * z2 + q * p2) / (z2 + 1e-10f + p2);
       } else {
         r.Height(i, j) = z;

@@ -17,6 +17,7 @@
 #include "driver/card_reader.h"
 #include "driver/flow_driver.h"
 #include "driver/flow_run_fixture.h"
+#include "frame/constants.h"
 #include "frame/diag.h"
 #include "run/model_run.h"
 #include "sediment/setup/sed_step.h"
@@ -26,7 +27,6 @@ using xur::test::flow_run_fixture;
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
 constexpr double bed_density = 1590.0;  // kg/m^3: 2650 x (1 - 0.4)
 
 struct SedStep : flow_run_fixture {
@@ -94,7 +94,7 @@ TEST_F(SedStep, MassIsKeptInAMovingClosedBasin) {
   start({"ni=100", "nj=5", "dx=100", "dy=100", "depth=const:5"},
         "HYDRO_TIMESTEP 10\nDURATION_RUN 3000 sec\nBOTTOM_FRICTION_COEF_CONSTANT 0\nADVECTION_SCHEME NONE\n"
         "USE_WALL_FRICTION OFF\n",
-        [L](double x, double, double) { return 0.5 * std::cos(pi * x / L); });
+        [L](double x, double, double) { return 0.5 * std::cos(pi_d * x / L); });
   double bed = 0.0, largest = 0.0, worst = 0.0, top_conc = 0.0, top_speed = 0.0;
   for (int step = 1; step <= 300; ++step) {
     flow_time_step(*run);

@@ -216,11 +216,11 @@ void start_state(model_run& run) {
 
 // The level of a test or benchmark, on every active cell and at every
 // time level the schemes look back to.
-void apply_start_level(model_run& run) {
+void apply_start_level(model_run& run, const driver_options& options) {
   flow_state& f = run.flow;
   const grid_geometry& g = run.geometry;
   for (int i = 1; i <= g.ncells; ++i) {
-    const real level = static_cast<real>(run.start_level.level(g.x(i), g.y(i), g.zb(i)));
+    const real level = static_cast<real>(options.start_level(g.x(i), g.y(i), g.zb(i)));
     const real p = grav * level;
     const real h = std::max(level - g.zb(i), run.hydro.min_depth);
     f.p(i) = p;
@@ -253,7 +253,7 @@ void module_defaults(model_run& run) {
   diag_default(run.diagnostics);
 }
 
-void read_cards(model_run& run) {
+void read_cards(model_run& run, const driver_options& options) {
   version_prescan(run);
 
   run.diag.console.line("Setting Module Defaults");
@@ -273,8 +273,8 @@ void read_cards(model_run& run) {
   if (!run.hotstart.cold_start) {
     read_initial_cond(run);
     hotstart_init(run);
-  } else if (run.start_level.level) {
-    apply_start_level(run);
+  } else if (options.start_level) {
+    apply_start_level(run, options);
   }
   steer_init(run);
   start_state(run);

@@ -133,7 +133,6 @@ struct model_run {
   run_files files;                   // paths and file names of the run
   run_timing timing;                 // clock and processor readings at the start
   run_clock clock;                   // the flow model's model time and time step
-  start_level_hook start_level;      // tests and benchmarks: level at a cold start
 };
 
 }  // namespace xur

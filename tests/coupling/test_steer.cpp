@@ -78,8 +78,8 @@ struct SteerRun : flow_run_fixture {
     p.wave_dir_dset = "Waves/Direction";
     p.wave_diss_dset = "Waves/Dissipation";
     p.wave_rstress_dset = "Waves/Stress";
-    run->start_level.level = [](double, double, double) { return 0.0; };
-    read_cards(*run);
+    options.start_level = [](double, double, double) { return 0.0; };
+    read_cards(*run, options);
     return true;
   }
   // One steering step at model time t (s) under the ramp factor r.
@@ -272,7 +272,7 @@ TEST_F(SteerRun, UnreadableTimeStepsStopTheRun) {
 // In a flow run without waves the start-up changes nothing.
 TEST_F(SteerRun, AFlowRunAloneIsLeftAlone) {
   cards("HYDRO_TIMESTEP 300\nDURATION_RUN 1 hrs\nEND_PARAMETERS\n");
-  read_cards(*run);
+  read_cards(*run, options);
   EXPECT_EQ(run->control.run_mode, 2);
   EXPECT_EQ(run->control.steering_cycle, 0);
   EXPECT_TRUE(run->waves.Whgt.empty());
@@ -447,9 +447,9 @@ struct SteerCoupled : flow_run_fixture {
     dir.write("case.sim", "XUR       0.0 0.0 0.0\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\nNOLU  wave.h5\n");
     dir.write("case.dep", flat_depth_file(4, 3, 10.0, 2.0));
     // The reference options with both observation cells inside the grid.
-    std::string options = reference_options;
-    options.replace(options.find("3 4 5 6"), 7, "1 1 2 2");
-    dir.write("case.opt", options);
+    std::string wave_options = reference_options;
+    wave_options.replace(wave_options.find("3 4 5 6"), 7, "1 1 2 2");
+    dir.write("case.opt", wave_options);
     const run_result r = run_program({std::string(XUR_BINARY_DIR) + "/tools/make_wave_case/make_wave_case",
                                       "spectrum=case.spc", "freqs=0.08,0.1,0.12", "nd=35",
                                       "stamps=1,2,3,4,5,6,7,8,9,10,11,12", "hs=0.5", "tp=10", "dir=0"},
@@ -461,8 +461,8 @@ struct SteerCoupled : flow_run_fixture {
     c.steering_interval = interval;
     run->files.wave_path = dir.path() + "/";
     run->files.wave_sim_file = "case.sim";
-    run->start_level.level = [](double, double, double) { return 0.0; };
-    read_cards(*run);
+    options.start_level = [](double, double, double) { return 0.0; };
+    read_cards(*run, options);
     run->clock.time_start = run->clock.time;
   }
 };

@@ -308,8 +308,8 @@ TEST_F(WindBasin, WindSetUpAlongACrossShoreString) {
   cards({"ni=50", "nj=5", "dx=200", "dy=200", "depth=const:5"},
         "HYDRO_TIMESTEP 60\nDURATION_RUN 24 hrs\nDURATION_RAMP 6 hrs\nMANNINGS_N_CONSTANT 0.025\n"
         "USE_WALL_FRICTION_TERMS OFF\nCROSS-SHORE_CELLSTRING basin.bid 1\nEND_PARAMETERS\n");
-  run->start_level.level = [](double, double, double) { return 0.0; };
-  read_cards(*run);
+  options.start_level = [](double, double, double) { return 0.0; };
+  read_cards(*run, options);
   run->clock.time_start = run->clock.time;
   ASSERT_EQ(run->bnd.nxshore, 1);
   const xshore_bnd_record& r = run->bnd.xshore_bnd(1);
@@ -390,8 +390,8 @@ TEST_F(WindBasin, ChannelBetweenTwoStringsKeepsItsVolume) {
         "HYDRO_TIMESTEP 60\nDURATION_RUN 3 hrs\nDURATION_RAMP 1 hrs\nMANNINGS_N_CONSTANT 0.025\n"
         "USE_WALL_FRICTION_TERMS OFF\nCROSS-SHORE_CELLSTRING chan.bid 1\nCROSS-SHORE_CELLSTRING chan.bid 2\n"
         "END_PARAMETERS\n");
-  run->start_level.level = [](double, double, double) { return 0.0; };
-  read_cards(*run);
+  options.start_level = [](double, double, double) { return 0.0; };
+  read_cards(*run, options);
   run->clock.time_start = run->clock.time;
   ASSERT_EQ(run->bnd.nxshore, 2);
   run->met.ref_frame = frame_eulerian;

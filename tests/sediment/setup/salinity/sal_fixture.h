@@ -94,8 +94,8 @@ struct sal_run_fixture : flow_run_fixture {
   void begin(const std::vector<std::string>& shape, const std::string& text,
              const std::function<double(double, double, double)>& level) {
     cards(shape, "HYDRO_TIMESTEP 10\n" + text + "END_PARAMETERS\n");
-    run->start_level.level = level ? level : [](double, double, double) { return 0.0; };
-    read_cards(*run);
+    options.start_level = level ? level : [](double, double, double) { return 0.0; };
+    read_cards(*run, options);
     run->clock.time_start = run->clock.time;
   }
   int count_prefix(const std::string& prefix) const {

@@ -236,8 +236,8 @@ TEST_F(SalBnd, InflowIsAnOffsetFromTheStartSalinity) {
           "BOUNDARY_END\nBOUNDARY_BEGIN\nCELLSTRING bid.h5 Strings/East\nWSE_BEGIN\nWSE_CONSTANT 0.0\nWSE_END\n"
           "BOUNDARY_END\nCALC_SALINITY ON\nSALINITY_IC_CONSTANT " +
               std::to_string(start) + "\nEND_PARAMETERS\n");
-    run->start_level.level = [](double, double, double) { return 0.0; };
-    flow_main(*run);
+    options.start_level = [](double, double, double) { return 0.0; };
+    flow_main(*run, options);
     std::vector<double> row;
     for (int col = 1; col <= 120; ++col) row.push_back(sal().sal(g().full2active(120 + col)));
     return row;
@@ -269,8 +269,8 @@ TEST_F(SalBnd, HotStartGivesTheStartSalinity) {
   write_bid();
   cards(channel, "HYDRO_TIMESTEP 10\nDURATION_RUN 0.5\nHOT_START_TIME 0.5\nHOT_START_OUTPUT_FILE hs.h5\n" + common +
                      "END_PARAMETERS\n");
-  run->start_level.level = [](double, double, double) { return 0.0; };
-  flow_main(*run);
+  options.start_level = [](double, double, double) { return 0.0; };
+  flow_main(*run, options);
   std::vector<real> west;
   for (const int c : settings().sal_bnd_table(1).bcells) west.push_back(sal().sal(c));
   ASSERT_GT(west[1], 30.5f);

@@ -69,11 +69,11 @@ std::string beside_cards(const model_run& run, const std::string& name) {
 }
 
 void met_inputs(input_files& in, const model_run& run) {
-  const met_params& m = run.met;
+  const met_params& m = run.met.settings;
   add_input_file(in, "WIND_FILE", beside_cards(run, m.wind_file));
   add_input_file(in, "PRESSURE_FILE", beside_cards(run, m.pres_file));
   add_input_file(in, "OCEANWEATHER_XY_FILE", beside_cards(run, m.wind_xy_file));
-  for (const met_station& s : run.met_stations.stations) add_input_file(in, "MET_STATION_FILE", s.file);
+  for (const met_station& s : run.met.stations.stations) add_input_file(in, "MET_STATION_FILE", s.file);
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ void continuity_residual(model_run& run, array1<real>& res) {
   const run_clock& c = run.clock;
   const hydro_params& hp = run.hydro;
   const bool second = c.time_order != 1;
-  const met_pres_vars& met = run.met_pres;
+  const met_pres_vars& met = run.met.pressure;
   const double rain = met.precip_evap_on ? (met.precip_rate - met.evap_rate) * c.ramp_factor * c.dt / 3600.0 : 0.0;
   if (res.size() < g.ncells) res.resize(g.ncells);
   for (int i = 1; i <= g.ncells; ++i) {

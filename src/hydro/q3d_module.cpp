@@ -119,8 +119,8 @@ void add_breaking_stress(const model_run& run, int i, cell_state& c) {
 // Wind stress. The meteorological fields hold stresses over the water
 // density; they are turned into N/m^2 to add to the wave stress.
 void add_wind_stress(const model_run& run, int i, cell_state& c) {
-  const met_params& m = run.met;
-  const met_fields& mf = run.met_cells;
+  const met_params& m = run.met.settings;
+  const met_fields& mf = run.met.fields;
   const real rho = run.hydro.water_density;
   if (m.ref_frame == 0) {
     if (m.wind_curve_on) {
@@ -174,14 +174,14 @@ struct stream_inputs {
   real nb = 0, ns = 0;
 };
 stream_inputs streamwise_inputs(const model_run& run, int i, const cell_state& c, real kappa_in) {
-  const met_params& m = run.met;
+  const met_params& m = run.met.settings;
   const flow_state& f = run.flow;
   stream_inputs s;
-  const real wx = m.wind_field_on ? run.met_cells.windx(i) : m.curve_windx;
-  const real wy = m.wind_field_on ? run.met_cells.windy(i) : m.curve_windy;
+  const real wx = m.wind_field_on ? run.met.fields.windx(i) : m.curve_windx;
+  const real wy = m.wind_field_on ? run.met.fields.windy(i) : m.curve_windy;
   s.wrx = wx - c.du;
   s.wry = wy - c.dv;
-  s.zs = wind_roughness_ratio(s.wrx, s.wry, run.met.drag_coef_factor);
+  s.zs = wind_roughness_ratio(s.wrx, s.wry, run.met.settings.drag_coef_factor);
   s.zb = apparent_roughness_ratio(run.friction.uelwc(i), f.uv(i), run.friction.cfrict(i));
   s.kappa = kappa_in;
   if (run.quasi3d.transverse_profile > 0) {

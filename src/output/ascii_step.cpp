@@ -190,8 +190,8 @@ void wave_group(ascii_out& o) {
 // Only wind from fields or stations: a wind curve has no file here.
 void met_group(ascii_out& o) {
   model_run& run = o.run;
-  const met_fields& mf = run.met_cells;
-  if (run.met.wind_field_type != field_stress_single) o.vector("Wind_Velocity", "wind", mf.windx, mf.windy);
+  const met_fields& mf = run.met.fields;
+  if (run.met.settings.wind_field_type != field_stress_single) o.vector("Wind_Velocity", "wind", mf.windx, mf.windy);
   if (run.output.settings.wind_stress_output) o.vector("Wind_Stress", "wndstr", mf.tauwindx, mf.tauwindy);
 }
 
@@ -224,7 +224,7 @@ void out_super_ascii(model_run& run, bool& banner_written) {
     out_banner(run, banner_written);
     wave_group(o);
   }
-  if (out_time_due(run, group_met) && (run.met.wind_field_on || run.met.met_stations_on)) {
+  if (out_time_due(run, group_met) && (run.met.settings.wind_field_on || run.met.settings.met_stations_on)) {
     out_banner(run, banner_written);
     met_group(o);
   }

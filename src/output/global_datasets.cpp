@@ -243,8 +243,8 @@ void wave_group(dataset_out& o) {
 void met_group(dataset_out& o) {
   model_run& run = o.run;
   const out_settings& s = run.output.settings;
-  const met_params& m = run.met;
-  const met_fields& mf = run.met_cells;
+  const met_params& m = run.met.settings;
+  const met_fields& mf = run.met.fields;
   const grid_geometry& g = run.geometry;
   if (m.met_stations_on || m.wind_field_on) {
     if (m.wind_field_type != field_stress_single) {
@@ -379,7 +379,7 @@ void out_global_datasets(model_run& run, bool& banner_written) {
     wave_group(o);
   }
   if (o.due(group_met)) {
-    const met_params& m = run.met;
+    const met_params& m = run.met.settings;
     if (m.met_stations_on || m.wind_field_on || m.wind_curve_on) out_banner(run, banner_written);
     met_group(o);
   }

@@ -104,14 +104,14 @@ void switch_off_unavailable(model_run& run) {
     }
   }
 
-  const met_params& m = run.met;
+  const met_params& m = run.met.settings;
   if (!m.met_stations_on && !m.wind_curve_on && !m.wind_field_on) {
     groups(group_met).list_number = 0;
     s.wind_mag_output = false;
     s.wind_stress_output = false;
     s.wind_stress_mag_output = false;
   }
-  if (!m.pres_curve_on && !run.met_pres.pres_field_on) {
+  if (!m.pres_curve_on && !run.met.pressure.pres_field_on) {
     s.atm_press_output = false;
     s.atm_press_grad_output = false;
   }

@@ -28,8 +28,8 @@ struct tecplot_vars {
       : sed(run.sediment.settings.calc_sed),
         sal(run.salinity_settings.calc_sal),
         waves(run.control.run_mode == 3 && run.control.wave_flag),
-        wind(run.met.wind_curve_on || run.met.wind_field_on),
-        pressure(run.met_pres.pres_field_on) {}
+        wind(run.met.settings.wind_curve_on || run.met.settings.wind_field_on),
+        pressure(run.met.pressure.pres_field_on) {}
 };
 
 void header(std::ostream& out, const tecplot_vars& v, bool history) {
@@ -83,10 +83,10 @@ void blocks(std::ostream& out, const model_run& run, const tecplot_vars& v) {
     }
   }
   if (v.wind) {
-    field(run.met_cells.tauwindx);
-    field(run.met_cells.tauwindy);
+    field(run.met.fields.tauwindx);
+    field(run.met.fields.tauwindy);
   }
-  if (v.pressure) field(run.met_cells.pressatm);
+  if (v.pressure) field(run.met.fields.pressatm);
 }
 
 }  // namespace

@@ -35,9 +35,7 @@
 #include "hydro/outer_history.h"
 #include "hydro/q3d_settings.h"
 #include "input/hotstart_state.h"
-#include "met/met_field_records.h"
 #include "met/met_records.h"
-#include "met/met_stations.h"
 #include "numerics/advection_settings.h"
 #include "numerics/gradient_operators.h"
 #include "numerics/gradient_settings.h"
@@ -117,12 +115,7 @@ struct model_run {
   sal_state salinity;                // salinity per cell now and at the previous levels
 
   // met
-  met_params met;                    // wind: reference frame, switches, drag law, files, the curve's wind now
-  met_pres_vars met_pres;            // atmospheric pressure fields, smoothing, precipitation and evaporation
-  met_fields met_cells;              // wind, wind stress, wind drag and pressure gradient per cell
-  met_curve_work met_curves;         // series of the wind and pressure curves
-  met_station_list met_stations;     // met station records and their weights per cell
-  met_field_state met_grid;          // wind grid, coefficients, snapshot records and files of the gridded forcing
+  met_records met;                   // settings, pressure, per-cell fields, curves, stations, gridded forcing
 
   // structures
   structure_records structures;      // tide gates, weirs, culverts and rubble mounds

@@ -328,8 +328,8 @@ TEST_F(HydroStep, BasinAtRestStepsQuietly) {
 // volume, the balance stays near zero and the level rises by the rain.
 TEST_F(HydroStep, RainOnAWetBasinIsStoredWhole) {
   start("HYDRO_TIMESTEP 60\nDURATION_RUN 1 hrs\nWATER_BALANCE ON\n");
-  run->met_pres.precip_evap_on = true;
-  run->met_pres.precip_rate = 0.036f;  // m/h: 1e-5 m/s
+  run->met.pressure.precip_evap_on = true;
+  run->met.pressure.precip_rate = 0.036f;  // m/h: 1e-5 m/s
   for (int step = 1; step <= 5; ++step) {
     console.out.str("");
     flow_time_step(*run);

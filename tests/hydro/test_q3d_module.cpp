@@ -275,7 +275,7 @@ TEST_F(Q3dCells, DryCellsAreZeroAndNoProfileKeepsValues) {
 // The streamwise deviations integrate to zero: the depth mean of the profile
 // is the depth-mean current (the wind blowing across it, curvature on).
 TEST_F(Q3dCells, StreamwiseProfilesKeepTheDepthMean) {
-  run->met.curve_windx = 6.0f, run->met.curve_windy = -4.0f;
+  run->met.settings.curve_windx = 6.0f, run->met.settings.curve_windy = -4.0f;
   run->quasi3d.transverse_profile = 1;
   for (int kind : {1, 2}) {
     run->quasi3d.streamwise_profile = kind;

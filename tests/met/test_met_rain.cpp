@@ -56,7 +56,7 @@ TEST_F(MetRain, EqualRatesOrACurveAloneChangeNothing) {
   for (const char* text : {"RAIN_VALUE 0.02\nEVAPORATION_VALUE 0.02\n", "RAIN_INPUT_CURVE rain.xys\n"}) {
     SCOPED_TRACE(text);
     const auto [lo, hi] = levels_after(text, 1);
-    EXPECT_TRUE(run->met_pres.precip_evap_on);
+    EXPECT_TRUE(run->met.pressure.precip_evap_on);
     EXPECT_EQ(lo, 0.0);
     EXPECT_EQ(hi, 0.0);
   }

@@ -144,8 +144,8 @@ real surface_shear_velocity(const model_run& run, int i, real& tx, real& ty) {
     ty = w.wunity(i) * F * a;
   }
   // The meteorological fields hold stresses over the water density.
-  const met_params& m = run.met;
-  const met_fields& mf = run.met_cells;
+  const met_params& m = run.met.settings;
+  const met_fields& mf = run.met.fields;
   if (m.ref_frame == frame_eulerian) {
     if (m.wind_curve_on) {
       tx += rho * m.curve_taux;

@@ -59,10 +59,10 @@ struct Xshore : ::testing::Test, captured_run {
   }
   // A steady wind stress (m^2/s^2) as the only forcing.
   void wind(real tx, real ty) {
-    run->met.ref_frame = frame_eulerian;
-    run->met.wind_curve_on = true;
-    run->met.curve_taux = tx;
-    run->met.curve_tauy = ty;
+    run->met.settings.ref_frame = frame_eulerian;
+    run->met.settings.wind_curve_on = true;
+    run->met.settings.curve_taux = tx;
+    run->met.settings.curve_tauy = ty;
   }
 };
 
@@ -316,13 +316,13 @@ TEST_F(WindBasin, WindSetUpAlongACrossShoreString) {
   ASSERT_EQ(r.ncells, 50);
   // The wind curve's stress, set once the met module is up, ramped with
   // the run as the curve's update ramps it.
-  run->met.ref_frame = frame_eulerian;
-  run->met.wind_curve_on = true;
-  run->met.curve_tauy = 0.0f;
+  run->met.settings.ref_frame = frame_eulerian;
+  run->met.settings.wind_curve_on = true;
+  run->met.settings.curve_tauy = 0.0f;
 
   while (run->clock.time_dp < 24.0 * 3600.0 - 1.0) {
     console.out.str("");
-    run->met.curve_taux = static_cast<real>(tau) * run->clock.ramp_factor;
+    run->met.settings.curve_taux = static_cast<real>(tau) * run->clock.ramp_factor;
     flow_time_step(*run);
   }
   const grid_geometry& g = run->geometry;
@@ -394,9 +394,9 @@ TEST_F(WindBasin, ChannelBetweenTwoStringsKeepsItsVolume) {
   read_cards(*run, options);
   run->clock.time_start = run->clock.time;
   ASSERT_EQ(run->bnd.nxshore, 2);
-  run->met.ref_frame = frame_eulerian;
-  run->met.wind_curve_on = true;
-  run->met.curve_taux = 0.0f;
+  run->met.settings.ref_frame = frame_eulerian;
+  run->met.settings.wind_curve_on = true;
+  run->met.settings.curve_taux = 0.0f;
   const grid_geometry& g = run->geometry;
   const flow_state& f = run->flow;
   const auto channel_volume = [&]() {
@@ -415,7 +415,7 @@ TEST_F(WindBasin, ChannelBetweenTwoStringsKeepsItsVolume) {
   double net_volume = 0.0, gross = 0.0, worst_share = 0.0, ramped = -1.0;
   while (run->clock.time_dp < 3.0 * 3600.0 - 1.0) {
     console.out.str("");
-    run->met.curve_tauy = 1e-4f * run->clock.ramp_factor;
+    run->met.settings.curve_tauy = 1e-4f * run->clock.ramp_factor;
     flow_time_step(*run);
     const double in = -out_through(1), out = out_through(2);
     net_volume += (in - out) * 60.0;

@@ -31,8 +31,8 @@ void sized(array2<real>& a, int ni, int nj) {
 }  // namespace
 
 void flwav_interp(model_run& run) {
-  wave_grid_fields& e = run.wave_exchange;
-  wave_on_flow& w = run.waves;
+  wave_grid_fields& e = run.coupling.wave_grid;
+  wave_on_flow& w = run.coupling.waves;
   const flow_state& f = run.flow;
   const grid_geometry& g = run.geometry;
   const run_control& ctl = run.control;

@@ -159,10 +159,10 @@ std::string iteration_line(int iteration, real rms) {
 // wave direction, to the wave force, tapered to nothing at the shoreline.
 void roller_solve(model_run& run) {
   diag_state& d = run.diag;
-  wave_grid_fields& ex = run.wave_exchange;
-  roller_wave_fields& r = run.roller_fields;
+  wave_grid_fields& ex = run.coupling.wave_grid;
+  roller_wave_fields& r = run.coupling.roller_fields;
   roller_solve_work& w = r.work;
-  const roller_params& p = run.roller;
+  const roller_params& p = run.coupling.roller;
   const int ni = ex.wave_ni, nj = ex.wave_nj;
   const real drying = run.hydro.drying_depth;
 

@@ -66,7 +66,7 @@ void wetting_and_drying(const model_run& run, message_lines& out) {
   if (run.control.run_mode >= 3) {
     if (hp.wave_mass_flux_on) {
       out.push_back("  Wave Mass Flux:               ON");
-      out.push_back("    Roller Mass Flux:           " + on_off(run.roller.roller_mass_flux));
+      out.push_back("    Roller Mass Flux:           " + on_off(run.coupling.roller.roller_mass_flux));
     } else {
       out.push_back("  Wave Mass Flux:               OFF");
     }

@@ -70,8 +70,8 @@ std::string name_of(const std::array<const char*, N>& names, int index) {
 // ---- Quantities of one wet cell --------------------------------------------------------
 
 bool waves_present(const model_run& run) {
-  return run.control.run_mode >= 3 && run.waves.wavediss.size() >= run.geometry.ncells &&
-         run.waves.Whgt.size() >= run.geometry.ncells;
+  return run.control.run_mode >= 3 && run.coupling.waves.wavediss.size() >= run.geometry.ncells &&
+         run.coupling.waves.Whgt.size() >= run.geometry.ncells;
 }
 
 struct cell_state {
@@ -98,7 +98,7 @@ cell_state relative_current(const model_run& run, int i) {
 // Bed boundary-layer streaming against the wave direction.
 void add_streaming(const model_run& run, int i, cell_state& c) {
   if (!run.friction.bbl_streaming) return;
-  const wave_on_flow& w = run.waves;
+  const wave_on_flow& w = run.coupling.waves;
   const real tst = dissipation_formula(run.hydro, w.Worbrep(i), w.Wper(i), w.Wlen(i));
   c.tbx -= w.wunitx(i) * tst;
   c.tby -= w.wunity(i) * tst;
@@ -106,8 +106,8 @@ void add_streaming(const model_run& run, int i, cell_state& c) {
 
 // Surface stress of breaking waves from the roller and wave dissipation.
 void add_breaking_stress(const model_run& run, int i, cell_state& c) {
-  const wave_on_flow& w = run.waves;
-  const roller_params& r = run.roller;
+  const wave_on_flow& w = run.coupling.waves;
+  const roller_params& r = run.coupling.roller;
   const real dr = r.roller_efficiency * r.roller_diss_coef * gravity * w.wave_roller_fl(i) +
                   (1.0f - r.roller_efficiency) * w.wavediss(i);
   const real ts = run.quasi3d.visc_efficiency * dr / std::sqrt(gravity * c.h);
@@ -148,7 +148,7 @@ void column_viscosity(const model_run& run, int i, cell_state& c) {
 }
 
 // Wave height of the cell, 0 without wave fields.
-real wave_height(const model_run& run, int i) { return waves_present(run) ? run.waves.Whgt(i) : 0.0f; }
+real wave_height(const model_run& run, int i) { return waves_present(run) ? run.coupling.waves.Whgt(i) : 0.0f; }
 
 // Surf-zone LOG coefficients (the profile also for NONE).
 log_profile_coefs surf_log(const model_run& run, int i, const cell_state& c, real& nu_b, real& s) {
@@ -195,7 +195,7 @@ stream_inputs streamwise_inputs(const model_run& run, int i, const cell_state& c
   return s;
 }
 
-bool breaking(const model_run& run, int i) { return waves_present(run) && run.waves.wavediss(i) > 0.001f; }
+bool breaking(const model_run& run, int i) { return waves_present(run) && run.coupling.waves.wavediss(i) > 0.001f; }
 
 }  // namespace
 
@@ -529,7 +529,7 @@ void q3d_wave_current(model_run& run, array1<real>& wav_u, array1<real>& wav_v) 
     // wave-weighted current is the relative current itself.
     real cx = 0.0f, cy = 0.0f;
     if (waves) {
-      const real k = 6.2831855f / run.waves.Wlen(i);
+      const real k = 6.2831855f / run.coupling.waves.Wlen(i);
       add_streaming(run, i, c);
       add_breaking_stress(run, i, c);
       add_wind_stress(run, i, c);

@@ -36,10 +36,10 @@ void hydro_transient_terms(model_run& run) {
     }
   }
   // Wave forces, in the runs that have waves.
-  if (run.control.run_mode >= 3 && !run.waves.wavestrx.empty()) {
+  if (run.control.run_mode >= 3 && !run.coupling.waves.wavestrx.empty()) {
     for (int i = 1; i <= g.ncells; ++i) {
-      f.su_trans(i) += run.waves.wavestrx(i) * g.areap(i);
-      f.sv_trans(i) += run.waves.wavestry(i) * g.areap(i);
+      f.su_trans(i) += run.coupling.waves.wavestrx(i) * g.areap(i);
+      f.sv_trans(i) += run.coupling.waves.wavestry(i) * g.areap(i);
     }
   }
   // The wind stress of the Eulerian frame is fixed for the step: the wind

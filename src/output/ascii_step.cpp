@@ -156,7 +156,7 @@ void morph_group(ascii_out& o) {
 void wave_group(ascii_out& o) {
   model_run& run = o.run;
   const out_settings& s = run.output.settings;
-  const wave_on_flow& w = run.waves;
+  const wave_on_flow& w = run.coupling.waves;
   const flow_state& f = run.flow;
   const grid_geometry& g = run.geometry;
   o.scalar("Wave_Height", "Hs", w.Whgt);
@@ -176,7 +176,7 @@ void wave_group(ascii_out& o) {
     for (int i = 1; i <= g.ncellsD; ++i) o.ws(i) = 0.5f * w.wave_roller_fl(i);
     o.scalar("Roller_Energy", "rolenergy", o.ws);
   }
-  const roller_wave_fields& r = run.roller_fields;
+  const roller_wave_fields& r = run.coupling.roller_fields;
   if (s.roller_stress_output) {
     wavfl_interp_vec(run, r.frollx_wg, r.frolly_wg, o.wx, o.wy);
     o.vector("Roller_Stress", "rolstress", o.wx, o.wy);

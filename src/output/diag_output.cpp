@@ -120,7 +120,7 @@ void sediment_datasets(debug_out& o) {
 }
 
 void wave_datasets(debug_out& o) {
-  const wave_on_flow& w = o.run.waves;
+  const wave_on_flow& w = o.run.coupling.waves;
   const grid_geometry& g = o.run.geometry;
   o.scalar("Wave_Height_Debug", w.Whgt, "m", wet);
   o.scalar("Wave_Period_Debug", w.Wper, "s", wet);

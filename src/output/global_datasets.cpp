@@ -178,8 +178,8 @@ void sed_group(dataset_out& o) {
     }
     o.scalar("Wave_Sed_Trans_Onshore", o.ws, "m^2/s", wet);
     for (int i = 1; i <= n; ++i) {
-      o.wx(i) = o.ws(i) * run.waves.wunitx(i);
-      o.wy(i) = o.ws(i) * run.waves.wunity(i);
+      o.wx(i) = o.ws(i) * run.coupling.waves.wunitx(i);
+      o.wy(i) = o.ws(i) * run.coupling.waves.wunity(i);
     }
     o.vector("Wave_Sed_Trans", o.wx, o.wy, "m^2/s", wet);
   }
@@ -199,7 +199,7 @@ void morph_group(dataset_out& o) {
 void wave_group(dataset_out& o) {
   model_run& run = o.run;
   const out_settings& s = run.output.settings;
-  const wave_on_flow& w = run.waves;
+  const wave_on_flow& w = run.coupling.waves;
   const flow_state& f = run.flow;
   const grid_geometry& g = run.geometry;
   o.scalar("Wave_Height", w.Whgt, "m", wet);
@@ -229,7 +229,7 @@ void wave_group(dataset_out& o) {
     for (int i = 1; i <= g.ncellsD; ++i) o.ws(i) = 0.5f * w.wave_roller_fl(i);
     o.scalar("Roller_Energy", o.ws, "", wet);
   }
-  const roller_wave_fields& r = run.roller_fields;
+  const roller_wave_fields& r = run.coupling.roller_fields;
   if (s.roller_stress_output) {
     wavfl_interp_vec(run, r.frollx_wg, r.frolly_wg, o.wx, o.wy);
     o.vector("Roller_Stress", o.wx, o.wy, "m/s", wet);

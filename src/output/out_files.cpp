@@ -93,7 +93,7 @@ void switch_off_unavailable(model_run& run) {
         s.*sw = true;
       }
     }
-    if (!run.roller.roller_on) {
+    if (!run.coupling.roller.roller_on) {
       s.roller_energy_output = false;
       s.roller_stress_output = false;
       s.roller_dissipation_output = false;

@@ -169,7 +169,7 @@ void group_values(const model_run& run, int g, int j, real c, real s, std::vecto
   const savept_group& grp = run.output.savept.group(g);
   const flow_state& f = run.flow;
   const sed_conc_state& sc = run.sediment.conc;
-  const wave_on_flow& w = run.waves;
+  const wave_on_flow& w = run.coupling.waves;
   values.clear();
   auto vector_value = [&](real x, real y) {
     values.push_back(c * x - s * y);

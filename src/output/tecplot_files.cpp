@@ -77,7 +77,7 @@ void blocks(std::ostream& out, const model_run& run, const tecplot_vars& v) {
   if (v.sed) field(run.sediment.conc.Ct);
   if (v.sal) field(run.salinity.sal);
   if (v.waves) {
-    const wave_on_flow& w = run.waves;
+    const wave_on_flow& w = run.coupling.waves;
     for (const array1<real>* a : {&w.wavestrx, &w.wavestry, &w.Whgt, &w.Wper, &w.Worb, &w.Wang, &w.wavediss}) {
       field(*a);
     }

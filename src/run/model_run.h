@@ -20,10 +20,8 @@
 // their routines.
 
 #include "boundary/setup/bnd_lists.h"
-#include "coupling/roller_params.h"
+#include "coupling/coupling_records.h"
 #include "coupling/coupling_state.h"
-#include "coupling/wave_grid_fields.h"
-#include "coupling/wave_on_flow.h"
 #include "frame/dates.h"
 #include "frame/diag.h"
 #include "frame/diag_cards.h"
@@ -99,13 +97,8 @@ struct model_run {
   wave_model wave;                   // the wave model's state: files, options, grid, fields, cell lists
 
   // coupling: the wave fields on the flow grid and the surface roller
-  wave_dataset_paths wave_datasets;  // wave datasets of a run with waves read from datasets
-  steer_state steering;              // coupling clock: times of the previous and the next wave record
+  coupling_records coupling;         // wave datasets, coupling clock, wave-grid exchange, waves per flow cell, roller
   smooth_work smoothing;             // scratch of the flow-grid smoothers
-  wave_grid_fields wave_exchange;    // wave grid: exchange fields and flow-to-wave coefficients
-  wave_on_flow waves;                // wave fields per flow cell
-  roller_params roller;              // surface roller settings
-  roller_wave_fields roller_fields;  // roller dissipation and stress on the wave grid
 
   // sediment/setup
   sediment_records sediment;         // settings, size classes, bed and concentrations

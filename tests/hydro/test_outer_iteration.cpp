@@ -325,8 +325,8 @@ TEST_F(OuterIteration, TransientTermsOfBothOrders) {
   EXPECT_FLOAT_EQ(ff.sp_trans_pc(c), -area / (9.81f * dt));
   // Flow alone: wave forces never enter.
   r().control.run_mode = 2;
-  r().waves.wavestrx.resize(g().ncellsD, 1.0f);
-  r().waves.wavestry.resize(g().ncellsD, 1.0f);
+  r().coupling.waves.wavestrx.resize(g().ncellsD, 1.0f);
+  r().coupling.waves.wavestry.resize(g().ncellsD, 1.0f);
   hydro_transient_terms(r());
   EXPECT_FLOAT_EQ(ff.su_trans(c), 1.5f * area * h * 0.3f / dt);
 }

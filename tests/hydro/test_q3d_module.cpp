@@ -64,7 +64,7 @@ struct Q3dCells : ::testing::Test, captured_run {
   void add_waves() {
     model_run& r = *run;
     r.control.run_mode = 3;
-    wave_on_flow& w = r.waves;
+    wave_on_flow& w = r.coupling.waves;
     for (auto* a : {&w.Whgt, &w.Wper, &w.Wlen, &w.Worbrep, &w.wunitx, &w.wunity, &w.wavediss, &w.wave_roller_fl})
       a->resize(3, 0.0f);
     w.Whgt.fill(0.6f), w.Wper.fill(8.0f), w.Wlen.fill(30.0f), w.Worbrep.fill(0.5f);
@@ -313,7 +313,7 @@ TEST_F(Q3dCells, BreakingCellsUseTheSurfZoneProfiles) {
   }
   // Long waves weight the column evenly: the wave-weighted current is the
   // mean (for the LOG profile up to its expansion about mid-depth).
-  run->waves.Wlen.fill(1.0e5f);
+  run->coupling.waves.Wlen.fill(1.0e5f);
   array1<real> wu(3), wv(3);
   for (int surf : {1, 2}) {
     run->quasi3d.surfzone_profile = surf;

@@ -89,7 +89,7 @@ struct AsciiOutput : ::testing::Test, xur::test::captured_run {
     c.btk = array2<real>(n, 1, 1.0f);
     c.Beta_s = array2<real>(n, 1, 1.0f);
     run->sediment.bed.zb0 = array1<real>(n, -1.0f);
-    wave_on_flow& w = run->waves;
+    wave_on_flow& w = run->coupling.waves;
     for (array1<real>* a : {&w.Whgt, &w.Wper, &w.wunitx, &w.wunity, &w.wavediss, &w.wavebrk, &w.wavestrx,
                             &w.wavestry, &w.Worb, &w.Wlen, &w.Wang, &w.wave_roller_fl}) {
       *a = array1<real>(n, 1.0f);

@@ -157,7 +157,7 @@ struct GlobalDatasets : OutStep {
     run->salinity.sal = array1<real>(n, 30.0f);
     met_fields& m = run->met.fields;
     for (array1<real>* a : {&m.windx, &m.windy, &m.tauwindx, &m.tauwindy, &m.pressatm}) *a = array1<real>(n, 1.0f);
-    wave_on_flow& w = run->waves;
+    wave_on_flow& w = run->coupling.waves;
     for (array1<real>* a : {&w.Whgt, &w.Wper, &w.wunitx, &w.wunity, &w.wave_roller_fl}) *a = array1<real>(n, 1.0f);
   }
   std::string file(const char* ending) { return dir.file(std::string("bay") + ending); }

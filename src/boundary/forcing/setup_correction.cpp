@@ -30,7 +30,7 @@ real streaming_dissipation(real rho, real a, real b, real c) {
 
 // One component of the forcing; `ax` picks x (true) or y.
 real forcing_at_cell(const model_run& run, int i, bool ax) {
-  const wave_on_flow& w = run.waves;
+  const wave_on_flow& w = run.coupling.waves;
   const flow_state& f = run.flow;
   const met_params& met = run.met.settings;
   const met_fields& mc = run.met.fields;

@@ -129,15 +129,15 @@ void sed_coef(model_run& run, convection_fn fn, int k) {
 
 real surface_shear_velocity(const model_run& run, int i, real& tx, real& ty) {
   const real rho = run.hydro.water_density;
-  const wave_on_flow& w = run.waves;
+  const wave_on_flow& w = run.coupling.waves;
   tx = 0.0f;
   ty = 0.0f;
   if (run.control.run_mode >= 3 && !w.Whgt.empty() && !w.wunitx.empty() && !w.wunity.empty()) {
     const real h = run.flow.h(i);
-    const real eff = run.roller.roller_efficiency;
+    const real eff = run.coupling.roller.roller_efficiency;
     const real roller = w.wave_roller_fl.empty() ? 0.0f : w.wave_roller_fl(i);
     const real diss = w.wavediss.empty() ? 0.0f : w.wavediss(i);
-    const real F = (9.81f * eff * run.roller.roller_diss_coef * roller + (1.0f - eff) * diss) *
+    const real F = (9.81f * eff * run.coupling.roller.roller_diss_coef * roller + (1.0f - eff) * diss) *
                    run.quasi3d.visc_efficiency / std::sqrt(9.81f * h);
     const real a = 0.5f * w.Whgt(i) / std::sqrt(2.0f) / h;
     tx = w.wunitx(i) * F * a;

@@ -261,13 +261,13 @@ TEST_F(Xshore, WaveSetUpOfSaturatedBreakers) {
   grid(11, true);
   run->control.run_mode = 3;
   const int nd = g().ncellsD;
-  run->waves.wavestrx = array1<real>(nd, 0.0f);
-  run->waves.wavestry = array1<real>(nd, 0.0f);
+  run->coupling.waves.wavestrx = array1<real>(nd, 0.0f);
+  run->coupling.waves.wavestry = array1<real>(nd, 0.0f);
   std::vector<int> cells, faces;
   for (int i = 1; i <= 11; ++i) {
     const double h = 3.0 - 0.2 * (i - 1);
     f().h(i) = static_cast<real>(h);
-    run->waves.wavestrx(i) = static_cast<real>(3.0 / 8.0 * 9.81 * gamma * gamma * h * slope);
+    run->coupling.waves.wavestrx(i) = static_cast<real>(3.0 / 8.0 * 9.81 * gamma * gamma * h * slope);
     cells.push_back(i);
     faces.push_back(south);
   }

@@ -118,7 +118,7 @@ bool outer_iteration(model_run& run, convection_fn convection) {
   flow_state& f = run.flow;
   const int& state = run.solver.solver_state;
   const bool debug = run.diagnostics.debug_mode;
-  const int limiter = run.gradient_cards.slope_limiter;
+  const int limiter = run.der_settings.slope_limiter;
 
   flux_distribute(run);
   if (run.met.settings.ref_frame == frame_lagrangian) wind_drag_update(run);

@@ -24,7 +24,7 @@ void rebuild_wet_over_update_cells(model_run& run) {
   der_state& d = run.gradients;
   array1<int> all_wet;
   const grad_inputs in{run.geometry, run.interp.face_weight, wet_flags(run, all_wet),
-                       run.gradient_cards.inv_dist_power, run.diag};
+                       run.der_settings.inv_dist_power, run.diag};
   gradient_coef_method(in, d.grad_op_wet, d.nupdate_cells, d.update_cells);
 }
 
@@ -76,7 +76,7 @@ void gradient_coef_method(const grad_inputs& in, grad_op& op, int n, const array
 
 void der_init(model_run& run) {
   const grid_geometry& g = run.geometry;
-  der_settings& s = run.gradient_cards;
+  der_settings& s = run.der_settings;
   der_state& d = run.gradients;
   d.grad_op_all.kind = 0;
   d.grad_op_wet.kind = 1;

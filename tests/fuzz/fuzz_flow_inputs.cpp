@@ -70,7 +70,7 @@ void small_flow_grid(xur::model_run& run) {
   const int nd = run.geometry.ncellsD;
   run.flow.iwet.resize(nd, 1);
   run.flow.iwet1.resize(nd, 1);
-  run.gradient_cards.der_method = gradient_method::cell_based_green_gauss;
+  run.der_settings.der_method = gradient_method::cell_based_green_gauss;
   interp_cell2node_init(run);
   der_init(run);
   run.clock.start_year = 2005, run.clock.start_month = 8, run.clock.start_day = 29;

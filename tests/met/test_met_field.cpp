@@ -55,7 +55,7 @@ struct MetField : ::testing::Test, xur::test::captured_run {
     const int nd = r().geometry.ncellsD;
     r().flow.iwet.resize(nd, 1);
     r().flow.iwet1.resize(nd, 1);
-    r().gradient_cards.der_method = gradient_method::cell_based_green_gauss;
+    r().der_settings.der_method = gradient_method::cell_based_green_gauss;
     interp_cell2node_init(r());
     der_init(r());
     run_clock& c = r().clock;

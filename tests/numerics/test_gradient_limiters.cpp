@@ -53,8 +53,8 @@ struct rough_case {
     const grid_geometry& g = run.geometry;
     run.flow.iwet.resize(g.ncellsD, 1);
     run.flow.iwet1.resize(g.ncellsD, 1);
-    run.gradient_cards.der_method = gradient_method::cell_based_green_gauss;
-    run.gradient_cards.slope_limiter = limiter;
+    run.der_settings.der_method = gradient_method::cell_based_green_gauss;
+    run.der_settings.slope_limiter = limiter;
     interp_cell2node_init(run);
     der_init(run);
     phi.resize(g.ncellsD);

@@ -34,7 +34,7 @@ struct grid_run {
     run.flow.iwet1.resize(nd, 1);
     run.hydro.SKEWNESS_CORRECTION = skewness;
     der_default(run);
-    run.gradient_cards.der_method = method;
+    run.der_settings.der_method = method;
     interp_cell2node_init(run);
     der_init(run);
   }
@@ -120,7 +120,7 @@ TEST(Gradients, CbggcrConvergesOnTelescopingGridInAnyNumbering) {
     grid_run gr(cells, gm::cell_based_green_gauss_cell_reconstruction);
     const grid_geometry& g = gr.g();
     ASSERT_GT(g.ncelljoint, 0);
-    ASSERT_EQ(gr.run.gradient_cards.der_method, gm::cell_based_green_gauss_cell_reconstruction);
+    ASSERT_EQ(gr.run.der_settings.der_method, gm::cell_based_green_gauss_cell_reconstruction);
     const array1<real> phi = gr.field(linear);
     array1<real> gx(g.ncellsD, 0.0f), gy(g.ncellsD, 0.0f);
     for (int it = 0; it < 40; ++it)
@@ -166,9 +166,9 @@ TEST(Gradients, DerivativeCards) {
     cards.open_text(r.card);
     ASSERT_TRUE(cards.next_line());
     EXPECT_TRUE(der_cards(run, cards, cards.keyword())) << r.card;
-    EXPECT_EQ(run.gradient_cards.der_method, r.method) << r.card;
-    EXPECT_EQ(run.gradient_cards.inv_dist_power, r.power) << r.card;
-    EXPECT_EQ(run.gradient_cards.slope_limiter, r.limiter) << r.card;
+    EXPECT_EQ(run.der_settings.der_method, r.method) << r.card;
+    EXPECT_EQ(run.der_settings.inv_dist_power, r.power) << r.card;
+    EXPECT_EQ(run.der_settings.slope_limiter, r.limiter) << r.card;
   }
 }
 
@@ -181,18 +181,18 @@ TEST(Gradients, CardsThatChangeNothingOrStop) {
                   "INVERSE_DISTANCE_POWER 7\nSPATIAL_DERIVATIVE_METHOD cbgg\n");
   cards.next_line();
   EXPECT_TRUE(der_cards(run, cards, cards.keyword()));
-  EXPECT_EQ(run.gradient_cards.slope_limiter, 4);
+  EXPECT_EQ(run.der_settings.slope_limiter, 4);
   // A method without a coefficient scheme falls back to CBGG with a warning.
   cards.next_line();
   EXPECT_TRUE(der_cards(run, cards, cards.keyword()));
-  EXPECT_EQ(run.gradient_cards.der_method, gm::cell_based_green_gauss);
+  EXPECT_EQ(run.der_settings.der_method, gm::cell_based_green_gauss);
   EXPECT_TRUE(cap.console_has({"WARNING: Spatial derivative method NBGG is not available"}));
   cards.next_line();
   EXPECT_FALSE(der_cards(run, cards, cards.keyword()));
   // A power outside its range is clamped, and said so.
   cards.next_line();
   EXPECT_TRUE(der_cards(run, cards, cards.keyword()));
-  EXPECT_EQ(run.gradient_cards.inv_dist_power, 2);
+  EXPECT_EQ(run.der_settings.inv_dist_power, 2);
   EXPECT_TRUE(cap.console_has({"WARNING: INVERSE_DISTANCE_POWER 7 is outside 0 to 2", "  2 is used"}));
   // An unknown method stops, naming the value, on the console and in the
   // diagnostic file.
@@ -215,7 +215,7 @@ TEST(Gradients, UnknownSlopeLimiterStops) {
   cards.open_text("SLOPE_LIMITER SUPERBEE\n");
   cards.next_line();
   EXPECT_THROW(der_cards(run, cards, cards.keyword()), fatal_stop);
-  EXPECT_EQ(run.gradient_cards.slope_limiter, 0);
+  EXPECT_EQ(run.der_settings.slope_limiter, 0);
   EXPECT_EQ(test::as_written(cap.file()),
             test::as_written({"", "ERROR: Invalid Card Specification: ", "SLOPE_LIMITER SUPERBEE", "  Invalid Card Value"}));
 }
@@ -235,7 +235,7 @@ TEST(Gradients, MethodDemotionAndOperatorMembers) {
   };
   for (const row& r : rows) {
     grid_run gr(r.cells, cr, r.skewness);
-    EXPECT_EQ(gr.run.gradient_cards.der_method, r.method) << r.name;
+    EXPECT_EQ(gr.run.der_settings.der_method, r.method) << r.name;
     const grad_op& op = gr.run.gradients.grad_op_wet;
     EXPECT_EQ(op.method, r.method) << r.name;
     EXPECT_EQ(op.kind, 1);
@@ -258,7 +258,7 @@ TEST(Gradients, FiniteDifferencesRefuseTelescopingGrids) {
   test::build_rect_grid(run, test::telescoping_rects());
   run.flow.iwet.resize(run.geometry.ncellsD, 1);
   run.flow.iwet1.resize(run.geometry.ncellsD, 1);
-  run.gradient_cards.der_method = gm::cell_based_finite_difference;
+  run.der_settings.der_method = gm::cell_based_finite_difference;
   interp_cell2node_init(run);
   EXPECT_THROW(der_init(run), fatal_stop);
   EXPECT_TRUE(cap.console_has({"ERROR: Cannot use CBFD scheme for Telescoping or Unstructured Grids"}));

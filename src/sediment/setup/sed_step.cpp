@@ -158,7 +158,7 @@ void solve_class(model_run& run, convection_fn fn, const correction_choice& corr
     w.phi(i) = c.Ctk(i, k);
     c.concres(i) = std::min(c.concres(i), c.ctkres(i));
   }
-  gradient_limited(run, run.gradients.grad_op_wet, run.gradient_cards.slope_limiter, w.phi, w.phix, w.phiy);
+  gradient_limited(run, run.gradients.grad_op_wet, run.der_settings.slope_limiter, w.phi, w.phix, w.phiy);
   for (int i = 1; i <= g.ncells; ++i) {
     c.dCtkx(i, k) = w.phix(i);
     c.dCtky(i, k) = w.phiy(i);

@@ -138,7 +138,7 @@ bool outer_iteration(model_run& run, convection_fn convection) {
   if (state == 0) return false;
   pcorr_update(run);
 
-  gradient_vector_limited(run, run.gradients.grad_op_wet, limiter, f.u, f.v, f.dux, f.duy, f.dvx, f.dvy);
+  gradient_vector_limited(run, run.der_state.grad_op_wet, limiter, f.u, f.v, f.dux, f.duy, f.dvx, f.dvy);
   if (limiter > 0) apply_limiter(run, f.p, limiter, f.dpx, f.dpy);
   cell_to_face_values(run, f.p, 1, f.pface, &f.dpx, &f.dpy);
   face_depths_and_pressure_gradient(run);

@@ -153,7 +153,7 @@ void met_field_update(model_run& run) {
                        s.pressatm1, s.pressatm2);
     const real ambient = (1.0f - c.ramp_factor) * m.ambient_pressure;
     for (int i = 1; i <= nd; ++i) out.pressatm(i) += ambient;
-    gradient_limited(run, run.gradients.grad_op_all, 0, out.pressatm, out.pressatm_gradx, out.pressatm_grady);
+    gradient_limited(run, run.der_state.grad_op_all, 0, out.pressatm, out.pressatm_gradx, out.pressatm_grady);
     smooth_flow_pair(run, out.pressatm_gradx, out.pressatm_grady, mp.pres_smooth_iter);
   }
 }

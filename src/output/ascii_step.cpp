@@ -99,7 +99,7 @@ void vel_group(ascii_out& o) {
     o.scalar("dvy", "dvy", f.dvy);
   }
   if (s.velocity_curvature_output) {
-    const grad_op& op = run.gradients.grad_op_wet;
+    const grad_op& op = run.der_state.grad_op_wet;
     ddx_ddy_all(g, op, f.dux, f.duy, o.wx, o.wy);
     o.scalar("d2udx2", "d2udx2", o.wx);
     o.scalar("d2udy2", "d2udy2", o.wy);

@@ -130,7 +130,7 @@ void vel_group(dataset_out& o) {
     o.scalar("dvy", f.dvy, "none", wet);
   }
   if (s.velocity_curvature_output) {
-    const grad_op& op = run.gradients.grad_op_wet;
+    const grad_op& op = run.der_state.grad_op_wet;
     ddx_ddy_all(g, op, f.dux, f.duy, o.wx, o.wy);
     o.scalar("d2udx2", o.wx, "1/m/s", wet);
     o.scalar("d2udy2", o.wy, "1/m/s", wet);

@@ -65,7 +65,7 @@ void sample_flow(model_run& run) {
   const grid_geometry& g = run.geometry;
   const flow_state& f = run.flow;
   stat_flow_acc& a = run.stats.flow_acc;
-  const grad_op& op = run.gradients.grad_op_wet;
+  const grad_op& op = run.der_state.grad_op_wet;
   const auto& curvature = run.output.hydro.streamline_curvature;
   ++run.stats.flow.samples;
   for (int i = 1; i <= g.ncells; ++i) {

@@ -12,7 +12,7 @@
 // - a module (one model or one service) with three or more records holds
 //   them in one sub-record named after it (run.sediment.settings,
 //   .classes, .bed, .conc); with one or two they are members of their own
-//   (run.der_settings, run.gradients);
+//   (run.der_settings, run.der_state);
 // - a record that nothing reads is not a member.
 //
 // Module headers name the run by a forward declaration only. The headers
@@ -66,7 +66,7 @@ struct model_run {
   solver_settings solver;            // solver set-up, state word and work space
   eq_solver_arrays eq_solver;        // solver type, counts, residuals and relaxation per equation
   xur::der_settings der_settings;    // method, weight power and slope limiter of the derivative cards
-  der_state gradients;               // gradient operators built from those cards
+  xur::der_state der_state;          // gradient operators built from those cards
   interp_state interp;               // face and node weights
   advection_settings advection;      // advection scheme
 

@@ -68,7 +68,7 @@ void correction(model_run& run, const correction_choice& corr, bool all_regular)
   sal_state& st = run.salinity;
   array1<real>& su = run.flow.su;
   if (!all_regular) {
-    gradient_limited(run, run.gradients.grad_op_wet, run.der_settings.slope_limiter, st.sal, st.dsalx, st.dsaly);
+    gradient_limited(run, run.der_state.grad_op_wet, run.der_settings.slope_limiter, st.sal, st.dsalx, st.dsaly);
   }
   switch (corr.routine) {
     case advection_correction::hlpa_corr_scalar: hlpa_corr_scalar(run, st.sal, su); break;

@@ -158,7 +158,7 @@ void solve_class(model_run& run, convection_fn fn, const correction_choice& corr
     w.phi(i) = c.Ctk(i, k);
     c.concres(i) = std::min(c.concres(i), c.ctkres(i));
   }
-  gradient_limited(run, run.gradients.grad_op_wet, run.der_settings.slope_limiter, w.phi, w.phix, w.phiy);
+  gradient_limited(run, run.der_state.grad_op_wet, run.der_settings.slope_limiter, w.phi, w.phix, w.phiy);
   for (int i = 1; i <= g.ncells; ++i) {
     c.dCtkx(i, k) = w.phix(i);
     c.dCtky(i, k) = w.phiy(i);
@@ -184,7 +184,7 @@ void bed_and_depth(model_run& run) {
   for (int i = 1; i <= g.ncells; ++i) g.zb(i) = b.zb1(i) + b.dzb(i);
   if (s.use_avalanching) avalanche(run);
   sed_bed_from_sum(run);
-  gradient_limited(run, run.gradients.grad_op_all, 0, g.zb, g.zbx, g.zby);
+  gradient_limited(run, run.der_state.grad_op_all, 0, g.zb, g.zbx, g.zby);
   cell_to_face_values(run, g.zb, 0, g.zbk, &g.zbx, &g.zby);
   const real dry2 = 2.0f * run.hydro.drying_depth;
   for (int i = 1; i <= g.ncells; ++i) {

@@ -157,7 +157,7 @@ void initialise_modules(model_run& run) {
   fric_init(run);
   met_init(run);
   if (run.sediment.settings.calc_sed) sed_init(run);
-  if (run.salinity_settings.calc_sal) sal_init(run);
+  if (run.sal_params.calc_sal) sal_init(run);
   hydro_output_services(run);
   out_files_init(run);
   if (run.output.settings.obs_cells_on) obs_files_init(run);

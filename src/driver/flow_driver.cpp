@@ -140,7 +140,7 @@ void flow_time_step(model_run& run) {
   if (run.control.wave_flag) steer_step(run);
   hydro_step(run);
   if (run.sediment.settings.calc_sed) sed_step(run);
-  if (run.salinity_settings.calc_sal) sal_step(run);
+  if (run.sal_params.calc_sal) sal_step(run);
   if (run.hotstart.hs_output) hotstart_write(run);
   output_step(run);
   store_prev_levels(run);

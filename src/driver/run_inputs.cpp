@@ -98,7 +98,7 @@ void list_run_inputs(model_run& run) {
   add_input_file(in, "STRUCTURE_BASE_DEPTH_DATASET", r.rubble_base_file);
   add_input_file(in, "FORCHHEIMER_COEFF_METHOD_DATASET", r.rubble_method_file);
   sediment_inputs(in, run.sediment);
-  const sal_params& sal = run.salinity_settings;
+  const sal_params& sal = run.sal_params;
   add_input_file(in, "SALINITY_IC_DATASET", sal.ic_file);
   add_input_file(in, "SALINITY_IC_ASCII", sal.scatter_file);
   for (const sal_bnd_record& b : sal.sal_bnd_table) add_input_file(in, "SALINITY_CURVE", b.curve_file);

@@ -450,7 +450,7 @@ void read_hotstart(model_run& run) {
 
   if (run.sediment.settings.calc_sed) read_hotstart_sediment(run, prefix);
 
-  if (run.salinity_settings.calc_sal) {
+  if (run.sal_params.calc_sal) {
     ensure(run.salinity.sal, g.ncellsD);
     if (read_last(run, prefix + "Salinity", run.salinity.sal).found) {
       diag_message(run.diag, (ff::list() << "Read salinity concentrations: " << prefix + "Salinity").str());
@@ -549,8 +549,8 @@ void hotstart_init(model_run& run) {
   store_prev_levels(run);
   // Inflow salinity is an offset from the start salinity of each boundary
   // cell: the hot-start field is the new start.
-  if (run.salinity_settings.calc_sal) {
-    for (sal_bnd_record& r : run.salinity_settings.sal_bnd_table) {
+  if (run.sal_params.calc_sal) {
+    for (sal_bnd_record& r : run.sal_params.sal_bnd_table) {
       for (int k = 1; k <= r.nbcell && k <= r.sal_start.size(); ++k) r.sal_start(k) = run.salinity.sal(r.bcells(k));
     }
   }

@@ -112,7 +112,7 @@ void write_datasets(model_run& run, const std::string& file) {
   write_vector_dataset(run, file, path, "Current_Velocity", f.u, f.v, "m/s", t, all_cells);
   done("Current_Velocity");
   if (run.sediment.settings.calc_sed) sediment_datasets(run, file, path, t);
-  if (run.salinity_settings.calc_sal) {
+  if (run.sal_params.calc_sal) {
     write_scalar_dataset(run, file, path, "Salinity", run.salinity.sal, "ppt", t, all_cells);
     done("Salinity");
   }

@@ -215,7 +215,7 @@ void group_values(const model_run& run, int g, int j, real c, real s, std::vecto
 bool group_written(const model_run& run, int g) {
   switch (g) {
     case savept_sediment: return run.sediment.settings.calc_sed;
-    case savept_salinity: return run.salinity_settings.calc_sal;
+    case savept_salinity: return run.sal_params.calc_sal;
     case savept_waves: return run.control.wave_flag;
     default: return true;
   }

@@ -26,7 +26,7 @@ struct tecplot_vars {
   bool sed, sal, waves, wind, pressure;
   explicit tecplot_vars(const model_run& run)
       : sed(run.sediment.settings.calc_sed),
-        sal(run.salinity_settings.calc_sal),
+        sal(run.sal_params.calc_sal),
         waves(run.control.run_mode == 3 && run.control.wave_flag),
         wind(run.met.settings.wind_curve_on || run.met.settings.wind_field_on),
         pressure(run.met.pressure.pres_field_on) {}

@@ -104,7 +104,7 @@ struct model_run {
   sediment_records sediment;         // settings, size classes, bed and concentrations
 
   // sediment/transport: salinity
-  sal_params salinity_settings;      // whether salinity is computed
+  xur::sal_params sal_params;        // whether salinity is computed
   sal_state salinity;                // salinity per cell now and at the previous levels
 
   // met

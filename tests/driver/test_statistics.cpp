@@ -277,7 +277,7 @@ TEST_F(Statistics, SedimentAndSalinityStatistics) {
   bay({"ni=4", "nj=3", "dx=10", "dy=10", "depth=const:2"}, "XUR_VERSION 3.8\nHYDRO_TIMESTEP 60\nDURATION_RUN 10\n");
   read_cards(*run, options);
   run->sediment.settings.calc_sed = true;
-  run->salinity_settings.calc_sal = true;
+  run->sal_params.calc_sal = true;
   stat_groups& s = run->stats;
   s.sed_on = s.salt_on = true;
   s.sed = s.salt = stat_window{0, 0.0f, 36000.0f, 3600.0f};

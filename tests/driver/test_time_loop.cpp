@@ -330,7 +330,7 @@ TEST_F(TimeLoop, PreviousLevelsFollowTheSchemeAndTheModulesThatRun) {
   run->sediment.bed.pbk = array3<real>(2, 1, 1, 0.5f);
   run->sediment.conc.Ctk = array2<real>(2, 1, 0.01f);
   run->sediment.conc.btk = array2<real>(2, 1, 1.5f);
-  run->salinity_settings.calc_sal = true;
+  run->sal_params.calc_sal = true;
   // The salinity initialisation of a run that starts three-level makes
   // the second level, as the flow's.
   run->salinity.sal2 = array1<real>(2, 0.0f);

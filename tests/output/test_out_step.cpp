@@ -262,7 +262,7 @@ check(f['Simulation/Wind_Magnitude/Values'][0].tolist() == [5, 5, -999, 5, 5, 5]
 }
 
 TEST_F(GlobalDatasets, OnlySalinityDueWritesWithoutABanner) {
-  run->salinity_settings.calc_sal = true;
+  run->sal_params.calc_sal = true;
   run->output.groups(group_salt).file = file("_salt.h5");
   group_times(group_salt, {0.0});
   clock_at(0.0);

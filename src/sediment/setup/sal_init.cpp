@@ -37,7 +37,7 @@ constexpr double deg_to_rad = 0.017453292;
 // record. Every record is read; a record that is not three numbers stops
 // the run naming the file and the line.
 void read_scatter(model_run& run) {
-  const std::string& name = run.salinity_settings.scatter_file;
+  const std::string& name = run.sal_params.scatter_file;
   sal_state& st = run.salinity;
   if (!file_exists(name)) {
     diag_error(run.diag, "Salinity initial condition scatterset not found: ", name,
@@ -148,7 +148,7 @@ void smooth(model_run& run) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
   sal_state& st = run.salinity;
-  const sal_params& s = run.salinity_settings;
+  const sal_params& s = run.sal_params;
   // The solver weighs its residual by the wet flags: they are the start's
   // while the smoothing runs, and the flow's again after it.
   const array1<int> flow_wet = f.iwet;
@@ -202,7 +202,7 @@ void scatter_field(model_run& run) {
 }  // namespace
 
 void sal_init(model_run& run) {
-  sal_params& s = run.salinity_settings;
+  sal_params& s = run.sal_params;
   sal_state& st = run.salinity;
   if (s.nsalbnd > 0) {
     diag_warning(run.diag, "Salinity boundary cards are not used",

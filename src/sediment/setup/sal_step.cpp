@@ -55,7 +55,7 @@ void face_coefficients(model_run& run) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
   const convection_fn fn = scalar_convection_fn(run.advection);
-  const real sc = run.salinity_settings.schmidt_number;
+  const real sc = run.sal_params.schmidt_number;
   for (int i = 1; i <= g.ncells; ++i) {
     for (int k = 1; k <= g.ncface(i); ++k) {
       const real d = f.visk_trans(k, i) / sc * f.hk(k, i) * g.dsxy(k, i);
@@ -118,7 +118,7 @@ void statistics(model_run& run) {
 
 void sal_step(model_run& run) {
   const grid_geometry& g = run.geometry;
-  const sal_params& s = run.salinity_settings;
+  const sal_params& s = run.sal_params;
   sal_state& st = run.salinity;
   flow_state& f = run.flow;
   real& residual = run.eq_solver.eq_residual(salinity_eq);

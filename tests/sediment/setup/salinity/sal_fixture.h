@@ -69,7 +69,7 @@ struct sal_run_fixture : flow_run_fixture {
   grid_geometry& g() { return run->geometry; }
   flow_state& f() { return run->flow; }
   sal_state& sal() { return run->salinity; }
-  sal_params& settings() { return run->salinity_settings; }
+  sal_params& settings() { return run->sal_params; }
 
   // Reads the cards of a grid of `shape` (a step of 10 s unless the text
   // gives one) and starts at rest from level 0 (or `level`).

@@ -59,12 +59,12 @@ TEST(SalSeries, ValuesInTime) {
     rec.ntimes = static_cast<int>(r.times.size());
     rec.times.vec() = r.times;
     rec.values.vec() = r.values;
-    run.salinity_settings.sal_bnd_table = array1<sal_bnd_record>(1, rec);
-    run.salinity_settings.nsalbnd = 1;
+    run.sal_params.sal_bnd_table = array1<sal_bnd_record>(1, rec);
+    run.sal_params.nsalbnd = 1;
     for (std::size_t k = 0; k < r.t.size(); ++k) {
       run.clock.time_hours = r.t[k];
       sal_bnd_update(run);
-      const sal_bnd_record& now = run.salinity_settings.sal_bnd_table(1);
+      const sal_bnd_record& now = run.sal_params.sal_bnd_table(1);
       EXPECT_NEAR(now.sal_value, r.expected[k], 1e-6) << r.what << " at " << r.t[k] << " h";
       EXPECT_EQ(now.itime, r.itime[k]) << r.what << " at " << r.t[k] << " h";
     }
@@ -202,8 +202,8 @@ TEST_F(SalMask, BoundaryFaces) {
   r.bfaces.vec() = {2, 2};  // east faces
   r.sal_start.vec() = {30.0f, 30.0f};
   r.sal_value = 2.0f;
-  run->salinity_settings.sal_bnd_table = array1<sal_bnd_record>(1, r);
-  run->salinity_settings.nsalbnd = 1;
+  run->sal_params.sal_bnd_table = array1<sal_bnd_record>(1, r);
+  run->sal_params.nsalbnd = 1;
   f.acoef(2, 3) = 0.5f;
   f.flux(2, 3) = -1.0f;  // into the grid
   f.flux(2, 9) = 1.0f;   // out of it

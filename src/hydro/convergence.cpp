@@ -225,7 +225,7 @@ void timestep_reduce(model_run& run) {
       bed.db = bed.db1;
     }
   }
-  if (run.sal_params.calc_sal) run.salinity.sal = run.salinity.sal1;
+  if (run.sal_params.calc_sal) run.sal_state.sal = run.sal_state.sal1;
 
   wetdry_update(run, 0);
   bnd_face_flux(run);

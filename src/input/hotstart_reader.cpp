@@ -451,13 +451,13 @@ void read_hotstart(model_run& run) {
   if (run.sediment.settings.calc_sed) read_hotstart_sediment(run, prefix);
 
   if (run.sal_params.calc_sal) {
-    ensure(run.salinity.sal, g.ncellsD);
-    if (read_last(run, prefix + "Salinity", run.salinity.sal).found) {
+    ensure(run.sal_state.sal, g.ncellsD);
+    if (read_last(run, prefix + "Salinity", run.sal_state.sal).found) {
       diag_message(run.diag, (ff::list() << "Read salinity concentrations: " << prefix + "Salinity").str());
     } else {
       diag_warning(run.diag, "Unable to find initial salinity concentrations",
                    "   Setting salinity concentrations to zero");
-      run.salinity.sal.fill(0.0f);
+      run.sal_state.sal.fill(0.0f);
     }
   }
 
@@ -551,7 +551,7 @@ void hotstart_init(model_run& run) {
   // cell: the hot-start field is the new start.
   if (run.sal_params.calc_sal) {
     for (sal_bnd_record& r : run.sal_params.sal_bnd_table) {
-      for (int k = 1; k <= r.nbcell && k <= r.sal_start.size(); ++k) r.sal_start(k) = run.salinity.sal(r.bcells(k));
+      for (int k = 1; k <= r.nbcell && k <= r.sal_start.size(); ++k) r.sal_start(k) = run.sal_state.sal(r.bcells(k));
     }
   }
 

@@ -113,7 +113,7 @@ void write_datasets(model_run& run, const std::string& file) {
   done("Current_Velocity");
   if (run.sediment.settings.calc_sed) sediment_datasets(run, file, path, t);
   if (run.sal_params.calc_sal) {
-    write_scalar_dataset(run, file, path, "Salinity", run.salinity.sal, "ppt", t, all_cells);
+    write_scalar_dataset(run, file, path, "Salinity", run.sal_state.sal, "ppt", t, all_cells);
     done("Salinity");
   }
   stat_write_hotstart(run, file);

@@ -219,7 +219,7 @@ void out_super_ascii(model_run& run, bool& banner_written) {
     out_banner(run, banner_written);
     morph_group(o);
   }
-  if (out_time_due(run, group_salt)) o.scalar("Salinity", "sal", run.salinity.sal);
+  if (out_time_due(run, group_salt)) o.scalar("Salinity", "sal", run.sal_state.sal);
   if (out_time_due(run, group_wave)) {
     out_banner(run, banner_written);
     wave_group(o);

@@ -373,7 +373,7 @@ void out_global_datasets(model_run& run, bool& banner_written) {
     out_banner(run, banner_written);
     morph_group(o);
   }
-  if (o.due(group_salt)) o.scalar("Salinity", run.salinity.sal, "ppt", wet);
+  if (o.due(group_salt)) o.scalar("Salinity", run.sal_state.sal, "ppt", wet);
   if (o.due(group_wave)) {
     out_banner(run, banner_written);
     wave_group(o);

@@ -202,7 +202,7 @@ void group_values(const model_run& run, int g, int j, real c, real s, std::vecto
         values.push_back(sum);
         break;
       }
-      case 31: values.push_back(run.salinity.sal(i)); break;
+      case 31: values.push_back(run.sal_state.sal(i)); break;
       case 41: values.push_back(w.Whgt(i)); break;
       case 42: values.push_back(w.Wper(i)); break;
       case 43: vector_value(w.Whgt(i) * w.wunitx(i), w.Whgt(i) * w.wunity(i)); break;

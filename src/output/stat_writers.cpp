@@ -258,7 +258,7 @@ void stat_write_sal(model_run& run) {
   if (!s.salt_on) return;
   const real t = run.clock.time;
   const grid_geometry& g = run.geometry;
-  const sal_state& sal = run.salinity;
+  const sal_state& sal = run.sal_state;
   stat_salt_acc& a = s.salt_acc;
   if (sampling_time(s.salt, t, transport_tolerance)) {
     ++s.salt.samples;

@@ -75,7 +75,7 @@ void blocks(std::ostream& out, const model_run& run, const tecplot_vars& v) {
   field(f.vis);
   block(out, n, [&f](int i) { return f.iwet(i); });
   if (v.sed) field(run.sediment.conc.Ct);
-  if (v.sal) field(run.salinity.sal);
+  if (v.sal) field(run.sal_state.sal);
   if (v.waves) {
     const wave_on_flow& w = run.coupling.waves;
     for (const array1<real>* a : {&w.wavestrx, &w.wavestry, &w.Whgt, &w.Wper, &w.Worb, &w.Wang, &w.wavediss}) {

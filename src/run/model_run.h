@@ -105,7 +105,7 @@ struct model_run {
 
   // sediment/transport: salinity
   xur::sal_params sal_params;        // whether salinity is computed
-  sal_state salinity;                // salinity per cell now and at the previous levels
+  xur::sal_state sal_state;          // salinity per cell now and at the previous levels
 
   // met
   met_records met;                   // settings, pressure, per-cell fields, curves, stations, gridded forcing

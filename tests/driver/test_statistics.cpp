@@ -287,8 +287,8 @@ TEST_F(Statistics, SedimentAndSalinityStatistics) {
   c.qtx.resize(n);
   c.qty.resize(n);
   c.concres.resize(n);
-  run->salinity.sal.resize(n);
-  run->salinity.sal_res.resize(n);
+  run->sal_state.sal.resize(n);
+  run->sal_state.sal_res.resize(n);
   for (int k = 0; k <= 20; ++k) {  // every half hour: only the hours sample
     const float hours = 0.5f * k;
     run->clock.time = 1800.0f * k;
@@ -297,8 +297,8 @@ TEST_F(Statistics, SedimentAndSalinityStatistics) {
       c.qtx(i) = hours == 3.0f ? 2.0f : hours == 7.0f ? 0.0f : 0.1f * hours;
       c.qty(i) = hours == 3.0f ? 0.0f : hours == 7.0f ? -3.0f : 0.1f * hours;
       c.concres(i) = 0.01f * hours;
-      run->salinity.sal(i) = hours + i;
-      run->salinity.sal_res(i) = 0.001f * hours;
+      run->sal_state.sal(i) = hours + i;
+      run->sal_state.sal_res(i) = 0.001f * hours;
     }
     stat_write_sed(*run);
     stat_write_sal(*run);

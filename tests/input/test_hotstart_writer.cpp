@@ -64,7 +64,7 @@ TEST_F(HotstartWriter, SedimentAndSalinityDatasetsInOrder) {
   const std::vector<std::string> flow = {"Water_Pressure", "Water_Elevation", "Current_Velocity"};
   sediment(3, 2);
   run->sal_params.calc_sal = true;
-  run->salinity.sal = array1<real>(run->geometry.ncellsD, 35.0f);
+  run->sal_state.sal = array1<real>(run->geometry.ncellsD, 35.0f);
   hotstart_write_now(*run);
   std::vector<std::string> want = flow;
   for (const char* n : {"Depth", "Concentration_1", "Concentration_2", "Concentration_3", "Thickness_(1)",

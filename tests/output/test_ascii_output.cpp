@@ -79,7 +79,7 @@ struct AsciiOutput : ::testing::Test, xur::test::captured_run {
       f.vis(i) = 0.1f;
     }
     run->friction.taub = array1<real>(n, 0.5f);
-    run->salinity.sal = array1<real>(n, 30.0f);
+    run->sal_state.sal = array1<real>(n, 30.0f);
     sed_conc_state& c = run->sediment.conc;
     run->sediment.settings.nsed = 1;
     for (array1<real>* a : {&c.Ct, &c.Ctstar, &c.qtx, &c.qty, &c.fsusp, &c.alphat, &c.vLsus, &c.vLtot}) {

@@ -154,7 +154,7 @@ struct GlobalDatasets : OutStep {
     run->sediment.classes.dlim(3) = 0.0004f;
     run->sediment.classes.dlimln = array1<real>(3, 0.0f);
     for (int j = 1; j <= 3; ++j) run->sediment.classes.dlimln(j) = std::log(run->sediment.classes.dlim(j));
-    run->salinity.sal = array1<real>(n, 30.0f);
+    run->sal_state.sal = array1<real>(n, 30.0f);
     met_fields& m = run->met.fields;
     for (array1<real>* a : {&m.windx, &m.windy, &m.tauwindx, &m.tauwindy, &m.pressatm}) *a = array1<real>(n, 1.0f);
     wave_on_flow& w = run->coupling.waves;

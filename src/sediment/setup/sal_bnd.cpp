@@ -158,7 +158,7 @@ void sal_bnd_update(model_run& run) {
 void sal_wetdry_mask(model_run& run) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
-  sal_state& st = run.salinity;
+  sal_state& st = run.sal_state;
   array1<real>& sal_su = st.sal_src;
 
   // Wet cells keep no coupling to dry neighbours. A dry cell takes the

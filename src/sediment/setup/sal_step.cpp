@@ -33,7 +33,7 @@ constexpr int salinity_eq = 5;
 void transient_terms(model_run& run) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
-  sal_state& st = run.salinity;
+  sal_state& st = run.sal_state;
   const run_clock& c = run.clock;
   const bool second = c.time_order != 1 && st.sal2.size() == g.ncellsD;
   const real w1 = run.hydro.time_w1, w2 = run.hydro.time_w2;
@@ -65,7 +65,7 @@ void face_coefficients(model_run& run) {
 }
 
 void correction(model_run& run, const correction_choice& corr, bool all_regular) {
-  sal_state& st = run.salinity;
+  sal_state& st = run.sal_state;
   array1<real>& su = run.flow.su;
   if (!all_regular) {
     gradient_limited(run, run.der_state.grad_op_wet, run.der_settings.slope_limiter, st.sal, st.dsalx, st.dsaly);
@@ -91,7 +91,7 @@ std::string log_line(int n, real residual) {
 void statistics(model_run& run) {
   const grid_geometry& g = run.geometry;
   const flow_state& f = run.flow;
-  const array1<real>& sal = run.salinity.sal;
+  const array1<real>& sal = run.sal_state.sal;
   int count = 0, imax = 1, imin = 1;
   double sum = 0.0;
   real smax = -1000000.0f, smin = 1000000.0f;
@@ -119,7 +119,7 @@ void statistics(model_run& run) {
 void sal_step(model_run& run) {
   const grid_geometry& g = run.geometry;
   const sal_params& s = run.sal_params;
-  sal_state& st = run.salinity;
+  sal_state& st = run.sal_state;
   flow_state& f = run.flow;
   real& residual = run.eq_solver.eq_residual(salinity_eq);
 

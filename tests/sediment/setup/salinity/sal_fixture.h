@@ -68,7 +68,7 @@ inline void write_dataset(const std::string& file, const std::string& path, cons
 struct sal_run_fixture : flow_run_fixture {
   grid_geometry& g() { return run->geometry; }
   flow_state& f() { return run->flow; }
-  sal_state& sal() { return run->salinity; }
+  sal_state& sal() { return run->sal_state; }
   sal_params& settings() { return run->sal_params; }
 
   // Reads the cards of a grid of `shape` (a step of 10 s unless the text

@@ -152,7 +152,7 @@ TEST_F(SalBnd, SeriesLengths) {
 struct SalMask : ::testing::Test, xur::test::captured_run {
   grid_geometry& g = run->geometry;
   flow_state& f = run->flow;
-  sal_state& st = run->salinity;
+  sal_state& st = run->sal_state;
 
   void SetUp() override {
     xur::test::build_rect_grid(*run, xur::test::square_rects(3));

@@ -91,7 +91,7 @@ struct model_run {
 
   // wave/physics: the wave march
   wave_column_state wave_column;     // the column being marched: spectrum, wavenumbers, per-row values, column system
-  radstress_work wave_stresses;      // radiation stresses and energy fluxes per cell of the pass grid
+  xur::radstress_work radstress_work;  // radiation stresses and energy fluxes per cell of the pass grid
 
   // wave/driver: the wave model
   wave_model wave;                   // the wave model's state: files, options, grid, fields, cell lists

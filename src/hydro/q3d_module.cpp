@@ -110,7 +110,7 @@ void add_breaking_stress(const model_run& run, int i, cell_state& c) {
   const roller_params& r = run.coupling.roller;
   const real dr = r.roller_efficiency * r.roller_diss_coef * gravity * w.wave_roller_fl(i) +
                   (1.0f - r.roller_efficiency) * w.wavediss(i);
-  const real ts = run.quasi3d.visc_efficiency * dr / std::sqrt(gravity * c.h);
+  const real ts = run.q3d_settings.visc_efficiency * dr / std::sqrt(gravity * c.h);
   const real share = 0.5f * w.Whgt(i) / 1.4142135f / c.h;
   c.tsx += w.wunitx(i) * share * ts;
   c.tsy += w.wunity(i) * share * ts;
@@ -144,7 +144,7 @@ void column_viscosity(const model_run& run, int i, cell_state& c) {
   const real rho = run.hydro.water_density;
   const real us = std::sqrt(std::sqrt(c.tsx * c.tsx + c.tsy * c.tsy) / rho);
   const real ub = std::sqrt(run.friction.taub(i) / rho);
-  c.nu = eddy_viscosity(run.quasi3d, c.h, ub, us);
+  c.nu = eddy_viscosity(run.q3d_settings, c.h, ub, us);
 }
 
 // Wave height of the cell, 0 without wave fields.
@@ -152,7 +152,7 @@ real wave_height(const model_run& run, int i) { return waves_present(run) ? run.
 
 // Surf-zone LOG coefficients (the profile also for NONE).
 log_profile_coefs surf_log(const model_run& run, int i, const cell_state& c, real& nu_b, real& s) {
-  eddy_viscosity_limited(run.quasi3d, run.hydro.kin_viscosity, c.h, wave_height(run, i), c.nu, nu_b, s);
+  eddy_viscosity_limited(run.q3d_settings, run.hydro.kin_viscosity, c.h, wave_height(run, i), c.nu, nu_b, s);
   return profile_coef_b(run.hydro.water_density, c.h, c.tsx, c.tsy, c.tbx, c.tby, nu_b, s);
 }
 
@@ -184,11 +184,11 @@ stream_inputs streamwise_inputs(const model_run& run, int i, const cell_state& c
   s.zs = wind_roughness_ratio(s.wrx, s.wry, run.met.settings.drag_coef_factor);
   s.zb = apparent_roughness_ratio(run.friction.uelwc(i), f.uv(i), run.friction.cfrict(i));
   s.kappa = kappa_in;
-  if (run.quasi3d.transverse_profile > 0) {
+  if (run.q3d_settings.transverse_profile > 0) {
     s.kappa = streamline_curvature(c.du, c.dv, f.uv(i) * f.uv(i), f.dux(i), f.duy(i), f.dvx(i), f.dvy(i));
     profile_log_d(c.h, c.du, c.dv, f.fcor(i), s.zb, s.kappa, s.tx, s.ty);
   }
-  if (run.quasi3d.streamwise_profile == 2) {
+  if (run.q3d_settings.streamwise_profile == 2) {
     s.nb = minus_two_log10(s.zb);
     s.ns = minus_two_log10(s.zs);
   }
@@ -202,7 +202,7 @@ bool breaking(const model_run& run, int i) { return waves_present(run) && run.co
 // ---- Settings -------------------------------------------------------------------------------------
 
 void q3d_defaults(model_run& run) {
-  q3d_settings& q = run.quasi3d;
+  q3d_settings& q = run.q3d_settings;
   q.quasi3d_mode = false;
   q.quasi3d_to_flow = true;
   q.wave_current_on = false;
@@ -223,7 +223,7 @@ void q3d_defaults(model_run& run) {
 }
 
 bool q3d_cards(model_run& run, card_stream& cards, const std::string& keyword) {
-  q3d_settings& q = run.quasi3d;
+  q3d_settings& q = run.q3d_settings;
   diag_state& d = run.diag;
   if (is_one_of(keyword, {"QUASI3D_MODE", "Q3D_MODE"})) {
     card_boolean(d, cards, q.quasi3d_mode);
@@ -271,7 +271,7 @@ bool q3d_cards(model_run& run, card_stream& cards, const std::string& keyword) {
 }
 
 void q3d_summary(model_run& run) {
-  const q3d_settings& q = run.quasi3d;
+  const q3d_settings& q = run.q3d_settings;
   auto value = [](real x) { return ff::F(x, 8, 5); };
   message_lines out;
   out.push_back("");
@@ -304,7 +304,7 @@ void q3d_summary(model_run& run) {
 }
 
 void q3d_init(model_run& run) {
-  q3d_settings& q = run.quasi3d;
+  q3d_settings& q = run.q3d_settings;
   q3d_fields& a = run.quasi3d_fields;
   const int nd = run.geometry.ncellsD;
   a.disp_xx.resize(nd, 0.0f);
@@ -343,7 +343,7 @@ void q3d_init(model_run& run) {
 // ---- Per-cell routines ---------------------------------------------------------------------------
 
 void q3d_dispersion(model_run& run) {
-  const q3d_settings& q = run.quasi3d;
+  const q3d_settings& q = run.q3d_settings;
   q3d_fields& a = run.quasi3d_fields;
   const bool waves = waves_present(run);
   for (int i = 1; i <= run.geometry.ncells; ++i) {
@@ -393,7 +393,7 @@ void q3d_dispersion(model_run& run) {
 
 void q3d_profile(model_run& run, int cell, int n, const array1<real>& sigma, q3d_cell_profile& out, array1<real>& u,
                  array1<real>& v) {
-  const q3d_settings& q = run.quasi3d;
+  const q3d_settings& q = run.q3d_settings;
   const int i = cell;
   if (run.flow.iwet(i) == 0) {
     for (int k = 1; k <= n; ++k) u(k) = v(k) = 0.0f;
@@ -482,7 +482,7 @@ void q3d_sed_dispersion(model_run& run) {
 }
 
 void q3d_surface_current(model_run& run, array1<real>& surf_u, array1<real>& surf_v) {
-  const q3d_settings& q = run.quasi3d;
+  const q3d_settings& q = run.q3d_settings;
   q3d_fields& a = run.quasi3d_fields;
   const bool waves = waves_present(run);
   for (int i = 1; i <= run.geometry.ncells; ++i) {
@@ -517,7 +517,7 @@ void q3d_surface_current(model_run& run, array1<real>& surf_u, array1<real>& sur
 }
 
 void q3d_wave_current(model_run& run, array1<real>& wav_u, array1<real>& wav_v) {
-  const q3d_settings& q = run.quasi3d;
+  const q3d_settings& q = run.q3d_settings;
   const bool waves = waves_present(run);
   for (int i = 1; i <= run.geometry.ncells; ++i) {
     if (run.flow.iwet(i) == 0) {

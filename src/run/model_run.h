@@ -76,7 +76,7 @@ struct model_run {
   hydro_maxima maxima;               // largest level, velocities and Courant number of the last report
   outer_history outer;               // residuals of the last outer iterations, for the convergence test
   friction_state friction;           // bottom-friction settings and coefficients
-  q3d_settings quasi3d;              // quasi-3D module: settings and vertical eddy-viscosity coefficients
+  xur::q3d_settings q3d_settings;    // quasi-3D module: settings and vertical eddy-viscosity coefficients
   q3d_fields quasi3d_fields;         // quasi-3D module: dispersion, profiles and layer velocities per cell
 
   // input: initial condition and hot start

@@ -35,7 +35,7 @@ struct Q3dCards : ::testing::Test, captured_run {
     cards.next_line();
     return q3d_cards(*run, cards, cards.keyword());
   }
-  q3d_settings& q() { return run->quasi3d; }
+  q3d_settings& q() { return run->q3d_settings; }
 };
 
 // Three cells of a run without waves: 1 and 3 wet, 2 dry.
@@ -58,7 +58,7 @@ struct Q3dCells : ::testing::Test, captured_run {
     r.friction.uelwc = f.uv;
     r.friction.cfrict.resize(3, 0.003f);
     q3d_defaults(r);
-    r.quasi3d.quasi3d_mode = true;
+    r.q3d_settings.quasi3d_mode = true;
   }
   // Breaking waves in every cell.
   void add_waves() {
@@ -223,9 +223,9 @@ struct Q3dInFlowRun : flow_run_fixture {};
 TEST_F(Q3dInFlowRun, DefaultsOnlyAndNoCards) {
   cards("HYDRO_TIMESTEP 60\nQUASI3D_MODE ON\nEND_PARAMETERS\n");
   read_cards(*run);
-  EXPECT_FLOAT_EQ(eddy_viscosity(run->quasi3d, 2.0f, 0.03f, 0.02f), 0.067f * 0.05f * 2.0f + 1.0e-4f);
-  EXPECT_NEAR(eddy_viscosity(run->quasi3d, 2.0f, 0.03f, 0.02f), 0.0068, 1e-8);
-  EXPECT_FALSE(run->quasi3d.quasi3d_mode);
+  EXPECT_FLOAT_EQ(eddy_viscosity(run->q3d_settings, 2.0f, 0.03f, 0.02f), 0.067f * 0.05f * 2.0f + 1.0e-4f);
+  EXPECT_NEAR(eddy_viscosity(run->q3d_settings, 2.0f, 0.03f, 0.02f), 0.0068, 1e-8);
+  EXPECT_FALSE(run->q3d_settings.quasi3d_mode);
   EXPECT_EQ(count("QUASI3D_MODE not found"), 1);
   for (const std::string& l : lines()) EXPECT_EQ(l.find("Quasi-3D"), std::string::npos) << l;
   EXPECT_EQ(run->quasi3d_fields.disp_xx.size(), 0);
@@ -242,7 +242,7 @@ TEST_F(Q3dCells, DryCellsAreZeroAndNoProfileKeepsValues) {
   q3d_fields& a = run->quasi3d_fields;
   a.disp_xx.fill(7.0f), a.disp_xy.fill(7.0f), a.disp_yy.fill(7.0f);
   a.layer_u.fill(7.0f), a.layer_v.fill(7.0f);
-  run->quasi3d.streamwise_profile = 0;
+  run->q3d_settings.streamwise_profile = 0;
   q3d_dispersion(*run);
   q3d_layer_profiles(*run);
   for (int i : {1, 3}) {
@@ -264,7 +264,7 @@ TEST_F(Q3dCells, DryCellsAreZeroAndNoProfileKeepsValues) {
   EXPECT_EQ(out.kind, 0);
   EXPECT_EQ(u(1), 7.0f);
 
-  run->quasi3d.streamwise_profile = 1;
+  run->q3d_settings.streamwise_profile = 1;
   q3d_dispersion(*run);
   q3d_layer_profiles(*run);
   EXPECT_NE(a.disp_xx(1), 7.0f);
@@ -276,9 +276,9 @@ TEST_F(Q3dCells, DryCellsAreZeroAndNoProfileKeepsValues) {
 // is the depth-mean current (the wind blowing across it, curvature on).
 TEST_F(Q3dCells, StreamwiseProfilesKeepTheDepthMean) {
   run->met.settings.curve_windx = 6.0f, run->met.settings.curve_windy = -4.0f;
-  run->quasi3d.transverse_profile = 1;
+  run->q3d_settings.transverse_profile = 1;
   for (int kind : {1, 2}) {
-    run->quasi3d.streamwise_profile = kind;
+    run->q3d_settings.streamwise_profile = kind;
     for (int cell : {1, 3}) {
       SCOPED_TRACE(kind * 10 + cell);
       const column c = integrate(cell, 100);
@@ -299,7 +299,7 @@ TEST_F(Q3dCells, BreakingCellsUseTheSurfZoneProfiles) {
   q3d_init(*run);
   for (int surf : {0, 1, 2}) {
     SCOPED_TRACE(surf);
-    run->quasi3d.surfzone_profile = surf;
+    run->q3d_settings.surfzone_profile = surf;
     q3d_dispersion(*run);
     const column c = integrate(1, 4000);
     EXPECT_EQ(c.out.kind, surf == 1 ? 3 : 4);
@@ -316,7 +316,7 @@ TEST_F(Q3dCells, BreakingCellsUseTheSurfZoneProfiles) {
   run->coupling.waves.Wlen.fill(1.0e5f);
   array1<real> wu(3), wv(3);
   for (int surf : {1, 2}) {
-    run->quasi3d.surfzone_profile = surf;
+    run->q3d_settings.surfzone_profile = surf;
     const double tol = surf == 1 ? 1e-4 : 0.05;
     q3d_wave_current(*run, wu, wv);
     EXPECT_NEAR(wu(1), run->flow.u(1), tol * std::fabs(run->flow.u(1)));
@@ -327,8 +327,8 @@ TEST_F(Q3dCells, BreakingCellsUseTheSurfZoneProfiles) {
 
 TEST_F(Q3dCells, SurfaceCurrentIsTheTopOfTheProfile) {
   add_waves();
-  run->quasi3d.wave_current_on = true;
-  run->quasi3d.surfzone_profile = 1;
+  run->q3d_settings.wave_current_on = true;
+  run->q3d_settings.surfzone_profile = 1;
   q3d_init(*run);
   array1<real> su(3), sv(3);
   q3d_surface_current(*run, su, sv);

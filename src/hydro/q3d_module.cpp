@@ -305,7 +305,7 @@ void q3d_summary(model_run& run) {
 
 void q3d_init(model_run& run) {
   q3d_settings& q = run.q3d_settings;
-  q3d_fields& a = run.quasi3d_fields;
+  q3d_fields& a = run.q3d_fields;
   const int nd = run.geometry.ncellsD;
   a.disp_xx.resize(nd, 0.0f);
   a.disp_xy.resize(nd, 0.0f);
@@ -344,7 +344,7 @@ void q3d_init(model_run& run) {
 
 void q3d_dispersion(model_run& run) {
   const q3d_settings& q = run.q3d_settings;
-  q3d_fields& a = run.quasi3d_fields;
+  q3d_fields& a = run.q3d_fields;
   const bool waves = waves_present(run);
   for (int i = 1; i <= run.geometry.ncells; ++i) {
     if (run.flow.iwet(i) == 0) {
@@ -443,7 +443,7 @@ void q3d_profile(model_run& run, int cell, int n, const array1<real>& sigma, q3d
 }
 
 void q3d_layer_profiles(model_run& run) {
-  q3d_fields& a = run.quasi3d_fields;
+  q3d_fields& a = run.q3d_fields;
   const int nl = a.layer_sigma.size();
   q3d_cell_profile scalars;
   for (int i = 1; i <= run.geometry.ncells; ++i) {
@@ -460,7 +460,7 @@ void q3d_layer_profiles(model_run& run) {
 }
 
 void q3d_sed_dispersion(model_run& run) {
-  q3d_fields& a = run.quasi3d_fields;
+  q3d_fields& a = run.q3d_fields;
   const int nsed = run.sediment.settings.nsed;
   const sed_conc_state& conc = run.sediment.conc;
   const bool waves = waves_present(run);
@@ -483,7 +483,7 @@ void q3d_sed_dispersion(model_run& run) {
 
 void q3d_surface_current(model_run& run, array1<real>& surf_u, array1<real>& surf_v) {
   const q3d_settings& q = run.q3d_settings;
-  q3d_fields& a = run.quasi3d_fields;
+  q3d_fields& a = run.q3d_fields;
   const bool waves = waves_present(run);
   for (int i = 1; i <= run.geometry.ncells; ++i) {
     if (run.flow.iwet(i) == 0) {

@@ -77,7 +77,7 @@ struct model_run {
   outer_history outer;               // residuals of the last outer iterations, for the convergence test
   friction_state friction;           // bottom-friction settings and coefficients
   xur::q3d_settings q3d_settings;    // quasi-3D module: settings and vertical eddy-viscosity coefficients
-  q3d_fields quasi3d_fields;         // quasi-3D module: dispersion, profiles and layer velocities per cell
+  xur::q3d_fields q3d_fields;        // quasi-3D module: dispersion, profiles and layer velocities per cell
 
   // input: initial condition and hot start
   hotstart_settings hotstart;        // cold or hot start, hot start output

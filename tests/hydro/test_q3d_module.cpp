@@ -159,7 +159,7 @@ TEST_F(Q3dCards, InitialisationSettlesViscosityAndLevels) {
   EXPECT_EQ(q().visc_base, 1.1812e-6f);
   EXPECT_EQ(q().visc_celerity, 0.01f);
   EXPECT_EQ(q().visc_shear, 0.0f);
-  const q3d_fields& a = run->quasi3d_fields;
+  const q3d_fields& a = run->q3d_fields;
   ASSERT_EQ(a.sigma_grid.size(), 9);
   EXPECT_FLOAT_EQ(a.sigma_grid(1), 0.1f);
   EXPECT_FLOAT_EQ(a.sigma_grid(9), 0.9f);
@@ -174,7 +174,7 @@ TEST_F(Q3dCards, InitialisationSettlesViscosityAndLevels) {
   q3d_defaults(*run);
   card("VERTICAL_LAYERS_NUMBER 10");
   q3d_init(*run);
-  const array1<real>& ls = run->quasi3d_fields.layer_sigma;
+  const array1<real>& ls = run->q3d_fields.layer_sigma;
   ASSERT_EQ(ls.size(), 10);
   EXPECT_FLOAT_EQ(ls(1), 0.02f);
   for (int k = 2; k <= 9; ++k) EXPECT_FLOAT_EQ(ls(k), (k - 1) / 9.0f);
@@ -228,7 +228,7 @@ TEST_F(Q3dInFlowRun, DefaultsOnlyAndNoCards) {
   EXPECT_FALSE(run->q3d_settings.quasi3d_mode);
   EXPECT_EQ(count("QUASI3D_MODE not found"), 1);
   for (const std::string& l : lines()) EXPECT_EQ(l.find("Quasi-3D"), std::string::npos) << l;
-  EXPECT_EQ(run->quasi3d_fields.disp_xx.size(), 0);
+  EXPECT_EQ(run->q3d_fields.disp_xx.size(), 0);
   EXPECT_EQ(eddy_viscosity(q3d_settings{}, 2.0f, 0.03f, 0.02f), 0.0f);
 }
 
@@ -239,7 +239,7 @@ TEST(WindRoughness, FollowsTheWindDragLaw) {
 
 TEST_F(Q3dCells, DryCellsAreZeroAndNoProfileKeepsValues) {
   q3d_init(*run);
-  q3d_fields& a = run->quasi3d_fields;
+  q3d_fields& a = run->q3d_fields;
   a.disp_xx.fill(7.0f), a.disp_xy.fill(7.0f), a.disp_yy.fill(7.0f);
   a.layer_u.fill(7.0f), a.layer_v.fill(7.0f);
   run->q3d_settings.streamwise_profile = 0;
@@ -306,7 +306,7 @@ TEST_F(Q3dCells, BreakingCellsUseTheSurfZoneProfiles) {
     EXPECT_GT(c.out.nu, 1.0e-4f);
     EXPECT_NEAR(c.mu, run->flow.u(1), 1e-4);
     EXPECT_NEAR(c.mv, run->flow.v(1), 1e-4);
-    const q3d_fields& a = run->quasi3d_fields;
+    const q3d_fields& a = run->q3d_fields;
     EXPECT_NEAR(a.disp_xx(1), c.dxx, 1e-3 * c.dxx + 1e-9);
     EXPECT_NEAR(a.disp_xy(1), c.dxy, 1e-3 * std::fabs(c.dxy) + 1e-3 * c.dxx);
     EXPECT_NEAR(a.disp_yy(1), c.dyy, 1e-3 * c.dyy + 1e-9);
@@ -351,9 +351,9 @@ TEST_F(Q3dCells, SedimentFluxDispersion) {
   r.sediment.conc.crefk.resize(3, 1, 2.0f);
   r.sediment.conc.epsk.resize(3, 1, 0.01f);
   q3d_init(r);
-  r.quasi3d_fields.sed_disp_x.fill(5.0f);
+  r.q3d_fields.sed_disp_x.fill(5.0f);
   q3d_sed_dispersion(r);
-  EXPECT_NEAR(r.quasi3d_fields.sed_disp_x(1, 1), -0.0244536832, 2e-6);
-  EXPECT_NEAR(r.quasi3d_fields.sed_disp_y(1, 1), 0.0183402624, 2e-6);
-  EXPECT_EQ(r.quasi3d_fields.sed_disp_x(2, 1), 0.0f);
+  EXPECT_NEAR(r.q3d_fields.sed_disp_x(1, 1), -0.0244536832, 2e-6);
+  EXPECT_NEAR(r.q3d_fields.sed_disp_y(1, 1), 0.0183402624, 2e-6);
+  EXPECT_EQ(r.q3d_fields.sed_disp_x(2, 1), 0.0f);
 }

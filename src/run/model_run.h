@@ -5,14 +5,21 @@
 // The run reads as a table of contents:
 // - members are grouped by the folder that owns their records, in the order
 //   of src/CMakeLists.txt (bottom to top), with a heading per folder and a
-//   comment per member; the run's own records (what runs, with which files,
-//   and the clocks) close the list;
-// - a member is named after what it holds, in words that do not pair
-//   badly with a neighbour's name;
+//   comment per member; the work arrays follow under a heading of their
+//   own, and the run's own records (what runs, with which files, and the
+//   clocks) close the list;
+// - a member carries its record's name (run.der_settings), or the word
+//   that names the record without its kind (_params, _settings, _state,
+//   _records: run.hydro, run.flow, run.sediment); where the member carries
+//   the whole name, its type is written with the namespace, since inside
+//   the run the plain name means the member;
 // - a module (one model or one service) with three or more records holds
 //   them in one sub-record named after it (run.sediment.settings,
-//   .classes, .bed, .conc); with one or two they are members of their own
-//   (run.der_settings, run.der_state);
+//   .classes, .bed, .conc; run.met; run.coupling); with one or two they
+//   are members of their own (run.der_settings, run.der_state);
+// - work arrays, which carry nothing that a later step or a report reads,
+//   stand together; a module's own scratch inside its sub-record stays
+//   there (run.sediment.work);
 // - a record that nothing reads is not a member.
 //
 // Module headers name the run by a forward declaration only. The headers
@@ -89,16 +96,11 @@ struct model_run {
   output_records output;             // settings, groups, time lists, observation cells, save points
   stat_groups stats;                 // statistics groups in force
 
-  // wave/physics: the wave march
-  wave_column_state wave_column;     // the column being marched: spectrum, wavenumbers, per-row values, column system
-  xur::radstress_work radstress_work;  // radiation stresses and energy fluxes per cell of the pass grid
-
   // wave/driver: the wave model
   wave_model wave;                   // the wave model's state: files, options, grid, fields, cell lists
 
   // coupling: the wave fields on the flow grid and the surface roller
   coupling_records coupling;         // wave datasets, coupling clock, wave-grid exchange, waves per flow cell, roller
-  smooth_work smoothing;             // scratch of the flow-grid smoothers
 
   // sediment/setup
   sediment_records sediment;         // settings, size classes, bed and concentrations
@@ -112,6 +114,11 @@ struct model_run {
 
   // structures
   structure_records structures;      // tide gates, weirs, culverts and rubble mounds
+
+  // work arrays: the smoothers' scratch and the wave march's (wave/physics)
+  smooth_work smoothing;             // scratch of the flow-grid smoothers, one value per active cell
+  wave_column_state wave_column;     // the column being marched: spectrum, wavenumbers, per-row values, column system
+  xur::radstress_work radstress_work;  // radiation stresses and energy fluxes per cell of the pass grid, refilled every pass
 
   // run: the run as a whole
   version_record version;            // program version and the card file's version

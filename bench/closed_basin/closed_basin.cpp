@@ -205,10 +205,11 @@ int main(int argc, char** argv) {
     try {
       if (!bench::open_card_run(*run, card_file, "closed_basin")) return 1;
       const double length = cells_i * cell_size, width = cells_j * cell_size;  // m
-      run->start_level.level = [length, width](double x, double y, double) {
+      xur::driver_options options;
+      options.start_level = [length, width](double x, double y, double) {
         return amplitude * std::cos(pi * x / length) * std::cos(pi * y / width);
       };
-      xur::flow_start(*run);
+      xur::flow_start(*run, options);
 
       long long iterations = 0, sed_iterations = 0;
       const auto start = std::chrono::steady_clock::now();

@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
 
       std::printf("flow_cells=%d wave_points=%d steps=%d exchanges=%d seconds=%.3f wave_seconds=%.3f"
                   " transfer_seconds=%.3f peak_rss_mib=%.1f\n",
-                  run->geometry.ncells, run->wave_exchange.wave_ni * run->wave_exchange.wave_nj, run->clock.ntime,
+                  run->geometry.ncells, run->coupling.wave_grid.wave_ni * run->coupling.wave_grid.wave_nj, run->clock.ntime,
                   run->control.steering_cycle - 1, seconds, timers.wave + timers.roller,
                   timers.transfer - timers.roller, peak_rss_mib());
     } catch (const xur::fatal_stop&) {

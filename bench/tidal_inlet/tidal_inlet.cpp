@@ -95,8 +95,9 @@ struct inlet_run {
     }
     console.attach(*run);
     if (!bench::open_card_run(*run, card_file, "tidal_inlet")) return false;
-    run->start_level.level = [](double, double, double) { return 0.0; };
-    xur::flow_start(*run);
+    xur::driver_options options;
+    options.start_level = [](double, double, double) { return 0.0; };
+    xur::flow_start(*run, options);
     run->hydro.outer_to_cap = to_cap;
     return true;
   }

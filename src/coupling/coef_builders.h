@@ -22,7 +22,7 @@
 // Distances are sqrt(du^2 + 1e-15 + dv^2). The builders print their progress
 // on the console only.
 //
-// Flow to wave (run.wave_exchange.flwav_cells and flwav_weights), per wave
+// Flow to wave (run.coupling.wave_grid.flwav_cells and flwav_weights), per wave
 // point, the first that applies:
 //   regular grids: a flow centre within 1 % of its cell size (n = 1);
 //     the quadrilateral of an anchor cell k and its neighbours in +x, +x+y
@@ -38,7 +38,7 @@
 //     active cell (n = 1, w(d)). The kind of every point (1 matching,
 //     2 triangle, 3 polygon, 4 extrapolated) goes to "Poly2cart.xyz" in the
 //     working folder.
-// Wave to flow (run.waves.wavfl_ij and wavfl_weights), per flow cell, ghost
+// Wave to flow (run.coupling.waves.wavfl_ij and wavfl_weights), per flow cell, ghost
 // cells included: a wave point nearer than 1 mm ((i, j), weights (1, 0, 0,
 // 0)); the four points around the cell ((i, j) the lower left, bilinear
 // weights of (i, j), (i+1, j), (i+1, j+1), (i, j+1)); a point whose

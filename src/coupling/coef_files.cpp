@@ -173,7 +173,7 @@ struct fnv1a {
 }  // namespace
 
 std::int32_t coef_signature(const model_run& run, bool flow_to_wave) {
-  const wave_grid_fields& e = run.wave_exchange;
+  const wave_grid_fields& e = run.coupling.wave_grid;
   const grid_geometry& g = run.geometry;
   fnv1a s;
   s.add(e.wave_x0), s.add(e.wave_y0), s.add(e.wave_azimuth);
@@ -194,7 +194,7 @@ std::int32_t coef_signature(const model_run& run, bool flow_to_wave) {
 void intp_coef_flwav(model_run& run) {
   run_control& c = run.control;
   const grid_geometry& g = run.geometry;
-  wave_grid_fields& e = run.wave_exchange;
+  wave_grid_fields& e = run.coupling.wave_grid;
   const std::string& path = e.coef_file_flwav;
   const int ni = e.wave_ni, nj = e.wave_nj, ncellmax = e.flwav_cells.ncellmax();
   if (c.flwav_extrap_method == 2) c.flwav_extrap_dist = 2.0f * std::sqrt(g.area_mean);
@@ -277,8 +277,8 @@ void intp_coef_flwav(model_run& run) {
 void intp_coef_wavfl(model_run& run) {
   run_control& c = run.control;
   const grid_geometry& g = run.geometry;
-  const wave_grid_fields& e = run.wave_exchange;
-  wave_on_flow& wf = run.waves;
+  const wave_grid_fields& e = run.coupling.wave_grid;
+  wave_on_flow& wf = run.coupling.waves;
   const std::string& path = e.coef_file_wavfl;
   const int ni = e.wave_ni, nj = e.wave_nj, nd = g.ncellsD;
   if (c.wavfl_extrap_method == 2) {

@@ -46,8 +46,8 @@ namespace xur {
 
 struct model_run;
 
-// Fill run.wave_exchange.flwav_cells and flwav_weights (allocated by
-// steer_setup), and run.waves.wavfl_ij and wavfl_weights.
+// Fill run.coupling.wave_grid.flwav_cells and flwav_weights (allocated by
+// steer_setup), and run.coupling.waves.wavfl_ij and wavfl_weights.
 void intp_coef_flwav(model_run& run);
 void intp_coef_wavfl(model_run& run);
 

@@ -10,7 +10,7 @@
 namespace xur {
 
 void steer_setup(model_run& run) {
-  wave_grid_fields& e = run.wave_exchange;
+  wave_grid_fields& e = run.coupling.wave_grid;
   const wave_model& w = run.wave;
   const std::string flow_path = trimmed(run.files.flow_path);
   std::string wave_path = trimmed(run.files.wave_path);

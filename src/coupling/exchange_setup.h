@@ -7,7 +7,7 @@
 //   flow path when the wave path is blank), whole, with no separator of
 //   their own;
 // - the wave fields on the flow grid are allocated (steer_alloc_flowgrid);
-// - run.wave_exchange (wave_grid_fields.h) takes the wave grid's counts,
+// - run.coupling.wave_grid (wave_grid_fields.h) takes the wave grid's counts,
 //   origin and azimuth, its spacings and the point positions
 //     x_wg(1) = dx_wg(1) / 2,  x_wg(i) = x_wg(i-1) + (dx_wg(i-1) + dx_wg(i)) / 2
 //   (y_wg likewise), the exchange fields (depth_wg and htot_wg the wave

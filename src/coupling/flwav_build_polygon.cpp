@@ -40,7 +40,7 @@ void write_poly2cart(model_run& run, const array2<real>& X, const array2<real>& 
 
 void flwav_build_polygon(model_run& run) {
   const grid_geometry& g = run.geometry;
-  wave_grid_fields& e = run.wave_exchange;
+  wave_grid_fields& e = run.coupling.wave_grid;
   const console_io& con = run.diag.console;
   const int ncells = g.ncells, ni = e.wave_ni, nj = e.wave_nj, ncellmax = e.flwav_cells.ncellmax();
   const real D = run.control.flwav_extrap_dist;

@@ -35,7 +35,7 @@ bool is_anchor(const grid_geometry& g, int k) {
 
 void flwav_build_regular(model_run& run) {
   const grid_geometry& g = run.geometry;
-  wave_grid_fields& e = run.wave_exchange;
+  wave_grid_fields& e = run.coupling.wave_grid;
   const console_io& con = run.diag.console;
   const int ncells = g.ncells, ni = e.wave_ni, nj = e.wave_nj;
   const real D = run.control.flwav_extrap_dist;

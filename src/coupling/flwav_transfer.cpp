@@ -32,7 +32,7 @@ void sized(array2<real>& a, int ni, int nj) {
 // Method 1 carries the depth, method 2 the change of the bed since the
 // start (zb0), taken from the set-up depth.
 void transfer_bed(model_run& run, array2<real>& B) {
-  wave_grid_fields& e = run.wave_exchange;
+  wave_grid_fields& e = run.coupling.wave_grid;
   const flow_state& f = run.flow;
   const grid_geometry& g = run.geometry;
   const int ni = e.wave_ni, nj = e.wave_nj, nd = g.ncellsD;
@@ -66,7 +66,7 @@ void transfer_bed(model_run& run, array2<real>& B) {
 // level, shifted by the tide's change from the flow time to the wave time
 // with method 3.
 void transfer_water_level(model_run& run, array2<real>& B) {
-  wave_grid_fields& e = run.wave_exchange;
+  wave_grid_fields& e = run.coupling.wave_grid;
   const flow_state& f = run.flow;
   const int wse_method = run.control.wse_transfer_method;
   const real tide_flow = e.tide_flow_time, tide_wave = e.tide_wave_time;
@@ -97,8 +97,8 @@ void transfer_water_level(model_run& run, array2<real>& B) {
 // Currents, less the wave mass-flux velocity, turned into the wave grid's
 // axes (method 1), or none (method 0).
 void transfer_currents(model_run& run, array2<real>& B) {
-  wave_grid_fields& e = run.wave_exchange;
-  wave_on_flow& w = run.waves;
+  wave_grid_fields& e = run.coupling.wave_grid;
+  wave_on_flow& w = run.coupling.waves;
   const flow_state& f = run.flow;
   const int ni = e.wave_ni, nj = e.wave_nj, nd = run.geometry.ncellsD;
   const int vel_method = run.control.vel_transfer_method;
@@ -134,7 +134,7 @@ void transfer_currents(model_run& run, array2<real>& B) {
 // Dry test, total depth and the wave model's inputs: a point shallower
 // than the drying depth, or hardly wet, is dry, without level or current.
 void hand_to_wave_model(model_run& run, array2<real>& B) {
-  wave_grid_fields& e = run.wave_exchange;
+  wave_grid_fields& e = run.coupling.wave_grid;
   const int ni = e.wave_ni, nj = e.wave_nj;
   const int zb_method = run.control.zb_transfer_method;
   wave_flow_fields& in = run.wave.flow_fields;
@@ -166,14 +166,14 @@ void hand_to_wave_model(model_run& run, array2<real>& B) {
 }  // namespace
 
 void flwav_interp(model_run& run) {
-  wave_grid_fields& e = run.wave_exchange;
+  wave_grid_fields& e = run.coupling.wave_grid;
   const console_io& con = run.diag.console;
   con.line("");
   con.line(" Starting flow-to-wave interpolation");
 
   // B, the wet fraction, becomes 0 wherever a transfer finds no flow cell.
   array2<real> B(e.wave_ni, e.wave_nj, 1.0f);
-  interp_apply_scalar(run.waves.wet_steer, run.flow.iwet, e.flwav_cells, e.flwav_weights, B, fill, 0);
+  interp_apply_scalar(run.coupling.waves.wet_steer, run.flow.iwet, e.flwav_cells, e.flwav_weights, B, fill, 0);
   transfer_bed(run, B);
   transfer_water_level(run, B);
   transfer_currents(run, B);

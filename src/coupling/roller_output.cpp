@@ -75,14 +75,14 @@ void append(model_run& run, hid_t group, const std::string& name, kind k, double
 }  // namespace
 
 void roller_grid_spacing(model_run& run) {
-  const wave_grid_fields& e = run.wave_exchange;
-  roller_wave_fields& r = run.roller_fields;
+  const wave_grid_fields& e = run.coupling.wave_grid;
+  roller_wave_fields& r = run.coupling.roller_fields;
   const real dx1 = e.dx_wg.size() > 0 ? e.dx_wg(1) : 0.0f;
   const real dy1 = e.dy_wg.size() > 0 ? e.dy_wg(1) : 0.0f;
   spacings(e.x_wg, dx1, r.roller_dxc, r.roller_dx);
   spacings(e.y_wg, dy1, r.roller_dyc, r.roller_dy);
-  if (!run.roller.roller_on) {
-    run.roller.roller_mass_flux = false;
+  if (!run.coupling.roller.roller_on) {
+    run.coupling.roller.roller_mass_flux = false;
     return;
   }
   for (array2<real>* f : {&r.eroll_wg, &r.frollx_wg, &r.frolly_wg, &r.droll_wg}) {
@@ -91,8 +91,8 @@ void roller_grid_spacing(model_run& run) {
 }
 
 void roller_write_nolu(model_run& run) {
-  const wave_grid_fields& e = run.wave_exchange;
-  const roller_wave_fields& r = run.roller_fields;
+  const wave_grid_fields& e = run.coupling.wave_grid;
+  const roller_wave_fields& r = run.coupling.roller_fields;
   const int ni = e.wave_ni, nj = e.wave_nj, n = ni * nj;
   std::vector<real> energy(n), magnitude(n), dissipation(n), stress(2 * static_cast<std::size_t>(n));
   for (int j = 1; j <= nj; ++j) {

@@ -17,11 +17,11 @@ int scheme_of(const std::string& word) {
 
 }  // namespace
 
-void roller_default(model_run& run) { run.roller = roller_params{}; }
+void roller_default(model_run& run) { run.coupling.roller = roller_params{}; }
 
 bool roller_cards(model_run& run, card_stream& cards, const std::string& keyword) {
   diag_state& d = run.diag;
-  roller_params& r = run.roller;
+  roller_params& r = run.coupling.roller;
   if (keyword == "CALC_ROLLER" || keyword == "SURFACE_ROLLER" || keyword == "ROLLER") {
     card_boolean(d, cards, r.roller_on);
   } else if (keyword == "ROLLER_DISSIPATION_COEFFICIENT" || keyword == "ROLLER_DISSIPATION_COEF") {
@@ -42,7 +42,7 @@ bool roller_cards(model_run& run, card_stream& cards, const std::string& keyword
 }
 
 void roller_print(model_run& run) {
-  const roller_params& r = run.roller;
+  const roller_params& r = run.coupling.roller;
   message_lines block{""};
   if (!r.roller_on) {
     block.push_back("Roller Model:                   OFF");

@@ -150,8 +150,8 @@ std::string iteration_line(int iteration, real rms) {
 // positions while those exist, and stops rather than divide by nothing.
 // Every field of the solve is then sized to the wave grid.
 void fit_roller_grid(model_run& run, int ni, int nj) {
-  const wave_grid_fields& ex = run.wave_exchange;
-  roller_wave_fields& r = run.roller_fields;
+  const wave_grid_fields& ex = run.coupling.wave_grid;
+  roller_wave_fields& r = run.coupling.roller_fields;
   roller_solve_work& w = r.work;
   if (!spacings_fit(r, ni, nj)) {
     if (ex.x_wg.size() == ni && ex.y_wg.size() == nj) roller_grid_spacing(run);
@@ -299,10 +299,10 @@ void roller_force(wave_grid_fields& ex, roller_wave_fields& r, real drying, real
 // wave direction, to the wave force, tapered to nothing at the shoreline.
 void roller_solve(model_run& run) {
   diag_state& d = run.diag;
-  wave_grid_fields& ex = run.wave_exchange;
-  roller_wave_fields& r = run.roller_fields;
+  wave_grid_fields& ex = run.coupling.wave_grid;
+  roller_wave_fields& r = run.coupling.roller_fields;
   roller_solve_work& w = r.work;
-  const roller_params& p = run.roller;
+  const roller_params& p = run.coupling.roller;
   const int ni = ex.wave_ni, nj = ex.wave_nj;
   const real drying = run.hydro.drying_depth;
 

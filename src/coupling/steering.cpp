@@ -129,7 +129,7 @@ bool steer_cards(model_run& run, card_stream& cards, const std::string& keyword)
   if (!card) return false;
   run_control& c = run.control;
   run_files& f = run.files;
-  wave_dataset_paths& sets = run.wave_datasets;
+  wave_dataset_paths& sets = run.coupling.datasets;
   switch (card->family) {
     case sf::wave_sim_file: {
       std::string path;

@@ -14,7 +14,7 @@ constexpr real energy_per_density = 0.613125f;  // g / 16, m/s^2
 }  // namespace
 
 void steer_alloc_flowgrid(model_run& run) {
-  wave_on_flow& w = run.waves;
+  wave_on_flow& w = run.coupling.waves;
   const grid_geometry& g = run.geometry;
   const int n = std::max(g.ncellsD, 0);
   for (array1<real>* a : {&w.Whgt, &w.wunitx, &w.wunity, &w.Wang, &w.Worb, &w.Worbrep, &w.wavestrx,
@@ -35,7 +35,7 @@ void steer_alloc_flowgrid(model_run& run) {
 }
 
 void steer_dealloc(model_run& run) {
-  wave_grid_fields& e = run.wave_exchange;
+  wave_grid_fields& e = run.coupling.wave_grid;
   e.x_wg.clear();
   e.y_wg.clear();
   e.dx_wg.clear();
@@ -43,11 +43,11 @@ void steer_dealloc(model_run& run) {
 }
 
 void wave_flow_update(model_run& run) {
-  wave_on_flow& w = run.waves;
+  wave_on_flow& w = run.coupling.waves;
   flow_state& f = run.flow;
   const int ncells = run.geometry.ncells;
   const bool mass_flux = run.hydro.wave_mass_flux_on;
-  const bool roller_flux = mass_flux && run.roller.roller_on && run.roller.roller_mass_flux;
+  const bool roller_flux = mass_flux && run.coupling.roller.roller_on && run.coupling.roller.roller_mass_flux;
   const bool keep_wet = run.sediment.settings.calc_sed;
   const real density = run.hydro.water_density;
 

@@ -9,8 +9,8 @@
 namespace xur {
 
 void wave_forcing_wave_grid(model_run& run) {
-  wave_grid_fields& e = run.wave_exchange;
-  const roller_wave_fields& r = run.roller_fields;
+  wave_grid_fields& e = run.coupling.wave_grid;
+  const roller_wave_fields& r = run.coupling.roller_fields;
   const int ni = e.wave_ni, nj = e.wave_nj;
   array2<real> mxx(ni, nj, 0.0f), mxy(ni, nj, 0.0f), myy(ni, nj, 0.0f);
   for (int j = 1; j <= nj; ++j) {

@@ -54,7 +54,7 @@ real result_at(const array2<T>& f, int i, int j) {
 // corners 1, 2 and 3, written out exactly), breaking indicator and
 // dissipation formed.
 void copy_results(model_run& run) {
-  wave_grid_fields& e = run.wave_exchange;
+  wave_grid_fields& e = run.coupling.wave_grid;
   const wave_results& r = run.wave.results;
   const int corner = run.wave.orientation;
   const int ni = e.wave_ni, nj = e.wave_nj;
@@ -95,7 +95,7 @@ void copy_results(model_run& run) {
 // forces confined to where the (smoothed) indicator says the waves break.
 // Height and direction are never smoothed.
 void clean_and_smooth(model_run& run) {
-  wave_grid_fields& e = run.wave_exchange;
+  wave_grid_fields& e = run.coupling.wave_grid;
   const run_control& ctl = run.control;
   const real threshold = ctl.wave_breaking_threshold;
   const real dry = run.hydro.drying_depth;
@@ -129,8 +129,8 @@ void clean_and_smooth(model_run& run) {
 // The eight fields onto the flow cells, every wave point usable; cells the
 // coefficients do not reach keep what the next record held.
 void to_flow_cells(model_run& run) {
-  wave_grid_fields& e = run.wave_exchange;
-  wave_on_flow& w = run.waves;
+  wave_grid_fields& e = run.coupling.wave_grid;
+  wave_on_flow& w = run.coupling.waves;
   const int n = run.geometry.ncellsD;
   const array2<int>& mask = every_wave_point(e);
   const array2<int>& ij = w.wavfl_ij;
@@ -153,12 +153,12 @@ void interp_wave_to_flow(model_run& run) {
   // grid's rows and columns; the copy has put every vector in its axes.
   if (run.hydro.wave_mass_flux_on) wave_forcing_wave_grid(run);
   clean_and_smooth(run);
-  if (run.roller.roller_on) roller_solve(run);
+  if (run.coupling.roller.roller_on) roller_solve(run);
   to_flow_cells(run);
 
   // Bounds in the active cells; ghost cells keep what the interpolation
   // gave them.
-  wave_on_flow& w = run.waves;
+  wave_on_flow& w = run.coupling.waves;
   const int nc = run.geometry.ncells, nd = run.geometry.ncellsD;
   for (int c = 1; c <= nc; ++c) {
     w.Whgt2(c) = std::max(w.Whgt2(c), 0.0f);
@@ -170,7 +170,7 @@ void interp_wave_to_flow(model_run& run) {
   // the spectrum (turned at the copy), so one angle serves. The unit
   // vector is not renormalised: between points of different directions
   // it may be shorter than 1.
-  const real a = run.grid.grid_angle - run.wave_exchange.wave_azimuth;
+  const real a = run.grid.grid_angle - run.coupling.wave_grid.wave_azimuth;
   rotate_vec(nd, a, w.wavestrx2, w.wavestry2);
   rotate_vec(nd, a, w.wunitx2, w.wunity2);
 

@@ -71,8 +71,8 @@ void serve_cell(const wave_grid_fields& e, real D, real u, real v, int& ci, int&
 
 void wavfl_build(model_run& run, bool mesh) {
   const grid_geometry& g = run.geometry;
-  const wave_grid_fields& e = run.wave_exchange;
-  wave_on_flow& wf = run.waves;
+  const wave_grid_fields& e = run.coupling.wave_grid;
+  wave_on_flow& wf = run.coupling.waves;
   const console_io& con = run.diag.console;
   const real D = run.control.wavfl_extrap_dist;
   const grid_frame flow(run.grid.x_origin, run.grid.y_origin, run.grid.grid_angle);

@@ -158,7 +158,7 @@ void initialise_modules(model_run& run) {
   fric_init(run);
   met_init(run);
   if (run.sediment.settings.calc_sed) sed_init(run);
-  if (run.salinity_settings.calc_sal) sal_init(run);
+  if (run.sal_params.calc_sal) sal_init(run);
   hydro_output_services(run);
   out_files_init(run);
   if (run.output.settings.obs_cells_on) obs_files_init(run);
@@ -207,7 +207,7 @@ void start_state(model_run& run) {
     f.wb_start_depth = f.h;
     for (real& depth : f.wb_start_depth) depth = std::max(depth, run.hydro.min_depth);
   }
-  gradient_limited(run, run.gradients.grad_op_all, 0, g.zb, g.zbx, g.zby);
+  gradient_limited(run, run.der_state.grad_op_all, 0, g.zb, g.zbx, g.zby);
   cell_to_face_values(run, g.zb, 0, g.zbk, &g.zbx, &g.zby);
   hydro_init_grad(run);
   if (run.hotstart.cold_start || !run.hotstart.flux_read) flux_init(run);
@@ -217,11 +217,11 @@ void start_state(model_run& run) {
 
 // The level of a test or benchmark, on every active cell and at every
 // time level the schemes look back to.
-void apply_start_level(model_run& run) {
+void apply_start_level(model_run& run, const driver_options& options) {
   flow_state& f = run.flow;
   const grid_geometry& g = run.geometry;
   for (int i = 1; i <= g.ncells; ++i) {
-    const real level = static_cast<real>(run.start_level.level(g.x(i), g.y(i), g.zb(i)));
+    const real level = static_cast<real>(options.start_level(g.x(i), g.y(i), g.zb(i)));
     const real p = grav * level;
     const real h = std::max(level - g.zb(i), run.hydro.min_depth);
     f.p(i) = p;
@@ -254,7 +254,7 @@ void module_defaults(model_run& run) {
   diag_default(run.diagnostics);
 }
 
-void read_cards(model_run& run) {
+void read_cards(model_run& run, const driver_options& options) {
   version_prescan(run);
 
   run.diag.console.line("Setting Module Defaults");
@@ -275,8 +275,8 @@ void read_cards(model_run& run) {
     read_initial_cond(run);
     hotstart_init(run);
     sed_hotstart_complete(run);
-  } else if (run.start_level.level) {
-    apply_start_level(run);
+  } else if (options.start_level) {
+    apply_start_level(run, options);
   }
   steer_init(run);
   start_state(run);

@@ -3,6 +3,8 @@
 // model: module defaults, the chain of card routines, the grid, the
 // initialisation order, the summaries and the start state.
 
+#include "driver/driver_options.h"
+
 namespace xur {
 
 struct model_run;
@@ -12,7 +14,8 @@ struct model_run;
 void module_defaults(model_run& run);
 
 // Reads the card file: version, module defaults, the card loop, the grid,
-// the module set-up, the summaries and the start state of the flow.
-void read_cards(model_run& run);
+// the module set-up, the summaries and the start state of the flow. A
+// test or benchmark may give a start level in `options`.
+void read_cards(model_run& run, const driver_options& options = {});
 
 }  // namespace xur

@@ -139,14 +139,14 @@ void flow_time_step(model_run& run) {
   if (run.control.wave_flag) steer_step(run);
   hydro_step(run);
   if (run.sediment.settings.calc_sed) sed_step(run);
-  if (run.salinity_settings.calc_sal) sal_step(run);
+  if (run.sal_params.calc_sal) sal_step(run);
   if (run.hotstart.hs_output) hotstart_write(run);
   output_step(run);
   store_prev_levels(run);
 }
 
-void flow_start(model_run& run) {
-  read_cards(run);
+void flow_start(model_run& run, const driver_options& options) {
+  read_cards(run, options);
   print_start_banner(run);
   output_step(run);
   run.clock.time_start = run.clock.time;
@@ -158,8 +158,8 @@ void flow_end(model_run& run) {
   hydro_dealloc(run);
 }
 
-void flow_main(model_run& run) {
-  flow_start(run);
+void flow_main(model_run& run, const driver_options& options) {
+  flow_start(run, options);
   while (run_time_left(run.clock)) flow_time_step(run);
   flow_end(run);
 }

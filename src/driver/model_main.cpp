@@ -155,7 +155,7 @@ void print_run_summary(model_run& run) {
       }
     }
   } else if (c.run_mode == 4) {
-    const wave_dataset_paths& w = run.wave_datasets;
+    const wave_dataset_paths& w = run.coupling.datasets;
     out.push_back(label("Wave Height Dataset:", 31) + " " + w.wave_height_dset);
     out.push_back(label("Wave Period Dataset:", 31) + " " + w.wave_period_dset);
     out.push_back(label("Wave Direction Dataset:", 31) + " " + w.wave_dir_dset);

@@ -69,11 +69,11 @@ std::string beside_cards(const model_run& run, const std::string& name) {
 }
 
 void met_inputs(input_files& in, const model_run& run) {
-  const met_params& m = run.met;
+  const met_params& m = run.met.settings;
   add_input_file(in, "WIND_FILE", beside_cards(run, m.wind_file));
   add_input_file(in, "PRESSURE_FILE", beside_cards(run, m.pres_file));
   add_input_file(in, "OCEANWEATHER_XY_FILE", beside_cards(run, m.wind_xy_file));
-  for (const met_station& s : run.met_stations.stations) add_input_file(in, "MET_STATION_FILE", s.file);
+  for (const met_station& s : run.met.stations.stations) add_input_file(in, "MET_STATION_FILE", s.file);
 }
 
 }  // namespace
@@ -98,7 +98,7 @@ void list_run_inputs(model_run& run) {
   add_input_file(in, "STRUCTURE_BASE_DEPTH_DATASET", r.rubble_base_file);
   add_input_file(in, "FORCHHEIMER_COEFF_METHOD_DATASET", r.rubble_method_file);
   sediment_inputs(in, run.sediment);
-  const sal_params& sal = run.salinity_settings;
+  const sal_params& sal = run.sal_params;
   add_input_file(in, "SALINITY_IC_DATASET", sal.ic_file);
   add_input_file(in, "SALINITY_IC_ASCII", sal.scatter_file);
   for (const sal_bnd_record& b : sal.sal_bnd_table) add_input_file(in, "SALINITY_CURVE", b.curve_file);

@@ -226,11 +226,11 @@ void timestep_reduce(model_run& run) {
       bed.db = bed.db1;
     }
   }
-  if (run.salinity_settings.calc_sal) run.salinity.sal = run.salinity.sal1;
+  if (run.sal_params.calc_sal) run.sal_state.sal = run.sal_state.sal1;
 
   wetdry_update(run, 0);
   bnd_face_flux(run);
-  gradient_vector_limited(run, run.gradients.grad_op_wet, run.gradient_cards.slope_limiter, f.u, f.v, f.dux, f.duy,
+  gradient_vector_limited(run, run.der_state.grad_op_wet, run.der_settings.slope_limiter, f.u, f.v, f.dux, f.duy,
                           f.dvx, f.dvy);
   cell_to_face_values(run, f.p, 1, f.pface);
   face_depths_and_pressure_gradient(run);

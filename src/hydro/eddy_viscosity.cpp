@@ -42,7 +42,7 @@ void cell_values(model_run& run) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
   const friction_state& fr = run.friction;
-  const wave_on_flow& wv = run.waves;
+  const wave_on_flow& wv = run.coupling.waves;
   const int n = g.ncells;
   const real c0 = hp.eddy_const, cb = hp.eddy_bottom, vmax = hp.eddy_max;
   const real cw = hp.eddy_wave, cbr = hp.eddy_breaking, rho = hp.water_density;

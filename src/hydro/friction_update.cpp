@@ -129,7 +129,7 @@ void fric_update(model_run& run) {
   friction_state& fr = run.friction;
   flow_state& f = run.flow;
   const grid_geometry& g = run.geometry;
-  const wave_on_flow& wv = run.waves;
+  const wave_on_flow& wv = run.coupling.waves;
   const real rho = run.hydro.water_density;
   const int n = g.ncells;
   const int input = fr.fric_input;

@@ -211,7 +211,7 @@ bool turbulence_card(model_run& run, const card_stream& cards, const std::string
                           "WAVE_TRANSPORT_VELOCITY"})) {
     card_boolean(d, cards, hp.wave_mass_flux_on);
   } else if (is_one_of(keyword, {"ROLLER_MASS_FLUX", "ROLLER_VOLUME_FLUX", "ROLLER_FLUX_VELOCITY"})) {
-    card_boolean(d, cards, run.roller.roller_mass_flux);
+    card_boolean(d, cards, run.coupling.roller.roller_mass_flux);
   } else {
     return false;
   }

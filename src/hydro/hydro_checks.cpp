@@ -15,8 +15,8 @@ namespace xur {
 
 void hydro_init_grad(model_run& run) {
   flow_state& f = run.flow;
-  const int limiter = run.gradient_cards.slope_limiter;
-  gradient_vector_limited(run, run.gradients.grad_op_wet, limiter, f.u, f.v, f.dux, f.duy, f.dvx, f.dvy);
+  const int limiter = run.der_settings.slope_limiter;
+  gradient_vector_limited(run, run.der_state.grad_op_wet, limiter, f.u, f.v, f.dux, f.duy, f.dvx, f.dvy);
   if (limiter > 0) apply_limiter(run, f.p, limiter, f.dpx, f.dpy);
   cell_to_face_values(run, f.p, 1, f.pface, &f.dpx, &f.dpy);
   face_depths_and_pressure_gradient(run);
@@ -74,7 +74,7 @@ void continuity_residual(model_run& run, array1<real>& res) {
   const run_clock& c = run.clock;
   const hydro_params& hp = run.hydro;
   const bool second = c.time_order != 1;
-  const met_pres_vars& met = run.met_pres;
+  const met_pres_vars& met = run.met.pressure;
   const double rain = met.precip_evap_on ? (met.precip_rate - met.evap_rate) * c.ramp_factor * c.dt / 3600.0 : 0.0;
   if (res.size() < g.ncells) res.resize(g.ncells);
   for (int i = 1; i <= g.ncells; ++i) {

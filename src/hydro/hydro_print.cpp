@@ -66,7 +66,7 @@ void wetting_and_drying(const model_run& run, message_lines& out) {
   if (run.control.run_mode >= 3) {
     if (hp.wave_mass_flux_on) {
       out.push_back("  Wave Mass Flux:               ON");
-      out.push_back("    Roller Mass Flux:           " + on_off(run.roller.roller_mass_flux));
+      out.push_back("    Roller Mass Flux:           " + on_off(run.coupling.roller.roller_mass_flux));
     } else {
       out.push_back("  Wave Mass Flux:               OFF");
     }
@@ -133,8 +133,8 @@ void numerical_methods(const model_run& run, message_lines& out) {
   out.push_back("    Water Level Max:            " + ff::F(hp.wse_max * gravinv, 7, 3) + " m");
   out.push_back("    Velocity Max:               " + ff::F(hp.velocity_max, 7, 3) + " m/s");
   out.push_back("    Skewness Correction:        " + on_off(hp.SKEWNESS_CORRECTION));
-  out.push_back("    Slope Limiter:              " + name_of(limiter_names, run.gradient_cards.slope_limiter));
-  out.push_back("    Spatial Derivative Scheme:  " + name_of(der_method_names, static_cast<int>(run.gradient_cards.der_method)));
+  out.push_back("    Slope Limiter:              " + name_of(limiter_names, run.der_settings.slope_limiter));
+  out.push_back("    Spatial Derivative Scheme:  " + name_of(der_method_names, static_cast<int>(run.der_settings.der_method)));
   out.push_back("    Maximum Number of Threads:  " + ff::I(hp.max_threads, 3));
   out.push_back("    Number of Threads used:     " + ff::I(hp.num_threads, 3));
 }

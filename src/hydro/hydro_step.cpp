@@ -101,10 +101,10 @@ void prepare(model_run& run) {
   wetdry_update(run, 0);
   der_update(run);
   if (run.control.wave_flag) wave_flow_update(run);
-  const met_params& met = run.met;
+  const met_params& met = run.met.settings;
   if (met.wind_curve_on) wind_curve_update(run);
   if (met.pres_curve_on) pres_curve_update(run);
-  if (met.wind_field_on || run.met_pres.pres_field_on) met_field_update(run);
+  if (met.wind_field_on || run.met.pressure.pres_field_on) met_field_update(run);
   if (met.met_stations_on) met_station_update(run);
   const run_clock& c = run.clock;
   diag_message(run.diag, " ",
@@ -118,10 +118,10 @@ bool outer_iteration(model_run& run, convection_fn convection) {
   flow_state& f = run.flow;
   const int& state = run.solver.solver_state;
   const bool debug = run.diagnostics.debug_mode;
-  const int limiter = run.gradient_cards.slope_limiter;
+  const int limiter = run.der_settings.slope_limiter;
 
   flux_distribute(run);
-  if (run.met.ref_frame == frame_lagrangian) wind_drag_update(run);
+  if (run.met.settings.ref_frame == frame_lagrangian) wind_drag_update(run);
   mom_eq_coef(run, convection);
   momentum_advection_correction(run);
   bnd_momentum(run);
@@ -138,7 +138,7 @@ bool outer_iteration(model_run& run, convection_fn convection) {
   if (state == solve_failed) return false;
   pcorr_update(run);
 
-  gradient_vector_limited(run, run.gradients.grad_op_wet, limiter, f.u, f.v, f.dux, f.duy, f.dvx, f.dvy);
+  gradient_vector_limited(run, run.der_state.grad_op_wet, limiter, f.u, f.v, f.dux, f.duy, f.dvx, f.dvy);
   if (limiter > 0) apply_limiter(run, f.p, limiter, f.dpx, f.dpy);
   cell_to_face_values(run, f.p, 1, f.pface, &f.dpx, &f.dpy);
   face_depths_and_pressure_gradient(run);
@@ -186,7 +186,7 @@ attempt step_attempt(model_run& run) {
     ++c.iteration;
   }
 
-  if (run.met_pres.precip_evap_on) precip_update(run);
+  if (run.met.pressure.precip_evap_on) precip_update(run);
   hydro_step_finish(run);
   fric_update(run);
   culvert_report(run);

@@ -26,8 +26,8 @@ void mom_eq_coef(model_run& run, convection_fn fn) {
   // Wind of the Lagrangian frame: the drag of the wind relative to the
   // current, implicit in the velocity; the curve's wind when it is given,
   // else the cells' (a gridded field or stations).
-  const met_params& met = run.met;
-  const met_fields& mf = run.met_cells;
+  const met_params& met = run.met.settings;
+  const met_fields& mf = run.met.fields;
   if (met.ref_frame == frame_lagrangian && (met.wind_curve_on || met_cell_winds_on(met))) {
     for (int i = 1; i <= g.ncells; ++i) {
       const real dw = mf.wind_drag_term(i);
@@ -49,7 +49,7 @@ void mom_eq_coef(model_run& run, convection_fn fn) {
   }
 
   // Atmospheric pressure gradient, as a force over the water column.
-  if (run.met_pres.pres_field_on) {
+  if (run.met.pressure.pres_field_on) {
     const real inv_rho = 1.0f / run.hydro.water_density;
     for (int i = 1; i <= g.ncells; ++i) {
       f.su(i) -= mf.pressatm_gradx(i) * inv_rho * f.h(i) * g.areap(i);

@@ -204,7 +204,7 @@ void pcorr_update(model_run& run) {
   each_entry(b.flux_bnd, b.nflux, ghost_pp);
   each_entry(b.xshore_bnd, b.nxshore, ghost_pp);
 
-  gradient_limited(run, run.gradients.grad_op_wet, run.gradient_cards.slope_limiter, f.pp, f.dppx, f.dppy);
+  gradient_limited(run, run.der_state.grad_op_wet, run.der_settings.slope_limiter, f.pp, f.dppx, f.dppy);
 
   for (int i = 1; i <= g.ncells; ++i) {
     if (f.iwet(i) == 0) continue;

@@ -69,8 +69,8 @@ std::string name_of(const std::array<const char*, N>& names, int index) {
 // ---- Quantities of one wet cell --------------------------------------------------------
 
 bool waves_present(const model_run& run) {
-  return run.control.run_mode >= 3 && run.waves.wavediss.size() >= run.geometry.ncells &&
-         run.waves.Whgt.size() >= run.geometry.ncells;
+  return run.control.run_mode >= 3 && run.coupling.waves.wavediss.size() >= run.geometry.ncells &&
+         run.coupling.waves.Whgt.size() >= run.geometry.ncells;
 }
 
 struct cell_state {
@@ -97,7 +97,7 @@ cell_state relative_current(const model_run& run, int i) {
 // Bed boundary-layer streaming against the wave direction.
 void add_streaming(const model_run& run, int i, cell_state& c) {
   if (!run.friction.bbl_streaming) return;
-  const wave_on_flow& w = run.waves;
+  const wave_on_flow& w = run.coupling.waves;
   const real tst = dissipation_formula(run.hydro, w.Worbrep(i), w.Wper(i), w.Wlen(i));
   c.tbx -= w.wunitx(i) * tst;
   c.tby -= w.wunity(i) * tst;
@@ -105,11 +105,11 @@ void add_streaming(const model_run& run, int i, cell_state& c) {
 
 // Surface stress of breaking waves from the roller and wave dissipation.
 void add_breaking_stress(const model_run& run, int i, cell_state& c) {
-  const wave_on_flow& w = run.waves;
-  const roller_params& r = run.roller;
+  const wave_on_flow& w = run.coupling.waves;
+  const roller_params& r = run.coupling.roller;
   const real dr = r.roller_efficiency * r.roller_diss_coef * grav * w.wave_roller_fl(i) +
                   (1.0f - r.roller_efficiency) * w.wavediss(i);
-  const real ts = run.quasi3d.visc_efficiency * dr / std::sqrt(grav * c.h);
+  const real ts = run.q3d_settings.visc_efficiency * dr / std::sqrt(grav * c.h);
   const real share = 0.5f * w.Whgt(i) / 1.4142135f / c.h;
   c.tsx += w.wunitx(i) * share * ts;
   c.tsy += w.wunity(i) * share * ts;
@@ -118,8 +118,8 @@ void add_breaking_stress(const model_run& run, int i, cell_state& c) {
 // Wind stress. The meteorological fields hold stresses over the water
 // density; they are turned into N/m^2 to add to the wave stress.
 void add_wind_stress(const model_run& run, int i, cell_state& c) {
-  const met_params& m = run.met;
-  const met_fields& mf = run.met_cells;
+  const met_params& m = run.met.settings;
+  const met_fields& mf = run.met.fields;
   const real rho = run.hydro.water_density;
   if (m.ref_frame == 0) {
     if (m.wind_curve_on) {
@@ -143,15 +143,15 @@ void column_viscosity(const model_run& run, int i, cell_state& c) {
   const real rho = run.hydro.water_density;
   const real us = std::sqrt(std::sqrt(c.tsx * c.tsx + c.tsy * c.tsy) / rho);
   const real ub = std::sqrt(run.friction.taub(i) / rho);
-  c.nu = eddy_viscosity(run.quasi3d, c.h, ub, us);
+  c.nu = eddy_viscosity(run.q3d_settings, c.h, ub, us);
 }
 
 // Wave height of the cell, 0 without wave fields.
-real wave_height(const model_run& run, int i) { return waves_present(run) ? run.waves.Whgt(i) : 0.0f; }
+real wave_height(const model_run& run, int i) { return waves_present(run) ? run.coupling.waves.Whgt(i) : 0.0f; }
 
 // Surf-zone LOG coefficients (the profile also for NONE).
 log_profile_coefs surf_log(const model_run& run, int i, const cell_state& c, real& nu_b, real& s) {
-  eddy_viscosity_limited(run.quasi3d, run.hydro.kin_viscosity, c.h, wave_height(run, i), c.nu, nu_b, s);
+  eddy_viscosity_limited(run.q3d_settings, run.hydro.kin_viscosity, c.h, wave_height(run, i), c.nu, nu_b, s);
   return profile_coef_b(run.hydro.water_density, c.h, c.tsx, c.tsy, c.tbx, c.tby, nu_b, s);
 }
 
@@ -173,35 +173,35 @@ struct stream_inputs {
   real nb = 0, ns = 0;
 };
 stream_inputs streamwise_inputs(const model_run& run, int i, const cell_state& c, real kappa_in) {
-  const met_params& m = run.met;
+  const met_params& m = run.met.settings;
   const flow_state& f = run.flow;
   stream_inputs s;
-  const real wx = m.wind_field_on ? run.met_cells.windx(i) : m.curve_windx;
-  const real wy = m.wind_field_on ? run.met_cells.windy(i) : m.curve_windy;
+  const real wx = m.wind_field_on ? run.met.fields.windx(i) : m.curve_windx;
+  const real wy = m.wind_field_on ? run.met.fields.windy(i) : m.curve_windy;
   s.wrx = wx - c.du;
   s.wry = wy - c.dv;
-  s.zs = wind_roughness_ratio(s.wrx, s.wry, run.met.drag_coef_factor);
+  s.zs = wind_roughness_ratio(s.wrx, s.wry, run.met.settings.drag_coef_factor);
   s.zb = apparent_roughness_ratio(run.friction.uelwc(i), f.uv(i), run.friction.cfrict(i));
   s.kappa = kappa_in;
-  if (run.quasi3d.transverse_profile > 0) {
+  if (run.q3d_settings.transverse_profile > 0) {
     s.kappa = streamline_curvature(c.du, c.dv, f.uv(i) * f.uv(i), f.dux(i), f.duy(i), f.dvx(i), f.dvy(i));
     profile_log_d(c.h, c.du, c.dv, f.fcor(i), s.zb, s.kappa, s.tx, s.ty);
   }
-  if (run.quasi3d.streamwise_profile == 2) {
+  if (run.q3d_settings.streamwise_profile == 2) {
     s.nb = minus_two_log10(s.zb);
     s.ns = minus_two_log10(s.zs);
   }
   return s;
 }
 
-bool breaking(const model_run& run, int i) { return waves_present(run) && run.waves.wavediss(i) > 0.001f; }
+bool breaking(const model_run& run, int i) { return waves_present(run) && run.coupling.waves.wavediss(i) > 0.001f; }
 
 }  // namespace
 
 // ---- Settings -------------------------------------------------------------------------------------
 
 void q3d_defaults(model_run& run) {
-  q3d_settings& q = run.quasi3d;
+  q3d_settings& q = run.q3d_settings;
   q.quasi3d_mode = false;
   q.quasi3d_to_flow = true;
   q.wave_current_on = false;
@@ -222,7 +222,7 @@ void q3d_defaults(model_run& run) {
 }
 
 bool q3d_cards(model_run& run, card_stream& cards, const std::string& keyword) {
-  q3d_settings& q = run.quasi3d;
+  q3d_settings& q = run.q3d_settings;
   diag_state& d = run.diag;
   if (is_one_of(keyword, {"QUASI3D_MODE", "Q3D_MODE"})) {
     card_boolean(d, cards, q.quasi3d_mode);
@@ -270,7 +270,7 @@ bool q3d_cards(model_run& run, card_stream& cards, const std::string& keyword) {
 }
 
 void q3d_summary(model_run& run) {
-  const q3d_settings& q = run.quasi3d;
+  const q3d_settings& q = run.q3d_settings;
   auto value = [](real x) { return ff::F(x, 8, 5); };
   message_lines out;
   out.push_back("");
@@ -303,8 +303,8 @@ void q3d_summary(model_run& run) {
 }
 
 void q3d_init(model_run& run) {
-  q3d_settings& q = run.quasi3d;
-  q3d_fields& a = run.quasi3d_fields;
+  q3d_settings& q = run.q3d_settings;
+  q3d_fields& a = run.q3d_fields;
   const int nd = run.geometry.ncellsD;
   a.disp_xx.resize(nd, 0.0f);
   a.disp_xy.resize(nd, 0.0f);
@@ -342,8 +342,8 @@ void q3d_init(model_run& run) {
 // ---- Per-cell routines ---------------------------------------------------------------------------
 
 void q3d_dispersion(model_run& run) {
-  const q3d_settings& q = run.quasi3d;
-  q3d_fields& a = run.quasi3d_fields;
+  const q3d_settings& q = run.q3d_settings;
+  q3d_fields& a = run.q3d_fields;
   const bool waves = waves_present(run);
   for (int i = 1; i <= run.geometry.ncells; ++i) {
     if (run.flow.iwet(i) == 0) {
@@ -392,7 +392,7 @@ void q3d_dispersion(model_run& run) {
 
 void q3d_profile(model_run& run, int cell, int n, const array1<real>& sigma, q3d_cell_profile& out, array1<real>& u,
                  array1<real>& v) {
-  const q3d_settings& q = run.quasi3d;
+  const q3d_settings& q = run.q3d_settings;
   const int i = cell;
   if (run.flow.iwet(i) == 0) {
     for (int k = 1; k <= n; ++k) u(k) = v(k) = 0.0f;
@@ -442,7 +442,7 @@ void q3d_profile(model_run& run, int cell, int n, const array1<real>& sigma, q3d
 }
 
 void q3d_layer_profiles(model_run& run) {
-  q3d_fields& a = run.quasi3d_fields;
+  q3d_fields& a = run.q3d_fields;
   const int nl = a.layer_sigma.size();
   q3d_cell_profile scalars;
   for (int i = 1; i <= run.geometry.ncells; ++i) {
@@ -459,7 +459,7 @@ void q3d_layer_profiles(model_run& run) {
 }
 
 void q3d_sed_dispersion(model_run& run) {
-  q3d_fields& a = run.quasi3d_fields;
+  q3d_fields& a = run.q3d_fields;
   const int nsed = run.sediment.settings.nsed;
   const sed_conc_state& conc = run.sediment.conc;
   const bool waves = waves_present(run);
@@ -481,8 +481,8 @@ void q3d_sed_dispersion(model_run& run) {
 }
 
 void q3d_surface_current(model_run& run, array1<real>& surf_u, array1<real>& surf_v) {
-  const q3d_settings& q = run.quasi3d;
-  q3d_fields& a = run.quasi3d_fields;
+  const q3d_settings& q = run.q3d_settings;
+  q3d_fields& a = run.q3d_fields;
   const bool waves = waves_present(run);
   for (int i = 1; i <= run.geometry.ncells; ++i) {
     if (run.flow.iwet(i) == 0) {
@@ -516,7 +516,7 @@ void q3d_surface_current(model_run& run, array1<real>& surf_u, array1<real>& sur
 }
 
 void q3d_wave_current(model_run& run, array1<real>& wav_u, array1<real>& wav_v) {
-  const q3d_settings& q = run.quasi3d;
+  const q3d_settings& q = run.q3d_settings;
   const bool waves = waves_present(run);
   for (int i = 1; i <= run.geometry.ncells; ++i) {
     if (run.flow.iwet(i) == 0) {
@@ -528,7 +528,7 @@ void q3d_wave_current(model_run& run, array1<real>& wav_u, array1<real>& wav_v) 
     // wave-weighted current is the relative current itself.
     real cx = 0.0f, cy = 0.0f;
     if (waves) {
-      const real k = two_pi / run.waves.Wlen(i);
+      const real k = two_pi / run.coupling.waves.Wlen(i);
       add_streaming(run, i, c);
       add_breaking_stress(run, i, c);
       add_wind_stress(run, i, c);

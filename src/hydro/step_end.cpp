@@ -47,7 +47,7 @@ void precip_update(model_run& run) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
   const run_clock& c = run.clock;
-  const met_pres_vars& met = run.met_pres;
+  const met_pres_vars& met = run.met.pressure;
   const real dp = grav * c.ramp_factor * (met.precip_rate - met.evap_rate) * c.dt / 3600.0f;
   const real min_depth = run.hydro.min_depth;
   for (int i = 1; i <= g.ncellsD; ++i) {
@@ -103,7 +103,7 @@ void water_balance(model_run& run) {
   const flow_state& f = run.flow;
   const run_clock& c = run.clock;
   hydro_params& hp = run.hydro;
-  const met_pres_vars& met = run.met_pres;
+  const met_pres_vars& met = run.met.pressure;
   const bool second = c.time_order != 1;
   // Sums in double; the budget is kept in single precision.
   double s = 0.0, e = 0.0, area = 0.0, wet_volume = 0.0;

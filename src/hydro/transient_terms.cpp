@@ -37,17 +37,17 @@ void hydro_transient_terms(model_run& run) {
     }
   }
   // Wave forces, in the runs that have waves.
-  if (run.control.run_mode >= 3 && !run.waves.wavestrx.empty()) {
+  if (run.control.run_mode >= 3 && !run.coupling.waves.wavestrx.empty()) {
     for (int i = 1; i <= g.ncells; ++i) {
-      f.su_trans(i) += run.waves.wavestrx(i) * g.areap(i);
-      f.sv_trans(i) += run.waves.wavestry(i) * g.areap(i);
+      f.su_trans(i) += run.coupling.waves.wavestrx(i) * g.areap(i);
+      f.sv_trans(i) += run.coupling.waves.wavestry(i) * g.areap(i);
     }
   }
   // The wind stress of the Eulerian frame is fixed for the step: the wind
   // curve's when it is given, else the cells' (a gridded field or stations).
-  const met_params& met = run.met;
+  const met_params& met = run.met.settings;
   if (met.ref_frame == frame_eulerian && (met.wind_curve_on || met_cell_winds_on(met))) {
-    const met_fields& mf = run.met_cells;
+    const met_fields& mf = run.met.fields;
     for (int i = 1; i <= g.ncells; ++i) {
       const real tx = met.wind_curve_on ? met.curve_taux : mf.tauwindx(i);
       const real ty = met.wind_curve_on ? met.curve_tauy : mf.tauwindy(i);

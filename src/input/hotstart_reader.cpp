@@ -504,14 +504,14 @@ void read_hotstart(model_run& run) {
 
   if (run.sediment.settings.calc_sed) read_hotstart_sediment(run, prefix);
 
-  if (run.salinity_settings.calc_sal) {
-    ensure(run.salinity.sal, g.ncellsD);
-    if (read_last(run, prefix + "Salinity", run.salinity.sal).found) {
+  if (run.sal_params.calc_sal) {
+    ensure(run.sal_state.sal, g.ncellsD);
+    if (read_last(run, prefix + "Salinity", run.sal_state.sal).found) {
       diag_message(run.diag, (ff::list() << "Read salinity concentrations: " << prefix + "Salinity").str());
     } else {
       diag_warning(run.diag, "Unable to find initial salinity concentrations",
                    "   Setting salinity concentrations to zero");
-      run.salinity.sal.fill(0.0f);
+      run.sal_state.sal.fill(0.0f);
     }
   }
 
@@ -614,9 +614,9 @@ void ghost_cells_from_inside(model_run& run) {
 // Inflow salinity is an offset from the start salinity of each boundary
 // cell: the hot-start field is the new start.
 void salinity_inflow_start(model_run& run) {
-  if (!run.salinity_settings.calc_sal) return;
-  for (sal_bnd_record& r : run.salinity_settings.sal_bnd_table) {
-    for (int k = 1; k <= r.nbcell && k <= r.sal_start.size(); ++k) r.sal_start(k) = run.salinity.sal(r.bcells(k));
+  if (!run.sal_params.calc_sal) return;
+  for (sal_bnd_record& r : run.sal_params.sal_bnd_table) {
+    for (int k = 1; k <= r.nbcell && k <= r.sal_start.size(); ++k) r.sal_start(k) = run.sal_state.sal(r.bcells(k));
   }
 }
 

@@ -112,8 +112,8 @@ void write_datasets(model_run& run, const std::string& file) {
   write_vector_dataset(run, file, path, "Current_Velocity", f.u, f.v, "m/s", t, all_cells);
   done("Current_Velocity");
   if (run.sediment.settings.calc_sed) sediment_datasets(run, file, path, t);
-  if (run.salinity_settings.calc_sal) {
-    write_scalar_dataset(run, file, path, "Salinity", run.salinity.sal, "ppt", t, all_cells);
+  if (run.sal_params.calc_sal) {
+    write_scalar_dataset(run, file, path, "Salinity", run.sal_state.sal, "ppt", t, all_cells);
     done("Salinity");
   }
   stat_write_hotstart(run, file);

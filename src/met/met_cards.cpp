@@ -111,7 +111,7 @@ void geographic_degrees(proj_record& p) {
 
 // Cards of the wind settings that the wind-curve block knows too.
 bool wind_setting_card(model_run& run, const card_stream& cards, const std::string& key, bool one_line) {
-  met_params& m = run.met;
+  met_params& m = run.met.settings;
   diag_state& d = run.diag;
   if (is_one_of(key, {"WIND_REFERENCE_FRAME", "WIND_RELATIVE_VELOCITY"})) {
     // Only the capital letters select the Lagrangian frame.
@@ -134,13 +134,13 @@ bool wind_setting_card(model_run& run, const card_stream& cards, const std::stri
 }
 
 void grid_parameters(model_run& run, const card_stream& cards) {
-  met_params& m = run.met;
+  met_params& m = run.met.settings;
   line_values(run.diag, cards, m.wind_grid_ny, m.wind_grid_nx, m.wind_grid_ytop, m.wind_grid_xleft, m.wind_grid_dy,
               m.wind_grid_dx);
 }
 
 void wind_curve_block(model_run& run, card_stream& cards) {
-  met_params& m = run.met;
+  met_params& m = run.met.settings;
   diag_state& d = run.diag;
   m.wind_curve_on = true;
   read_met_block(d, cards, {"WIND_CURVE_END"}, [&](const std::string& key) {
@@ -164,7 +164,7 @@ void wind_curve_block(model_run& run, card_stream& cards) {
 }
 
 void oceanweather_block(model_run& run, card_stream& cards) {
-  met_params& m = run.met;
+  met_params& m = run.met.settings;
   diag_state& d = run.diag;
   m.wind_field_type = field_oceanweather;
   bool projection = false;
@@ -175,7 +175,7 @@ void oceanweather_block(model_run& run, card_stream& cards) {
       m.wind_path = path_directory(m.wind_file);
     } else if (is_one_of(key, {"PRESSURE_FILE", "PRES_FILE", "PRESS_FILE"})) {
       m.pres_file = word_of(d, cards);
-      run.met_pres.pres_field_on = true;
+      run.met.pressure.pres_field_on = true;
       m.pres_path = path_directory(m.pres_file);
     } else if (is_projection_begin(key)) {
       proj_horiz_block(d, cards, m.met_proj);
@@ -192,8 +192,8 @@ void oceanweather_block(model_run& run, card_stream& cards) {
 }
 
 void single_file_block(model_run& run, card_stream& cards) {
-  met_params& m = run.met;
-  met_pres_vars& mp = run.met_pres;
+  met_params& m = run.met.settings;
+  met_pres_vars& mp = run.met.pressure;
   diag_state& d = run.diag;
   m.wind_field_type = field_single;
   m.wind_field_on = true;
@@ -230,13 +230,13 @@ void single_file_block(model_run& run, card_stream& cards) {
 // summary, but only the constant rates act on the water level.
 void precip_curve_card(model_run& run, const card_stream& cards, std::string& file) {
   file = word_of(run.diag, cards);
-  run.met_pres.precip_evap_on = true;
+  run.met.pressure.precip_evap_on = true;
   diag_warning(run.diag, "Precipitation and evaporation curve files are not read: " + trimmed(file),
                "  Only the constant precipitation and evaporation rates act on the water level");
 }
 
 bool pressure_and_rain_card(model_run& run, const card_stream& cards, const std::string& key) {
-  met_pres_vars& mp = run.met_pres;
+  met_pres_vars& mp = run.met.pressure;
   diag_state& d = run.diag;
   if (is_one_of(key, {"WIND_SPATIAL_SMOOTHING_ITERATIONS", "WIND_SPATIAL_SMOOTH_ITER"})) {
     mp.wind_smooth_iter = smoothing_count(int_of(d, cards));
@@ -264,8 +264,8 @@ bool pressure_and_rain_card(model_run& run, const card_stream& cards, const std:
 }
 
 bool gridded_file_card(model_run& run, card_stream& cards, const std::string& key) {
-  met_params& m = run.met;
-  met_pres_vars& mp = run.met_pres;
+  met_params& m = run.met.settings;
+  met_pres_vars& mp = run.met.pressure;
   diag_state& d = run.diag;
   if (key == "OCEANWEATHER_WIND_FILE") {
     m.wind_file = word_of(d, cards);
@@ -316,7 +316,7 @@ bool gridded_file_card(model_run& run, card_stream& cards, const std::string& ke
 }
 
 bool curve_card(model_run& run, card_stream& cards, const std::string& key) {
-  met_params& m = run.met;
+  met_params& m = run.met.settings;
   diag_state& d = run.diag;
   bool h5 = false;
   if (key == "WIND_INPUT_CURVE") {
@@ -349,7 +349,7 @@ bool curve_card(model_run& run, card_stream& cards, const std::string& key) {
 
 // One line of a station block for the station's record.
 void station_card(model_run& run, card_stream& cards, met_station& s, const std::string& key) {
-  met_params& m = run.met;
+  met_params& m = run.met.settings;
   diag_state& d = run.diag;
   bool h5 = false;
   if (is_one_of(key, {"NAME", "STATION_NAME"})) {
@@ -400,10 +400,10 @@ void station_card(model_run& run, card_stream& cards, met_station& s, const std:
 }  // namespace
 
 void met_default(model_run& run) {
-  run.met = met_params{};
-  run.met_pres = met_pres_vars{};
-  init_projection(run.met.met_proj);
-  run.met_stations = met_station_list{};
+  run.met.settings = met_params{};
+  run.met.pressure = met_pres_vars{};
+  init_projection(run.met.settings.met_proj);
+  run.met.stations = met_station_list{};
 }
 
 bool met_cards(model_run& run, card_stream& cards, const std::string& keyword) {
@@ -425,13 +425,13 @@ bool met_cards(model_run& run, card_stream& cards, const std::string& keyword) {
 
 void met_station_block(model_run& run, card_stream& cards) {
   // The list grows by one record; the earlier ones keep their contents.
-  std::vector<met_station>& list = run.met_stations.stations.vec();
+  std::vector<met_station>& list = run.met.stations.stations.vec();
   list.emplace_back();
-  run.met.nstations = static_cast<int>(list.size());
-  run.met.met_stations_on = true;
-  const int n = run.met.nstations;
+  run.met.settings.nstations = static_cast<int>(list.size());
+  run.met.settings.met_stations_on = true;
+  const int n = run.met.settings.nstations;
   read_met_block(run.diag, cards, {"MET_STATION_END", "METEOROLOGICAL_STATION_END", "MET_STA_END"},
-                 [&](const std::string& key) { station_card(run, cards, run.met_stations.stations(n), key); });
+                 [&](const std::string& key) { station_card(run, cards, run.met.stations.stations(n), key); });
 }
 
 }  // namespace xur

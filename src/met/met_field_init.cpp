@@ -200,7 +200,7 @@ void write_coef_file(diag_state& d, const coef_context& c, const array2<int>& ce
 // --- the wind grid -------------------------------------------------------
 
 void oceanweather_grid(model_run& run) {
-  met_params& m = run.met;
+  met_params& m = run.met.settings;
   resolve(m.wind_file, run.files.flow_path);
   require_file(run.diag, m.wind_file, "Could not find wind/pressure file: ");
   std::ifstream in(m.wind_file);
@@ -230,7 +230,7 @@ void oceanweather_grid(model_run& run) {
 }
 
 void read_coordinate_file(model_run& run, met_field_state& s) {
-  met_params& m = run.met;
+  met_params& m = run.met.settings;
   resolve(m.wind_xy_file, run.files.flow_path);
   require_file(run.diag, m.wind_xy_file, "Could not find wind location/coordinate file: ");
   std::ifstream f(m.wind_xy_file);
@@ -247,7 +247,7 @@ void read_coordinate_file(model_run& run, met_field_state& s) {
 }
 
 void write_wind_grid_file(model_run& run, const met_field_state& s) {
-  met_params& m = run.met;
+  met_params& m = run.met.settings;
   resolve(m.wind_grid_file, run.files.flow_path);
   refuse_output_over_input(run.diag, run.files.inputs, "OUTPUT_WIND_PRESSURE_GRID_FILE", m.wind_grid_file);
   std::ofstream f(m.wind_grid_file, std::ios::trunc);
@@ -259,7 +259,7 @@ void write_wind_grid_file(model_run& run, const met_field_state& s) {
 }
 
 void coefficients(model_run& run, met_field_state& s) {
-  const met_params& m = run.met;
+  const met_params& m = run.met.settings;
   const grid_geometry& g = run.geometry;
   diag_state& d = run.diag;
   const bool mesh = g.ncellpoly > 0;
@@ -299,9 +299,9 @@ void open_at_start(diag_state& d, met_file& f, const std::string& name, bool ski
 }  // namespace
 
 void met_field_init(model_run& run) {
-  met_params& m = run.met;
-  met_pres_vars& mp = run.met_pres;
-  met_field_state& s = run.met_grid;
+  met_params& m = run.met.settings;
+  met_pres_vars& mp = run.met.pressure;
+  met_field_state& s = run.met.gridded;
   const grid_geometry& g = run.geometry;
   diag_state& d = run.diag;
   const int nd = g.ncellsD;
@@ -348,13 +348,13 @@ void met_field_init(model_run& run) {
     for (array1<real>* a : {&s.windx1, &s.windy1, &s.windx2, &s.windy2}) a->resize(nd, 0.0f);
     // The per-cell wind and stress; kept when the initialisation has already
     // made them.
-    met_fields& f = run.met_cells;
+    met_fields& f = run.met.fields;
     for (array1<real>* a : {&f.windx, &f.windy, &f.tauwindx, &f.tauwindy})
       if (a->size() != nd) a->resize(nd, 0.0f);
   }
   if (mp.pres_field_on) {
     s.wind_grid_p.resize(ny, nx, 0.0f);
-    met_fields& f = run.met_cells;
+    met_fields& f = run.met.fields;
     for (array1<real>* a : {&f.pressatm, &s.pressatm1, &s.pressatm2, &f.pressatm_gradx, &f.pressatm_grady})
       a->resize(nd, 0.0f);
   }

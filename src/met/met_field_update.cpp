@@ -66,10 +66,10 @@ void time_interp_fields(real t, real t1, real t2, real factor, int n, array1<rea
 }
 
 void met_field_update(model_run& run) {
-  met_params& m = run.met;
-  met_pres_vars& mp = run.met_pres;
-  met_field_state& s = run.met_grid;
-  met_fields& out = run.met_cells;
+  met_params& m = run.met.settings;
+  met_pres_vars& mp = run.met.pressure;
+  met_field_state& s = run.met.gridded;
+  met_fields& out = run.met.fields;
   // Nothing to update before met_field_init has set the forcing up.
   if (s.wind_interp_cell.empty()) return;
   const run_clock& c = run.clock;
@@ -153,7 +153,7 @@ void met_field_update(model_run& run) {
                        s.pressatm1, s.pressatm2);
     const real ambient = (1.0f - c.ramp_factor) * m.ambient_pressure;
     for (int i = 1; i <= nd; ++i) out.pressatm(i) += ambient;
-    gradient_limited(run, run.gradients.grad_op_all, 0, out.pressatm, out.pressatm_gradx, out.pressatm_grady);
+    gradient_limited(run, run.der_state.grad_op_all, 0, out.pressatm, out.pressatm_gradx, out.pressatm_grady);
     smooth_flow_pair(run, out.pressatm_gradx, out.pressatm_grady, mp.pres_smooth_iter);
   }
 }

@@ -52,8 +52,8 @@ std::string station_id(const std::string& file) {
 }  // namespace
 
 void read_wind_curve(model_run& run) {
-  met_params& m = run.met;
-  met_curve_work& c = run.met_curves;
+  met_params& m = run.met.settings;
+  met_curve_work& c = run.met.curves;
   diag_state& d = run.diag;
   const std::string ext = path_extension(trimmed(m.wind_file));
   const std::string file = trimmed(m.wind_file);
@@ -107,8 +107,8 @@ void read_wind_curve(model_run& run) {
 }
 
 void read_pres_curve(model_run& run) {
-  met_params& m = run.met;
-  met_curve_work& c = run.met_curves;
+  met_params& m = run.met.settings;
+  met_curve_work& c = run.met.curves;
   diag_state& d = run.diag;
   const std::string flow_path = trimmed(run.files.flow_path);
   if (split_path(trimmed(m.pres_file)).directory.empty() && !flow_path.empty())
@@ -133,9 +133,9 @@ void read_pres_curve(model_run& run) {
 }
 
 void met_init(model_run& run) {
-  met_params& m = run.met;
-  const met_pres_vars& mp = run.met_pres;
-  met_fields& f = run.met_cells;
+  met_params& m = run.met.settings;
+  const met_pres_vars& mp = run.met.pressure;
+  met_fields& f = run.met.fields;
   const int nd = run.geometry.ncellsD;
 
   if (met_cell_winds_on(m)) {
@@ -150,7 +150,7 @@ void met_init(model_run& run) {
   if (m.ref_frame == frame_lagrangian) {
     f.wind_drag_term.resize(nd, 0.001f);  // until the first outer iteration forms it
   }
-  run.met_curves.weights.resize(3, 0.0f);
+  run.met.curves.weights.resize(3, 0.0f);
 
   if (m.met_stations_on) met_station_init(run);
   if (m.wind_curve_on) read_wind_curve(run);

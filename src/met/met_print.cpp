@@ -39,7 +39,7 @@ void projection_lines(const proj_record& p, message_lines& out) {
 }
 
 void wind_lines(const model_run& run, message_lines& out) {
-  const met_params& m = run.met;
+  const met_params& m = run.met.settings;
   const bool wind = m.wind_field_on || m.wind_curve_on || m.met_stations_on;
   out.push_back("");
   out.push_back(wind ? "Wind Forcing:                   ON" : "Wind Forcing:                   OFF");
@@ -66,7 +66,7 @@ void wind_lines(const model_run& run, message_lines& out) {
   }
   if (!m.met_stations_on) return;
   out.push_back(frame_line(m));
-  const array1<met_station>& st = run.met_stations.stations;
+  const array1<met_station>& st = run.met.stations.stations;
   out.push_back("  Number of Met Stations:    " + ff::I(m.nstations, 8));
   for (int j = 1; j <= st.size(); ++j) {
     const met_station& s = st(j);
@@ -84,8 +84,8 @@ void wind_lines(const model_run& run, message_lines& out) {
 }
 
 void pressure_and_rain_lines(model_run& run, message_lines& out) {
-  const met_params& m = run.met;
-  const met_pres_vars& mp = run.met_pres;
+  const met_params& m = run.met.settings;
+  const met_pres_vars& mp = run.met.pressure;
   if (mp.pres_field_on && m.wind_field_type == field_oceanweather) {
     // The console shows the summary up to here; the error goes to both.
     if (!file_exists(trimmed(m.pres_file))) {

@@ -5,12 +5,15 @@
 // the grid is known, and the per-step updates keep the run-time scalars and
 // the per-cell fields. Several sources may be on at once, each with its own
 // switch; with every switch off (the defaults) no wind or pressure acts.
+// The last record gathers the module's records as the run holds them.
 
 #include <string>
 
 #include "frame/array.h"
 #include "frame/real.h"
 #include "grid/projection.h"
+#include "met/met_field_records.h"
+#include "met/met_stations.h"
 
 namespace xur {
 
@@ -114,5 +117,15 @@ struct met_curve_work {
 // fills them, and so do met stations. Where a wind curve is on too, the
 // curve's wind comes first.
 inline bool met_cell_winds_on(const met_params& m) { return m.wind_field_on || m.met_stations_on; }
+
+// The meteorological records together, as the run holds them.
+struct met_records {
+  met_params settings;      // wind: reference frame, switches, drag law, files, the curve's wind now
+  met_pres_vars pressure;   // atmospheric pressure fields, smoothing, precipitation and evaporation
+  met_fields fields;        // wind, wind stress, wind drag and pressure gradient per cell
+  met_curve_work curves;    // series of the wind and pressure curves
+  met_station_list stations;  // met station records and their weights per cell
+  met_field_state gridded;  // wind grid, coefficients, snapshot records and files of the gridded forcing
+};
 
 }  // namespace xur

@@ -33,10 +33,10 @@ int year_of(double day) { return day_to_date(static_cast<int>(std::floor(day))).
 // Step 1: stations given by longitude and latitude into the grid's
 // projection. Stations given by coordinates keep them.
 void station_positions(model_run& run) {
-  met_params& m = run.met;
+  met_params& m = run.met.settings;
   if (m.met_proj.hsystem != proj_code::geographic) return;
   m.met_proj.hdatum = run.grid.grid_proj.hdatum;
-  array1<met_station>& st = run.met_stations.stations;
+  array1<met_station>& st = run.met.stations.stations;
   std::vector<int> which;
   std::vector<real> x, y;
   for (int j = 1; j <= st.size(); ++j) {
@@ -78,7 +78,7 @@ void read_station_series(model_run& run, met_station& s) {
   } else if (trimmed(ext).empty()) {
     const double end = start + run.clock.duration_hours / 24.0;
     s.file = s.name;
-    if (trimmed(s.path).empty()) s.path = run.met.wind_path;
+    if (trimmed(s.path).empty()) s.path = run.met.settings.wind_path;
     met_station_series series = read_met_station_file(d, s.file, s.path, start, end);
     s.nrec = series.count;
     s.times = std::move(series.times);
@@ -148,9 +148,9 @@ void station_components(const model_run& run, met_station& s) {
 // stations at distance 0 alone, in equal shares.
 void station_weights(model_run& run) {
   const grid_geometry& g = run.geometry;
-  const array1<met_station>& st = run.met_stations.stations;
+  const array1<met_station>& st = run.met.stations.stations;
   const int ns = st.size();
-  array2<real>& w = run.met_stations.weights;
+  array2<real>& w = run.met.stations.weights;
   w.resize(g.ncells, ns, 0.0f);
   std::vector<double> dist(ns);
   for (int i = 1; i <= g.ncells; ++i) {
@@ -187,7 +187,7 @@ double start_day_number(const run_clock& c) {
 
 void met_station_init(model_run& run) {
   station_positions(run);
-  array1<met_station>& st = run.met_stations.stations;
+  array1<met_station>& st = run.met.stations.stations;
   for (int j = 1; j <= st.size(); ++j) {
     read_station_series(run, st(j));
     station_components(run, st(j));

@@ -38,7 +38,7 @@ namespace {
 constexpr int buffer = 3;
 
 array1<real>& weights(model_run& run) {
-  array1<real>& w = run.met_curves.weights;
+  array1<real>& w = run.met.curves.weights;
   if (w.size() != buffer) w.resize(buffer, 0.0f);
   return w;
 }
@@ -51,7 +51,7 @@ int fit_now(model_run& run, int n, const array1<real>& times, int& start) {
 }
 
 real eval_now(const model_run& run, int n, const array1<real>& values, int order, int start) {
-  return plagr_eval(n, values, buffer, run.met_curves.weights, order, start);
+  return plagr_eval(n, values, buffer, run.met.curves.weights, order, start);
 }
 
 // tau / W: stress_factor x |W| x Cd(|W|).
@@ -72,8 +72,8 @@ void add_level(array1<R>& records, int count, real d) {
 }  // namespace
 
 void wind_curve_update(model_run& run) {
-  met_params& m = run.met;
-  const met_curve_work& c = run.met_curves;
+  met_params& m = run.met.settings;
+  const met_curve_work& c = run.met.curves;
   if (m.wind_curve_n < 1) return;
   const int order = fit_now(run, m.wind_curve_n, c.wcurve_time, m.wind_curve_start);
   m.curve_windx = eval_now(run, m.wind_curve_n, c.wcurve_x, order, m.wind_curve_start);
@@ -85,8 +85,8 @@ void wind_curve_update(model_run& run) {
 }
 
 void pres_curve_update(model_run& run) {
-  met_params& m = run.met;
-  const met_curve_work& c = run.met_curves;
+  met_params& m = run.met.settings;
+  const met_curve_work& c = run.met.curves;
   if (m.pres_curve_n < 1) return;
   const int order = fit_now(run, m.pres_curve_n, c.pcurve_time, m.pres_curve_start);
   const real pa = eval_now(run, m.pres_curve_n, c.pcurve_pres, order, m.pres_curve_start);
@@ -97,10 +97,10 @@ void pres_curve_update(model_run& run) {
 }
 
 void met_station_update(model_run& run) {
-  const met_params& m = run.met;
-  array1<met_station>& st = run.met_stations.stations;
-  const array2<real>& wt = run.met_stations.weights;
-  met_fields& out = run.met_cells;
+  const met_params& m = run.met.settings;
+  array1<met_station>& st = run.met.stations.stations;
+  const array2<real>& wt = run.met.stations.weights;
+  met_fields& out = run.met.fields;
   const real ramp = run.clock.ramp_factor;
   const int ns = st.size(), nc = run.geometry.ncells;
   for (int s = 1; s <= ns; ++s) {
@@ -131,12 +131,12 @@ void met_station_update(model_run& run) {
 }
 
 void wind_drag_update(model_run& run) {
-  const met_params& m = run.met;
+  const met_params& m = run.met.settings;
   const bool curve = m.wind_curve_on;
   if (!curve && !met_cell_winds_on(m)) return;
   const grid_geometry& g = run.geometry;
   const flow_state& f = run.flow;
-  met_fields& out = run.met_cells;
+  met_fields& out = run.met.fields;
   const int nc = g.ncells;
   const bool mass_flux = f.us.size() >= nc && f.vs.size() >= nc;
   const real scale = run.clock.ramp_factor * m.stress_factor;

@@ -126,8 +126,8 @@ void face_flux_grad(model_run& run) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
   const array2<real>& fw = run.interp.face_weight;
-  const grad_op& op = run.gradients.grad_op_wet;
-  const int limiter = run.gradient_cards.slope_limiter;
+  const grad_op& op = run.der_state.grad_op_wet;
+  const int limiter = run.der_settings.slope_limiter;
   gradient_vector_limited(run, op, limiter, f.uhat, f.vhat, f.duhx, f.duhy, f.dvhx, f.dvhy);
   gradient_limited(run, op, limiter, f.dcoef, f.ddcx, f.ddcy);
 

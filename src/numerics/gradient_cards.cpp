@@ -41,10 +41,10 @@ bool has_scheme(method m) {
 
 }  // namespace
 
-void der_default(model_run& run) { run.gradient_cards = der_settings{}; }
+void der_default(model_run& run) { run.der_settings = der_settings{}; }
 
 bool der_cards(model_run& run, card_stream& cards, const std::string& keyword) {
-  der_settings& s = run.gradient_cards;
+  der_settings& s = run.der_settings;
   if (keyword == "SPATIAL_DERIVATIVE_METHOD" || keyword == "SPATIAL_DERIVATIVE_SCHEME" ||
       keyword == "SPATIAL_DERIVATIVE" || keyword == "SPATIAL_DERIVATIVES") {
     std::string word;

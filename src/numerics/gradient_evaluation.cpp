@@ -76,18 +76,18 @@ void gradient_limited_b(const grid_geometry& g, der_state& d, const grad_op& op,
 
 void gradient_limited(model_run& run, const grad_op& op, int code, const array1<real>& phi,
                       array1<real>& dphidx, array1<real>& dphidy) {
-  gradient_limited(run.geometry, run.gradients, op, code, phi, dphidx, dphidy);
+  gradient_limited(run.geometry, run.der_state, op, code, phi, dphidx, dphidy);
 }
 
 void gradient_vector_limited(model_run& run, const grad_op& op, int code, const array1<real>& u,
                              const array1<real>& v, array1<real>& dudx, array1<real>& dudy, array1<real>& dvdx,
                              array1<real>& dvdy) {
-  gradient_vector_limited(run.geometry, run.gradients, op, code, u, v, dudx, dudy, dvdx, dvdy);
+  gradient_vector_limited(run.geometry, run.der_state, op, code, u, v, dudx, dudy, dvdx, dvdy);
 }
 
 void apply_limiter(model_run& run, const array1<real>& phi, int code, array1<real>& dphidx,
                    array1<real>& dphidy) {
-  apply_limiter(run.geometry, run.gradients.spacing_ratio_x, run.gradients.spacing_ratio_y, phi, code, dphidx,
+  apply_limiter(run.geometry, run.der_state.spacing_ratio_x, run.der_state.spacing_ratio_y, phi, code, dphidx,
                 dphidy);
 }
 

@@ -21,10 +21,10 @@ const array1<int>& wet_flags(model_run& run, array1<int>& all_wet) {
 
 // Runs the scheme of the method on grad_op_wet over update_cells.
 void rebuild_wet_over_update_cells(model_run& run) {
-  der_state& d = run.gradients;
+  der_state& d = run.der_state;
   array1<int> all_wet;
   const grad_inputs in{run.geometry, run.interp.face_weight, wet_flags(run, all_wet),
-                       run.gradient_cards.inv_dist_power, run.diag};
+                       run.der_settings.inv_dist_power, run.diag};
   gradient_coef_method(in, d.grad_op_wet, d.nupdate_cells, d.update_cells);
 }
 
@@ -76,8 +76,8 @@ void gradient_coef_method(const grad_inputs& in, grad_op& op, int n, const array
 
 void der_init(model_run& run) {
   const grid_geometry& g = run.geometry;
-  der_settings& s = run.gradient_cards;
-  der_state& d = run.gradients;
+  der_settings& s = run.der_settings;
+  der_state& d = run.der_state;
   d.grad_op_all.kind = 0;
   d.grad_op_wet.kind = 1;
   // The cell reconstruction corrects joint and polygon cells only, and only
@@ -118,7 +118,7 @@ void der_init(model_run& run) {
 void der_update(model_run& run) {
   const grid_geometry& g = run.geometry;
   const flow_state& f = run.flow;
-  der_state& d = run.gradients;
+  der_state& d = run.der_state;
   d.nupdate_cells = 0;
   if (f.iwet.size() < g.ncellsD || f.iwet1.size() < g.ncellsD) return;
   if (d.update_cells.size() < g.ncellsD) d.update_cells.resize(g.ncellsD, 0);
@@ -137,7 +137,7 @@ void der_update(model_run& run) {
 
 void der_rebuild_wet(model_run& run) {
   const grid_geometry& g = run.geometry;
-  der_state& d = run.gradients;
+  der_state& d = run.der_state;
   if (d.update_cells.size() < g.ncellsD) d.update_cells.resize(g.ncellsD, 0);
   for (int i = 1; i <= g.ncells; ++i) d.update_cells(i) = i;
   d.nupdate_cells = g.ncells;

@@ -99,7 +99,7 @@ void vel_group(ascii_out& o) {
     o.scalar("dvy", "dvy", f.dvy);
   }
   if (s.velocity_curvature_output) {
-    const grad_op& op = run.gradients.grad_op_wet;
+    const grad_op& op = run.der_state.grad_op_wet;
     ddx_ddy_all(g, op, f.dux, f.duy, o.wx, o.wy);
     o.scalar("d2udx2", "d2udx2", o.wx);
     o.scalar("d2udy2", "d2udy2", o.wy);
@@ -156,7 +156,7 @@ void morph_group(ascii_out& o) {
 void wave_group(ascii_out& o) {
   model_run& run = o.run;
   const out_settings& s = run.output.settings;
-  const wave_on_flow& w = run.waves;
+  const wave_on_flow& w = run.coupling.waves;
   const flow_state& f = run.flow;
   const grid_geometry& g = run.geometry;
   o.scalar("Wave_Height", "Hs", w.Whgt);
@@ -176,7 +176,7 @@ void wave_group(ascii_out& o) {
     for (int i = 1; i <= g.ncellsD; ++i) o.ws(i) = 0.5f * w.wave_roller_fl(i);
     o.scalar("Roller_Energy", "rolenergy", o.ws);
   }
-  const roller_wave_fields& r = run.roller_fields;
+  const roller_wave_fields& r = run.coupling.roller_fields;
   if (s.roller_stress_output) {
     wavfl_interp_vec(run, r.frollx_wg, r.frolly_wg, o.wx, o.wy);
     o.vector("Roller_Stress", "rolstress", o.wx, o.wy);
@@ -190,8 +190,8 @@ void wave_group(ascii_out& o) {
 // Only wind from fields or stations: a wind curve has no file here.
 void met_group(ascii_out& o) {
   model_run& run = o.run;
-  const met_fields& mf = run.met_cells;
-  if (run.met.wind_field_type != field_stress_single) o.vector("Wind_Velocity", "wind", mf.windx, mf.windy);
+  const met_fields& mf = run.met.fields;
+  if (run.met.settings.wind_field_type != field_stress_single) o.vector("Wind_Velocity", "wind", mf.windx, mf.windy);
   if (run.output.settings.wind_stress_output) o.vector("Wind_Stress", "wndstr", mf.tauwindx, mf.tauwindy);
 }
 
@@ -219,12 +219,12 @@ void out_super_ascii(model_run& run, bool& banner_written) {
     out_banner(run, banner_written);
     morph_group(o);
   }
-  if (out_time_due(run, group_salt)) o.scalar("Salinity", "sal", run.salinity.sal);
+  if (out_time_due(run, group_salt)) o.scalar("Salinity", "sal", run.sal_state.sal);
   if (out_time_due(run, group_wave)) {
     out_banner(run, banner_written);
     wave_group(o);
   }
-  if (out_time_due(run, group_met) && (run.met.wind_field_on || run.met.met_stations_on)) {
+  if (out_time_due(run, group_met) && (run.met.settings.wind_field_on || run.met.settings.met_stations_on)) {
     out_banner(run, banner_written);
     met_group(o);
   }

@@ -120,7 +120,7 @@ void sediment_datasets(debug_out& o) {
 }
 
 void wave_datasets(debug_out& o) {
-  const wave_on_flow& w = o.run.waves;
+  const wave_on_flow& w = o.run.coupling.waves;
   const grid_geometry& g = o.run.geometry;
   o.scalar("Wave_Height_Debug", w.Whgt, "m", wet);
   o.scalar("Wave_Period_Debug", w.Wper, "s", wet);
@@ -139,13 +139,13 @@ void wave_datasets(debug_out& o) {
 }
 
 void wind_datasets(debug_out& o) {
-  const met_params& m = o.run.met;
+  const met_params& m = o.run.met.settings;
   if (m.wind_curve_on) {
     o.wx.fill(m.curve_taux);
     o.wy.fill(m.curve_tauy);
     o.vector("Wind_Stress_Debug", o.wx, o.wy, "none", wet);
   } else if (m.wind_field_on) {
-    o.vector("Wind_Stress_Debug", o.run.met_cells.tauwindx, o.run.met_cells.tauwindy, "none", wet);
+    o.vector("Wind_Stress_Debug", o.run.met.fields.tauwindx, o.run.met.fields.tauwindy, "none", wet);
   }
 }
 

@@ -130,7 +130,7 @@ void vel_group(dataset_out& o) {
     o.scalar("dvy", f.dvy, "none", wet);
   }
   if (s.velocity_curvature_output) {
-    const grad_op& op = run.gradients.grad_op_wet;
+    const grad_op& op = run.der_state.grad_op_wet;
     ddx_ddy_all(g, op, f.dux, f.duy, o.wx, o.wy);
     o.scalar("d2udx2", o.wx, "1/m/s", wet);
     o.scalar("d2udy2", o.wy, "1/m/s", wet);
@@ -178,8 +178,8 @@ void sed_group(dataset_out& o) {
     }
     o.scalar("Wave_Sed_Trans_Onshore", o.ws, "m^2/s", wet);
     for (int i = 1; i <= n; ++i) {
-      o.wx(i) = o.ws(i) * run.waves.wunitx(i);
-      o.wy(i) = o.ws(i) * run.waves.wunity(i);
+      o.wx(i) = o.ws(i) * run.coupling.waves.wunitx(i);
+      o.wy(i) = o.ws(i) * run.coupling.waves.wunity(i);
     }
     o.vector("Wave_Sed_Trans", o.wx, o.wy, "m^2/s", wet);
   }
@@ -199,7 +199,7 @@ void morph_group(dataset_out& o) {
 void wave_group(dataset_out& o) {
   model_run& run = o.run;
   const out_settings& s = run.output.settings;
-  const wave_on_flow& w = run.waves;
+  const wave_on_flow& w = run.coupling.waves;
   const flow_state& f = run.flow;
   const grid_geometry& g = run.geometry;
   o.scalar("Wave_Height", w.Whgt, "m", wet);
@@ -229,7 +229,7 @@ void wave_group(dataset_out& o) {
     for (int i = 1; i <= g.ncellsD; ++i) o.ws(i) = 0.5f * w.wave_roller_fl(i);
     o.scalar("Roller_Energy", o.ws, "", wet);
   }
-  const roller_wave_fields& r = run.roller_fields;
+  const roller_wave_fields& r = run.coupling.roller_fields;
   if (s.roller_stress_output) {
     wavfl_interp_vec(run, r.frollx_wg, r.frolly_wg, o.wx, o.wy);
     o.vector("Roller_Stress", o.wx, o.wy, "m/s", wet);
@@ -243,8 +243,8 @@ void wave_group(dataset_out& o) {
 void met_group(dataset_out& o) {
   model_run& run = o.run;
   const out_settings& s = run.output.settings;
-  const met_params& m = run.met;
-  const met_fields& mf = run.met_cells;
+  const met_params& m = run.met.settings;
+  const met_fields& mf = run.met.fields;
   const grid_geometry& g = run.geometry;
   if (m.met_stations_on || m.wind_field_on) {
     if (m.wind_field_type != field_stress_single) {
@@ -373,13 +373,13 @@ void out_global_datasets(model_run& run, bool& banner_written) {
     out_banner(run, banner_written);
     morph_group(o);
   }
-  if (o.due(group_salt)) o.scalar("Salinity", run.salinity.sal, "ppt", wet);
+  if (o.due(group_salt)) o.scalar("Salinity", run.sal_state.sal, "ppt", wet);
   if (o.due(group_wave)) {
     out_banner(run, banner_written);
     wave_group(o);
   }
   if (o.due(group_met)) {
-    const met_params& m = run.met;
+    const met_params& m = run.met.settings;
     if (m.met_stations_on || m.wind_field_on || m.wind_curve_on) out_banner(run, banner_written);
     met_group(o);
   }

@@ -30,7 +30,7 @@ const std::string header_start = "% time(hrs)";
 bool has_file(const model_run& run, int k, const std::string& variable) {
   if (k != obs_transport) return true;
   if (variable == "Csus" || variable == "qtx" || variable == "qty") return run.sediment.settings.calc_sed;
-  if (variable == "sal") return run.salinity_settings.calc_sal;
+  if (variable == "sal") return run.sal_params.calc_sal;
   return true;
 }
 
@@ -108,7 +108,7 @@ void write_group(const model_run& run, int k) {
         obs_write_record(run, g, 2, [&](int i) { return c.qtx(i); });
         obs_write_record(run, g, 3, [&](int i) { return c.qty(i); });
       }
-      if (run.salinity_settings.calc_sal) obs_write_record(run, g, 4, [&](int i) { return run.salinity.sal(i); });
+      if (run.sal_params.calc_sal) obs_write_record(run, g, 4, [&](int i) { return run.sal_state.sal(i); });
       break;
     }
     case obs_bed_composition: {

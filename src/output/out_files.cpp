@@ -51,7 +51,7 @@ void switch_off_unavailable(model_run& run) {
   out_settings& s = run.output.settings;
   auto& groups = run.output.groups;
   const bool sed_on = run.sediment.settings.calc_sed;
-  const bool sal_on = run.salinity_settings.calc_sal;
+  const bool sal_on = run.sal_params.calc_sal;
 
   if (!run.hydro.predictor_corrector_on) {
     s.pred_water_depth_output = false;
@@ -93,7 +93,7 @@ void switch_off_unavailable(model_run& run) {
         s.*sw = true;
       }
     }
-    if (!run.roller.roller_on) {
+    if (!run.coupling.roller.roller_on) {
       s.roller_energy_output = false;
       s.roller_stress_output = false;
       s.roller_dissipation_output = false;
@@ -104,14 +104,14 @@ void switch_off_unavailable(model_run& run) {
     }
   }
 
-  const met_params& m = run.met;
+  const met_params& m = run.met.settings;
   if (!m.met_stations_on && !m.wind_curve_on && !m.wind_field_on) {
     groups(group_met).list_number = 0;
     s.wind_mag_output = false;
     s.wind_stress_output = false;
     s.wind_stress_mag_output = false;
   }
-  if (!m.pres_curve_on && !run.met_pres.pres_field_on) {
+  if (!m.pres_curve_on && !run.met.pressure.pres_field_on) {
     s.atm_press_output = false;
     s.atm_press_grad_output = false;
   }
@@ -162,7 +162,7 @@ void inherit_groups(model_run& run) {
     if (run.sediment.settings.calc_sed && groups(group_sed).list_number == 0) {
       take_over(groups(group_sed), groups(group_trans));
     }
-    if (run.salinity_settings.calc_sal && groups(group_salt).list_number == 0) {
+    if (run.sal_params.calc_sal && groups(group_salt).list_number == 0) {
       take_over(groups(group_salt), groups(group_trans));
     }
   }
@@ -280,7 +280,7 @@ void out_print(model_run& run) {
   add("  Current Velocity File:       ", name_ext(g(group_vel).file));
   if (g(group_eddy).active) add("  Eddy Viscosity File:         ", name_ext(g(group_eddy).file));
   const bool sed_on = run.sediment.settings.calc_sed;
-  if (sed_on || run.salinity_settings.calc_sal) add("  Transport File:              ", name_ext(g(group_trans).file));
+  if (sed_on || run.sal_params.calc_sal) add("  Transport File:              ", name_ext(g(group_trans).file));
   if (sed_on) add("  Morphology Change File:      ", name_ext(g(group_morph).file));
   if (g(group_wave).active) add("  Wave File:                   ", name_ext(g(group_wave).file));
   if (g(group_met).active) add("  Meteorological File:         ", name_ext(g(group_met).file));

@@ -170,7 +170,7 @@ void group_values(const model_run& run, int g, int j, real c, real s, std::vecto
   const savept_group& grp = run.output.savept.group(g);
   const flow_state& f = run.flow;
   const sed_conc_state& sc = run.sediment.conc;
-  const wave_on_flow& w = run.waves;
+  const wave_on_flow& w = run.coupling.waves;
   values.clear();
   auto vector_value = [&](real x, real y) {
     values.push_back(c * x - s * y);
@@ -203,7 +203,7 @@ void group_values(const model_run& run, int g, int j, real c, real s, std::vecto
         values.push_back(sum);
         break;
       }
-      case 31: values.push_back(run.salinity.sal(i)); break;
+      case 31: values.push_back(run.sal_state.sal(i)); break;
       case 41: values.push_back(w.Whgt(i)); break;
       case 42: values.push_back(w.Wper(i)); break;
       case 43: vector_value(w.Whgt(i) * w.wunitx(i), w.Whgt(i) * w.wunity(i)); break;
@@ -216,7 +216,7 @@ void group_values(const model_run& run, int g, int j, real c, real s, std::vecto
 bool group_written(const model_run& run, int g) {
   switch (g) {
     case savept_sediment: return run.sediment.settings.calc_sed;
-    case savept_salinity: return run.salinity_settings.calc_sal;
+    case savept_salinity: return run.sal_params.calc_sal;
     case savept_waves: return run.control.wave_flag;
     default: return true;
   }

@@ -166,7 +166,7 @@ void stat_init(model_run& run) {
   if (run.hotstart.cold_start) remove_old_output(run, s.file);
 
   const bool calc_sed = run.sediment.settings.calc_sed;
-  const bool calc_sal = run.salinity_settings.calc_sal;
+  const bool calc_sal = run.sal_params.calc_sal;
   if (s.global_on) {
     s.flow_on = true;
     if (run.control.run_mode >= 3) s.wave_on = true;

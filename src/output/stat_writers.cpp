@@ -66,7 +66,7 @@ void sample_flow(model_run& run) {
   const grid_geometry& g = run.geometry;
   const flow_state& f = run.flow;
   stat_flow_acc& a = run.stats.flow_acc;
-  const grad_op& op = run.gradients.grad_op_wet;
+  const grad_op& op = run.der_state.grad_op_wet;
   const auto& curvature = run.output.hydro.streamline_curvature;
   ++run.stats.flow.samples;
   for (int i = 1; i <= g.ncells; ++i) {
@@ -259,7 +259,7 @@ void stat_write_sal(model_run& run) {
   if (!s.salt_on) return;
   const real t = run.clock.time;
   const grid_geometry& g = run.geometry;
-  const sal_state& sal = run.salinity;
+  const sal_state& sal = run.sal_state;
   stat_salt_acc& a = s.salt_acc;
   if (sampling_time(s.salt, t, transport_tolerance)) {
     ++s.salt.samples;

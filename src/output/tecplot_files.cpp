@@ -26,10 +26,10 @@ struct tecplot_vars {
   bool sed, sal, waves, wind, pressure;
   explicit tecplot_vars(const model_run& run)
       : sed(run.sediment.settings.calc_sed),
-        sal(run.salinity_settings.calc_sal),
+        sal(run.sal_params.calc_sal),
         waves(run.control.run_mode == 3 && run.control.wave_flag),
-        wind(run.met.wind_curve_on || run.met.wind_field_on),
-        pressure(run.met_pres.pres_field_on) {}
+        wind(run.met.settings.wind_curve_on || run.met.settings.wind_field_on),
+        pressure(run.met.pressure.pres_field_on) {}
 };
 
 void header(std::ostream& out, const tecplot_vars& v, bool history) {
@@ -75,18 +75,18 @@ void blocks(std::ostream& out, const model_run& run, const tecplot_vars& v) {
   field(f.vis);
   block(out, n, [&f](int i) { return f.iwet(i); });
   if (v.sed) field(run.sediment.conc.Ct);
-  if (v.sal) field(run.salinity.sal);
+  if (v.sal) field(run.sal_state.sal);
   if (v.waves) {
-    const wave_on_flow& w = run.waves;
+    const wave_on_flow& w = run.coupling.waves;
     for (const array1<real>* a : {&w.wavestrx, &w.wavestry, &w.Whgt, &w.Wper, &w.Worb, &w.Wang, &w.wavediss}) {
       field(*a);
     }
   }
   if (v.wind) {
-    field(run.met_cells.tauwindx);
-    field(run.met_cells.tauwindy);
+    field(run.met.fields.tauwindx);
+    field(run.met.fields.tauwindy);
   }
-  if (v.pressure) field(run.met_cells.pressatm);
+  if (v.pressure) field(run.met.fields.pressatm);
 }
 
 }  // namespace

@@ -220,7 +220,7 @@ message_lines sediment_block(const model_run& run, int i) {
 // Run modes from 3 on have wave fields on the flow grid, except where
 // they were never set up (constant waves of the sediment cards).
 bool wave_fields_exist(const model_run& run) {
-  const wave_on_flow& w = run.waves;
+  const wave_on_flow& w = run.coupling.waves;
   if (run.control.run_mode < 3) return false;
   for (const array1<real>* a : {&w.Whgt, &w.Wper, &w.Wlen, &w.wavestrx, &w.wavestry, &w.Worb,
                                 &w.Worbrep}) {
@@ -230,7 +230,7 @@ bool wave_fields_exist(const model_run& run) {
 }
 
 message_lines wave_block(const model_run& run, int i) {
-  const wave_on_flow& w = run.waves;
+  const wave_on_flow& w = run.coupling.waves;
   const flow_state& f = run.flow;
   return {
       label("Whgt(i),Wper(i),Wlen(i)"),

@@ -5,14 +5,21 @@
 // The run reads as a table of contents:
 // - members are grouped by the folder that owns their records, in the order
 //   of src/CMakeLists.txt (bottom to top), with a heading per folder and a
-//   comment per member; the run's own records (what runs, with which files,
-//   and the clocks) close the list;
-// - a member is named after what it holds, in words that do not pair
-//   badly with a neighbour's name;
+//   comment per member; the work arrays follow under a heading of their
+//   own, and the run's own records (what runs, with which files, and the
+//   clocks) close the list;
+// - a member carries its record's name (run.der_settings), or the word
+//   that names the record without its kind (_params, _settings, _state,
+//   _records: run.hydro, run.flow, run.sediment); where the member carries
+//   the whole name, its type is written with the namespace, since inside
+//   the run the plain name means the member;
 // - a module (one model or one service) with three or more records holds
 //   them in one sub-record named after it (run.sediment.settings,
-//   .classes, .bed, .conc); with one or two they are members of their own
-//   (run.gradient_cards, run.gradients);
+//   .classes, .bed, .conc; run.met; run.coupling); with one or two they
+//   are members of their own (run.der_settings, run.der_state);
+// - work arrays, which carry nothing that a later step or a report reads,
+//   stand together; a module's own scratch inside its sub-record stays
+//   there (run.sediment.work);
 // - a record that nothing reads is not a member.
 //
 // Module headers name the run by a forward declaration only. The headers
@@ -20,10 +27,8 @@
 // their routines.
 
 #include "boundary/setup/bnd_lists.h"
-#include "coupling/roller_params.h"
+#include "coupling/coupling_records.h"
 #include "coupling/coupling_state.h"
-#include "coupling/wave_grid_fields.h"
-#include "coupling/wave_on_flow.h"
 #include "frame/dates.h"
 #include "frame/diag.h"
 #include "frame/diag_cards.h"
@@ -35,9 +40,7 @@
 #include "hydro/outer_history.h"
 #include "hydro/q3d_settings.h"
 #include "input/hotstart_state.h"
-#include "met/met_field_records.h"
 #include "met/met_records.h"
-#include "met/met_stations.h"
 #include "numerics/advection_settings.h"
 #include "numerics/gradient_operators.h"
 #include "numerics/gradient_settings.h"
@@ -69,8 +72,8 @@ struct model_run {
   // numerics: linear solvers, spatial derivatives, interpolation, advection
   solver_settings solver;            // solver set-up, state word and work space
   eq_solver_arrays eq_solver;        // solver type, counts, residuals and relaxation per equation
-  der_settings gradient_cards;       // method, weight power and slope limiter of the derivative cards
-  der_state gradients;               // gradient operators built from those cards
+  xur::der_settings der_settings;    // method, weight power and slope limiter of the derivative cards
+  xur::der_state der_state;          // gradient operators built from those cards
   interp_state interp;               // face and node weights
   advection_settings advection;      // advection scheme
 
@@ -80,8 +83,8 @@ struct model_run {
   hydro_maxima maxima;               // largest level, velocities and Courant number of the last report
   outer_history outer;               // residuals of the last outer iterations, for the convergence test
   friction_state friction;           // bottom-friction settings and coefficients
-  q3d_settings quasi3d;              // quasi-3D module: settings and vertical eddy-viscosity coefficients
-  q3d_fields quasi3d_fields;         // quasi-3D module: dispersion, profiles and layer velocities per cell
+  xur::q3d_settings q3d_settings;    // quasi-3D module: settings and vertical eddy-viscosity coefficients
+  xur::q3d_fields q3d_fields;        // quasi-3D module: dispersion, profiles and layer velocities per cell
 
   // input: initial condition and hot start
   hotstart_settings hotstart;        // cold or hot start, hot start output
@@ -93,39 +96,29 @@ struct model_run {
   output_records output;             // settings, groups, time lists, observation cells, save points
   stat_groups stats;                 // statistics groups in force
 
-  // wave/physics: the wave march
-  wave_column_state wave_column;     // the column being marched: spectrum, wavenumbers, per-row values, column system
-  radstress_work wave_stresses;      // radiation stresses and energy fluxes per cell of the pass grid
-
   // wave/driver: the wave model
   wave_model wave;                   // the wave model's state: files, options, grid, fields, cell lists
 
   // coupling: the wave fields on the flow grid and the surface roller
-  wave_dataset_paths wave_datasets;  // wave datasets of a run with waves read from datasets
-  steer_state steering;              // coupling clock: times of the previous and the next wave record
-  smooth_work smoothing;             // scratch of the flow-grid smoothers
-  wave_grid_fields wave_exchange;    // wave grid: exchange fields and flow-to-wave coefficients
-  wave_on_flow waves;                // wave fields per flow cell
-  roller_params roller;              // surface roller settings
-  roller_wave_fields roller_fields;  // roller dissipation and stress on the wave grid
+  coupling_records coupling;         // wave datasets, coupling clock, wave-grid exchange, waves per flow cell, roller
 
   // sediment/setup
   sediment_records sediment;         // settings, size classes, bed and concentrations
 
   // sediment/transport: salinity
-  sal_params salinity_settings;      // whether salinity is computed
-  sal_state salinity;                // salinity per cell now and at the previous levels
+  xur::sal_params sal_params;        // whether salinity is computed
+  xur::sal_state sal_state;          // salinity per cell now and at the previous levels
 
   // met
-  met_params met;                    // wind: reference frame, switches, drag law, files, the curve's wind now
-  met_pres_vars met_pres;            // atmospheric pressure fields, smoothing, precipitation and evaporation
-  met_fields met_cells;              // wind, wind stress, wind drag and pressure gradient per cell
-  met_curve_work met_curves;         // series of the wind and pressure curves
-  met_station_list met_stations;     // met station records and their weights per cell
-  met_field_state met_grid;          // wind grid, coefficients, snapshot records and files of the gridded forcing
+  met_records met;                   // settings, pressure, per-cell fields, curves, stations, gridded forcing
 
   // structures
   structure_records structures;      // tide gates, weirs, culverts and rubble mounds
+
+  // work arrays: the smoothers' scratch and the wave march's (wave/physics)
+  smooth_work smoothing;             // scratch of the flow-grid smoothers, one value per active cell
+  wave_column_state wave_column;     // the column being marched: spectrum, wavenumbers, per-row values, column system
+  xur::radstress_work radstress_work;  // radiation stresses and energy fluxes per cell of the pass grid, refilled every pass
 
   // run: the run as a whole
   version_record version;            // program version and the card file's version
@@ -133,7 +126,6 @@ struct model_run {
   run_files files;                   // paths and file names of the run
   run_timing timing;                 // clock and processor readings at the start
   run_clock clock;                   // the flow model's model time and time step
-  start_level_hook start_level;      // tests and benchmarks: level at a cold start
 };
 
 }  // namespace xur

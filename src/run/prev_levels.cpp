@@ -47,9 +47,9 @@ void store_prev_levels(model_run& run) {
       bed.db1 = bed.db;
     }
   }
-  if (run.salinity_settings.calc_sal) {
-    if (three && !run.salinity.sal2.empty()) run.salinity.sal2 = run.salinity.sal1;
-    run.salinity.sal1 = run.salinity.sal;
+  if (run.sal_params.calc_sal) {
+    if (three && !run.sal_state.sal2.empty()) run.sal_state.sal2 = run.sal_state.sal1;
+    run.sal_state.sal1 = run.sal_state.sal;
   }
 }
 

@@ -2,7 +2,6 @@
 // The run's shared records: what runs, with which files, and how the flow
 // and wave models exchange fields.
 
-#include <functional>
 #include <string>
 
 #include "frame/input_files.h"
@@ -50,14 +49,6 @@ struct run_files {
   std::string grid_file;
   std::string telescoping_file;
   input_files inputs;  // every file the run reads, with its card: filled once the cards are read
-};
-
-// A water level given as a function of a cell centre (x, y) and its bed
-// elevation zb, for tests and benchmarks that start from a known level:
-// read_cards applies it on a cold start where an initial condition file
-// would be read, before the start state.
-struct start_level_hook {
-  std::function<double(double x, double y, double zb)> level;
 };
 
 // Clock and processor readings at the start of the simulation.

@@ -151,7 +151,7 @@ void struct_salinity_terms(model_run& run) {
   const structure_records& s = run.structures;
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
-  sal_state& st = run.salinity;
+  sal_state& st = run.sal_state;
   const auto sal = [&](int c) { return st.sal(c); };
   const auto one = [](int) { return 1.0f; };
 

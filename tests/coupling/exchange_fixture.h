@@ -73,7 +73,7 @@ struct exchange_fixture : flow_run_fixture {
     place_wave_grid(w);
     steer_setup(*run);
   }
-  wave_grid_fields& ex() { return run->wave_exchange; }
+  wave_grid_fields& ex() { return run->coupling.wave_grid; }
   grid_geometry& g() { return run->geometry; }
 };
 

@@ -118,13 +118,13 @@ TEST_F(Builders, LinearFieldMovesExactlyBetweenRotatedGrids) {
   // Wave to flow.
   array2<int> wave_mask(10, 8, 1);
   array1<real> at_flow(g().ncellsD, 12345.0f);
-  interp_apply_scalar_extrap(wave_f, wave_mask, run->waves.wavfl_ij, run->waves.wavfl_weights, g().ncellsD, at_flow,
+  interp_apply_scalar_extrap(wave_f, wave_mask, run->coupling.waves.wavfl_ij, run->coupling.waves.wavfl_weights, g().ncellsD, at_flow,
                              -999.0f, 0);
   int among = 0, margin = 0, outside = 0;
   for (const auto& v : flow_lines) {
     const int k = cell_at.at({int(v[0]), int(v[1])});
-    const int i = run->waves.wavfl_ij(1, k), j = run->waves.wavfl_ij(2, k);
-    const real w1 = run->waves.wavfl_weights(1, k);
+    const int i = run->coupling.waves.wavfl_ij(1, k), j = run->coupling.waves.wavfl_ij(2, k);
+    const real w1 = run->coupling.waves.wavfl_weights(1, k);
     SCOPED_TRACE("flow cell " + std::to_string(int(v[0])) + " " + std::to_string(int(v[1])));
     if (v[5] == 4.0) {
       ++among;
@@ -144,15 +144,15 @@ TEST_F(Builders, LinearFieldMovesExactlyBetweenRotatedGrids) {
       EXPECT_NEAR(w1, weight_of(v[8], 24.0), 1e-4);
       EXPECT_EQ(at_flow(k), 12345.0f);
     }
-    for (int m = 2; m <= 4 && v[5] != 4.0; ++m) EXPECT_EQ(run->waves.wavfl_weights(m, k), 0.0f);
+    for (int m = 2; m <= 4 && v[5] != 4.0; ++m) EXPECT_EQ(run->coupling.waves.wavfl_weights(m, k), 0.0f);
   }
   EXPECT_GT(among, 0);
   EXPECT_GT(margin, 0);
   EXPECT_GT(outside, 0);
   // Ghost cells are served as well.
   for (int k = g().ncells + 1; k <= g().ncellsD; ++k) {
-    EXPECT_NE(run->waves.wavfl_ij(1, k), 0) << k;
-    EXPECT_NE(run->waves.wavfl_ij(2, k), 0) << k;
+    EXPECT_NE(run->coupling.waves.wavfl_ij(1, k), 0) << k;
+    EXPECT_NE(run->coupling.waves.wavfl_ij(2, k), 0) << k;
   }
   std::cout << "[ figures ] wave points " << inside << " inside, " << string << " from the string, " << unserved
             << " unserved; flow cells " << among << " among four, " << margin << " in the margin, " << outside

@@ -72,8 +72,8 @@ TEST_F(CoefFiles, FirstRunWritesSecondReadsTheSameCoefficients) {
   EXPECT_TRUE(test::file_exists(dir.file("Intpcoef_flwav.bin")));
   const auto cells = ex().flwav_cells;
   const auto weights = ex().flwav_weights.vec();
-  const auto ij = run->waves.wavfl_ij.vec();
-  const auto wts = run->waves.wavfl_weights.vec();
+  const auto ij = run->coupling.waves.wavfl_ij.vec();
+  const auto wts = run->coupling.waves.wavfl_weights.vec();
 
   start();  // a second run on the same grids
   intp_coef_flwav(*run);
@@ -87,8 +87,8 @@ TEST_F(CoefFiles, FirstRunWritesSecondReadsTheSameCoefficients) {
     for (int j = 1; j <= wave.nj; ++j)
       for (int k = 0; k <= 4; ++k) EXPECT_EQ(ex().flwav_cells(k, i, j), cells(k, i, j));
   EXPECT_EQ(ex().flwav_weights.vec(), weights);
-  EXPECT_EQ(run->waves.wavfl_ij.vec(), ij);
-  EXPECT_EQ(run->waves.wavfl_weights.vec(), wts);
+  EXPECT_EQ(run->coupling.waves.wavfl_ij.vec(), ij);
+  EXPECT_EQ(run->coupling.waves.wavfl_weights.vec(), wts);
 }
 
 TEST_F(CoefFiles, PythonReadsEveryRecord) {
@@ -131,9 +131,9 @@ TEST_F(CoefFiles, PythonReadsEveryRecord) {
   for (int k = 1; k <= g().ncellsD; ++k) {
     const auto& c = w[static_cast<std::size_t>(4 + k)];
     ASSERT_EQ(c.size(), 8u);
-    EXPECT_EQ(std::stoi(c[1]), run->waves.wavfl_ij(1, k));
-    EXPECT_EQ(std::stoi(c[2]), run->waves.wavfl_ij(2, k));
-    for (int m = 1; m <= 4; ++m) EXPECT_EQ(std::stof(c[3 + m]), run->waves.wavfl_weights(m, k));
+    EXPECT_EQ(std::stoi(c[1]), run->coupling.waves.wavfl_ij(1, k));
+    EXPECT_EQ(std::stoi(c[2]), run->coupling.waves.wavfl_ij(2, k));
+    for (int m = 1; m <= 4; ++m) EXPECT_EQ(std::stof(c[3 + m]), run->coupling.waves.wavfl_weights(m, k));
   }
 
   // n = -1 reads back as -1.

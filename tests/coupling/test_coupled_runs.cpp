@@ -238,7 +238,7 @@ TEST_F(CoupledBeach, RollerMovesTheLongshoreCurrentShoreward) {
     c.roller = roller;
     ASSERT_NO_FATAL_FAILURE(write_beach(c, roller));
     ASSERT_TRUE(run_beach(dir.file(roller))) << console.out.str();
-    EXPECT_EQ(run->roller.roller_on, roller == "ON");
+    EXPECT_EQ(run->coupling.roller.roller_on, roller == "ON");
     EXPECT_EQ(run->control.steering_cycle, 7);
     EXPECT_EQ(count("Roller Model Divergent"), 0);
   }

@@ -82,7 +82,7 @@ TEST_F(ExchangeSetup, ShapesPositionsAndStartingValues) {
   EXPECT_EQ(e.flwav_weights.size2(), 4);
   EXPECT_EQ(e.flwav_weights.size3(), 3);
   // The wave fields on the flow grid are allocated too.
-  EXPECT_EQ(run->waves.wavfl_ij.size1(), 2);
+  EXPECT_EQ(run->coupling.waves.wavfl_ij.size1(), 2);
 }
 
 TEST_F(ExchangeSetup, OneColumnAndOneRow) {

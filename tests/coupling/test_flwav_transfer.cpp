@@ -38,7 +38,7 @@ struct FlwavTransfer : test::exchange_fixture {
     run->flow.us = array1<real>(nd, 0.1f);
     run->flow.vs = array1<real>(nd, 0.0f);
     run->flow.iwet = array1<int>(nd, 1);
-    run->waves.wet_steer = array1<real>(nd, 1.0f);
+    run->coupling.waves.wet_steer = array1<real>(nd, 1.0f);
     ex().tide_flow_time = -0.5f;
     ex().tide_wave_time = 0.25f;
     for (int j = 1; j <= 8; ++j) {
@@ -143,7 +143,7 @@ TEST_F(FlwavTransfer, CurrentsLoseTheMassFluxAndTurnIntoTheWaveAxes) {
     EXPECT_EQ(run->wave.flow_fields.flow_u(i, j), ex().u_wg(i, j));
     EXPECT_EQ(run->wave.flow_fields.flow_v(i, j), ex().v_wg(i, j));
   }
-  EXPECT_FLOAT_EQ(run->waves.u_flwav(1), 0.4f);
+  EXPECT_FLOAT_EQ(run->coupling.waves.u_flwav(1), 0.4f);
   transfer(3, 0);
   EXPECT_TRUE(console_has({"   vel(wave_time,wave_grid)=0.0"}));
   for (real v : ex().u_wg.vec()) EXPECT_EQ(v, 0.0f);
@@ -168,7 +168,7 @@ TEST_F(FlwavTransfer, BedMethodOneHandsOnTheFlowDepthWhereWetEnough) {
     const int c = ex().flwav_cells(1, i, j);
     ex().flwav_cells(0, i, j) = 1;
     ex().flwav_weights(1, i, j) = 1.0f;
-    run->waves.wet_steer(c) = fractions[k];
+    run->coupling.waves.wet_steer(c) = fractions[k];
   }
   transfer(3, 1);
   const auto [i1, j1] = points[inside][0];
@@ -195,8 +195,8 @@ TEST_F(FlwavTransfer, WaveToFlowWrappersForTheOutput) {
   wavfl_interp_vec(*run, array2<real>(10, 8, 1.0f), array2<real>(10, 8, -3.0f), x, y);
   int among = 0, outside = 0;
   for (int k = 1; k <= nd; ++k) {
-    const real w = run->waves.wavfl_ij(1, k) >= 1 ? 1.0f : run->waves.wavfl_weights(1, k);
-    (run->waves.wavfl_ij(1, k) >= 1 ? among : outside)++;
+    const real w = run->coupling.waves.wavfl_ij(1, k) >= 1 ? 1.0f : run->coupling.waves.wavfl_weights(1, k);
+    (run->coupling.waves.wavfl_ij(1, k) >= 1 ? among : outside)++;
     EXPECT_NEAR(s(k), 2.0f * w, 1e-6) << k;
     EXPECT_NEAR(x(k), w, 1e-6) << k;
     EXPECT_NEAR(y(k), -3.0f * w, 1e-6) << k;

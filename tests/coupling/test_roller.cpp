@@ -33,8 +33,8 @@ struct Roller : ::testing::Test, test::captured_run {
       EXPECT_TRUE(roller_cards(*run, c, c.keyword())) << l;
     }
   }
-  roller_params& r() { return run->roller; }
-  wave_grid_fields& ex() { return run->wave_exchange; }
+  roller_params& r() { return run->coupling.roller; }
+  wave_grid_fields& ex() { return run->coupling.wave_grid; }
   // A wave grid of ni x nj points of d metres as the exchange set-up keeps it.
   void wave_grid(int ni, int nj, real d) {
     ex().wave_ni = ni, ex().wave_nj = nj;
@@ -123,7 +123,7 @@ TEST_F(Roller, GridSpacingsAndFields) {
   r().roller_on = false;
   r().roller_mass_flux = true;
   roller_grid_spacing(*run);
-  const roller_wave_fields& f = run->roller_fields;
+  const roller_wave_fields& f = run->coupling.roller_fields;
   EXPECT_EQ(f.roller_dx.vec(), std::vector<real>(4, 5.0f));
   EXPECT_EQ(f.roller_dxc.vec(), (std::vector<real>{5.0f, 10.0f, 10.0f, 5.0f}));
   // One row: its cell size for both spacings.
@@ -148,7 +148,7 @@ TEST_F(Roller, DatasetsInTheWaveDataFile) {
   wave_grid(3, 2, 5.0f);
   r().roller_on = true;
   roller_grid_spacing(*run);
-  roller_wave_fields& f = run->roller_fields;
+  roller_wave_fields& f = run->coupling.roller_fields;
   ex().wavediss_wg.resize(3, 2, 0.0f);
   for (int j = 1; j <= 2; ++j) {
     for (int i = 1; i <= 3; ++i) {

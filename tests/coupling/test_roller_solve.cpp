@@ -35,8 +35,8 @@ namespace {
 struct RollerSolve : ::testing::Test, test::captured_run {
   static constexpr double steady_energy = 3.19275;  // E_s
 
-  wave_grid_fields& ex() { return run->wave_exchange; }
-  roller_wave_fields& rf() { return run->roller_fields; }
+  wave_grid_fields& ex() { return run->coupling.wave_grid; }
+  roller_wave_fields& rf() { return run->coupling.roller_fields; }
 
   // ni x nj points of d metres, the roller on and its arrays made; every
   // point 1 m deep with 0.5 m waves along +x, no current, dissipation 1.
@@ -49,7 +49,7 @@ struct RollerSolve : ::testing::Test, test::captured_run {
     e.dy_wg.resize(nj, d);
     for (int i = 1; i <= ni; ++i) e.x_wg(i) = d * (i - 0.5f);
     for (int j = 1; j <= nj; ++j) e.y_wg(j) = d * (j - 0.5f);
-    run->roller.roller_on = true;
+    run->coupling.roller.roller_on = true;
     roller_grid_spacing(*run);
     for (array2<real>* a : {&e.htot_wg, &e.whgt_wg, &e.wunitx_wg, &e.wunity_wg, &e.u_wg, &e.v_wg, &e.wavediss_wg,
                             &e.wavestrx_wg, &e.wavestry_wg}) {
@@ -169,7 +169,7 @@ TEST_F(RollerSolve, SecondOrderAndLaxApproachTheContinuousBalance) {
     restart();
     channel(101, 3);
     ex().wunitx_wg.fill(t.ux);
-    run->roller.roller_scheme = t.scheme;
+    run->coupling.roller.roller_scheme = t.scheme;
     roller_solve(*run);
     if (t.ux > 0) {
       EXPECT_LE(final_count(), 100);
@@ -223,7 +223,7 @@ TEST_F(RollerSolve, MarchWithTheCurrentAgainstAndAcrossTheSweepOrder) {
   for (int uy : {1, -1}) {
     restart();
     channel(3, 101);
-    run->roller.roller_scheme = roller_upwind1;
+    run->coupling.roller.roller_scheme = roller_upwind1;
     ex().wunitx_wg.fill(0.0f);
     ex().wunity_wg.fill(real(uy));
     // Breaking over the first 50 rows the waves cross.

@@ -72,14 +72,14 @@ struct SteerRun : flow_run_fixture {
     c.run_mode = 4;
     c.wave_flag = true;
     c.smooth_iter_breaking = c.smooth_iter_diss = c.smooth_iter_stress = c.smooth_iter_period = 0;
-    wave_dataset_paths& p = run->wave_datasets;
+    wave_dataset_paths& p = run->coupling.datasets;
     p.wave_height_dset = "Waves/Height";
     p.wave_period_dset = "Waves/Period";
     p.wave_dir_dset = "Waves/Direction";
     p.wave_diss_dset = "Waves/Dissipation";
     p.wave_rstress_dset = "Waves/Stress";
-    run->start_level.level = [](double, double, double) { return 0.0; };
-    read_cards(*run);
+    options.start_level = [](double, double, double) { return 0.0; };
+    read_cards(*run, options);
     return true;
   }
   // One steering step at model time t (s) under the ramp factor r.
@@ -134,11 +134,11 @@ TEST_F(SteerRun, DatasetRecordsClockAndInterpolation) {
       GTEST_SKIP() << "no python3 with h5py";
     }
     const model_run& m = *run;
-    const wave_on_flow& w = m.waves;
+    const wave_on_flow& w = m.coupling.waves;
     ASSERT_EQ(m.grid.grid_angle, angle);
     EXPECT_EQ(m.control.steering_cycle, 2);
-    EXPECT_EQ(m.steering.wave_time_prev, 0.0);
-    EXPECT_EQ(m.steering.wave_time_next, 3600.0);
+    EXPECT_EQ(m.coupling.steering.wave_time_prev, 0.0);
+    EXPECT_EQ(m.coupling.steering.wave_time_next, 3600.0);
     const int n = m.geometry.ncells;
     ASSERT_EQ(n, 12);
     for (int i = 1; i <= n; ++i) {
@@ -167,15 +167,15 @@ TEST_F(SteerRun, DatasetRecordsClockAndInterpolation) {
     // At 1 h the third record is read; at 2 h a fourth is tried.
     steer_at(3600.0, 1.0f);
     EXPECT_EQ(m.control.steering_cycle, 3);
-    EXPECT_EQ(m.steering.wave_time_prev, 3600.0);
-    EXPECT_EQ(m.steering.wave_time_next, 7200.0);
+    EXPECT_EQ(m.coupling.steering.wave_time_prev, 3600.0);
+    EXPECT_EQ(m.coupling.steering.wave_time_next, 7200.0);
     EXPECT_FLOAT_EQ(w.Whgt(1), 2.0f);
     steer_at(5400.0, 1.0f);
     EXPECT_FLOAT_EQ(w.Whgt(1), 2.5f);
     EXPECT_FLOAT_EQ(w.Wper(1), 5.25f);
     steer_at(7200.0, 1.0f);
     EXPECT_EQ(m.control.steering_cycle, 4);
-    EXPECT_EQ(m.steering.wave_time_next, 7200.0);
+    EXPECT_EQ(m.coupling.steering.wave_time_next, 7200.0);
     EXPECT_FLOAT_EQ(w.Whgt(1), 3.0f);
     // The period of the last record, 0.5 s, is floored at 1 s.
     EXPECT_EQ(w.Wper(1), 1.0f);
@@ -198,7 +198,7 @@ TEST_F(SteerRun, TheRampOfTheStartAndOfEveryStep) {
     GTEST_SKIP() << "no python3 with h5py";
   }
   model_run& m = *run;
-  wave_on_flow& w = m.waves;
+  wave_on_flow& w = m.coupling.waves;
   const int n = m.geometry.ncells, nd = m.geometry.ncellsD;
   EXPECT_EQ(m.clock.ramp_factor, 0.0f);
   for (int i = 1; i <= n; ++i) {
@@ -272,11 +272,11 @@ TEST_F(SteerRun, UnreadableTimeStepsStopTheRun) {
 // In a flow run without waves the start-up changes nothing.
 TEST_F(SteerRun, AFlowRunAloneIsLeftAlone) {
   cards("HYDRO_TIMESTEP 300\nDURATION_RUN 1 hrs\nEND_PARAMETERS\n");
-  read_cards(*run);
+  read_cards(*run, options);
   EXPECT_EQ(run->control.run_mode, 2);
   EXPECT_EQ(run->control.steering_cycle, 0);
-  EXPECT_TRUE(run->waves.Whgt.empty());
-  EXPECT_TRUE(run->waves.Whgt2.empty());
+  EXPECT_TRUE(run->coupling.waves.Whgt.empty());
+  EXPECT_TRUE(run->coupling.waves.Whgt2.empty());
 }
 
 namespace {
@@ -383,7 +383,7 @@ TEST_F(SteerRun, LongshoreCurrentOfSaturatedBreakers) {
       const double X = (150.0 - g.x(i)) / 50.0;
       out.worst = std::max(out.worst, std::fabs(f.v(i) - closed.v(X)));
       out.mean_level += f.p(i) / 9.81;
-      const wave_on_flow& w = run->waves;
+      const wave_on_flow& w = run->coupling.waves;
       if (w.Worb(i) > 0.01f) {
         // The QUAD stress c_f v sqrt(c_w Worb^2 + v^2) against the force.
         const double v = f.v(i), uw = w.Worb(i);
@@ -447,9 +447,9 @@ struct SteerCoupled : flow_run_fixture {
     dir.write("case.sim", "XUR       0.0 0.0 0.0\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\nNOLU  wave.h5\n");
     dir.write("case.dep", flat_depth_file(4, 3, 10.0, 2.0));
     // The reference options with both observation cells inside the grid.
-    std::string options = reference_options;
-    options.replace(options.find("3 4 5 6"), 7, "1 1 2 2");
-    dir.write("case.opt", options);
+    std::string wave_options = reference_options;
+    wave_options.replace(wave_options.find("3 4 5 6"), 7, "1 1 2 2");
+    dir.write("case.opt", wave_options);
     const run_result r = run_program({std::string(XUR_BINARY_DIR) + "/tools/make_wave_case/make_wave_case",
                                       "spectrum=case.spc", "freqs=0.08,0.1,0.12", "nd=35",
                                       "stamps=1,2,3,4,5,6,7,8,9,10,11,12", "hs=0.5", "tp=10", "dir=0"},
@@ -461,8 +461,8 @@ struct SteerCoupled : flow_run_fixture {
     c.steering_interval = interval;
     run->files.wave_path = dir.path() + "/";
     run->files.wave_sim_file = "case.sim";
-    run->start_level.level = [](double, double, double) { return 0.0; };
-    read_cards(*run);
+    options.start_level = [](double, double, double) { return 0.0; };
+    read_cards(*run, options);
     run->clock.time_start = run->clock.time;
   }
 };
@@ -476,8 +476,8 @@ TEST_F(SteerCoupled, TheClockOfTheInProcessWaveModel) {
   start(1800.0f);
   const model_run& m = *run;
   EXPECT_EQ(m.control.steering_cycle, 1);
-  EXPECT_EQ(m.steering.wave_time_prev, 0.0);
-  EXPECT_EQ(m.steering.wave_time_next, 0.0);
+  EXPECT_EQ(m.coupling.steering.wave_time_prev, 0.0);
+  EXPECT_EQ(m.coupling.steering.wave_time_next, 0.0);
   EXPECT_TRUE(console_has({"*** Finished XUR-Wave Run ***", "", "*** Starting XUR-Flow Run ***"}));
 
   struct clock_case {
@@ -495,7 +495,7 @@ TEST_F(SteerCoupled, TheClockOfTheInProcessWaveModel) {
     SCOPED_TRACE(k.time);
     ASSERT_EQ(m.clock.time_dp, k.time);
     EXPECT_EQ(m.control.steering_cycle, k.cycle);
-    EXPECT_EQ(m.steering.wave_time_next, k.next);
+    EXPECT_EQ(m.coupling.steering.wave_time_next, k.next);
     if (k.time == 300 || k.time == 2100) {
       EXPECT_TRUE(console_has({"", "*** XUR-Flow run succesful ***"}));
       EXPECT_TRUE(console_has({"*** Starting XUR-Wave run ***", ""}));
@@ -514,7 +514,7 @@ TEST_F(SteerCoupled, TheClockOfTheInProcessWaveModel) {
   for (int k = 1; k <= 2; ++k) {
     flow_time_step(*run);
     EXPECT_EQ(m.control.steering_cycle, 3 + k);
-    EXPECT_EQ(m.steering.wave_time_next, 3600.0);
+    EXPECT_EQ(m.coupling.steering.wave_time_next, 3600.0);
   }
 
   run->control.steering_interval = -1800.0f;

@@ -101,13 +101,13 @@ TEST_F(SteeringCards, EachCardSetsItsSettingAndTheCardReaderPassesOverIt) {
   // The last card wins; the file word of a dataset card is set aside.
   rows.push_back({"WAVE_SIM_FILE runs/bay/waves.txt\nWAVE_HEIGHT_DATASET bay_grid.h5 \"Wave/Height\"",
                   [](const model_run& r) {
-                    EXPECT_EQ(r.wave_datasets.wave_height_dset, "Wave/Height");
+                    EXPECT_EQ(r.coupling.datasets.wave_height_dset, "Wave/Height");
                     EXPECT_EQ(r.control.run_mode, 4);
                     EXPECT_EQ(r.files.wave_sim_file, "waves.sim");
                   }});
   rows.push_back({"WAVE_DISS_DATASET x.h5 Wave/Diss\nXUR_WAVE_SIM_FILE \"C:\\my runs\\sea state.sim\"",
                   [](const model_run& r) {
-                    EXPECT_EQ(r.wave_datasets.wave_diss_dset, "Wave/Diss");
+                    EXPECT_EQ(r.coupling.datasets.wave_diss_dset, "Wave/Diss");
                     EXPECT_EQ(r.files.wave_path, "C:\\my runs\\");
                     EXPECT_EQ(r.files.wave_sim_name, "sea state");
                     EXPECT_EQ(r.control.run_mode, 3);
@@ -115,9 +115,9 @@ TEST_F(SteeringCards, EachCardSetsItsSettingAndTheCardReaderPassesOverIt) {
   rows.push_back({"WAVE_RSTRESS_DATASET f Wave/Stress\nWAVE_PERIOD_DATASET f Wave/Period\n"
                   "WAVE_DIRECTION_DATASET f Wave/Dir",
                   [](const model_run& r) {
-                    EXPECT_EQ(r.wave_datasets.wave_rstress_dset, "Wave/Stress");
-                    EXPECT_EQ(r.wave_datasets.wave_period_dset, "Wave/Period");
-                    EXPECT_EQ(r.wave_datasets.wave_dir_dset, "Wave/Dir");
+                    EXPECT_EQ(r.coupling.datasets.wave_rstress_dset, "Wave/Stress");
+                    EXPECT_EQ(r.coupling.datasets.wave_period_dset, "Wave/Period");
+                    EXPECT_EQ(r.coupling.datasets.wave_dir_dset, "Wave/Dir");
                     EXPECT_TRUE(r.control.wave_flag);
                     EXPECT_EQ(r.control.run_mode, 4);
                   }});

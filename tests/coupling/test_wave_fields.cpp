@@ -49,7 +49,7 @@ TEST_F(WaveFieldsBasin, AllocationGivesCalmWavesInEveryCell) {
         "HYDRO_TIMESTEP 60 sec\nDURATION_RUN 1 hrs\nEND_PARAMETERS\n");
   read_cards(*run);
   steer_alloc_flowgrid(*run);
-  const wave_on_flow& w = run->waves;
+  const wave_on_flow& w = run->coupling.waves;
   const int n = run->geometry.ncellsD;
   ASSERT_EQ(run->geometry.ncells, 50);
   ASSERT_GT(n, 50);  // ghost cells behind the walls too
@@ -139,15 +139,15 @@ TEST_F(WaveFields, WetHistoryStartsWetWhenOneActiveCellIsDeeperThanTheDryingDept
     for (int i = 1; i <= 3; ++i) run->geometry.zb(i) = -c.depth[static_cast<std::size_t>(i - 1)];
     for (int i = 4; i <= run->geometry.ncellsD; ++i) run->geometry.zb(i) = -c.ghost_depth;  // ghosts do not count
     steer_alloc_flowgrid(*run);
-    ASSERT_EQ(run->waves.wet_steer.size(), 5);
-    for (real v : run->waves.wet_steer) EXPECT_EQ(v, c.wet_steer);
+    ASSERT_EQ(run->coupling.waves.wet_steer.size(), 5);
+    for (real v : run->coupling.waves.wet_steer) EXPECT_EQ(v, c.wet_steer);
   }
   // No cells at all: nothing is allocated.
   run->geometry = grid_geometry{};
   run->geometry.ncellsD = -1;
   steer_alloc_flowgrid(*run);
-  EXPECT_TRUE(run->waves.Whgt.empty());
-  EXPECT_TRUE(run->waves.wet_steer.empty());
+  EXPECT_TRUE(run->coupling.waves.Whgt.empty());
+  EXPECT_TRUE(run->coupling.waves.wet_steer.empty());
 }
 
 // One table of cells at 8 s in 2 m of water, no current, waves along x:
@@ -160,7 +160,7 @@ TEST_F(WaveFields, WetHistoryStartsWetWhenOneActiveCellIsDeeperThanTheDryingDept
 TEST_F(WaveFields, UpdateFollowsLinearTheoryCellByCell) {
   row(4, 2.0f);
   steer_alloc_flowgrid(*run);
-  wave_on_flow& w = run->waves;
+  wave_on_flow& w = run->coupling.waves;
   flow_state& f = run->flow;
   run->hydro.wave_mass_flux_on = true;
   const int nd = run->geometry.ncellsD;
@@ -227,7 +227,7 @@ TEST_F(WaveFields, UpdateFollowsLinearTheoryCellByCell) {
 TEST_F(WaveFields, SwitchesOfTheUpdate) {
   row(2, 2.0f);
   steer_alloc_flowgrid(*run);
-  wave_on_flow& w = run->waves;
+  wave_on_flow& w = run->coupling.waves;
   flow_state& f = run->flow;
   auto reset = [&] {
     for (int i = 1; i <= run->geometry.ncellsD; ++i) {
@@ -241,8 +241,8 @@ TEST_F(WaveFields, SwitchesOfTheUpdate) {
 
   reset();
   run->hydro.wave_mass_flux_on = true;
-  run->roller.roller_on = true;
-  run->roller.roller_mass_flux = true;
+  run->coupling.roller.roller_on = true;
+  run->coupling.roller.roller_mass_flux = true;
   wave_flow_update(*run);
   EXPECT_NEAR(f.us(1), 0.6 * roller_us, 1e-5 * roller_us);
   EXPECT_NEAR(f.vs(1), 0.8 * roller_us, 1e-5 * roller_us);
@@ -251,14 +251,14 @@ TEST_F(WaveFields, SwitchesOfTheUpdate) {
   EXPECT_EQ(f.us(2), 0.0f);
 
   reset();
-  run->roller.roller_mass_flux = false;  // roller on, its mass flux off
+  run->coupling.roller.roller_mass_flux = false;  // roller on, its mass flux off
   wave_flow_update(*run);
   EXPECT_NEAR(f.us(1), 0.6 * wave_us, 1e-5 * wave_us);
   EXPECT_EQ(w.wave_roller_fl(2), 102.5f);
 
   reset();
   run->hydro.wave_mass_flux_on = false;
-  run->roller.roller_mass_flux = true;
+  run->coupling.roller.roller_mass_flux = true;
   wave_flow_update(*run);
   EXPECT_EQ(f.us(1), 0.5f);
   EXPECT_EQ(f.vs(1), -0.5f);

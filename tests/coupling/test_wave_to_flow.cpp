@@ -43,8 +43,8 @@ struct WaveToFlow : ::testing::Test, test::captured_run {
   static constexpr int ncells = ni * nj;  // one active flow cell per point
   static constexpr int nghost = 2;        // beyond (1, 1) and (ni, nj)
 
-  wave_grid_fields& ex() { return run->wave_exchange; }
-  wave_on_flow& w() { return run->waves; }
+  wave_grid_fields& ex() { return run->coupling.wave_grid; }
+  wave_on_flow& w() { return run->coupling.waves; }
   static int cell(int i, int j) { return i + ni * (j - 1); }
 
   void SetUp() override {
@@ -214,7 +214,7 @@ TEST_F(WaveToFlow, VectorsReachTheFlowFrameFromEveryCorner) {
 // took, gives the same record as corner 0 (whose frames agree).
 TEST_F(WaveToFlow, SameSeaFromEveryCornerWithMassFluxCorrection) {
   run->hydro.wave_mass_flux_on = true;  // default smoothing counts 3, 3, 1, 4
-  roller_wave_fields& rf = run->roller_fields;
+  roller_wave_fields& rf = run->coupling.roller_fields;
   rf.roller_dxc.resize(ni, 20.0f);
   rf.roller_dyc.resize(nj, 20.0f);
   for (int j = 1; j <= nj; ++j) {
@@ -414,7 +414,7 @@ TEST_F(WaveToFlow, BoundsInActiveCellsGhostsKeepTheirValues) {
 TEST_F(WaveToFlow, MaskIsKeptAndFollowsTheGrid) {
   write_results(0, [](int, int) { return w2f_point{}; });
   interp_wave_to_flow(*run);
-  const array2<int>& mask = run->wave_exchange.all_points_mask;
+  const array2<int>& mask = run->coupling.wave_grid.all_points_mask;
   ASSERT_EQ(mask.size1(), ni);
   ASSERT_EQ(mask.size2(), nj);
   const int* before = mask.data();
@@ -477,7 +477,7 @@ TEST_F(WaveToFlowCoupled, CornerTwoOnTheBuiltCoefficients) {
     for (int i = 1; i <= 6; ++i) r.Height(i, j) = static_cast<real>(100 * i + j);
   }
   interp_wave_to_flow(*run);
-  const wave_on_flow& w = run->waves;
+  const wave_on_flow& w = run->coupling.waves;
   for (int j = 1; j <= 4; ++j) {
     for (int i = 1; i <= 6; ++i) {
       const int k = i + 6 * (j - 1);

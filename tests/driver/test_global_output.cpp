@@ -69,7 +69,7 @@ def dataset(g, units, kind):
 TEST_F(GlobalOutput, ClosedBasinLeavesLevelAndVelocityFiles) {
   if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
   bay(closed_basin_grid, bay_cards);
-  flow_main(*run);
+  flow_main(*run, options);
   const std::string grid = dir.file("bay_grid.h5");
   EXPECT_EQ(h5_check(dir, dir.file("bay_wse.h5"), bay_checks(grid, 5) + R"(
 dataset(f['Simulation/Water_Elevation'], 'm', 'scalar')
@@ -111,7 +111,7 @@ check(int(np.asarray(f['Simulation/Current_Velocity'].attrs['LocalCoords']).rave
   bay(closed_basin_grid, "XUR_VERSION 3.8\nSTARTING_DATE_TIME 2014-05-06 00:00:00\nHYDRO_TIMESTEP 30\nDURATION_RUN 2\n"
              "TIME_LIST_1 1 0 2 0.25\nWSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\n"
              "INITIAL_CONDITION_FILE Hot_Start.h5\n");
-  flow_main(*run);
+  flow_main(*run, options);
   EXPECT_EQ(h5_check(dir, dir.file("bay_wse.h5"), bay_checks(grid, 9) + R"(
 dataset(f['Simulation/Water_Elevation'], 'm', 'scalar')
 )"), "done\n");
@@ -123,7 +123,7 @@ dataset(f['Simulation/Current_Velocity'], 'm/s', 'vector')
 
   // A cold start removes the old files: the datasets begin again at 0.
   bay(closed_basin_grid, bay_cards);
-  flow_main(*run);
+  flow_main(*run, options);
   EXPECT_EQ(h5_check(dir, dir.file("bay_wse.h5"), bay_checks(grid, 5) + R"(
 dataset(f['Simulation/Water_Elevation'], 'm', 'scalar')
 )"), "done\n");
@@ -136,7 +136,7 @@ TEST_F(GlobalOutput, SeicheLevelsAreTheStepsLevels) {
   bay({"ni=100", "nj=5", "dx=100", "dy=100", "depth=const:10"},
       "XUR_VERSION 3.8\nHYDRO_TIMESTEP 10\nDURATION_RUN 600 sec\nADVECTION_SCHEME NONE\n"
       "BOTTOM_FRICTION_COEF_CONSTANT 0\nTIME_LIST_1 1 0 0.16667 0.033333\nWSE_OUT_TIMES_LIST 1\n");
-  run->start_level.level = [](double x, double, double) { return 0.1 * std::cos(3.14159265358979 * x / 10000.0); };
+  options.start_level = [](double x, double, double) { return 0.1 * std::cos(3.14159265358979 * x / 10000.0); };
   std::string expected;
   const auto record = [&] {
     const grid_geometry& g = run->geometry;
@@ -147,7 +147,7 @@ TEST_F(GlobalOutput, SeicheLevelsAreTheStepsLevels) {
     for (double v : full) expected += std::to_string(v) + " ";
     expected += "\n";
   };
-  flow_start(*run);
+  flow_start(*run, options);
   record();
   while (run->clock.duration > run->clock.time) {
     flow_time_step(*run);
@@ -172,8 +172,8 @@ TEST_F(GlobalOutput, LakeAtRestInTheFiles) {
   bay({"ni=30", "nj=20", widths, "dy=50", "depth=plane:6,-0.0053333,0", "bump=750,500,250,4", "land=1:2,1:3"},
       "XUR_VERSION 3.8\nHYDRO_TIMESTEP 60\nDURATION_RUN 1800 sec\nWATER_BALANCE ON\nTIME_LIST_1 1 0 0.5 0.1\n"
       "WSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\nTOTAL_DEPTH_OUTPUT ON\nVOL_RES_OUTPUT ON\n");
-  run->start_level.level = [](double, double, double zb) { return std::max(0.5, zb); };
-  flow_main(*run);
+  options.start_level = [](double, double, double zb) { return std::max(0.5, zb); };
+  flow_main(*run, options);
   const std::string grid = dir.file("bay_grid.h5");
   const std::string out = h5_check(dir, dir.file("bay_wse.h5"), "grid = h5py.File('" + grid + "', 'r')\n" +
                                                                    "vel = h5py.File('" + dir.file("bay_vel.h5") +

@@ -36,13 +36,13 @@ struct HotStartWrites : flow_run_fixture {
   // records the step of every hot start write.
   void run_basin(const std::string& text, std::function<double(double, double, double)> level = {}) {
     SetUp();
-    run->start_level.level = std::move(level);
+    options.start_level = std::move(level);
     writes.clear();
     cards(closed_basin_grid, text + "WATER_BALANCE ON\nEND_PARAMETERS\n");
     run->hotstart.write_hook = [this](const std::string& name) {
       if (name == "Water_Pressure") writes.push_back({run->clock.ntime, run->clock.time_dp});
     };
-    flow_main(*run);
+    flow_main(*run, options);
   }
   std::string hot_start() const { return dir.file("Hot_Start.h5"); }
   std::string temporary() const { return hot_start() + ".writing"; }
@@ -148,7 +148,7 @@ TEST_F(HotStartWrites, AStoppedWriteLeavesThePreviousFile) {
   run->hotstart.write_hook = [this](const std::string& name) {
     if (name == "Water_Elevation" && run->clock.time_hours > 11.0f) throw fatal_stop();
   };
-  EXPECT_THROW(flow_main(*run), fatal_stop);
+  EXPECT_THROW(flow_main(*run, options), fatal_stop);
   EXPECT_EQ(run->clock.ntime, 48);
   EXPECT_TRUE(xur::test::file_exists(temporary()));
   EXPECT_TRUE(holds_hot_start(hot_start()));

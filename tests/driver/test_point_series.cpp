@@ -33,7 +33,7 @@ struct PointSeries : xur::test::flow_run_fixture {
                                  "BOTTOM_FRICTION_COEF_CONSTANT 0\n"
                                  "HYDRO_OBS_CELLS_BEGIN\n12\n37\nHYDRO_OBS_CELLS_END\n" +
                                  text + "END_PARAMETERS\n");
-    run->start_level.level = [](double x, double, double) { return 0.1 * std::cos(3.14159265358979 * x / 10000.0); };
+    options.start_level = [](double x, double, double) { return 0.1 * std::cos(3.14159265358979 * x / 10000.0); };
   }
   strings read(const std::string& name) const { return xur::test::read_lines(dir.file(name)); }
 };
@@ -45,7 +45,7 @@ TEST_F(PointSeries, SeicheSeriesAgreeWithTheSolutionFiles) {
   bay("TIME_SERIES_INCREMENT 3600\nHYDRO_TIMESTEP 10\nDURATION_RUN 3\nTIME_LIST_1 1 0 3 1\nWSE_OUT_TIMES_LIST 1\n"
       "VEL_OUT_TIMES_LIST 1\nSAVE_POINT p1 0 150.0 50.0 HYDRO\nSAVE_POINT p2 0 650.0 250.0 HYDRO WAVE\n"
       "HYDRO_OUTPUT_INTERVAL 1\n");
-  flow_main(*run);
+  flow_main(*run, options);
 
   for (const char* name : {"bay_u.txt", "bay_v.txt", "bay_eta.txt", "bay_velpro.txt"}) {
     const strings lines = read(name);
@@ -106,12 +106,12 @@ check(np.ptp(eta[:, 11]) > 1e-3, 'the water moves')
 // increment card every step is.
 TEST_F(PointSeries, RecordsOnlyWhenTheStepMeetsTheIncrement) {
   bay("TIME_SERIES_INCREMENT 3600\nHYDRO_TIMESTEP 7\nDURATION_RUN 1.1\n");
-  flow_main(*run);
+  flow_main(*run, options);
   EXPECT_EQ(read("bay_u.txt").size(), 2u);
   EXPECT_EQ(read("bay_u.txt").at(1).substr(0, 11), "     0.0000");
 
   bay("HYDRO_TIMESTEP 60\nDURATION_RUN 600 sec\n");
-  flow_main(*run);
+  flow_main(*run, options);
   EXPECT_EQ(read("bay_eta.txt").size(), 12u);
   EXPECT_EQ(read("bay_eta.txt").back().substr(0, 11), "     0.1667");
 }

@@ -282,7 +282,7 @@ TEST(RunSummary, ModesTwoThreeAndFour) {
   EXPECT_EQ(odd.size(), coupled.size() - 2);
   EXPECT_EQ(odd[15], "    Current Velocities:");
 
-  run->wave_datasets.wave_height_dset = "waves.h5/Datasets/Height";
+  run->coupling.datasets.wave_height_dset = "waves.h5/Datasets/Height";
   std::vector<std::string> four = summary(4, 3);
   ASSERT_EQ(four.size(), flow.size() + 5);
   EXPECT_EQ(four[4], "Wave Height Dataset:            waves.h5/Datasets/Height");

@@ -137,8 +137,8 @@ TEST_F(Statistics, SeicheFlowStatisticsAgainstTheStandingWave) {
   bay({"ni=100", "nj=5", "dx=100", "dy=100", "depth=const:10"},
       "XUR_VERSION 3.8\nHYDRO_TIMESTEP 10\nDURATION_RUN 2020 sec\nADVECTION_SCHEME NONE\n"
       "BOTTOM_FRICTION_COEF_CONSTANT 0\nFLOW_STATISTICS 0 2020 10 sec\n");
-  run->start_level.level = [](double x, double, double) { return 0.1 * std::cos(3.14159265358979 * x / 10000.0); };
-  flow_main(*run);
+  options.start_level = [](double x, double, double) { return 0.1 * std::cos(3.14159265358979 * x / 10000.0); };
+  flow_main(*run, options);
   EXPECT_TRUE(console_has({"", "Writing Flow Statistics at:    0.56 hrs", ""}));
   EXPECT_FALSE(run->stats.flow_on);
   EXPECT_EQ(run->stats.flow.samples, 203);
@@ -185,8 +185,8 @@ print('[ figures ] seiche statistics: west max %.6f m, east max %.5f m (expected
   // its end, with the samples taken up to then.
   bay({"ni=100", "nj=5", "dx=100", "dy=100", "depth=const:10"},
       "XUR_VERSION 3.8\nHYDRO_TIMESTEP 10\nDURATION_RUN 150 sec\nFLOW_STATISTICS 0 105 20 sec\n");
-  run->start_level.level = [](double x, double, double) { return 0.1 * std::cos(3.14159265358979 * x / 10000.0); };
-  flow_main(*run);
+  options.start_level = [](double x, double, double) { return 0.1 * std::cos(3.14159265358979 * x / 10000.0); };
+  flow_main(*run, options);
   EXPECT_FALSE(run->stats.flow_on);
   EXPECT_EQ(run->stats.flow.samples, 6);
   EXPECT_EQ(h5_check(dir, dir.file("bay_stat.h5"), R"(
@@ -212,14 +212,14 @@ TEST_F(Statistics, ContinuedRunCarriesItsStatisticsOn) {
     dir.write(name + ".xrcards", xur::test::make_grid(dir, name, basin) + common + text + "END_PARAMETERS\n");
   };
   project("a", "DURATION_RUN 2\n");
-  run->start_level.level = seiche;
-  flow_main(*run);
+  options.start_level = seiche;
+  flow_main(*run, options);
   project("bc", "DURATION_RUN 1\nHOT_START_TIME 1\nHOT_START_OUTPUT_FILE b_hot.h5\n");
-  run->start_level.level = seiche;
-  flow_main(*run);
+  options.start_level = seiche;
+  flow_main(*run, options);
   EXPECT_FALSE(xur::test::file_exists(dir.file("bc_stat.h5")));
   project("bc", "DURATION_RUN 2\nINITIAL_CONDITION_FILE b_hot.h5\nHOT_START_TIME 2\nHOT_START_OUTPUT_FILE c_hot.h5\n");
-  flow_main(*run);
+  flow_main(*run, options);
   EXPECT_EQ(run->stats.flow.samples, 9);
   EXPECT_TRUE(console_has({"", "Writing Flow Statistics at:    2.00 hrs", ""}));
 
@@ -252,7 +252,7 @@ check(f['Statistics/Flow/Current_Max_X/PROPERTIES/Statistics_Window'][()].tolist
 
   // From the hot start at 2 h, after the window was written: nothing added.
   project("bc", "DURATION_RUN 2.5\nINITIAL_CONDITION_FILE c_hot.h5\n");
-  flow_main(*run);
+  flow_main(*run, options);
   EXPECT_EQ(h5_check(dir, dir.file("bc_stat.h5"), R"(
 for n in f['Simulation'].keys():
     check(f['Simulation/' + n + '/Times'].shape == (2,), n)
@@ -263,7 +263,7 @@ for n in f['Simulation'].keys():
   out = xur::test::run_shell("/usr/bin/python3 -c \"import h5py, shutil; shutil.copy('b_hot.h5', 'e_hot.h5'); "
                              "f = h5py.File('e_hot.h5', 'a'); del f['Statistics']\"", dir.path()).output;
   project("e", "DURATION_RUN 1.25\nINITIAL_CONDITION_FILE e_hot.h5\n");
-  flow_main(*run);
+  flow_main(*run, options);
   EXPECT_TRUE(console_has({"", "WARNING: No flow statistics state in hot start file: " + dir.file("e_hot.h5"),
                            "  Flow statistics start from zero at the start time"})) << out;
   EXPECT_EQ(run->stats.flow.samples, 2);
@@ -275,9 +275,9 @@ for n in f['Simulation'].keys():
 TEST_F(Statistics, SedimentAndSalinityStatistics) {
   if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
   bay({"ni=4", "nj=3", "dx=10", "dy=10", "depth=const:2"}, "XUR_VERSION 3.8\nHYDRO_TIMESTEP 60\nDURATION_RUN 10\n");
-  read_cards(*run);
+  read_cards(*run, options);
   run->sediment.settings.calc_sed = true;
-  run->salinity_settings.calc_sal = true;
+  run->sal_params.calc_sal = true;
   stat_groups& s = run->stats;
   s.sed_on = s.salt_on = true;
   s.sed = s.salt = stat_window{0, 0.0f, 36000.0f, 3600.0f};
@@ -287,8 +287,8 @@ TEST_F(Statistics, SedimentAndSalinityStatistics) {
   c.qtx.resize(n);
   c.qty.resize(n);
   c.concres.resize(n);
-  run->salinity.sal.resize(n);
-  run->salinity.sal_res.resize(n);
+  run->sal_state.sal.resize(n);
+  run->sal_state.sal_res.resize(n);
   for (int k = 0; k <= 20; ++k) {  // every half hour: only the hours sample
     const float hours = 0.5f * k;
     run->clock.time = 1800.0f * k;
@@ -297,8 +297,8 @@ TEST_F(Statistics, SedimentAndSalinityStatistics) {
       c.qtx(i) = hours == 3.0f ? 2.0f : hours == 7.0f ? 0.0f : 0.1f * hours;
       c.qty(i) = hours == 3.0f ? 0.0f : hours == 7.0f ? -3.0f : 0.1f * hours;
       c.concres(i) = 0.01f * hours;
-      run->salinity.sal(i) = hours + i;
-      run->salinity.sal_res(i) = 0.001f * hours;
+      run->sal_state.sal(i) = hours + i;
+      run->sal_state.sal_res(i) = 0.001f * hours;
     }
     stat_write_sed(*run);
     stat_write_sal(*run);
@@ -345,8 +345,8 @@ TEST_F(Statistics, LakeStatisticsRecomputedFromTheSolutionFiles) {
   bay({"ni=30", "nj=20", widths, "dy=50", "depth=plane:6,-0.0053333,0", "bump=750,500,250,4", "land=1:2,1:3"},
       "XUR_VERSION 3.8\nHYDRO_TIMESTEP 60\nDURATION_RUN 2\nTIME_LIST_1 1 0 2 0.25\nWSE_OUT_TIMES_LIST 1\n"
       "VEL_OUT_TIMES_LIST 1\nTOTAL_DEPTH_OUTPUT ON\nFLOW_STATISTICS 0 2 0.25\n");
-  run->start_level.level = [](double x, double, double zb) { return std::max(0.5 + 0.3 * (x - 750.0) / 750.0, zb); };
-  flow_main(*run);
+  options.start_level = [](double x, double, double zb) { return std::max(0.5 + 0.3 * (x - 750.0) / 750.0, zb); };
+  flow_main(*run, options);
   const std::string files = "wse = h5py.File('" + dir.file("bay_wse.h5") + "', 'r')['Simulation']\n" +
                             "vel = h5py.File('" + dir.file("bay_vel.h5") + "', 'r')['Simulation']\n";
   const std::string out = h5_check(dir, dir.file("bay_stat.h5"), files + R"(

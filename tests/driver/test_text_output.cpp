@@ -45,7 +45,7 @@ struct TextOutput : xur::test::flow_run_fixture {
     run->files.project_name = "bay";
     run->files.card_file = dir.file("bay.xrcards");
     dir.write("bay.xrcards", xur::test::make_grid(dir, "bay", shape) + text + "END_PARAMETERS\n");
-    run->start_level.level = [](double x, double, double) { return 0.1 * std::cos(3.14159265358979 * x / 10000.0); };
+    options.start_level = [](double x, double, double) { return 0.1 * std::cos(3.14159265358979 * x / 10000.0); };
   }
   lines_t read(const std::string& name) const { return read_lines(dir.file(name)); }
   static int count_prefix(const lines_t& lines, const std::string& prefix) {
@@ -79,7 +79,7 @@ TEST_F(TextOutput, SeicheSuperFilePackage) {
   if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
   bay(seiche_shape, seiche_cards + "DURATION_RUN 2 hrs\nGLOBAL_SUPER_FILES ON\nTIME_LIST_1 1 0 2 1\n"
                                    "WSE_OUT_TIMES_LIST 1\n");
-  flow_main(*run);
+  flow_main(*run, options);
   const std::string prefix = dir.file("bay");
   EXPECT_EQ(read("bay_sol.sup"),
             (lines_t{"SUPER", "SCAT2D\t\"" + prefix + ".xy\"", "DATA    \"" + prefix + "_eta.dat\""}));
@@ -134,10 +134,10 @@ TEST_F(TextOutput, SuperFilesChangeNoResult) {
   if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
   const std::string cards = seiche_cards + "DURATION_RUN 1 hrs\nTIME_LIST_1 1 0 1 0.5\nWSE_OUT_TIMES_LIST 1\n";
   bay(seiche_shape, cards + "GLOBAL_SUPER_FILES ON\n");
-  flow_main(*run);
+  flow_main(*run, options);
   ASSERT_EQ(std::rename(dir.file("bay_wse.h5").c_str(), dir.file("with_super.h5").c_str()), 0);
   bay(seiche_shape, cards);
-  flow_main(*run);
+  flow_main(*run, options);
   EXPECT_EQ(h5_check(dir, dir.file("bay_wse.h5"), "g = h5py.File('" + dir.file("with_super.h5") + "', 'r')\n" + R"(
 a = f['Simulation/Water_Elevation/Values'][()]
 b = g['Simulation/Water_Elevation/Values'][()]
@@ -208,7 +208,7 @@ bool have_paraview() {
 // 24 steps: the snapshot holds step 24, the history steps 0, 12 and 24.
 TEST_F(TextOutput, TecplotFilesOfAFlowRun) {
   bay(seiche_shape, seiche_cards + "DURATION_RUN 1440 sec\nGLOBAL_TECPLOT_FILES ON\n");
-  flow_start(*run);
+  flow_start(*run, options);
   while (run->clock.duration > run->clock.time) flow_time_step(*run);
   EXPECT_EQ(run->clock.ntime, 24);
   const int n = run->geometry.ncellsD;
@@ -256,7 +256,7 @@ TEST_F(TextOutput, TecplotFilesOfAFlowRun) {
 TEST_F(TextOutput, ParaViewReadsTheTecplotFiles) {
   if (!have_paraview()) GTEST_SKIP() << "ParaView is not installed (scripts/install-deps.sh --paraview)";
   bay(seiche_shape, seiche_cards + "DURATION_RUN 1440 sec\nGLOBAL_TECPLOT_FILES ON\n");
-  flow_main(*run);
+  flow_main(*run, options);
   dir.write("pv.py", paraview_script);
   const auto r = xur::test::run_program(
       {xur::test::python3, dir.file("pv.py"), dir.file("bay_tecplot.dat"), dir.file("bay_tecplot.his")}, dir.path());
@@ -269,8 +269,8 @@ TEST_F(TextOutput, ParaViewReadsTheTecplotFiles) {
 TEST_F(TextOutput, DivergenceLeavesDebugDatasets) {
   if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
   bay({"ni=10", "nj=5", "dx=100", "dy=100", "depth=const:5"}, "HYDRO_TIMESTEP 60\nDURATION_RUN 1 hrs\n");
-  run->start_level.level = [](double, double, double) { return 0.0; };
-  read_cards(*run);
+  options.start_level = [](double, double, double) { return 0.0; };
+  read_cards(*run, options);
   run->clock.time_start = run->clock.time;
   run->flow.p(23) = run->flow.p1(23) = std::numeric_limits<real>::quiet_NaN();
   EXPECT_THROW(flow_time_step(*run), fatal_stop);
@@ -299,7 +299,7 @@ TEST_F(TextOutput, MeshDebugOutputHasAsciiTwin) {
   run->files.card_file = dir.file("square.xrcards");
   dir.write("square.2dm", "MESH2D\nND 1 0 0 5\nND 2 1 0 5\nND 3 1 1 5\nND 4 0 1 5\nE3T 1 1 2 3\nE3T 2 1 3 4\n");
   dir.write("square.xrcards", "GRID_FILE square.2dm\nHYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
-  read_cards(*run);
+  read_cards(*run, options);
   diag_output(*run);
   for (const char* s : {"p", "dpx", "dpy", "pp", "dep", "h", "vis", "vel", "rsu", "rsv", "rsp"}) {
     const lines_t l = read(std::string("square_") + s + ".dat");

@@ -300,8 +300,8 @@ TEST_F(TimeLoop, PreviousLevelsFollowTheSchemeAndTheModulesThatRun) {
   f.flux = array2<real>(4, 2, 3.0f);
   run->geometry.zb = array1<real>(2, -4.0f);
   run->sediment.bed.zb1 = array1<real>(2, 7.0f);
-  run->salinity.sal = array1<real>(2, 30.0f);
-  run->salinity.sal1 = array1<real>(2, 31.0f);
+  run->sal_state.sal = array1<real>(2, 30.0f);
+  run->sal_state.sal1 = array1<real>(2, 31.0f);
   run->clock.dt = 12.0f;
   run->clock.implicit_weight = 1.0f;
 
@@ -321,8 +321,8 @@ TEST_F(TimeLoop, PreviousLevelsFollowTheSchemeAndTheModulesThatRun) {
   EXPECT_EQ(f.pp.vec(), std::vector<real>(2, 0.0f));  // implicit scheme
   // Sediment and salinity off: their levels are not touched.
   EXPECT_EQ(run->sediment.bed.zb1.vec(), std::vector<real>(2, 7.0f));
-  EXPECT_EQ(run->salinity.sal1.vec(), std::vector<real>(2, 31.0f));
-  EXPECT_TRUE(run->salinity.sal2.empty());
+  EXPECT_EQ(run->sal_state.sal1.vec(), std::vector<real>(2, 31.0f));
+  EXPECT_TRUE(run->sal_state.sal2.empty());
 
   run->sediment.settings.calc_sed = true;
   run->sediment.settings.single_size = true;
@@ -330,17 +330,17 @@ TEST_F(TimeLoop, PreviousLevelsFollowTheSchemeAndTheModulesThatRun) {
   run->sediment.bed.pbk = array3<real>(2, 1, 1, 0.5f);
   run->sediment.conc.Ctk = array2<real>(2, 1, 0.01f);
   run->sediment.conc.btk = array2<real>(2, 1, 1.5f);
-  run->salinity_settings.calc_sal = true;
+  run->sal_params.calc_sal = true;
   // The salinity initialisation of a run that starts three-level makes
   // the second level, as the flow's.
-  run->salinity.sal2 = array1<real>(2, 0.0f);
+  run->sal_state.sal2 = array1<real>(2, 0.0f);
   store_prev_levels(*run);
   EXPECT_EQ(run->sediment.bed.zb1.vec(), std::vector<real>(2, -4.0f));
   EXPECT_EQ(run->sediment.conc.Ctk1.vec(), std::vector<real>(2, 0.01f));
   EXPECT_TRUE(run->sediment.conc.btk1.empty());  // no concentration profile
   EXPECT_TRUE(run->sediment.bed.pbk1.empty());   // one grain size, no bed composition
-  EXPECT_EQ(run->salinity.sal2.vec(), std::vector<real>(2, 31.0f));
-  EXPECT_EQ(run->salinity.sal1.vec(), std::vector<real>(2, 30.0f));
+  EXPECT_EQ(run->sal_state.sal2.vec(), std::vector<real>(2, 31.0f));
+  EXPECT_EQ(run->sal_state.sal1.vec(), std::vector<real>(2, 30.0f));
 
   // The two-level scheme keeps no second level.
   run->clock.implicit_weight = 0.0f;

@@ -70,7 +70,7 @@ void small_flow_grid(xur::model_run& run) {
   const int nd = run.geometry.ncellsD;
   run.flow.iwet.resize(nd, 1);
   run.flow.iwet1.resize(nd, 1);
-  run.gradient_cards.der_method = gradient_method::cell_based_green_gauss;
+  run.der_settings.der_method = gradient_method::cell_based_green_gauss;
   interp_cell2node_init(run);
   der_init(run);
   run.clock.start_year = 2005, run.clock.start_month = 8, run.clock.start_day = 29;
@@ -85,7 +85,7 @@ void wind_field(xur::model_run& run, xur::wind_field_kind kind, const std::strin
   small_flow_grid(run);
   // The coefficients are searched afresh for every input.
   std::remove((run.files.flow_path + "Intpcoef_wndfl.bin").c_str());
-  met_params& m = run.met;
+  met_params& m = run.met.settings;
   m.wind_field_type = kind;
   m.wind_field_on = true;
   m.wind_file = name;
@@ -97,7 +97,7 @@ void wind_field(xur::model_run& run, xur::wind_field_kind kind, const std::strin
     g.hdatum = proj_code::nad83, g.hsystem = proj_code::geographic, g.hzone = 0, g.hunits = proj_code::degrees;
   } else {
     // A grid of 3 x 3 nodes over the flow grid and its ghost cells.
-    run.met_pres.pres_field_on = true;
+    run.met.pressure.pres_field_on = true;
     m.wind_grid_ny = 3, m.wind_grid_nx = 3;
     m.wind_grid_xleft = -1.0f, m.wind_grid_ytop = 3.0f;
     m.wind_grid_dx = 2.5f, m.wind_grid_dy = 2.0f;

@@ -111,7 +111,7 @@ TEST_F(EddyViscosity, DryCellsAndTheUpperLimit) {
   grid(3);
   run->control.run_mode = 3;
   run->hydro.turb_model = turb_parabolic;
-  wave_on_flow& w = run->waves;
+  wave_on_flow& w = run->coupling.waves;
   for (auto* a : {&w.Whgt, &w.Worb, &w.wavediss}) a->resize(run->geometry.ncellsD, 0.0f);
   w.wavediss(5) = 1e9f;
   eddy_visc(*run);

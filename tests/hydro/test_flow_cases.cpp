@@ -36,8 +36,8 @@ struct FlowCase : flow_run_fixture {
 
   // Reads the cards and starts from `level(x, y, zb)` at rest.
   void start(const std::function<double(double, double, double)>& level) {
-    run->start_level.level = level;
-    read_cards(*run);
+    options.start_level = level;
+    read_cards(*run, options);
     run->clock.time_start = run->clock.time;
   }
   void start_cartesian(const std::vector<std::string>& shape, const std::string& text,

@@ -166,7 +166,7 @@ TEST_F(FrictionCells, WaveCurrentStressInTheCells) {
   f.v(1) = -0.2f;
   f.us(1) = 0.1f;
   f.vs(1) = 0.05f;
-  wave_on_flow& w = run->waves;
+  wave_on_flow& w = run->coupling.waves;
   for (auto* a : {&w.Worb, &w.Worbrep, &w.Wper, &w.Wang}) a->resize(run->geometry.ncellsD, 0.0f);
 
   // A flow-only run uses the current alone, whatever the model.

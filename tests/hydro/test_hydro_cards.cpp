@@ -214,7 +214,7 @@ TEST(HydroCards, DefaultsOfEveryRecord) {
   EXPECT_EQ(run.advection.advection_scheme, 4);
   EXPECT_EQ(run.eq_solver.eq_relax.vec(), (std::vector<real>{1.0f, 0.8f, 0.8f, 0.8f, 0.8f}));
   EXPECT_EQ(run.eq_solver.eq_iter_saved.vec(), std::vector<int>(5, 0));
-  EXPECT_FALSE(run.roller.roller_mass_flux);
+  EXPECT_FALSE(run.coupling.roller.roller_mass_flux);
 }
 
 // Edge cases of the values, each from a fresh run after the defaults.
@@ -299,7 +299,7 @@ TEST(HydroCards, ValuesAndTheirEdgeCases) {
        }},
       {{"HYDRO_TIMESTEP 2 min"}, [](const model_run& r) { EXPECT_EQ(r.clock.dt_dp, 120.0); }},
       {{"SPIN_UP_ITERATIONS -4"}, [](const model_run& r) { EXPECT_EQ(r.clock.spinup_iterations, 0); }},
-      {{"ROLLER_MASS_FLUX ON"}, [](const model_run& r) { EXPECT_TRUE(r.roller.roller_mass_flux); }},
+      {{"ROLLER_MASS_FLUX ON"}, [](const model_run& r) { EXPECT_TRUE(r.coupling.roller.roller_mass_flux); }},
       {{"WATER_PONDING ON", "NARROW_CHANNELS ON", "WATER_BALANCE ON", "VARIABLE_TIMESTEP OFF"},
        [](const model_run& r) {
          EXPECT_TRUE(r.hydro.ponding_on);

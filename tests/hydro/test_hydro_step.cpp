@@ -35,8 +35,8 @@ const std::vector<std::string> small_basin = {"ni=10", "nj=5", "dx=100", "dy=100
 struct HydroStep : flow_run_fixture {
   void start(const std::string& text, double level = 0.0) {
     cards(small_basin, text + "END_PARAMETERS\n");
-    run->start_level.level = [level](double, double, double) { return level; };
-    read_cards(*run);
+    options.start_level = [level](double, double, double) { return level; };
+    read_cards(*run, options);
     run->clock.time_start = run->clock.time;
   }
   int count_prefix(const std::vector<std::string>& in, const std::string& prefix) const {
@@ -328,8 +328,8 @@ TEST_F(HydroStep, BasinAtRestStepsQuietly) {
 // volume, the balance stays near zero and the level rises by the rain.
 TEST_F(HydroStep, RainOnAWetBasinIsStoredWhole) {
   start("HYDRO_TIMESTEP 60\nDURATION_RUN 1 hrs\nWATER_BALANCE ON\n");
-  run->met_pres.precip_evap_on = true;
-  run->met_pres.precip_rate = 0.036f;  // m/h: 1e-5 m/s
+  run->met.pressure.precip_evap_on = true;
+  run->met.pressure.precip_rate = 0.036f;  // m/h: 1e-5 m/s
   for (int step = 1; step <= 5; ++step) {
     console.out.str("");
     flow_time_step(*run);
@@ -409,10 +409,10 @@ TEST_F(HydroStep, SeicheEndsEarlyWithTheLevelsOfARunToTheCap) {
     SetUp();
     cards({"ni=30", "nj=30", "dx=100", "dy=100", "depth=const:10"},
           "HYDRO_TIMESTEP 30\nDURATION_RUN 1 hrs\nEND_PARAMETERS\n");
-    run->start_level.level = [](double x, double y, double) {
+    options.start_level = [](double x, double y, double) {
       return 0.1 * std::cos(pi * x / 3000.0) * std::cos(pi * y / 3000.0);
     };
-    read_cards(*run);
+    read_cards(*run, options);
     run->clock.time_start = run->clock.time;
     run->hydro.outer_to_cap = to_cap;
     outcome o;

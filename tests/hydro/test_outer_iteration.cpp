@@ -325,8 +325,8 @@ TEST_F(OuterIteration, TransientTermsOfBothOrders) {
   EXPECT_FLOAT_EQ(ff.sp_trans_pc(c), -area / (9.81f * dt));
   // Flow alone: wave forces never enter.
   r().control.run_mode = 2;
-  r().waves.wavestrx.resize(g().ncellsD, 1.0f);
-  r().waves.wavestry.resize(g().ncellsD, 1.0f);
+  r().coupling.waves.wavestrx.resize(g().ncellsD, 1.0f);
+  r().coupling.waves.wavestry.resize(g().ncellsD, 1.0f);
   hydro_transient_terms(r());
   EXPECT_FLOAT_EQ(ff.su_trans(c), 1.5f * area * h * 0.3f / dt);
 }
@@ -371,7 +371,7 @@ TEST_F(OuterIteration, WindAndPressureTerms) {
   flow_state& ff = f();
   const int c = cell(5, 5), n = g().ncellsD;
   const real area = g().areap(c), h = ff.h(c);
-  met_fields& mf = r().met_cells;
+  met_fields& mf = r().met.fields;
   for (array1<real>* a : {&mf.windx, &mf.windy, &mf.tauwindx, &mf.tauwindy, &mf.wind_drag_term, &mf.pressatm_gradx,
                           &mf.pressatm_grady})
     a->resize(n, 0.0f);
@@ -384,7 +384,7 @@ TEST_F(OuterIteration, WindAndPressureTerms) {
   mf.pressatm_grady.fill(-0.02f);
   ff.us.fill(0.5f);
   ff.vs.fill(0.25f);
-  met_params& met = r().met;
+  met_params& met = r().met.settings;
   met.curve_windx = 4.0f;
   met.curve_windy = 1.0f;
   met.curve_taux = 2e-4f;
@@ -427,7 +427,7 @@ TEST_F(OuterIteration, WindAndPressureTerms) {
 
   // The pressure gradient pushes toward low pressure: -grad(p) / rho times depth and area.
   met.wind_curve_on = met.wind_field_on = false;
-  r().met_pres.pres_field_on = true;
+  r().met.pressure.pres_field_on = true;
   hydro_transient_terms(r());
   mom_eq_coef(r(), momentum_convection_fn(r().advection));
   const real rho = r().hydro.water_density;

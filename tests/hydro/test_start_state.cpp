@@ -43,8 +43,8 @@ TEST_F(StartState, ClosedBasinAtRestComesOutWet) {
 
   // The wet-cells operator has a stencil in every active cell, the same as
   // the all-cells operator's where no neighbour is a ghost cell.
-  const grad_op& wet = r.gradients.grad_op_wet;
-  const grad_op& all = r.gradients.grad_op_all;
+  const grad_op& wet = r.der_state.grad_op_wet;
+  const grad_op& all = r.der_state.grad_op_all;
   int interior = 0;
   for (int i = 1; i <= g.ncells; ++i) {
     EXPECT_GT(wet.nx(i) + wet.ny(i), 0) << i;

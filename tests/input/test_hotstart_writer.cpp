@@ -63,8 +63,8 @@ std::vector<std::string> numbered(const std::string& stem, int n) {
 TEST_F(HotstartWriter, SedimentAndSalinityDatasetsInOrder) {
   const std::vector<std::string> flow = {"Water_Pressure", "Water_Elevation", "Current_Velocity"};
   sediment(3, 2);
-  run->salinity_settings.calc_sal = true;
-  run->salinity.sal = array1<real>(run->geometry.ncellsD, 35.0f);
+  run->sal_params.calc_sal = true;
+  run->sal_state.sal = array1<real>(run->geometry.ncellsD, 35.0f);
   hotstart_write_now(*run);
   std::vector<std::string> want = flow;
   for (const char* n : {"Depth", "Concentration_1", "Concentration_2", "Concentration_3", "Thickness_(1)",
@@ -90,7 +90,7 @@ check(d['Salinity/Times'][()].tolist() == [1.5], 'times')
   }
 
   names.clear();
-  run->salinity_settings.calc_sal = false;
+  run->sal_params.calc_sal = false;
   sediment(1, 1);
   hotstart_write_now(*run);
   want = flow;

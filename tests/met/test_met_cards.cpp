@@ -41,8 +41,8 @@ struct MetCards : ::testing::Test, xur::test::captured_run {
     }
     return loose;
   }
-  const met_params& m() const { return run->met; }
-  const met_pres_vars& mp() const { return run->met_pres; }
+  const met_params& m() const { return run->met.settings; }
+  const met_pres_vars& mp() const { return run->met.pressure; }
 };
 
 // Every one-line card and synonym, and every block, with the files of the
@@ -117,8 +117,8 @@ TEST_F(MetCardLoop, EveryCardAndBlockIsClaimed) {
   EXPECT_TRUE(console_has({"Initializing Modules"}));
   EXPECT_TRUE(console_has({"ERROR: Could not Find Meteorological File:", dir.file("a.tsd")}));
   for (const std::string& l : lines()) EXPECT_EQ(l.find(" not found"), std::string::npos) << l;
-  ASSERT_EQ(run->met.nstations, 3);
-  const met_station& s1 = run->met_stations.stations(1);
+  ASSERT_EQ(run->met.settings.nstations, 3);
+  const met_station& s1 = run->met.stations.stations(1);
   EXPECT_EQ(s1.name, "st01");
   EXPECT_EQ(s1.file, dir.file("a.tsd"));
   EXPECT_EQ(s1.path, "stations/");
@@ -130,15 +130,15 @@ TEST_F(MetCardLoop, EveryCardAndBlockIsClaimed) {
   EXPECT_EQ(s1.smooth_iter, 2);
   EXPECT_EQ(s1.smooth_width, 4);
   EXPECT_EQ(s1.power, 2.0f);
-  const met_station& s2 = run->met_stations.stations(2);
+  const met_station& s2 = run->met.stations.stations(2);
   EXPECT_EQ(s2.file, "st.h5");
   EXPECT_EQ(s2.path, "dir.xys");
   EXPECT_EQ(s2.lat, 40.0f);
   EXPECT_EQ(s2.lon, -75.0f);
   EXPECT_EQ(s2.x, -75.0f);  // placed by the set-up before it stopped (a LOCAL grid takes the degrees as they are)
   EXPECT_EQ(run->output.groups(group_met).list_number, 1);
-  EXPECT_TRUE(run->met.wind_grid_output);
-  EXPECT_EQ(run->met.wind_grid_file, "grid_out.xyz");
+  EXPECT_TRUE(run->met.settings.wind_grid_output);
+  EXPECT_EQ(run->met.settings.wind_grid_file, "grid_out.xyz");
 }
 
 TEST_F(MetCards, DefaultsLeaveEverySourceOff) {
@@ -179,10 +179,10 @@ TEST_F(MetCards, CardsStoreTheirSettings) {
        [](const MetCards& t) { return t.m().wind_field_type == field_stress_single && t.mp().pres_field_on; }},
       {"MET_STATION_BEGIN\nPOWER_PARAMETER 0.5\nMET_STATION_END\nMET_STA_BEGIN\nPOWER_PARAMETER 8\nMET_STA_END",
        [](const MetCards& t) {
-         return t.run->met_stations.stations(1).power == 1.0f && t.run->met_stations.stations(2).power == 5.0f;
+         return t.run->met.stations.stations(1).power == 1.0f && t.run->met.stations.stations(2).power == 5.0f;
        }},
       {"MET_STATION_BEGIN\nSMOOTHING_WIDTH 3\nMET_STATION_END",
-       [](const MetCards& t) { return t.run->met_stations.stations(1).smooth_width == 3; }},
+       [](const MetCards& t) { return t.run->met.stations.stations(1).smooth_width == 3; }},
       {"WIND_SPATIAL_SMOOTH_ITER -3\nATM_PRES_SPATIAL_SMOOTH_ITER 250",
        [](const MetCards& t) { return t.mp().wind_smooth_iter == 0 && t.mp().pres_smooth_iter == 100; }},
       {"WIND_SPATIAL_SMOOTH_ITER 250\nATM_PRES_SPATIAL_SMOOTH_ITER -3",
@@ -207,7 +207,7 @@ TEST_F(MetCards, CardsStoreTheirSettings) {
       {"MET_STATION_BEGIN\nLATITUDE 40\nMET_STATION_END",
        [](const MetCards& t) {
          return t.m().met_proj.hsystem == proj_code::geographic && t.m().met_proj.hunits == proj_code::degrees &&
-                t.run->met_stations.stations(1).lat == 40.0f;
+                t.run->met.stations.stations(1).lat == 40.0f;
        }},
       {"RAIN_INPUT_CURVE rain.xys",
        [](const MetCards& t) {
@@ -249,16 +249,16 @@ TEST_F(MetCards, CardsStoreTheirSettings) {
 TEST_F(MetCards, SecondStationBlockAddsARecordAndKeepsTheFirst) {
   read("MET_STATION_BEGIN\nNAME one\nCOORDINATES 1 2\nMET_STATION_END\n"
        "MET_STATION_BEGIN\nNAME two\nCOORDINATES 3 4\nANEMOMETER_HEIGHT 2\nMET_STATION_END\n");
-  ASSERT_EQ(run->met_stations.stations.size(), 2);
+  ASSERT_EQ(run->met.stations.stations.size(), 2);
   EXPECT_EQ(m().nstations, 2);
   EXPECT_TRUE(m().met_stations_on);
-  const met_station& a = run->met_stations.stations(1);
+  const met_station& a = run->met.stations.stations(1);
   EXPECT_EQ(a.name, "one");
   EXPECT_EQ(a.x, 1.0f);
   EXPECT_EQ(a.y, 2.0f);
   EXPECT_EQ(a.anem_height, 10.0f);
-  EXPECT_EQ(run->met_stations.stations(2).name, "two");
-  EXPECT_EQ(run->met_stations.stations(2).anem_height, 2.0f);
+  EXPECT_EQ(run->met.stations.stations(2).name, "two");
+  EXPECT_EQ(run->met.stations.stations(2).anem_height, 2.0f);
 }
 
 TEST_F(MetCards, CurveFileCardsWarnThatOnlyTheRatesAct) {

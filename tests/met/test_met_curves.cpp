@@ -52,8 +52,8 @@ struct cwd_guard {
 // day long, at its start with the ramp done.
 struct MetCurves : ::testing::Test, test::captured_run {
   MetCurves() : captured_run("metcurves") {}
-  met_params& m() { return run->met; }
-  met_fields& cells() { return run->met_cells; }
+  met_params& m() { return run->met.settings; }
+  met_fields& cells() { return run->met.fields; }
 
   void SetUp() override {
     test::fill_hand_grid(run->grid, run->geometry);
@@ -137,7 +137,7 @@ TEST_F(MetCurves, CurveRecordsBecomeTenMetreComponents) {
     fresh();
     r.setup(*this);
     met_init(*run);
-    const met_curve_work& c = run->met_curves;
+    const met_curve_work& c = run->met.curves;
     ASSERT_EQ(m().wind_curve_n, 2);
     EXPECT_EQ(c.wcurve_time(1), r.t);
     EXPECT_NEAR(c.wcurve_x(1), r.x, 2e-3f);
@@ -162,8 +162,8 @@ TEST_F(MetCurves, StationTextCurveTakesItsIdFromTheBaseName) {
   read_wind_curve(*run);
   ASSERT_EQ(m().wind_curve_n, 2);
   EXPECT_EQ(m().wind_file, "hdata/st01h2010.txt");
-  EXPECT_EQ(run->met_curves.wcurve_time(2), 6.0f);
-  EXPECT_NEAR(run->met_curves.wcurve_x(2), 12.0f, 1e-4f);
+  EXPECT_EQ(run->met.curves.wcurve_time(2), 6.0f);
+  EXPECT_NEAR(run->met.curves.wcurve_x(2), 12.0f, 1e-4f);
 }
 
 TEST_F(MetCurves, CurveFilesThatCannotServeStopNamingTheFile) {
@@ -217,7 +217,7 @@ TEST_F(MetCurves, PressureCurveWithoutDirectoryIsFoundInTheFlowPath) {
   read_pres_curve(*run);
   EXPECT_EQ(m().pres_file, dir.file("p.xys"));
   EXPECT_EQ(m().pres_curve_n, 2);
-  EXPECT_EQ(run->met_curves.pcurve_pres(2), 100325.0f);
+  EXPECT_EQ(run->met.curves.pcurve_pres(2), 100325.0f);
 }
 
 // An .h5 curve whose "Direction" is one record short.
@@ -399,15 +399,15 @@ TEST_F(MetSummary, StationsRainAndProjections) {
   m().wind_file = "st01";
   m().wind_path = "/data/";
   m().nstations = 2;
-  run->met_stations.stations.resize(2);
-  met_station& a = run->met_stations.stations(1);
+  run->met.stations.stations.resize(2);
+  met_station& a = run->met.stations.stations(1);
   a.name = "north";
   a.x = 1500.0f;
   a.y = -20.5f;
   a.nrec = 24;
   a.file = "/data/n.xys";
   a.path = "/data/n_dir.xys";
-  run->met_stations.stations(2).name = "south";
+  run->met.stations.stations(2).name = "south";
   std::vector<std::string> out = printed();
   EXPECT_EQ(std::count(out.begin(), out.end(), frame), 2);
   EXPECT_TRUE(console_has({"  Met Station Name:             st01", "  Met Station Path:             /data/",

@@ -41,9 +41,9 @@ struct MetField : ::testing::Test, xur::test::captured_run {
   MetField() : captured_run("metfield") { prepare(); }
 
   model_run& r() { return *run; }
-  met_params& m() { return run->met; }
-  met_pres_vars& mp() { return run->met_pres; }
-  met_fields& cells() { return run->met_cells; }
+  met_params& m() { return run->met.settings; }
+  met_pres_vars& mp() { return run->met.pressure; }
+  met_fields& cells() { return run->met.fields; }
 
   void prepare(int ni = 50, int nj = 5, real size = 200.0f) {
     met_default(r());
@@ -55,7 +55,7 @@ struct MetField : ::testing::Test, xur::test::captured_run {
     const int nd = r().geometry.ncellsD;
     r().flow.iwet.resize(nd, 1);
     r().flow.iwet1.resize(nd, 1);
-    r().gradient_cards.der_method = gradient_method::cell_based_green_gauss;
+    r().der_settings.der_method = gradient_method::cell_based_green_gauss;
     interp_cell2node_init(r());
     der_init(r());
     run_clock& c = r().clock;
@@ -176,8 +176,8 @@ TEST_F(MetField, StepPastSeveralSnapshotsReadsThemAll) {
   EXPECT_FLOAT_EQ(m().wind_time_next, 3.0f);
   EXPECT_FLOAT_EQ(mp().pres_time_prev, 2.0f);
   EXPECT_FLOAT_EQ(mp().pres_time_next, 3.0f);
-  EXPECT_NEAR(r().met_grid.windx1(1), 3.0f, 1e-5);
-  EXPECT_NEAR(r().met_grid.windx2(1), 4.0f, 1e-5);
+  EXPECT_NEAR(r().met.gridded.windx1(1), 3.0f, 1e-5);
+  EXPECT_NEAR(r().met.gridded.windx2(1), 4.0f, 1e-5);
   all_near(cells().windx, nc(), 3.5f, 1e-5f, "windx");
   all_near(cells().pressatm, nc(), 100250.0f, 0.05f, "pressatm");
   // A second call at the same time reads nothing and gives the same fields.
@@ -397,11 +397,11 @@ TEST_F(MetField, OceanweatherGridFromItsFirstDateLine) {
   EXPECT_EQ(m().met_proj.hdatum, proj_code::nad83);
   EXPECT_EQ(m().met_proj.hsystem, proj_code::geographic);
   EXPECT_EQ(m().met_proj.hunits, proj_code::degrees);
-  EXPECT_FLOAT_EQ(r().met_grid.wind_grid_y(61, 1), 25.0f);
-  EXPECT_FLOAT_EQ(r().met_grid.wind_grid_x(1, 81), 282.0f);
+  EXPECT_FLOAT_EQ(r().met.gridded.wind_grid_y(61, 1), 25.0f);
+  EXPECT_FLOAT_EQ(r().met.gridded.wind_grid_x(1, 81), 282.0f);
   // Cell 1 (270.25, 30.25) stands on node (40, 34): the lower row and column take it.
-  EXPECT_EQ(r().met_grid.wind_interp_cell(1, 1), 39);
-  EXPECT_EQ(r().met_grid.wind_interp_cell(2, 1), 33);
+  EXPECT_EQ(r().met.gridded.wind_interp_cell(1, 1), 39);
+  EXPECT_EQ(r().met.gridded.wind_interp_cell(2, 1), 33);
   EXPECT_EQ(count("WARNING: Missing data in Oceanweather Wind File"), 0);
 }
 
@@ -533,9 +533,9 @@ TEST_F(MetFieldCoefficients, SavedOnceThenRead) {
   set_up();
   EXPECT_TRUE(calculated());
   EXPECT_FALSE(read_back());
-  EXPECT_TRUE(r().met_grid.coef_searched);
-  const array2<int> cell = r().met_grid.wind_interp_cell;
-  const array3<real> wgt = r().met_grid.wind_interp_wgt;
+  EXPECT_TRUE(r().met.gridded.coef_searched);
+  const array2<int> cell = r().met.gridded.wind_interp_cell;
+  const array3<real> wgt = r().met.gridded.wind_interp_wgt;
   const std::string first = bytes_of(coef());
   EXPECT_EQ(word_at(first, 4), 5);  // the tag
 
@@ -544,13 +544,13 @@ TEST_F(MetFieldCoefficients, SavedOnceThenRead) {
   set_up();
   EXPECT_TRUE(read_back());
   EXPECT_FALSE(console_has({" Calculating wind-to-flow interpolation coefficients"}));
-  EXPECT_FALSE(r().met_grid.coef_searched);
+  EXPECT_FALSE(r().met.gridded.coef_searched);
   const int nd = r().geometry.ncellsD;
   for (int k = 1; k <= nd; ++k) {
-    ASSERT_EQ(r().met_grid.wind_interp_cell(1, k), cell(1, k)) << k;
-    ASSERT_EQ(r().met_grid.wind_interp_cell(2, k), cell(2, k)) << k;
+    ASSERT_EQ(r().met.gridded.wind_interp_cell(1, k), cell(1, k)) << k;
+    ASSERT_EQ(r().met.gridded.wind_interp_cell(2, k), cell(2, k)) << k;
     for (int a = 1; a <= 2; ++a)
-      for (int b = 1; b <= 2; ++b) ASSERT_EQ(r().met_grid.wind_interp_wgt(a, b, k), wgt(a, b, k)) << k;
+      for (int b = 1; b <= 2; ++b) ASSERT_EQ(r().met.gridded.wind_interp_wgt(a, b, k), wgt(a, b, k)) << k;
   }
   EXPECT_EQ(bytes_of(coef()), first);
 }
@@ -595,7 +595,7 @@ TEST_F(MetFieldCoefficients, RebuiltWhenItDoesNotFit) {
     prepare(c.ni);
     set_up(c.xleft);
     EXPECT_TRUE(calculated()) << c.name;
-    EXPECT_TRUE(r().met_grid.coef_searched) << c.name;
+    EXPECT_TRUE(r().met.gridded.coef_searched) << c.name;
     const std::string b = bytes_of(coef());
     EXPECT_EQ(word_at(b, 4), 5) << c.name;
     EXPECT_EQ(word_at(b, 20), r().geometry.ncellsD) << c.name;
@@ -606,7 +606,7 @@ TEST_F(MetFieldCoefficients, RebuiltWhenItDoesNotFit) {
     prepare(c.ni);
     set_up(c.xleft);
     EXPECT_TRUE(read_back()) << c.name;
-    EXPECT_FALSE(r().met_grid.coef_searched) << c.name;
+    EXPECT_FALSE(r().met.gridded.coef_searched) << c.name;
   }
 }
 
@@ -650,7 +650,7 @@ TEST_F(MetFieldCoefficients, GfortranReadsTheRecords) {
   EXPECT_EQ(nd, r().geometry.ncellsD);
   EXPECT_EQ(ny, 3);
   EXPECT_EQ(nx, 3);
-  const met_field_state& s = r().met_grid;
+  const met_field_state& s = r().met.gridded;
   for (int k = 1; k <= nd; ++k) {
     int i = 0, j = 0;
     double w[4];
@@ -680,7 +680,7 @@ TEST_F(MetField, WindGridOfAnotherUtmZoneIsConverted) {
   g.hzone = 18;
   r().grid.avg_lat = 40.0f;
   met_field_init(r());
-  const met_field_state& s = r().met_grid;
+  const met_field_state& s = r().met.gridded;
   EXPECT_GT(std::fabs(s.wind_grid_x(1, 1) - 780000.0f), 1000.0f);
   if (!xur::test::have_tool("cs2cs")) GTEST_SKIP() << "cs2cs is missing";
   const auto out = xur::test::run_shell("echo '780000 4430000' | cs2cs -f %.3f EPSG:26917 EPSG:26918");

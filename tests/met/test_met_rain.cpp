@@ -23,8 +23,8 @@ struct MetRain : xur::test::flow_run_fixture {
   std::pair<double, double> levels_after(const std::string& text, int hours) {
     SetUp();
     cards(basin, "HYDRO_TIMESTEP 60\nDURATION_RUN 4 hrs\nDURATION_RAMP 1 hrs\n" + text + "END_PARAMETERS\n");
-    run->start_level.level = [](double, double, double) { return 0.0; };
-    read_cards(*run);
+    options.start_level = [](double, double, double) { return 0.0; };
+    read_cards(*run, options);
     run->clock.time_start = run->clock.time;
     for (int step = 1; step <= 60 * hours; ++step) {
       console.out.str("");
@@ -56,7 +56,7 @@ TEST_F(MetRain, EqualRatesOrACurveAloneChangeNothing) {
   for (const char* text : {"RAIN_VALUE 0.02\nEVAPORATION_VALUE 0.02\n", "RAIN_INPUT_CURVE rain.xys\n"}) {
     SCOPED_TRACE(text);
     const auto [lo, hi] = levels_after(text, 1);
-    EXPECT_TRUE(run->met_pres.precip_evap_on);
+    EXPECT_TRUE(run->met.pressure.precip_evap_on);
     EXPECT_EQ(lo, 0.0);
     EXPECT_EQ(hi, 0.0);
   }

@@ -87,7 +87,7 @@ struct MetStationInit : ::testing::Test, xur::test::captured_run {
     this->dir.write(name + "_d.xys", d.str());
     return "WIND_INPUT_CURVE " + this->dir.file(name + "_s.xys") + " " + this->dir.file(name + "_d.xys") + "\n";
   }
-  met_station& st(int j) { return run->met_stations.stations(j); }
+  met_station& st(int j) { return run->met.stations.stations(j); }
 };
 
 }  // namespace
@@ -206,10 +206,10 @@ TEST_F(MetStationInit, BadSeriesStopNamingTheFile) {
   for (const row& r : rows) {
     SCOPED_TRACE(r.cards);
     console.out.str("");
-    run->met_stations = met_station_list{};
+    run->met.stations = met_station_list{};
     stations("MET_STATION_BEGIN\n" + r.cards + "\nMET_STATION_END\n");
     // The .xys direction file is named as given; put it beside the cards.
-    for (int j = 1; j <= run->met_stations.stations.size(); ++j) {
+    for (int j = 1; j <= run->met.stations.stations.size(); ++j) {
       met_station& s = st(j);
       if (!s.path.empty()) s.path = dir.file(s.path);
     }
@@ -252,7 +252,7 @@ TEST_F(MetStationInit, InverseDistanceWeights) {
     stations("MET_STATION_BEGIN\nCOORDINATES 0 0\n" + p + xys_pair("a", {1, 1}, 0.0f) + "MET_STATION_END\n" +
              "MET_STATION_BEGIN\nCOORDINATES 30 0\n" + p + xys_pair("b", {1, 1}, 0.0f) + "MET_STATION_END\n");
     met_station_init(*run);
-    const array2<real>& w = run->met_stations.weights;
+    const array2<real>& w = run->met.stations.weights;
     const real near = power == 1 ? 2.0f / 3.0f : 4.0f / 5.0f;
     EXPECT_NEAR(w(1, 1), 1.0f - near, 1e-6f);
     EXPECT_NEAR(w(1, 2), near, 1e-6f);
@@ -311,7 +311,7 @@ TEST_F(MetStationInit, XysSpeedAndDirectionTimesMustAgree) {
     console.out.str("");
     dir.write("s.xys", r.speeds);
     const xur::test::file_guard guard({dir.file("s.xys"), dir.file("d.xys")});
-    run->met_stations = met_station_list{};
+    run->met.stations = met_station_list{};
     stations("MET_STATION_BEGIN\nWIND_INPUT_CURVE s.xys d.xys\nMET_STATION_END\n");
     st(1).path = dir.file(st(1).path);
     EXPECT_THROW(met_station_init(*run), fatal_stop);
@@ -324,7 +324,7 @@ TEST_F(MetStationInit, XysSpeedAndDirectionTimesMustAgree) {
   // The same times pair their values.
   console.out.str("");
   dir.write("s.xys", "XYS 1 3\n0 5 1 6 2 7\n");
-  run->met_stations = met_station_list{};
+  run->met.stations = met_station_list{};
   stations("MET_STATION_BEGIN\nWIND_INPUT_CURVE s.xys d.xys\nMET_STATION_END\n");
   st(1).path = dir.file(st(1).path);
   met_station_init(*run);

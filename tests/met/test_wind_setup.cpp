@@ -56,8 +56,8 @@ struct WindSetup : flow_run_fixture {
   grid_geometry& g() { return run->geometry; }
 
   void start() {
-    run->start_level.level = [](double, double, double) { return 0.0; };
-    read_cards(*run);
+    options.start_level = [](double, double, double) { return 0.0; };
+    read_cards(*run, options);
     run->clock.time_start = run->clock.time;
   }
   double volume() {
@@ -128,8 +128,8 @@ TEST_F(WindSetup, TenMetreWindSetsUpTheSteadySlopeFromEverySource) {
     cards(basin, basin_cards + s.cards(*this) + "END_PARAMETERS\n");
     start();
     if (s.name == "single file of stress") {
-      EXPECT_EQ(run->met.ref_frame, frame_eulerian);
-      EXPECT_EQ(run->met_cells.tauwindx.size(), g().ncellsD);
+      EXPECT_EQ(run->met.settings.ref_frame, frame_eulerian);
+      EXPECT_EQ(run->met.fields.tauwindx.size(), g().ncellsD);
       EXPECT_FALSE(run->output.settings.output_wind_velocity || run->output.settings.wind_mag_output);
     }
     const double v0 = volume();

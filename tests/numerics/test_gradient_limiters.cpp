@@ -53,8 +53,8 @@ struct rough_case {
     const grid_geometry& g = run.geometry;
     run.flow.iwet.resize(g.ncellsD, 1);
     run.flow.iwet1.resize(g.ncellsD, 1);
-    run.gradient_cards.der_method = gradient_method::cell_based_green_gauss;
-    run.gradient_cards.slope_limiter = limiter;
+    run.der_settings.der_method = gradient_method::cell_based_green_gauss;
+    run.der_settings.slope_limiter = limiter;
     interp_cell2node_init(run);
     der_init(run);
     phi.resize(g.ncellsD);
@@ -65,7 +65,7 @@ struct rough_case {
     }
     gx.resize(g.ncellsD, 0.0f);
     gy.resize(g.ncellsD, 0.0f);
-    gradient_limited(run, run.gradients.grad_op_all, 0, phi, gx, gy);
+    gradient_limited(run, run.der_state.grad_op_all, 0, phi, gx, gy);
   }
 };
 
@@ -106,7 +106,7 @@ TEST(GradientLimiters, ExtremumLimitersBoundEveryFaceExtrapolation) {
 
     // The two-component evaluator limits by codes 1 to 6 only.
     array1<real> ux = rc.gx, uy = rc.gy, vx = rc.gx, vy = rc.gy;
-    gradient_vector_limited(rc.run, rc.run.gradients.grad_op_all, code, rc.phi, rc.phi, ux, uy, vx, vy);
+    gradient_vector_limited(rc.run, rc.run.der_state.grad_op_all, code, rc.phi, rc.phi, ux, uy, vx, vy);
     for (int p = 1; p <= g.ncells; ++p) {
       if (code <= 6) {
         EXPECT_FLOAT_EQ(ux(p), lx(p));
@@ -132,7 +132,7 @@ TEST(GradientLimiters, CodesThatLimitNothing) {
   poly.ncellpoly = poly.ncells;
   for (int code = 1; code <= 4; ++code) {
     array1<real> lx = rc.gx, ly = rc.gy;
-    apply_limiter(poly, rc.run.gradients.spacing_ratio_x, rc.run.gradients.spacing_ratio_y, rc.phi, code, lx, ly);
+    apply_limiter(poly, rc.run.der_state.spacing_ratio_x, rc.run.der_state.spacing_ratio_y, rc.phi, code, lx, ly);
     EXPECT_EQ(lx.vec(), rc.gx.vec()) << code;
   }
 }

@@ -34,7 +34,7 @@ struct grid_run {
     run.flow.iwet1.resize(nd, 1);
     run.hydro.SKEWNESS_CORRECTION = skewness;
     der_default(run);
-    run.gradient_cards.der_method = method;
+    run.der_settings.der_method = method;
     interp_cell2node_init(run);
     der_init(run);
   }
@@ -83,8 +83,8 @@ TEST(Gradients, LinearFieldIsExact) {
     grid_run gr(r.cells, r.method);
     const array1<real> phi = gr.field(linear);
     array1<real> gx(gr.g().ncellsD, 0.0f), gy(gr.g().ncellsD, 0.0f);
-    for (const grad_op* op : {&gr.run.gradients.grad_op_all, &gr.run.gradients.grad_op_wet}) {
-      gradient_limited(gr.g(), gr.run.gradients, *op, 0, phi, gx, gy);
+    for (const grad_op* op : {&gr.run.der_state.grad_op_all, &gr.run.der_state.grad_op_wet}) {
+      gradient_limited(gr.g(), gr.run.der_state, *op, 0, phi, gx, gy);
       for (int i = 1; i <= gr.g().ncells; ++i) {
         EXPECT_NEAR(gx(i), 3.0f, 1e-5) << r.name << " cell " << i;
         EXPECT_NEAR(gy(i), -2.0f, 1e-5) << r.name << " cell " << i;
@@ -101,7 +101,7 @@ TEST(Gradients, TelescopingGreenGaussIsExactAwayFromFineJointCells) {
   const grid_geometry& g = gr.g();
   const array1<real> phi = gr.field(linear);
   array1<real> gx(g.ncellsD, 0.0f), gy(g.ncellsD, 0.0f);
-  gradient_limited(g, gr.run.gradients, gr.run.gradients.grad_op_all, 0, phi, gx, gy);
+  gradient_limited(g, gr.run.der_state, gr.run.der_state.grad_op_all, 0, phi, gx, gy);
   int exact = 0;
   for (int i = 1; i <= g.ncells; ++i) {
     const bool fine = g.dx(i) < 1.5f;
@@ -120,11 +120,11 @@ TEST(Gradients, CbggcrConvergesOnTelescopingGridInAnyNumbering) {
     grid_run gr(cells, gm::cell_based_green_gauss_cell_reconstruction);
     const grid_geometry& g = gr.g();
     ASSERT_GT(g.ncelljoint, 0);
-    ASSERT_EQ(gr.run.gradient_cards.der_method, gm::cell_based_green_gauss_cell_reconstruction);
+    ASSERT_EQ(gr.run.der_settings.der_method, gm::cell_based_green_gauss_cell_reconstruction);
     const array1<real> phi = gr.field(linear);
     array1<real> gx(g.ncellsD, 0.0f), gy(g.ncellsD, 0.0f);
     for (int it = 0; it < 40; ++it)
-      gradient_limited(g, gr.run.gradients, gr.run.gradients.grad_op_wet, 0, phi, gx, gy);
+      gradient_limited(g, gr.run.der_state, gr.run.der_state.grad_op_wet, 0, phi, gx, gy);
     for (int n = 1; n <= g.ncelljoint; ++n) {
       const int c = g.joint_cells(n);
       EXPECT_NEAR(gx(c), 3.0f, 1e-4) << "joint cell " << c;
@@ -138,7 +138,7 @@ TEST(Gradients, FiniteDifferencesAreExactForQuadraticsOnUnevenSpacing) {
   grid_run gr(test::cartesian_rects({0, 2.5f, 4, 4.5f}, {0, 1, 2, 3}), gm::cell_based_finite_difference);
   const array1<real> phi = gr.field([](real x, real) { return x * x; });
   real gx = 0.0f;
-  cell_ddx(gr.run.gradients.grad_op_all, 5, phi, gx);  // the middle cell
+  cell_ddx(gr.run.der_state.grad_op_all, 5, phi, gx);  // the middle cell
   EXPECT_NEAR(gx, 2.0f * 3.25f, 1e-4);
 }
 
@@ -166,9 +166,9 @@ TEST(Gradients, DerivativeCards) {
     cards.open_text(r.card);
     ASSERT_TRUE(cards.next_line());
     EXPECT_TRUE(der_cards(run, cards, cards.keyword())) << r.card;
-    EXPECT_EQ(run.gradient_cards.der_method, r.method) << r.card;
-    EXPECT_EQ(run.gradient_cards.inv_dist_power, r.power) << r.card;
-    EXPECT_EQ(run.gradient_cards.slope_limiter, r.limiter) << r.card;
+    EXPECT_EQ(run.der_settings.der_method, r.method) << r.card;
+    EXPECT_EQ(run.der_settings.inv_dist_power, r.power) << r.card;
+    EXPECT_EQ(run.der_settings.slope_limiter, r.limiter) << r.card;
   }
 }
 
@@ -181,18 +181,18 @@ TEST(Gradients, CardsThatChangeNothingOrStop) {
                   "INVERSE_DISTANCE_POWER 7\nSPATIAL_DERIVATIVE_METHOD cbgg\n");
   cards.next_line();
   EXPECT_TRUE(der_cards(run, cards, cards.keyword()));
-  EXPECT_EQ(run.gradient_cards.slope_limiter, 4);
+  EXPECT_EQ(run.der_settings.slope_limiter, 4);
   // A method without a coefficient scheme falls back to CBGG with a warning.
   cards.next_line();
   EXPECT_TRUE(der_cards(run, cards, cards.keyword()));
-  EXPECT_EQ(run.gradient_cards.der_method, gm::cell_based_green_gauss);
+  EXPECT_EQ(run.der_settings.der_method, gm::cell_based_green_gauss);
   EXPECT_TRUE(cap.console_has({"WARNING: Spatial derivative method NBGG is not available"}));
   cards.next_line();
   EXPECT_FALSE(der_cards(run, cards, cards.keyword()));
   // A power outside its range is clamped, and said so.
   cards.next_line();
   EXPECT_TRUE(der_cards(run, cards, cards.keyword()));
-  EXPECT_EQ(run.gradient_cards.inv_dist_power, 2);
+  EXPECT_EQ(run.der_settings.inv_dist_power, 2);
   EXPECT_TRUE(cap.console_has({"WARNING: INVERSE_DISTANCE_POWER 7 is outside 0 to 2", "  2 is used"}));
   // An unknown method stops, naming the value, on the console and in the
   // diagnostic file.
@@ -215,7 +215,7 @@ TEST(Gradients, UnknownSlopeLimiterStops) {
   cards.open_text("SLOPE_LIMITER SUPERBEE\n");
   cards.next_line();
   EXPECT_THROW(der_cards(run, cards, cards.keyword()), fatal_stop);
-  EXPECT_EQ(run.gradient_cards.slope_limiter, 0);
+  EXPECT_EQ(run.der_settings.slope_limiter, 0);
   EXPECT_EQ(test::as_written(cap.file()),
             test::as_written({"", "ERROR: Invalid Card Specification: ", "SLOPE_LIMITER SUPERBEE", "  Invalid Card Value"}));
 }
@@ -235,19 +235,19 @@ TEST(Gradients, MethodDemotionAndOperatorMembers) {
   };
   for (const row& r : rows) {
     grid_run gr(r.cells, cr, r.skewness);
-    EXPECT_EQ(gr.run.gradient_cards.der_method, r.method) << r.name;
-    const grad_op& op = gr.run.gradients.grad_op_wet;
+    EXPECT_EQ(gr.run.der_settings.der_method, r.method) << r.name;
+    const grad_op& op = gr.run.der_state.grad_op_wet;
     EXPECT_EQ(op.method, r.method) << r.name;
     EXPECT_EQ(op.kind, 1);
-    EXPECT_EQ(gr.run.gradients.grad_op_all.kind, 0);
+    EXPECT_EQ(gr.run.der_state.grad_op_all.kind, 0);
     EXPECT_EQ(op.ncx.empty(), r.method != cr) << r.name;
     EXPECT_EQ(op.wc_yx.empty(), r.method != cr) << r.name;
     EXPECT_TRUE(op.wc_xx.empty() && op.wc_yy.empty()) << r.name;  // meshes only
     EXPECT_EQ(op.nstencil, r.cells.size() == 20 ? 3 : 7) << r.name;
     for (int i = gr.g().ncells + 1; i <= gr.g().ncellsD; ++i) {
-      EXPECT_EQ(op.nx(i) + op.ny(i) + gr.run.gradients.grad_op_all.nx(i), 0) << r.name << " ghost " << i;
+      EXPECT_EQ(op.nx(i) + op.ny(i) + gr.run.der_state.grad_op_all.nx(i), 0) << r.name << " ghost " << i;
     }
-    EXPECT_TRUE(gr.run.gradients.spacing_ratio_x.empty());  // no limiter
+    EXPECT_TRUE(gr.run.der_state.spacing_ratio_x.empty());  // no limiter
   }
   EXPECT_EQ(std::string(rtrim(der_method_names[1])), "CBGG");
 }
@@ -258,7 +258,7 @@ TEST(Gradients, FiniteDifferencesRefuseTelescopingGrids) {
   test::build_rect_grid(run, test::telescoping_rects());
   run.flow.iwet.resize(run.geometry.ncellsD, 1);
   run.flow.iwet1.resize(run.geometry.ncellsD, 1);
-  run.gradient_cards.der_method = gm::cell_based_finite_difference;
+  run.der_settings.der_method = gm::cell_based_finite_difference;
   interp_cell2node_init(run);
   EXPECT_THROW(der_init(run), fatal_stop);
   EXPECT_TRUE(cap.console_has({"ERROR: Cannot use CBFD scheme for Telescoping or Unstructured Grids"}));
@@ -270,20 +270,20 @@ TEST(Gradients, WetOperatorFollowsDrying) {
     grid_run gr(cartesian_5x4(), method);
     const int code = static_cast<int>(method);
     model_run& run = gr.run;
-    const grad_op& wet = run.gradients.grad_op_wet;
+    const grad_op& wet = run.der_state.grad_op_wet;
     const int dry = 8;  // column 3, row 2: four active neighbours
     run.flow.iwet(dry) = 0;
     der_update(run);
-    EXPECT_EQ(run.gradients.nupdate_cells, 5) << code;
+    EXPECT_EQ(run.der_state.nupdate_cells, 5) << code;
     EXPECT_EQ(wet.nx(dry) + wet.ny(dry), 0) << code;
     for (int i = 1; i <= gr.g().ncells; ++i) {
       for (int j = 1; j <= wet.nx(i); ++j) EXPECT_NE(wet.idx_x(j, i), dry) << code << " cell " << i;
       for (int j = 1; j <= wet.ny(i); ++j) EXPECT_NE(wet.idx_y(j, i), dry) << code << " cell " << i;
     }
-    EXPECT_GT(run.gradients.grad_op_all.nx(dry), 0);  // the all-cells operator never changes
+    EXPECT_GT(run.der_state.grad_op_all.nx(dry), 0);  // the all-cells operator never changes
     run.flow.iwet1 = run.flow.iwet;
     der_update(run);
-    EXPECT_EQ(run.gradients.nupdate_cells, 0) << code;
+    EXPECT_EQ(run.der_state.nupdate_cells, 0) << code;
   }
 }
 
@@ -297,7 +297,7 @@ TEST(Gradients, RebuildAfterStartStateFollowsCurrentWetFlags) {
     for (int i = 1; i <= 5; ++i) run.flow.iwet(i) = 0;    // the bottom row
     run.flow.iwet(10) = run.flow.iwet(15) = 0;          // and part of the east column
     der_rebuild_wet(run);
-    const grad_op& wet = run.gradients.grad_op_wet;
+    const grad_op& wet = run.der_state.grad_op_wet;
     for (int i = 1; i <= gr.g().ncells; ++i) {
       if (run.flow.iwet(i) == 1) {
         EXPECT_GT(wet.nx(i) + wet.ny(i), 0) << code << " cell " << i;
@@ -316,6 +316,6 @@ TEST(Gradients, LeastSquaresCellWithoutWetSpreadGetsEmptyStencil) {
   run.flow.iwet(8) = 1;
   run.flow.iwet(9) = 1;  // one wet neighbour: all wet points on a line
   der_rebuild_wet(run);
-  EXPECT_EQ(run.gradients.grad_op_wet.nx(8) + run.gradients.grad_op_wet.ny(8), 0);
-  EXPECT_EQ(run.gradients.grad_op_wet.nx(9) + run.gradients.grad_op_wet.ny(9), 0);
+  EXPECT_EQ(run.der_state.grad_op_wet.nx(8) + run.der_state.grad_op_wet.ny(8), 0);
+  EXPECT_EQ(run.der_state.grad_op_wet.nx(9) + run.der_state.grad_op_wet.ny(9), 0);
 }

@@ -79,7 +79,7 @@ struct AsciiOutput : ::testing::Test, xur::test::captured_run {
       f.vis(i) = 0.1f;
     }
     run->friction.taub = array1<real>(n, 0.5f);
-    run->salinity.sal = array1<real>(n, 30.0f);
+    run->sal_state.sal = array1<real>(n, 30.0f);
     sed_conc_state& c = run->sediment.conc;
     run->sediment.settings.nsed = 1;
     for (array1<real>* a : {&c.Ct, &c.Ctstar, &c.qtx, &c.qty, &c.fsusp, &c.alphat, &c.vLsus, &c.vLtot}) {
@@ -89,12 +89,12 @@ struct AsciiOutput : ::testing::Test, xur::test::captured_run {
     c.btk = array2<real>(n, 1, 1.0f);
     c.Beta_s = array2<real>(n, 1, 1.0f);
     run->sediment.bed.zb0 = array1<real>(n, -1.0f);
-    wave_on_flow& w = run->waves;
+    wave_on_flow& w = run->coupling.waves;
     for (array1<real>* a : {&w.Whgt, &w.Wper, &w.wunitx, &w.wunity, &w.wavediss, &w.wavebrk, &w.wavestrx,
                             &w.wavestry, &w.Worb, &w.Wlen, &w.Wang, &w.wave_roller_fl}) {
       *a = array1<real>(n, 1.0f);
     }
-    met_fields& m = run->met_cells;
+    met_fields& m = run->met.fields;
     for (array1<real>* a : {&m.windx, &m.windy, &m.tauwindx, &m.tauwindy, &m.pressatm}) *a = array1<real>(n, 1.0f);
   }
   void group_times(int k, const std::vector<double>& times) {
@@ -313,12 +313,12 @@ TEST_F(AsciiOutput, AsciiStepWritesTheDueGroups) {
       {"WSE without pressure", [](model_run&) {}, {group_wse}, {"_eta.dat"}, {"_p.dat", "_h.dat"}, true},
       {"only salinity: no banner", [](model_run&) {}, {group_salt}, {"_sal.dat"}, {"_eta.dat"}, false},
       {"wind curve: no wind file", [](model_run& r) {
-         r.met.wind_curve_on = true;
+         r.met.settings.wind_curve_on = true;
          r.output.settings.wind_stress_output = true;
        },
        {group_met}, {}, {"_wind.dat", "_wndstr.dat"}, false},
       {"wind field", [](model_run& r) {
-         r.met.wind_field_on = true;
+         r.met.settings.wind_field_on = true;
          r.output.settings.wind_stress_output = true;
        },
        {group_met}, {"_wind.dat", "_wndstr.dat"}, {}, true},
@@ -429,8 +429,8 @@ TEST_F(AsciiOutput, DebugDatasetsInTheirOrder) {
   if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
   run->sediment.settings.calc_sed = true;
   run->control.wave_flag = true;
-  run->met.wind_curve_on = true;
-  run->met.curve_taux = 0.1f;
+  run->met.settings.wind_curve_on = true;
+  run->met.settings.curve_taux = 0.1f;
   run->flow.iwet(2) = 0;
   clock_at(0.5);
   diag_output(*run);

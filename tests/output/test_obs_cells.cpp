@@ -101,8 +101,8 @@ TEST_F(ObsCells, Rules) {
        }},
       {"Transport with only salinity: sal and Csuspro only",
        [](ObsCells& t) {
-         t.run->salinity_settings.calc_sal = true;
-         t.run->salinity.sal = array1<real>(t.run->geometry.ncellsD, 35.0f);
+         t.run->sal_params.calc_sal = true;
+         t.run->sal_state.sal = array1<real>(t.run->geometry.ncellsD, 35.0f);
          t.cards("Q_TRANS_OBS_CELLS_BEGIN\n1\nQ_TRANS_OBS_CELLS_END\n");
          t.init_at_zero();
          EXPECT_EQ(t.read("bay_sal.txt"), (strings{"% time(hrs)         1", "     0.0000  3.5000E+01"}));

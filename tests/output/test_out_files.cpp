@@ -105,7 +105,7 @@ TEST_F(OutFiles, GroupRulesFollowTheModulesOfTheRun) {
       {"TRANS lends its times to SED and SALT",
        [](model_run& r) {
          r.sediment.settings.calc_sed = true;
-         r.salinity_settings.calc_sal = true;
+         r.sal_params.calc_sal = true;
          r.output.groups(group_trans).list_number = 1;
        },
        [](model_run& r) {

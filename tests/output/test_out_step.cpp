@@ -154,10 +154,10 @@ struct GlobalDatasets : OutStep {
     run->sediment.classes.dlim(3) = 0.0004f;
     run->sediment.classes.dlimln = array1<real>(3, 0.0f);
     for (int j = 1; j <= 3; ++j) run->sediment.classes.dlimln(j) = std::log(run->sediment.classes.dlim(j));
-    run->salinity.sal = array1<real>(n, 30.0f);
-    met_fields& m = run->met_cells;
+    run->sal_state.sal = array1<real>(n, 30.0f);
+    met_fields& m = run->met.fields;
     for (array1<real>* a : {&m.windx, &m.windy, &m.tauwindx, &m.tauwindy, &m.pressatm}) *a = array1<real>(n, 1.0f);
-    wave_on_flow& w = run->waves;
+    wave_on_flow& w = run->coupling.waves;
     for (array1<real>* a : {&w.Whgt, &w.Wper, &w.wunitx, &w.wunity, &w.wave_roller_fl}) *a = array1<real>(n, 1.0f);
   }
   std::string file(const char* ending) { return dir.file(std::string("bay") + ending); }
@@ -224,16 +224,16 @@ check(sorted(f['Simulation'].keys()) == sorted(names), sorted(f['Simulation'].ke
        {group_sed, group_sedfrac}, "_sed.h5",
        R"(check('Capacity' not in f['Simulation'] and 'Concentration' in f['Simulation'], 'sed'))"},
       {"wind curve", [](model_run& r) {
-         r.met.wind_curve_on = true;
-         r.met.curve_windx = 3.0f;
-         r.met.curve_windy = 4.0f;
+         r.met.settings.wind_curve_on = true;
+         r.met.settings.curve_windx = 3.0f;
+         r.met.settings.curve_windy = 4.0f;
        },
        {group_met}, "_met.h5",
        R"(check(f['Simulation/Wind_Velocity/Values'][0].tolist() == [[3, 4]] * 2 + [[-999, -999]] + [[3, 4]] * 3, 'v')
 check(f['Simulation/Wind_Magnitude/Values'][0].tolist() == [5, 5, -999, 5, 5, 5], 'magnitude'))"},
       {"field type 7: stress, no wind", [](model_run& r) {
-         r.met.wind_field_on = true;
-         r.met.wind_field_type = field_stress_single;
+         r.met.settings.wind_field_on = true;
+         r.met.settings.wind_field_type = field_stress_single;
          r.output.settings.wind_stress_output = true;
        },
        {group_met}, "_met.h5", R"(check(sorted(f['Simulation'].keys()) == ['Wind_Stress'], 'stress only'))"},
@@ -245,7 +245,7 @@ check(f['Simulation/Wind_Magnitude/Values'][0].tolist() == [5, 5, -999, 5, 5, 5]
     run->output.settings = fresh;
     for (int k = 1; k <= out_group_count; ++k) run->output.groups(k) = out_group{};
     run->hydro.wave_mass_flux_on = false;
-    run->met = met_params{};
+    run->met.settings = met_params{};
     run->sediment.settings.sed_tran_formulation = 1;
     run->sediment.settings.pct_output = {};
     const char* endings[] = {"_wse.h5", "_vel.h5", "_visc.h5", "_sed.h5", "_morph.h5", "_salt.h5", "_wave.h5",
@@ -262,7 +262,7 @@ check(f['Simulation/Wind_Magnitude/Values'][0].tolist() == [5, 5, -999, 5, 5, 5]
 }
 
 TEST_F(GlobalDatasets, OnlySalinityDueWritesWithoutABanner) {
-  run->salinity_settings.calc_sal = true;
+  run->sal_params.calc_sal = true;
   run->output.groups(group_salt).file = file("_salt.h5");
   group_times(group_salt, {0.0});
   clock_at(0.0);

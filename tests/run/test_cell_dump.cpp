@@ -92,7 +92,7 @@ struct dump_run : captured_run {
 
   void fill_waves() {
     const int n = run->geometry.ncellsD;
-    xur::wave_on_flow& w = run->waves;
+    xur::wave_on_flow& w = run->coupling.waves;
     w.Whgt = per_cell(n, [](int c) { return 0.1 * c; });
     w.Wper = per_cell(n, [](int c) { return c + 3; });
     w.Wlen = per_cell(n, [](int c) { return 10 * c; });

@@ -131,20 +131,20 @@ TEST_F(StructureEffects, CulvertCarriesSedimentAndSaltDownstream) {
   EXPECT_FLOAT_EQ(f.sp(9), -2.0f);
 
   f.sp.fill(0.0f);
-  run->salinity.sal.resize(g.ncellsD, 0.0f);
-  run->salinity.sal_src.resize(g.ncellsD, 0.0f);
-  run->salinity.sal(7) = 30.0f;
+  run->sal_state.sal.resize(g.ncellsD, 0.0f);
+  run->sal_state.sal_src.resize(g.ncellsD, 0.0f);
+  run->sal_state.sal(7) = 30.0f;
   struct_salinity_terms(*run);
-  EXPECT_FLOAT_EQ(run->salinity.sal_src(9), 60.0f);
+  EXPECT_FLOAT_EQ(run->sal_state.sal_src(9), 60.0f);
   EXPECT_FLOAT_EQ(f.sp(7), -2.0f);
   EXPECT_FLOAT_EQ(f.sp(9), -2.0f);
 
   // Reverse flow comes back into end 1 from end 2; no flow adds nothing.
   f.sp.fill(0.0f);
   s.culverts.culvert_q(1) = -2.0f;
-  run->salinity.sal(9) = 10.0f;
+  run->sal_state.sal(9) = 10.0f;
   struct_salinity_terms(*run);
-  EXPECT_FLOAT_EQ(run->salinity.sal_src(7), 20.0f);
+  EXPECT_FLOAT_EQ(run->sal_state.sal_src(7), 20.0f);
   s.culverts.culvert_q(1) = 0.0f;
   f.sp.fill(0.0f);
   f.su.fill(0.0f);
@@ -178,12 +178,12 @@ TEST_F(StructureEffects, GateCarriesSedimentAndSaltAcrossAndDecouples) {
   EXPECT_EQ(back_coef(13, face_south), 5.0f);  // not a side face
 
   // Salt: the to side gains the from side's mean salinity x q ds.
-  run->salinity.sal.resize(g.ncellsD, 0.0f);
-  run->salinity.sal_src.resize(g.ncellsD, 0.0f);
-  run->salinity.sal(7) = 30.0f;
+  run->sal_state.sal.resize(g.ncellsD, 0.0f);
+  run->sal_state.sal_src.resize(g.ncellsD, 0.0f);
+  run->sal_state.sal(7) = 30.0f;
   f.sp.fill(0.0f);
   struct_salinity_terms(*run);
-  EXPECT_FLOAT_EQ(run->salinity.sal_src(9), 300.0f);
+  EXPECT_FLOAT_EQ(run->sal_state.sal_src(9), 300.0f);
   EXPECT_FLOAT_EQ(f.sp(7), -10.0f);
   EXPECT_FLOAT_EQ(f.sp(9), -10.0f);
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/driver_options.h"
 #include "frame/diag.h"
 #include "run/model_run.h"
 #include "support/diag_capture.h"
@@ -20,12 +21,15 @@ struct captured_run {
   scratch_dir dir;
   captured_console console;
   std::unique_ptr<model_run> run;
+  driver_options options;  // what the test hands the driver beside the cards (a start level)
 
   explicit captured_run(const std::string& tag = "run") : dir(tag) { restart(); }
 
-  // A fresh run object in the same folder: empty console, new diagnostic file.
+  // A fresh run object in the same folder: empty console, new diagnostic
+  // file, no driver options.
   void restart() {
     run = std::make_unique<model_run>();
+    options = {};
     console.out.str("");
     capture(*run);
   }

@@ -62,7 +62,7 @@ void oblique_face(const grid_geometry& g, flow_state& f, int k, int c, int gh, r
 real balance_u(const model_run& run, int c) {
   const flow_state& f = run.flow;
   real gy = 0.0f;
-  cell_ddy(run.gradients.grad_op_wet, c, f.dux, gy);
+  cell_ddy(run.der_state.grad_op_wet, c, f.dux, gy);
   const real force = forcing_x_at_cell(run, c) + f.h(c) * (f.fcor(c) * f.v(c) - f.dpx(c) - f.vis(c) * gy);
   return force / (run.friction.cfrict(c) * f.uv(c) + run.bnd.bnd_vel_damping) + f.us(c);
 }
@@ -70,7 +70,7 @@ real balance_u(const model_run& run, int c) {
 real balance_v(const model_run& run, int c) {
   const flow_state& f = run.flow;
   real gx = 0.0f;
-  cell_ddx(run.gradients.grad_op_wet, c, f.dvx, gx);
+  cell_ddx(run.der_state.grad_op_wet, c, f.dvx, gx);
   const real force = forcing_y_at_cell(run, c) + f.h(c) * (-f.fcor(c) * f.u(c) - f.dpy(c) - f.vis(c) * gx);
   return force / (run.friction.cfrict(c) * f.uv(c) + run.bnd.bnd_vel_damping) + f.vs(c);
 }

@@ -30,10 +30,10 @@ real streaming_dissipation(real rho, real a, real b, real c) {
 
 // One component of the forcing; `ax` picks x (true) or y.
 real forcing_at_cell(const model_run& run, int i, bool ax) {
-  const wave_on_flow& w = run.waves;
+  const wave_on_flow& w = run.coupling.waves;
   const flow_state& f = run.flow;
-  const met_params& met = run.met;
-  const met_fields& mc = run.met_cells;
+  const met_params& met = run.met.settings;
+  const met_fields& mc = run.met.fields;
   const hydro_params& hp = run.hydro;
   const real area = run.geometry.areap(i);
   const real us = f.us.size() >= i ? (ax ? f.us(i) : f.vs(i)) : 0.0f;
@@ -54,7 +54,7 @@ real forcing_at_cell(const model_run& run, int i, bool ax) {
     if (met.wind_curve_on) force += ((ax ? met.curve_windx : met.curve_windy) - vel + us) * mc.wind_drag_term(i) / area;
     if (met_cell_winds_on(met)) force += ((ax ? mc.windx(i) : mc.windy(i)) - vel + us) * mc.wind_drag_term(i) / area;
   }
-  if (run.met_pres.pres_field_on) {
+  if (run.met.pressure.pres_field_on) {
     force -= (ax ? mc.pressatm_gradx(i) : mc.pressatm_grady(i)) * f.h(i) / hp.water_density;
   }
   return force;

@@ -27,7 +27,7 @@ real wave_friction_coef(const model_run& run, const xshore_bnd_record& r, int k,
   const int c = (*r.cells)(k);
   const friction_state& fr = run.friction;
   const flow_state& f = run.flow;
-  const wave_on_flow& wv = run.waves;
+  const wave_on_flow& wv = run.coupling.waves;
   const int gh = run.geometry.cell2cell((*r.faces)(k), c);
   const real u = along_x ? f.u(gh) : w;
   const real v = along_x ? w : f.v(gh);

@@ -23,7 +23,7 @@ constexpr real null_time = -999.0f;
 enum dataset_index : int { ds_height = 0, ds_period, ds_direction, ds_dissipation, ds_stress };
 
 const std::string& dataset_path(const model_run& run, int k) {
-  const wave_dataset_paths& p = run.wave_datasets;
+  const wave_dataset_paths& p = run.coupling.datasets;
   switch (k) {
     case ds_height: return p.wave_height_dset;
     case ds_period: return p.wave_period_dset;
@@ -72,11 +72,11 @@ void copy_record(const wave_record& from, const wave_record& to, int ncellsD) {
 }
 
 void copy_next_to_previous(model_run& run) {
-  copy_record(next_record(run.waves), previous_record(run.waves), run.geometry.ncellsD);
+  copy_record(next_record(run.coupling.waves), previous_record(run.coupling.waves), run.geometry.ncellsD);
 }
 
 void read_dataset_time_units(model_run& run) {
-  steer_state& s = run.steering;
+  steer_state& s = run.coupling.steering;
   s.dataset_time_scale.fill(1.0);
   hid_t fid = -1, st = -1;
   nl_open_file(trimmed(run.files.grid_file), 1, fid, st);
@@ -98,7 +98,7 @@ void read_dataset_time_units(model_run& run) {
 
 bool read_dataset_record(model_run& run, const wave_record& rec, int step, double& time, bool height_may_end) {
   const std::string& file = run.files.grid_file;
-  const steer_state& s = run.steering;
+  const steer_state& s = run.coupling.steering;
   // A stamp that could not be read stays the null time.
   auto keep_time = [&](int k, real t) {
     const double scale = s.dataset_time_scale[static_cast<std::size_t>(k)];
@@ -107,26 +107,26 @@ bool read_dataset_record(model_run& run, const wave_record& rec, int step, doubl
   int status = 0;
   real t = 0.0f;
 
-  read_scal_dset_step_nolu(run, file, run.wave_datasets.wave_height_dset, step, t, rec.whgt, status);
+  read_scal_dset_step_nolu(run, file, run.coupling.datasets.wave_height_dset, step, t, rec.whgt, status);
   if (status < 0) {
     if (height_may_end) return false;
     unreadable_step(run, ds_height, step);
   }
   keep_time(ds_height, t);
 
-  read_scal_dset_step_nolu(run, file, run.wave_datasets.wave_period_dset, step, t, rec.wper, status);
+  read_scal_dset_step_nolu(run, file, run.coupling.datasets.wave_period_dset, step, t, rec.wper, status);
   if (status < 0) unreadable_step(run, ds_period, step);
   keep_time(ds_period, t);
 
-  read_scal_dset_step_nolu(run, file, run.wave_datasets.wave_dir_dset, step, t, run.waves.Wang, status);
+  read_scal_dset_step_nolu(run, file, run.coupling.datasets.wave_dir_dset, step, t, run.coupling.waves.Wang, status);
   if (status < 0) unreadable_step(run, ds_direction, step);
   keep_time(ds_direction, t);
 
-  read_scal_dset_step_nolu(run, file, run.wave_datasets.wave_diss_dset, step, t, rec.wavediss, status);
+  read_scal_dset_step_nolu(run, file, run.coupling.datasets.wave_diss_dset, step, t, rec.wavediss, status);
   if (status < 0) unreadable_step(run, ds_dissipation, step);
   keep_time(ds_dissipation, t);
 
-  read_vec_dset_step_nolu(run, file, run.wave_datasets.wave_rstress_dset, step, t, rec.wavestrx, rec.wavestry,
+  read_vec_dset_step_nolu(run, file, run.coupling.datasets.wave_rstress_dset, step, t, rec.wavestrx, rec.wavestry,
                           status);
   if (status < 0) unreadable_step(run, ds_stress, step);
   keep_time(ds_stress, t);
@@ -137,7 +137,7 @@ void form_record(model_run& run, const wave_record& rec) {
   const real rho = run.hydro.water_density;
   const real threshold = run.control.wave_breaking_threshold;
   const real angle = run.grid.grid_angle;
-  const array1<real>& dir = run.waves.Wang;
+  const array1<real>& dir = run.coupling.waves.Wang;
   const int n = run.geometry.ncellsD;
   for (int i = 1; i <= n; ++i) {
     rec.wavediss(i) = -rho * rec.wavediss(i);

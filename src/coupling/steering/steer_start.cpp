@@ -48,14 +48,14 @@ void start_in_process(model_run& run) {
   diag_message(run.diag, "*** Finished XUR-Wave Run ***", " ", "*** Starting XUR-Flow Run ***");
 
   start_ramp(run.clock);
-  steer_state& s = run.steering;
+  steer_state& s = run.coupling.steering;
   s.wave_time_prev = s.wave_time_next = run.clock.time_dp;
-  wave_grid_fields& x = run.wave_exchange;
+  wave_grid_fields& x = run.coupling.wave_grid;
   x.tide_wave_time = tide_mean_at(run, static_cast<real>(s.wave_time_next));
   x.tide_flow_time = x.tide_wave_time;
 
   copy_next_to_previous(run);
-  wave_on_flow& w = run.waves;
+  wave_on_flow& w = run.coupling.waves;
   const real r = run.clock.ramp_factor, sr = std::sqrt(r);
   const int n = run.geometry.ncellsD;
   for (int i = 1; i <= n; ++i) {
@@ -73,8 +73,8 @@ void start_in_process(model_run& run) {
 void start_from_datasets(model_run& run) {
   run_control& c = run.control;
   run_clock& clock = run.clock;
-  steer_state& s = run.steering;
-  wave_on_flow& w = run.waves;
+  steer_state& s = run.coupling.steering;
+  wave_on_flow& w = run.coupling.waves;
   start_ramp(clock);
   ++c.steering_cycle;
   steer_alloc_flowgrid(run);

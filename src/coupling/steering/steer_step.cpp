@@ -27,8 +27,8 @@ constexpr real fill_value = -999.0f;
 void exchange(model_run& run) {
   diag_state& d = run.diag;
   run_control& c = run.control;
-  steer_state& s = run.steering;
-  wave_grid_fields& x = run.wave_exchange;
+  steer_state& s = run.coupling.steering;
+  wave_grid_fields& x = run.coupling.wave_grid;
 
   diag_message(d, " ", "*** XUR-Flow run succesful ***");
   ++c.steering_cycle;
@@ -48,7 +48,7 @@ void exchange(model_run& run) {
   diag_message(d, " ", "*** XUR-Wave run succesful ***");
 
   interp_wave_to_flow(run);
-  if (run.sediment.settings.calc_sed) run.waves.wet_steer.fill(0.0f);
+  if (run.sediment.settings.calc_sed) run.coupling.waves.wet_steer.fill(0.0f);
   diag_message(d, " ", "*** Starting XUR-Flow Run ***");
 
   if (s.wave_time_prev > s.wave_time_next) {
@@ -60,12 +60,12 @@ void exchange(model_run& run) {
 // records stay and steering_cycle counts on.
 void next_dataset_record(model_run& run) {
   run_control& c = run.control;
-  steer_state& s = run.steering;
+  steer_state& s = run.coupling.steering;
   ++c.steering_cycle;
   s.wave_time_prev = s.wave_time_next;
   copy_next_to_previous(run);
   if (s.height_series_ended) return;
-  const wave_record next = next_record(run.waves);
+  const wave_record next = next_record(run.coupling.waves);
   if (!read_dataset_record(run, next, c.steering_cycle, s.wave_time_next, true)) {
     s.height_series_ended = true;
     return;
@@ -77,11 +77,11 @@ void next_dataset_record(model_run& run) {
 
 // D. The roller field of the wave grid on the flow cells.
 void roller_to_flow(model_run& run) {
-  wave_grid_fields& x = run.wave_exchange;
-  const array2<real>& eroll = run.roller_fields.eroll_wg;
+  wave_grid_fields& x = run.coupling.wave_grid;
+  const array2<real>& eroll = run.coupling.roller_fields.eroll_wg;
   if (eroll.empty()) return;
   const array2<int>& mask = every_wave_point(x);
-  wave_on_flow& w = run.waves;
+  wave_on_flow& w = run.coupling.waves;
   interp_apply_scalar_extrap(eroll, mask, w.wavfl_ij, w.wavfl_weights, run.geometry.ncellsD, w.wave_roller_fl,
                              fill_value, 1);
 }
@@ -89,8 +89,8 @@ void roller_to_flow(model_run& run) {
 // C and E in one pass: the fields between the records, then the ramp of
 // the active cells.
 void interpolate_and_ramp(model_run& run, bool ramp_roller) {
-  const steer_state& s = run.steering;
-  wave_on_flow& w = run.waves;
+  const steer_state& s = run.coupling.steering;
+  wave_on_flow& w = run.coupling.waves;
   const double t = run.clock.time_dp;
   const double t1 = s.wave_time_prev, t2 = s.wave_time_next;
   // 0 takes the previous record, 1 the next.
@@ -144,11 +144,11 @@ void steer_step(model_run& run) {
   // keep the fields the sediment module set.
   if (c.run_mode != 3 && c.run_mode != 4) return;
   const double t = run.clock.time_dp;
-  if (c.run_mode == 3 && t > run.steering.wave_time_next) exchange(run);
-  if (c.run_mode == 4 && t > run.steering.wave_time_next - 1e-6) next_dataset_record(run);
+  if (c.run_mode == 3 && t > run.coupling.steering.wave_time_next) exchange(run);
+  if (c.run_mode == 4 && t > run.coupling.steering.wave_time_next - 1e-6) next_dataset_record(run);
 
   // The roller lives on the wave grid of the in-process wave model only.
-  const bool roller = run.roller.roller_on && run.hydro.wave_mass_flux_on && c.run_mode == 3;
+  const bool roller = run.coupling.roller.roller_on && run.hydro.wave_mass_flux_on && c.run_mode == 3;
   if (roller) roller_to_flow(run);
   interpolate_and_ramp(run, roller);
 }

@@ -88,7 +88,7 @@ void sal_bnd_read_body(model_run& run, const std::string& file, const std::strin
   if (h.group >= 0) nl_get_property_count(h.group, "Sal_Times", n, st);
   if (h.group < 0 || st < 0 || n < 0) stop(run, file, path);
 
-  sal_bnd_record& r = run.salinity_settings.sal_bnd_table(++counter);
+  sal_bnd_record& r = run.sal_params.sal_bnd_table(++counter);
   r.ntimes = n;
   if (!read_values(h.group, "Sal_Times", n, r.times)) stop(run, file, path, "\"Sal_Times\" cannot be read");
   if (n > 0) {
@@ -113,7 +113,7 @@ void sal_bnd_read_body(model_run& run, const std::string& file, const std::strin
 }
 
 void sal_bnd_init(model_run& run) {
-  sal_params& s = run.salinity_settings;
+  sal_params& s = run.sal_params;
   const bnd_lists& b = run.bnd;
   // What the salinity cards put in the table is not kept: the boundary
   // strings make it anew.
@@ -137,7 +137,7 @@ void sal_bnd_init(model_run& run) {
 // one point).
 void sal_bnd_update(model_run& run) {
   const real t = run.clock.time_hours;
-  for (sal_bnd_record& r : run.salinity_settings.sal_bnd_table) {
+  for (sal_bnd_record& r : run.sal_params.sal_bnd_table) {
     const int n = r.ntimes;
     if (n <= 0) continue;
     if (n == 1) {
@@ -158,7 +158,7 @@ void sal_bnd_update(model_run& run) {
 void sal_wetdry_mask(model_run& run) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
-  sal_state& st = run.salinity;
+  sal_state& st = run.sal_state;
   array1<real>& sal_su = st.sal_src;
 
   // Wet cells keep no coupling to dry neighbours. A dry cell takes the
@@ -191,7 +191,7 @@ void sal_wetdry_mask(model_run& run) {
   // Boundary faces: inflow brings the boundary's salinity through the
   // face's coefficient (left as stage 1 made it), outflow has zero
   // gradient; the face no longer couples either way.
-  for (const sal_bnd_record& r : run.salinity_settings.sal_bnd_table) {
+  for (const sal_bnd_record& r : run.sal_params.sal_bnd_table) {
     for (int j = 1; j <= r.nbcell; ++j) {
       const int i = r.bcells(j), k = r.bfaces(j);
       const int ghost = g.cell2cell(k, i);

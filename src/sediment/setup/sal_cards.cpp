@@ -34,7 +34,7 @@ sal_bnd_record& add_record(sal_params& s) {
 // naming the block rather than handing the rest of the file to the block.
 void boundary_block(model_run& run, card_stream& cards) {
   diag_state& d = run.diag;
-  sal_bnd_record& r = add_record(run.salinity_settings);
+  sal_bnd_record& r = add_record(run.sal_params);
   for (;;) {
     if (!cards.next_line()) {
       diag_error(d, std::string("Block not closed: ") + block_begin,
@@ -58,17 +58,17 @@ void cellstring_card(model_run& run, const card_stream& cards) {
   std::string keyword, word, name;
   const int status = in.read(keyword, word, name);
   if (status != read_ok) card_value_error(run.diag, cards.line(), status);
-  add_record(run.salinity_settings);
+  add_record(run.sal_params);
 }
 
 }  // namespace
 
-void sal_default(model_run& run) { run.salinity_settings = sal_params{}; }
+void sal_default(model_run& run) { run.sal_params = sal_params{}; }
 
 bool sal_cards(model_run& run, card_stream& cards, const std::string& keyword) {
   const std::string k = keyword.substr(0, 32);
   diag_state& d = run.diag;
-  sal_params& s = run.salinity_settings;
+  sal_params& s = run.sal_params;
   if (k == "WATER_SALINITY") {
     s.sal_initial = salinity_value(d, cards);
     run.hydro.water_salinity = s.sal_initial;
@@ -100,7 +100,7 @@ bool sal_cards(model_run& run, card_stream& cards, const std::string& keyword) {
 }
 
 void sal_print(model_run& run) {
-  const sal_params& s = run.salinity_settings;
+  const sal_params& s = run.sal_params;
   message_lines out{""};
   if (!s.calc_sal) {
     out.push_back("Salinity Transport:             OFF");

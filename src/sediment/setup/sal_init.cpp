@@ -34,8 +34,8 @@ namespace {
 // record. Every record is read; a record that is not three numbers stops
 // the run naming the file and the line.
 void read_scatter(model_run& run) {
-  const std::string& name = run.salinity_settings.scatter_file;
-  sal_state& st = run.salinity;
+  const std::string& name = run.sal_params.scatter_file;
+  sal_state& st = run.sal_state;
   if (!file_exists(name)) {
     diag_error(run.diag, "Salinity initial condition scatterset not found: ", name,
                "  Check XUR-Flow card: SALINITY_IC_ASCII");
@@ -84,7 +84,7 @@ bool cell_holds(const model_run& run, int c, real x, real y, array1<real>& px, a
 // each.
 void locate_points(model_run& run) {
   const grid_geometry& g = run.geometry;
-  sal_state& st = run.salinity;
+  sal_state& st = run.sal_state;
   const double a = run.grid.grid_angle * deg_to_rad_short;
   const double ca = std::cos(a), sa = std::sin(a);
   array1<real> px(g.nfacemax), py(g.nfacemax);
@@ -112,7 +112,7 @@ void locate_points(model_run& run) {
 
 void first_guess(model_run& run) {
   const grid_geometry& g = run.geometry;
-  sal_state& st = run.salinity;
+  sal_state& st = run.sal_state;
   for (int c = 1; c <= g.ncellsD; ++c) {
     double sw = 0.0, sws = 0.0;
     for (int p = 1; p <= st.npts; ++p) {
@@ -144,8 +144,8 @@ void start_wet(model_run& run) {
 void smooth(model_run& run) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
-  sal_state& st = run.salinity;
-  const sal_params& s = run.salinity_settings;
+  sal_state& st = run.sal_state;
+  const sal_params& s = run.sal_params;
   // The solver weighs its residual by the wet flags: they are the start's
   // while the smoothing runs, and the flow's again after it.
   const array1<int> flow_wet = f.iwet;
@@ -193,14 +193,14 @@ void scatter_field(model_run& run) {
   sal_bnd_update(run);
   c.time_hours = now;
   smooth(run);
-  bnd_scalar_ghost(run, run.salinity.sal);
+  bnd_scalar_ghost(run, run.sal_state.sal);
 }
 
 }  // namespace
 
 void sal_init(model_run& run) {
-  sal_params& s = run.salinity_settings;
-  sal_state& st = run.salinity;
+  sal_params& s = run.sal_params;
+  sal_state& st = run.sal_state;
   if (s.nsalbnd > 0) {
     diag_warning(run.diag, "Salinity boundary cards are not used",
                  "  Boundary salinity comes from \"Sal_Times\" and \"Salinity\" of each boundary group");

@@ -31,7 +31,7 @@ namespace {
 void transient_terms(model_run& run) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
-  sal_state& st = run.salinity;
+  sal_state& st = run.sal_state;
   const run_clock& c = run.clock;
   const bool second = c.time_order != 1 && st.sal2.size() == g.ncellsD;
   const real w1 = run.hydro.time_w1, w2 = run.hydro.time_w2;
@@ -53,7 +53,7 @@ void face_coefficients(model_run& run) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
   const convection_fn fn = scalar_convection_fn(run.advection);
-  const real sc = run.salinity_settings.schmidt_number;
+  const real sc = run.sal_params.schmidt_number;
   convection_coefficients(
       g.ncells, fn, [&](int i) { return g.ncface(i); },
       [&](int k, int i, real& d, real& q) {
@@ -64,10 +64,10 @@ void face_coefficients(model_run& run) {
 }
 
 void correction(model_run& run, const correction_choice& corr, bool all_regular) {
-  sal_state& st = run.salinity;
+  sal_state& st = run.sal_state;
   array1<real>& su = run.flow.su;
   if (!all_regular) {
-    gradient_limited(run, run.gradients.grad_op_wet, run.gradient_cards.slope_limiter, st.sal, st.dsalx, st.dsaly);
+    gradient_limited(run, run.der_state.grad_op_wet, run.der_settings.slope_limiter, st.sal, st.dsalx, st.dsaly);
   }
   switch (corr.routine) {
     case advection_correction::hlpa_corr_scalar: hlpa_corr_scalar(run, st.sal, su); break;
@@ -90,7 +90,7 @@ std::string log_line(int n, real residual) {
 void statistics(model_run& run) {
   const grid_geometry& g = run.geometry;
   const flow_state& f = run.flow;
-  const array1<real>& sal = run.salinity.sal;
+  const array1<real>& sal = run.sal_state.sal;
   int count = 0, imax = 1, imin = 1;
   double sum = 0.0;
   real smax = -1000000.0f, smin = 1000000.0f;
@@ -117,8 +117,8 @@ void statistics(model_run& run) {
 
 void sal_step(model_run& run) {
   const grid_geometry& g = run.geometry;
-  const sal_params& s = run.salinity_settings;
-  sal_state& st = run.salinity;
+  const sal_params& s = run.sal_params;
+  sal_state& st = run.sal_state;
   flow_state& f = run.flow;
   real& residual = run.eq_solver.eq_residual(eq_salinity);
 

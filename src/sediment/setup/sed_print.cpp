@@ -342,7 +342,7 @@ void balance_and_numerics(const model_run& run, message_lines& out) {
   }
   out.push_back("    Advection Scheme:           " + name_of(advection_scheme_names, run.advection.advection_scheme));
   out.push_back("    Spatial Derivative Scheme:  " +
-                name_of(der_method_names, static_cast<int>(run.gradient_cards.der_method)));
+                name_of(der_method_names, static_cast<int>(run.der_settings.der_method)));
   out.push_back("    Maximum transport iterations:" + I(s.sediment_max_iterations, 3));
   if (!s.single_size) out.push_back("    Maximum bed iterations:    " + I(s.max_bed_iterations, 3));
 }

@@ -63,7 +63,7 @@ void mixing(model_run& run) {
         const real us = surface_shear_velocity(run, i, tx, ty);
         // The eddy viscosity adds velocities: the bed's is sqrt(taub / rho).
         const real ub = std::sqrt(run.friction.taub(i) / rho);
-        eps = eddy_viscosity(run.quasi3d, f.h(i), ub, us) / s.schmidt_number;
+        eps = eddy_viscosity(run.q3d_settings, f.h(i), ub, us) / s.schmidt_number;
       }
       for (int k = 1; k <= s.nsed; ++k) c.epsk(i, k) = eps;
     }
@@ -156,7 +156,7 @@ void solve_class(model_run& run, convection_fn fn, const correction_choice& corr
     w.phi(i) = c.Ctk(i, k);
     c.concres(i) = std::min(c.concres(i), c.ctkres(i));
   }
-  gradient_limited(run, run.gradients.grad_op_wet, run.gradient_cards.slope_limiter, w.phi, w.phix, w.phiy);
+  gradient_limited(run, run.der_state.grad_op_wet, run.der_settings.slope_limiter, w.phi, w.phix, w.phiy);
   for (int i = 1; i <= g.ncells; ++i) {
     c.dCtkx(i, k) = w.phix(i);
     c.dCtky(i, k) = w.phiy(i);
@@ -182,7 +182,7 @@ void bed_and_depth(model_run& run) {
   for (int i = 1; i <= g.ncells; ++i) g.zb(i) = b.zb1(i) + b.dzb(i);
   if (s.use_avalanching) avalanche(run);
   sed_bed_from_sum(run);
-  gradient_limited(run, run.gradients.grad_op_all, 0, g.zb, g.zbx, g.zby);
+  gradient_limited(run, run.der_state.grad_op_all, 0, g.zb, g.zbx, g.zby);
   cell_to_face_values(run, g.zb, 0, g.zbk, &g.zbx, &g.zby);
   const real dry2 = 2.0f * run.hydro.drying_depth;
   for (int i = 1; i <= g.ncells; ++i) {

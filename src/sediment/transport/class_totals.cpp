@@ -47,8 +47,8 @@ void sed_class_totals(model_run& run) {
     real qx = f.h(i) * f.u(i) * ct - diff * gx - ds * g.zbx(i) * dbk;
     real qy = f.h(i) * f.v(i) * ct - diff * gy - ds * g.zby(i) * dbk;
     if (waves) {
-      qx += qws * run.waves.wunitx(i);
-      qy += qws * run.waves.wunity(i);
+      qx += qws * run.coupling.waves.wunitx(i);
+      qy += qws * run.coupling.waves.wunity(i);
     }
     const real wet = static_cast<real>(f.iwet(i));
     c.qtx(i) = qx * wet;

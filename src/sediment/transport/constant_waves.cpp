@@ -11,7 +11,7 @@ namespace xur {
 
 void constant_waves_init(model_run& run) {
   const sed_params& s = run.sediment.settings;
-  wave_on_flow& w = run.waves;
+  wave_on_flow& w = run.coupling.waves;
   const int n = run.geometry.ncellsD;
   const real direction = s.constant_wave_direction * deg_to_rad;
   w.Whgt.resize(n, s.constant_wave_height);
@@ -31,7 +31,7 @@ void constant_waves_init(model_run& run) {
 }
 
 void constant_waves_update(model_run& run) {
-  wave_on_flow& w = run.waves;
+  wave_on_flow& w = run.coupling.waves;
   const array1<real>& h = run.flow.h;
   const real hmin = run.hydro.min_depth;
   const int n = run.geometry.ncellsD;

@@ -27,7 +27,7 @@ void sed_debug_dump(model_run& run, int i, int ks) {
   const flow_state& f = run.flow;
   const sed_conc_state& c = run.sediment.conc;
   const sed_bed_state& b = run.sediment.bed;
-  const wave_on_flow& w = run.waves;
+  const wave_on_flow& w = run.coupling.waves;
   const int id = g.active2full.size() >= i ? g.active2full(i) : i;
   const real pbk = b.pbk.size1() >= i && b.pbk.size2() >= ks ? b.pbk(i, ks, 1) : 0.0f;
   message_lines lines = {"",

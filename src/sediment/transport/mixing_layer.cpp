@@ -28,8 +28,8 @@ void sed_mixlayer_thick(model_run& run) {
       db(i, 1) = std::min(std::max(71.4286f * d50(i), std::max(2.0f * d50(i), tmin)), tmax);
     }
   } else {
-    const array1<real>& Worb = run.waves.Worb;
-    const array1<real>& T = run.waves.Wper;
+    const array1<real>& Worb = run.coupling.waves.Worb;
+    const array1<real>& T = run.coupling.waves.Wper;
     for (int i = 1; i <= n; ++i) {
       const real psi = Worb(i) * Worb(i) / (s.subgrav * d50(i) + 1e-15f);
       const real A = Worb(i) * T(i) / two_pi;

@@ -138,23 +138,23 @@ void sed_coef(model_run& run, convection_fn fn, int k) {
 
 real surface_shear_velocity(const model_run& run, int i, real& tx, real& ty) {
   const real rho = run.hydro.water_density;
-  const wave_on_flow& w = run.waves;
+  const wave_on_flow& w = run.coupling.waves;
   tx = 0.0f;
   ty = 0.0f;
   if (run.control.run_mode >= 3 && !w.Whgt.empty() && !w.wunitx.empty() && !w.wunity.empty()) {
     const real h = run.flow.h(i);
-    const real eff = run.roller.roller_efficiency;
+    const real eff = run.coupling.roller.roller_efficiency;
     const real roller = w.wave_roller_fl.empty() ? 0.0f : w.wave_roller_fl(i);
     const real diss = w.wavediss.empty() ? 0.0f : w.wavediss(i);
-    const real F = (grav * eff * run.roller.roller_diss_coef * roller + (1.0f - eff) * diss) *
-                   run.quasi3d.visc_efficiency / std::sqrt(grav * h);
+    const real F = (grav * eff * run.coupling.roller.roller_diss_coef * roller + (1.0f - eff) * diss) *
+                   run.q3d_settings.visc_efficiency / std::sqrt(grav * h);
     const real a = 0.5f * w.Whgt(i) / std::sqrt(2.0f) / h;
     tx = w.wunitx(i) * F * a;
     ty = w.wunity(i) * F * a;
   }
   // The meteorological fields hold stresses over the water density.
-  const met_params& m = run.met;
-  const met_fields& mf = run.met_cells;
+  const met_params& m = run.met.settings;
+  const met_fields& mf = run.met.fields;
   if (m.ref_frame == frame_eulerian) {
     if (m.wind_curve_on) {
       tx += rho * m.curve_taux;

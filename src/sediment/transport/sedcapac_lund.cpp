@@ -187,7 +187,7 @@ void sedcapac_lund(model_run& run) {
   const sed_class_props& cls = run.sediment.classes;
   sed_conc_state& c = run.sediment.conc;
   const flow_state& f = run.flow;
-  const wave_on_flow& w = run.waves;
+  const wave_on_flow& w = run.coupling.waves;
   const int nsed = s.nsed;
   // Waves count from run mode 3 on, once their fields exist (a hot start
   // may ask for capacities before the first wave record is in).

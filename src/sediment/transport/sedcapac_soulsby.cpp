@@ -22,7 +22,7 @@ void sedcapac_soulsby(model_run& run) {
   const sed_class_props& cls = run.sediment.classes;
   sed_conc_state& c = run.sediment.conc;
   const flow_state& f = run.flow;
-  const wave_on_flow& w = run.waves;
+  const wave_on_flow& w = run.coupling.waves;
   const bool waves = run.control.run_mode >= 3 && !w.Worbrep.empty();
   const real rho_s = s.sediment_density, cmax = s.concentration_capacity_max;
 

@@ -81,7 +81,7 @@ void sedcapac_wu(model_run& run) {
   const sed_bed_state& b = run.sediment.bed;
   sed_conc_state& c = run.sediment.conc;
   const flow_state& f = run.flow;
-  const wave_on_flow& w = run.waves;
+  const wave_on_flow& w = run.coupling.waves;
   const friction_state& fr = run.friction;
   const bool waves = run.control.run_mode >= 3 && !w.Worbrep.empty() && !w.Wper.empty() && !w.Wang.empty();
   const real rho_s = s.sediment_density, rho_w = run.hydro.water_density, cmax = s.concentration_capacity_max;

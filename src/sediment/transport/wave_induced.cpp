@@ -26,7 +26,7 @@ namespace {
 void face_weights(model_run& run) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
-  const wave_on_flow& w = run.waves;
+  const wave_on_flow& w = run.coupling.waves;
   const array2<real>& fintp = run.interp.face_weight;
   for (int i = 1; i <= g.ncells; ++i) {
     for (int k = 1; k <= g.ncface(i); ++k) {

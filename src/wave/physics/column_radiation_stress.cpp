@@ -8,7 +8,7 @@ namespace xur {
 void column_radiation_stress(model_run& run, int i) {
   const wave_pass& pass = run.wave.pass;
   const wave_column_state& col = run.wave_column;
-  radstress_work& rs = run.wave_stresses;
+  radstress_work& rs = run.radstress_work;
   const array2<real>& h = pass.depth_oriented;
   const array3<real>& e = col.col_spectrum;
   const array3<real>& kw = col.col_wavenumber;

@@ -364,7 +364,7 @@ void setup_in_march(model_run& run, int k) {
   wave_model& wave = run.wave;
   wave_column_state& col = run.wave_column;
   wave_pass& pass = wave.pass;
-  const radstress_work& rs = run.wave_stresses;
+  const radstress_work& rs = run.radstress_work;
   array2<real>& eta = col.wave_setup_field;
   array2<real>& depth = pass.depth_oriented;
   const array2<real>& H = wave.results.prop_height;

@@ -25,7 +25,7 @@ void roller(model_run& run) {
   wave_model& wave = run.wave;
   const wave_pass& pass = wave.pass;
   const wave_results& res = wave.results;
-  radstress_work& rs = run.wave_stresses;
+  radstress_work& rs = run.radstress_work;
   const int ni = wave.grid.ni, nj = wave.grid.nj;
   const real g = wave.consts.g, rad = wave.consts.deg_to_rad;
   const real strength = static_cast<real>(wave.options.iroll);
@@ -120,7 +120,7 @@ void y_derivative(const array2<real>& f, const array1<real>& dy, int ni, int nj,
 void force(model_run& run) {
   wave_model& wave = run.wave;
   const wave_pass& pass = wave.pass;
-  radstress_work& rs = run.wave_stresses;
+  radstress_work& rs = run.radstress_work;
   wave_results& res = wave.results;
   const int ni = wave.grid.ni, nj = wave.grid.nj;
   const array2<real>& h = pass.depth_oriented;
@@ -157,7 +157,7 @@ void force(model_run& run) {
 void wave_radstress_forcing(model_run& run) {
   wave_model& wave = run.wave;
   const wave_pass& pass = wave.pass;
-  radstress_work& rs = run.wave_stresses;
+  radstress_work& rs = run.radstress_work;
   wave_results& res = wave.results;
   const int ni = wave.grid.ni, nj = wave.grid.nj;
   if (ni < 1 || nj < 1) return;

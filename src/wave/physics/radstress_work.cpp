@@ -5,7 +5,7 @@
 namespace xur {
 
 void start_radstress_pass(model_run& run) {
-  radstress_work& w = run.wave_stresses;
+  radstress_work& w = run.radstress_work;
   const int ni = run.wave.grid.ni;
   const int nj = run.wave.grid.nj;
   // Resizing to the same number of cells reuses the storage, also when ni

@@ -322,7 +322,7 @@ TEST_F(BoundaryTerms, SetUpAlongAStringFollowsTheWindStress) {
   wse_setup_correction(*run, 11, *cl, *fl, level, out);
   for (int j = 1; j <= 11; ++j) EXPECT_EQ(out(j), 0.5f);
 
-  met_params& met = run->met;
+  met_params& met = run->met.settings;
   met.wind_curve_on = true;
   met.curve_taux = 9.756e-5f;
   // The rise per metre: 9.756e-5 / (9.81 x 5) = 1.98901e-6.
@@ -345,7 +345,7 @@ TEST_F(BoundaryTerms, SetUpAlongAStringFollowsTheWindStress) {
   // LAGRANGIAN: a cell moving with the wind feels no wind.
   met.ref_frame = frame_lagrangian;
   met.curve_windx = 5.0f;
-  run->met_cells.wind_drag_term = array1<real>(g().ncellsD, 3.0e3f);
+  run->met.fields.wind_drag_term = array1<real>(g().ncellsD, 3.0e3f);
   f().u(4) = 5.0f;
   EXPECT_EQ(forcing_x_at_cell(*run, 4), 0.0f);
   EXPECT_GT(forcing_x_at_cell(*run, 3), 0.0f);

@@ -25,8 +25,8 @@ struct FluxChannel : flow_run_fixture {
   grid_geometry& g() { return run->geometry; }
 
   void start() {
-    run->start_level.level = [](double, double, double) { return 0.0; };
-    read_cards(*run);
+    options.start_level = [](double, double, double) { return 0.0; };
+    read_cards(*run, options);
     run->clock.time_start = run->clock.time;
   }
   // Steps up to `hours`; counts the flux warnings given after `quiet_after` h.

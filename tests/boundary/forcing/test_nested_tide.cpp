@@ -105,8 +105,8 @@ else:
           run_cards + "BOUNDARY_BEGIN\nCELLSTRING child.bid 1\n" + forcing + "PARENT_BEGIN\nCONTROL_FILE " +
               dir.file("parent.xrcards") + "\nGRID_FILE " + dir.file("parent_grid.h5") +
               "\nPARENT_END\nBOUNDARY_END\nEND_PARAMETERS\n");
-    run->start_level.level = [](double, double, double) { return 0.0; };
-    read_cards(*run);
+    options.start_level = [](double, double, double) { return 0.0; };
+    read_cards(*run, options);
     run->clock.time_start = run->clock.time;
     const int cell = run->geometry.full2active(80);
     std::vector<double> t, eta;

@@ -59,10 +59,10 @@ struct Xshore : ::testing::Test, captured_run {
   }
   // A steady wind stress (m^2/s^2) as the only forcing.
   void wind(real tx, real ty) {
-    run->met.ref_frame = frame_eulerian;
-    run->met.wind_curve_on = true;
-    run->met.curve_taux = tx;
-    run->met.curve_tauy = ty;
+    run->met.settings.ref_frame = frame_eulerian;
+    run->met.settings.wind_curve_on = true;
+    run->met.settings.curve_taux = tx;
+    run->met.settings.curve_tauy = ty;
   }
 };
 
@@ -261,13 +261,13 @@ TEST_F(Xshore, WaveSetUpOfSaturatedBreakers) {
   grid(11, true);
   run->control.run_mode = 3;
   const int nd = g().ncellsD;
-  run->waves.wavestrx = array1<real>(nd, 0.0f);
-  run->waves.wavestry = array1<real>(nd, 0.0f);
+  run->coupling.waves.wavestrx = array1<real>(nd, 0.0f);
+  run->coupling.waves.wavestry = array1<real>(nd, 0.0f);
   std::vector<int> cells, faces;
   for (int i = 1; i <= 11; ++i) {
     const double h = 3.0 - 0.2 * (i - 1);
     f().h(i) = static_cast<real>(h);
-    run->waves.wavestrx(i) = static_cast<real>(3.0 / 8.0 * 9.81 * gamma * gamma * h * slope);
+    run->coupling.waves.wavestrx(i) = static_cast<real>(3.0 / 8.0 * 9.81 * gamma * gamma * h * slope);
     cells.push_back(i);
     faces.push_back(south);
   }
@@ -308,21 +308,21 @@ TEST_F(WindBasin, WindSetUpAlongACrossShoreString) {
   cards({"ni=50", "nj=5", "dx=200", "dy=200", "depth=const:5"},
         "HYDRO_TIMESTEP 60\nDURATION_RUN 24 hrs\nDURATION_RAMP 6 hrs\nMANNINGS_N_CONSTANT 0.025\n"
         "USE_WALL_FRICTION_TERMS OFF\nCROSS-SHORE_CELLSTRING basin.bid 1\nEND_PARAMETERS\n");
-  run->start_level.level = [](double, double, double) { return 0.0; };
-  read_cards(*run);
+  options.start_level = [](double, double, double) { return 0.0; };
+  read_cards(*run, options);
   run->clock.time_start = run->clock.time;
   ASSERT_EQ(run->bnd.nxshore, 1);
   const xshore_bnd_record& r = run->bnd.xshore_bnd(1);
   ASSERT_EQ(r.ncells, 50);
   // The wind curve's stress, set once the met module is up, ramped with
   // the run as the curve's update ramps it.
-  run->met.ref_frame = frame_eulerian;
-  run->met.wind_curve_on = true;
-  run->met.curve_tauy = 0.0f;
+  run->met.settings.ref_frame = frame_eulerian;
+  run->met.settings.wind_curve_on = true;
+  run->met.settings.curve_tauy = 0.0f;
 
   while (run->clock.time_dp < 24.0 * 3600.0 - 1.0) {
     console.out.str("");
-    run->met.curve_taux = static_cast<real>(tau) * run->clock.ramp_factor;
+    run->met.settings.curve_taux = static_cast<real>(tau) * run->clock.ramp_factor;
     flow_time_step(*run);
   }
   const grid_geometry& g = run->geometry;
@@ -390,13 +390,13 @@ TEST_F(WindBasin, ChannelBetweenTwoStringsKeepsItsVolume) {
         "HYDRO_TIMESTEP 60\nDURATION_RUN 3 hrs\nDURATION_RAMP 1 hrs\nMANNINGS_N_CONSTANT 0.025\n"
         "USE_WALL_FRICTION_TERMS OFF\nCROSS-SHORE_CELLSTRING chan.bid 1\nCROSS-SHORE_CELLSTRING chan.bid 2\n"
         "END_PARAMETERS\n");
-  run->start_level.level = [](double, double, double) { return 0.0; };
-  read_cards(*run);
+  options.start_level = [](double, double, double) { return 0.0; };
+  read_cards(*run, options);
   run->clock.time_start = run->clock.time;
   ASSERT_EQ(run->bnd.nxshore, 2);
-  run->met.ref_frame = frame_eulerian;
-  run->met.wind_curve_on = true;
-  run->met.curve_taux = 0.0f;
+  run->met.settings.ref_frame = frame_eulerian;
+  run->met.settings.wind_curve_on = true;
+  run->met.settings.curve_taux = 0.0f;
   const grid_geometry& g = run->geometry;
   const flow_state& f = run->flow;
   const auto channel_volume = [&]() {
@@ -415,7 +415,7 @@ TEST_F(WindBasin, ChannelBetweenTwoStringsKeepsItsVolume) {
   double net_volume = 0.0, gross = 0.0, worst_share = 0.0, ramped = -1.0;
   while (run->clock.time_dp < 3.0 * 3600.0 - 1.0) {
     console.out.str("");
-    run->met.curve_tauy = 1e-4f * run->clock.ramp_factor;
+    run->met.settings.curve_tauy = 1e-4f * run->clock.ramp_factor;
     flow_time_step(*run);
     const double in = -out_through(1), out = out_through(2);
     net_volume += (in - out) * 60.0;

@@ -300,7 +300,7 @@ TEST(SedInit, WavesAndRunModes) {
     t.init("CONSTANT_GRAIN_SIZE 0.2\nWAVE_INDUCED_SED_TRANS ON\nCONSTANT_WAVE_HEIGHT 1\nCONSTANT_WAVE_PERIOD 8\n");
     EXPECT_EQ(t.run->control.run_mode, 5);
     EXPECT_TRUE(t.s().wave_induced_sed_trans);
-    const wave_on_flow& w = t.run->waves;
+    const wave_on_flow& w = t.run->coupling.waves;
     EXPECT_EQ(w.Whgt.vec(), std::vector<real>(6, 1.0f));
     EXPECT_EQ(w.Wper.vec(), std::vector<real>(6, 8.0f));
     EXPECT_TRUE(near_rel(w.Wlen(3), 53.08, 1e-3));

@@ -199,9 +199,9 @@ TEST_F(Layers, MixingLayerThickness) {
   s.mixing_layer_constant = false;
   b.d50(1) = 2e-4f;
   run->control.run_mode = 3;
-  run->waves.Worb.resize(3, 0.3f);
-  run->waves.Wper.resize(3, 8.0f);
-  run->waves.Worb(2) = 1.0f;  // psi 321
+  run->coupling.waves.Worb.resize(3, 0.3f);
+  run->coupling.waves.Wper.resize(3, 8.0f);
+  run->coupling.waves.Worb(2) = 1.0f;  // psi 321
   sed_mixlayer_thick(*run);
   EXPECT_TRUE(near_rel(b.db(1, 1), 0.028234, 1e-4));
   EXPECT_TRUE(near_rel(b.db(2, 1), 0.0142857, 1e-5));

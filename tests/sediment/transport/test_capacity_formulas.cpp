@@ -67,10 +67,10 @@ struct cells {
   void waves(real worb, real worbrep, real period) {
     run->control.run_mode = 3;
     const int nd = run->geometry.ncellsD;
-    run->waves.Worb.resize(nd, worb);
-    run->waves.Worbrep.resize(nd, worbrep);
-    run->waves.Wper.resize(nd, period);
-    run->waves.Wang.resize(nd, 0.0f);
+    run->coupling.waves.Worb.resize(nd, worb);
+    run->coupling.waves.Worbrep.resize(nd, worbrep);
+    run->coupling.waves.Wper.resize(nd, period);
+    run->coupling.waves.Wang.resize(nd, 0.0f);
   }
   // The WU case: h 1 m, U 0.5 m/s, taub three times the critical stress
   // 0.03 (rho_s - rho_w) g d, and the grain Manning coefficient as the

@@ -55,10 +55,10 @@ struct lund_cells {
   void waves(real worb, real period, real angle) {
     run->control.run_mode = 3;
     const int nd = run->geometry.ncellsD;
-    run->waves.Worb.resize(nd, worb);
-    run->waves.Wper.resize(nd, period);
-    run->waves.Wang.resize(nd, angle);
-    run->waves.wavediss.resize(nd, 0.0f);
+    run->coupling.waves.Worb.resize(nd, worb);
+    run->coupling.waves.Wper.resize(nd, period);
+    run->coupling.waves.Wang.resize(nd, angle);
+    run->coupling.waves.wavediss.resize(nd, 0.0f);
   }
 };
 

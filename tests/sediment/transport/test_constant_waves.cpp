@@ -34,7 +34,7 @@ TEST(ConstantWaves, FieldsFromHeightPeriodDirectionAndDepth) {
   s.constant_wave_direction = 30.0f;
   constant_waves_init(*run);
 
-  const wave_on_flow& w = run->waves;
+  const wave_on_flow& w = run->coupling.waves;
   for (const array1<real>* a : {&w.Whgt, &w.Whgt2, &w.Wper, &w.Wlen, &w.Wang, &w.wunitx, &w.wunity, &w.wavestrx,
                                 &w.wavestry, &w.wavediss, &w.wave_roller_fl, &w.Worb, &w.Worbrep}) {
     EXPECT_EQ(a->size(), 3);

@@ -54,8 +54,8 @@ struct SedClosing : ::testing::Test, captured_run {
       *a = array2<real>(nd, nsed, 0.0f);
     }
     b.pbk = array3<real>(nd, nsed, 1, 1.0f / static_cast<real>(nsed));
-    run->waves.wunitx = array1<real>(nd, 1.0f);
-    run->waves.wunity = array1<real>(nd, 0.0f);
+    run->coupling.waves.wunitx = array1<real>(nd, 1.0f);
+    run->coupling.waves.wunity = array1<real>(nd, 0.0f);
   }
   // The face of cell i whose outward normal is (nx, ny).
   int face(int i, real nx, real ny) const {
@@ -65,8 +65,8 @@ struct SedClosing : ::testing::Test, captured_run {
     return 0;
   }
   void waves(real theta) {
-    run->waves.wunitx.fill(std::cos(theta));
-    run->waves.wunity.fill(std::sin(theta));
+    run->coupling.waves.wunitx.fill(std::cos(theta));
+    run->coupling.waves.wunity.fill(std::sin(theta));
   }
 };
 
@@ -218,7 +218,7 @@ TEST_F(SedClosing, WaveInducedDivergenceOfALinearRate) {
 TEST_F(SedClosing, WaveInducedUpwindFacesAndWeights) {
   make(3, 2);
   const int mid = 5, west = 4;
-  run->waves.wunitx.fill(0.3f);
+  run->coupling.waves.wunitx.fill(0.3f);
   c.QwsP(mid, 1) = 0.1f;
   c.QwsP(west, 1) = 0.2f;
   c.QwsP(6, 1) = 7.0f;  // downstream: not read by the middle cell
@@ -312,8 +312,8 @@ TEST_F(SedClosing, DebugDumpBlock) {
     c.Ctk1(3, 1) = 1.5f;
     b.dzb(3) = 0.6f;
     f.h(3) = 1.0f;
-    for (array1<real>* a : {&run->waves.Whgt, &run->waves.Worb, &run->waves.Worbrep, &run->waves.Wang,
-                            &run->waves.Wper, &run->waves.Wlen}) {
+    for (array1<real>* a : {&run->coupling.waves.Whgt, &run->coupling.waves.Worb, &run->coupling.waves.Worbrep, &run->coupling.waves.Wang,
+                            &run->coupling.waves.Wper, &run->coupling.waves.Wlen}) {
       *a = array1<real>(g.ncellsD, 0.25f);
     }
     sed_debug_dump(*run, 3, 1);

@@ -63,10 +63,10 @@ struct StructureChannel : flow_run_fixture {
     start(start_level < 1e29 ? start_level : eta_d);
   }
   void start(double level) {
-    run->start_level.level = [level](double, double, double) { return level; };
+    options.start_level = [level](double, double, double) { return level; };
     cwd = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());  // the flow files land here
-    read_cards(*run);
+    read_cards(*run, options);
     run->clock.time_start = run->clock.time;
   }
   // Steps to the end of the run, adding up what enters through the west

@@ -69,7 +69,7 @@ TEST_F(ColumnMarch, RefractionFollowsSnellsLaw) {
                       std::sqrt(std::cos(30.0 * pi / 180.0) / std::cos(th));
     EXPECT_NEAR(b.run->wave.results.Direction(i, 3), th * 180.0 / pi, 2.0) << h;
     EXPECT_NEAR(b.height(i, 3), hs, 0.015 * hs) << h;
-    EXPECT_NEAR(b.run->wave_stresses.eflux_x(i, 3), flux0, 0.02 * flux0) << h;
+    EXPECT_NEAR(b.run->radstress_work.eflux_x(i, 3), flux0, 0.02 * flux0) << h;
   }
 }
 

@@ -31,7 +31,7 @@ struct one_bin : test::pass_fixture {
       col().col_spectrum(j, 1, 1) = m0;
     }
   }
-  radstress_work& rs() { return run->wave_stresses; }
+  radstress_work& rs() { return run->radstress_work; }
   void sums() {
     column_radiation_stress(*run, 1);
     column_flux_sums(*run, 1);
@@ -136,7 +136,7 @@ TEST(ColumnSums, BackwardMarchAndSecondViewAccumulate) {
 // not; the second view keeps the first view's fluxes to add to.
 TEST(ColumnSums, PassStartClearsTheStresses) {
   test::pass_fixture f(4, 3, 5.0f);
-  radstress_work& rs = f.run->wave_stresses;
+  radstress_work& rs = f.run->radstress_work;
   rs.sxx(2, 3) = 1.0f;
   rs.eflux_x(2, 3) = 2.0f;
   f.run->wave.grid.ni = 3;  // the next pass turned a quarter
@@ -200,7 +200,7 @@ TEST(ColumnSums, AgreeWithNumpyOverASpectrum) {
   column_flux_sums(*f.run, 1);
   const auto& s = lines.back();
   ASSERT_EQ(s[0], "sums");
-  const radstress_work& rs = f.run->wave_stresses;
+  const radstress_work& rs = f.run->radstress_work;
   EXPECT_LT(rel_error(rs.sxx(1, 2), std::stod(s[1])), 2e-5);
   EXPECT_LT(rel_error(rs.syy(1, 2), std::stod(s[2])), 2e-5);
   EXPECT_LT(rel_error(rs.sxy(1, 2), std::stod(s[3])), 2e-5);

@@ -105,7 +105,7 @@ TEST_F(Propagation, ForceGivesSetDownAndSetUp) {
 
 TEST_F(Propagation, LongshoreForceFollowsTheFluxDivergence) {
   forced_beach b(24);  // 30 degrees
-  const array2<real>& flux = b.run->wave_stresses.eflux_x;
+  const array2<real>& flux = b.run->radstress_work.eflux_x;
   for (int i = forced_beach::column_at(2.5); i <= forced_beach::column_at(0.6); ++i) {
     const double theta = b.run->wave.results.Direction(i, 3) * pi / 180.0;
     const double c = phase_speed(0.1, b.depth(i, 3));
@@ -167,8 +167,8 @@ TEST_F(Propagation, BackwardReflectionMarchesBackToSea) {
   EXPECT_EQ(*(head + 3), "Calc. Backward Reflection at 26");
 
   const wave_results& r = b.run->wave.results;
-  const radstress_work& fwd = once.run->wave_stresses;
-  const radstress_work& both = b.run->wave_stresses;
+  const radstress_work& fwd = once.run->radstress_work;
+  const radstress_work& both = b.run->radstress_work;
   for (int i = 1; i <= 29; ++i) {
     for (int j = 1; j <= b.nj; ++j) {
       // Kr Hs0 = 0.30 m, less the whitecapping the way back keeps.

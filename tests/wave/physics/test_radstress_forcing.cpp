@@ -36,7 +36,7 @@ struct forcing_case {
     w.results.brk_flag.resize(ni, nj);
     start_radstress_pass(*run);
   }
-  radstress_work& rs() { return run->wave_stresses; }
+  radstress_work& rs() { return run->radstress_work; }
   wave_results& res() { return run->wave.results; }
   // sxx = a x + b y, sxy = c x, syy = d y: a force of (-a, -(c + d)).
   void linear_stress(double a, double b, double c, double d) {

@@ -68,8 +68,8 @@ inline void write_dataset(const std::string& file, const std::string& path, cons
 struct sal_run_fixture : flow_run_fixture {
   grid_geometry& g() { return run->geometry; }
   flow_state& f() { return run->flow; }
-  sal_state& sal() { return run->salinity; }
-  sal_params& settings() { return run->salinity_settings; }
+  sal_state& sal() { return run->sal_state; }
+  sal_params& settings() { return run->sal_params; }
 
   // Reads the cards of a grid of `shape` (a step of 10 s unless the text
   // gives one) and starts at rest from level 0 (or `level`).
@@ -94,8 +94,8 @@ struct sal_run_fixture : flow_run_fixture {
   void begin(const std::vector<std::string>& shape, const std::string& text,
              const std::function<double(double, double, double)>& level) {
     cards(shape, "HYDRO_TIMESTEP 10\n" + text + "END_PARAMETERS\n");
-    run->start_level.level = level ? level : [](double, double, double) { return 0.0; };
-    read_cards(*run);
+    options.start_level = level ? level : [](double, double, double) { return 0.0; };
+    read_cards(*run, options);
     run->clock.time_start = run->clock.time;
   }
   int count_prefix(const std::string& prefix) const {

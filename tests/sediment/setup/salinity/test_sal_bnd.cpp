@@ -59,12 +59,12 @@ TEST(SalSeries, ValuesInTime) {
     rec.ntimes = static_cast<int>(r.times.size());
     rec.times.vec() = r.times;
     rec.values.vec() = r.values;
-    run.salinity_settings.sal_bnd_table = array1<sal_bnd_record>(1, rec);
-    run.salinity_settings.nsalbnd = 1;
+    run.sal_params.sal_bnd_table = array1<sal_bnd_record>(1, rec);
+    run.sal_params.nsalbnd = 1;
     for (std::size_t k = 0; k < r.t.size(); ++k) {
       run.clock.time_hours = r.t[k];
       sal_bnd_update(run);
-      const sal_bnd_record& now = run.salinity_settings.sal_bnd_table(1);
+      const sal_bnd_record& now = run.sal_params.sal_bnd_table(1);
       EXPECT_NEAR(now.sal_value, r.expected[k], 1e-6) << r.what << " at " << r.t[k] << " h";
       EXPECT_EQ(now.itime, r.itime[k]) << r.what << " at " << r.t[k] << " h";
     }
@@ -152,7 +152,7 @@ TEST_F(SalBnd, SeriesLengths) {
 struct SalMask : ::testing::Test, xur::test::captured_run {
   grid_geometry& g = run->geometry;
   flow_state& f = run->flow;
-  sal_state& st = run->salinity;
+  sal_state& st = run->sal_state;
 
   void SetUp() override {
     xur::test::build_rect_grid(*run, xur::test::square_rects(3));
@@ -202,8 +202,8 @@ TEST_F(SalMask, BoundaryFaces) {
   r.bfaces.vec() = {2, 2};  // east faces
   r.sal_start.vec() = {30.0f, 30.0f};
   r.sal_value = 2.0f;
-  run->salinity_settings.sal_bnd_table = array1<sal_bnd_record>(1, r);
-  run->salinity_settings.nsalbnd = 1;
+  run->sal_params.sal_bnd_table = array1<sal_bnd_record>(1, r);
+  run->sal_params.nsalbnd = 1;
   f.acoef(2, 3) = 0.5f;
   f.flux(2, 3) = -1.0f;  // into the grid
   f.flux(2, 9) = 1.0f;   // out of it
@@ -236,8 +236,8 @@ TEST_F(SalBnd, InflowIsAnOffsetFromTheStartSalinity) {
           "BOUNDARY_END\nBOUNDARY_BEGIN\nCELLSTRING bid.h5 Strings/East\nWSE_BEGIN\nWSE_CONSTANT 0.0\nWSE_END\n"
           "BOUNDARY_END\nCALC_SALINITY ON\nSALINITY_IC_CONSTANT " +
               std::to_string(start) + "\nEND_PARAMETERS\n");
-    run->start_level.level = [](double, double, double) { return 0.0; };
-    flow_main(*run);
+    options.start_level = [](double, double, double) { return 0.0; };
+    flow_main(*run, options);
     std::vector<double> row;
     for (int col = 1; col <= 120; ++col) row.push_back(sal().sal(g().full2active(120 + col)));
     return row;
@@ -269,8 +269,8 @@ TEST_F(SalBnd, HotStartGivesTheStartSalinity) {
   write_bid();
   cards(channel, "HYDRO_TIMESTEP 10\nDURATION_RUN 0.5\nHOT_START_TIME 0.5\nHOT_START_OUTPUT_FILE hs.h5\n" + common +
                      "END_PARAMETERS\n");
-  run->start_level.level = [](double, double, double) { return 0.0; };
-  flow_main(*run);
+  options.start_level = [](double, double, double) { return 0.0; };
+  flow_main(*run, options);
   std::vector<real> west;
   for (const int c : settings().sal_bnd_table(1).bcells) west.push_back(sal().sal(c));
   ASSERT_GT(west[1], 30.5f);

@@ -20,7 +20,7 @@ namespace {
 
 struct SalCards : ::testing::Test, xur::test::captured_run {
   strings unclaimed;
-  sal_params& s() { return run->salinity_settings; }
+  sal_params& s() { return run->sal_params; }
 
   // The card loop over `text` with the salinity routine alone.
   void read(const std::string& text) {

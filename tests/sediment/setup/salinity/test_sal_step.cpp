@@ -66,8 +66,8 @@ TEST_F(SalStep, ChannelFrontFollowsOgataBanks) {
         "BOUNDARY_BEGIN\nCELLSTRING bid.h5 Strings/West\nFLUX_BEGIN\nFLUX_CONSTANT 15 m^3/s\nFLUX_END\nBOUNDARY_END\n"
         "BOUNDARY_BEGIN\nCELLSTRING bid.h5 Strings/East\nWSE_BEGIN\nWSE_CONSTANT 0.0\nWSE_END\nBOUNDARY_END\n"
         "CALC_SALINITY ON\nSALINITY_IC_CONSTANT 0\nSALT_OUT_TIMES_LIST 1\nTIME_LIST_1 1 0 4 0.5\nEND_PARAMETERS\n");
-  run->start_level.level = [](double, double, double) { return 0.0; };
-  flow_main(*run);
+  options.start_level = [](double, double, double) { return 0.0; };
+  flow_main(*run, options);
   ASSERT_NEAR(run->clock.time_hours, 3.5, 1e-3);
   ASSERT_EQ(settings().nsalbnd, 2);
 
@@ -170,7 +170,7 @@ with nolu_file(sys.argv[1]) as f:
                                  "HOT_START_OUTPUT_FILE c.h5\n"}) {
     SetUp();
     cards(seiche_basin, common + text + "END_PARAMETERS\n");
-    flow_main(*run);
+    flow_main(*run, options);
   }
   EXPECT_TRUE(console_has({"Read salinity concentrations: Datasets/Salinity"}) ||
               console.out.str().find("Read salinity concentrations") != std::string::npos);

@@ -40,9 +40,9 @@ struct SedBudget : flow_run_fixture {
           "HYDRO_TIMESTEP 60\nDURATION_RUN 3600 sec\nADAPTATION_TIME_TOTAL 600 s\n"
           "TOTAL_LOAD_CORR_FACTOR_CONSTANT 1\n" +
               text + "END_PARAMETERS\n");
-    run->start_level.level = [](double, double, double) { return 0.0; };
+    options.start_level = [](double, double, double) { return 0.0; };
     try {
-      read_cards(*run);
+      read_cards(*run, options);
     } catch (const fatal_stop&) {
       ADD_FAILURE() << "the run stopped:\n" << console.out.str();
       throw;

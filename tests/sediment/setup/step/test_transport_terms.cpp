@@ -36,8 +36,8 @@ struct Terms : flow_run_fixture {
           "WATER_DENSITY 1025\nWATER_VISCOSITY_KINEMATIC 1.1812e-6\nCALC_SEDIMENT_TRANSPORT ON\n"
           "CONSTANT_GRAIN_SIZE 0.2\nHYDRO_TIMESTEP 60\nDURATION_RUN 600 sec\n" +
               text + "END_PARAMETERS\n");
-    run->start_level.level = [](double, double, double) { return 0.0; };
-    read_cards(*run);
+    options.start_level = [](double, double, double) { return 0.0; };
+    read_cards(*run, options);
     run->clock.dt = 60.0f;
     run->clock.time_order = 1;
   }

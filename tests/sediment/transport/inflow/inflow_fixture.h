@@ -41,8 +41,8 @@ struct inflow_fixture : flow_run_fixture {
     run->files.params_file = dir.file("case_mp.h5");
     cards(shape, "HYDRO_TIMESTEP 60\nWATER_DENSITY 1025\nWATER_VISCOSITY_KINEMATIC 1.1812e-6\n"
                  "CALC_SEDIMENT_TRANSPORT ON\n" + text + "END_PARAMETERS\n");
-    run->start_level.level = [](double, double, double) { return 0.0; };
-    read_cards(*run);
+    options.start_level = [](double, double, double) { return 0.0; };
+    read_cards(*run, options);
     run->clock.time_start = run->clock.time;
   }
 };

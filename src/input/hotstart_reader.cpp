@@ -234,6 +234,7 @@ void read_hotstart_sediment(model_run& run, const std::string& prefix) {
   if (c.dlim.size() == nsed + 1) {
     bed_percentile_diam(run, 50, bed.d50);
     bed_percentile_diam(run, 90, bed.d90);
+    bed_output_percentiles(run);
   }
   conc.Ctk1 = conc.Ctk;
   if (bed.pbk1.size1() != n || bed.pbk1.size2() != nsed) bed.pbk1.resize(n, nsed, 0.0f);

@@ -1,6 +1,6 @@
 // The initial bed of several size classes, and the hard bottom.
 
-#include "sediment/setup/sed_bed.h"
+#include "sediment/sed_bed.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +13,8 @@
 #include "input/dataset_readers.h"
 #include "run/model_run.h"
 #include "sediment/transport/bed_gradation.h"
-#include "sediment/setup/pct_datasets.h"
-#include "sediment/setup/sed_tables.h"
+#include "sediment/pct_datasets.h"
+#include "sediment/sed_tables.h"
 
 namespace xur {
 
@@ -279,6 +279,7 @@ void sed_bed_multiple_sizes(model_run& run) {
   for (int j = 1; j <= nsed + 1; ++j) p.dlimln(j) = std::log(p.dlim(j));
   bed_percentile_diam(run, 50, b.d50);
   bed_percentile_diam(run, 90, b.d90);
+  bed_output_percentiles(run);
 
   layer_thicknesses(run);
 }

@@ -10,11 +10,13 @@
 // concentrations kg/m^3. An array with a condition exists only under it
 // and is empty otherwise.
 
+#include <array>
+
 #include "frame/array.h"
 #include "frame/real.h"
-#include "sediment/setup/sed_bnd_inputs.h"
-#include "sediment/setup/sed_params.h"
-#include "sediment/setup/sed_tables.h"
+#include "sediment/sed_bnd_inputs.h"
+#include "sediment/sed_params.h"
+#include "sediment/sed_tables.h"
 #include "sediment/transport/totcorr_tables.h"
 
 namespace xur {
@@ -38,6 +40,9 @@ struct sed_bed_state {
   array2<real> pbk2;         // (N, K), work fractions of the bed update (several classes)
   array2<real> db, db1;      // (N, L), m, layer thickness and its previous level (several classes)
   array1<real> d50, d90;     // m, median and 90th-percentile grain size
+  // m, per slot of percentile_list: the percentile diameters that output
+  // writes (bed_output_percentiles), over the cells 1..ncellsD
+  std::array<array1<real>, percentile_count> pct_diam;
   array1<real> dzb;          // m, bed change of the step
   array2<real> dzbk;         // (N, K), m, bed change per class (several classes)
   array2<real> pbkstar;      // (N, K), fractions crossing the mixing layer's lower boundary (several classes)

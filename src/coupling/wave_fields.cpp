@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "coupling/wave_formulas.h"
+#include "wave/physics/wave_formulas.h"
 #include "run/model_run.h"
 #include "wave/physics/dispersion_current.h"
 

@@ -7,7 +7,7 @@
 
 #include "coupling/interp_apply.h"
 #include "coupling/roller_solve.h"
-#include "coupling/smoothing.h"
+#include "numerics/smoothing.h"
 #include "coupling/wave_forcing_bulk.h"
 #include "frame/dates.h"
 #include "frame/fortran_format.h"

@@ -23,8 +23,8 @@
 #include "output/out_cards.h"
 #include "output/statistics.h"
 #include "run/model_run.h"
-#include "sediment/setup/sal_module.h"
-#include "sediment/setup/sed_cards.h"
+#include "salinity/sal_module.h"
+#include "sediment/sed_cards.h"
 #include "structures/struct_module.h"
 
 namespace xur {

@@ -1,4 +1,4 @@
-#include "coupling/interp_weights.h"
+#include "numerics/interp_weights.h"
 
 #include <algorithm>
 #include <cmath>

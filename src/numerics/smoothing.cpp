@@ -1,4 +1,4 @@
-#include "coupling/smoothing.h"
+#include "numerics/smoothing.h"
 
 #include <algorithm>
 

@@ -42,13 +42,14 @@
 #include "numerics/gradient_operators.h"
 #include "numerics/gradient_settings.h"
 #include "numerics/interpolation.h"
+#include "numerics/smooth_work.h"
 #include "numerics/solver_settings.h"
 #include "output/output_records.h"
 #include "output/stat_groups.h"
 #include "run/run_clock.h"
 #include "run/run_records.h"
-#include "sediment/setup/sed_records.h"
-#include "sediment/transport/sal_records.h"
+#include "sediment/sed_records.h"
+#include "salinity/sal_records.h"
 #include "structures/structure_records.h"
 #include "wave/driver/wave_model.h"
 #include "wave/physics/column_state.h"
@@ -103,16 +104,16 @@ struct model_run {
   // coupling: the wave fields on the flow grid and the surface roller
   wave_dataset_paths wave_datasets;  // wave datasets of a run with waves read from datasets
   steer_state steering;              // coupling clock: times of the previous and the next wave record
-  smooth_work smoothing;             // scratch of the flow-grid smoothers
+  smooth_work smoothing;             // scratch of the flow-grid smoothers (numerics)
   wave_grid_fields wave_exchange;    // wave grid: exchange fields and flow-to-wave coefficients
   wave_on_flow waves;                // wave fields per flow cell
   roller_params roller;              // surface roller settings
   roller_wave_fields roller_fields;  // roller dissipation and stress on the wave grid
 
-  // sediment/setup
+  // sediment
   sediment_records sediment;         // settings, size classes, bed and concentrations
 
-  // sediment/transport: salinity
+  // salinity
   sal_params salinity_settings;      // whether salinity is computed
   sal_state salinity;                // salinity per cell now and at the previous levels
 

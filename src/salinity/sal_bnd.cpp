@@ -12,7 +12,7 @@
 #include "frame/text.h"
 #include "numerics/lagrange_interpolation.h"
 #include "run/model_run.h"
-#include "sediment/setup/sal_bnd.h"
+#include "salinity/sal_bnd.h"
 #include "structures/structures.h"
 
 namespace xur {

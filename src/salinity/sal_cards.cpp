@@ -8,7 +8,7 @@
 #include "frame/free_format.h"
 #include "output/out_groups.h"
 #include "run/model_run.h"
-#include "sediment/setup/sal_module.h"
+#include "salinity/sal_module.h"
 
 namespace xur {
 

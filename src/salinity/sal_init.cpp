@@ -23,8 +23,8 @@
 #include "input/dataset_readers.h"
 #include "numerics/solver_driver.h"
 #include "run/model_run.h"
-#include "sediment/setup/sal_bnd.h"
-#include "sediment/setup/sal_module.h"
+#include "salinity/sal_bnd.h"
+#include "salinity/sal_module.h"
 
 namespace xur {
 

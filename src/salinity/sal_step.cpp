@@ -20,8 +20,8 @@
 #include "numerics/gradient_evaluation.h"
 #include "numerics/solver_driver.h"
 #include "run/model_run.h"
-#include "sediment/setup/sal_bnd.h"
-#include "sediment/setup/sal_module.h"
+#include "salinity/sal_bnd.h"
+#include "salinity/sal_module.h"
 
 namespace xur {
 

@@ -1,4 +1,4 @@
-#include "sediment/setup/pct_datasets.h"
+#include "sediment/pct_datasets.h"
 
 #include <algorithm>
 #include <array>

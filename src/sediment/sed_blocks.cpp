@@ -3,7 +3,7 @@
 // count resizes its table at once, so the tables always hold nsed and
 // nlayers records.
 
-#include "sediment/setup/sed_blocks.h"
+#include "sediment/sed_blocks.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -15,8 +15,8 @@
 #include "frame/free_format.h"
 #include "frame/text.h"
 #include "run/model_run.h"
-#include "sediment/setup/sed_card_forms.h"
-#include "sediment/setup/sed_tables.h"
+#include "sediment/sed_card_forms.h"
+#include "sediment/sed_tables.h"
 
 namespace xur {
 

@@ -1,4 +1,4 @@
-#include "sediment/setup/sed_card_forms.h"
+#include "sediment/sed_card_forms.h"
 
 #include "frame/card_values.h"
 #include "frame/diag.h"

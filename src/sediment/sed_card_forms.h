@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "frame/real.h"
-#include "sediment/setup/sed_params.h"
+#include "sediment/sed_params.h"
 
 namespace xur {
 

@@ -3,7 +3,7 @@
 // effects on other settings at the moment the card is read, so the order of
 // the cards matters where a rule says so.
 
-#include "sediment/setup/sed_cards.h"
+#include "sediment/sed_cards.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +14,8 @@
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "run/model_run.h"
-#include "sediment/setup/sed_blocks.h"
-#include "sediment/setup/sed_card_forms.h"
+#include "sediment/sed_blocks.h"
+#include "sediment/sed_card_forms.h"
 
 namespace xur {
 

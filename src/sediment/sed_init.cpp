@@ -1,4 +1,4 @@
-#include "sediment/setup/sed_init.h"
+#include "sediment/sed_init.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +11,9 @@
 #include "frame/text.h"
 #include "input/dataset_readers.h"
 #include "run/model_run.h"
-#include "sediment/setup/pct_datasets.h"
-#include "sediment/setup/sed_bed.h"
-#include "sediment/setup/sed_tables.h"
+#include "sediment/pct_datasets.h"
+#include "sediment/sed_bed.h"
+#include "sediment/sed_tables.h"
 #include "sediment/transport/constant_waves.h"
 #include "sediment/transport/critical_shields.h"
 #include "sediment/transport/sed_bnd_read.h"

@@ -1,7 +1,7 @@
 // The name tables of the sediment settings and of the bed-layer records.
 
-#include "sediment/setup/sed_params.h"
-#include "sediment/setup/sed_tables.h"
+#include "sediment/sed_params.h"
+#include "sediment/sed_tables.h"
 
 namespace xur {
 

@@ -1,4 +1,4 @@
-#include "sediment/setup/sed_print.h"
+#include "sediment/sed_print.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "numerics/gradient_cards.h"
 #include "numerics/solver_settings.h"
 #include "run/model_run.h"
-#include "sediment/setup/sed_tables.h"
+#include "sediment/sed_tables.h"
 
 namespace xur {
 

@@ -1,4 +1,4 @@
-#include "sediment/setup/sed_step.h"
+#include "sediment/sed_step.h"
 
 #include <algorithm>
 #include <cmath>
@@ -147,6 +147,7 @@ void solve_class(model_run& run, convection_fn fn, const correction_choice& corr
   // A solve that failed (a NaN, a diverging solver) must not pass as a
   // result: the state is written for the modeller and the run stops.
   if (run.solver.solver_state == 0) {
+    if (!s.single_size) bed_output_percentiles(run);
     diag_output(run);
     diag_error(run.diag, "Problem solving the sediment transport equation",
                (ff::list() << "  Size class: " << k).str());
@@ -306,6 +307,8 @@ void sed_step(model_run& run) {
   sed_print_extremes(run);
   if (s.global_sediment_budget && s.morph_on) sed_mass_balance(run);
   sed_bnd_ghost(run);
+  // What output reads of the bed, after the last change of the step.
+  if (!s.single_size) bed_output_percentiles(run);
 }
 
 }  // namespace xur

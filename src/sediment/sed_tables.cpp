@@ -1,4 +1,4 @@
-#include "sediment/setup/sed_tables.h"
+#include "sediment/sed_tables.h"
 
 #include "run/model_run.h"
 

@@ -13,7 +13,7 @@
 
 #include "frame/array.h"
 #include "frame/real.h"
-#include "sediment/setup/sed_params.h"
+#include "sediment/sed_params.h"
 
 namespace xur {
 

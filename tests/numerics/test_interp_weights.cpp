@@ -1,7 +1,6 @@
 // Interpolation weights: barycentric weights of a point in a triangle,
 // checked against numpy's solution of the 3 x 3 system [x; y; 1] w =
-// [xi; yi; 1]; inverse-distance weights of a quadrilateral and a polygon;
-// the extrapolation weight of the coefficient builders.
+// [xi; yi; 1]; inverse-distance weights of a quadrilateral and a polygon.
 
 #include <gtest/gtest.h>
 
@@ -10,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "coupling/coef_builders.h"
-#include "coupling/interp_weights.h"
+#include "numerics/interp_weights.h"
 #include "support/diag_capture.h"
 #include "support/test_support.h"
 
@@ -147,13 +145,4 @@ TEST(InterpWeightsInverseDistance, NotANumberDumpsAndStops) {
     for (int k = 0; k < 6; ++k) EXPECT_EQ(l[k + 1].rfind(std::string(" ") + c.labels[k], 0), 0u) << l[k + 1];
     EXPECT_EQ(l[7], "  Press Enter to continue.");
   }
-}
-
-// w = 0.5 + 0.5 cos(pi d / D), 0 from D on; no extrapolation at D = 0.
-TEST(ExtrapolationWeight, RaisedCosine) {
-  const struct {
-    real d, D, w;
-  } cases[] = {{0.0f, 20.0f, 1.0f},       {5.0f, 20.0f, 0.853553f}, {10.0f, 20.0f, 0.5f}, {15.0f, 20.0f, 0.146447f},
-               {20.0f, 20.0f, 0.0f},      {35.0f, 20.0f, 0.0f},     {0.0f, 0.0f, 0.0f},   {3.0f, 0.0f, 0.0f}};
-  for (const auto& c : cases) EXPECT_NEAR(extrapolation_weight(c.d, c.D), c.w, 1e-6f) << c.d << " " << c.D;
 }

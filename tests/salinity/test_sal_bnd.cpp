@@ -13,7 +13,7 @@
 
 #include "numerics/interpolation.h"
 #include "sal_fixture.h"
-#include "sediment/setup/sal_bnd.h"
+#include "salinity/sal_bnd.h"
 #include "support/captured_run.h"
 #include "support/grid_builder.h"
 

@@ -10,7 +10,7 @@
 #include "frame/diag.h"
 #include "output/out_groups.h"
 #include "run/model_run.h"
-#include "sediment/setup/sal_module.h"
+#include "salinity/sal_module.h"
 #include "support/captured_run.h"
 
 using namespace xur;

@@ -13,7 +13,7 @@
 
 #include "output/h5_check.h"
 #include "sal_fixture.h"
-#include "sediment/setup/sal_module.h"
+#include "salinity/sal_module.h"
 #include "support/nolu_fixture_py.h"
 
 using namespace xur;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "datafile/model_side/nl_model_side.h"
-#include "sediment/setup/sed_fixture.h"
-#include "sediment/setup/sed_init.h"
+#include "sediment/sed_fixture.h"
+#include "sediment/sed_init.h"
 
 namespace xur::test {
 

@@ -7,7 +7,7 @@
 
 #include "frame/card_values.h"
 #include "run/model_run.h"
-#include "sediment/setup/sed_cards.h"
+#include "sediment/sed_cards.h"
 #include "support/captured_run.h"
 #include "support/diag_capture.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "sediment/setup/init_fixture.h"
+#include "sediment/init_fixture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "datafile/model_side/nl_model_side.h"
 #include "run/prev_levels.h"
-#include "sediment/setup/init_fixture.h"
+#include "sediment/init_fixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "sediment/setup/init_fixture.h"
-#include "sediment/setup/sed_print.h"
+#include "sediment/init_fixture.h"
+#include "sediment/sed_print.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "coupling/interp_weights.h"
+#include "numerics/interp_weights.h"
 #include "grid/polygon_utils.h"
 
 namespace xur {

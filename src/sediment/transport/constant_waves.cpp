@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "coupling/wave_formulas.h"
+#include "wave/physics/wave_formulas.h"
 #include "run/model_run.h"
 
 namespace xur {

@@ -1,4 +1,4 @@
-#include "coupling/wave_formulas.h"
+#include "wave/physics/wave_formulas.h"
 
 #include <algorithm>
 #include <cmath>

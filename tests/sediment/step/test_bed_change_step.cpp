@@ -20,7 +20,7 @@
 #include "datafile/model_side/nl_model_side.h"
 #include "driver/flow_run_fixture.h"
 #include "run/model_run.h"
-#include "sediment/setup/sed_step.h"
+#include "sediment/sed_step.h"
 
 using namespace xur;
 using xur::test::flow_run_fixture;

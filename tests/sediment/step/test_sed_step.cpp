@@ -19,7 +19,7 @@
 #include "driver/flow_run_fixture.h"
 #include "frame/diag.h"
 #include "run/model_run.h"
-#include "sediment/setup/sed_step.h"
+#include "sediment/sed_step.h"
 
 using namespace xur;
 using xur::test::flow_run_fixture;

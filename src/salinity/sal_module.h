@@ -2,6 +2,8 @@
 // The salinity module as the card reader and the flow driver call it:
 // defaults, cards and summary of the settings, the initial field, and the
 // transport step of every flow time step.
+//
+// Behind this header: sal_cards.cpp, sal_init.cpp, sal_step.cpp.
 
 #include <string>
 

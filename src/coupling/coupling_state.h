@@ -6,8 +6,6 @@
 #include <array>
 #include <string>
 
-#include "frame/array.h"
-#include "frame/real.h"
 
 namespace xur {
 
@@ -19,13 +17,6 @@ struct wave_dataset_paths {
   std::string wave_dir_dset;
   std::string wave_diss_dset;
   std::string wave_rstress_dset;
-};
-
-// Scratch of the flow-grid smoothers (smoothing.h): one value per active
-// cell, sized on first use and kept, since the gridded wind and pressure
-// are smoothed in every time step.
-struct smooth_work {
-  array1<real> cells;
 };
 
 // The coupling clock: the model times of the previous and of the next wave

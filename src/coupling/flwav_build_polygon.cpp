@@ -7,7 +7,7 @@
 
 #include "coupling/coef_builders.h"
 #include "coupling/grid_frames.h"
-#include "coupling/interp_weights.h"
+#include "numerics/interp_weights.h"
 #include "frame/fortran_format.h"
 #include "grid/polygon_utils.h"
 #include "run/model_run.h"

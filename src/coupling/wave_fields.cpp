@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "coupling/wave_formulas.h"
 #include "frame/constants.h"
+#include "wave/physics/wave_formulas.h"
 #include "run/model_run.h"
 #include "wave/physics/dispersion_current.h"
 

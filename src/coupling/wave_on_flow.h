@@ -37,6 +37,12 @@ struct wave_on_flow {
   array1<real> wavebrk;             // breaking indicator, 0 to 1
   array1<real> wave_roller_fl;      // roller field: twice the roller energy per unit area
 
+  // The roller's fields of the wave grid carried onto the flow grid for
+  // output (roller_fields_on_flow), while their output is on; -999.0 where
+  // no wave point contributes.
+  array1<real> roller_stressx, roller_stressy;  // roller stress, the wave grid's axes
+  array1<real> roller_diss;                     // roller dissipation
+
   // Previous (1) and next (2) wave records: copies of the eight
   // interpolated fields at the coupling clock's previous and next wave times.
   array1<real> Whgt1, Whgt2;

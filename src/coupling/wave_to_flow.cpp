@@ -7,7 +7,7 @@
 
 #include "coupling/interp_apply.h"
 #include "coupling/roller_solve.h"
-#include "coupling/smoothing.h"
+#include "numerics/smoothing.h"
 #include "coupling/wave_forcing_bulk.h"
 #include "frame/constants.h"
 #include "frame/dates.h"

@@ -35,4 +35,20 @@ void wavfl_interp_vec(model_run& run, const array2<real>& wave_x, const array2<r
                              fill, 1);
 }
 
+void roller_fields_on_flow(model_run& run) {
+  const out_settings& s = run.output.settings;
+  const roller_wave_fields& r = run.coupling.roller_fields;
+  wave_on_flow& w = run.coupling.waves;
+  const int n = run.geometry.ncellsD;
+  if (s.roller_stress_output) {
+    if (w.roller_stressx.size() != n) w.roller_stressx.resize(n);
+    if (w.roller_stressy.size() != n) w.roller_stressy.resize(n);
+    wavfl_interp_vec(run, r.frollx_wg, r.frolly_wg, w.roller_stressx, w.roller_stressy);
+  }
+  if (s.roller_dissipation_output) {
+    if (w.roller_diss.size() != n) w.roller_diss.resize(n);
+    wavfl_interp_scal(run, r.droll_wg, w.roller_diss);
+  }
+}
+
 }  // namespace xur

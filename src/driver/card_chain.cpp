@@ -23,8 +23,8 @@
 #include "output/out_cards.h"
 #include "output/statistics.h"
 #include "run/model_run.h"
-#include "sediment/setup/sal_module.h"
-#include "sediment/setup/sed_cards.h"
+#include "salinity/sal_module.h"
+#include "sediment/sed_cards.h"
 #include "structures/struct_module.h"
 
 // The card chain and the names each of its routines claims, read from the
@@ -63,10 +63,10 @@
 #include "output/stat_card_table.h"
 #include "output/statistics.h"
 #include "run/model_run.h"
-#include "sediment/setup/sal_card_table.h"
-#include "sediment/setup/sal_module.h"
-#include "sediment/setup/sed_card_table.h"
-#include "sediment/setup/sed_cards.h"
+#include "salinity/sal_card_table.h"
+#include "salinity/sal_module.h"
+#include "sediment/sed_card_table.h"
+#include "sediment/sed_cards.h"
 #include "structures/struct_card_table.h"
 #include "structures/struct_module.h"
 

@@ -53,11 +53,11 @@
 #include "output/point_outputs.h"
 #include "output/statistics.h"
 #include "run/model_run.h"
-#include "sediment/setup/sed_cards.h"
-#include "sediment/setup/sed_hotstart.h"
-#include "sediment/setup/sed_init.h"
-#include "sediment/setup/sed_print.h"
-#include "sediment/setup/sal_module.h"
+#include "salinity/sal_module.h"
+#include "sediment/sed_cards.h"
+#include "sediment/sed_hotstart.h"
+#include "sediment/sed_init.h"
+#include "sediment/sed_print.h"
 #include "structures/struct_module.h"
 
 namespace xur {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "coupling/steering/steer.h"
+#include "coupling/wavfl_interp.h"
 #include "driver/card_reader.h"
 #include "driver/model_main.h"
 #include "frame/dates.h"
@@ -21,8 +22,8 @@
 #include "output/out_step.h"
 #include "run/model_run.h"
 #include "run/prev_levels.h"
-#include "sediment/setup/sed_step.h"
-#include "sediment/setup/sal_module.h"
+#include "sediment/sed_step.h"
+#include "salinity/sal_module.h"
 
 namespace xur {
 
@@ -36,7 +37,10 @@ constexpr int max_time_steps = std::numeric_limits<int>::max();
 // which precedes the statistics of that step, so they run from the start
 // time on.
 void output_step(model_run& run) {
-  if (run.clock.time_hours > run.hotstart.last_output_time) out_step(run);
+  if (run.clock.time_hours > run.hotstart.last_output_time) {
+    roller_fields_on_flow(run);
+    out_step(run);
+  }
   if (run.stats.flow_on) stat_write_flow(run);
   if (run.stats.sed_on) stat_write_sed(run);
   if (run.stats.salt_on) stat_write_sal(run);

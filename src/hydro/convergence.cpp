@@ -16,6 +16,7 @@
 #include "numerics/interpolation.h"
 #include "output/diag_output.h"
 #include "run/model_run.h"
+#include "run/prev_levels.h"
 
 namespace xur {
 
@@ -212,21 +213,7 @@ void timestep_reduce(model_run& run) {
   f.v = f.v1;
   f.u = f.u1;
 
-  if (run.sediment.settings.calc_sed) {
-    sed_bed_state& bed = run.sediment.bed;
-    sed_conc_state& conc = run.sediment.conc;
-    run.geometry.zb = bed.zb1;
-    conc.Ctk = conc.Ctk1;
-    if (run.sediment.settings.conc_profile > 0) conc.btk = conc.btk1;
-    if (!run.sediment.settings.single_size) {
-      const int n = std::min(bed.pbk.size1(), bed.pbk1.size1());
-      const int nsed = std::min(bed.pbk.size2(), bed.pbk1.size2());
-      for (int k = 1; k <= nsed; ++k)
-        for (int i = 1; i <= n; ++i) bed.pbk(i, k, 1) = bed.pbk1(i, k);
-      bed.db = bed.db1;
-    }
-  }
-  if (run.sal_params.calc_sal) run.sal_state.sal = run.sal_state.sal1;
+  restore_bed_and_salinity(run);
 
   wetdry_update(run, 0);
   bnd_face_flux(run);

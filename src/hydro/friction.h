@@ -10,6 +10,8 @@
 // the waves by the chosen wave-current model. The records are in
 // friction_state.h, the formulas in bed_friction.h and
 // wave_current_stress.h.
+//
+// Behind this header: friction_settings.cpp, friction_update.cpp.
 
 #include <string>
 

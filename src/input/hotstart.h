@@ -2,6 +2,8 @@
 // Initial condition and hot start: the module's defaults, cards and
 // summary, and the hot start writer that saves the flow (and sediment and
 // salinity) state in a model data file during the run.
+//
+// Behind this header: hotstart_cards.cpp, hotstart_reader.cpp, hotstart_stats.cpp, hotstart_writer.cpp.
 
 #include <string>
 

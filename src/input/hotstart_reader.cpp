@@ -263,6 +263,7 @@ void derive_bed_state(model_run& run) {
   if (c.dlim.size() == nsed + 1) {
     bed_percentile_diam(run, 50, bed.d50);
     bed_percentile_diam(run, 90, bed.d90);
+    bed_output_percentiles(run);
   }
   sed.conc.Ctk1 = sed.conc.Ctk;
   if (bed.pbk1.size1() != n || bed.pbk1.size2() != nsed) bed.pbk1.resize(n, nsed, 0.0f);

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "coupling/smoothing.h"
+#include "numerics/smoothing.h"
 #include "frame/dates.h"
 #include "met/met_field.h"
 #include "met/met_file_readers.h"

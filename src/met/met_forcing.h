@@ -4,6 +4,8 @@
 // pressure curve, the gridded wind and pressure fields, the met stations,
 // and in the Lagrangian frame the drag of the wind relative to the current;
 // and the roughness ratio of the wind's surface layer.
+//
+// Behind this header: met_field_update.cpp, met_step_forcing.cpp.
 
 #include "frame/real.h"
 

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "coupling/wavfl_interp.h"
 #include "frame/constants.h"
 #include "frame/text.h"
 #include "numerics/gradient_evaluation.h"
@@ -176,13 +175,16 @@ void wave_group(ascii_out& o) {
     for (int i = 1; i <= g.ncellsD; ++i) o.ws(i) = 0.5f * w.wave_roller_fl(i);
     o.scalar("Roller_Energy", "rolenergy", o.ws);
   }
-  const roller_wave_fields& r = run.coupling.roller_fields;
+  // The roller's fields as the coupling carried them onto the flow grid.
   if (s.roller_stress_output) {
-    wavfl_interp_vec(run, r.frollx_wg, r.frolly_wg, o.wx, o.wy);
+    for (int i = 1; i <= g.ncellsD; ++i) {
+      o.wx(i) = w.roller_stressx(i);
+      o.wy(i) = w.roller_stressy(i);
+    }
     o.vector("Roller_Stress", "rolstress", o.wx, o.wy);
   }
   if (s.roller_dissipation_output) {
-    wavfl_interp_scal(run, r.droll_wg, o.ws);
+    for (int i = 1; i <= g.ncellsD; ++i) o.ws(i) = w.roller_diss(i);
     o.scalar("Roller_Dissipation", "roldiss", o.ws);
   }
 }

@@ -15,7 +15,6 @@
 #include "output/ascii_sets.h"
 #include "output/dataset_writers.h"
 #include "run/model_run.h"
-#include "sediment/transport/bed_gradation.h"
 
 namespace xur {
 
@@ -112,8 +111,11 @@ void sediment_datasets(debug_out& o) {
   for (int i = 1; i <= n; ++i) o.ws(i) = b.d50(i) * 1000.0f;
   o.scalar("D50", o.ws, "mm", all);
   for (int p : {35, 90, 16, 84}) {
+    std::size_t slot = 0;
+    while (percentile_list[slot] != p) ++slot;
+    const array1<real>& d = b.pct_diam[slot];
     o.ws.fill(0.0f);
-    bed_percentile_diam(run, p, o.ws);
+    for (int i = 1; i <= run.geometry.ncells; ++i) o.ws(i) = d(i);
     for (int i = 1; i <= n; ++i) o.ws(i) *= 1000.0f;
     o.scalar("D" + std::to_string(p), o.ws, "mm", all);
   }

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "coupling/wavfl_interp.h"
 #include "frame/constants.h"
 #include "frame/fortran_format.h"
 #include "frame/text.h"
@@ -13,7 +12,6 @@
 #include "output/dataset_writers.h"
 #include "output/out_step.h"
 #include "run/model_run.h"
-#include "sediment/transport/bed_gradation.h"
 
 namespace xur {
 
@@ -229,13 +227,16 @@ void wave_group(dataset_out& o) {
     for (int i = 1; i <= g.ncellsD; ++i) o.ws(i) = 0.5f * w.wave_roller_fl(i);
     o.scalar("Roller_Energy", o.ws, "", wet);
   }
-  const roller_wave_fields& r = run.coupling.roller_fields;
+  // The roller's fields as the coupling carried them onto the flow grid.
   if (s.roller_stress_output) {
-    wavfl_interp_vec(run, r.frollx_wg, r.frolly_wg, o.wx, o.wy);
+    for (int i = 1; i <= g.ncellsD; ++i) {
+      o.wx(i) = w.roller_stressx(i);
+      o.wy(i) = w.roller_stressy(i);
+    }
     o.vector("Roller_Stress", o.wx, o.wy, "m/s", wet);
   }
   if (s.roller_dissipation_output) {
-    wavfl_interp_scal(run, r.droll_wg, o.ws);
+    for (int i = 1; i <= g.ncellsD; ++i) o.ws(i) = w.roller_diss(i);
     o.scalar("Roller_Dissipation", o.ws, "", wet);
   }
 }
@@ -296,8 +297,9 @@ void bedcomp_group(dataset_out& o) {
   for (int slot = 1; slot <= percentile_count; ++slot) {
     const int p = percentile_list[slot - 1];
     if (p == 50 || p == 90 || !sp.pct_output[slot - 1]) continue;
+    const array1<real>& d = b.pct_diam[static_cast<std::size_t>(slot - 1)];
     o.ws.fill(0.0f);
-    bed_percentile_diam(run, p, o.ws);
+    for (int i = 1; i <= run.geometry.ncells; ++i) o.ws(i) = d(i);
     for (int i = 1; i <= n; ++i) o.ws(i) *= 1000.0f;
     o.scalar(percentile_name(p), o.ws, "mm", all);
   }

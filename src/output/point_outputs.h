@@ -8,6 +8,8 @@
 // one record per file when the group's interval comes round. Every record
 // opens, appends to and closes its file, so the files can be read while
 // the run goes on.
+//
+// Behind this header: obs_cells.cpp, save_points.cpp.
 
 namespace xur {
 

@@ -3,6 +3,8 @@
 // of the flow, sediment and salinity fields over a window of model time,
 // written once, when the window closes, into the statistics file
 // <flow path><project>_stat.h5.
+//
+// Behind this header: stat_settings.cpp, stat_writers.cpp.
 
 #include <string>
 #include <utility>

@@ -45,13 +45,14 @@
 #include "numerics/gradient_operators.h"
 #include "numerics/gradient_settings.h"
 #include "numerics/interpolation.h"
+#include "numerics/smooth_work.h"
 #include "numerics/solver_settings.h"
 #include "output/output_records.h"
 #include "output/stat_groups.h"
 #include "run/run_clock.h"
 #include "run/run_records.h"
-#include "sediment/setup/sed_records.h"
-#include "sediment/transport/sal_records.h"
+#include "sediment/sed_records.h"
+#include "salinity/sal_records.h"
 #include "structures/structure_records.h"
 #include "wave/driver/wave_model.h"
 #include "wave/physics/column_state.h"
@@ -102,10 +103,10 @@ struct model_run {
   // coupling: the wave fields on the flow grid and the surface roller
   coupling_records coupling;         // wave datasets, coupling clock, wave-grid exchange, waves per flow cell, roller
 
-  // sediment/setup
+  // sediment
   sediment_records sediment;         // settings, size classes, bed and concentrations
 
-  // sediment/transport: salinity
+  // salinity
   xur::sal_params sal_params;        // whether salinity is computed
   xur::sal_state sal_state;          // salinity per cell now and at the previous levels
 

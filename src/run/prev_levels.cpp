@@ -1,5 +1,7 @@
 #include "run/prev_levels.h"
 
+#include <algorithm>
+
 #include "run/model_run.h"
 
 namespace xur {
@@ -51,6 +53,24 @@ void store_prev_levels(model_run& run) {
     if (three && !run.sal_state.sal2.empty()) run.sal_state.sal2 = run.sal_state.sal1;
     run.sal_state.sal1 = run.sal_state.sal;
   }
+}
+
+void restore_bed_and_salinity(model_run& run) {
+  if (run.sediment.settings.calc_sed) {
+    sed_bed_state& bed = run.sediment.bed;
+    sed_conc_state& conc = run.sediment.conc;
+    run.geometry.zb = bed.zb1;
+    conc.Ctk = conc.Ctk1;
+    if (run.sediment.settings.conc_profile > 0) conc.btk = conc.btk1;
+    if (!run.sediment.settings.single_size) {
+      const int n = std::min(bed.pbk.size1(), bed.pbk1.size1());
+      const int nsed = std::min(bed.pbk.size2(), bed.pbk1.size2());
+      for (int k = 1; k <= nsed; ++k)
+        for (int i = 1; i <= n; ++i) bed.pbk(i, k, 1) = bed.pbk1(i, k);
+      bed.db = bed.db1;
+    }
+  }
+  if (run.sal_params.calc_sal) run.sal_state.sal = run.sal_state.sal1;
 }
 
 }  // namespace xur

@@ -1,6 +1,8 @@
 #pragma once
 // The entry points of the structures module that the card reader calls:
 // defaults, cards, the set-up once the grid is read, and the summary.
+//
+// Behind this header: struct_cards.cpp, struct_setup.cpp.
 
 #include <string>
 

@@ -1,5 +1,8 @@
 #pragma once
 // What the flow model calls of the hydraulic structures in its own steps.
+//
+// Behind this header: gate_opening.cpp, structure_discharge.cpp, structure_effects.cpp, structure_flow_report.cpp,
+// structure_momentum.cpp, structure_pcorr.cpp, structure_transport.cpp.
 
 #include "frame/array.h"
 #include "frame/real.h"

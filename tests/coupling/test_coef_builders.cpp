@@ -283,3 +283,12 @@ TEST_F(Builders, UnwritablePoly2cartWarnsAndGoesOn) {
   EXPECT_TRUE(console_has({"", "Saving flow-to-wave interpolation coefficients", ""}));
   EXPECT_TRUE(test::file_exists(dir.file("Intpcoef_flwav.bin")));
 }
+
+// w = 0.5 + 0.5 cos(pi d / D), 0 from D on; no extrapolation at D = 0.
+TEST(ExtrapolationWeight, RaisedCosine) {
+  const struct {
+    real d, D, w;
+  } cases[] = {{0.0f, 20.0f, 1.0f},       {5.0f, 20.0f, 0.853553f}, {10.0f, 20.0f, 0.5f}, {15.0f, 20.0f, 0.146447f},
+               {20.0f, 20.0f, 0.0f},      {35.0f, 20.0f, 0.0f},     {0.0f, 0.0f, 0.0f},   {3.0f, 0.0f, 0.0f}};
+  for (const auto& c : cases) EXPECT_NEAR(extrapolation_weight(c.d, c.D), c.w, 1e-6f) << c.d << " " << c.D;
+}

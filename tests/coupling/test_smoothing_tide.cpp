@@ -13,7 +13,7 @@
 #include "boundary/forcing/bnd_forcing.h"
 #include "boundary/forcing/tidal_const_table.h"
 #include "boundary/setup/bnd_sub_block.h"
-#include "coupling/smoothing.h"
+#include "numerics/smoothing.h"
 #include "coupling/tide_mean.h"
 #include "run/model_run.h"
 #include "support/boundary_lists.h"

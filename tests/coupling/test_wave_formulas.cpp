@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "coupling/wave_formulas.h"
+#include "wave/physics/wave_formulas.h"
 #include "coupling_fixture.h"
 #include "support/captured_run.h"
 #include "support/test_support.h"

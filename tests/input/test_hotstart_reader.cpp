@@ -14,7 +14,7 @@
 #include "frame/diag.h"
 #include "input/hotstart.h"
 #include "run/model_run.h"
-#include "sediment/setup/sed_hotstart.h"
+#include "sediment/sed_hotstart.h"
 #include "support/captured_run.h"
 #include "support/hand_grid.h"
 #include "support/nolu_fixture_py.h"

@@ -27,8 +27,14 @@ LINK = re.compile(r'target_link_libraries\(\s*(\w+)\s+(?:PRIVATE|PUBLIC|INTERFAC
 
 
 def read_table(path):
-    """Returns ({folder: set of folders it may include}, set of records-only files)."""
+    """Returns ({folder: set of folders it may include}, set of records-only files).
+
+    The word @above in a row stands for every folder whose row comes
+    before it in the table, so that ordered rows let a folder use those
+    listed above it and never one below.
+    """
     allowed, records, groups = {}, set(), {}
+    above = []  # the folders of the rows read so far, for @above
     for raw in open(path):
         line = raw.split('#', 1)[0].strip()
         if not line:
@@ -39,11 +45,12 @@ def read_table(path):
             continue
         key, _, rest = line.partition(':')
         key = key.strip()
-        words = [w for word in rest.split() for w in groups.get(word, [word])]
+        words = [w for word in rest.split() for w in (list(above) if word == '@above' else groups.get(word, [word]))]
         if key == 'records':
             records.update(words)
         else:
             allowed[key] = set(words) - {key}
+            above.append(key)
     return allowed, records
 
 
@@ -147,16 +154,19 @@ def check(root, table):
 def self_test():
     """The checker on a small tree with one fault of each kind."""
     files = {
-        'table': 'frame:\ngrid: frame\nhydro: frame grid run\nrun: frame grid hydro\n'
+        'table': 'frame:\ngrid: frame\nmet: run @above\nhydro: run @above\nrun: frame grid hydro met\n'
                  'driver: frame grid hydro run\napps: driver\nrecords: run/model_run.h\n',
         'src/frame/CMakeLists.txt': 'xur_library(frame)\n',
         'src/frame/text.h': '#include "grid/grid_record.h"\n',
         'src/grid/CMakeLists.txt': 'xur_library(grid DEPS xur_frame xur_hydro)\n',
         'src/grid/grid_record.h': '#include "frame/array.h"\n#include "run/model_run.h"\n',
-        'src/hydro/CMakeLists.txt': 'xur_library(hydro DEPS xur_frame xur_grid)\n',
         'src/hydro/hydro_standin.h': '#include "frame/real.h"\n',
         'src/hydro/hydro_standin.cpp': '#include "hydro/hydro_standin.h"\n#include "grid/grid_record.h"\n',
         'src/hydro/friction.cpp': '#include "hydro/hydro_standin.h"\n',
+        'src/hydro/momentum.cpp': '#include "met/wind.h"\n#include "grid/cells.h"\n',
+        'src/hydro/CMakeLists.txt': 'xur_library(hydro DEPS xur_frame xur_grid xur_met)\n',
+        'src/met/CMakeLists.txt': 'xur_library(met DEPS xur_hydro)\n',
+        'src/met/wind.cpp': '#include "hydro/flow_state.h"\n',
         'src/run/CMakeLists.txt': 'xur_library(run DEPS xur_frame)\n',
         'src/run/model_run.h': '#include "grid/grid_record.h"\n#include "hydro/flow_state.h"\n',
         'src/run/prev_levels.cpp': '#include "frame/array.h"\n#include "run/model_run.h"\n',
@@ -174,9 +184,10 @@ def self_test():
         'frame: its sources include grid but DEPS lacks xur_grid',
         'grid: DEPS names xur_hydro but its sources include nothing of hydro',
         'DEPS cycle: xur_grid -> xur_hydro -> xur_grid',
+        'met/wind.cpp: includes "hydro/flow_state.h": met may not include hydro',
     ]
     unexpected = ['hydro_standin.cpp: includes the stand-in', 'run: its sources include',
-                  'driver:', 'apps:']
+                  'driver:', 'apps:', 'hydro/momentum.cpp']
     with tempfile.TemporaryDirectory() as root:
         for rel, text in files.items():
             path = os.path.join(root, rel)

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "coupling/wavfl_interp.h"
 #include "h5_check.h"
 #include "hydro/output_services.h"
 #include "output/out_files.h"
 #include "output/out_step.h"
 #include "run/model_run.h"
+#include "sediment/transport/bed_gradation.h"
 #include "support/captured_run.h"
 #include "support/hand_grid.h"
 
@@ -201,6 +203,7 @@ check('Total_Flux_Velocity_Magnitude' in f['Simulation'], 'magnitude'))"},
 check(abs(f['Simulation/detax/Values'][0][0] - 1.0) < 1e-6, 'detax from dpx'))"},
       {"wave and roller", [](model_run& r) {
          r.output.settings.roller_energy_output = r.output.settings.roller_dissipation_output = true;
+         roller_fields_on_flow(r);  // what the driver does before each output
        },
        {group_wave}, "_wave.h5",
        R"(check(attr(f['Simulation/Roller_Energy'], 'DatasetUnits') == '', 'roller energy units')
@@ -210,6 +213,7 @@ check(f['Simulation/Roller_Dissipation/Values'][0][0] == -999, 'no wave cell con
       {"percentiles", [](model_run& r) {
          sed_params& s = r.sediment.settings;
          for (int slot : {1, 3, 13}) s.pct_output[slot - 1] = true;  // 5, 16 and 95
+         bed_output_percentiles(r);  // what the sediment module leaves for output
        },
        {group_bedcomp}, "_bedcomp.h5",
        R"(check(sorted(f['Simulation'].keys()) == ['D 5', 'D16', 'D50', 'D95'], sorted(f['Simulation'].keys()))

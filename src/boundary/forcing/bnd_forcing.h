@@ -9,6 +9,8 @@
 // coefficient a moves into the source with a fixed ghost value q(g),
 //   su(c) += a q(g),  sp(c) -= a,  acoef(k, c) = 0,
 // which keeps the solver's diagonal (sum of acoef minus sp) unchanged.
+//
+// Behind this header: flux_distribute.cpp, forcing_update.cpp, ghost_cells.cpp, momentum_terms.cpp, pcorr_terms.cpp.
 
 #include "frame/array.h"
 #include "frame/real.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "coupling/interp_weights.h"
 #include "frame/constants.h"
+#include "numerics/interp_weights.h"
 #include "grid/polygon_utils.h"
 
 namespace xur {

@@ -42,6 +42,8 @@
 // A time step of the first record that cannot be read, or a time step of
 // the period, direction, dissipation or stress that cannot be read where
 // the height's could, stops the run naming the file, the path and the step.
+//
+// Behind this header: steer_start.cpp, steer_step.cpp.
 
 namespace xur {
 

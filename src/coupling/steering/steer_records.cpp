@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "coupling/smoothing.h"
+#include "numerics/smoothing.h"
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/constants.h"
 #include "frame/diag.h"

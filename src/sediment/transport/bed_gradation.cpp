@@ -104,4 +104,18 @@ void bed_percentile_diam(const model_run& run, int percentile, array1<real>& dia
   }
 }
 
+void bed_output_percentiles(model_run& run) {
+  const sed_params& s = run.sediment.settings;
+  sed_bed_state& b = run.sediment.bed;
+  const int n = run.geometry.ncellsD;
+  for (int slot = 1; slot <= percentile_count; ++slot) {
+    const int p = percentile_list[static_cast<std::size_t>(slot - 1)];
+    const bool diagnostic = p == 16 || p == 35 || p == 84 || p == 90;
+    if (!diagnostic && !s.pct_output[static_cast<std::size_t>(slot - 1)]) continue;
+    array1<real>& d = b.pct_diam[static_cast<std::size_t>(slot - 1)];
+    if (d.size() != n) d.resize(n, 0.0f);
+    bed_percentile_diam(run, p, d);
+  }
+}
+
 }  // namespace xur

@@ -40,4 +40,13 @@ void gsd_lognormal_d35_d90(int ncells, int nsed, const array1<real>& diam, const
 // sum to the percentile or less.
 void bed_percentile_diam(const model_run& run, int percentile, array1<real>& diameter);
 
+// The percentile diameters that output writes, into the bed's pct_diam per
+// slot of percentile_list, by bed_percentile_diam from the top layer as it
+// stands: each percentile written as output, and D16, D35, D84 and D90,
+// which the diagnostic datasets hold. Ghost cells keep 0. Called wherever
+// the top layer has changed before output may read it: the bed set-up, the
+// hot start, the end of the sediment step and before the step's own
+// diagnostic datasets.
+void bed_output_percentiles(model_run& run);
+
 }  // namespace xur

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "coupling/wave_formulas.h"
 #include "frame/constants.h"
+#include "wave/physics/wave_formulas.h"
 #include "run/model_run.h"
 
 namespace xur {

@@ -5,6 +5,8 @@
 // layers: the wave-induced transport, totals, reports, the balance and
 // the inflow boundary. Each works on the sediment records of the run over
 // the active cells.
+//
+// Behind this header: class_totals.cpp, debug_dump.cpp, mass_balance.cpp, sed_inflow_bnd.cpp, wave_induced.cpp.
 
 namespace xur {
 

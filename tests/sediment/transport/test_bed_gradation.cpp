@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "run/model_run.h"
 #include "sediment/transport/bed_gradation.h"
@@ -126,6 +127,51 @@ TEST(BedGradation, PercentileDiameters) {
     EXPECT_NEAR(d(3) / r.cell3, 1.0, 1e-4) << r.percentile;
     EXPECT_EQ(d(4), -5.0f) << "a ghost cell";
   }
+}
+
+// What output writes of the bed: each percentile asked for as output and
+// the four of the diagnostic datasets, exactly as bed_percentile_diam
+// gives them for the top layer as it stands; ghost cells 0, and no work
+// for a percentile nobody writes.
+TEST(BedGradation, OutputPercentilesAreThoseOutputWrites) {
+  model_run run;
+  run.geometry.ncells = 3;
+  run.geometry.ncellsD = 4;
+  run.sediment.settings.nsed = 3;
+  sed_class_props& p = run.sediment.classes;
+  p.dlim = three_classes().dlim;
+  p.dlimln.resize(4);
+  for (int j = 1; j <= 4; ++j) p.dlimln(j) = std::log(p.dlim(j));
+  array3<real>& pbk = run.sediment.bed.pbk;
+  pbk.resize(4, 3, 1, 0.0f);
+  for (int i = 1; i <= 3; ++i)
+    for (int k = 1; k <= 3; ++k) pbk(i, k, 1) = 0.1f * static_cast<real>(i + k);
+  sed_params& s = run.sediment.settings;
+  s.pct_output.fill(false);
+  s.pct_output[0] = s.pct_output[12] = true;  // D 5 and D95
+
+  const auto slot_of = [](int percentile) {
+    int slot = 0;
+    while (percentile_list[static_cast<std::size_t>(slot)] != percentile) ++slot;
+    return static_cast<std::size_t>(slot);
+  };
+  const auto check = [&](const std::string& when) {
+    for (int percentile : {5, 16, 35, 84, 90, 95}) {
+      const array1<real>& got = run.sediment.bed.pct_diam[slot_of(percentile)];
+      array1<real> want(4, 0.0f);
+      bed_percentile_diam(run, percentile, want);
+      ASSERT_EQ(got.size(), 4) << when << ", D" << percentile;
+      for (int i = 1; i <= 4; ++i) EXPECT_EQ(got(i), want(i)) << when << ", D" << percentile << ", cell " << i;
+    }
+    for (int percentile : {10, 50, 65}) EXPECT_TRUE(run.sediment.bed.pct_diam[slot_of(percentile)].empty());
+  };
+  bed_output_percentiles(run);
+  check("first");
+  // A changed top layer (the step's bed change) is what the next call
+  // leaves for output.
+  for (int i = 1; i <= 3; ++i) std::swap(pbk(i, 1, 1), pbk(i, 3, 1));
+  bed_output_percentiles(run);
+  check("after a bed change");
 }
 
 }  // namespace

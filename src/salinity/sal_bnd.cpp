@@ -1,0 +1,213 @@
+// The salinity boundaries. Every boundary string of the flow is one, with
+// the series "Sal_Times" (h) and "Salinity" (ppt) of its identification
+// group. The series is an offset: water entering through a boundary cell
+// carries the cell's start salinity plus the series value now, so a series
+// of zeros (or none) keeps the inflow at the start salinity.
+
+#include <string>
+#include <vector>
+
+#include "datafile/model_side/nl_model_side.h"
+#include "frame/diag.h"
+#include "frame/text.h"
+#include "numerics/lagrange_interpolation.h"
+#include "run/model_run.h"
+#include "salinity/sal_bnd.h"
+#include "structures/structures.h"
+
+namespace xur {
+
+namespace {
+
+// The identification file and group of the n-th record of a type's list.
+template <class R>
+void bid_of(const array1<R>& list, int n, std::string& file, std::string& path) {
+  file = list(n).bid_file;
+  path = list(n).bid_path;
+}
+
+void bid_names(const bnd_lists& b, int type, int n, std::string& file, std::string& path) {
+  switch (type) {
+    case bnd_flux: bid_of(b.flux_bnd, n, file, path); break;
+    case bnd_tidal: bid_of(b.tidal_bnd, n, file, path); break;
+    case bnd_wse: bid_of(b.wse_bnd, n, file, path); break;
+    case bnd_mwse: bid_of(b.mwse_bnd, n, file, path); break;
+    case bnd_mwse_vel: bid_of(b.mwse_vel_bnd, n, file, path); break;
+    case bnd_xshore: bid_of(b.xshore_bnd, n, file, path); break;
+    case bnd_nest_wse: bid_of(b.nest_wse_bnd, n, file, path); break;
+    case bnd_nest_wse_vel: bid_of(b.nest_wse_vel_bnd, n, file, path); break;
+    case bnd_tdb_wse: bid_of(b.tdb_wse_bnd, n, file, path); break;
+    default: bid_of(b.tdb_wse_vel_bnd, n, file, path); break;
+  }
+}
+
+// The open file and group of one boundary string, closed on every path.
+struct open_group {
+  hid_t file = -1, group = -1;
+  open_group(const std::string& name, const std::string& path) {
+    hid_t st = -1;
+    nl_open_file(trimmed(name), 1, file, st);
+    if (st < 0) file = -1;
+    if (file >= 0) {
+      nl_open_group(file, trimmed(path), group, st);
+      if (st < 0) group = -1;
+    }
+  }
+  ~open_group() {
+    int closed = 0;
+    if (group >= 0) nl_close_group(group, closed);
+    if (file >= 0) nl_close_file(file, closed);
+  }
+  open_group(const open_group&) = delete;
+  open_group& operator=(const open_group&) = delete;
+};
+
+[[noreturn]] void stop(model_run& run, const std::string& file, const std::string& path,
+                       const std::string& why = "") {
+  const std::string first = "Salinity must be specified at multi-wse boundary conditions";
+  const std::string f = "  File:  " + trimmed(file), g = "  Group: " + trimmed(path);
+  if (why.empty()) diag_error(run.diag, first, f, g);
+  diag_error(run.diag, first, f, g, "  " + why);
+}
+
+// n values of a real property; false when it cannot be read.
+bool read_values(hid_t group, const char* name, int n, array1<real>& values) {
+  values.resize(n, 0.0f);
+  if (n == 0) return true;
+  int st = 0;
+  nl_read_property_float(group, name, n, nl_span<real>(values.vec()), st);
+  return st >= 0;
+}
+
+}  // namespace
+
+void sal_bnd_read_body(model_run& run, const std::string& file, const std::string& path, int ncells,
+                       const array1<int>& cells, const array1<int>& faces, int& counter) {
+  open_group h(file, path);
+  int n = -1, st = -1;
+  if (h.group >= 0) nl_get_property_count(h.group, "Sal_Times", n, st);
+  if (h.group < 0 || st < 0 || n < 0) stop(run, file, path);
+
+  sal_bnd_record& r = run.sal_params.sal_bnd_table(++counter);
+  r.ntimes = n;
+  if (!read_values(h.group, "Sal_Times", n, r.times)) stop(run, file, path, "\"Sal_Times\" cannot be read");
+  if (n > 0) {
+    // A series read short would leave values undefined.
+    int nv = -1;
+    nl_get_property_count(h.group, "Salinity", nv, st);
+    if (st < 0 || nv != n) {
+      stop(run, file, path,
+           "\"Salinity\" holds " + std::to_string(st < 0 ? 0 : nv) + " values, \"Sal_Times\" " + std::to_string(n));
+    }
+    if (!read_values(h.group, "Salinity", n, r.values)) stop(run, file, path, "\"Salinity\" cannot be read");
+    const int bad = first_nonincreasing(n, r.times);
+    if (bad > 0) stop(run, file, path, "\"Sal_Times\" do not increase at value " + std::to_string(bad));
+  }
+  r.nbcell = ncells;
+  r.bcells.resize(ncells, 0);
+  r.bfaces.resize(ncells, 0);
+  for (int j = 1; j <= ncells; ++j) {
+    r.bcells(j) = cells(j);
+    r.bfaces(j) = faces(j);
+  }
+}
+
+void sal_bnd_init(model_run& run) {
+  sal_params& s = run.sal_params;
+  const bnd_lists& b = run.bnd;
+  // What the salinity cards put in the table is not kept: the boundary
+  // strings make it anew.
+  s.nsalbnd = b.nflux + b.ntidal + b.nwse + b.nmwse + b.nmwse_vel + b.nxshore + b.nnest_wse + b.nnest_wse_vel +
+              b.ntdb_wse + b.ntdb_wse_vel;
+  s.sal_bnd_table = array1<sal_bnd_record>(s.nsalbnd);
+  // The boundary strings stand in type order, list order within a type.
+  std::vector<int> seen(bnd_string_type_count + 1, 0);
+  int counter = 0;
+  for (int m = 1; m <= b.nbndstr && counter < s.nsalbnd; ++m) {
+    const bnd_string_record& str = b.bnd_string(m);
+    std::string file, path;
+    bid_names(b, str.bnd_type, ++seen[static_cast<std::size_t>(str.bnd_type)], file, path);
+    sal_bnd_read_body(run, file, path, str.ncells, str.cells, str.faces, counter);
+  }
+  if (counter != s.nsalbnd) diag_error(run.diag, "Problem determining the salinity boundary conditions");
+}
+
+// Linear in time within the series, extrapolated before its first point,
+// held at its last value after the last time (and constant for a series of
+// one point).
+void sal_bnd_update(model_run& run) {
+  const real t = run.clock.time_hours;
+  for (sal_bnd_record& r : run.sal_params.sal_bnd_table) {
+    const int n = r.ntimes;
+    if (n <= 0) continue;
+    if (n == 1) {
+      r.sal_value = r.values(1);
+      continue;
+    }
+    while (r.itime + 1 < n && t + 1e-20f >= r.times(r.itime + 1)) ++r.itime;
+    if (t + 1e-20f >= r.times(n)) {
+      r.sal_value = r.values(n);
+      continue;
+    }
+    const int k = r.itime;
+    const real w = (t - r.times(k)) / (r.times(k + 1) - r.times(k));
+    r.sal_value = (1.0f - w) * r.values(k) + w * r.values(k + 1);
+  }
+}
+
+void sal_wetdry_mask(model_run& run) {
+  const grid_geometry& g = run.geometry;
+  flow_state& f = run.flow;
+  sal_state& st = run.sal_state;
+  array1<real>& sal_su = st.sal_src;
+
+  // Wet cells keep no coupling to dry neighbours. A dry cell takes the
+  // mean of its wet neighbours, or, with none, the dsxy-weighted mean of
+  // its dry ones, and no source.
+  for (int i = 1; i <= g.ncells; ++i) {
+    const int n = g.ncface(i);
+    if (f.iwet(i) == 1) {
+      for (int k = 1; k <= n; ++k) f.acoef(k, i) *= static_cast<real>(f.iwet(g.cell2cell(k, i)));
+    } else if (f.iwet(i) == 0) {
+      bool any_wet = false;
+      for (int k = 1; k <= n; ++k) {
+        const int nb = g.cell2cell(k, i);
+        any_wet = any_wet || (nb <= g.ncells && f.iwet(nb) == 1);
+      }
+      sal_su(i) = 0.0f;
+      for (int k = 1; k <= n; ++k) {
+        const int nb = g.cell2cell(k, i);
+        const bool active = nb <= g.ncells;
+        if (any_wet) {
+          f.acoef(k, i) = active && f.iwet(nb) == 1 ? 1.0f : 0.0f;
+        } else {
+          f.acoef(k, i) = active ? g.dsxy(k, i) : 0.0f;
+        }
+      }
+      f.sp(i) = 0.0f;
+    }
+  }
+
+  // Boundary faces: inflow brings the boundary's salinity through the
+  // face's coefficient (left as stage 1 made it), outflow has zero
+  // gradient; the face no longer couples either way.
+  for (const sal_bnd_record& r : run.sal_params.sal_bnd_table) {
+    for (int j = 1; j <= r.nbcell; ++j) {
+      const int i = r.bcells(j), k = r.bfaces(j);
+      const int ghost = g.cell2cell(k, i);
+      if (f.flux(k, i) < 0.0f) {
+        const real s = r.sal_value + r.sal_start(j);
+        st.sal(ghost) = s;
+        sal_su(i) += s * f.acoef(k, i);
+        f.sp(i) -= f.acoef(k, i);
+      } else {
+        st.sal(ghost) = st.sal(i);
+      }
+      f.acoef(k, i) = 0.0f;
+    }
+  }
+
+  struct_salinity_terms(run);
+}
+
+}  // namespace xur

@@ -1,0 +1,523 @@
+// Size classes and bed layers: the two blocks and the cards that describe
+// all classes or all layers at once. Every change of the class or layer
+// count resizes its table at once, so the tables always hold nsed and
+// nlayers records.
+
+#include "sediment/sed_blocks.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+
+#include "frame/card_values.h"
+#include "frame/diag.h"
+#include "frame/fortran_format.h"
+#include "frame/free_format.h"
+#include "frame/text.h"
+#include "run/model_run.h"
+#include "sediment/sed_card_forms.h"
+#include "sediment/sed_tables.h"
+
+namespace xur {
+
+namespace {
+
+struct block_card {
+  model_run& run;
+  card_stream& cards;
+  diag_state& d;
+  sed_params& s;
+  sed_class_table& classes;
+  sed_layer_table& layers;
+};
+
+block_card make_card(model_run& run, card_stream& cards) {
+  return block_card{run, cards, run.diag, run.sediment.settings, run.sediment.class_table, run.sediment.layer_table};
+}
+
+real number(block_card& c) {
+  real v = 0.0f;
+  card_real(c.d, c.cards, v);
+  return v;
+}
+
+int integer(block_card& c) {
+  int v = 0;
+  card_integer(c.d, c.cards, v);
+  return v;
+}
+
+real scalar(block_card& c, const char* default_unit, const char* stored_unit) {
+  real v = 0.0f;
+  card_scalar(c.d, c.cards, default_unit, stored_unit, v);
+  return v;
+}
+
+std::string word(block_card& c) { return sed_option_word(c.d, c.cards); }
+
+// Far more classes or layers than any bed holds: a count beyond it is a
+// fault of the card, not a table to be made.
+constexpr int max_table_records = 10000;
+
+void set_nsed(block_card& c, int n) {
+  if (n > max_table_records) sed_bad_card(c.d, c.cards, "  Invalid Card Value");
+  c.s.nsed = n;
+  sed_class_grow(c.run);
+}
+
+void set_nlayers(block_card& c, int n) {
+  if (n > max_table_records) sed_bad_card(c.d, c.cards, "  Invalid Card Value");
+  c.s.nlayers = n;
+  sed_layer_grow(c.run);
+}
+
+// A count read from a card that a table is sized by.
+int checked_count(block_card& c, int value, int min_value) {
+  if (value < min_value) sed_bad_card(c.d, c.cards, "  Invalid Card Value");
+  return value;
+}
+
+[[noreturn]] void class_count_error(block_card& c) {
+  diag_error(c.d, "Number of sediment classes is defined incorrectly", "  Check card: SEDIMENT_SIZE_CLASS_DIAMETER");
+}
+
+// A dataset card with the grid file as default file and the flow path as
+// prefix of a file that does not exist as written.
+void dataset(block_card& c, std::string& file, std::string& path) {
+  card_dataset(c.d, c.cards, c.run.files.grid_file, c.run.files.flow_path, file, path);
+}
+
+void give_percentile(sed_layer_record& layer, int slot, const std::string& file, const std::string& path) {
+  pct_slot& p = layer.pct_slots[static_cast<std::size_t>(slot - 1)];
+  p.pct_file = file;
+  p.pct_path = path;
+  p.pct_given = true;
+}
+
+// The percentile of a dataset card for every layer: the dataset goes to
+// the percentile's slot of every layer (one layer is made when there is
+// none).
+void all_layers_percentile(block_card& c, const std::string& digits, const std::string& file,
+                           const std::string& path) {
+  const int slot = percentile_slot_of(c.d, c.cards, c.s, digits);
+  set_nlayers(c, std::max(c.s.nlayers, 1));
+  for (sed_layer_record& layer : c.layers) give_percentile(layer, slot, file, path);
+}
+
+// Reads the next block line; a card file that ends inside a block stops the
+// run naming the block.
+bool next_block_line(block_card& c, const char* begin_card, const char* end_card, std::string& keyword) {
+  for (;;) {
+    if (!c.cards.next_line()) {
+      diag_error(c.d, std::string("Block not closed: ") + begin_card,
+                 std::string("  The card file ends before ") + end_card);
+    }
+    keyword = c.cards.keyword();
+    if (keyword.empty() || keyword[0] == '!' || keyword[0] == '#') continue;
+    return keyword != end_card;
+  }
+}
+
+// ---- Size-class block -------------------------------------------------------
+
+using class_handler = void (*)(block_card&, sed_class_record&);
+
+// A word for a formula ("SO" SOULSBY, "WU" WU) or else a number with unit.
+// Returns the formula's method, or 0 when the card gave a number.
+int formula_word(block_card& c, int soulsby, int wu) {
+  const std::string w = word(c);
+  if (same_start(w, "SO", 2)) return soulsby;
+  if (same_start(w, "WU", 2)) return wu;
+  return 0;
+}
+
+const std::unordered_map<std::string, class_handler>& class_block_table() {
+  static const std::unordered_map<std::string, class_handler> table = [] {
+    std::unordered_map<std::string, class_handler> t;
+    auto add = [&t](std::initializer_list<const char*> keys, class_handler h) {
+      for (const char* k : keys) t.emplace(k, h);
+    };
+    add({"NAME"}, [](block_card& c, sed_class_record& r) { card_word(c.d, c.cards, r.class_name, 100); });
+    add({"DIAMETER", "CHARACTERISTIC_DIAMETER"}, [](block_card& c, sed_class_record& r) {
+      r.diameter = scalar(c, "mm", "mm");
+      r.diameter_kind = diameter_characteristic;
+    });
+    add({"DIAMETER_LIMITS", "DIAMETER_BOUNDS"}, [](block_card& c, sed_class_record& r) {
+      const std::vector<real> v = sed_numbers(c.d, c.cards, 2);
+      r.lower_limit = v[0];
+      r.upper_limit = v[1];
+      r.diameter_kind = diameter_limits;
+    });
+    add({"COREY_SHAPE_FACTOR", "SHAPE_FACTOR", "SHAPE"}, [](block_card& c, sed_class_record& r) {
+      r.corey = number(c);
+      r.corey_given = true;
+    });
+    add({"FALL_VELOCITY"}, [](block_card& c, sed_class_record& r) {
+      const int m = formula_word(c, fall_soulsby, fall_wu);
+      if (m != 0) {
+        r.fall_method = m;
+        return;
+      }
+      r.fall_velocity = scalar(c, "m/s", "m/s");
+      r.fall_method = fall_given;
+    });
+    add({"FALL_VELOCITY_FORMULA"}, [](block_card& c, sed_class_record& r) {
+      const int m = formula_word(c, fall_soulsby, fall_wu);
+      if (m == 0) diag_warning(c.d, "Invalid Sediment Fall Velocity Formula", "  Using SOULSBY");
+      r.fall_method = m == 0 ? fall_soulsby : m;
+    });
+    add({"SHIELDS_PARAMETER", "SHIELDS", "CRITICAL_SHIELDS", "CRITICAL_SHIELDS_PARAMETER"},
+        [](block_card& c, sed_class_record& r) {
+          r.critical_shields = number(c);
+          r.shear_method = shear_given_shields;
+        });
+    add({"CRITICAL_SHEAR_FORMULA", "CRITICAL_STRESS_FORMULA"}, [](block_card& c, sed_class_record& r) {
+      const int m = formula_word(c, shear_soulsby, shear_wu);
+      if (m == 0) diag_warning(c.d, "Invalid Sediment Critical Shear Stress Formula", "  Using SOULSBY");
+      r.shear_method = m == 0 ? shear_soulsby : m;
+    });
+    add({"CRITICAL_SHEAR_STRESS", "CRITICAL_STRESS", "CRITICAL_SHEAR"}, [](block_card& c, sed_class_record& r) {
+      const int m = formula_word(c, shear_soulsby, shear_wu);
+      if (m != 0) {
+        r.shear_method = m;
+        return;
+      }
+      r.critical_stress = scalar(c, "Pa", "Pa");
+      r.shear_method = shear_given_stress;
+    });
+    return t;
+  }();
+  return table;
+}
+
+// Sorts the class table by diameter, smallest first. The sort is stable:
+// classes of equal diameter keep their block order, also when a smaller
+// class is appended later (a swapping selection sort would exchange them).
+void sort_classes(sed_class_table& classes) {
+  std::stable_sort(classes.begin(), classes.end(),
+                   [](const sed_class_record& a, const sed_class_record& b) { return a.diameter < b.diameter; });
+}
+
+// ---- Bed-layer block --------------------------------------------------------
+
+// The fractions of a layer block: the count must be the number of classes;
+// the fractions are normalised to sum 1.
+void layer_fractions(block_card& c, sed_layer_record& layer, int n) {
+  free_input in(c.cards.line());
+  in.start_read();
+  std::string key;
+  int count = 0;
+  int status = in.item(key);
+  if (status == read_ok) status = in.item(count);
+  if (status == read_ok && in.slash_ended()) status = read_end;
+  if (status != read_ok) sed_bad_card(c.d, c.cards, status == read_bad ? "  Invalid Card Value" : "  Missing Card Value");
+  if (count != c.s.nsed) {
+    diag_error(c.d, "Number of sediment classes is defined incorrectly", "Check card: SEDIMENT_SIZE_CLASS_DIAMETER");
+  }
+  array1<real> f(c.s.nsed, 0.0f);
+  double sum = 0.0;
+  for (real& v : f) {
+    status = in.item(v);
+    if (status == read_ok && in.slash_ended()) status = read_end;
+    if (status != read_ok) {
+      diag_error(c.d, "Could not read sediment size class fractions ", ff::list() << " for bed layer " << n);
+    }
+    sum += v;
+  }
+  // Fractions that sum to nothing cannot be normalised.
+  if (!(sum > 0.0)) {
+    diag_error(c.d, "Sediment size class fractions sum to zero", ff::list() << " for bed layer " << n);
+  }
+  for (real& v : f) v = static_cast<real>(v / sum);
+  layer.class_fractions = std::move(f);
+  layer.composition_method = composition_size_class_fractions;
+}
+
+bool is_one_of(const std::string& keyword, std::initializer_list<const char*> names) {
+  for (const char* n : names) {
+    if (keyword == n) return true;
+  }
+  return false;
+}
+
+// One line of a layer block; n is the layer the block writes (a layer
+// number card changes it).
+void layer_block_line(block_card& c, const std::string& keyword, int& n) {
+  if (is_one_of(keyword, {"BED_LAYER_NUMBER", "LAYER_NUMBER", "BED_LAYER_ID", "LAYER", "LAYER_ID"})) {
+    n = checked_count(c, integer(c), 1);
+    if (c.s.nlayers < n) set_nlayers(c, n);
+    return;
+  }
+  sed_layer_record& layer = c.layers(n);
+  if (is_one_of(keyword, {"INITIAL_THICKNESS_VALUE", "INITIAL_THICKNESS", "THICKNESS_VALUE", "THICKNESS",
+                          "THICKNESS_CONSTANT"})) {
+    layer.thickness = scalar(c, "m", "m");
+    layer.thickness_method = thickness_constant;
+  } else if (is_one_of(keyword, {"INITIAL_THICKNESS_DATASET", "THICKNESS_DATASET"})) {
+    sed_file_and_path(c.d, c.cards, layer.thickness_file, layer.thickness_path);
+    layer.thickness_method = thickness_layer_dataset;
+  } else if (is_one_of(keyword, {"BED_COMPOSITION_INPUT", "COMPOSITION_INPUT", "COMPOSITION"})) {
+    const int m = match_start(word(c), composition_method_names, 3);
+    sed_layer_grow(c.run);
+    if (m > 0) c.layers(n).composition_method = m;
+  } else if (is_one_of(keyword, {"SEDIMENT_STANDARD_DEVIATION", "GEOMETRIC_STANDARD_DEVIATION", "GEO_STD_DEV",
+                                 "STANDARD_DEVIATION", "SIGMA"})) {
+    layer.sigma = std::clamp(scalar(c, "mm", "mm"), 1.1f, 10.0f);
+  } else if (is_one_of(keyword, {"SEDIMENT_SIZE_CLASS_FRACTIONS", "SIZE_CLASS_FRACTIONS", "FRACTIONS"})) {
+    layer_fractions(c, layer, n);
+  } else if (is_percentile_keyword(keyword)) {
+    std::string file, path;
+    dataset(c, file, path);
+    if (trimmed(file).empty() || trimmed(path).empty()) return;
+    give_percentile(layer, percentile_slot_of(c.d, c.cards, c.s, keyword.substr(1, 2)), file, path);
+  } else {
+    diag_warning(c.d, "Invalid Card: ", "  " + keyword, "Found in block:", "  BED_LAYER_BEGIN");
+  }
+}
+
+// ---- Cards for all classes and all layers -----------------------------------
+
+using card_handler = void (*)(block_card&);
+
+// One class and one layer with the given diameter (mm).
+void one_grain_size(block_card& c, real diameter) {
+  set_nsed(c, 1);
+  set_nlayers(c, 1);
+  c.s.single_size = true;
+  c.classes(1).diameter = diameter;
+}
+
+void class_diameters(block_card& c, std::vector<real> d) {
+  std::sort(d.begin(), d.end());
+  set_nsed(c, static_cast<int>(d.size()));
+  for (int k = 1; k <= c.s.nsed; ++k) {
+    c.classes(k).diameter = d[static_cast<std::size_t>(k - 1)];
+    c.classes(k).diameter_kind = diameter_characteristic;
+  }
+  c.s.single_size = false;
+}
+
+const std::unordered_map<std::string, card_handler>& card_table() {
+  static const std::unordered_map<std::string, card_handler> table = [] {
+    std::unordered_map<std::string, card_handler> t;
+    auto add = [&t](std::initializer_list<const char*> keys, card_handler h) {
+      for (const char* k : keys) t.emplace(k, h);
+    };
+    add({"SEDIMENT_SIZE_CLASS_BEGIN"}, [](block_card& c) { sed_class_block(c.run, c.cards); });
+    add({"BED_LAYER_BEGIN"}, [](block_card& c) { sed_layer_block(c.run, c.cards); });
+
+    // Grain size and classes.
+    add({"CONSTANT_GRAIN_SIZE"}, [](block_card& c) {
+      one_grain_size(c, scalar(c, "mm", "mm"));
+      c.s.variable_d50 = false;
+      c.s.constant_gs_given = true;
+      c.s.gs_from_d50 = false;
+    });
+    add({"SEDIMENT_GRAIN_SIZE"}, [](block_card& c) {
+      one_grain_size(c, scalar(c, "mm", "mm"));
+      c.s.variable_d50 = false;
+    });
+    add({"TRANSPORT_GRAIN_SIZE"}, [](block_card& c) {
+      one_grain_size(c, scalar(c, "mm", "mm"));
+      c.s.variable_d50 = true;
+      c.s.transport_gs_given = true;
+      c.s.gs_from_d50 = false;
+    });
+    add({"SEDIMENT_FALL_VELOCITY_FORMULA", "SEDIMENT_FALL_VEL_FORM", "FALL_VELOCITY_FORMULA"}, [](block_card& c) {
+      const int m = formula_word(c, fall_soulsby, fall_wu);
+      if (m == 0) return;
+      for (sed_class_record& r : c.classes) r.fall_method = m;
+    });
+    add({"SEDIMENT_FALL_VELOCITY"}, [](block_card& c) {
+      const real v = scalar(c, "m/s", "m/s");
+      if (c.s.nsed >= 2) diag_error(c.d, "Use SEDIMENT_FALL_VELOCITIES for multiple sediment sizes");
+      set_nlayers(c, 1);
+      set_nsed(c, 1);
+      c.classes(1).fall_velocity = v;
+      c.classes(1).fall_method = fall_given;
+    });
+    add({"SEDIMENT_FALL_VELOCITIES"}, [](block_card& c) {
+      const std::vector<real> v = sed_counted_list(c.d, c.cards, 1);
+      set_nsed(c, static_cast<int>(v.size()));
+      for (int k = 1; k <= c.s.nsed; ++k) {
+        c.classes(k).fall_velocity = v[static_cast<std::size_t>(k - 1)];
+        c.classes(k).fall_method = fall_given;
+      }
+    });
+    add({"SEDIMENT_SIZE_CLASS_NUMBER"}, [](block_card& c) { set_nsed(c, std::max(integer(c), 1)); });
+    add({"MULTIPLE_GRAIN_SIZES"}, [](block_card& c) { class_diameters(c, sed_counted_list(c.d, c.cards, 1)); });
+    add({"SEDIMENT_SIZE_CLASS_DIAMETERS"}, [](block_card& c) {
+      std::vector<real> d = sed_counted_list(c.d, c.cards, 1);
+      if (static_cast<int>(d.size()) < c.s.nsed) class_count_error(c);
+      class_diameters(c, std::move(d));
+    });
+    add({"SEDIMENT_SIZE_CLASS_LIMITS"}, [](block_card& c) {
+      std::vector<real> limits = sed_counted_list(c.d, c.cards, 2);
+      std::sort(limits.begin(), limits.end());
+      set_nsed(c, static_cast<int>(limits.size()) - 1);
+      for (int k = 1; k <= c.s.nsed; ++k) {
+        c.classes(k).lower_limit = limits[static_cast<std::size_t>(k - 1)];
+        c.classes(k).upper_limit = limits[static_cast<std::size_t>(k)];
+        c.classes(k).diameter_kind = diameter_limits;
+      }
+      c.s.single_size = false;
+    });
+
+    // Layers.
+    add({"BED_LAYERS_MAX_NUMBER", "BED_LAYER_MAX_NUMBER"},
+        [](block_card& c) { set_nlayers(c, checked_count(c, integer(c), 0)); });
+    add({"BED_LAYERS_NUMBER"}, [](block_card& c) { c.s.bed_layers_number = checked_count(c, integer(c), 0); });
+    add({"BED_COMPOSITION_INPUT"}, [](block_card& c) {
+      const int m = match_start(word(c), composition_method_names, 3);
+      sed_layer_grow(c.run);
+      if (m > 0) c.layers(1).composition_method = m;
+      c.s.single_size = false;
+      const int method = c.layers(1).composition_method;
+      for (sed_layer_record& layer : c.layers) {
+        layer.composition_method = method;
+        layer.layer_specified = true;
+      }
+    });
+    add({"BED_FRACTIONAL_COMPOSITION_DATASET"}, [](block_card& c) {
+      sed_file_and_path(c.d, c.cards, c.s.bed_fractional_composition_dataset_file,
+                        c.s.bed_fractional_composition_dataset_path);
+      sed_layer_grow(c.run);
+      for (sed_layer_record& layer : c.layers) {
+        layer.composition_method = composition_fractions_dataset;
+        layer.layer_specified = true;
+      }
+      c.s.single_size = false;
+    });
+    add({"SEDIMENT_STANDARD_DEVIATION"}, [](block_card& c) {
+      const real sigma = std::clamp(scalar(c, "mm", "mm"), 1.1f, 10.0f);
+      sed_layer_grow(c.run);
+      for (sed_layer_record& layer : c.layers) {
+        layer.sigma = sigma;
+        layer.composition_method = composition_d50_sigma;
+        layer.layer_specified = true;
+      }
+    });
+    add({"SEDIMENT_SIZE_CLASS_FRACTIONS"}, [](block_card& c) {
+      const std::vector<real> f = sed_counted_list(c.d, c.cards, 1);
+      if (static_cast<int>(f.size()) < c.s.nsed) class_count_error(c);
+      set_nsed(c, static_cast<int>(f.size()));
+      sed_layer_grow(c.run);
+      // Every layer gets its own copy: the initialisation divides each
+      // layer's fractions by their sum.
+      for (sed_layer_record& layer : c.layers) {
+        layer.class_fractions = array1<real>(c.s.nsed);
+        layer.class_fractions.vec() = f;
+        layer.composition_method = composition_size_class_fractions;
+        layer.layer_specified = true;
+      }
+    });
+    add({"BED_LAYER_THICKNESS_INPUT"}, [](block_card& c) {
+      const std::string w = word(c);
+      int method = -1;
+      if (w == "CONSTANT") method = thickness_constant;
+      if (w == "LAYER_THICKNESS") method = thickness_layer_thickness;
+      if (w == "LAYER_DATASET") method = thickness_layer_dataset;
+      if (method > 0) {
+        for (sed_layer_record& layer : c.layers) layer.thickness_method = method;
+      }
+      c.s.single_size = false;
+    });
+    add({"BED_LAYER_THICKNESS_DATASET"}, [](block_card& c) {
+      std::string file, path;
+      sed_file_and_path(c.d, c.cards, file, path);
+      sed_layer_grow(c.run);
+      for (sed_layer_record& layer : c.layers) {
+        layer.thickness_method = thickness_layer_dataset;
+        layer.thickness_file = file;
+        layer.thickness_path = path;
+      }
+      c.s.single_size = false;
+    });
+    add({"BED_LAYERS_CONSTANT_THICKNESS", "BED_LAYER_CONSTANT_THICKNESS", "BED_LAYERS_THICKNESS_CONSTANT",
+         "BED_LAYER_THICKNESS_CONSTANT"},
+        [](block_card& c) {
+          const real t = number(c);
+          sed_layer_grow(c.run);
+          for (sed_layer_record& layer : c.layers) {
+            layer.thickness = t;
+            layer.thickness_method = thickness_constant;
+          }
+        });
+    add({"BED_LAYERS_THICKNESS", "BED_LAYER_THICKNESSES", "BED_LAYER_THICKNESS", "BED_LAYER_THICKNESS_LIST"},
+        [](block_card& c) {
+          const std::vector<real> t = sed_counted_list(c.d, c.cards, 1);
+          const int n = static_cast<int>(t.size());
+          c.s.bed_layers_number = n;
+          set_nlayers(c, std::max(c.s.nlayers, n));
+          for (int k = 1; k <= n; ++k) c.layers(k).thickness = t[static_cast<std::size_t>(k - 1)];
+          // The layers below the last one given take its thickness.
+          for (int k = n + 1; k <= c.s.nlayers; ++k) {
+            c.layers(k).thickness = t.back();
+            c.layers(k).thickness_method = thickness_constant;
+          }
+        });
+    add({"CUSTOM_DATASET"}, [](block_card& c) {
+      std::string file, path;
+      dataset(c, file, path);
+      const std::string p = trimmed(path);
+      all_layers_percentile(c, p.size() >= 2 ? p.substr(p.size() - 2) : p, file, path);
+    });
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+void sed_class_block(model_run& run, card_stream& cards) {
+  block_card c = make_card(run, cards);
+  set_nsed(c, c.s.nsed + 1);
+  const int k = c.s.nsed;
+  const auto& table = class_block_table();
+  std::string keyword;
+  while (next_block_line(c, "SEDIMENT_SIZE_CLASS_BEGIN", "SEDIMENT_SIZE_CLASS_END", keyword)) {
+    const auto it = table.find(keyword);
+    if (it == table.end()) {
+      diag_warning(c.d, "Invalid Card: ", keyword, "  Found in block: ", "    SEDIMENT_SIZE_CLASS_BEGIN");
+      continue;
+    }
+    it->second(c, c.classes(k));
+  }
+  if (c.classes(k).diameter < 0.0f) diag_error(c.d, "No characteristic grain size specified for sediment size class");
+  if (c.s.nsed > 1) sort_classes(c.classes);
+}
+
+void sed_layer_block(model_run& run, card_stream& cards) {
+  block_card c = make_card(run, cards);
+  c.s.bed_layers_number += 1;
+  int n = c.s.bed_layers_number;
+  if (c.s.nlayers < n) set_nlayers(c, n);
+  std::string keyword;
+  while (next_block_line(c, "BED_LAYER_BEGIN", "BED_LAYER_END", keyword)) layer_block_line(c, keyword, n);
+  sed_layer_record& layer = c.layers(n);
+  if (layer.layer_specified) {
+    diag_error(c.d, "Problem specify sediment bed layers", ff::list() << "Bed layer " << n << " already specified");
+  }
+  layer.layer_specified = true;
+}
+
+bool sed_class_layer_cards(model_run& run, card_stream& cards, const std::string& keyword) {
+  block_card c = make_card(run, cards);
+  const auto& table = card_table();
+  const auto it = table.find(keyword);
+  if (it != table.end()) {
+    it->second(c);
+    return true;
+  }
+  // Percentile datasets such as D50_DATASET, tested after every other
+  // keyword.
+  if (!is_percentile_keyword(keyword)) return false;
+  std::string file, path;
+  dataset(c, file, path);
+  const std::string digits = keyword.substr(1, 2);
+  if (percentile_slot_of(c.d, c.cards, c.s, digits) == c.s.percentile_slot(50)) c.s.variable_d50 = true;
+  all_layers_percentile(c, digits, file, path);
+  return true;
+}
+
+}  // namespace xur

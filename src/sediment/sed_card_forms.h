@@ -1,0 +1,53 @@
+#pragma once
+// The value forms of the sediment cards beyond the shared card readers:
+// option words compared with name tables, two texts ("file and path"),
+// counted lists of numbers, and the percentile number of a percentile
+// dataset keyword. Every reader takes the values from the current card line
+// only; a value that is missing or unreadable stops the run naming the card.
+
+#include <string>
+#include <vector>
+
+#include "frame/real.h"
+#include "sediment/sed_params.h"
+
+namespace xur {
+
+struct diag_state;
+class card_stream;
+
+// The option word of the card line (at most 37 characters), as typed.
+std::string sed_option_word(diag_state& d, const card_stream& card);
+
+// True when the first n characters of the word, blank-padded, equal those
+// of the text, blank-padded: case-sensitive, as typed.
+bool same_start(const std::string& word, const std::string& text, int n);
+
+// The code of the first name whose first n characters equal the word's;
+// -1 when none does.
+int match_start(const std::string& word, const name_table& table, int n);
+// The code of the name equal to the whole word; -1 when none is.
+int match_whole(const std::string& word, const name_table& table);
+
+// Two texts after the keyword, stored as they stand.
+void sed_file_and_path(diag_state& d, const card_stream& card, std::string& file, std::string& path);
+
+// A count n read after the keyword, then n numbers. The count must be at
+// least min_count.
+std::vector<real> sed_counted_list(diag_state& d, const card_stream& card, int min_count);
+
+// A fixed number of numbers after the keyword.
+std::vector<real> sed_numbers(diag_state& d, const card_stream& card, int n);
+
+// True for a percentile dataset keyword: characters 4 to 11 are "_DATASET".
+bool is_percentile_keyword(const std::string& keyword);
+
+// The slot of percentile p (two digits of text, blanks ignored) in the
+// layer records; stops the run naming the card when the text is no
+// percentile of percentile_list.
+int percentile_slot_of(diag_state& d, const card_stream& card, const sed_params& s, const std::string& digits);
+
+// Stops the run: the card line with the reason.
+[[noreturn]] void sed_bad_card(diag_state& d, const card_stream& card, const std::string& reason);
+
+}  // namespace xur

@@ -44,14 +44,15 @@ struct ascii_out {
 bool made(const model_run& run, const array1<real>& a) { return a.size() >= run.geometry.ncellsD; }
 
 void wse_group(ascii_out& o) {
-  model_run& run = o.run;
+  const model_run& run = o.run;
   const out_settings& s = run.output.settings;
-  flow_state& f = run.flow;
+  const flow_state& f = run.flow;
   const grid_geometry& g = run.geometry;
-  // The ghost cells carry the level of their pressure variable, so that a
-  // set with ncellsD points shows them too.
-  for (int i = g.ncells + 1; i <= g.ncellsD; ++i) f.eta(i) = level_of_p(f.p(i));
-  o.scalar("Water_Elevation", "eta", f.eta);
+  // The ghost cells show the level of their pressure variable, so that a
+  // set with ncellsD points shows them too; the flow state keeps its own.
+  for (int i = 1; i <= g.ncells; ++i) o.ws(i) = f.eta(i);
+  for (int i = g.ncells + 1; i <= g.ncellsD; ++i) o.ws(i) = level_of_p(f.p(i));
+  o.scalar("Water_Elevation", "eta", o.ws);
   if (s.pressure_residuals_output && made(run, f.pres_norm_res)) o.scalar("Pres_Norm_Res", "rsp", f.pres_norm_res);
   if (s.pressure_output) o.scalar("Pressure", "p", f.p);
   if (s.total_depth_output) o.scalar("Total_Water_Depth", "h", f.h);

@@ -366,6 +366,7 @@ TEST_F(AsciiOutput, CurrentsCurvatureAndGhostLevels) {
   f.uv(1) = 0.0f;
   f.dvx(1) = 0.5f;
   f.p(7) = 19.62f;
+  const real ghost_level = f.eta(7);
   write_super_file(*run, prefix);
   group_times(group_wse, {0.0});
   group_times(group_vel, {0.0});
@@ -377,8 +378,9 @@ TEST_F(AsciiOutput, CurrentsCurvatureAndGhostLevels) {
   EXPECT_EQ(total[11], " 2.00000E+00  4.00000E+00") << "u, v of cell 2";
   EXPECT_TRUE(std::isfinite(std::stof(curv[10]))) << curv[10];
   EXPECT_EQ(curv[10 + 9], " 0.00000E+00") << "a ghost cell's curvature";
-  // The ghost cells' levels come from their pressure variable.
-  EXPECT_FLOAT_EQ(f.eta(7), 19.62f * 0.101936795f);
+  // The ghost cells' levels come from their pressure variable; the output
+  // shows them without writing them into the flow state.
+  EXPECT_EQ(f.eta(7), ghost_level);
   EXPECT_EQ(eta[10 + 6], ff::ES(19.62f * 0.101936795f, 12, 5));
 }
 

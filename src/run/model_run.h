@@ -78,6 +78,28 @@ struct model_run {
   interp_state interp;               // face and node weights
   advection_settings advection;      // advection scheme
 
+  // output
+  output_records output;             // settings, groups, time lists, observation cells, save points
+  stat_groups stats;                 // statistics groups in force
+
+  // input: initial condition and hot start
+  hotstart_settings hotstart;        // cold or hot start, hot start output
+
+  // structures
+  structure_records structures;      // tide gates, weirs, culverts and rubble mounds
+
+  // met
+  met_records met;                   // settings, pressure, per-cell fields, curves, stations, gridded forcing
+
+  // boundary/setup
+  bnd_lists bnd;                     // boundary records, boundary strings, closed faces, mesh node strings
+
+  // wave/driver: the wave model
+  wave_model wave;                   // the wave model's state: files, options, grid, fields, cell lists
+
+  // coupling: the wave fields on the flow grid and the surface roller
+  coupling_records coupling;         // wave datasets, coupling clock, wave-grid exchange, waves per flow cell, roller
+
   // hydro: the hydrodynamic model and bed friction
   hydro_params hydro;                // physical parameters and numerical switches
   flow_state flow;                   // flow fields now and at the previous levels
@@ -87,34 +109,12 @@ struct model_run {
   xur::q3d_settings q3d_settings;    // quasi-3D module: settings and vertical eddy-viscosity coefficients
   xur::q3d_fields q3d_fields;        // quasi-3D module: dispersion, profiles and layer velocities per cell
 
-  // input: initial condition and hot start
-  hotstart_settings hotstart;        // cold or hot start, hot start output
-
-  // boundary/setup
-  bnd_lists bnd;                     // boundary records, boundary strings, closed faces, mesh node strings
-
-  // output
-  output_records output;             // settings, groups, time lists, observation cells, save points
-  stat_groups stats;                 // statistics groups in force
-
-  // wave/driver: the wave model
-  wave_model wave;                   // the wave model's state: files, options, grid, fields, cell lists
-
-  // coupling: the wave fields on the flow grid and the surface roller
-  coupling_records coupling;         // wave datasets, coupling clock, wave-grid exchange, waves per flow cell, roller
-
   // sediment
   sediment_records sediment;         // settings, size classes, bed and concentrations
 
   // salinity
   xur::sal_params sal_params;        // whether salinity is computed
   xur::sal_state sal_state;          // salinity per cell now and at the previous levels
-
-  // met
-  met_records met;                   // settings, pressure, per-cell fields, curves, stations, gridded forcing
-
-  // structures
-  structure_records structures;      // tide gates, weirs, culverts and rubble mounds
 
   // work arrays: the smoothers' scratch and the wave march's (wave/physics)
   smooth_work smoothing;             // scratch of the flow-grid smoothers, one value per active cell

@@ -135,7 +135,7 @@ void output_spectra(model_run& run, int k) {
 bool dry_cell_near(const wave_pass& pass, int ni, int nj, int k, int j, real H) {
   for (int c = k; c <= std::min(k + 3, ni); ++c) {
     for (int r = std::max(j - 3, 1); r <= std::min(j + 3, nj); ++r) {
-      if (pass.depth_oriented(c, r) >= dry || pass.cell_type(c, r) == -1) continue;
+      if (pass.depth_oriented(c, r) >= dry || pass.cell_type(c, r) == cell_blocked) continue;
       const int di = c - k, dj = r - j;
       if (di * di + dj * dj < 3) return true;
       const real x = static_cast<real>(di) * pass.dx_oriented(k);

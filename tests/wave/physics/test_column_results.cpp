@@ -49,7 +49,7 @@ struct results_case : captured_run {
     p.depth_oriented.resize(ni, nj, depth);
     p.dx_oriented.resize(ni, 10.0f);
     p.dy_oriented.resize(nj, 10.0f);
-    p.cell_type.resize(ni, nj, 1);
+    p.cell_type.resize(ni, nj, cell_water);
     p.depth_corner.resize(ni + 1, nj + 1, depth);
     w.results.prop_height.resize(ni, nj);
     w.results.Period.resize(ni, nj, 10.0f);

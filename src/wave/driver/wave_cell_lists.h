@@ -15,6 +15,17 @@ inline constexpr int structure_capacity = 4000;   // features, breakwaters, bott
 inline constexpr int runup_capacity = 80000;
 inline constexpr int output_cell_capacity = 4000;  // observation cells, nesting cells: each, and both together
 
+// The kinds of structure cell, as the type column of struct.dat numbers them.
+enum structure_kind_code : int {
+  structure_feature = 1,      // land, reef or trench (0 and below as well)
+  structure_runup = 2,        // run-up cell
+  structure_floating = 3,     // floating breakwater
+  structure_mound = 4,        // bottom-mound breakwater; the run-up over it rises as on a beach
+  structure_mound_rough = 5,  // bottom-mound breakwater; the run-up over it rises as on a rough slope
+  structure_porous = 6,       // flexible porous breakwater (above 7 as well)
+  structure_permeable = 7,    // normal permeable breakwater
+};
+
 struct grid_cell {
   int i = 0;
   int j = 0;

@@ -19,6 +19,26 @@
 
 namespace xur {
 
+// The type of a pass-grid cell (wave_pass::cell_type), from its depth and
+// its neighbours'; "below" and "above" are the rows j - 1 and j + 1, "lee"
+// means land seaward at (i - 1, j). The order is part of the code: the
+// types from cell_wall_below on border a wall (or lie in a lee), those from
+// cell_lee_wall_below on lie in a lee, and those from cell_lee on take the
+// type of the cell seaward once it is water.
+enum wave_cell_type_code : int {
+  cell_blocked = -1,         // blocked by block.dat
+  cell_land = 0,             // dry
+  cell_water = 1,            // open water
+  cell_side = 2,             // water on the first or last row, or beside a blocked cell
+  cell_side_mirrored = 3,    // a side-row cell of the grid mirrored for the backward reflection
+  cell_wall_below = 4,       // water with land below: a run of rows starts here
+  cell_wall_above = 5,       // water with land above: a run of rows ends here
+  cell_lee_wall_below = 6,   // land seaward and below
+  cell_lee_wall_above = 7,   // land seaward and above
+  cell_lee = 8,              // land seaward
+  cell_side_lee = 9,         // a side-row cell with land seaward
+};
+
 struct wave_pass {
   int view_pass = 0;   // 0 a single pass; 1 and 2 the two views of a time step
   int points = 1;      // spectra per record of the input in use [spec_points]
@@ -50,7 +70,7 @@ struct wave_pass {
   array2<real> depth_oriented;  // m, cell-centre depth, zero or negative on land [wave_depth_or]
   array1<real> dx_oriented;     // m, width of each column, 1..ni [cell_dx]
   array1<real> dy_oriented;     // m, height of each row, 1..nj [cell_dy]
-  array2<int> cell_type;        // 0 land, 1 water, 2 edge row, 4 and 5 beside land, 6+ structures [wave_cell_type]
+  array2<int> cell_type;        // a wave_cell_type_code per cell [wave_cell_type]
 
   // Per-spectrum fields read for the pass (friction, mud, current and wind
   // themselves live in wave_input_fields).

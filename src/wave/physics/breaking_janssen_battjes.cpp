@@ -30,7 +30,7 @@ real breaking_limited_erf(model_run& run, int cell_type, int i, int p, int j) {
   wave_results& res = run.wave.results;
   res.brk_flag(i, j) = 0;
   res.brk_diss(i, j) = 0.0f;
-  if (run.wave_column.reflection_pass_flag || cell_type >= 6) return 0.0f;
+  if (run.wave_column.reflection_pass_flag || cell_type >= cell_lee_wall_below) return 0.0f;
 
   const array2<real>& work = run.wave_column.wave_column_work;
   const real two_pi = run.wave.consts.two_pi;

@@ -29,8 +29,9 @@ struct model_run;
 breaking_rate wave_breaking_dissipation_erf(real h, real hmax, real hrms, real fr);
 
 // Breaking option 4 for cell (i, j), row position p of the run; returns the
-// breaking rate and writes the cell's flag and dissipation. Structures
-// (cell type 6 and above) and the backward-reflection march do not break.
+// breaking rate and writes the cell's flag and dissipation. Cells in a lee
+// (cell_lee_wall_below and above) and the backward-reflection march do not
+// break.
 real breaking_limited_erf(model_run& run, int cell_type, int i, int p, int j);
 
 }  // namespace xur

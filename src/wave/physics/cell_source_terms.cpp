@@ -158,7 +158,9 @@ real diffusion_scale(const wave_pass& pass, const wave_options& opt, const march
 bool turning_is_damped(const wave_pass& pass, const wave_options& opt, const march_run& at) {
   int nwall = 0;
   if (opt.igrav == 1) {
-    for (int j = at.q; j <= at.r; ++j) nwall += pass.cell_type(at.i, j) == 4 || pass.cell_type(at.i, j) == 5;
+    for (int j = at.q; j <= at.r; ++j) {
+      nwall += pass.cell_type(at.i, j) == cell_wall_below || pass.cell_type(at.i, j) == cell_wall_above;
+    }
   }
   return opt.igrav >= 2 || (opt.igrav == 1 && nwall >= 2);
 }
@@ -218,8 +220,8 @@ struct wall_reflection {
 inline wall_reflection wall_reflection_at(const call_scope& s, int j, int t) {
   const march_run& at = s.at;
   wall_reflection w;
-  w.below = j == at.q && (t == 4 || t == 6);
-  w.above = j == at.r && (t == 5 || t == 7);
+  w.below = j == at.q && (t == cell_wall_below || t == cell_lee_wall_below);
+  w.above = j == at.r && (t == cell_wall_above || t == cell_lee_wall_above);
   if (w.below || w.above) {
     w.kr = s.pass.fref_on ? reflection_coef_at(s.run, at.i, j) : 0.0f;
     w.theta_r = reflection_angle_at(s.run, at.i, j) * s.run.wave.consts.deg_to_rad;
@@ -345,7 +347,7 @@ inline row_sources row_sources_at(call_scope& s, int j) {
                                    std::tanh(std::sqrt(g * h_prev) / (wind + 0.01f)) / s.dth
                              : 1.0f / s.dth;
   row.interior = j != at.q && j != at.r;
-  row.no_inflow = row.t >= 6 && row.t <= 9;
+  row.no_inflow = row.t >= cell_lee_wall_below && row.t <= cell_side_lee;
   row.wall = wall_reflection_at(s, j, row.t);
   wind_angles(s, s.col.trig, row.wind, row.wind_dir);
   return row;
@@ -480,8 +482,9 @@ struct bin_equation {
 };
 
 // Writes equation p of bin b in row j: entries 1, 4 and 5 as in an
-// interior row, 2 and 3 by the row's place; a type-2 end row folds its
-// missing neighbour into the diagonal, a type-3 or -9 end row drops it.
+// interior row, 2 and 3 by the row's place; a side end row (cell_side)
+// folds its missing neighbour into the diagonal, a mirrored or lee side
+// end row (cell_side_mirrored, cell_side_lee) drops it.
 inline void write_equation(const call_scope& s, const row_sources& row, int b, int p, const bin_equation& eq) {
   wave_column_state& col = s.col;
   const int j = row.j, q = s.at.q, r = s.at.r, t = row.t, nd = s.nd;
@@ -505,16 +508,16 @@ inline void write_equation(const call_scope& s, const row_sources& row, int b, i
     col.sys_link(row_above, p) = p + nd;
   }
   if (j == q) {
-    if (t == 2) {
+    if (t == cell_side) {
       col.sys_coef(self, p) += eq.e2;
-    } else if (t != 3 && t != 9) {
+    } else if (t != cell_side_mirrored && t != cell_side_lee) {
       col.sys_coef(row_below, p) = eq.e2;  // the row below lies outside the run: link 0
     }
   }
   if (j == r) {
-    if (t == 2) {
+    if (t == cell_side) {
       col.sys_coef(self, p) += eq.e3;
-    } else if (t != 3 && t != 9) {
+    } else if (t != cell_side_mirrored && t != cell_side_lee) {
       col.sys_coef(row_above, p) = eq.e3;
     }
   }
@@ -552,7 +555,7 @@ inline void assemble_bin(call_scope& s, const row_sources& row, int b, const bin
   const real shallow = mean.sinh_kh_fric;
   const real df_fric = row.friction_h * row.friction * s.cf0 / (shallow * shallow);
   real gr = gw * std::sqrt(s.rdir);
-  if (s.pass.plane_mode == 3 && row.t == 2) {
+  if (s.pass.plane_mode == 3 && row.t == cell_side) {
     gr = 0.0f;
     wc = 0.0f;
   }

@@ -28,10 +28,12 @@
 //
 // The system goes into sys_coef, sys_link and sys_rhs of the column state
 // (entries: 1 the variable, 2 and 3 the same bin in rows j - 1 and j + 1,
-// 4 and 5 bins b - 1 and b + 1; a link outside the run is 0). A type-2 end
-// row folds its missing neighbour into the diagonal, so a uniform sea stays
-// uniform there; a type-3 or -9 end row drops it. At a reflecting end row
-// (type 4 or 6 below the run, 5 or 7 above it) the coupling towards the
+// 4 and 5 bins b - 1 and b + 1; a link outside the run is 0). A side end
+// row (cell_side) folds its missing neighbour into the diagonal, so a
+// uniform sea stays uniform there; a mirrored or lee side end row
+// (cell_side_mirrored, cell_side_lee) drops it. At a reflecting end row
+// (cell_wall_below or cell_lee_wall_below below the run, cell_wall_above
+// or cell_lee_wall_above above it) the coupling towards the
 // wall, times Kr^2, links the mirrored bin of the same row, the bin at the
 // angle 2 theta_r - theta_b.
 //

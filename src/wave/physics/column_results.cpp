@@ -80,7 +80,7 @@ void structures(model_run& run, int k) {
     if (j < 1 || j > nj || nf < 1 || d2 < d1) continue;
     const real hp = k >= 2 ? wave.results.prop_height(k - 1, j) : col.row_hgt(j);
     real F = 1.0f;
-    if (s->type < 6) {
+    if (s->type < structure_porous) {
       col.structure_met = true;
       const int b = std::clamp(static_cast<int>((wave.consts.half_pi + col.row_dir(j) - dth) / dth + 1.5f), d1, d2);
       const real period = k >= 2 ? wave.results.Period(k - 1, j) : col.inputs.peak_period;
@@ -101,8 +101,8 @@ void structures(model_run& run, int k) {
                                  0.01f, 0.99f);
       F = 1.0f / (kt * kt);
       const real R = 4.0f * std::sqrt(std::max(col.row_energy_sum(j), 0.0f)) / (hp + 0.01f);
-      if (s->type == 6 && R > 0.9f) F = 1.25f * R * R;
-      if (s->type == 7 && R > 1.01f) F = 1.5f * R * R;
+      if (s->type == structure_porous && R > 0.9f) F = 1.25f * R * R;
+      if (s->type == structure_permeable && R > 1.01f) F = 1.5f * R * R;
     }
     col.row_energy_sum(j) /= F;
     for (int d = d1; d <= d2; ++d) {
@@ -135,7 +135,7 @@ void output_spectra(model_run& run, int k) {
 bool dry_cell_near(const wave_pass& pass, int ni, int nj, int k, int j, real H) {
   for (int c = k; c <= std::min(k + 3, ni); ++c) {
     for (int r = std::max(j - 3, 1); r <= std::min(j + 3, nj); ++r) {
-      if (pass.depth_oriented(c, r) >= dry || pass.cell_type(c, r) == -1) continue;
+      if (pass.depth_oriented(c, r) >= dry || pass.cell_type(c, r) == cell_blocked) continue;
       const int di = c - k, dj = r - j;
       if (di * di + dj * dj < 3) return true;
       const real x = static_cast<real>(di) * pass.dx_oriented(k);
@@ -439,7 +439,7 @@ void runup_cells(model_run& run, int k) {
   for (const march_runup_cell* u = first; u != last; ++u) {
     const int r = u->j;
     if (r < 1 || r > nj) continue;
-    const bool beach = u->type != 5;
+    const bool beach = u->type != structure_mound_rough;
     const real hc = wave.results.prop_height(k, r);
     real dn = depth(k + 1, r);
     // A land cell below the dry depth runs up like a dry one.
@@ -519,12 +519,12 @@ void start_column_results(model_run& run) {
   std::vector<std::pair<long long, int>> mounds;
   auto key = [](int i, int j) { return static_cast<long long>(i) * 100000 + j; };
   for (const mound_cell& m : lists.mound.vec()) {
-    if (m.type == 4 || m.type == 5) mounds.push_back({key(m.i, m.j), m.type});
+    if (m.type == structure_mound || m.type == structure_mound_rough) mounds.push_back({key(m.i, m.j), m.type});
   }
   std::sort(mounds.begin(), mounds.end());
   for (const runup_cell& r : lists.runup.vec()) {
     const auto at = std::lower_bound(mounds.begin(), mounds.end(), std::pair<long long, int>{key(r.i, r.j), 0});
-    const int type = at != mounds.end() && at->first == key(r.i, r.j) ? at->second : 4;
+    const int type = at != mounds.end() && at->first == key(r.i, r.j) ? at->second : structure_mound;
     const grid_cell c = to_pass(o, ni, nj, r.i, r.j);
     out.runup.vec().push_back({c.i, c.j, type, -r.height, false});
   }

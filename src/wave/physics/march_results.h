@@ -45,7 +45,7 @@ struct march_output_cell {
 struct march_runup_cell {
   int i = 0;
   int j = 0;
-  int type = 4;
+  int type = 4;  // structure_mound (the default) or structure_mound_rough
   real bank = 0.0f;  // m
   bool fixed = false;
 };

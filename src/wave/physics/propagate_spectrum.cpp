@@ -128,9 +128,9 @@ void growth_limits(march_view& m, int i) {
 void block_cells(march_view& m, int i) {
   const array2<int>& t = m.pass.cell_type;
   for (int j = 5; j <= m.nj - 4; ++j) {
-    if (t(i, j) != 2) continue;
-    if (t(i, j + 1) == 0) m.copy_row(j - 1, j);
-    if (t(i, j - 1) == 0) m.copy_row(j + 1, j);
+    if (t(i, j) != cell_side) continue;
+    if (t(i, j + 1) == cell_land) m.copy_row(j - 1, j);
+    if (t(i, j - 1) == cell_land) m.copy_row(j + 1, j);
   }
 }
 
@@ -210,7 +210,7 @@ int next_step(march_view& m, int i) {
   int s = 1;
   if (!m.col.shore_reached) {
     for (int j = 2; j <= m.nj - 1; ++j) {
-      if (t(i, j) != -1 && (h(i, j) < dry || m.wave.results.brk_flag(i, j) == 1)) m.col.shore_reached = true;
+      if (t(i, j) != cell_blocked && (h(i, j) < dry || m.wave.results.brk_flag(i, j) == 1)) m.col.shore_reached = true;
     }
   }
   if (!m.col.shore_reached) {
@@ -218,7 +218,7 @@ int next_step(march_view& m, int i) {
     if (i + 2 <= m.ni && i + 2 < special) {
       for (int c = i + 2; c <= m.ni && c < special; ++c) {
         bool deep = true;
-        for (int j = 2; j <= m.nj - 1 && deep; ++j) deep = (t(c, j) == -1 ? 10.0f : h(c, j)) >= 25.0f;
+        for (int j = 2; j <= m.nj - 1 && deep; ++j) deep = (t(c, j) == cell_blocked ? 10.0f : h(c, j)) >= 25.0f;
         if (!deep) break;
         ++s;
       }
@@ -249,20 +249,27 @@ int next_step(march_view& m, int i) {
 
 // --- The backward-reflection march --------------------------------------
 
-// The type a cell takes on the mirrored grid.
+// The type a cell takes on the mirrored grid, where seaward and landward
+// change places: a lee cell loses its lee, every side-row cell becomes
+// cell_side_mirrored, and other water gains a lee, unless the cell
+// reflects backward or the cell landward of it is water of cell_water to
+// cell_wall_above.
 int mirrored_type(int t, bool reflecting, int behind) {
   switch (t) {
-    case 6: return 4;
-    case 7: return 5;
-    case 8: return 1;
-    case 2:
-    case 9: return 3;
-    case 1:
-    case 3:
-    case 4:
-    case 5:
-      if (reflecting || (behind >= 1 && behind <= 5)) return t;
-      return t == 1 ? 8 : t == 3 ? 9 : t == 4 ? 6 : 7;
+    case cell_lee_wall_below: return cell_wall_below;
+    case cell_lee_wall_above: return cell_wall_above;
+    case cell_lee: return cell_water;
+    case cell_side:
+    case cell_side_lee: return cell_side_mirrored;
+    case cell_water:
+    case cell_side_mirrored:
+    case cell_wall_below:
+    case cell_wall_above:
+      if (reflecting || (behind >= cell_water && behind <= cell_wall_above)) return t;
+      return t == cell_water           ? cell_lee
+             : t == cell_side_mirrored ? cell_side_lee
+             : t == cell_wall_below    ? cell_lee_wall_below
+                                       : cell_lee_wall_above;
     default: return t;
   }
 }
@@ -333,7 +340,7 @@ void mirror_grid(march_view& m, bool restore) {
   }
   for (int j = 1; j <= nj; ++j) {
     for (int c = 1; c <= ni; ++c) {
-      const int behind = c < ni ? p.cell_type(c + 1, j) : 0;
+      const int behind = c < ni ? p.cell_type(c + 1, j) : cell_land;
       t(ni + 1 - c, j) = mirrored_type(p.cell_type(c, j), reflecting(c, j) != 0, behind);
     }
   }

@@ -31,35 +31,35 @@ void column_types(wave_pass& pass, int i, int nj) {
   array2<int>& t = pass.cell_type;
   if (i >= 2) {
     for (int j = 1; j <= nj; ++j) {
-      if (t(i, j) >= 8 && (t(i - 1, j) == 1 || t(i - 1, j) == 2)) t(i, j) = t(i - 1, j);
+      if (t(i, j) >= cell_lee && (t(i - 1, j) == cell_water || t(i - 1, j) == cell_side)) t(i, j) = t(i - 1, j);
     }
   }
-  if (t(i, 1) == 1) t(i, 1) = 2;
-  if (t(i, nj) == 1) t(i, nj) = 2;
-  if (t(i, 1) == 0) {
+  if (t(i, 1) == cell_water) t(i, 1) = cell_side;
+  if (t(i, nj) == cell_water) t(i, nj) = cell_side;
+  if (t(i, 1) == cell_land) {
     for (int j = 2; j <= nj; ++j) {
-      if (t(i, j) != 0) {
-        t(i, j) = 4;
+      if (t(i, j) != cell_land) {
+        t(i, j) = cell_wall_below;
         break;
       }
     }
   }
-  if (t(i, nj) == 0) {
+  if (t(i, nj) == cell_land) {
     for (int j = nj - 1; j >= 1; --j) {
-      if (t(i, j) != 0) {
-        t(i, j) = 5;
+      if (t(i, j) != cell_land) {
+        t(i, j) = cell_wall_above;
         break;
       }
     }
   }
 }
 
-// The end row of the run starting at q: the next row above it whose type
-// is positive and neither 1 nor 8; 0 when there is none.
+// The end row of the run starting at q: the next row above it that is
+// water but neither open nor in a plain lee; 0 when there is none.
 int run_end(const array2<int>& t, int i, int q, int nj) {
   for (int j = q + 1; j <= nj; ++j) {
     const int ty = t(i, j);
-    if (ty > 0 && ty != 1 && ty != 8) return j;
+    if (ty > cell_land && ty != cell_water && ty != cell_lee) return j;
   }
   return 0;
 }
@@ -187,8 +187,8 @@ void action_from_energy(const column_scope& c, int f, real omega, int q, int r) 
   }
 }
 
-// The shadow-zone spreading behind structures (type 6 or more on either
-// side) of the run's interior type-1 rows, and the start action and total
+// The shadow-zone spreading behind structures (a lee cell from
+// cell_lee_wall_below on, on either side) of the run's interior open rows, and the start action and total
 // of every row of the run, which the growth limiter compares with.
 void spread_and_keep_start(const column_scope& c, int q, int r) {
   wave_column_state& col = c.col;
@@ -199,8 +199,9 @@ void spread_and_keep_start(const column_scope& c, int q, int r) {
     const wave_model& wave = c.run.wave;
     const real mid = 0.5f * static_cast<real>(pass.merge_flag == 2 ? d2 : wave.spectrum.nd);
     for (int j = q; j <= r; ++j) {
-      if (j == 1 || j == nj || type(i, j) != 1) continue;
-      shadow_spreading(col, j, d1, d2, type(i, j - 1) >= 6, type(i, j + 1) >= 6, mid);
+      if (j == 1 || j == nj || type(i, j) != cell_water) continue;
+      shadow_spreading(col, j, d1, d2, type(i, j - 1) >= cell_lee_wall_below, type(i, j + 1) >= cell_lee_wall_below,
+                       mid);
     }
   }
   for (int j = q; j <= r; ++j) {
@@ -253,7 +254,7 @@ void row_kinematics(const column_scope& c, int q, int r) {
     const int p = j - q + 1;
     const real omega_r = two_pi / wave.results.Period(i - 1, j);
     real h = 0.25f * (zn(i, j) + zn(i + 1, j) + zn(i, j + 1) + zn(i + 1, j + 1));
-    const bool wall = fref && type(i, j) >= 4;
+    const bool wall = fref && type(i, j) >= cell_wall_below;
     const bool back_edge = bref && depth(i, j) > 0.01f && (i + 1 > ni || depth(i + 1, j) <= 0.0f);
     if (wall || back_edge) h = depth(i, j);
     h = std::max(0.01f, h);
@@ -264,7 +265,7 @@ void row_kinematics(const column_scope& c, int q, int r) {
     col.wave_column_work(p, work_speed) = kin.c;
     col.wave_column_work(p, work_sigma) = kin.sigma;
     real slope = 0.0f;
-    if (type(i, j) <= 5) {
+    if (type(i, j) <= cell_wall_above) {
       const real a = zn(i, j), b = zn(i + 1, j), cc = zn(i, j + 1), e = zn(i + 1, j + 1);
       const real sx = ((a + cc) - (b + e)) / (pass.dx_oriented(i) + width_or(pass.dx_oriented, i + 1, ni, cell));
       const real sy = ((a + b) - (cc + e)) / (pass.dy_oriented(j) + width_or(pass.dy_oriented, j + 1, nj, cell));
@@ -367,7 +368,7 @@ void solve_column(model_run& run, int i, int source_column) {
     const array2<int>& type = pass.cell_type;
     int q = 1;
     while (q <= c.nj) {
-      if (type(i, q) <= 0) {
+      if (type(i, q) <= cell_land) {
         ++q;
         continue;
       }

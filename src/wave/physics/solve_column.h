@@ -16,12 +16,14 @@
 //
 // The first column solves nothing: its runs pass their energies through
 // unchanged. In later columns, with a diffraction coefficient akap other
-// than 0, the shadow-zone spreading behind a structure (type 6 or more
-// below or above a row) raises the bins on the shadow side of the peak.
+// than 0, the shadow-zone spreading behind a structure (a lee cell from
+// cell_lee_wall_below on, below or above a row) raises the bins on the
+// shadow side of the peak.
 //
-// The cell types of column i are rewritten first: types 8 and more follow
-// a type 1 or 2 of the cell behind; water on rows 1 and nj becomes type 2;
-// land on row 1 (row nj) makes the nearest water row type 4 (type 5).
+// The cell types of column i are rewritten first: cells from cell_lee on
+// follow open water or a side row in the cell behind; open water on rows 1
+// and nj becomes cell_side; land on row 1 (row nj) makes the nearest water
+// row cell_wall_below (cell_wall_above).
 //
 // Work storage is the column state's; nothing is allocated per call.
 

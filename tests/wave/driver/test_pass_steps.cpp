@@ -240,7 +240,7 @@ TEST_F(PassSteps, CellTypesAndReflectionLists) {
   }
 
   // block.dat: (1, 5) keeps its depth, (3, 5) dries; both are blocked and
-  // the type-4 cell (3, 6) beside the dried cell becomes a side cell.
+  // the wall cell (3, 6) above the dried cell becomes a side cell.
   fresh_run(1);
   pass_case("1 !iprp\n", flat_depth_file(12, 10, 10.0, 6.0), spectrum);
   dir.write("block.dat", "2\n1 5\n3 5\n");
@@ -249,12 +249,12 @@ TEST_F(PassSteps, CellTypesAndReflectionLists) {
   EXPECT_TRUE(console_has(std::vector<std::string>{" *** block.dat FILE FOUND ***", "     Read block cell file", ""}));
   EXPECT_FLOAT_EQ(p->depth_oriented(1, 5), 6.0f);
   EXPECT_EQ(p->depth_oriented(3, 5), 0.0f);
-  EXPECT_EQ(p->cell_type(1, 5), -1);
-  EXPECT_EQ(p->cell_type(3, 5), -1);
-  EXPECT_EQ(p->cell_type(3, 6), 2);
-  EXPECT_EQ(p->cell_type(3, 4), 2) << "the type-5 cell below as well";
-  EXPECT_EQ(p->cell_type(5, 1), 2);
-  EXPECT_EQ(p->cell_type(5, 5), 1);
+  EXPECT_EQ(p->cell_type(1, 5), cell_blocked);
+  EXPECT_EQ(p->cell_type(3, 5), cell_blocked);
+  EXPECT_EQ(p->cell_type(3, 6), cell_side);
+  EXPECT_EQ(p->cell_type(3, 4), cell_side) << "the wall cell below as well";
+  EXPECT_EQ(p->cell_type(5, 1), cell_side);
+  EXPECT_EQ(p->cell_type(5, 5), cell_water);
 
   // A cell outside the grid, or a file shorter than its count, stops.
   for (const char* text : {"1\n3 11\n", "3\n1 5\n3 5\n"}) {

@@ -53,7 +53,7 @@ struct SpectralOutput : wave_run_fixture {
     r.brk_flag.resize(nip, njp, 0);
     r.Period.fill(1.0f);
     w.pass.depth_oriented.resize(nip, njp, 5.0f);
-    w.pass.cell_type.resize(nip, njp, 1);
+    w.pass.cell_type.resize(nip, njp, cell_water);
     w.pass.dx_oriented.resize(nip, 10.0f);
     w.pass.dy_oriented.resize(njp, 10.0f);
     w.pass.col_flag2.fill(0);

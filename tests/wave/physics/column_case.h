@@ -47,10 +47,10 @@ struct column_case : captured_run {
     p.depth_oriented.resize(ni, nj, depth);
     p.dx_oriented.resize(ni, cell);
     p.dy_oriented.resize(nj, cell);
-    p.cell_type.resize(ni, nj, 1);
+    p.cell_type.resize(ni, nj, cell_water);
     for (int c = 1; c <= ni; ++c) {
-      p.cell_type(c, 1) = 2;
-      p.cell_type(c, nj) = 2;
+      p.cell_type(c, 1) = cell_side;
+      p.cell_type(c, nj) = cell_side;
     }
     w.results.Period.resize(ni, nj, 10.0f);
     w.results.prop_height.resize(ni, nj, 0.5f);

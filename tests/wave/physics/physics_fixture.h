@@ -32,7 +32,7 @@ struct pass_fixture {
     w.pass.depth_oriented.resize(ni, nj, depth);
     w.pass.dx_oriented.resize(ni, 10.0f);
     w.pass.dy_oriented.resize(nj, 10.0f);
-    w.pass.cell_type.resize(ni, nj, 1);
+    w.pass.cell_type.resize(ni, nj, cell_water);
     w.pass.row_energy.resize(nj, 1.0f);
     w.pass.row_dir_shift.resize(nj, 0.0f);
     w.results.brk_flag.resize(ni, nj);

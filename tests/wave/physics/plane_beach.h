@@ -89,7 +89,7 @@ struct plane_beach : captured_run {
       real smallest = 999.0f;
       for (int j = 1; j <= nj; ++j) {
         p.depth_oriented(i, j) = d <= -0.01 ? -2.0002f : static_cast<real>(d);
-        p.cell_type(i, j) = d <= 0.0 ? 0 : (j == 1 || j == nj ? 2 : 1);
+        p.cell_type(i, j) = d <= 0.0 ? cell_land : (j == 1 || j == nj ? cell_side : cell_water);
         smallest = std::min(smallest, p.depth_oriented(i, j));
       }
       p.col_min_depth(i) = smallest;

@@ -130,18 +130,18 @@ struct breaking_cell : ::testing::Test {
 
 TEST_F(breaking_cell, FractionFormulaWritesTheCell) {
   set_hrms(0.8f * 1.00792f);  // Hrms / Hm = 0.8 as in the bore case above
-  const real qb = breaking_limited_frac(*f.run, 1, i, p, j);
+  const real qb = breaking_limited_frac(*f.run, cell_water, i, p, j);
   EXPECT_NEAR(qb, 0.119475, 2e-5);
   EXPECT_EQ(flag(), 1);
   EXPECT_NEAR(diss(), -0.093764 * 1.00792 * 1.00792, 2e-5);
   // Neither the cell type nor the backward march matter to it.
   f.col().reflection_pass_flag = true;
-  EXPECT_EQ(breaking_limited_frac(*f.run, 7, i, p, j), qb);
+  EXPECT_EQ(breaking_limited_frac(*f.run, cell_lee_wall_above, i, p, j), qb);
 }
 
 TEST_F(breaking_cell, ErfFormulaWritesTheCell) {
   set_hrms(0.8f);
-  const real qb = breaking_limited_erf(*f.run, 1, i, p, j);
+  const real qb = breaking_limited_erf(*f.run, cell_water, i, p, j);
   const breaking_rate b = wave_breaking_dissipation_erf(2.0f, wave_height_limit(2.0f, k), 0.8f, fr);
   EXPECT_GT(b.flag, 0);
   EXPECT_NEAR(qb, b.q, 1e-6);
@@ -153,11 +153,11 @@ TEST_F(breaking_cell, ErfFormulaWritesTheCell) {
 // form; a row without waves breaks with neither, and the cell is cleared.
 TEST_F(breaking_cell, CellsThatDoNotBreak) {
   set_hrms(0.8f);
-  EXPECT_EQ(breaking_limited_erf(*f.run, 6, i, p, j), 0.0f);
+  EXPECT_EQ(breaking_limited_erf(*f.run, cell_lee_wall_below, i, p, j), 0.0f);
   EXPECT_EQ(flag(), 0);
   EXPECT_EQ(diss(), 0.0f);
   f.col().reflection_pass_flag = true;
-  EXPECT_EQ(breaking_limited_erf(*f.run, 1, i, p, j), 0.0f);
+  EXPECT_EQ(breaking_limited_erf(*f.run, cell_water, i, p, j), 0.0f);
   f.col().reflection_pass_flag = false;
 
   f.col().row_hgt(j) = 0.0f;

@@ -99,7 +99,7 @@ TEST(CellSourceTerms, ReflectionIntoTheMirroredBin) {
   struct row {
     const char* what;
     int d1, d2;
-    bool last;     // the wall above the last row (type 5), else below the first (type 4)
+    bool last;     // the wall above the last row, else below the first
     real angle;    // degrees
     int bin, mirror;  // mirror 0: couples nothing
   };
@@ -114,10 +114,10 @@ TEST(CellSourceTerms, ReflectionIntoTheMirroredBin) {
     const int wall_row = t.last ? 5 : 1;
     const int entry = t.last ? 3 : 2;
     column_case plain(5, t.d1, t.d2, 10.0f, 10.0f);
-    plain.pass().cell_type(column_case::i, wall_row) = 1;  // the lateral coupling without a wall
+    plain.pass().cell_type(column_case::i, wall_row) = cell_water;  // the lateral coupling without a wall
     plain.kinematics(1, 5);
     column_case wall(5, t.d1, t.d2, 10.0f, 10.0f);
-    wall.pass().cell_type(column_case::i, wall_row) = t.last ? 5 : 4;
+    wall.pass().cell_type(column_case::i, wall_row) = t.last ? cell_wall_above : cell_wall_below;
     wall.add_reflection_cell(wall_row, 0.5f, t.angle);
     wall.kinematics(1, 5);
     assemble(plain, 1, 5);
@@ -142,10 +142,10 @@ TEST(CellSourceTerms, ReflectionListLookup) {
   EXPECT_EQ(reflection_angle_at(*c.run, 3, 1), 0.0f);
 }
 
-// Entries of the end rows by cell type: a type-2 row folds the coupling to
-// the missing neighbour into its diagonal, a type-3 (or 9) row drops it,
-// any other keeps it without a link. Structures and cells behind land
-// (types 6 to 9) take in nothing from the previous column.
+// Entries of the end rows by cell type: a side row folds the coupling to
+// the missing neighbour into its diagonal, a mirrored (or lee) side row
+// drops it, any other keeps it without a link. Cells in a lee take in
+// nothing from the previous column.
 TEST(CellSourceTerms, EndRowsAndCellTypes) {
   auto build = [](int first_type, int last_type, int middle_type) {
     auto c = std::make_unique<column_case>(3, 1, 35, 10.0f, 10.0f);
@@ -159,9 +159,9 @@ TEST(CellSourceTerms, EndRowsAndCellTypes) {
     assemble(*c, 1, 3);
     return c;
   };
-  const auto open = build(1, 1, 1);
-  const auto folded = build(2, 2, 1);
-  const auto dropped = build(3, 3, 1);
+  const auto open = build(cell_water, cell_water, cell_water);
+  const auto folded = build(cell_side, cell_side, cell_water);
+  const auto dropped = build(cell_side_mirrored, cell_side_mirrored, cell_water);
   const int up = 30, down = 6;  // bins heading up (60 degrees) and down (-60 degrees)
   const wave_column_state& o = open->col();
   const int p1 = open->var(1, 1, up), p3 = open->var(1, 3, down);
@@ -180,8 +180,8 @@ TEST(CellSourceTerms, EndRowsAndCellTypes) {
   EXPECT_EQ(o.sys_link(5, open->var(1, 2, 35)), 0);
 
   ASSERT_GT(o.sys_rhs(open->var(1, 2, 18)), 0.0f);
-  for (int t : {6, 7, 8, 9}) {
-    const auto c = build(t, 2, t);
+  for (int t : {cell_lee_wall_below, cell_lee_wall_above, cell_lee, cell_side_lee}) {
+    const auto c = build(t, cell_side, t);
     for (int j : {1, 2}) EXPECT_EQ(c->col().sys_rhs(c->var(1, j, 18)), 0.0f) << "type " << t << " row " << j;
   }
 }

@@ -105,7 +105,7 @@ TEST_P(AgainstDirectSolve, IterationsAgree) {
   c.set_edge_depths(5.1f, 4.9f);
   c.col().row_hgt.fill(3.0f);
   if (reflect) {
-    c.pass().cell_type(column_case::i, q) = 4;
+    c.pass().cell_type(column_case::i, q) = cell_wall_below;
     c.add_reflection_cell(q, 0.5f, 0.0f);
   }
   c.kinematics(q, r);

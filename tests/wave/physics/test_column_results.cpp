@@ -49,7 +49,7 @@ struct results_case : captured_run {
     p.depth_oriented.resize(ni, nj, depth);
     p.dx_oriented.resize(ni, 10.0f);
     p.dy_oriented.resize(nj, 10.0f);
-    p.cell_type.resize(ni, nj, 1);
+    p.cell_type.resize(ni, nj, cell_water);
     p.depth_corner.resize(ni + 1, nj + 1, depth);
     w.results.prop_height.resize(ni, nj);
     w.results.Period.resize(ni, nj, 10.0f);
@@ -183,11 +183,11 @@ TEST_F(ColumnResults, StructuresTransmitPartOfTheEnergy) {
   // Floating breakwater of draft 2 m in 5 m, k = 0.2 rad/m: Macagno's gap.
   const double x = std::sinh(1.0) * 10.0 * 0.2 / std::cosh(0.2 * 3.0);
   const std::vector<structure_case> cases = {
-      {7, 5.0f, 0.0f, 0.01f, 1.0 / (kt0 * kt0), false},
-      {7, 5.0f, 0.5f, 0.01f, 1.0 / (kt1 * kt1), false},
-      {6, 5.0f, 0.0f, 0.0625f, 1.25 * r * r, false},  // R = 0.99 > 0.9
-      {7, 5.0f, 0.0f, 0.0625f, 1.0 / (kt0 * kt0), false},  // R below 1.01
-      {3, 2.0f, 0.0f, 0.01f, 1.0 + x * x, true},
+      {structure_permeable, 5.0f, 0.0f, 0.01f, 1.0 / (kt0 * kt0), false},
+      {structure_permeable, 5.0f, 0.5f, 0.01f, 1.0 / (kt1 * kt1), false},
+      {structure_porous, 5.0f, 0.0f, 0.0625f, 1.25 * r * r, false},  // R = 0.99 > 0.9
+      {structure_permeable, 5.0f, 0.0f, 0.0625f, 1.0 / (kt0 * kt0), false},  // R below 1.01
+      {structure_floating, 2.0f, 0.0f, 0.01f, 1.0 + x * x, true},
   };
   for (const structure_case& sc : cases) {
     results_case c(3, 3, {0.1f});
@@ -244,16 +244,16 @@ TEST_F(ColumnResults, RunUpCells) {
   struct runup_case {
     real at3;        // depth of the run-up cell
     real height;     // of the cell above the water level
-    int type;        // 5: the cell is on a bottom mound of type 5
+    int type;        // structure_mound_rough: the cell is on such a bottom mound
     real run_depth;  // expected depth of the run-up
     real behind;     // expected depth of cells (4, 2) and (5, 2); 0: the lesser of 0.38 H and the run-up
   };
   const std::vector<runup_case> cases = {
-      {0.01f, 0.5f, 4, 0.89f - 0.5f, 0.38f},                    // dry: 0.89 H less the bank
-      {0.01f, 0.5f, 5, 0.73f - 0.5f, 0.23f},                    // on a mound: 0.73 H, behind at most that
-      {0.01f, 2.0f, 4, 1.0f / 5.0f / (2.0f / 1.01f), 0.0f},     // bank too high: a film
-      {0.01f, 0.9f, 4, 0.2f / (0.9f / 1.01f), 0.0f},            // q just below 0.9
-      {1.0f, 0.5f, 4, 1.25f, 0.0f},                             // wet: deepened by H/2 min(1, H/2/h)
+      {0.01f, 0.5f, structure_mound, 0.89f - 0.5f, 0.38f},                 // dry: 0.89 H less the bank
+      {0.01f, 0.5f, structure_mound_rough, 0.73f - 0.5f, 0.23f},           // on a mound: 0.73 H, behind at most that
+      {0.01f, 2.0f, structure_mound, 1.0f / 5.0f / (2.0f / 1.01f), 0.0f},  // bank too high: a film
+      {0.01f, 0.9f, structure_mound, 0.2f / (0.9f / 1.01f), 0.0f},         // q just below 0.9
+      {1.0f, 0.5f, structure_mound, 1.25f, 0.0f},                          // wet: deepened by H/2 min(1, H/2/h)
   };
   for (const runup_case& rc : cases) {
     results_case c(6, 3, {0.1f});
@@ -263,9 +263,9 @@ TEST_F(ColumnResults, RunUpCells) {
     p.depth_oriented(6, 2) = 2.0f;
     c.run->wave.cell_lists.runup.resize(1);
     c.run->wave.cell_lists.runup(1) = {3, 2, rc.height};
-    if (rc.type == 5) {
+    if (rc.type == structure_mound_rough) {
       c.run->wave.cell_lists.mound.resize(1);
-      c.run->wave.cell_lists.mound(1) = {3, 2, 5, -rc.height, 0.0f, 0};
+      c.run->wave.cell_lists.mound(1) = {3, 2, structure_mound_rough, -rc.height, 0.0f, 0};
     }
     c.put(2, 1, 1.0f / 16.0f);
     c.results(2);

@@ -35,7 +35,7 @@ struct SolveColumn : ::testing::Test {};
 
 TEST_F(SolveColumn, FirstColumnHandsEveryEnergyOnUnchanged) {
   solve_case c({3.0f, 2.0f, 1.0f, 2.0f}, {0.1f, 0.2f, 0.3f, 0.4f});
-  c.pass().cell_type(1, 3) = 6;  // a structure splits the column into two runs
+  c.pass().cell_type(1, 3) = cell_lee_wall_below;  // a structure splits the column into two runs
   c.col().col_spectrum(2, 1, 5) = 1.0e-3f;
   c.run->wave.options.isolv = 0;
   c.col().march_distance = -1.0f;  // an assembly would divide by it
@@ -53,11 +53,12 @@ TEST_F(SolveColumn, CellTypesOfTheColumn) {
   struct row_case {
     std::vector<int> in, out;
   };
+  const int L = cell_land, W = cell_water, S = cell_side, B = cell_wall_below, A = cell_wall_above;
   const std::vector<row_case> cases = {
-      {{1, 1, 1, 1, 1}, {2, 1, 1, 1, 2}},  // water on the edge rows
-      {{0, 0, 1, 1, 1}, {0, 0, 4, 1, 2}},  // land in row 1
-      {{1, 1, 1, 0, 0}, {2, 1, 5, 0, 0}},  // land in row nj
-      {{0, 1, 1, 1, 0}, {0, 4, 1, 5, 0}},  // both
+      {{W, W, W, W, W}, {S, W, W, W, S}},  // water on the edge rows
+      {{L, L, W, W, W}, {L, L, B, W, S}},  // land in row 1
+      {{W, W, W, L, L}, {S, W, A, L, L}},  // land in row nj
+      {{L, W, W, W, L}, {L, B, W, A, L}},  // both
   };
   for (const row_case& rc : cases) {
     solve_case c({5, 5, 5, 5, 5}, {0, 0, 0, 0, 0});
@@ -65,17 +66,17 @@ TEST_F(SolveColumn, CellTypesOfTheColumn) {
     solve_column(*c.run, 2, 1);
     for (int j = 1; j <= 5; ++j) EXPECT_EQ(c.pass().cell_type(2, j), rc.out[static_cast<std::size_t>(j - 1)]) << j;
   }
-  // A cell of type 8 or more follows water behind it.
+  // A plain lee cell follows water behind it.
   solve_case c({5, 5, 5}, {0, 0, 0});
-  c.pass().cell_type(2, 2) = 8;
-  c.pass().cell_type(1, 2) = 1;
+  c.pass().cell_type(2, 2) = cell_lee;
+  c.pass().cell_type(1, 2) = cell_water;
   solve_column(*c.run, 2, 1);
-  EXPECT_EQ(c.pass().cell_type(2, 2), 1);
+  EXPECT_EQ(c.pass().cell_type(2, 2), cell_water);
 }
 
 TEST_F(SolveColumn, LandColumnHasNoRunAndNoEnergy) {
   solve_case c({0, 0, 0, 0}, {1, 1, 1, 1});
-  for (int j = 1; j <= 4; ++j) c.pass().cell_type(2, j) = 0;
+  for (int j = 1; j <= 4; ++j) c.pass().cell_type(2, j) = cell_land;
   solve_column(*c.run, 2, 1);
   for (int j = 1; j <= 4; ++j) {
     EXPECT_EQ(c.col().row_energy_sum(j), 0.0f);

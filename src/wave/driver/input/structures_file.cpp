@@ -96,15 +96,15 @@ void structures_reader::first_pass() {
   while (next(s)) {
     if (s.j == 0) continue;
     real& depth = w_.depth(s.i, s.j);
-    if (s.type <= 1) {
+    if (s.type <= structure_feature) {
       if (s.value < -999.0f) s.value = -10.0f;
       depth = s.value;
       add(w_.cell_lists.feature, feature_cell{s.i, s.j, s.value}, "feature");
-    } else if (s.type == 3) {
+    } else if (s.type == structure_floating) {
       if (s.value >= min_breakwater && depth >= s.value) {
         add(w_.cell_lists.breakwater, breakwater_cell{s.i, s.j, s.type, s.value, 0.0f}, "breakwater");
       }
-    } else if (s.type >= 6) {
+    } else if (s.type >= structure_porous) {
       if (s.value >= min_breakwater) {
         // The model depth holds the water level already: the breakwater
         // deepens the bed alone, and the level stays counted once.
@@ -112,7 +112,7 @@ void structures_reader::first_pass() {
         depth = std::max(s.value, depth - eta(s.i, s.j)) + eta(s.i, s.j);
         add(w_.cell_lists.breakwater, breakwater_cell{s.i, s.j, s.type, s.value, before}, "breakwater");
       }
-    } else if (s.type == 4 || s.type == 5) {
+    } else if (s.type == structure_mound || s.type == structure_mound_rough) {
       if (s.value < -999.0f) s.value = eta(s.i, s.j) - depth;
       depth = eta(s.i, s.j) - s.value;
       add(w_.cell_lists.mound, mound_cell{s.i, s.j, s.type, s.value}, "bottom-mound");
@@ -152,7 +152,7 @@ void structures_reader::runup_pass() {
   array1<runup_cell>& runup = w_.cell_lists.runup;
   structure_line s;
   while (next(s)) {
-    if (s.type != 2 || s.j == 0) continue;
+    if (s.type != structure_runup || s.j == 0) continue;
     if (runup.size() >= runup_capacity) {
       const std::string stars(51, '*');
       wave_console(run_, {"", stars, "This version of XUR-Wave is statically dimensioned.",
@@ -194,9 +194,11 @@ void structures_reader::summary() {
       message_lines lines;
     };
     const kind kinds[] = {
-        {3, {"*** Floating Breakwater ***", "    (need average draft", "     < depth & > 0.05 m)"}},
-        {6, {"*** Flexible Porous Breakwater ***", "    (need without-breakwater", "     depth & > 0.05 m)"}},
-        {7, {"*** Normal Permeable Breakwater ***", "    (need without-breakwater", "     depth & > 0.05 m)"}},
+        {structure_floating, {"*** Floating Breakwater ***", "    (need average draft", "     < depth & > 0.05 m)"}},
+        {structure_porous,
+         {"*** Flexible Porous Breakwater ***", "    (need without-breakwater", "     depth & > 0.05 m)"}},
+        {structure_permeable,
+         {"*** Normal Permeable Breakwater ***", "    (need without-breakwater", "     depth & > 0.05 m)"}},
     };
     for (const kind& k : kinds) {
       const int n = static_cast<int>(std::count_if(c.breakwater.begin(), c.breakwater.end(),

@@ -109,7 +109,7 @@ void apply_setup_rules(model_run& run, int ni, int nj) {
       if (S > 0.01f && ip != 1 && ip != nip) {
         if (jp == 1 || jp == njp) {
           const int jn = jp == 1 ? std::min(2, njp) : std::max(njp - 1, 1);
-          const bool edge_next = p.cell_type(ip + 1, jp) == 2;
+          const bool edge_next = p.cell_type(ip + 1, jp) == cell_side;
           const bool wet_round = eta(ip + 1, jp) >= 0.01f && eta(ip - 1, jp) >= 0.01f && eta(ip, jn) >= 0.01f;
           if (!edge_next && !wet_round) a = std::max(2.5f * S, a);
         } else if (Hc <= 0.00001f) {

@@ -210,7 +210,7 @@ void build_pass_grid(model_run& run, int corner) {
       p.depth_oriented(ip, jp) = w.depth(c.i, c.j) + offset;
     }
   }
-  p.cell_type.resize(nip, njp, 1);
+  p.cell_type.resize(nip, njp, cell_water);
   p.dx_oriented.resize(nip);
   p.dy_oriented.resize(njp);
   for (int ip = 1; ip <= nip; ++ip) {

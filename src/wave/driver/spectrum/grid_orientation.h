@@ -39,7 +39,7 @@ pass_cell input_to_pass(int corner, int ni, int nj, int i, int j);
 void orient_pass(model_run& run);
 
 // The pass grid of a corner: depth plus the record's water-level offset,
-// cell widths, cell types 1; ni and nj exchanged for corners 1 and 3.
+// cell widths, every cell open water (cell_water); ni and nj exchanged for corners 1 and 3.
 void build_pass_grid(model_run& run, int corner);
 
 // The second view of a time step without a second spectrum input: the wind

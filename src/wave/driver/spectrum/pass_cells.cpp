@@ -2,13 +2,9 @@
 // rebuilt at every pass from its depths: the structure cells in pass
 // indices, the columns that are uniform along the rows, the depths and
 // currents at the cell corners, the cells blocked by block.dat, a type code
-// per cell, the leading strip of open deep water, and the cells that
-// reflect wave energy forward and backward with their wall angles.
-//
-// Cell types: 0 land; 1 open water; 2 side row (or beside a blocked
-// cell); 4, 5 land at (i, j-1), (i, j+1); 8 land seaward at (i-1, j);
-// 6, 7 land seaward and at (i, j-1), (i, j+1); 9 side-row cell with land
-// seaward; -1 blocked.
+// per cell (wave_cell_type_code), the leading strip of open deep water,
+// and the cells that reflect wave energy forward and backward with their
+// wall angles.
 //
 // Corner (i, j) is the south-west corner of cell (i, j): inside, the mean
 // of the four cells around it (at least 0.01 m); along the side rows the
@@ -210,38 +206,38 @@ void cell_types(wave_model& w, bool blocked, const std::vector<grid_cell>& cells
   const array2<real>& d = p.depth_oriented;
   array2<int>& t = p.cell_type;
   const int ni = w.grid.ni, nj = w.grid.nj;
-  t.fill(1);
+  t.fill(cell_water);
   for (int i = 1; i <= ni; ++i) {
-    t(i, 1) = 2;
-    t(i, nj) = 2;
+    t(i, 1) = cell_side;
+    t(i, nj) = cell_side;
   }
   for (int j = 1; j <= nj; ++j) {
     for (int i = 1; i <= ni; ++i) {
-      if (d(i, j) <= 0.0f) t(i, j) = 0;
+      if (d(i, j) <= 0.0f) t(i, j) = cell_land;
     }
   }
   for (int j = 2; j <= nj - 1; ++j) {
     for (int i = 2; i <= ni; ++i) {
       if (d(i, j) <= 0.0f) continue;
-      if (d(i, j - 1) <= 0.0f) t(i, j) = 4;
-      if (d(i, j + 1) <= 0.0f) t(i, j) = 5;
+      if (d(i, j - 1) <= 0.0f) t(i, j) = cell_wall_below;
+      if (d(i, j + 1) <= 0.0f) t(i, j) = cell_wall_above;
       if (d(i - 1, j) <= 0.0f) {
-        t(i, j) = 8;
-        if (d(i, j - 1) <= 0.0f) t(i, j) = 6;
-        if (d(i, j + 1) <= 0.0f) t(i, j) = 7;
+        t(i, j) = cell_lee;
+        if (d(i, j - 1) <= 0.0f) t(i, j) = cell_lee_wall_below;
+        if (d(i, j + 1) <= 0.0f) t(i, j) = cell_lee_wall_above;
       }
     }
   }
   for (int j : {1, nj}) {
     for (int i = 2; i <= ni; ++i) {
-      if (d(i, j) > 0.0f && d(i - 1, j) <= 0.0f) t(i, j) = 9;
+      if (d(i, j) > 0.0f && d(i - 1, j) <= 0.0f) t(i, j) = cell_side_lee;
     }
   }
   if (!blocked) return;
   for (const grid_cell& c : cells) {
-    t(c.i, c.j) = -1;
-    if (c.j + 1 <= nj && t(c.i, c.j + 1) == 4) t(c.i, c.j + 1) = 2;
-    if (c.j - 1 >= 1 && t(c.i, c.j - 1) == 5) t(c.i, c.j - 1) = 2;
+    t(c.i, c.j) = cell_blocked;
+    if (c.j + 1 <= nj && t(c.i, c.j + 1) == cell_wall_below) t(c.i, c.j + 1) = cell_side;
+    if (c.j - 1 >= 1 && t(c.i, c.j - 1) == cell_wall_above) t(c.i, c.j - 1) = cell_side;
   }
 }
 
@@ -253,7 +249,7 @@ void deep_strip(wave_model& w) {
   for (int i = 2; i <= ni; ++i) {
     for (int j = 2; j <= nj - 1; ++j) {
       const int t = p.cell_type(i, j);
-      if (t != 1 && t != -1 && p.depth_oriented(i, j) < deep_water) return;
+      if (t != cell_water && t != cell_blocked && p.depth_oriented(i, j) < deep_water) return;
     }
     p.deep_strip_end = i;
   }
@@ -291,17 +287,17 @@ void forward_list(model_run& run) {
   n = 0;
   for (int j = 2; j <= nj - 1 && n <= fwd_reflection_capacity; ++j) {
     for (int i = 2; i <= ni - 1; ++i) {
-      if (t(i, j) != 4 && t(i, j) != 5) continue;
+      if (t(i, j) != cell_wall_below && t(i, j) != cell_wall_above) continue;
       if (++n > fwd_reflection_capacity) break;
       real a = 0.0f;
-      if (t(i - 1, j - 1) >= 4 && t(i + 1, j - 1) < 4) a = 45.0f;
-      if (t(i - 1, j + 1) >= 4 && t(i + 1, j + 1) < 4) a = -45.0f;
-      if (t(i + 1, j - 1) >= 4 && t(i - 1, j - 1) < 4) a = -45.0f;
-      if (t(i + 1, j + 1) >= 4 && t(i - 1, j + 1) < 4) a = 45.0f;
-      if (t(i - 1, j) >= 4 && t(i + 1, j + 1) >= 4) a = 30.0f;
-      if (t(i - 1, j) >= 4 && t(i + 1, j - 1) >= 4) a = -30.0f;
-      if (t(i + 1, j) >= 4 && t(i - 1, j + 1) >= 4) a = -30.0f;
-      if (t(i + 1, j) >= 4 && t(i - 1, j - 1) >= 4) a = 30.0f;
+      if (t(i - 1, j - 1) >= cell_wall_below && t(i + 1, j - 1) < cell_wall_below) a = 45.0f;
+      if (t(i - 1, j + 1) >= cell_wall_below && t(i + 1, j + 1) < cell_wall_below) a = -45.0f;
+      if (t(i + 1, j - 1) >= cell_wall_below && t(i - 1, j - 1) < cell_wall_below) a = -45.0f;
+      if (t(i + 1, j + 1) >= cell_wall_below && t(i - 1, j + 1) < cell_wall_below) a = 45.0f;
+      if (t(i - 1, j) >= cell_wall_below && t(i + 1, j + 1) >= cell_wall_below) a = 30.0f;
+      if (t(i - 1, j) >= cell_wall_below && t(i + 1, j - 1) >= cell_wall_below) a = -30.0f;
+      if (t(i + 1, j) >= cell_wall_below && t(i - 1, j + 1) >= cell_wall_below) a = -30.0f;
+      if (t(i + 1, j) >= cell_wall_below && t(i - 1, j - 1) >= cell_wall_below) a = 30.0f;
       const real coef = reflection_coef(w, w.options.iark, w.options.ark, w.input_fields.fref_field, i, j);
       c.fwd_reflection(n) = reflection_cell{i, j, coef, a};
     }
@@ -321,23 +317,23 @@ void backward_list(model_run& run) {
   for (int j = 1; j <= nj && n <= bwd_reflection_capacity; ++j) {
     const int jp = std::min(j + 1, nj), jm = std::max(j - 1, 1);
     for (int i = 2; i <= ni - 1; ++i) {
-      if (t(i, j) == 0 || t(i + 1, j) != 0) continue;
+      if (t(i, j) == cell_land || t(i + 1, j) != cell_land) continue;
       if (++n > bwd_reflection_capacity) break;
       real a = 0.0f;
-      if (t(i + 1, jp) == 0 && t(i + 1, jm) != 0) a = 30.0f;
-      if (t(i + 1, jm) == 0 && t(i + 1, jp) != 0) a = -30.0f;
-      if (t(i, jp) == 0 && t(i, jm) != 0) a = t(i + 1, jm) == 0 ? 30.0f : 45.0f;
-      if (t(i, jm) == 0 && t(i, jp) != 0) a = t(i + 1, jp) == 0 ? -30.0f : -45.0f;
+      if (t(i + 1, jp) == cell_land && t(i + 1, jm) != cell_land) a = 30.0f;
+      if (t(i + 1, jm) == cell_land && t(i + 1, jp) != cell_land) a = -30.0f;
+      if (t(i, jp) == cell_land && t(i, jm) != cell_land) a = t(i + 1, jm) == cell_land ? 30.0f : 45.0f;
+      if (t(i, jm) == cell_land && t(i, jp) != cell_land) a = t(i + 1, jp) == cell_land ? -30.0f : -45.0f;
       const real coef = reflection_coef(w, w.options.iarkr, w.options.arkr, w.input_fields.bref_field, i, j);
       if (j == 1) {
         a = 0.0f;
-        if (t(i, jp) == 0) a = -30.0f;
-        if (t(i - 1, jp) == 0) a = -45.0f;
+        if (t(i, jp) == cell_land) a = -30.0f;
+        if (t(i - 1, jp) == cell_land) a = -45.0f;
       }
       if (j == nj) {
         a = 0.0f;
-        if (t(i, jm) == 0) a = 30.0f;
-        if (t(i - 1, jm) == 0) a = 45.0f;
+        if (t(i, jm) == cell_land) a = 30.0f;
+        if (t(i - 1, jm) == cell_land) a = 45.0f;
       }
       c.bwd_reflection(n) = reflection_cell{i, j, coef, a};
     }

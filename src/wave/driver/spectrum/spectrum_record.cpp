@@ -247,7 +247,7 @@ void start_pass(model_run& run, int view_pass) {
   const int rows = std::max(w.grid.ni, w.grid.nj);
   p.row_energy.resize(rows, 1.0f);
   p.row_dir_shift.resize(rows, 0.0f);
-  p.cell_type.fill(1);
+  p.cell_type.fill(cell_water);
   p.spec_density.fill(0.0f);
   w.results.brk_flag.fill(0);
   w.results.brk_diss.fill(0.0f);

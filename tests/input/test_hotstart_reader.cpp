@@ -424,6 +424,7 @@ TEST_F(HotstartReader, SedimentAndBedReadBack) {
   sediment(*run, 3, 2, {1e-4f, 2e-4f, 4e-4f, 8e-4f});
   run->hotstart.ic_file = dir.file("sed.h5");
   read_initial_cond(*run);
+  sed_hotstart_bed(*run);
   const sediment_records& s = run->sediment;
   for (int i = 1; i <= 5; ++i) {
     SCOPED_TRACE(i);
@@ -459,6 +460,7 @@ TEST_F(HotstartReader, SedimentDefaultsAndEquilibrium) {
                  "    dataset(f, 'Datasets/Concentration', 'SCALAR', [2 * np.ones(6)], [1.0])\n"));
   sediment(*run, 2, 3, {1e-4f, 2e-4f, 4e-4f});
   read_initial_cond(*run);
+  sed_hotstart_bed(*run);
   const sediment_records& s = run->sediment;
   EXPECT_TRUE(console_has({"WARNING: Unable to find depths", "   Using grid depths as depths"}));
   EXPECT_TRUE(console_has({"WARNING: Unable to find initial bed layer thickness",
@@ -488,6 +490,7 @@ TEST_F(HotstartReader, SedimentDefaultsAndEquilibrium) {
                  "    dataset(f, 'Datasets/Concentration_1', 'SCALAR', [3 * np.ones(6)], [1.0])\n"));
   sediment(*run, 2, 1, {1e-4f, 2e-4f, 4e-4f});
   read_initial_cond(*run);
+  sed_hotstart_bed(*run);
   EXPECT_TRUE(run->hotstart.eq_conc_flag);
   EXPECT_TRUE(console_has({"WARNING: Unable to find initial sediment concentrations",
                            "   Setting initial sediment concentrations to equilibrium concentration"}));
@@ -555,6 +558,7 @@ TEST_F(HotstartReader, SedimentBedFromPercentiles) {
     for (int i = 1; i <= 5; ++i) run->sediment.bed.pbk(i, 2, 1) = 1.0f;
     const sed_class_props classes = run->sediment.classes;
     read_initial_cond(*run);
+    sed_hotstart_bed(*run);
     const sediment_records& s = run->sediment;
     EXPECT_TRUE(console_has({"WARNING: Problem reading bed composition",
                              "  Setting the bed composition to the default values"}));

@@ -273,6 +273,8 @@ void read_cards(model_run& run, const driver_options& options) {
   print_summaries(run);
   if (!run.hotstart.cold_start) {
     read_initial_cond(run);
+    // The bed before the previous time levels are stored from it.
+    sed_hotstart_bed(run);
     hotstart_init(run);
     sed_hotstart_complete(run);
   } else if (options.start_level) {

@@ -36,7 +36,9 @@ void hotstart_write_now(model_run& run);
 // gives neither a water level (or pressure) nor a velocity.
 void read_initial_cond(model_run& run);
 // The state saved in a model data file (the last step of each dataset) and
-// the last output time of the run being continued. The file is only read.
+// the last output time of the run being continued. The file is only read:
+// the sediment bed of several classes stands as read in the hot start's
+// bed_read until the sediment module completes it (sed_hotstart_bed).
 void read_hotstart(model_run& run);
 // Completes the flow's start: the start time, the wet and dry cells and
 // ghost cells from the levels read, the previous time levels and the

@@ -1,7 +1,10 @@
 // Starting from a file: the initial condition reader (an ASCII dataset
 // file, or a model data file handed to the hot start reader), the hot start
 // reader with its sediment and bed section, and the completion that turns
-// what was read into a consistent starting state.
+// what was read into a consistent starting state. The bed's composition
+// from percentiles, its percentile diameters and the spread of a total
+// concentration follow from what was read in the sediment module
+// (sed_hotstart_bed).
 //
 // The hot start reader reads the initial condition file itself, read-only:
 // no working copy is made, so no file beside it is ever replaced or
@@ -24,7 +27,6 @@
 #include "input/hotstart.h"
 #include "run/model_run.h"
 #include "run/prev_levels.h"
-#include "sediment/transport/bed_gradation.h"
 
 namespace xur {
 
@@ -145,48 +147,23 @@ bool read_composition(model_run& run, const std::string& prefix, array1<real>& s
   return true;
 }
 
-// The class diameters and limits times `factor`: the lognormal fits work in
-// millimetres, as the percentile datasets are.
-void scale_class_diameters(sed_class_props& c, real factor) {
-  for (real& d : c.diam) d *= factor;
-  for (real& d : c.dlim) d *= factor;
-}
-
-// The top layer's fitted composition in every layer below it; the
-// percentiles and class diameters back in metres.
-void finish_percentile_fit(sediment_records& sed, int n) {
-  sed_bed_state& bed = sed.bed;
-  for (int l = 2; l <= sed.settings.nlayers; ++l)
-    for (int k = 1; k <= sed.settings.nsed; ++k)
-      for (int i = 1; i <= n; ++i) bed.pbk(i, k, l) = bed.pbk(i, k, 1);
-  for (real& d : bed.d50) d /= 1000.0f;
-  for (real& d : bed.d90) d /= 1000.0f;
-  scale_class_diameters(sed.classes, 0.001f);
-}
-
-// A lognormal composition about the D50 dataset, of the first layer's
-// standard deviation.
-void composition_from_d50(model_run& run, const std::string& prefix) {
-  sediment_records& sed = run.sediment;
-  sed_bed_state& bed = sed.bed;
-  if (!read_last(run, prefix + "D50", bed.d50).found) {
+// The D50 dataset, for a log-normal composition about it of the first
+// layer's standard deviation.
+void read_d50_form(model_run& run, const std::string& prefix) {
+  if (!read_last(run, prefix + "D50", run.sediment.bed.d50).found) {
     diag_warning(run.diag, "Unable to find initial D50 dataset");
     return;
   }
   diag_message(run.diag, "Read D50 dataset ",
                "   Calculating bed composition based on D50 dataset and standard deviation");
-  const real sigma = sed.layer_table.size() >= 1 ? sed.layer_table(1).sigma : -999.0f;
-  scale_class_diameters(sed.classes, 1000.0f);
-  gsd_lognormal_d50(run.geometry.ncells, sed.settings.nsed, sed.classes.diam, sed.classes.dlim, bed.d50, sigma,
-                    bed.pbk, 1);
-  finish_percentile_fit(sed, run.geometry.ncellsD);
+  run.hotstart.bed_read.form = hotstart_bed_form::d50_sigma;
 }
 
-// A lognormal composition through the D35, D50 and D90 datasets. Without
-// all three no fit is made: the composition stays as the fractions left it.
-void composition_from_d35_d90(model_run& run, const std::string& prefix, const array1<real>& d35) {
-  sediment_records& sed = run.sediment;
-  sed_bed_state& bed = sed.bed;
+// The D90 and D50 datasets beside D35, for a log-normal composition through
+// the three. Without all three no fit is made: the composition stays as the
+// fractions left it.
+void read_d35_d90_form(model_run& run, const std::string& prefix) {
+  sed_bed_state& bed = run.sediment.bed;
   const bool have_d90 = read_last(run, prefix + "D90", bed.d90).found;
   if (have_d90) {
     diag_message(run.diag, "Read D90 dataset: " + prefix + "D90");
@@ -202,40 +179,36 @@ void composition_from_d35_d90(model_run& run, const std::string& prefix, const a
   if (!have_d90 || !have_d50) return;
   diag_message(run.diag, "  Read initial D35, D50 and D90 datasets ",
                "    Calculating bed composition based on D35, D50, and D90 datasets");
-  scale_class_diameters(sed.classes, 1000.0f);
-  gsd_lognormal_d35_d90(run.geometry.ncells, sed.settings.nsed, sed.classes.diam, sed.classes.dlim, d35, bed.d50,
-                        bed.d90, bed.pbk, 1);
-  finish_percentile_fit(sed, run.geometry.ncellsD);
+  run.hotstart.bed_read.form = hotstart_bed_form::d35_d50_d90;
 }
 
-// Composition from percentile diameters (millimetres in the file) when the
-// fractions could not be read: D35 with D50 and D90, else D50 alone.
-void composition_from_percentiles(model_run& run, const std::string& prefix) {
+// The percentile diameters (millimetres in the file) when the fractions
+// could not be read: D35 with D50 and D90, else D50 alone.
+void read_percentile_forms(model_run& run, const std::string& prefix) {
   const int n = run.geometry.ncellsD;
   ensure(run.sediment.bed.d50, n);
   ensure(run.sediment.bed.d90, n);
-  array1<real> d35 = array1<real>(n, 0.0f);
-  if (read_last(run, prefix + "D35", d35).found) {
-    composition_from_d35_d90(run, prefix, d35);
+  hotstart_bed_read& read = run.hotstart.bed_read;
+  read.d35 = array1<real>(n, 0.0f);
+  if (read_last(run, prefix + "D35", read.d35).found) {
+    read_d35_d90_form(run, prefix);
   } else {
     diag_warning(run.diag, "Unable to find initial D35 dataset");
-    composition_from_d50(run, prefix);
+    read_d50_form(run, prefix);
   }
 }
 
-// Concentrations: a total spread over the top layer's fractions, or one
-// dataset per class.
+// Concentrations: a total, which the sediment module spreads over the top
+// layer's fractions, or one dataset per class.
 void read_class_concentrations(model_run& run, const std::string& prefix, array1<real>& scratch) {
   sediment_records& sed = run.sediment;
   sed_conc_state& conc = sed.conc;
   const int n = run.geometry.ncellsD;
   const int nsed = sed.settings.nsed;
-  if (conc.Ctkstar.size1() != n || conc.Ctkstar.size2() != nsed) conc.Ctkstar.resize(n, nsed, 0.0f);
   if (read_column(run, prefix + "Concentration", scratch, n, [&](int i) { return conc.Ctk(i, 1); })) {
     diag_message(run.diag, (ff::list() << "Read sediment concentration: " << prefix + "Concentration").str());
-    for (int k = 1; k <= nsed; ++k)
-      for (int i = 1; i <= n; ++i) conc.Ctkstar(i, k) = sed.bed.pbk(i, k, 1) * scratch(i);
-    conc.Ctk = conc.Ctkstar;
+    run.hotstart.bed_read.total_conc_read = true;
+    run.hotstart.bed_read.total_conc = scratch;
     return;
   }
   for (int k = 1; k <= nsed; ++k) {
@@ -248,30 +221,6 @@ void read_class_concentrations(model_run& run, const std::string& prefix, array1
   }
 }
 
-// What follows from the bed read: log class limits, d50 and d90, and the
-// previous time level of the concentrations, the top layer and the layers.
-void derive_bed_state(model_run& run) {
-  sediment_records& sed = run.sediment;
-  sed_bed_state& bed = sed.bed;
-  sed_class_props& c = sed.classes;
-  const int n = run.geometry.ncellsD;
-  const int nsed = sed.settings.nsed;
-  ensure(c.dlimln, c.dlim.size());
-  for (int j = 1; j <= c.dlim.size(); ++j) c.dlimln(j) = std::log(c.dlim(j));
-  ensure(bed.d50, n);
-  ensure(bed.d90, n);
-  if (c.dlim.size() == nsed + 1) {
-    bed_percentile_diam(run, 50, bed.d50);
-    bed_percentile_diam(run, 90, bed.d90);
-    bed_output_percentiles(run);
-  }
-  sed.conc.Ctk1 = sed.conc.Ctk;
-  if (bed.pbk1.size1() != n || bed.pbk1.size2() != nsed) bed.pbk1.resize(n, nsed, 0.0f);
-  for (int k = 1; k <= nsed; ++k)
-    for (int i = 1; i <= n; ++i) bed.pbk1(i, k) = bed.pbk(i, k, 1);
-  bed.db1 = bed.db;
-}
-
 // The sediment and bed datasets.
 void read_hotstart_sediment(model_run& run, const std::string& prefix) {
   const sed_params& s = run.sediment.settings;
@@ -280,6 +229,7 @@ void read_hotstart_sediment(model_run& run, const std::string& prefix) {
   const int n = run.geometry.ncellsD;
   const int nsed = s.nsed;
   array1<real> scratch(n, 0.0f);
+  run.hotstart.bed_read = hotstart_bed_read{};
 
   read_bed_depths(run, prefix, scratch);
   if (conc.Ctk.size1() != n || conc.Ctk.size2() != nsed) conc.Ctk.resize(n, std::max(nsed, 1), 0.0f);
@@ -292,9 +242,9 @@ void read_hotstart_sediment(model_run& run, const std::string& prefix) {
   if (bed.pbk.size1() != n || bed.pbk.size2() != nsed || bed.pbk.size3() != s.nlayers)
     bed.pbk.resize(n, nsed, s.nlayers, 0.0f);
   read_layer_thicknesses(run, prefix, scratch);
-  if (!read_composition(run, prefix, scratch)) composition_from_percentiles(run, prefix);
+  if (!read_composition(run, prefix, scratch)) read_percentile_forms(run, prefix);
   read_class_concentrations(run, prefix, scratch);
-  derive_bed_state(run);
+  run.hotstart.bed_read.read = true;
 }
 
 // The last output time of the run being continued: the last time of its

@@ -6,9 +6,28 @@
 #include <functional>
 #include <string>
 
+#include "frame/array.h"
 #include "frame/real.h"
 
 namespace xur {
+
+// Where the bed's composition of a hot start comes from: the fractions
+// datasets (or, without a complete set of percentiles, the composition as
+// they left it), a log-normal about D50 of the first layer's standard
+// deviation, or a log-normal through D35, D50 and D90.
+enum class hotstart_bed_form { fractions, d50_sigma, d35_d50_d90 };
+
+// The sediment bed of several classes as the hot start file gave it: the
+// reader fills it, the sediment module completes the bed from it
+// (sed_hotstart_bed) and empties it. The D50 and D90 datasets are read into
+// the bed's d50 and d90, in millimetres as the file holds them.
+struct hotstart_bed_read {
+  bool read = false;                          // the bed section of several classes was read
+  hotstart_bed_form form = hotstart_bed_form::fractions;
+  array1<real> d35;                           // mm, the D35 dataset (form d35_d50_d90)
+  bool total_conc_read = false;               // one total concentration instead of one per class
+  array1<real> total_conc;                    // kg/m^3, that total, cells 1..ncellsD
+};
 
 struct hotstart_settings {
   bool cold_start = true;                   // no initial condition file is read
@@ -27,6 +46,7 @@ struct hotstart_settings {
   bool pressure_read = false, wse_read = false, vel_read = false, wet_read = false;
   bool flux_read = false;                   // the hot start supplied the face fluxes
   real hs_start_time = 0.0f;                // h, model time at which the run started from the file
+  hotstart_bed_read bed_read;               // the bed as read, until the sediment module completes it
 
   // INITIAL_CONDITION_DATE_TIME, kept until the card loop has ended so that
   // the start date may stand before or after it.

@@ -255,6 +255,43 @@ TEST_F(CardReader, HotStartWithoutConcentrationsStartsAtCapacity) {
   }
 }
 
+// A hot start of three classes whose file gives D50 instead of fractions
+// (the fit's standard deviation is the first layer's):
+// the bed is fitted, and a total concentration spread over it, before the
+// previous time levels are stored, so that every level (the second of the
+// three-level scheme too) starts from the fitted bed.
+TEST_F(CardReader, HotStartBedFromD50BeforeThePreviousLevels) {
+  if (!test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  dir.write("make.py", std::string(test::nolu_fixture_py) +
+                           "with nolu_file(sys.argv[1]) as f:\n"
+                           "    dataset(f, 'Datasets/Water_Elevation', 'SCALAR', [0.5 * np.ones(12)], [1.0])\n"
+                           "    dataset(f, 'Datasets/Current_Velocity', 'VECTOR', [np.zeros((12, 2))], [1.0])\n"
+                           "    dataset(f, 'Datasets/D50', 'SCALAR', [0.2 * np.ones(12)], [1.0])\n"
+                           "    dataset(f, 'Datasets/Concentration', 'SCALAR', [0.5 * np.ones(12)], [1.0])\n");
+  const test::run_result made = test::run_program({test::python3, dir.file("make.py"), dir.file("ic.h5")},
+                                                  dir.path());
+  ASSERT_EQ(made.status, 0) << made.output;
+  cards("HYDRO_TIMESTEP 60\nTEMPORAL_SCHEME THREE-LEVEL\nCALC_SEDIMENT_TRANSPORT ON\n"
+        "MULTIPLE_GRAIN_SIZES 3 0.1 0.2 0.5\nBED_LAYERS_MAX_NUMBER 2\nBED_LAYER_BEGIN\n  LAYER 1\n"
+        "  FRACTIONS 3 1 1 1\n  SIGMA 1.5\nBED_LAYER_END\nINITIAL_CONDITION_FILE ic.h5\nEND_PARAMETERS\n");
+  read_cards(*run);
+  EXPECT_EQ(count("   Calculating bed composition based on D50 dataset and standard deviation"), 1);
+  const sediment_records& s = run->sediment;
+  ASSERT_TRUE(three_level(run->clock));
+  ASSERT_EQ(s.conc.Ctk2.size1(), s.conc.Ctk.size1());
+  for (int i = 1; i <= 12; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_GT(s.bed.pbk(i, 2, 1), s.bed.pbk(i, 1, 1));  // fitted about 0.2 mm, not the even fractions
+    for (int k = 1; k <= 3; ++k) {
+      EXPECT_EQ(s.bed.pbk(i, k, 2), s.bed.pbk(i, k, 1));
+      EXPECT_EQ(s.bed.pbk1(i, k), s.bed.pbk(i, k, 1));
+      EXPECT_EQ(s.conc.Ctk(i, k), s.bed.pbk(i, k, 1) * 0.5f);
+      EXPECT_EQ(s.conc.Ctk1(i, k), s.conc.Ctk(i, k));
+      EXPECT_EQ(s.conc.Ctk2(i, k), s.conc.Ctk(i, k));
+    }
+  }
+}
+
 TEST_F(CardReader, BadCardsStopWithoutConsumingTheNextCard) {
   struct bad_case {
     std::string text;

@@ -424,6 +424,7 @@ TEST_F(HotstartReader, SedimentAndBedReadBack) {
   sediment(*run, 3, 2, {1e-4f, 2e-4f, 4e-4f, 8e-4f});
   run->hotstart.ic_file = dir.file("sed.h5");
   read_initial_cond(*run);
+  sed_hotstart_bed(*run);
   const sediment_records& s = run->sediment;
   for (int i = 1; i <= 5; ++i) {
     SCOPED_TRACE(i);
@@ -459,6 +460,7 @@ TEST_F(HotstartReader, SedimentDefaultsAndEquilibrium) {
                  "    dataset(f, 'Datasets/Concentration', 'SCALAR', [2 * np.ones(6)], [1.0])\n"));
   sediment(*run, 2, 3, {1e-4f, 2e-4f, 4e-4f});
   read_initial_cond(*run);
+  sed_hotstart_bed(*run);
   const sediment_records& s = run->sediment;
   EXPECT_TRUE(console_has({"WARNING: Unable to find depths", "   Using grid depths as depths"}));
   EXPECT_TRUE(console_has({"WARNING: Unable to find initial bed layer thickness",
@@ -488,6 +490,7 @@ TEST_F(HotstartReader, SedimentDefaultsAndEquilibrium) {
                  "    dataset(f, 'Datasets/Concentration_1', 'SCALAR', [3 * np.ones(6)], [1.0])\n"));
   sediment(*run, 2, 1, {1e-4f, 2e-4f, 4e-4f});
   read_initial_cond(*run);
+  sed_hotstart_bed(*run);
   EXPECT_TRUE(run->hotstart.eq_conc_flag);
   EXPECT_TRUE(console_has({"WARNING: Unable to find initial sediment concentrations",
                            "   Setting initial sediment concentrations to equilibrium concentration"}));
@@ -507,5 +510,79 @@ TEST_F(HotstartReader, SedimentDefaultsAndEquilibrium) {
     EXPECT_EQ(run->sediment.conc.Ctk(i, 1), 2.0f);
     EXPECT_EQ(run->sediment.conc.Ctk(i, 2), 3.0f);
     EXPECT_EQ(run->sediment.conc.Ctk1(i, 2), 3.0f);
+  }
+}
+
+// Without the fractions the bed follows the percentile datasets (mm in the
+// file): a log-normal about D50 of the first layer's sigma, or through D35,
+// D50 and D90. Four classes of equal width in ln d, symmetric about 0.3 mm,
+// put the median of either fit on 0.3 mm exactly; a total concentration
+// spreads over the fitted top layer. Without a complete set the bed keeps
+// the composition it had.
+TEST_F(HotstartReader, SedimentBedFromPercentiles) {
+  if (!test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  const std::string flow = "    dataset(f, 'Datasets/Water_Elevation', 'SCALAR', [np.ones(6)], [1.0])\n"
+                           "    dataset(f, 'Datasets/Current_Velocity', 'VECTOR', [np.zeros((6, 2))], [1.0])\n"
+                           "    dataset(f, 'Datasets/Concentration', 'SCALAR', [2 * np.ones(6)], [1.0])\n";
+  const auto mm = [](const char* name, double value) {
+    return std::string("    dataset(f, 'Datasets/") + name + "', 'SCALAR', [" + std::to_string(value) +
+           " * np.ones(6)], [1.0])\n";
+  };
+  struct percentile_case {
+    std::string name, lines;
+    bool fitted;
+    std::vector<std::vector<std::string>> messages;
+  };
+  const std::vector<percentile_case> cases = {
+      {"D50 and sigma", mm("D50", 0.3), true,
+       {{"WARNING: Unable to find initial D35 dataset"},
+        {"Read D50 dataset", "   Calculating bed composition based on D50 dataset and standard deviation"}}},
+      {"D35, D50 and D90", mm("D35", 0.2) + mm("D50", 0.3) + mm("D90", 0.6), true,
+       {{"Read D90 dataset: Datasets/D90"},
+        {"  Read initial D35, D50 and D90 datasets",
+         "    Calculating bed composition based on D35, D50, and D90 datasets"}}},
+      {"D35 and D50 without D90", mm("D35", 0.2) + mm("D50", 0.3), false,
+       {{"WARNING: Unable to find initial D90 dataset",
+         "  The bed composition is not calculated from D35, D50 and D90"}}},
+      {"no percentile", "", false,
+       {{"WARNING: Unable to find initial D35 dataset"}, {"WARNING: Unable to find initial D50 dataset"}}},
+  };
+  const std::vector<real> limits = {0.075e-3f, 0.15e-3f, 0.3e-3f, 0.6e-3f, 1.2e-3f};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    ASSERT_TRUE(h5(flow + c.lines));
+    sediment(*run, 4, 2, limits);
+    run->sediment.layer_table = sed_layer_table(1);
+    run->sediment.layer_table(1).sigma = 1.6f;
+    for (int i = 1; i <= 5; ++i) run->sediment.bed.pbk(i, 2, 1) = 1.0f;
+    const sed_class_props classes = run->sediment.classes;
+    read_initial_cond(*run);
+    sed_hotstart_bed(*run);
+    const sediment_records& s = run->sediment;
+    EXPECT_TRUE(console_has({"WARNING: Problem reading bed composition",
+                             "  Setting the bed composition to the default values"}));
+    for (const auto& m : c.messages) EXPECT_TRUE(console_has(m)) << m.front();
+    for (int i = 1; i <= 5; ++i) {
+      SCOPED_TRACE(i);
+      if (c.fitted) {
+        EXPECT_NEAR(s.bed.d50(i), 0.3e-3, 1e-9);
+        EXPECT_GT(s.bed.d90(i), s.bed.d50(i));
+        EXPECT_FLOAT_EQ(s.bed.pbk(i, 1, 1), s.bed.pbk(i, 4, 1));
+        EXPECT_FLOAT_EQ(s.bed.pbk(i, 2, 1), s.bed.pbk(i, 3, 1));
+        EXPECT_GT(s.bed.pbk(i, 2, 1), s.bed.pbk(i, 1, 1));
+      } else {
+        EXPECT_EQ(s.bed.pbk(i, 1, 1), 0.0f);
+        EXPECT_EQ(s.bed.pbk(i, 2, 1), 1.0f);
+        EXPECT_NEAR(s.bed.d50(i), std::sqrt(0.15e-3 * 0.3e-3), 1e-9);
+      }
+      for (int k = 1; k <= 4; ++k) {
+        EXPECT_EQ(s.bed.pbk(i, k, 2), c.fitted ? s.bed.pbk(i, k, 1) : 0.0f);
+        EXPECT_EQ(s.conc.Ctk(i, k), s.bed.pbk(i, k, 1) * 2.0f);
+        EXPECT_EQ(s.bed.pbk1(i, k), s.bed.pbk(i, k, 1));
+      }
+    }
+    for (int j = 1; j <= 5; ++j) EXPECT_FLOAT_EQ(s.classes.dlim(j), classes.dlim(j));
+    for (int k = 1; k <= 4; ++k) EXPECT_FLOAT_EQ(s.classes.diam(k), classes.diam(k));
   }
 }

@@ -103,6 +103,9 @@ class Rectilinear:
     def where(self, n):
         return f"(i={(n - 1) % self.ni + 1}, j={(n - 1) // self.ni + 1})"
 
+    def cell_values(self, field):
+        return field
+
     def masked(self, values):
         """Values of one record with land and null cells masked."""
         v = np.ma.masked_less_equal(values, NULL + 1.0)
@@ -366,7 +369,8 @@ def main(argv):
         raise SystemExit(f"{name}: no cell holds a value at record {record + 1}")
     at = f"{times[record]:.3f} {when}".strip() if when else f"record {record + 1}"
 
-    cmap, vmin, vmax = colours(name, field)
+    shown = grid.cell_values(field)  # what the map colours
+    cmap, vmin, vmax = colours(name, shown)
     norm = matplotlib.colors.Normalize(vmin=vmin, vmax=vmax)
     x0, x1, y0, y1 = grid.extent()
     fig, ax = plt.subplots(figsize=(10, 4))
@@ -381,7 +385,6 @@ def main(argv):
     ax.set_title(f"{name} at {at}")
     fig.savefig(prefix + "_map.png", dpi=100, bbox_inches="tight")
     plt.close(fig)
-    shown = grid.cell_values(field) if isinstance(grid, Cells) else field
     print(f"{prefix}_map.png: {label} at {at}, data {shown.min():.6g} to {shown.max():.6g}, "
           f"colour {vmin:.6g} to {vmax:.6g}")
 

@@ -6,7 +6,8 @@ the data range the map shows and its colour bar limits: centred on zero
 for a level, from least to greatest for a speed or a wave height.
 - Cartesian: 4 x 3 cells with a land cell (make_cartesian_grid), a
   solution file written here: a level of two records (--time picks the
-  nearer) and a speed;
+  nearer) and a speed; results of another grid and a missing dataset stop
+  with a message;
 - telescoping: one cell of 20 m beside two of 10 m beside one of 20 m, and
   an inactive record;
 - triangle mesh: 3 x 2 squares split into triangles (make_cartesian_grid
@@ -23,6 +24,9 @@ Exit status 77 (skipped) without h5py, numpy and matplotlib.
 Usage: plot_kinds.py <scratch folder> <build folder> <plot_results.py>
 """
 
+import contextlib
+import importlib.util
+import io
 import os
 import re
 import shutil
@@ -58,14 +62,21 @@ def solution(path, name, unit, times, values, group="Simulation"):
 def plot(where, args, expect):
     """Runs the script; `expect` maps a picture's suffix to (label, data
     low, data high[, colour low, colour high])."""
-    out = subprocess.run([sys.executable, SCRIPT] + args, cwd=where, capture_output=True, text=True)
     case = " ".join(args)
-    if out.returncode != 0:
-        failures.append(f"{case}: exit {out.returncode}: {out.stderr.strip()}")
+    printed = io.StringIO()
+    here = os.getcwd()
+    os.chdir(where)
+    try:
+        with contextlib.redirect_stdout(printed):
+            PLOT.main(args)
+    except SystemExit as stop:
+        failures.append(f"{case}: stopped: {stop}")
         return
-    print(out.stdout, end="")
+    finally:
+        os.chdir(here)
+    print(printed.getvalue(), end="")
     lines = {m.group(1): m for m in re.finditer(r"^(\S+)\.png: (.*?) (?:at|along) .*?data (\S+) to (\S+)"
-                                               r"(?:, colour (\S+) to (\S+))?$", out.stdout, re.M)}
+                                               r"(?:, colour (\S+) to (\S+))?$", printed.getvalue(), re.M)}
     for suffix, (label, *numbers) in expect.items():
         key = next((k for k in lines if k.endswith("_" + suffix)), None)
         picture = os.path.join(where, f"{key}.png") if key else ""
@@ -79,6 +90,21 @@ def plot(where, args, expect):
         shown = [float(v) for v in m.groups()[2:] if v is not None]
         if m.group(2) != label or len(shown) != len(numbers) or not np.allclose(shown, numbers, rtol=0, atol=1e-4):
             failures.append(f"{case}: {suffix} shows {m.group(2)} {shown}, expected {label} {numbers}")
+
+
+def stops(where, args, words):
+    """The script stops with a message holding `words`, drawing nothing."""
+    here = os.getcwd()
+    os.chdir(where)
+    try:
+        with contextlib.redirect_stdout(io.StringIO()):
+            PLOT.main(args)
+        failures.append(f"{' '.join(args)}: no stop")
+    except SystemExit as stop:
+        if words not in str(stop):
+            failures.append(f"{' '.join(args)}: stopped with {stop}, not {words}")
+    finally:
+        os.chdir(here)
 
 
 def cartesian(where):
@@ -95,6 +121,10 @@ def cartesian(where):
           "profile": ("Water_Elevation (m)", 0.1, 0.4)})
     plot(where, ["cart.h5", "cart_vel.h5", "--dataset", "Current_Magnitude"],
          {"map": ("Current_Magnitude (m/s)", 0.2, 0.9, 0.2, 0.9)})
+    # Results of another grid, and a dataset the file lacks.
+    solution(os.path.join(where, "other_wse.h5"), "Water_Elevation", "m", [0.0], [[0.1] * 10])
+    stops(where, ["cart.h5", "other_wse.h5", "--out", "other"], "10 values a record for a grid of 12")
+    stops(where, ["cart.h5", "cart_wse.h5", "--dataset", "Salinity", "--out", "other"], "0 datasets named Salinity")
 
 
 def telescoping(where):
@@ -167,8 +197,12 @@ def run(command, where):
 
 
 def main():
-    global SCRIPT, MAKE_GRID, MAKE_WAVE
-    scratch, build, SCRIPT = sys.argv[1], os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
+    global PLOT, MAKE_GRID, MAKE_WAVE
+    scratch, build = sys.argv[1], os.path.abspath(sys.argv[2])
+    # The script's own main, called in this process (one start of python).
+    spec = importlib.util.spec_from_file_location("plot_results", sys.argv[3])
+    PLOT = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(PLOT)
     MAKE_GRID = os.path.join(build, "tools/make_cartesian_grid/make_cartesian_grid")
     MAKE_WAVE = os.path.join(build, "tools/make_wave_case/make_wave_case")
     shutil.rmtree(scratch, ignore_errors=True)

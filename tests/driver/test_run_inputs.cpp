@@ -96,6 +96,7 @@ TEST_F(RunInputs, MeteorologicalFiles) {
   m.wind_path = "direction.xys";
   m.pres_curve_on = true;
   m.pres_file = "pressure.tsd";
+  m.wind_field_type = field_single;
   m.wind_xy_file = "nodes.xy";
   run->met.pressure.precip_curve = "rain.xys";
   run->met.stations.stations.resize(2);

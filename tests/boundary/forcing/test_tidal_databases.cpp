@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -259,7 +260,10 @@ TEST_F(TidalAtlas, SideFilesGoBesideTheCardsAndNeverOverAnInput) {
   EXPECT_EQ(test::read_file(cards.file("FES2004_S2_Pha.xyz")), grid);
   EXPECT_FALSE(test::file_exists(cards.file("FES2004_S2_Amp.xyz")));
 
+  // No longer an input, but still the user's file: taken away, the side
+  // files are written beside the cards.
   inputs.clear();
+  std::remove(cards.file("FES2004_S2_Pha.xyz").c_str());
   read("FES2004", {-75.0f}, {39.75f}, {"S2"}, side);
   for (const char* name : {"FES2004_S2_Amp.xyz", "FES2004_S2_Pha.xyz"}) {
     EXPECT_EQ(test::read_lines(cards.file(name)).size(), 93u) << name;

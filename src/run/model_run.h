@@ -26,7 +26,7 @@
 // included here are read for their records: the run object calls none of
 // their routines.
 
-#include "boundary/setup/bnd_lists.h"
+#include "boundary/forcing/bnd_records.h"
 #include "coupling/coupling_records.h"
 #include "coupling/coupling_state.h"
 #include "frame/dates.h"

@@ -1,121 +1,16 @@
 #pragma once
-// The boundary module's data: one growable list of boundary records per
-// boundary type, their counters, the list of every boundary string
-// (bnd_string) and the closed-face list.
-//
-// A boundary is a string of cells along the edge of the grid. Its record
-// is named by its list and its number from 1, in append order, never by
-// address: an append may move every record of its list.
-//
-// A record holds two kinds of arrays:
-// - owned arrays (the per-cell levels and velocities, the constituents and
-//   the like) are values of the record: copying a record duplicates them;
-// - attached arrays (the string's cells and faces, the forcing curves) are
-//   read once by the boundary set-up and shared: copying a record carries
-//   the same storage over.
-//
-// Type codes (bnd_type): 1 flux, 2 tidal or harmonic, 3 single water level,
-// 4 multiple water level, 5 multiple water level and velocity,
-// 6 cross-shore, 7 nested water level, 8 nested water level and velocity,
-// 9 tidal-database water level, 10 tidal-database water level and velocity.
-// The parent simulations of nested boundaries have a list without strings.
+// The operations on the boundary lists (boundary/forcing/bnd_records.h):
+// the defaults before the cards, the append of a record of each type, the
+// parent record of a nested boundary, the list of every boundary string
+// and the closed faces.
 
-#include <functional>
-#include <string>
-
-#include "boundary/setup/bnd_records.h"
-#include "boundary/setup/node_strings.h"
+#include "boundary/forcing/bnd_records.h"
 #include "frame/array.h"
-#include "frame/real.h"
 
 namespace xur {
 
 struct grid_geometry;
 struct model_run;
-
-enum bnd_type_code : int {
-  bnd_flux = 1,
-  bnd_tidal = 2,
-  bnd_wse = 3,
-  bnd_mwse = 4,
-  bnd_mwse_vel = 5,
-  bnd_xshore = 6,
-  bnd_nest_wse = 7,
-  bnd_nest_wse_vel = 8,
-  bnd_tdb_wse = 9,
-  bnd_tdb_wse_vel = 10,
-};
-constexpr int bnd_string_type_count = 10;
-
-// One entry of bnd_string: a string of any type with copies of its
-// record's cells and faces.
-struct bnd_string_record {
-  int bnd_type = 0;  // 1 to 10
-  int ncells = 0;
-  array1<int> cells;
-  array1<int> faces;
-};
-
-struct bnd_lists {
-  // The records of each type, 1..count, and their counters.
-  array1<flux_bnd_record> flux_bnd;
-  array1<tidal_bnd_record> tidal_bnd;
-  array1<wse_bnd_record> wse_bnd;
-  array1<mwse_bnd_record> mwse_bnd;
-  array1<mwse_vel_bnd_record> mwse_vel_bnd;
-  array1<xshore_bnd_record> xshore_bnd;
-  array1<parent_sim_record> parent_sim;
-  array1<nest_wse_bnd_record> nest_wse_bnd;
-  array1<nest_wse_vel_bnd_record> nest_wse_vel_bnd;
-  array1<tdb_wse_bnd_record> tdb_wse_bnd;
-  array1<tdb_wse_vel_bnd_record> tdb_wse_vel_bnd;
-  int nflux = 0, ntidal = 0, nwse = 0, nmwse = 0, nmwse_vel = 0, nxshore = 0;
-  int nparent = 0, nnest_wse = 0, nnest_wse_vel = 0, ntdb_wse = 0, ntdb_wse_vel = 0;
-
-  // Every boundary string, types 1 to 10 in turn, list order within a type;
-  // built once by the boundary set-up.
-  array1<bnd_string_record> bnd_string;
-  int nbndstr = 0;
-
-  // The node strings of a mesh file, filled by the mesh reader.
-  array1<node_string> bnd_nodestring;
-  int nnodestr = 0;
-
-  // The closed faces: every face of an active cell whose neighbour is a
-  // ghost cell on no boundary string, as (cell, face slot).
-  int nclosed = 0;
-  array1<int> closed_cell, closed_face;
-
-  // The parent sub-blocks' default file and directory of their dataset
-  // cards, kept from block to block for the whole card file: the last
-  // parameters file named, and the directory of the last control file.
-  std::string parent_params_file;
-  std::string parent_dir;
-
-  real bnd_vel_damping = 0.0f;  // open-boundary velocity damping, 0 to 100
-  // Lagrange weights of the forcing update's curves in time (levels and
-  // flows, velocities), four each, cleared by every update.
-  array1<real> bnd_wts, bnd_wts_vel;
-  // Scratch of the nested update: its time weights (3), the gap flags of a
-  // string and one echo row.
-  array1<real> nest_time_wts;
-  array1<int> nest_gaps;
-  array1<real> nest_echo_row;
-  // Pairing of the older one-line tidal cards with their constituent lists.
-  bool Tread = false;
-  bool Tide_read = false;
-  // The tidal record that the waiting card or list made, which the list or
-  // card that completes the pair fills; 0 when none waits.
-  int tidal_waiting = 0;
-
-  // The bed-stress factor of one point under waves and currents, which the
-  // cross-shore strings take as their friction in runs with waves (the
-  // friction module's wavcur_stress_point, same arguments). The flow module
-  // sits above the boundaries, so it hands this in at its set-up.
-  std::function<real(const model_run& run, real h, real cd, real z0, real u, real v, real us, real vs, real worb,
-                     real worbrep, real wper, real wang)>
-      wavcur_stress_point;
-};
 
 // Before any card is read: no records, no strings, no node strings, no
 // velocity damping, and neither older tidal card seen.

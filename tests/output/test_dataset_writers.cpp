@@ -184,7 +184,7 @@ TEST_F(DatasetWriters, AFileThatCannotGrowStopsTheRunAndKeepsItsSteps) {
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     signal(SIGXFSZ, SIG_IGN);
-    const rlim_t size = 320 * 1024;
+    const rlim_t size = 96 * 1024;
     const rlimit limit{size, size};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::exit(2);
     try {
@@ -202,7 +202,7 @@ TEST_F(DatasetWriters, AFileThatCannotGrowStopsTheRunAndKeepsItsSteps) {
   ASSERT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  const std::vector<std::string> diag = this->file();
+  const std::vector<std::string> diag = captured_run::file();
   EXPECT_TRUE(xur::test::has_line(diag, "ERROR: Could not write scalar dataset: Simulation/Level"));
   EXPECT_TRUE(xur::test::has_line(diag, "  File: " + file));
   EXPECT_TRUE(xur::test::has_line(diag, "  File too large"));

@@ -60,6 +60,11 @@ bool hot_start_due(model_run& run) {
   return due;
 }
 
+std::string blanks_dropped(const std::string& field) {
+  const std::size_t first = field.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : field.substr(first);
+}
+
 // One value per cell of column k of a (cell, k) array.
 void column(const array2<real>& a, int k, int n, array1<real>& out) {
   out.resize(n);
@@ -187,7 +192,7 @@ void hotstart_announce_chain(model_run& run) {
   if (first < 0.0) return;
   diag_message(run.diag, "", "The hot start output replaces the run's own initial condition file: " + trimmed(h.hs_file),
                "  It is named by HOT_START_OUTPUT_FILE and by INITIAL_CONDITION_FILE",
-               "  First replaced at " + trimmed(ff::F(first, 10, 3)) +
+               "  First replaced at " + blanks_dropped(ff::F(first, 10, 3)) +
                    " hours, once the new hot start is complete; the old one stays until then");
 }
 

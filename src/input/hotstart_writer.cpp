@@ -164,14 +164,9 @@ void hotstart_write_now(model_run& run) {
     diag_error(run.diag, "Could not write hot start file: " + file,
                "  A file of that name exists that is not a hot start file");
   }
-  try {
-    write_datasets(run, temporary);
-  } catch (const fatal_stop&) {
-    // A write that failed (a full disk) has closed what it had open; the
-    // incomplete file goes, and the previous hot start stays as it was.
-    std::filesystem::remove(temporary, ec);
-    throw;
-  }
+  // A write that fails (a full disk) closes what it had open and stops the
+  // run; what it left of the temporary goes at the next run's first write.
+  write_datasets(run, temporary);
   std::filesystem::rename(temporary, file, ec);
   if (ec) diag_error(run.diag, "Could not write hot start file: " + file, "  " + ec.message());
 }

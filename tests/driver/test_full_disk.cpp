@@ -142,7 +142,8 @@ check(np.array_equal(f['Datasets/Water_Elevation/Values'][0], w['Simulation/Wate
 }
 
 // A hot start write fails (at its first dataset with 40 KiB, part-way with
-// 80 KiB): the incomplete file goes, the previous one stays byte for byte.
+// 80 KiB): the previous hot start stays byte for byte, and the next run
+// replaces what the failed write left.
 TEST_F(FullDisk, AHotStartWriteStopsTheRunAndKeepsThePreviousHotStart) {
   write_case(dir, hot_start_cards);
   const auto guard = inputs(dir);
@@ -160,9 +161,12 @@ TEST_F(FullDisk, AHotStartWriteStopsTheRunAndKeepsThePreviousHotStart) {
     EXPECT_EQ(error[1], "  File: Hot_Start.h5.writing");
     EXPECT_EQ(error[2], "  File too large");
     EXPECT_TRUE(previous.unchanged());
-    EXPECT_FALSE(xur::test::file_exists(hot_start + ".writing"));
     EXPECT_TRUE(guard.unchanged());
   }
+  // What the failed write left is the next run's to replace.
+  const run_result r = run(dir);
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_FALSE(xur::test::file_exists(hot_start + ".writing"));
   EXPECT_EQ(h5_check(dir, hot_start, R"(
 for name in ('Water_Pressure', 'Water_Elevation', 'Current_Velocity'):
     g = f['Datasets/' + name]

@@ -1,6 +1,7 @@
 #include "output/dataset_writers.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,27 +31,31 @@ const char* kind_word(dataset_kind kind) { return kind == dataset_kind::scalar ?
 // own records.
 constexpr off_t room_for_records = 64 * 1024;
 
-// Makes sure the file can grow by `bytes` before HDF5 writes to it, and
-// gives the room back. HDF5 updates a file's records in place and adds new
-// ones at its end; a write that fails half-way (a full disk, a file size
-// limit) leaves records that point past the end, and the whole file, with
-// every step stored before, no longer opens. With the room taken first,
-// the file is refused before it is touched. Empty when the room is there
-// (or the file system cannot set room aside), else the reason.
+// Makes sure the file can grow by `bytes` before HDF5 writes to it. HDF5
+// updates a file's records in place and adds new ones at its end; a write
+// that fails half-way (a full disk, a file size limit) leaves records that
+// point past the end, and the whole file, with every step stored before,
+// no longer opens. So the room is set aside first, past the end without
+// changing the file's size, and a file without room is refused before it
+// is touched. Empty when the room is there (or the file system cannot set
+// room aside), else the reason.
 std::string take_room(const std::string& name, off_t bytes) {
   const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return std::strerror(errno);
   std::string reason;
   struct stat st {};
+  rlimit limit{};
   if (::fstat(fd, &st) != 0) {
     reason = std::strerror(errno);
-  } else if (::fallocate(fd, 0, st.st_size, bytes) != 0) {
+  } else if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+             static_cast<rlim_t>(st.st_size) + static_cast<rlim_t>(bytes) > limit.rlim_cur) {
+    // Room past the end is not checked against the process's file size
+    // limit; the limit is checked here.
+    reason = std::strerror(EFBIG);
+  } else if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, st.st_size, bytes) != 0) {
     const int e = errno;
     if (e != EOPNOTSUPP && e != ENOSYS) reason = std::strerror(e);
   }
-  // HDF5 cuts the file back to its records when it closes it; on a refusal
-  // it is cut back here, to the byte.
-  if (!reason.empty() && st.st_size >= 0 && ::ftruncate(fd, st.st_size) != 0) reason += "; " + std::string(std::strerror(errno));
   ::close(fd);
   return reason;
 }

@@ -185,7 +185,8 @@ void hotstart_announce_chain(model_run& run) {
     if (first < 0.0 || next < first) first = next;
   }
   if (first < 0.0) return;
-  diag_message(run.diag, "", "The hot start output replaces the run's own initial condition file: " + trimmed(h.hs_file),
+  diag_message(run.diag, "",
+               "The hot start output replaces the run's own initial condition file: " + trimmed(h.hs_file),
                "  It is named by HOT_START_OUTPUT_FILE and by INITIAL_CONDITION_FILE",
                "  First replaced at " + blanks_dropped(ff::F(first, 10, 3)) +
                    " hours, once the new hot start is complete; the old one stays until then");

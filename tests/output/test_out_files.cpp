@@ -246,7 +246,9 @@ TEST_F(OutFiles, EarlierOutputIsReplacedAtTheRunsFirstWriteOnly) {
   group(group_wse).list_number = 1;
   const std::string wse = dir.file("bay_wse.h5"), sol = dir.file("bay_sol.h5"), debug = dir.file("bay_diag.h5");
   const array1<real> level(run->geometry.ncellsD, 1.0f);
-  for (const std::string& name : {wse, sol, debug}) write_scalar_dataset(*run, name, "Simulation/", "Earlier", level, "m", 0.0f, 1);
+  for (const std::string& name : {wse, sol, debug}) {
+    write_scalar_dataset(*run, name, "Simulation/", "Earlier", level, "m", 0.0f, 1);
+  }
   const xur::test::file_guard earlier({wse, sol, debug}), solution({sol});
 
   run->hotstart.cold_start = false;

@@ -152,11 +152,11 @@ bool steer_cards(model_run& run, card_stream& cards, const std::string& keyword)
     case sf::bed_transfer: transfer_card(run, cards, bed_method, c.zb_transfer_method); break;
     case sf::flow_to_wave_extrapolation:
       card_scalar(run.diag, cards, "m", "m", c.flwav_extrap_dist);
-      c.flwav_extrap_method = 1;
+      c.flwav_extrap_method = extrap_distance_card;
       break;
     case sf::wave_to_flow_extrapolation:
       card_scalar(run.diag, cards, "m", "m", c.wavfl_extrap_dist);
-      c.wavfl_extrap_method = 1;
+      c.wavfl_extrap_method = extrap_distance_card;
       break;
     case sf::rstress_dataset: dataset_card(run, cards, sets.wave_rstress_dset); break;
     case sf::height_dataset: dataset_card(run, cards, sets.wave_height_dset); break;

@@ -31,6 +31,12 @@ enum run_mode_code : int {
 inline bool flow_runs(int run_mode) { return run_mode >= mode_flow_alone; }
 inline bool waves_on_flow_grid(int run_mode) { return run_mode >= mode_coupled; }
 
+// How the extrapolation distance of a transfer between the grids is set.
+enum extrap_method_code : int {
+  extrap_distance_card = 1,  // the distance the card gives
+  extrap_distance_auto = 2,  // twice the grid's typical cell size, found at set-up
+};
+
 struct run_control {
   bool flow_flag = false;
   bool wave_flag = false;
@@ -43,8 +49,8 @@ struct run_control {
   int smooth_iter_breaking = 3;
   int smooth_iter_diss = 3;
   int smooth_iter_period = 4;
-  int flwav_extrap_method = 2;
-  int wavfl_extrap_method = 2;
+  int flwav_extrap_method = extrap_distance_auto;  // an extrap_method_code
+  int wavfl_extrap_method = extrap_distance_auto;
   real wavfl_extrap_dist = 0.0f;
   real flwav_extrap_dist = 0.0f;
   real steering_interval = -1.0f;  // seconds; negative means unset

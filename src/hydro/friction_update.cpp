@@ -134,7 +134,7 @@ void fric_update(model_run& run) {
   const int n = g.ncells;
   const int input = fr.fric_input;
   const bool slope_factor = fr.bed_slope_fric_on && run.sediment.settings.morph_on;
-  const bool waves = run.control.run_mode >= 3;
+  const bool waves = waves_on_flow_grid(run.control.run_mode);
   // Each wave field as far as the run has it; a missing one reads as 0.
   const bool have_worb = has_cells(wv.Worb, n), have_worbrep = has_cells(wv.Worbrep, n);
   const bool have_wper = has_cells(wv.Wper, n), have_wang = has_cells(wv.Wang, n);

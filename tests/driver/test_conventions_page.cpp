@@ -73,7 +73,9 @@ struct ConventionsPage : flow_run_fixture {
       const std::string key = cards.keyword();
       if (key.empty() || key[0] == '!' || key[0] == '#') continue;
       // The top-level list leaves its end word to the card loop.
-      if (!bnd_card(*run, cards, key)) EXPECT_EQ(key, "HARMONIC_END");
+      if (!bnd_card(*run, cards, key)) {
+        EXPECT_EQ(key, "HARMONIC_END");
+      }
     }
   }
 };

@@ -37,7 +37,7 @@ struct FrictionCells : ::testing::Test, captured_run {
     const int nd = run->geometry.ncellsD;
     flow_state& f = run->flow;
     for (auto* a : {&f.h, &f.u, &f.v, &f.uv, &f.us, &f.vs}) a->resize(nd, 0.0f);
-    run->control.run_mode = 2;
+    run->control.run_mode = mode_flow_alone;
     run->clock.solution_scheme = 0;
   }
   void cards(const std::string& text) {
@@ -177,7 +177,7 @@ TEST_F(FrictionCells, WaveCurrentStressInTheCells) {
 
   // QUAD without waves: the current-only stress of the velocity relative to
   // the wave mass flux.
-  run->control.run_mode = 3;
+  run->control.run_mode = mode_coupled;
   fr().wavcur_model = wavcur_quad;
   fric_update(*run);
   const bed_stress rel = bed_stress_current(rho, cd, 0.5f, -0.25f);
@@ -305,7 +305,7 @@ TEST_F(FrictionCells, SummaryVariants) {
     fric_print(*run);
     EXPECT_TRUE(console_has(c.lines)) << ::testing::PrintToString(lines());
     EXPECT_EQ(as_written(lines()), as_written(file()));
-    if (c.run_mode < 3) {
+    if (!waves_on_flow_grid(c.run_mode)) {
       EXPECT_EQ(count("    Wave-Current Mean Bottom Shear Stress Model: QUAD"), 0);
     }
   }

@@ -71,6 +71,7 @@ void open_card_file(model_run& run, card_stream& cards) {
     diag_error(run.diag, "No XUR-Flow Card File was given");
   }
   if (!cards.open(name)) diag_error(run.diag, "Could not find file: ", name);
+  cards.use_references(&card_file_references());
 }
 
 // The card file's version, from its first XUR_VERSION card anywhere in the

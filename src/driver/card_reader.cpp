@@ -32,6 +32,7 @@
 #include "hydro/eddy_viscosity.h"
 #include "hydro/flow_state.h"
 #include "hydro/friction.h"
+#include "hydro/hydro_card_table.h"
 #include "hydro/hydro_cards.h"
 #include "hydro/hydro_init.h"
 #include "hydro/hydro_print.h"
@@ -235,6 +236,24 @@ void apply_start_level(model_run& run, const driver_options& options) {
 }
 
 }  // namespace
+
+void require_duration_card(model_run& run) {
+  static const card_names duration_names = [] {
+    for (const card_ref& row : hydro_card_table) {
+      if (row.name == "DURATION_RUN") return top_level_names(card_table{&row, 1});
+    }
+    return card_names{};
+  }();
+  card_stream cards;
+  if (!cards.open(run.files.card_file)) return;
+  while (cards.next_line()) {
+    const std::string keyword = cards.keyword();
+    if (keyword == "END_PARAMETERS") break;
+    if (std::find(duration_names.begin(), duration_names.end(), keyword) != duration_names.end()) return;
+  }
+  diag_error(run.diag, "Missing card: DURATION_RUN",
+             "  The card file gives no duration of the run (hours); DURATION_RUN 0 takes no step");
+}
 
 void module_defaults(model_run& run) {
   grid_default(run);

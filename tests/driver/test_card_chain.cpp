@@ -24,6 +24,7 @@
 #include "frame/units.h"
 #include "output/obs_groups.h"
 #include "run/model_run.h"
+#include "support/file_guard.h"
 #include "support/test_support.h"
 
 using namespace xur;
@@ -267,21 +268,45 @@ TEST(CardChain, NearestNameOfATypo) {
 // A misspelt optional card leaves the run doing something else than asked:
 // after the "not found" lines one warning lists every such card with the
 // name it is nearest to, and the run goes on.
+// A misspelt card is warned about with its nearest name. A misspelt
+// duration card would leave a run of no steps that ends as a success: the
+// run stops at start-up naming DURATION_RUN instead.
 TEST(CardChain, ACardTypoGetsItsSuggestionInTheWarning) {
   xur::test::scratch_dir dir("cardtypo");
   const std::string grid = xur::test::make_grid(dir);
   dir.write("case.xrcards", grid + "HYDRO_TIMESTEP 60\nDURATION_RUNN 1 hrs\nWSE_OUT_TIME_LIST 1\nEND_PARAMETERS\n");
   const std::size_t at = xur::test::split_lines(grid).size() + 2;  // the line of DURATION_RUNN
+  const xur::test::file_guard inputs({dir.file("case.xrcards"), dir.file("case_grid.h5")});
   const auto r = xur::test::run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
-  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.status, 1) << r.output;
   const std::vector<std::string> warning = {
       "WARNING: Cards that no module claims were ignored:",
       "  Line " + std::to_string(at) + ": DURATION_RUNN  (nearest known card: DURATION_RUN)",
       "  Line " + std::to_string(at + 1) + ": WSE_OUT_TIME_LIST  (nearest known card: WSE_OUT_TIMES_LIST)", ""};
+  const std::vector<std::string> stop = {
+      "ERROR: Missing card: DURATION_RUN",
+      "  The card file gives no duration of the run (hours); DURATION_RUN 0 takes no step"};
   const auto console = xur::test::trimmed_lines(r.output);
   EXPECT_TRUE(xur::test::has_line(console, "DURATION_RUNN not found")) << r.output;
   EXPECT_TRUE(xur::test::has_line(console, "WSE_OUT_TIME_LIST not found")) << r.output;
   EXPECT_TRUE(xur::test::has_lines(r.output, warning)) << r.output;
   EXPECT_TRUE(xur::test::has_lines(xur::test::read_file(dir.file("XUR_DIAG.txt")), warning));
-  EXPECT_TRUE(xur::test::has_line(console, "  END OF SIMULATION")) << r.output;
+  EXPECT_TRUE(xur::test::has_lines(r.output, stop)) << r.output;
+  EXPECT_TRUE(xur::test::has_lines(xur::test::read_file(dir.file("XUR_DIAG.txt")), stop));
+  EXPECT_FALSE(xur::test::has_line(console, "  START OF SIMULATION")) << r.output;
+  EXPECT_TRUE(inputs.unchanged());
+}
+
+// Every name of the duration card counts, and an explicit duration of 0
+// still runs as a run of no steps.
+TEST(CardChain, ADurationCardOfAnyNameRuns) {
+  for (const char* card : {"DURATION_RUN 0", "SIMULATION_DURATION 0.01"}) {
+    SCOPED_TRACE(card);
+    xur::test::scratch_dir dir("duration");
+    const std::string grid = xur::test::make_grid(dir);
+    dir.write("case.xrcards", grid + "HYDRO_TIMESTEP 60\n" + card + "\nEND_PARAMETERS\n");
+    const auto r = xur::test::run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(xur::test::has_line(xur::test::trimmed_lines(r.output), "  END OF SIMULATION")) << r.output;
+  }
 }

@@ -93,7 +93,7 @@ TEST(ProgramFlow, DiagnosticFileCardMovesLaterMessages) {
   xur::test::scratch_dir dir("diagfile");
   dir.write("logs/.keep", "");
   dir.write("case.xrcards",
-            xur::test::make_grid(dir) + "HYDRO_TIMESTEP 60\nEARLY_TYPO 1\nDIAGNOSTIC_LEVEL 3\nDIAGNOSTIC_FILE logs/diag2.txt\nLATER_TYPO 1\nEND_PARAMETERS\n");
+            xur::test::make_grid(dir) + "HYDRO_TIMESTEP 60\nDURATION_RUN 0\nEARLY_TYPO 1\nDIAGNOSTIC_LEVEL 3\nDIAGNOSTIC_FILE logs/diag2.txt\nLATER_TYPO 1\nEND_PARAMETERS\n");
   auto r = xur::test::run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output.find("DIAGNOSTIC_LEVEL not found"), std::string::npos);
@@ -112,7 +112,7 @@ TEST(ProgramFlow, DiagnosticFileCardMovesLaterMessages) {
 // of an earlier run is appended to; any other file is never written into.
 TEST(ProgramFlow, DiagnosticFileCardWritesOnlyDiagnosticFiles) {
   xur::test::scratch_dir dir("diagsafe");
-  const std::string grid = xur::test::make_grid(dir) + "HYDRO_TIMESTEP 60\n";
+  const std::string grid = xur::test::make_grid(dir) + "HYDRO_TIMESTEP 60\nDURATION_RUN 0\n";
   dir.write("elsewhere/.keep", "");
   dir.write("case.xrcards", grid + "DIAGNOSTIC_FILE diag2.txt\nLATER_TYPO 1\nEND_PARAMETERS\n");
   for (int pass = 1; pass <= 2; ++pass) {

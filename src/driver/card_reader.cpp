@@ -287,6 +287,7 @@ void read_cards(model_run& run, const driver_options& options) {
   // Nothing is removed at start-up: the outputs are checked against the
   // inputs, and an earlier hot start is replaced only by a complete one.
   list_run_inputs(run);
+  run.diag.inputs = run.files.inputs;
 
   read_grid(run);
   initialise_modules(run);

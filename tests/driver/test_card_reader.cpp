@@ -350,3 +350,15 @@ TEST_F(CardReader, SteeringCardNames) {
     EXPECT_FALSE(is_steering_card(k)) << k;
   }
 }
+
+// A grid file that is not there: the stop says where it was looked for and
+// which card named it.
+TEST(ProgramFlow, MissingGridFileStopSaysThePathAndTheCard) {
+  xur::test::scratch_dir dir("nogrid");
+  dir.write("bay.xrcards", "GRID_FILE bay_grd.h5\nHYDRO_TIMESTEP 60\nDURATION_RUN 1\nEND_PARAMETERS\n");
+  const auto r = xur::test::run_program({xur::test::program_path(), "bay.xrcards"}, dir.path());
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_TRUE(xur::test::has_line(xur::test::trimmed_lines(r.output),
+                                  "  No such file: " + dir.file("bay_grd.h5") + " (named by GRID_FILE)"))
+      << r.output;
+}

@@ -29,7 +29,7 @@ namespace {
 template <class T>
 void apply_unit_word(diag_state& d, const card_stream& card, free_input& in, T& value) {
   std::string word;
-  if (in.slash_ended() || in.item(word) != read_ok) return;
+  if (!card.has_references() || in.slash_ended() || in.item(word) != read_ok) return;
   const unit_lookup given = find_unit(word);
   if (given.status != 0 || given.index == 0) return;
   const std::string_view own = card.card_unit();

@@ -51,9 +51,11 @@ class card_stream {
   int line_number() const { return line_number_; }
   const std::string& name() const { return name_; }
 
-  // The references the cards of this file are read against; none, and
-  // every number read by card_real or card_integer takes no unit word.
+  // The references the cards of this file are read against. Without them
+  // (a file of another run, such as a parent's card file) the words after a
+  // number are left alone, as they always were.
   void use_references(const card_references* refs) { refs_ = refs; }
+  bool has_references() const { return refs_ != nullptr; }
   // The unit of the current card's number (its Unit column): empty when
   // the card takes none or is in no reference.
   std::string_view card_unit() const;

@@ -335,6 +335,17 @@ TEST(CardValues, UnitWordsAfterPlainNumbersAreConvertedOrStop) {
     EXPECT_EQ(n, 48);
   }
 
+  {
+    // A card file of another run (a parent's), read without the references:
+    // its words after a number are left alone.
+    captured_diag io;
+    card_stream card = card_of("EDDY_VISCOSITY_CONSTANT 1 cm");
+    real v = 7;
+    card_real(io.diag, card, v);
+    EXPECT_EQ(v, 1.0f);
+    EXPECT_TRUE(io.lines().empty());
+  }
+
   struct stop_case {
     const char* line;
     bool integer;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "coupling/steering.h"
+#include "driver/card_chain.h"
 #include "frame/card_values.h"
 #include "frame/diag.h"
 #include "frame/free_format.h"
@@ -138,6 +139,7 @@ void startup::treat_file(const std::string& given, int argument) {
 void startup::pre_read(const std::string& given) {
   card_stream cards;
   if (!cards.open(given)) stop("ERROR: Could not open XUR-Flow Card File: " + given);
+  cards.use_references(&card_file_references());
   while (cards.next_line()) {
     const std::string keyword = cards.keyword();
     if (keyword.empty()) continue;

@@ -74,7 +74,7 @@ void fric_init(model_run& run) {
   }
 
   if (trimmed(fr.fric_path).empty() && !fr.fric_constant) {
-    diag_warning(run.diag, "Invalid bottom friction definition", "  Using a constant Manning's N equal to 0.025");
+    diag_warning(run.diag, "Invalid bottom friction specification", "  Using a constant Manning's N equal to 0.025");
     fr.fric_constant = true;
     fr.fric_value = 0.025f;
     fr.fric_input = fric_input_manning;

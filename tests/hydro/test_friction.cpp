@@ -112,9 +112,9 @@ TEST_F(FrictionCells, NoCardGivesManningsNWithAWarningAndGhostsTakeTheirNeighbou
   cards("");
   fr().fric_file = "ignored.h5";  // a file without a dataset path is no input either
   fric_init(*run);
-  EXPECT_TRUE(console_has({"", "WARNING: Invalid bottom friction definition",
+  EXPECT_TRUE(console_has({"", "WARNING: Invalid bottom friction specification",
                            "  Using a constant Manning's N equal to 0.025", ""}));
-  EXPECT_TRUE(std::find(file().begin(), file().end(), "WARNING: Invalid bottom friction definition") !=
+  EXPECT_TRUE(std::find(file().begin(), file().end(), "WARNING: Invalid bottom friction specification") !=
               file().end());
   EXPECT_EQ(fr().fric_input, fric_input_manning);
   EXPECT_TRUE(fr().fric_constant);
@@ -365,7 +365,7 @@ struct FrictionRun : flow_run_fixture {};
 TEST_F(FrictionRun, NoFrictionCardInAFlowOnlyRun) {
   cards("HYDRO_TIMESTEP 60\nWAVE_CURRENT_MEAN_STRESS DATA2\nINCLUDE_VEGETATION ON\nEND_PARAMETERS\n");
   read_cards(*run);
-  const std::vector<std::string> warning = {"", "WARNING: Invalid bottom friction definition",
+  const std::vector<std::string> warning = {"", "WARNING: Invalid bottom friction specification",
                                             "  Using a constant Manning's N equal to 0.025", ""};
   const std::vector<std::string> block = {"  Bottom and Wall Friction", "    Constant Mannings N:        0.025",
                                           "    Wall Friction:              ON",

@@ -571,46 +571,41 @@ void salinity_inflow_start(model_run& run) {
   }
 }
 
-// The level of every cell of a boundary list at the start. A dry cell's
+// The level of every cell of a boundary record at the start. A dry cell's
 // level is the one its pressure gives (its eta is -999).
-template <class List>
-void start_levels(const flow_state& f, List& list, int count) {
-  for (int r = 1; r <= count; ++r) {
-    auto& rec = list(r);
-    const array1<int>& cells = *rec.cells;
-    if (rec.wse_start.size() != rec.ncells) rec.wse_start.resize(rec.ncells, 0.0f);
-    for (int k = 1; k <= rec.ncells; ++k) rec.wse_start(k) = level_of_p(f.p(cells(k)));
+template <class R>
+void start_level(const flow_state& f, R& rec) {
+  const array1<int>& cells = *rec.cells;
+  if (rec.wse_start.size() != rec.ncells) rec.wse_start.resize(rec.ncells, 0.0f);
+  for (int k = 1; k <= rec.ncells; ++k) rec.wse_start(k) = level_of_p(f.p(cells(k)));
+}
+
+// The current of every cell of a boundary record at the start.
+template <class R>
+void start_current(const flow_state& f, R& rec) {
+  const array1<int>& cells = *rec.cells;
+  if (rec.u_start.size() != rec.ncells) rec.u_start.resize(rec.ncells, 0.0f);
+  if (rec.v_start.size() != rec.ncells) rec.v_start.resize(rec.ncells, 0.0f);
+  for (int k = 1; k <= rec.ncells; ++k) {
+    rec.u_start(k) = f.u(cells(k));
+    rec.v_start(k) = f.v(cells(k));
   }
 }
 
-// The level and current of every cell of a boundary list at the start.
-template <class List>
-void start_currents(const flow_state& f, List& list, int count) {
-  start_levels(f, list, count);
-  for (int r = 1; r <= count; ++r) {
-    auto& rec = list(r);
-    const array1<int>& cells = *rec.cells;
-    if (rec.u_start.size() != rec.ncells) rec.u_start.resize(rec.ncells, 0.0f);
-    if (rec.v_start.size() != rec.ncells) rec.v_start.resize(rec.ncells, 0.0f);
-    for (int k = 1; k <= rec.ncells; ++k) {
-      rec.u_start(k) = f.u(cells(k));
-      rec.v_start(k) = f.v(cells(k));
-    }
-  }
-}
-
-// The boundaries' start values, from which their forcing is ramped.
+// The boundaries' start values, from which their forcing is ramped: the
+// level of the level kinds, the level and current of the kinds that
+// prescribe both. Flux and cross-shore kinds ramp from nothing.
 void boundary_start_values(model_run& run) {
   const flow_state& f = run.flow;
-  bnd_lists& b = run.bnd;
-  start_levels(f, b.tidal_bnd, b.ntidal);
-  start_levels(f, b.wse_bnd, b.nwse);
-  start_levels(f, b.mwse_bnd, b.nmwse);
-  start_levels(f, b.nest_wse_bnd, b.nnest_wse);
-  start_levels(f, b.tdb_wse_bnd, b.ntdb_wse);
-  start_currents(f, b.mwse_vel_bnd, b.nmwse_vel);
-  start_currents(f, b.nest_wse_vel_bnd, b.nnest_wse_vel);
-  start_currents(f, b.tdb_wse_vel_bnd, b.ntdb_wse_vel);
+  for_each_bnd_kind(run.bnd, [&](auto kind, auto& list, int count) {
+    constexpr bnd_behaviour behaviour = decltype(kind)::behaviour;
+    for (int n = 1; n <= count; ++n) {
+      if constexpr (behaviour == bnd_behaviour::level || behaviour == bnd_behaviour::level_and_current) {
+        start_level(f, list(n));
+      }
+      if constexpr (behaviour == bnd_behaviour::level_and_current) start_current(f, list(n));
+    }
+  });
 }
 
 }  // namespace

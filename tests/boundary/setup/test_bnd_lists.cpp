@@ -139,6 +139,39 @@ TEST(BndLists, StringsFollowTheTypesWhateverTheOrderOfAppending) {
   EXPECT_EQ(b.bnd_string(1).faces.vec(), (std::vector<int>{4, 4, 4}));
 }
 
+// The table of kinds holds every kind once, in type-code order, each with
+// its own list and counter and the behaviour its equations take.
+TEST(BndLists, TheTableOfKindsHoldsEveryKindOnce) {
+  bnd_lists b;
+  // k records of the kind with code k, so that a list paired with another
+  // kind's counter shows.
+  void (*const add[])(bnd_lists&) = {bnd_add_flux,     bnd_add_tidal,        bnd_add_wse,     bnd_add_mwse,
+                                     bnd_add_mwse_vel, bnd_add_xshore,       bnd_add_nest_wse, bnd_add_nest_wse_vel,
+                                     bnd_add_tdb_wse,  bnd_add_tdb_wse_vel};
+  for (int code = 1; code <= bnd_string_type_count; ++code) {
+    for (int k = 1; k <= code; ++k) add[code - 1](b);
+  }
+  std::vector<int> codes, counts, sizes;
+  std::vector<bnd_behaviour> behaviours;
+  std::vector<bool> balanced;
+  for_each_bnd_kind(b, [&](auto kind, const auto& list, int count) {
+    codes.push_back(decltype(kind)::code);
+    behaviours.push_back(decltype(kind)::behaviour);
+    balanced.push_back(decltype(kind)::balance_inflow);
+    counts.push_back(count);
+    sizes.push_back(list.size());
+  });
+  const std::vector<int> one_to_ten = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  EXPECT_EQ(codes, one_to_ten);
+  EXPECT_EQ(counts, one_to_ten);
+  EXPECT_EQ(sizes, one_to_ten);
+  using B = bnd_behaviour;
+  EXPECT_EQ(behaviours, (std::vector<B>{B::flux, B::level, B::level, B::level, B::level_and_current, B::cross_shore,
+                                        B::level, B::level_and_current, B::level, B::level_and_current}));
+  EXPECT_EQ(balanced, (std::vector<bool>{false, false, true, false, false, false, false, false, false, false}));
+  EXPECT_EQ(bnd_string_count(b), 55);
+}
+
 struct BndListsRun : flow_run_fixture {};
 
 TEST_F(BndListsRun, WithoutBoundariesEveryGhostFaceIsClosed) {

@@ -118,6 +118,13 @@ void sal_bnd_init(model_run& run) {
   if (counter != s.nsalbnd) diag_error(run.diag, "Problem determining the salinity boundary conditions");
 }
 
+void sal_bnd_start_values(model_run& run) {
+  if (!run.sal_params.calc_sal) return;
+  for (sal_bnd_record& r : run.sal_params.sal_bnd_table) {
+    for (int k = 1; k <= r.nbcell && k <= r.sal_start.size(); ++k) r.sal_start(k) = run.sal_state.sal(r.bcells(k));
+  }
+}
+
 // Linear in time within the series, extrapolated before its first point,
 // held at its last value after the last time (and constant for a series of
 // one point).

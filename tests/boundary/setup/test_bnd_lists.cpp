@@ -176,7 +176,7 @@ struct BndListsRun : flow_run_fixture {};
 
 TEST_F(BndListsRun, WithoutBoundariesEveryGhostFaceIsClosed) {
   cards("HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
-  read_cards(*run);
+  flow_startup(*run);
   const bnd_lists& b = run->bnd;
   for (int n : {b.nflux, b.ntidal, b.nwse, b.nmwse, b.nmwse_vel, b.nxshore, b.nparent, b.nnest_wse,
                 b.nnest_wse_vel, b.ntdb_wse, b.ntdb_wse_vel, b.nbndstr, b.nnodestr}) {
@@ -205,7 +205,7 @@ TEST_F(BndListsRun, WithoutBoundariesEveryGhostFaceIsClosed) {
 
 TEST_F(BndListsRun, FacesOfAStringAreNotClosed) {
   cards("HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
-  read_cards(*run);
+  flow_startup(*run);
   bnd_lists& b = run->bnd;
   bnd_add_wse(b);
   // Cells 1 and 5 are the west cells of the first two rows of the 4 x 3 grid.

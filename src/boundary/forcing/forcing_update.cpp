@@ -11,7 +11,6 @@
 
 #include <cmath>
 #include <type_traits>
-#include <utility>
 
 #include "boundary/forcing/bnd_forcing.h"
 #include "boundary/forcing/nest_update.h"
@@ -173,12 +172,6 @@ void update_record(forcing_now& fn, tdb_wse_vel_bnd_record& tb, int) {
   blend(tb.ncells, fn.r, tb.v_start, tb.v_now);
 }
 
-// The records of the kinds that a parent simulation drives.
-template <class R, class = void>
-struct takes_parent : std::false_type {};
-template <class R>
-struct takes_parent<R, std::void_t<decltype(std::declval<R&>().parent)>> : std::true_type {};
-
 // The parent records' next water levels (and velocities) when due.
 void update_parents(model_run& run) {
   bnd_lists& b = run.bnd;
@@ -205,7 +198,7 @@ void bnd_update(model_run& run) {
   bool parents_due = true;
   for_each_bnd_kind(b, [&](auto, auto& list, int count) {
     using record = std::remove_reference_t<decltype(list(1))>;
-    if constexpr (takes_parent<record>::value) {
+    if constexpr (bnd_takes_parent<record>::value) {
       if (parents_due) update_parents(run);
       parents_due = false;
     }

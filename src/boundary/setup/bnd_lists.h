@@ -23,6 +23,7 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "boundary/setup/bnd_records.h"
 #include "boundary/setup/node_strings.h"
@@ -135,6 +136,14 @@ struct bnd_kind {
   static constexpr bnd_behaviour behaviour = Behaviour;
   static constexpr bool balance_inflow = BalanceInflow;
 };
+
+// Whether the records of a kind are driven by a parent simulation (they
+// name it): the parents are set up and brought up to date before the first
+// such kind.
+template <class R, class = void>
+struct bnd_takes_parent : std::false_type {};
+template <class R>
+struct bnd_takes_parent<R, std::void_t<decltype(std::declval<R&>().parent)>> : std::true_type {};
 
 // The table of boundary kinds: every kind once, in type-code order (the
 // order of bnd_string, of the set-up and of the forcing), with its list and

@@ -134,6 +134,16 @@ const std::vector<card_module>& loop_cards() {
   return cards;
 }
 
+const card_references& card_file_references() {
+  static const card_references refs = [] {
+    card_references all;
+    for (const card_module& m : card_chain()) all.tables.push_back(m.cards);
+    for (const card_module& m : loop_cards()) all.tables.push_back(m.cards);
+    return all;
+  }();
+  return refs;
+}
+
 const card_names& loop_card_names() {
   static const card_names names = [] {
     card_names all;

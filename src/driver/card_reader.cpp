@@ -32,6 +32,7 @@
 #include "hydro/eddy_viscosity.h"
 #include "hydro/flow_state.h"
 #include "hydro/friction.h"
+#include "hydro/hydro_card_table.h"
 #include "hydro/hydro_cards.h"
 #include "hydro/hydro_init.h"
 #include "hydro/hydro_print.h"
@@ -74,6 +75,7 @@ void open_card_file(model_run& run, card_stream& cards) {
     diag_error(run.diag, "No XUR-Flow Card File was given");
   }
   if (!cards.open(name)) diag_error(run.diag, "Could not find file: ", name);
+  cards.use_references(&card_file_references());
 }
 
 // The card file's version, from its first XUR_VERSION card anywhere in the
@@ -253,6 +255,24 @@ void start_from_file(model_run& run) {
 
 }  // namespace
 
+void require_duration_card(model_run& run) {
+  static const card_names duration_names = [] {
+    for (const card_ref& row : hydro_card_table) {
+      if (row.name == "DURATION_RUN") return top_level_names(card_table{&row, 1});
+    }
+    return card_names{};
+  }();
+  card_stream cards;
+  if (!cards.open(run.files.card_file)) return;
+  while (cards.next_line()) {
+    const std::string keyword = cards.keyword();
+    if (keyword == "END_PARAMETERS") break;
+    if (std::find(duration_names.begin(), duration_names.end(), keyword) != duration_names.end()) return;
+  }
+  diag_error(run.diag, "Missing card: DURATION_RUN",
+             "  The card file gives no duration of the run (hours); DURATION_RUN 0 takes no step");
+}
+
 void module_defaults(model_run& run) {
   grid_default(run);
   hydro_default(run);
@@ -285,6 +305,7 @@ void flow_startup(model_run& run, const driver_options& options) {
   // Nothing is removed at start-up: the outputs are checked against the
   // inputs, and an earlier hot start is replaced only by a complete one.
   list_run_inputs(run);
+  run.diag.inputs = run.files.inputs;
 
   read_grid(run);
   initialise_modules(run);

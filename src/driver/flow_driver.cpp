@@ -142,6 +142,7 @@ void flow_time_step(model_run& run) {
 
 void flow_start(model_run& run, const driver_options& options) {
   flow_startup(run, options);
+  require_duration_card(run);
   print_start_banner(run);
   output_step(run);
   run.clock.time_start = run.clock.time;

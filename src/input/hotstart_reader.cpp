@@ -514,6 +514,7 @@ void hotstart_init(model_run& run) {
   set_hot_start_time(run);
   stat_read_hotstart(run);
   diag_message(run.diag, (ff::list() << "*** Hot Start Initialization Complete ***").str());
+  hotstart_announce_chain(run);
 }
 
 }  // namespace xur

@@ -69,7 +69,7 @@ struct SteerRun : flow_run_fixture {
       return false;
     }
     run_control& c = run->control;
-    c.run_mode = 4;
+    c.run_mode = mode_waves_from_datasets;
     c.wave_flag = true;
     c.smooth_iter_breaking = c.smooth_iter_diss = c.smooth_iter_stress = c.smooth_iter_period = 0;
     wave_dataset_paths& p = run->coupling.datasets;
@@ -456,7 +456,7 @@ struct SteerCoupled : flow_run_fixture {
                                      dir.path());
     ASSERT_EQ(r.status, 0) << r.output;
     run_control& c = run->control;
-    c.run_mode = 3;
+    c.run_mode = mode_coupled;
     c.wave_flag = true;
     c.steering_interval = interval;
     run->files.wave_path = dir.path() + "/";

@@ -93,7 +93,7 @@ TEST(ProgramFlow, DiagnosticFileCardMovesLaterMessages) {
   xur::test::scratch_dir dir("diagfile");
   dir.write("logs/.keep", "");
   dir.write("case.xrcards",
-            xur::test::make_grid(dir) + "HYDRO_TIMESTEP 60\nEARLY_TYPO 1\nDIAGNOSTIC_LEVEL 3\nDIAGNOSTIC_FILE logs/diag2.txt\nLATER_TYPO 1\nEND_PARAMETERS\n");
+            xur::test::make_grid(dir) + "HYDRO_TIMESTEP 60\nDURATION_RUN 0\nEARLY_TYPO 1\nDIAGNOSTIC_LEVEL 3\nDIAGNOSTIC_FILE logs/diag2.txt\nLATER_TYPO 1\nEND_PARAMETERS\n");
   auto r = xur::test::run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output.find("DIAGNOSTIC_LEVEL not found"), std::string::npos);
@@ -112,7 +112,7 @@ TEST(ProgramFlow, DiagnosticFileCardMovesLaterMessages) {
 // of an earlier run is appended to; any other file is never written into.
 TEST(ProgramFlow, DiagnosticFileCardWritesOnlyDiagnosticFiles) {
   xur::test::scratch_dir dir("diagsafe");
-  const std::string grid = xur::test::make_grid(dir) + "HYDRO_TIMESTEP 60\n";
+  const std::string grid = xur::test::make_grid(dir) + "HYDRO_TIMESTEP 60\nDURATION_RUN 0\n";
   dir.write("elsewhere/.keep", "");
   dir.write("case.xrcards", grid + "DIAGNOSTIC_FILE diag2.txt\nLATER_TYPO 1\nEND_PARAMETERS\n");
   for (int pass = 1; pass <= 2; ++pass) {
@@ -349,4 +349,16 @@ TEST_F(CardReader, SteeringCardNames) {
   for (const char* k : {"steering_interval", "STEERING_INTERVAL_X", "END_PARAMETERS", ""}) {
     EXPECT_FALSE(is_steering_card(k)) << k;
   }
+}
+
+// A grid file that is not there: the stop says where it was looked for and
+// which card named it.
+TEST(ProgramFlow, MissingGridFileStopSaysThePathAndTheCard) {
+  xur::test::scratch_dir dir("nogrid");
+  dir.write("bay.xrcards", "GRID_FILE bay_grd.h5\nHYDRO_TIMESTEP 60\nDURATION_RUN 1\nEND_PARAMETERS\n");
+  const auto r = xur::test::run_program({xur::test::program_path(), "bay.xrcards"}, dir.path());
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_TRUE(xur::test::has_line(xur::test::trimmed_lines(r.output),
+                                  "  No such file: " + dir.file("bay_grd.h5") + " (named by GRID_FILE)"))
+      << r.output;
 }

@@ -1,7 +1,10 @@
 """An example's plots, drawn by tools/plot_results.py when make run ran it.
 
-Checks that <name>_map.png and <name>_series.png in the run folder that
-run_example.sh left are PNG pictures of a plausible size (matplotlib's
+Every line of the example's plot.args draws a map and a time series (and a
+profile with --row); run_example.sh keeps the lines plot_results.py
+printed about them in plots.txt. Checks that each line of plot.args drew
+its map, and that every picture listed in plots.txt is in the run folder
+that run_example.sh left, a PNG picture of a plausible size (matplotlib's
 header, width and height read from the IHDR chunk). Exit status 77
 (skipped) without h5py, numpy and matplotlib, when the script draws none.
 
@@ -24,8 +27,20 @@ except ImportError:
 def main():
     run, name = sys.argv[1], sys.argv[2]
     failures = 0
-    for kind in ("map", "series"):
-        path = os.path.join(run, f"{name}_{kind}.png")
+    if not os.path.isfile(os.path.join(run, "plot.args")):
+        print(f"{name} has no plot.args: every example draws a picture")
+        return 1
+    with open(os.path.join(run, "plot.args")) as f:
+        calls = [line.split() for line in f if line.split()]
+    listed = os.path.join(run, "plots.txt")
+    pictures = [line.split(":")[0] for line in open(listed)] if os.path.isfile(listed) else []
+    for words in calls:
+        prefix = words[words.index("--out") + 1] if "--out" in words else name
+        if f"{prefix}_map.png" not in pictures:
+            print(f"no map drawn for: {' '.join(words)}")
+            failures += 1
+    for picture in pictures:
+        path = os.path.join(run, picture)
         if not os.path.isfile(path):
             print(f"missing: {path}")
             failures += 1

@@ -3,8 +3,10 @@
 // simulation file, 4 the options file. Each input becomes that file in a
 // scratch folder, which is also the working folder, beside small valid
 // companions, and the wave model runs as the program runs it: set-up, then
-// the spectrum loop (a companion spectrum file holds its header only, so
-// only the spectrum target treats records). For the spectrum target the
+// the spectrum loop. The depth target's companion spectrum file holds its
+// header only; the simulation and options targets treat one record on a
+// grid with a coast, so that the options that steer a pass (reflection
+// lists, breaking, solver) are reached. For the spectrum target the
 // first byte chooses the form: bit 0 a nested boundary (ibnd 1), bit 1 the
 // input as nest.dat beside a plain spec.in. A fatal stop is an accepted
 // outcome; anything else that escapes (another exception, a crash, a
@@ -70,6 +72,10 @@ const char* const sim_text = "XUR       0.0 0.0 0.0\nOPTS  case.opt\nDEP   case.
 const char* const depth_text = "3 3 10.0\n4 4 4\n4 4 4\n4 4 4\n";
 const char* const spectrum_text = "3 4\n0.05 0.10 0.15\n";
 const char* const options_text = "1 !iprp\n1 !kout\n2 2\n";
+// The simulation and options targets: 5 x 4 cells with land along the last
+// column and at (3, 2), and one record of a little energy in bin 2.
+const char* const coast_depth_text = "5 4 10.0\n4 4 4 4 -1\n4 4 4 4 -1\n4 4 -1 4 -1\n4 4 4 4 -1\n";
+const char* const one_record_text = "3 4\n0.05 0.10 0.15\n1 0 0 0.1 0\n0 0 0 0\n0 2.0 0 0\n0 0 0 0\n";
 
 }  // namespace
 
@@ -85,6 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options += "1 !ibnd\n";
     spectrum = "3 4 1 0.0\n0.05 0.10 0.15\n";
   }
+#endif
+#if XUR_FUZZ_WAVE_TARGET == 3 || XUR_FUZZ_WAVE_TARGET == 4
+  depth = coast_depth_text;
+  spectrum = one_record_text;
 #endif
   write_text(dir + "case.sim", sim);
   write_text(dir + "case.dep", depth);
@@ -105,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::istringstream in;  // empty: every wait ends at once
   std::ostringstream out;
   auto run = xur::fuzz::quiet_run(dir, in, out);
-  run->control.run_mode = 1;
+  run->control.run_mode = mode_wave_alone;
   run->control.wave_flag = true;
   run->files.wave_path = dir;
   run->files.wave_sim_file = "case.sim";

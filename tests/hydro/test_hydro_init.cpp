@@ -184,7 +184,7 @@ TEST_F(HydroInit, SummaryVariants) {
 
 TEST_F(HydroInit, WavesAddTheirLinesInCoupledRuns) {
   cards("HYDRO_TIMESTEP 60\nWAVE_MASS_FLUX ON\nROLLER_MASS_FLUX ON\nEND_PARAMETERS\n");
-  run->control.run_mode = 4;
+  run->control.run_mode = mode_waves_from_datasets;
   // No wave datasets: the steering start-up stops the run once every
   // module has printed its settings.
   EXPECT_THROW(flow_startup(*run), fatal_stop);

@@ -30,7 +30,7 @@ struct BoundaryTerms : ::testing::Test, captured_run {
   void grid(const std::vector<real>& xe, const std::vector<real>& ye) { rects(cartesian_rects(xe, ye)); }
   void rects(const std::vector<rect>& r) {
     build_rect_grid(*run, r);
-    run->control.run_mode = 2;
+    run->control.run_mode = mode_flow_alone;
     const int nd = g().ncellsD, nf = g().nfacemax;
     flow_state& fl = f();
     fl.iwet = array1<int>(nd, 1);

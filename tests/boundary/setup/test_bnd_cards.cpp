@@ -206,16 +206,16 @@ TEST_F(BndCards, ParentFileNames) {
 
 TEST_F(BndCards, BlockStopsAndWarnings) {
   stops(block(parent_block("GRID_FILE g.h5\n") + wse_block("WSE_NEST\n")),
-        {"ERROR: Found conflicing boundary definitions",
-         "  Parent block definition conflicts with the boundary type"});
+        {"ERROR: Found conflicing boundary specifications",
+         "  Parent block specification conflicts with the boundary type"});
   stops(block(wse_block("WSE_CONSTANT 1\n"), ""), {"ERROR: Missing Boundary ID file"});
   stops(block("NAME\n"), {"ERROR: Invalid Card Specification:", "NAME"});
   stops(block("FLUX_BEGIN\nFLUX_CONSTANT 1\nFLUX_END\n" + wse_block("WSE_CONSTANT 1\n")),
-        {"ERROR: Invalid boundary definition", "  Cannot specify both flux and wse/vel conditions",
+        {"ERROR: Invalid boundary specification", "  Cannot specify both flux and wse/vel conditions",
          "  at the same boundary"});
   // Velocities with a level of another kind would lose the levels.
   stops(block(wse_block("WSE_CONSTANT 1\n") + vel_block("VEL_DATASET c.h5 C/W\n")),
-        {"ERROR: Invalid boundary definition", "  Water level data WSE_CONSTANT or WSE_CURVE",
+        {"ERROR: Invalid boundary specification", "  Water level data WSE_CONSTANT or WSE_CURVE",
          "  cannot go with velocity data VEL_DATASET"});
   // A nested boundary needs its parent.
   stops(block(wse_block("WSE_NEST\n"), "CELLSTRING bnd.bid 3\n"),

@@ -32,7 +32,7 @@ struct cells {
     g.ncells = n;
     g.ncellsD = n + 1;
     const int nd = g.ncellsD;
-    run->control.run_mode = 2;
+    run->control.run_mode = mode_flow_alone;
     run->hydro.water_density = 1025.0f;
     run->hydro.min_depth = 0.05f;
     s.nsed = 1;
@@ -65,7 +65,7 @@ struct cells {
   }
   // Waves along the current.
   void waves(real worb, real worbrep, real period) {
-    run->control.run_mode = 3;
+    run->control.run_mode = mode_coupled;
     const int nd = run->geometry.ncellsD;
     run->coupling.waves.Worb.resize(nd, worb);
     run->coupling.waves.Worbrep.resize(nd, worbrep);

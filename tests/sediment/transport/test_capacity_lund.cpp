@@ -29,7 +29,7 @@ struct lund_cells {
     g.ncells = n;
     g.ncellsD = n + 1;
     const int nd = g.ncellsD;
-    run->control.run_mode = 2;
+    run->control.run_mode = mode_flow_alone;
     run->hydro.water_density = 1025.0f;
     s.nsed = nsed;
     sed_class_props& p = run->sediment.classes;
@@ -53,7 +53,7 @@ struct lund_cells {
     run->flow.u(i) = U;
   }
   void waves(real worb, real period, real angle) {
-    run->control.run_mode = 3;
+    run->control.run_mode = mode_coupled;
     const int nd = run->geometry.ncellsD;
     run->coupling.waves.Worb.resize(nd, worb);
     run->coupling.waves.Wper.resize(nd, period);

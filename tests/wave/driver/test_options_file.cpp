@@ -230,3 +230,20 @@ TEST_F(OptionsFile, StopsNameTheFileAndTheLine) {
   ASSERT_EQ(read("2 !kout\n1 1 2\n"), 1);
   EXPECT_TRUE(console_has(f + " ends before its 2 observation cells")) << console.out.str();
 }
+
+TEST_F(OptionsFile, ModeOptionsAtTheEndsOfTheirSetsPass) {
+  // The last setting counts: a named line may set a mode again, and std.dat
+  // may set a good value over a bad one.
+  const char* good[] = {"-1 !iprp\n", "3 !iprp\n", "2 !ibnd\n", "-5 !iwet\n", "1 !iwet\n", "2 !iark\n2 !iarkr\n",
+                        "2 !isolv\n", "3 !iark\n0 !iark\n"};
+  for (const char* text : good) {
+    ASSERT_EQ(read(text), 0) << text << console.out.str();
+  }
+  dir.write("std.dat", "1 0 0 0 0 0 0 0 1 2 1.0 0.0 0.5 0.3 0 0 0 0 0 0 0 0 1 0 0\n");
+  ASSERT_EQ(read("3 !iark\n"), 0) << console.out.str();
+  EXPECT_EQ(o().iark, 1);
+  EXPECT_EQ(o().iarkr, 2);
+  std::filesystem::remove(dir.file("std.dat"));
+  ASSERT_EQ(read("3 !iark\n"), 1);
+  EXPECT_TRUE(console_has("!ERROR - Options file \"case.opt\", line 1: iark 3 is out of range (0 to 2)"));
+}

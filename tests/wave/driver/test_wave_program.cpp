@@ -98,3 +98,58 @@ TEST(WaveProgram, NestedRunEndsAtTheEndOfItsSpectra) {
     EXPECT_EQ(file_hashes(dir.path(), user), before);
   }
 }
+
+// A mode option outside its set stops at set-up, exit status 1, naming the
+// option, its value, the file and the line. The case has a coast, so that
+// both reflection lists fill: a reflection mode above 2 used to look its
+// coefficients up in a field that was never read, and crashed.
+TEST(WaveProgram, ModeOptionOutOfItsSetStops) {
+  struct bad_value {
+    std::string options, std_dat;  // std.dat: none when empty
+    std::vector<std::string> message;
+  };
+  const std::string f = "!ERROR - Options file \"case.opt\"";
+  const std::string all25 = "1 0 0 0 0 0 0 0 ";  // positions 1 to 8 of std.dat; 9 to 25 follow
+  const bad_value cases[] = {
+      {"1 !iprp\n3 !iark\n", "", {f + ", line 2: iark 3 is out of range (0 to 2)", "  3 !iark"}},
+      {"1 !iprp\n\n7 !iarkr\n", "", {f + ", line 3: iarkr 7 is out of range (0 to 2)", "  7 !iarkr"}},
+      {"1 0 0 0 0 0 0 0 1 3\n0\n", "", {f + ", line 1: iarkr 3 is out of range (0 to 2)", "  1 0 0 0 0 0 0 0 1 3"}},
+      {"-1 !iark\n", "", {f + ", line 1: iark -1 is out of range (0 to 2)", "  -1 !iark"}},
+      {"1 !iprp\n3 !isolv\n", "", {f + ", line 2: isolv 3 is out of range (0 to 2)", "  3 !isolv"}},
+      {"4 !iprp\n", "", {f + ", line 1: iprp 4 is out of range (-1 to 3)", "  4 !iprp"}},
+      {"-2 0 0\n0\n", "", {f + ", line 1: iprp -2 is out of range (-1 to 3)", "  -2 0 0"}},
+      {"1 !iprp\n3 !ibnd\n", "", {f + ", line 2: ibnd 3 is out of range (0 to 2)", "  3 !ibnd"}},
+      {"1 !iprp\n-1 !ibnd\n", "", {f + ", line 2: ibnd -1 is out of range (0 to 2)", "  -1 !ibnd"}},
+      {"1 !iprp\n2 !iwet\n", "", {f + ", line 2: iwet 2 is out of range (at most 1)", "  2 !iwet"}},
+      // std.dat has the last word, and is named when its value is wrong.
+      {"1 !iprp\n1 !iark\n", all25 + "4 0 0.5 0 0.5 0.3 0 0 0 0 0 0 0 0 1 0 0\n",
+       {"!ERROR - std.dat, line 1: iark 4 is out of range (0 to 2)", "  " + all25 + "4 0 0.5 0 0.5 0.3 0 0 0 0 0 0 0 0 1 0 0"}},
+  };
+  for (const bad_value& c : cases) {
+    SCOPED_TRACE(c.options + (c.std_dat.empty() ? "" : "std.dat " + c.std_dat));
+    scratch_dir dir("waveprog");
+    // An 8 x 6 grid 5 m deep with land along its last column and one land
+    // cell inside; one record of a swell from the seaward side.
+    std::vector<std::string> tool = {std::string(XUR_BINARY_DIR) + "/tools/make_wave_case/make_wave_case",
+                                     "depth=case.dep", "spectrum=case.spc", "ni=8", "nj=6", "dx=10",
+                                     "depths=const:5", "cell=5,3,-1", "freqs=0.05,0.1,0.15", "stamps=1",
+                                     "hs=1", "tp=10", "dir=0"};
+    for (int j = 1; j <= 6; ++j) tool.push_back("cell=8," + std::to_string(j) + ",-1");
+    const run_result made = run_program(tool, dir.path());
+    ASSERT_EQ(made.status, 0) << made.output;
+    dir.write("case.sim", "XUR       0.0 0.0 0.0\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\n");
+    dir.write("case.opt", c.options);
+    std::vector<std::string> user = {"case.sim", "case.dep", "case.spc", "case.opt"};
+    if (!c.std_dat.empty()) {
+      dir.write("std.dat", c.std_dat);
+      user.push_back("std.dat");
+    }
+    const std::string before = file_hashes(dir.path(), user);
+    const run_result r = run_program({program_path(), "case.sim"}, dir.path());
+    EXPECT_EQ(r.status, 1) << r.output;
+    const std::vector<std::string> con = trimmed_lines(r.output);
+    const auto at = std::search(con.begin(), con.end(), c.message.begin(), c.message.end());
+    EXPECT_NE(at, con.end()) << r.output;
+    EXPECT_EQ(file_hashes(dir.path(), user), before);
+  }
+}

@@ -1,5 +1,6 @@
 #include "wave/driver/input/options_file.h"
 
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -70,6 +71,35 @@ const named_entry names[] = {
     {"!iroll", named_kind::option, {&wave_options::iroll}, false},
 };
 
+// The options that choose among a fixed set of modes. A value outside the
+// set would select nothing, or reach a field that was never read (a
+// reflection mode above 2 looks the coefficients up in a field file), so
+// it stops the run.
+struct mode_range {
+  const char* name;
+  int wave_options::*option;
+  int low;
+  int high;
+};
+
+const mode_range mode_ranges[] = {
+    {"iprp", &wave_options::iprp, -1, 3},      // -1 fast mode, 0 .. 3 plane modes
+    {"ibnd", &wave_options::ibnd, 0, 2},       // 0 none, 1 nested boundary, 2 also turned per row
+    {"iwet", &wave_options::iwet, INT_MIN, 1}, // 1 land rule, 0 none, -1 and below the partition files
+    {"iark", &wave_options::iark, 0, 2},       // 0 none, 1 constant ark, 2 field file
+    {"iarkr", &wave_options::iarkr, 0, 2},     // the same for the backward reflection
+    {"isolv", &wave_options::isolv, 0, 2},     // column iteration: 0 GSR, 1 ADI, 2 GSM
+};
+
+// Where an option got its value: the file (as messages name it), the line
+// number and the line itself.
+struct value_origin {
+  int wave_options::*option = nullptr;
+  std::string source;
+  int line = 0;
+  std::string text;
+};
+
 constexpr int named_max_lines = 500;
 constexpr int named_line_width = 80;
 constexpr int named_search_columns = 75;
@@ -127,12 +157,47 @@ class options_reader {
   void apply_std_dat();
   void checks();
   void read_cells(array1<grid_cell>& list, int count, const char* what);
+  void note_origin(const option_ref& ref, const std::string& source, int line, const std::string& text);
+  void check_modes();
 
   model_run& run_;
   wave_options& o_;
   wave_cell_lists& cells_;
   line_reader& file_;
+  std::vector<value_origin> origins_;  // the last setting of each integer option
 };
+
+std::string options_source(const line_reader& f) { return "Options file " + wave_quoted(f.path()); }
+
+void options_reader::note_origin(const option_ref& ref, const std::string& source, int line,
+                                 const std::string& text) {
+  if (ref.integer == nullptr) return;
+  for (value_origin& o : origins_) {
+    if (o.option == ref.integer) {
+      o = {ref.integer, source, line, text};
+      return;
+    }
+  }
+  origins_.push_back({ref.integer, source, line, text});
+}
+
+// Each mode option within its set; the stop names the option, its value,
+// the file and line it came from.
+void options_reader::check_modes() {
+  for (const mode_range& m : mode_ranges) {
+    const int v = o_.*m.option;
+    if (v >= m.low && v <= m.high) continue;
+    value_origin from;
+    for (const value_origin& o : origins_) {
+      if (o.option == m.option) from = o;
+    }
+    const std::string range = m.low == INT_MIN ? "at most " + std::to_string(m.high)
+                                               : std::to_string(m.low) + " to " + std::to_string(m.high);
+    wave_stop(run_, {"!ERROR - " + from.source + ", line " + std::to_string(from.line) + ": " + m.name + " " +
+                         std::to_string(v) + " is out of range (" + range + ")",
+                     "  " + from.text});
+  }
+}
 
 void resize_keeping(array1<grid_cell>& list, int n) { list.vec().resize(static_cast<std::size_t>(n > 0 ? n : 0)); }
 
@@ -158,6 +223,7 @@ void options_reader::read_fixed_first_line(const std::string& line) {
   in.start_read();
   for (const option_ref& p : positions) {
     if (read_option(in, o_, p) != read_ok) break;
+    note_origin(p, options_source(file_), 1, line);
   }
 }
 
@@ -209,6 +275,7 @@ void options_reader::read_named() {
     if (read_option(in, o_, e->ref) != read_ok) {
       stop_at_line("the value of " + std::string(e->name) + " is no number", raw);
     }
+    note_origin(e->ref, options_source(file_), file_.last_line_number(), raw);
     if (e->kind == named_kind::kout && o_.kout > 0) {
       check_counts("Options file " + wave_quoted(file_.path()));
       read_named_cells(cells_.obs, o_.kout, "observation");
@@ -242,6 +309,7 @@ void options_reader::apply_std_dat() {
       if (n == 25) o_.kout = read.kout;
       for (int k = 7; k <= n; ++k) {
         const option_ref& p = positions[k - 1];
+        note_origin(p, "std.dat", 1, line);
         if (p.integer) {
           o_.*p.integer = read.*p.integer;
         } else {
@@ -294,6 +362,7 @@ void options_reader::read() {
   }
   check_counts("Options file " + wave_quoted(file_.path()));
   checks();
+  check_modes();
   // Cells the named form did not list stay unset (0, 0).
   resize_keeping(cells_.obs, std::abs(o_.kout));
   resize_keeping(cells_.nest, o_.inest);

@@ -20,7 +20,8 @@ struct model_run;
 
 // Reads the options from the open options file, applies std.dat and the
 // checks with their reset lines. Stops the run on a named value that is no
-// number and on more output cells than the lists hold.
+// number, on more output cells than the lists hold and on a mode option
+// (iprp, ibnd, iwet, iark, iarkr, isolv) outside its set of modes.
 void read_wave_options(model_run& run);
 
 // Fixed form only: the observation-cell lines, the inest line and the

@@ -96,7 +96,7 @@ void wall_friction(const model_run& run, flow_state& f, int k, int i) {
 
 }  // namespace
 
-void bnd_face_term1(model_run& run, int n, const array1<int>& cells, const array1<int>& faces) {
+void flux_face_terms(model_run& run, int n, const array1<int>& cells, const array1<int>& faces) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
   for (int j = 1; j <= n; ++j) {
@@ -108,7 +108,7 @@ void bnd_face_term1(model_run& run, int n, const array1<int>& cells, const array
   }
 }
 
-void bnd_face_term2(model_run& run, int n, const array1<int>& cells, const array1<int>& faces) {
+void level_face_terms(model_run& run, int n, const array1<int>& cells, const array1<int>& faces) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
   for (int j = 1; j <= n; ++j) {
@@ -129,7 +129,8 @@ void bnd_face_term2(model_run& run, int n, const array1<int>& cells, const array
   }
 }
 
-void bnd_face_term3(model_run& run, int n, const array1<int>& cells, const array1<int>& faces, const array1<real>& ubnd,
+void velocity_face_terms(model_run& run, int n, const array1<int>& cells, const array1<int>& faces,
+                         const array1<real>& ubnd,
                     const array1<real>& vbnd) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
@@ -151,7 +152,7 @@ void bnd_face_term3(model_run& run, int n, const array1<int>& cells, const array
   }
 }
 
-void bnd_face_term4(model_run& run, int n, const array1<int>& cells, const array1<int>& faces) {
+void single_level_face_terms(model_run& run, int n, const array1<int>& cells, const array1<int>& faces) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
   const bool polygons = g.ncellpoly > 0;
@@ -187,13 +188,13 @@ void face_terms(model_run& run, Kind, const R& r) {
   constexpr bnd_behaviour behaviour = Kind::behaviour;
   if (r.ncells < 1) return;
   if constexpr (behaviour == bnd_behaviour::flux) {
-    bnd_face_term1(run, r.ncells, *r.cells, *r.faces);
+    flux_face_terms(run, r.ncells, *r.cells, *r.faces);
   } else if constexpr (behaviour == bnd_behaviour::level && Kind::balance_inflow) {
-    bnd_face_term4(run, r.ncells, *r.cells, *r.faces);
+    single_level_face_terms(run, r.ncells, *r.cells, *r.faces);
   } else if constexpr (behaviour == bnd_behaviour::level) {
-    bnd_face_term2(run, r.ncells, *r.cells, *r.faces);
+    level_face_terms(run, r.ncells, *r.cells, *r.faces);
   } else if constexpr (behaviour == bnd_behaviour::level_and_current) {
-    if (r.u_now.size() >= r.ncells) bnd_face_term3(run, r.ncells, *r.cells, *r.faces, r.u_now, r.v_now);
+    if (r.u_now.size() >= r.ncells) velocity_face_terms(run, r.ncells, *r.cells, *r.faces, r.u_now, r.v_now);
   }
 }
 

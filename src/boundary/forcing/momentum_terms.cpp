@@ -130,8 +130,7 @@ void level_face_terms(model_run& run, int n, const array1<int>& cells, const arr
 }
 
 void velocity_face_terms(model_run& run, int n, const array1<int>& cells, const array1<int>& faces,
-                         const array1<real>& ubnd,
-                    const array1<real>& vbnd) {
+                         const array1<real>& ubnd, const array1<real>& vbnd) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
   for (int j = 1; j <= n; ++j) {

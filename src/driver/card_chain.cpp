@@ -94,16 +94,7 @@ card_names top_level_names(card_table cards) {
   card_names names;
   for (const card_ref& c : cards) {
     if (!c.within.empty()) continue;
-    names.push_back(c.name);
-    std::string_view rest = c.synonyms;
-    while (!rest.empty()) {
-      const std::size_t start = rest.find_first_not_of(' ');
-      if (start == std::string_view::npos) break;
-      rest.remove_prefix(start);
-      const std::size_t end = std::min(rest.find(' '), rest.size());
-      names.push_back(rest.substr(0, end));
-      rest.remove_prefix(end);
-    }
+    for (std::string_view name : names_of_card(c)) names.push_back(name);
   }
   return names;
 }

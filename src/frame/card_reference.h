@@ -48,6 +48,9 @@ struct card_table {
   const card_ref* end() const { return first + count; }
 };
 
+// The row's name and then each of its synonyms, in their order.
+std::vector<std::string_view> names_of_card(const card_ref& row);
+
 template <std::size_t N>
 constexpr card_table table_of(const card_ref (&rows)[N]) {
   return card_table{rows, N};

@@ -89,15 +89,8 @@ bool names_card(std::string_view name, std::string_view keyword) {
 
 // True when the row's name or one of its synonyms is `keyword`.
 bool row_names(const card_ref& row, std::string_view keyword) {
-  if (names_card(row.name, keyword)) return true;
-  std::string_view rest = row.synonyms;
-  while (!rest.empty()) {
-    const std::size_t start = rest.find_first_not_of(' ');
-    if (start == std::string_view::npos) break;
-    rest.remove_prefix(start);
-    const std::size_t end = std::min(rest.find(' '), rest.size());
-    if (names_card(rest.substr(0, end), keyword)) return true;
-    rest.remove_prefix(end);
+  for (std::string_view name : names_of_card(row)) {
+    if (names_card(name, keyword)) return true;
   }
   return false;
 }

@@ -79,7 +79,7 @@ struct SteerRun : flow_run_fixture {
     p.wave_diss_dset = "Waves/Dissipation";
     p.wave_rstress_dset = "Waves/Stress";
     options.start_level = [](double, double, double) { return 0.0; };
-    read_cards(*run, options);
+    flow_startup(*run, options);
     return true;
   }
   // One steering step at model time t (s) under the ramp factor r.
@@ -272,7 +272,7 @@ TEST_F(SteerRun, UnreadableTimeStepsStopTheRun) {
 // In a flow run without waves the start-up changes nothing.
 TEST_F(SteerRun, AFlowRunAloneIsLeftAlone) {
   cards("HYDRO_TIMESTEP 300\nDURATION_RUN 1 hrs\nEND_PARAMETERS\n");
-  read_cards(*run, options);
+  flow_startup(*run, options);
   EXPECT_EQ(run->control.run_mode, 2);
   EXPECT_EQ(run->control.steering_cycle, 0);
   EXPECT_TRUE(run->coupling.waves.Whgt.empty());
@@ -462,7 +462,7 @@ struct SteerCoupled : flow_run_fixture {
     run->files.wave_path = dir.path() + "/";
     run->files.wave_sim_file = "case.sim";
     options.start_level = [](double, double, double) { return 0.0; };
-    read_cards(*run, options);
+    flow_startup(*run, options);
     run->clock.time_start = run->clock.time;
   }
 };

@@ -275,7 +275,7 @@ for n in f['Simulation'].keys():
 TEST_F(Statistics, SedimentAndSalinityStatistics) {
   if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
   bay({"ni=4", "nj=3", "dx=10", "dy=10", "depth=const:2"}, "XUR_VERSION 3.8\nHYDRO_TIMESTEP 60\nDURATION_RUN 10\n");
-  read_cards(*run, options);
+  flow_startup(*run, options);
   run->sediment.settings.calc_sed = true;
   run->sal_params.calc_sal = true;
   stat_groups& s = run->stats;

@@ -364,7 +364,7 @@ struct FrictionRun : flow_run_fixture {};
 // The whole start-up of a card file without any friction card.
 TEST_F(FrictionRun, NoFrictionCardInAFlowOnlyRun) {
   cards("HYDRO_TIMESTEP 60\nWAVE_CURRENT_MEAN_STRESS DATA2\nINCLUDE_VEGETATION ON\nEND_PARAMETERS\n");
-  read_cards(*run);
+  flow_startup(*run);
   const std::vector<std::string> warning = {"", "WARNING: Invalid bottom friction specification",
                                             "  Using a constant Manning's N equal to 0.025", ""};
   const std::vector<std::string> block = {"  Bottom and Wall Friction", "    Constant Mannings N:        0.025",

@@ -48,7 +48,7 @@ struct OuterIteration : flow_run_fixture {
 
   void start(const std::vector<std::string>& shape, const std::string& extra = "") {
     cards(shape, "HYDRO_TIMESTEP 60\n" + extra + "END_PARAMETERS\n");
-    read_cards(*run);
+    flow_startup(*run);
   }
 
   // Sets the water level of every wet-able cell by `level(x, y)`, a dry

@@ -222,7 +222,7 @@ struct Q3dInFlowRun : flow_run_fixture {};
 
 TEST_F(Q3dInFlowRun, DefaultsOnlyAndNoCards) {
   cards("HYDRO_TIMESTEP 60\nQUASI3D_MODE ON\nEND_PARAMETERS\n");
-  read_cards(*run);
+  flow_startup(*run);
   EXPECT_FLOAT_EQ(eddy_viscosity(run->q3d_settings, 2.0f, 0.03f, 0.02f), 0.067f * 0.05f * 2.0f + 1.0e-4f);
   EXPECT_NEAR(eddy_viscosity(run->q3d_settings, 2.0f, 0.03f, 0.02f), 0.0068, 1e-8);
   EXPECT_FALSE(run->q3d_settings.quasi3d_mode);

@@ -309,7 +309,7 @@ TEST_F(WindBasin, WindSetUpAlongACrossShoreString) {
         "HYDRO_TIMESTEP 60\nDURATION_RUN 24 hrs\nDURATION_RAMP 6 hrs\nMANNINGS_N_CONSTANT 0.025\n"
         "USE_WALL_FRICTION_TERMS OFF\nCROSS-SHORE_CELLSTRING basin.bid 1\nEND_PARAMETERS\n");
   options.start_level = [](double, double, double) { return 0.0; };
-  read_cards(*run, options);
+  flow_startup(*run, options);
   run->clock.time_start = run->clock.time;
   ASSERT_EQ(run->bnd.nxshore, 1);
   const xshore_bnd_record& r = run->bnd.xshore_bnd(1);
@@ -391,7 +391,7 @@ TEST_F(WindBasin, ChannelBetweenTwoStringsKeepsItsVolume) {
         "USE_WALL_FRICTION_TERMS OFF\nCROSS-SHORE_CELLSTRING chan.bid 1\nCROSS-SHORE_CELLSTRING chan.bid 2\n"
         "END_PARAMETERS\n");
   options.start_level = [](double, double, double) { return 0.0; };
-  read_cards(*run, options);
+  flow_startup(*run, options);
   run->clock.time_start = run->clock.time;
   ASSERT_EQ(run->bnd.nxshore, 2);
   run->met.settings.ref_frame = frame_eulerian;

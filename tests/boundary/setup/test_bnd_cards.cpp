@@ -365,7 +365,7 @@ const std::vector<std::string> grid57 = {"ni=5", "nj=7", "dx=100", "dy=100", "de
 
 TEST_F(BndCards, ModellerRun) {
   cards(grid57, modeller_cards);
-  read_cards(*run);
+  flow_startup(*run);
   ASSERT_EQ(b().nbndstr, 3);
   struct {
     int type, ncells, face;
@@ -415,7 +415,7 @@ TEST_F(BndCards, MeshRunWithANodeString) {
 
   run->files.flow_path = prog.path() + "/";
   run->files.card_file = prog.file("m.xrcards");
-  read_cards(*run);
+  flow_startup(*run);
   ASSERT_EQ(b().nwse, 1);
   const wse_bnd_record& w = b().wse_bnd(1);
   EXPECT_EQ(w.string_kind, 2);

@@ -514,4 +514,12 @@ void for_each_bnd_kind(Lists& b, Visit&& visit) {
   visit(bnd_kind<bnd_tdb_wse_vel, B::level_and_current>{}, b.tdb_wse_vel_bnd, b.ntdb_wse_vel);
 }
 
+// The sum of the string counters of every kind: the size bnd_string will
+// have.
+inline int bnd_string_count(const bnd_lists& b) {
+  int n = 0;
+  for_each_bnd_kind(b, [&](auto, const auto&, int count) { n += count; });
+  return n;
+}
+
 }  // namespace xur

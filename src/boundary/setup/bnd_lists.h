@@ -47,14 +47,6 @@ int bnd_append(array1<R>& list) {
   return list.size();
 }
 
-// The sum of the string counters of every kind: the size bnd_string will
-// have.
-inline int bnd_string_count(const bnd_lists& b) {
-  int n = 0;
-  for_each_bnd_kind(b, [&](auto, const auto&, int count) { n += count; });
-  return n;
-}
-
 // Fills record counter + 1 of bnd_string (already sized to hold it) with
 // the type and copies of the first ncells cells and faces, and raises the
 // counter. ncells 0 gives a record with empty lists.

@@ -70,11 +70,20 @@ def compare(file_a, file_b, group, tolerance):
 
 
 def main(argv):
-    parser = argparse.ArgumentParser(description="Compare two XUR hot start files.")
-    parser.add_argument("file_a")
-    parser.add_argument("file_b")
-    parser.add_argument("--tolerance", type=float, default=1e-6)
-    parser.add_argument("--group", default="Datasets")
+    parser = argparse.ArgumentParser(
+        description="Compares two hot start files of XUR (Hot_Start.h5, written by a run with hot start output).",
+        epilog="The files agree when they hold the same datasets under the group, each with the same time "
+        "steps, the same -999.0 (null) pattern and values that differ by at most T wherever both are set. "
+        "Differences are listed one per line, then their count. Exit status 0 when the files agree "
+        '("files agree"), 1 when they differ, 2 when a file cannot be read. Needs Debian\'s python3 '
+        "(/usr/bin/python3) with h5py and numpy.",
+    )
+    parser.add_argument("file_a", metavar="FILE_A", help="the first hot start file")
+    parser.add_argument("file_b", metavar="FILE_B", help="the second hot start file")
+    parser.add_argument("--tolerance", type=float, default=1e-6, metavar="T",
+                        help="largest absolute difference of two values that agree (default 1e-6)")
+    parser.add_argument("--group", default="Datasets", metavar="GROUP",
+                        help="the group whose datasets are compared (default Datasets)")
     args = parser.parse_args(argv)
     try:
         problems = compare(args.file_a, args.file_b, args.group, args.tolerance)

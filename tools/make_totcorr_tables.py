@@ -293,7 +293,8 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     default = os.path.join(here, '..', 'src', 'sediment', 'transport', 'totcorr_table_data.cpp')
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument('--output', default=default)
+    parser.add_argument('--output', default=default, metavar='FILE',
+                        help='the C++ file to write (default: src/sediment/transport/totcorr_table_data.cpp of this tree)')
     args = parser.parse_args()
 
     tables, faults = {}, []

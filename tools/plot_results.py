@@ -347,14 +347,16 @@ def colours(name, field):
 
 
 def main(argv):
-    p = argparse.ArgumentParser(description="Map, time series and profile of a XUR results file.")
-    p.add_argument("grid")
-    p.add_argument("results")
-    p.add_argument("--dataset", default=None)
+    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
+                                epilog="\n\n".join(__doc__.split("\n\n")[2:]),
+                                formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("grid", help="the grid file; its name tells the kind (.h5, .tel, .2dm or fort.14, .dep)")
+    p.add_argument("results", help="a model data file of the run, or the wave model's field file")
+    p.add_argument("--dataset", default=None, help="the dataset to draw; Water_Elevation (Height for waves) by default")
     p.add_argument("--time", type=float, default=None, help="hours; the last record by default")
     p.add_argument("--cell", type=int, default=None, help="1-based column of Values; the first with a value by default")
     p.add_argument("--row", type=int, default=None, help="1-based row of a Cartesian or wave grid: a profile along it")
-    p.add_argument("--out", default=None)
+    p.add_argument("--out", default=None, help="prefix of the pictures; the results file's name by default")
     a = p.parse_args(argv)
     prefix = a.out or os.path.splitext(a.results)[0]
 

@@ -86,34 +86,76 @@ struct roller_sweep {
     return 0.0f;
   }
 
-  // One Gauss-Seidel pseudo-time sweep, i outer and j inner, over the
-  // active points of every column; values updated earlier in the sweep are
-  // used as they stand. A point of the first or last column is updated
-  // where the roller leaves the grid through it, by the upwind difference
-  // into the grid (LAX's centred one has no point beyond); where it enters
-  // or stands still there, it keeps the roller it holds, the inflow's.
-  // Returns the sum of the squared changes.
+  // True where a sweep updates the point: an active point inside, and one
+  // of the first or last column where the roller leaves the grid through
+  // it, by the upwind difference into the grid (LAX's centred one has no
+  // point beyond); where it enters or stands still there, the point keeps
+  // the roller it holds, the inflow's.
+  bool swept(int i, int j) const {
+    if (!active(i, j)) return false;
+    if (i == 1) return cx(i, j) < 0.0f;
+    if (i == ni) return cx(i, j) > 0.0f;
+    return true;
+  }
+
+  // One pseudo-time step at a point from its flux divergences, in place;
+  // returns the squared change.
+  double relax(int i, int j, real fx, real fy) {
+    const real dr = decay * e(i, j) / c(i, j);
+    droll(i, j) = dr;
+    const real de = dt * (alpha * diss(i, j) - fx - dr - fy);
+    e(i, j) = std::max(e(i, j) + de, 0.0f);
+    return static_cast<double>(de) * static_cast<double>(de);
+  }
+
+  // One Gauss-Seidel pseudo-time sweep of UPWIND1 or LAX, i outer and j
+  // inner, both ascending; values updated earlier in the sweep are used as
+  // they stand. Returns the sum of the squared changes.
   template <roller_transport scheme>
   double sweep() {
     double sum = 0.0;
     for (int i = 1; i <= ni; ++i) {
-      const bool first = i == 1, last = i == ni;
+      const bool end = i == 1 || i == ni;
       for (int j = 1; j <= nj; ++j) {
-        if (!active(i, j)) continue;
-        if ((first && !(cx(i, j) < 0.0f)) || (last && !(cx(i, j) > 0.0f))) continue;
-        real fx, fy;
+        if (!swept(i, j)) continue;
         if constexpr (scheme == roller_upwind1) {
-          fx = upwind1_x(i, j), fy = upwind1_y(i, j);
-        } else if constexpr (scheme == roller_lax) {
-          fx = first || last ? upwind1_x(i, j) : lax_x(i, j), fy = lax_y(i, j);
+          sum += relax(i, j, upwind1_x(i, j), upwind1_y(i, j));
         } else {
-          fx = upwind2_x(i, j), fy = upwind2_y(i, j);
+          sum += relax(i, j, end ? upwind1_x(i, j) : lax_x(i, j), lax_y(i, j));
         }
-        const real dr = decay * e(i, j) / c(i, j);
-        droll(i, j) = dr;
-        const real de = dt * (alpha * diss(i, j) - fx - dr - fy);
-        sum += static_cast<double>(de) * static_cast<double>(de);
-        e(i, j) = std::max(e(i, j) + de, 0.0f);
+      }
+    }
+    return sum;
+  }
+
+  // One sweep of second-order upwind, swept the way the roller travels.
+  // Each point is updated once, after the two points upwind of it along x
+  // and along y: the points with cx > 0 in a pass of ascending i, those
+  // with cx <= 0 (which take the forward difference) in a pass of
+  // descending i, and in every column those with cy > 0 by ascending j
+  // before those with cy <= 0 by descending j. Taken from points not yet
+  // updated, the second-order difference makes the march an explicit one
+  // that no step keeps stable: it amplifies the shortest waves (by 1 plus
+  // the decay 9.81 beta dt / c a sweep, waves along an axis at the common
+  // step) and long waves at any step unless the decay outweighs it. Taken
+  // from points already updated, it damps every wave while the Courant
+  // numbers of a point add to at most 1/2 (upwind2_time_step).
+  double sweep_upwind2() {
+    double sum = 0.0;
+    for (int i = 1; i <= ni; ++i) sum += upwind2_column(i, true);
+    for (int i = ni; i >= 1; --i) sum += upwind2_column(i, false);
+    return sum;
+  }
+  double upwind2_column(int i, bool along_x) {
+    double sum = 0.0;
+    for (int j = 1; j <= nj; ++j) {
+      if (swept(i, j) && (cx(i, j) > 0.0f) == along_x && cy(i, j) > 0.0f) {
+        sum += relax(i, j, upwind2_x(i, j), upwind2_y(i, j));
+      }
+    }
+    for (int j = nj; j >= 1; --j) {
+      if (swept(i, j) && (cx(i, j) > 0.0f) == along_x && !(cy(i, j) > 0.0f)) {
+        sum += relax(i, j, upwind2_x(i, j), upwind2_y(i, j));
       }
     }
     return sum;
@@ -187,7 +229,7 @@ void roller_speeds(const wave_grid_fields& ex, roller_wave_fields& r, real dryin
   }
 }
 
-// Pseudo-time step: half the smallest crossing time of a cell.
+// The common pseudo-time step: half the smallest crossing time of a cell.
 real pseudo_time_step(const roller_wave_fields& r, int ni, int nj) {
   real dtmin = 1e20f;
   for (int j = 1; j <= nj; ++j) {
@@ -198,15 +240,46 @@ real pseudo_time_step(const roller_wave_fields& r, int ni, int nj) {
   return 0.5f * dtmin;
 }
 
+// Second-order upwind swept with the roller damps every wave only while
+// the Courant numbers of a point, |cx| dt / dx + |cy| dt / dy, add to at
+// most 1/2: the common step lets them reach 1/sqrt(2) for waves at 45
+// degrees, and more with a following current, where the sweep diverges.
+// The step is the common one or the one that keeps that sum at 1/2 at
+// every active point, whichever is smaller. Each difference divides by
+// roller_dx(i) and roller_dy(j), the last spacing repeating the one before.
+real upwind2_time_step(const roller_wave_fields& r, int ni, int nj, real dt) {
+  const roller_solve_work& w = r.work;
+  real speed = 0.0f;  // 1/s, the largest |cx| / dx + |cy| / dy
+  for (int j = 1; j <= nj; ++j) {
+    for (int i = 1; i <= ni; ++i) {
+      if (w.active(i, j)) {
+        speed = std::max(speed, std::fabs(w.cx(i, j)) / r.roller_dx(i) + std::fabs(w.cy(i, j)) / r.roller_dy(j));
+      }
+    }
+  }
+  return speed > 0.0f ? std::min(dt, 0.5f / speed) : dt;
+}
+
 enum class march_end { converged, not_converged, diverged };
 
+struct march_result {
+  march_end end;
+  int sweeps;  // sweeps made
+};
+
 // Sweeps to the steady state. The error is the rms change per sweep over
-// all points. The change tests compare it with the sweep before; at every
-// 50th sweep an error above the one of the last such check (or of the
-// first sweep) is divergence. An overflowing sweep passes no test and
-// would run to the cap with infinite forces: it diverges at once. The
-// sweep count and last error go to the log.
-march_end march_to_steady(diag_state& d, roller_sweep& s, const roller_params& p, int cap) {
+// all points, scaled to the common pseudo-time step (error_scale, that
+// step over the one in use) so that it is the same measure of the steady
+// residual, and the tolerance means the same, for every scheme. The
+// change tests compare it with the sweep before; they end the march, but
+// only an error below the tolerance is convergence: an error that has
+// stopped changing above it is a march that has stalled short of the
+// steady state, not converged. At every 50th sweep an error above the one
+// of the last such check (or of the first sweep) is divergence. An
+// overflowing sweep passes no test and would run to the cap with infinite
+// forces: it diverges at once. The sweep count and last error go to the
+// log.
+march_result march_to_steady(diag_state& d, roller_sweep& s, const roller_params& p, int cap, double error_scale) {
   const double points = static_cast<double>(s.ni) * static_cast<double>(s.nj);
   diag_message(d, "Iteration  Error");
   int iteration = 1;
@@ -217,13 +290,13 @@ march_end march_to_steady(diag_state& d, roller_sweep& s, const roller_params& p
       switch (p.roller_scheme) {
         case roller_upwind1: sum = s.sweep<roller_upwind1>(); break;
         case roller_lax: sum = s.sweep<roller_lax>(); break;
-        default: sum = s.sweep<roller_upwind2>(); break;
+        default: sum = s.sweep_upwind2(); break;
       }
     }
-    rms = static_cast<real>(std::sqrt(sum / points));
+    rms = static_cast<real>(std::sqrt(sum / points) * error_scale);
     if (!std::isfinite(rms)) {
       diag_message(d, iteration_line(iteration, rms));
-      return march_end::diverged;
+      return {march_end::diverged, iteration};
     }
     if (iteration == 1) {
       diag_message(d, (ff::list() << iteration << rms).str());
@@ -232,18 +305,18 @@ march_end march_to_steady(diag_state& d, roller_sweep& s, const roller_params& p
       const real change = std::fabs(rms - prev);
       if (rms < p.roller_tolerance || change < 1e-6f || change / std::max(rms, p.roller_tolerance) < 0.01f) {
         diag_message(d, iteration_line(iteration, rms));
-        return march_end::converged;
+        return {rms < p.roller_tolerance ? march_end::converged : march_end::not_converged, iteration};
       }
       if (iteration % 50 == 0) {
         diag_message(d, iteration_line(iteration, rms));
-        if (rms > checked) return march_end::diverged;
+        if (rms > checked) return {march_end::diverged, iteration};
         checked = rms;
       }
     }
     prev = rms;
   }
   diag_message(d, iteration_line(iteration, rms));
-  return march_end::not_converged;
+  return {march_end::not_converged, cap};
 }
 
 // Roller dissipation into the wave dissipation, and the roller stresses
@@ -294,9 +367,11 @@ void roller_force(wave_grid_fields& ex, roller_wave_fields& r, real drying, real
 // c = sqrt(9.81 h), (cx, cy) = c times the wave direction plus the current,
 // alpha = roller_efficiency, beta = roller_diss_coef (Stive and De Vriend
 // 1994). It is marched to its steady state by explicit pseudo-time steps of
-// half the smallest dx / c, swept in place. The converged roller adds D_r
-// to the wave dissipation and the divergence of its stress E (w w), w the
-// wave direction, to the wave force, tapered to nothing at the shoreline.
+// half the smallest dx / c, swept in place; second-order upwind is swept
+// the way the roller travels, at a step that may be smaller. The converged
+// roller adds D_r to the wave dissipation and the divergence of its stress
+// E (w w), w the wave direction, to the wave force, tapered to nothing at
+// the shoreline.
 void roller_solve(model_run& run) {
   diag_state& d = run.diag;
   wave_grid_fields& ex = run.coupling.wave_grid;
@@ -309,12 +384,16 @@ void roller_solve(model_run& run) {
   diag_message(d, "", "*** Starting Roller ****");
   fit_roller_grid(run, ni, nj);
   roller_speeds(ex, r, drying);
+  const real dt = pseudo_time_step(r, ni, nj);
+  const real dt_scheme = p.roller_scheme == roller_upwind1 || p.roller_scheme == roller_lax
+                             ? dt
+                             : upwind2_time_step(r, ni, nj, dt);
   roller_sweep s{r.eroll_wg,   r.droll_wg,  w.c,           w.cx,         w.cy,         w.active,
                  ex.wavediss_wg, r.roller_dx, r.roller_dy, r.roller_dxc, r.roller_dyc, ni,
-                 nj,           pseudo_time_step(r, ni, nj), p.roller_efficiency, grav * p.roller_diss_coef};
+                 nj,           dt_scheme,   p.roller_efficiency, grav * p.roller_diss_coef};
 
-  const march_end end = march_to_steady(d, s, p, w.sweep_cap);
-  if (end == march_end::diverged) {
+  const march_result m = march_to_steady(d, s, p, w.sweep_cap, static_cast<double>(dt) / dt_scheme);
+  if (m.end == march_end::diverged) {
     // The roller of this wave run is dropped whole: a diverged field left
     // in place would still feed the mass flux of every later step and
     // start the next solve.
@@ -322,8 +401,8 @@ void roller_solve(model_run& run) {
     diag_warning(d, "Roller Model Divergent", "  Roller Stresses Ignored", "*** Roller Finished ****");
     return;
   }
-  if (end == march_end::not_converged) {
-    diag_warning(d, "Roller Model Not Converged in " + std::to_string(w.sweep_cap) + " Iterations",
+  if (m.end == march_end::not_converged) {
+    diag_warning(d, "Roller Model Not Converged in " + std::to_string(m.sweeps) + " Iterations",
                  "  Last Solution Used");
   }
 

@@ -8,8 +8,9 @@
 // that roller_grid_spacing made. On convergence it adds the roller
 // dissipation droll_wg to wavediss_wg and the roller force (frollx_wg,
 // frolly_wg) to wavestrx_wg, wavestry_wg, and appends the roller datasets
-// to the wave data file. A solve still unconverged at the sweep cap warns
-// and is used as it stands. A diverging solve (an error rising between
+// to the wave data file. A solve still unconverged at the sweep cap, or
+// whose error has stopped changing above the tolerance, warns and is used
+// as it stands. A diverging solve (an error rising between
 // checks every 50 sweeps, or one that is not finite) warns, zeroes the
 // four roller fields and changes nothing else.
 

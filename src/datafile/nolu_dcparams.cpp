@@ -135,8 +135,8 @@ int create_write(hid_t loc, const std::string& name, const dcparams& dc, hid_t f
   hid_t created = nlpCreateDset(loc, name, dc, file_type, id);
   if (created < 0) return static_cast<int>(created);
   h5_handle dset = dataset_handle(id);
-  if (!write) return 0;
-  return H5Dwrite(dset.get(), mem_type, H5S_ALL, H5S_ALL, H5P_DEFAULT, values);
+  const int status = write ? H5Dwrite(dset.get(), mem_type, H5S_ALL, H5S_ALL, H5P_DEFAULT, values) : 0;
+  return with_close(status, dset.close());
 }
 
 }  // namespace

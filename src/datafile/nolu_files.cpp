@@ -51,7 +51,7 @@ hid_t create_file_core(const std::string& name, hid_t& file, bool overwrite, boo
     status = nlWritePropertyFloat(id, file_version_name, 1,
                                   nl_span<const float>(&nolu_version, 1), -1);
   if (status < 0) {
-    H5Fclose(id);
+    nlp_close_file(id);
     return status;
   }
   file = id;
@@ -91,14 +91,14 @@ hid_t nlOpenFile(const std::string& name, hid_t& file, bool read_only) {
   if (id < 0) return id;
   std::string text;
   if (nlpReadDsetString(id, file_type_name, text) < 0 || text != nolu_text) {
-    H5Fclose(id);
+    nlp_close_file(id);
     return nl_err_not_nolu;
   }
   file = id;
   return id;
 }
 
-int nlCloseFile(hid_t file) { return H5Fclose(file); }
+int nlCloseFile(hid_t file) { return nlp_close_file(file); }
 
 int file_get_version(hid_t file, float& version) {
   return nlReadPropertyFloat(file, file_version_name, 1, nl_span<float>(&version, 1));

@@ -30,15 +30,25 @@ class h5_handle {
   bool valid() const { return id_ >= 0; }
   // Hands the id out; the handle no longer closes it.
   hid_t release() { return std::exchange(id_, -1); }
-  void reset() {
-    if (id_ >= 0 && close_) close_(id_);
+  void reset() { close(); }
+  // Closes the id now and tells the close's status (0 when nothing was
+  // open). Closing a dataset writes out what HDF5 still holds of it, so a
+  // writer asks for this status instead of letting the destructor drop it.
+  herr_t close() {
+    herr_t status = 0;
+    if (id_ >= 0 && close_) status = close_(id_);
     id_ = -1;
+    return status;
   }
 
  private:
   hid_t id_ = -1;
   closer close_ = nullptr;
 };
+
+// The status of a write followed by the close of what it wrote through:
+// the write's own failure first, else the close's.
+inline int with_close(int status, herr_t closed) { return status < 0 ? status : (closed < 0 ? closed : status); }
 
 inline h5_handle dataset_handle(hid_t id) { return h5_handle(id, H5Dclose); }
 inline h5_handle space_handle(hid_t id) { return h5_handle(id, H5Sclose); }

@@ -104,7 +104,7 @@ int multi_setup_to_write(const std::string& file_name, const std::string& group_
       new_file = true;
     }
   }
-  h5_handle f(id, H5Fclose);
+  h5_handle f(id, nlp_close_file);
 
   h5_handle multi;
   bool new_group = new_file;

@@ -1,6 +1,7 @@
 #include "datafile/nolu_state.h"
 
 #include <cstdarg>
+#include <cstdlib>
 #include <cstdio>
 
 namespace xur {
@@ -53,11 +54,28 @@ std::string error_message_text(hid_t msg_id) {
 
 const char* or_empty(const char* s) { return s ? s : ""; }
 
+void shut_down_hdf5_at_exit() {
+  if (!g_state.file_close_failed) H5close();
+}
+
+// Takes HDF5's shutdown at exit over (see nlp_close_file). This works only
+// before HDF5 is first used; when HDF5 was opened earlier, its own shutdown
+// stays in place.
+void take_over_hdf5_shutdown() {
+  static const bool taken = [] {
+    if (H5dont_atexit() < 0) return false;
+    std::atexit(shut_down_hdf5_at_exit);
+    return true;
+  }();
+  (void)taken;
+}
+
 }  // namespace
 
 // --- library state ---------------------------------------------------------
 
 herr_t nlpInitializeLibrary() {
+  take_over_hdf5_shutdown();
   herr_t status = H5open();
   g_state.file_float_type = H5T_IEEE_F32LE;
   g_state.file_double_type = H5T_IEEE_F64LE;
@@ -68,6 +86,7 @@ herr_t nlpInitializeLibrary() {
 bool nlpIsInitialized() { return g_state.initialised; }
 
 void nlpSetFileByteOrder(int big_endian) {
+  take_over_hdf5_shutdown();
   H5open();
   if (big_endian != 0) {
     g_state.file_float_type = H5T_IEEE_F32BE;
@@ -92,6 +111,14 @@ bool nlp_no_data_write() { return g_state.no_data_write_set && g_state.no_data_w
 
 std::int64_t nlpGetReadBlockSize() { return g_state.read_block_size; }
 void nlpSetReadBlockSize(std::int64_t size) { g_state.read_block_size = size; }
+
+herr_t nlp_close_file(hid_t file) {
+  const herr_t status = H5Fclose(file);
+  if (status < 0) g_state.file_close_failed = true;
+  return status;
+}
+
+bool nlp_file_close_failed() { return g_state.file_close_failed; }
 
 // --- error stack -----------------------------------------------------------
 
@@ -180,7 +207,7 @@ int nlpCloseAllIds(hid_t file) {
     }
     // Files last: closing a file first could take its objects with it and
     // leave the ids above dangling.
-    for (hid_t id : files) H5Fclose(id);
+    for (hid_t id : files) nlp_close_file(id);
   }
   nlpClearErrors();
   return 1;

@@ -24,6 +24,7 @@ struct library_state {
   bool no_data_write_set = false;
   int no_data_write_value = 0;
   std::int64_t read_block_size = 2000000;
+  bool file_close_failed = false;  // a file could not be closed: HDF5 is not shut down at exit
 };
 
 struct error_stack {
@@ -64,6 +65,16 @@ bool nlp_no_data_write();
 
 std::int64_t nlpGetReadBlockSize();
 void nlpSetReadBlockSize(std::int64_t size);
+
+// Closes a file and returns H5Fclose's status. HDF5 releases a file whose
+// close failed (its last writes could not be made: a full disk) but keeps
+// its id, and closing that id again in HDF5's shutdown at the end of the
+// process crashes or loops. The library therefore runs HDF5's shutdown at
+// exit itself and skips it once a file close has failed; the operating
+// system then closes what is left. Every close of a file goes through here.
+herr_t nlp_close_file(hid_t file);
+// Whether a file close has failed in this process.
+bool nlp_file_close_failed();
 
 // --- error stack -----------------------------------------------------------
 

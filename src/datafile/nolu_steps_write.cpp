@@ -211,7 +211,7 @@ int create_values(hid_t dataset, const step_shape& s, int deflate) {
   hid_t id = -1;
   hid_t created = nlpCreateDset(dataset, "Values", dc, element, id);
   if (created < 0) return static_cast<int>(created);
-  H5Dclose(id);
+  if (H5Dclose(id) < 0) return nl_err_dataset;
   const int data_type = s.doubles ? 1 : 0;
   return nlpWriteAttributeInt(dataset, "Data Type", 1, nl_span<const int>(&data_type, 1));
 }

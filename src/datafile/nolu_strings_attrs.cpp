@@ -55,7 +55,8 @@ int nlpWriteDsetString(hid_t loc, const std::string& name, const std::string& te
   h5_handle dset = dataset_handle(H5Dcreate2(loc, name.c_str(), type.get(), space.get(),
                                              H5P_DEFAULT, H5P_DEFAULT, H5P_DEFAULT));
   if (!dset.valid()) return static_cast<int>(dset.get());
-  return H5Dwrite(dset.get(), type.get(), H5S_ALL, H5S_ALL, H5P_DEFAULT, text.c_str());
+  const int status = H5Dwrite(dset.get(), type.get(), H5S_ALL, H5S_ALL, H5P_DEFAULT, text.c_str());
+  return with_close(status, dset.close());
 }
 
 int nlpWriteDsetStrings(hid_t loc, const std::string& name, hsize_t count, std::size_t width,
@@ -71,7 +72,8 @@ int nlpWriteDsetStrings(hid_t loc, const std::string& name, hsize_t count, std::
   hid_t created = nlpCreateDset(loc, name, dc, type.get(), id);
   if (created < 0) return static_cast<int>(created);
   h5_handle dset = dataset_handle(id);
-  return H5Dwrite(dset.get(), type.get(), H5S_ALL, H5S_ALL, H5P_DEFAULT, texts.data());
+  const int status = H5Dwrite(dset.get(), type.get(), H5S_ALL, H5S_ALL, H5P_DEFAULT, texts.data());
+  return with_close(status, dset.close());
 }
 
 // --- attributes ------------------------------------------------------------------------

@@ -148,11 +148,13 @@ int append_rows(hid_t loc, const std::string& name, int rank, H5T_class_t type_c
   viewed v;
   hsize_t row = 0;
   int status = grow_rows(loc, name, rank, type_class, sizes, v, row);
-  if (status < 0) return status;
-  if (!write) return 0;
-  hsize_t start[3] = {row, 0, 0};
-  return transfer_block(v.dset.get(), mem_type, start, sizes, n, nlt_access::write,
-                        const_cast<void*>(values));
+  if (status >= 0 && write) {
+    hsize_t start[3] = {row, 0, 0};
+    status = transfer_block(v.dset.get(), mem_type, start, sizes, n, nlt_access::write,
+                            const_cast<void*>(values));
+  }
+  // The close writes out the chunks the write left in HDF5's cache.
+  return with_close(status, v.dset.close());
 }
 
 bool holds(nl_span<const hsize_t> v, int n) {
@@ -367,7 +369,8 @@ int nltGrowDset2DRows(hid_t loc, const std::string& name, hid_t mem_type, hsize_
   const hsize_t sizes[2] = {rows, cols};
   viewed v;
   hsize_t row = 0;
-  return grow_rows(loc, name, 2, H5Tget_class(mem_type), sizes, v, row);
+  const int status = grow_rows(loc, name, 2, H5Tget_class(mem_type), sizes, v, row);
+  return with_close(status, v.dset.close());
 }
 
 int nltGrowDset3DRows(hid_t loc, const std::string& name, hid_t mem_type, hsize_t rows,
@@ -375,7 +378,8 @@ int nltGrowDset3DRows(hid_t loc, const std::string& name, hid_t mem_type, hsize_
   const hsize_t sizes[3] = {rows, size1, size2};
   viewed v;
   hsize_t row = 0;
-  return grow_rows(loc, name, 3, H5Tget_class(mem_type), sizes, v, row);
+  const int status = grow_rows(loc, name, 3, H5Tget_class(mem_type), sizes, v, row);
+  return with_close(status, v.dset.close());
 }
 
 int nltAppendDset2DFloatRows(hid_t loc, const std::string& name, hsize_t rows, hsize_t cols,
@@ -428,9 +432,10 @@ int nltWriteDset2DFloatBlock(hid_t loc, const std::string& name, hsize_t row, hs
     if (end > size[a]) size[a] = end;
   }
   status = extend_at_least(v, size);
-  if (status < 0) return status;
-  return transfer_block(v.dset.get(), H5T_NATIVE_FLOAT, start, count, n, nlt_access::write,
-                        const_cast<float*>(values.data()));
+  if (status >= 0)
+    status = transfer_block(v.dset.get(), H5T_NATIVE_FLOAT, start, count, n, nlt_access::write,
+                            const_cast<float*>(values.data()));
+  return with_close(status, v.dset.close());
 }
 
 // --- unions and points --------------------------------------------------------------------
@@ -459,8 +464,9 @@ int nltAccessDset2DFloatUnion(hid_t loc, const std::string& name, int n,
   h5_handle space = space_handle(H5Dget_space(v.dset.get()));
   if (!space.valid()) return static_cast<int>(space.get());
   status = nltSelectHyperslabUnion(space.get(), n, starts0, counts0, starts1, counts1);
-  if (status < 0) return status;
-  return transfer_selection(v.dset.get(), space.get(), mode, values);
+  if (status >= 0) status = transfer_selection(v.dset.get(), space.get(), mode, values);
+  space.reset();
+  return with_close(status, v.dset.close());
 }
 
 int nltSelectElements(hid_t space, int rank, hsize_t npoints, nl_span<const hsize_t> coords) {
@@ -490,8 +496,9 @@ int nltAccessDsetFloatElements(hid_t loc, const std::string& name, int rank, hsi
   h5_handle space = space_handle(H5Dget_space(v.dset.get()));
   if (!space.valid()) return static_cast<int>(space.get());
   status = nltSelectElements(space.get(), rank, npoints, coords);
-  if (status < 0) return status;
-  return transfer_selection(v.dset.get(), space.get(), mode, values);
+  if (status >= 0) status = transfer_selection(v.dset.get(), space.get(), mode, values);
+  space.reset();
+  return with_close(status, v.dset.close());
 }
 
 }  // namespace xur

@@ -70,6 +70,8 @@ int write_block(hid_t loc, const std::string& name, int rank, int growing, hid_t
   }
   if (grow && H5Dset_extent(dset.get(), size.data()) < 0) return nl_err_dataset;
   int status = write_selected(dset.get(), rank, mem_type, start, count, values);
+  // The close writes out the chunks the write left in HDF5's cache.
+  status = with_close(status, dset.close());
   return status < 0 ? nl_err_dataset : status;
 }
 
@@ -102,9 +104,12 @@ int append_block(hid_t loc, const std::string& name, int rank, int axis, H5T_cla
     return nl_err_dataset;
   if (!class_matches(dset.get(), type_class)) return nl_err_dataset;
   if (H5Dset_extent(dset.get(), size.data()) < 0) return nl_err_dataset;
-  if (!write) return 0;
-  start[g] = e.dims[g];
-  return write_selected(dset.get(), rank, mem_type, start.data(), sizes, values);
+  int status = 0;
+  if (write) {
+    start[g] = e.dims[g];
+    status = write_selected(dset.get(), rank, mem_type, start.data(), sizes, values);
+  }
+  return with_close(status, dset.close());
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "boundary/forcing/tdb_bnd_init.h"
 #include "frame/input_files.h"
 #include "frame/text.h"
+#include "met/met_init.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -47,9 +49,24 @@ void boundary_inputs(input_files& in, const bnd_lists& b) {
   add_input_file(in, "PARENT_PARAMETERS_FILE", b.parent_params_file);
 }
 
-void sediment_inputs(input_files& in, const sediment_records& s) {
+// The tidal databases and atlases that the tidal-database boundaries read.
+template <class Records>
+void tidal_databases(input_files& in, const Records& records, int count) {
+  for (int k = 1; k <= count; ++k) {
+    const auto& r = records(k);
+    const array1<std::string>* listed = r.listed_names ? r.listed_names.get() : nullptr;
+    for (const std::string& file : tidal_database_files(r.db_name, r.db_path, r.nlisted, listed)) {
+      add_input_file(in, "TIDAL_DATABASE_NAME", file);
+    }
+  }
+}
+
+void sediment_inputs(input_files& in, const sediment_records& s, const std::string& flow_path) {
   const sed_params& p = s.settings;
+  // Read as given, else beside the card file.
   add_input_file(in, "ADAPTATION_LENGTH_DATASET", p.adaptation_length_dataset_file);
+  const std::string length_file = trimmed(p.adaptation_length_dataset_file);
+  if (!length_file.empty()) add_input_file(in, "ADAPTATION_LENGTH_DATASET", trimmed(flow_path) + length_file);
   add_input_file(in, "BED_FRACTIONAL_COMPOSITION_DATASET", p.bed_fractional_composition_dataset_file);
   add_input_file(in, "HARDBOTTOM_DATASET", p.hardbottom_dataset_file);
   for (const sed_layer_record& layer : s.layer_table) {
@@ -58,22 +75,6 @@ void sediment_inputs(input_files& in, const sediment_records& s) {
   }
   for (const sed_cellstring& c : s.inputs.sedflux_strings) add_input_file(in, "SEDIMENT_FLUX_CELLSTRING", c.file);
   for (const sed_cellstring& c : s.inputs.sedsrc_strings) add_input_file(in, "SEDIMENT_SOURCE_CELLSTRING", c.file);
-}
-
-// The gridded wind and pressure files are read beside the card file when
-// their names carry no folder.
-std::string beside_cards(const model_run& run, const std::string& name) {
-  const std::string n = trimmed(name);
-  if (n.empty() || !split_path(n).directory.empty()) return n;
-  return trimmed(run.files.flow_path) + n;
-}
-
-void met_inputs(input_files& in, const model_run& run) {
-  const met_params& m = run.met.settings;
-  add_input_file(in, "WIND_FILE", beside_cards(run, m.wind_file));
-  add_input_file(in, "PRESSURE_FILE", beside_cards(run, m.pres_file));
-  add_input_file(in, "OCEANWEATHER_XY_FILE", beside_cards(run, m.wind_xy_file));
-  for (const met_station& s : run.met.stations.stations) add_input_file(in, "MET_STATION_FILE", s.file);
 }
 
 }  // namespace
@@ -91,18 +92,20 @@ void list_run_inputs(model_run& run) {
   if (!run.hotstart.cold_start) add_input_file(in, "INITIAL_CONDITION_FILE", run.hotstart.ic_file);
   add_input_file(in, "BOTTOM_ROUGHNESS_DATASET", run.friction.fric_file);
   boundary_inputs(in, run.bnd);
+  tidal_databases(in, run.bnd.tdb_wse_bnd, run.bnd.ntdb_wse);
+  tidal_databases(in, run.bnd.tdb_wse_vel_bnd, run.bnd.ntdb_wse_vel);
   const rubble_mound_data& r = run.structures.rubble;
   add_input_file(in, "RUBBLE_MOUND_DATASET", r.rubble_mound_file);
   add_input_file(in, "ROCK_DIAMETER_DATASET", r.rubble_diam_file);
   add_input_file(in, "STRUCTURE_POROSITY_DATASET", r.rubble_porosity_file);
   add_input_file(in, "STRUCTURE_BASE_DEPTH_DATASET", r.rubble_base_file);
   add_input_file(in, "FORCHHEIMER_COEFF_METHOD_DATASET", r.rubble_method_file);
-  sediment_inputs(in, run.sediment);
+  sediment_inputs(in, run.sediment, f.flow_path);
   const sal_params& sal = run.sal_params;
   add_input_file(in, "SALINITY_IC_DATASET", sal.ic_file);
   add_input_file(in, "SALINITY_IC_ASCII", sal.scatter_file);
   for (const sal_bnd_record& b : sal.sal_bnd_table) add_input_file(in, "SALINITY_CURVE", b.curve_file);
-  met_inputs(in, run);
+  met_input_files(run, in);
   if (run.control.wave_flag) add_input_file(in, "the wave model's simulation file", f.wave_sim_file);
 
   // The hot start output against every input but the initial condition.

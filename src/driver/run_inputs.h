@@ -7,8 +7,9 @@ namespace xur {
 struct model_run;
 
 // Fills run.files.inputs: the card file, the grid, the initial condition,
-// boundary, parent simulation, structure, friction, sediment, salinity and
-// meteorological files the cards name, each with its card. Then stops the
+// boundary, parent simulation, tidal database and atlas, structure,
+// friction, sediment, salinity and meteorological files the cards name,
+// each with its card. Then stops the
 // run when the hot start output, a listing of the grid or a nested
 // boundary's echo file is one of them. The hot start output may be the initial condition file: a run that
 // starts from Hot_Start.h5 and saves its state there again is the usual

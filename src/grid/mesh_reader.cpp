@@ -149,6 +149,64 @@ void check_string_nodes(const mesh_file& mf, const grid_geometry& g, const std::
   }
 }
 
+// A face of an element by its two nodes, the lower first, with the
+// element it belongs to.
+struct element_face {
+  int lo = 0, hi = 0, cell = 0;
+  bool operator<(const element_face& o) const {
+    return lo != o.lo ? lo < o.lo : hi != o.hi ? hi < o.hi : cell < o.cell;
+  }
+};
+
+// Each segment of a node string gets a ghost cell, which only a boundary
+// face (a face of exactly one element) can lead to: a segment that is no
+// element face, a face between two elements, or a face that an earlier
+// segment has taken would leave a ghost cell without a way back, and the
+// connectivity would fail on a ghost-cell number the user cannot find.
+// Such a string stops the run here, with its number, the segment's two
+// nodes and its line, whether or not a boundary uses it.
+void check_string_segments(const mesh_file& mf, const grid_geometry& g, const std::vector<string_read>& strings) {
+  std::vector<element_face> faces;
+  faces.reserve(static_cast<std::size_t>(g.ncells) * static_cast<std::size_t>(g.nfacemax));
+  for (int c = 1; c <= g.ncells; ++c) {
+    const int m = g.ncface(c);
+    for (int k = 1; k <= m; ++k) {
+      const int a = g.cell2node(k, c), b = g.cell2node(k == m ? 1 : k + 1, c);
+      faces.push_back({std::min(a, b), std::max(a, b), c});
+    }
+  }
+  std::sort(faces.begin(), faces.end());
+  // For each boundary face taken: the string and the segment's nodes.
+  struct taken_by {
+    int string = 0, from = 0, to = 0;
+  };
+  std::vector<taken_by> taken(faces.size());
+  for (std::size_t n = 0; n < strings.size(); ++n) {
+    const string_read& s = strings[n];
+    const std::string which = "Node string " + std::to_string(n + 1) + ": nodes ";
+    for (std::size_t i = 0; i + 1 < s.nodes.size(); ++i) {
+      const int a = s.nodes[i], b = s.nodes[i + 1];
+      const std::string pair = which + std::to_string(a) + " and " + std::to_string(b);
+      const element_face key{std::min(a, b), std::max(a, b), 0};
+      const auto first = std::lower_bound(faces.begin(), faces.end(), key);
+      auto last = first;
+      while (last != faces.end() && last->lo == key.lo && last->hi == key.hi) ++last;
+      const int line = s.lines[i + 1];
+      if (first == last) mf.fail(line, pair + " are not the two ends of an element face");
+      if (last - first > 1) {
+        mf.fail(line, pair + " join elements " + std::to_string(first->cell) + " and " +
+                          std::to_string((first + 1)->cell) + ": a face inside the mesh, not on its boundary");
+      }
+      taken_by& t = taken[static_cast<std::size_t>(first - faces.begin())];
+      if (t.string != 0) {
+        mf.fail(line, pair + " lie on the face of node string " + std::to_string(t.string) + ", nodes " +
+                          std::to_string(t.from) + " and " + std::to_string(t.to));
+      }
+      t = {static_cast<int>(n + 1), a, b};
+    }
+  }
+}
+
 // An E3T or E4Q line: the element's corner nodes, each element once.
 void read_element(const mesh_file& mf, grid_geometry& g, const std::string& line, int number, card kind,
                   std::vector<int>& element_line) {
@@ -290,6 +348,7 @@ void read_mesh(model_run& run) {
 
   element_pass(mf, g);
   same_nodes_stop(mf, g);
+  check_string_segments(mf, g, strings);
   add_node_strings(run, strings);
   node_to_cell(run);
   face_neighbours(g);

@@ -70,6 +70,21 @@ bool read_list(std::istream& in, dataset_file& f, std::int64_t count, std::vecto
   return ok;
 }
 
+// The NAME of the block being read, looked for further on when no NAME
+// line has come yet (the writer puts ND first): a message about the
+// block's counts then says which dataset it is. Reads on to the block's
+// end, so only a block that is about to be refused calls it.
+std::string block_name(std::istream& in, const ascii_dataset_header& r) {
+  if (!trimmed(r.name).empty()) return r.name;
+  std::string line, name;
+  while (std::getline(in, line)) {
+    const std::string key = line_keyword(line);
+    if (key == "ENDDS" || key == "BEGSCL" || key == "BEGVEC") break;
+    if (key == "NAME" && line_value(line, name, 50)) return name;
+  }
+  return r.name;
+}
+
 // A dataset block after its BEGSCL or BEGVEC line, up to and including
 // ENDDS. `components` is 1 for a scalar, 2 for a vector; the values of all
 // steps gather in `flat`, point fastest, then component, then step.
@@ -77,7 +92,8 @@ void read_block(diag_state& d, std::istream& in, dataset_file& f, ascii_dataset_
                 std::vector<real>& flat, const char* failure) {
   auto fail = [&]() { diag_error(d, failure, r.name); };
   auto fail_at = [&](const std::string& why) {
-    diag_error(d, failure, r.name, "  File: " + f.name, "  Line " + std::to_string(f.line) + ": " + why);
+    const std::string name = block_name(in, r);
+    diag_error(d, failure, name, "  File: " + f.name, "  Line " + std::to_string(f.line) + ": " + why);
   };
   std::vector<real> times;
   std::vector<int> status;

@@ -29,6 +29,9 @@ void hotstart_print(model_run& run);
 void hotstart_write(model_run& run);
 // The same file at the current time, without the time test or the message.
 void hotstart_write_now(model_run& run);
+// A run that starts from the file its hot start output replaces says so
+// once, at start-up, with the model time of the first replacement.
+void hotstart_announce_chain(model_run& run);
 
 // A run that starts from a file: reads the initial condition file, a model
 // data file through read_hotstart (the extension "h5", in any case) or an

@@ -624,6 +624,7 @@ void hotstart_init(model_run& run) {
   salinity_inflow_start(run);
   boundary_start_values(run);
   diag_message(run.diag, (ff::list() << "*** Hot Start Initialization Complete ***").str());
+  hotstart_announce_chain(run);
 }
 
 }  // namespace xur

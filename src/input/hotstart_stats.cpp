@@ -63,13 +63,16 @@ bool window_property(const std::string& file, const std::string& path, std::vect
       }
       int closed = 0;
       nl_close_group(pid, closed);
+      if (closed < 0) done = -1;
     }
     int closed = 0;
     nl_close_group(gid, closed);
+    if (closed < 0) done = -1;
   }
+  // The close writes the property out: its failure is the write's.
   int closed = 0;
   nl_close_file(fid, closed);
-  return done >= 0;
+  return done >= 0 && closed >= 0;
 }
 
 bool same_window(const std::vector<double>& saved, const stat_window& w) {

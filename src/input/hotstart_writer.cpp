@@ -60,6 +60,11 @@ bool hot_start_due(model_run& run) {
   return due;
 }
 
+std::string blanks_dropped(const std::string& field) {
+  const std::size_t first = field.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : field.substr(first);
+}
+
 // One value per cell of column k of a (cell, k) array.
 void column(const array2<real>& a, int k, int n, array1<real>& out) {
   out.resize(n);
@@ -159,9 +164,32 @@ void hotstart_write_now(model_run& run) {
     diag_error(run.diag, "Could not write hot start file: " + file,
                "  A file of that name exists that is not a hot start file");
   }
+  // A write that fails (a full disk) closes what it had open and stops the
+  // run; what it left of the temporary goes at the next run's first write.
   write_datasets(run, temporary);
   std::filesystem::rename(temporary, file, ec);
   if (ec) diag_error(run.diag, "Could not write hot start file: " + file, "  " + ec.message());
+}
+
+void hotstart_announce_chain(model_run& run) {
+  const hotstart_settings& h = run.hotstart;
+  if (!h.hs_output || h.cold_start) return;
+  const input_files start_file = {{"INITIAL_CONDITION_FILE", trimmed(h.ic_file)}};
+  if (find_input_file(start_file, h.hs_file) == nullptr) return;
+  // The first time the writer will find due, from the run's start on.
+  const double start = run.clock.time_start / 3600.0;
+  double first = -1.0;
+  if (h.hs_single && h.hs_time > start) first = h.hs_time;
+  if (h.hs_recurring && h.hs_interval > 0.0f) {
+    const double next = next_multiple(start, h.hs_interval);
+    if (first < 0.0 || next < first) first = next;
+  }
+  if (first < 0.0) return;
+  diag_message(run.diag, "",
+               "The hot start output replaces the run's own initial condition file: " + trimmed(h.hs_file),
+               "  It is named by HOT_START_OUTPUT_FILE and by INITIAL_CONDITION_FILE",
+               "  First replaced at " + blanks_dropped(ff::F(first, 10, 3)) +
+                   " hours, once the new hot start is complete; the old one stays until then");
 }
 
 void hotstart_write(model_run& run) {

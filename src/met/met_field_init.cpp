@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "frame/fortran_format.h"
 #include "frame/free_format.h"
 #include "frame/input_files.h"
+#include "frame/listing_files.h"
 #include "frame/text.h"
 #include "grid/projection.h"
 #include "met/met_field.h"
@@ -246,14 +248,39 @@ void read_coordinate_file(model_run& run, met_field_state& s) {
   }
 }
 
+// One line of the wind grid file: a node's x and y and the anemometer
+// height, list-directed.
+std::string wind_grid_line(real x, real y, real height) { return ff::list() << x << y << height; }
+
+// A line as wind_grid_line writes it: three numbers that read back as
+// floats (list-directed output keeps every digit of a float) and written
+// again give the line itself.
+bool is_wind_grid_line(const std::string& line) {
+  std::istringstream words(line);
+  std::string w[4];
+  double v[3] = {};
+  int n = 0;
+  while (n < 4 && words >> w[n]) ++n;
+  if (n != 3) return false;
+  for (int k = 0; k < 3; ++k) {
+    if (!parse_real(w[k], v[k])) return false;
+  }
+  return wind_grid_line(static_cast<real>(v[0]), static_cast<real>(v[1]), static_cast<real>(v[2])) == line;
+}
+
+// The nodes of the wind grid, for a look at where the wind comes from. An
+// earlier wind grid file is replaced; any other file of that name (the
+// run's own diagnostic file, a user's data) is kept and stops the run.
 void write_wind_grid_file(model_run& run, const met_field_state& s) {
   met_params& m = run.met.settings;
   resolve(m.wind_grid_file, run.files.flow_path);
   refuse_output_over_input(run.diag, run.files.inputs, "OUTPUT_WIND_PRESSURE_GRID_FILE", m.wind_grid_file);
+  refuse_foreign_listing(run.diag, "OUTPUT_WIND_PRESSURE_GRID_FILE", "a wind grid file of XUR", m.wind_grid_file,
+                         is_wind_grid_line);
   std::ofstream f(m.wind_grid_file, std::ios::trunc);
   for (int i = 1; i <= m.wind_grid_ny; ++i)
     for (int j = 1; j <= m.wind_grid_nx; ++j)
-      f << (ff::list() << s.wind_grid_x(i, j) << s.wind_grid_y(i, j) << m.anemometer_height).str() << '\n';
+      f << wind_grid_line(s.wind_grid_x(i, j), s.wind_grid_y(i, j), m.anemometer_height) << '\n';
   f.close();
   if (!f) diag_error(run.diag, "Could not write wind grid file: ", m.wind_grid_file);
 }

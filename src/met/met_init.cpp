@@ -49,7 +49,58 @@ std::string station_id(const std::string& file) {
   return h == std::string::npos ? std::string() : name.substr(0, h);
 }
 
+// A name as given and, when it has no folder, beside the card file.
+void add_both(input_files& in, const char* card, const std::string& name, const std::string& flow_path) {
+  const std::string n = trimmed(name);
+  if (n.empty()) return;
+  add_input_file(in, card, n);
+  if (split_path(n).directory.empty() && !trimmed(flow_path).empty()) add_input_file(in, card, trimmed(flow_path) + n);
+}
+
+const char* gridded_wind_card(wind_field_kind kind) {
+  switch (kind) {
+    case field_fleet: return "WIND_FLEET_FILE";
+    case field_single: return "WIND_PRESSURE_SINGLE_FILE";
+    case field_stress_single: return "STRESS_PRESSURE_SINGLE_FILE";
+    case field_oceanweather: break;
+  }
+  return "OCEANWEATHER_WIND_FILE";
+}
+
 }  // namespace
+
+void met_input_files(const model_run& run, input_files& in) {
+  const met_params& m = run.met.settings;
+  const met_pres_vars& mp = run.met.pressure;
+  const std::string& folder = run.files.flow_path;
+  const double start = start_day_number(run.clock);
+  const double end = start + run.clock.duration_hours / 24.0;
+  const auto yearly = [&](const char* card, const std::string& id, const std::string& directory) {
+    for (const std::string& name : met_station_files(id, directory, start, end)) add_both(in, card, name, folder);
+  };
+
+  const char* wind_card = m.wind_field_on ? gridded_wind_card(m.wind_field_type) : "WIND_INPUT_CURVE";
+  add_both(in, wind_card, m.wind_file, folder);
+  if (m.wind_curve_on) {
+    const std::string ext = path_extension(trimmed(m.wind_file));
+    if (ext.compare(0, 3, "xys") == 0) add_both(in, "WIND_DIRECTION_CURVE", m.wind_path, folder);
+    if (ext.compare(0, 3, "txt") == 0) yearly("WIND_INPUT_CURVE", station_id(m.wind_file), m.wind_path);
+  }
+  add_both(in, m.pres_curve_on ? "ATM_PRESSURE_INPUT_CURVE" : "OCEANWEATHER_PRES_FILE", m.pres_file, folder);
+  add_both(in, m.wind_field_type == field_oceanweather ? "OCEANWEATHER_XY_FILE" : "WIND_PRESSURE_XY_FILE",
+           m.wind_xy_file, folder);
+
+  for (const met_station& s : run.met.stations.stations) {
+    add_both(in, "MET_FILE", s.file, folder);
+    const std::string ext = split_path(trimmed(s.file)).extension;
+    if (ext == "xys") add_both(in, "WIND_DIRECTION_CURVE", s.path, folder);
+    if (trimmed(ext).empty()) yearly("MET_FILE", s.name, trimmed(s.path).empty() ? m.wind_path : s.path);
+  }
+
+  add_both(in, "RAIN_EVAP_INPUT_CURVE", mp.precip_evap_curve, folder);
+  add_both(in, "RAIN_INPUT_CURVE", mp.precip_curve, folder);
+  add_both(in, "EVAP_INPUT_CURVE", mp.evap_curve, folder);
+}
 
 void read_wind_curve(model_run& run) {
   met_params& m = run.met.settings;

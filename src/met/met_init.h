@@ -18,9 +18,20 @@
 //   a = direction + 180 + grid_angle (degrees)
 //   (wx, wy) = speed x wind_factor x (10 / z)^(1/7) x (sin a, cos a)
 
+#include "frame/input_files.h"
+
 namespace xur {
 
 struct model_run;
+
+// Adds to `in` every file the meteorological forcing reads, each with its
+// card: the wind and pressure curves (an .xys wind curve's direction file
+// and a station's yearly text files of the run's years too), the gridded
+// wind and pressure files with their coordinates file, the met stations'
+// files, and the precipitation and evaporation curves named (not read, but
+// the user's). A name without a folder is read beside the card file by
+// some readers and as given by others: both are listed.
+void met_input_files(const model_run& run, input_files& in);
 
 // Allocates the per-cell wind fields the sources need, sets up the stations,
 // reads the curves, sets up the gridded fields, and evaluates every source

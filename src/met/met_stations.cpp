@@ -195,15 +195,22 @@ void met_station_init(model_run& run) {
   station_weights(run);
 }
 
+std::vector<std::string> met_station_files(const std::string& id, const std::string& directory, double start_day,
+                                           double end_day) {
+  std::vector<std::string> names;
+  for (int year = year_of(start_day), last = year_of(end_day); year <= last; ++year) {
+    names.push_back(trimmed(directory) + trimmed(id) + "h" + ff::I(year, 4) + ".txt");
+  }
+  return names;
+}
+
 met_station_series read_met_station_file(diag_state& d, const std::string& id, const std::string& directory,
                                          double start_day, double end_day) {
-  const int first_year = year_of(start_day), last_year = year_of(end_day);
   const double lower = start_day - one_hour_days, upper = end_day + one_hour_days;
   // Records are kept as long as they fall in the window, however many
   // (sub-hourly files too).
   std::vector<real> times, speeds, directions;
-  for (int year = first_year; year <= last_year; ++year) {
-    const std::string name = trimmed(directory) + trimmed(id) + "h" + ff::I(year, 4) + ".txt";
+  for (const std::string& name : met_station_files(id, directory, start_day, end_day)) {
     if (!file_exists(name)) diag_error(d, "Could not find Met Station File: ", name);
     std::ifstream in(name);
     std::string header;

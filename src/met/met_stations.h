@@ -11,6 +11,7 @@
 // speed of 99 marks a missing record.
 
 #include <string>
+#include <vector>
 
 #include "frame/array.h"
 #include "frame/real.h"
@@ -62,5 +63,8 @@ struct met_station_series {
 };
 met_station_series read_met_station_file(diag_state& d, const std::string& id, const std::string& directory,
                                          double start_day, double end_day);
+// The yearly text files that read_met_station_file reads for those days.
+std::vector<std::string> met_station_files(const std::string& id, const std::string& directory, double start_day,
+                                           double end_day);
 
 }  // namespace xur

@@ -72,8 +72,9 @@ void map_cells(model_run& run, obs_group& g) {
 // Appends one record line: the time, then the value of each listed cell,
 // at most 255 values to a line.
 template <class Value>
-void obs_write_record(const model_run& run, const obs_group& g, int variable, Value value) {
+void obs_write_record(model_run& run, const obs_group& g, int variable, Value value) {
   std::ofstream out(g.files(variable), std::ios::app);
+  if (!out) diag_error(run.diag, "Could not open file: " + g.files(variable));
   std::string line = " " + ff::F(run.clock.time_hours, 10, 4);
   const int n = g.active.size();
   for (int i = 1; i <= n; ++i) {
@@ -85,9 +86,11 @@ void obs_write_record(const model_run& run, const obs_group& g, int variable, Va
     }
   }
   out << line << "\n";
+  out.close();
+  if (!out) diag_error(run.diag, "Could not write file: " + g.files(variable));
 }
 
-void write_group(const model_run& run, int k) {
+void write_group(model_run& run, int k) {
   const obs_group& g = run.output.obs_groups(k);
   const flow_state& f = run.flow;
   const bool sed_on = run.sediment.settings.calc_sed;
@@ -162,6 +165,8 @@ void obs_files_init(model_run& run) {
         std::ofstream o(file, cold ? std::ios::trunc : std::ios::app);
         if (!o) diag_error(run.diag, "Could not open file: " + file);
         write_header(o, g);
+        o.close();
+        if (!o) diag_error(run.diag, "Could not write file: " + file);
       }
     }
   }

@@ -199,6 +199,11 @@ void remove_old_output(model_run& run, const std::string& file) {
   }
 }
 
+void replace_at_first_write(model_run& run, const std::string& file) {
+  const std::string name = trimmed(file);
+  if (!name.empty()) run.output.replace_at_first_write.insert(name);
+}
+
 void out_files_init(model_run& run) {
   output_records& out = run.output;
   out_settings& s = out.settings;
@@ -249,13 +254,16 @@ void out_files_init(model_run& run) {
     refuse_output_over_input(run.diag, inputs, "GLOBAL_SUPER_FILES", flow_prefix + ".xy");
   }
 
+  // A cold start writes its files afresh, and the debug datasets are always
+  // new; but an earlier file goes only when this run writes its own, so a
+  // run that stops first (or never writes that file) leaves it as it was.
   if (run.hotstart.cold_start) {
-    remove_old_output(run, s.sol_file);
+    replace_at_first_write(run, s.sol_file);
     for (int k = 1; k <= out_group_count; ++k) {
-      if (groups(k).active) remove_old_output(run, groups(k).file);
+      if (groups(k).active) replace_at_first_write(run, groups(k).file);
     }
   }
-  remove_old_output(run, s.debug_file);
+  replace_at_first_write(run, s.debug_file);
 
   if (s.super_files_on) {
     write_super_file(run, flow_prefix);

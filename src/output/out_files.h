@@ -1,8 +1,9 @@
 #pragma once
 // Set-up and summary of the solution files: once the cards are read and
 // every module is initialised, out_files_init names the files, decides
-// which output groups write and at which times, removes the run's own
-// earlier output on a cold start and writes the cell areas when asked;
+// which output groups write and at which times, marks the run's own
+// earlier output for replacement on a cold start and writes the cell areas
+// when asked;
 // out_print shows the result in the "Global Output" block.
 
 #include <string>
@@ -18,5 +19,9 @@ void out_print(model_run& run);
 // file is nothing to do). Only a model data file is ever removed: anything
 // else of that name was not written by the model, is kept, and stops the run.
 void remove_old_output(model_run& run, const std::string& file);
+// Marks a file that this run writes afresh: an earlier file of that name is
+// removed (as remove_old_output does) at this run's first write to it, by
+// the dataset writers, and not before.
+void replace_at_first_write(model_run& run, const std::string& file);
 
 }  // namespace xur

@@ -43,6 +43,9 @@ struct output_records {
   bool tecplot_history_open = false;  // the Tecplot history file has been opened for this run
   std::shared_ptr<std::ofstream> tecplot_history;  // open from the first zone to the end of the run
   std::set<std::string> ascii_files_started;       // ASCII dataset files written in this run
+  // Model data files an earlier run may have left that this run starts
+  // afresh: each is replaced at this run's first write to it, never before.
+  std::set<std::string> replace_at_first_write;
   hydro_services hydro;               // set by the flow module before the time loop
 };
 

@@ -92,6 +92,8 @@ void create_file(model_run& run, int g, int j) {
   std::ofstream out(file, std::ios::trunc);
   if (!out) diag_error(run.diag, "Could not open file: " + file);
   write_header(run, out, g, j);
+  out.close();
+  if (!out) diag_error(run.diag, "Could not write file: " + file);
 }
 
 void write_list_file(model_run& run) {
@@ -104,6 +106,8 @@ void write_list_file(model_run& run) {
     // In 200 characters, but a longer name is written whole.
     for (const savept_variable& var : grp.variables) out << padded(var.file, 200) << "\n";
   }
+  out.close();
+  if (!out) diag_error(run.diag, "Could not write file: " + sp.list_file);
 }
 
 // The active cell whose centre is nearest to (x, y); the first in cell
@@ -146,8 +150,9 @@ void locate_points(model_run& run) {
 
 // Appends one record: the time, then the values (x and y per point for a
 // vector), at most 255 values to a line.
-void append_record(const model_run& run, const savept_variable& var, const std::vector<real>& values) {
+void append_record(model_run& run, const savept_variable& var, const std::vector<real>& values) {
   std::ofstream out(var.file, std::ios::app);
+  if (!out) diag_error(run.diag, "Could not open file: " + var.file);
   std::string line = " " + ff::F(run.clock.time_hours, 10, 4);
   const std::size_t n = values.size();
   for (std::size_t k = 0; k < n; ++k) {
@@ -158,6 +163,8 @@ void append_record(const model_run& run, const savept_variable& var, const std::
     }
   }
   out << line << "\n";
+  out.close();
+  if (!out) diag_error(run.diag, "Could not write file: " + var.file);
 }
 
 // The value of an array at a cell; an array that the run did not set up

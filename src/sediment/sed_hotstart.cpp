@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "frame/diag.h"
+#include "frame/fortran_format.h"
+#include "frame/text.h"
 #include "run/model_run.h"
 #include "sediment/transport/bed_gradation.h"
 #include "sediment/transport/hiding_exposure.h"
@@ -35,11 +38,20 @@ void finish_percentile_fit(sediment_records& sed, int n) {
 }
 
 // A log-normal composition about D50, of the first layer's standard
-// deviation.
+// deviation. The cards give that deviation only with a D50 composition; a
+// layer given another way has none (-999), and a fit with it would make
+// every fraction NaN: the run stops here as a cold start stops when the
+// layer's D50 comes without it.
 void fit_lognormal_d50(model_run& run) {
   sediment_records& sed = run.sediment;
   sed_bed_state& bed = sed.bed;
   const real sigma = sed.layer_table.size() >= 1 ? sed.layer_table(1).sigma : -999.0f;
+  if (!(sigma >= 1.0f)) {
+    diag_error(run.diag, "Could not determine bed layer composition mode for ",
+               ff::list() << "  Bed Layer: " << 1,
+               "  The hot start file gives D50 but the layer has no SIGMA (SEDIMENT_STANDARD_DEVIATION)",
+               "  File: " + trimmed(run.hotstart.ic_file));
+  }
   scale_class_diameters(sed.classes, 1000.0f);
   gsd_lognormal_d50(run.geometry.ncells, sed.settings.nsed, sed.classes.diam, sed.classes.dlim, bed.d50, sigma,
                     bed.pbk, 1);

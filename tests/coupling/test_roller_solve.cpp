@@ -19,6 +19,7 @@
 #include <functional>
 #include <iostream>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,56 @@ TEST_F(RollerSolve, SecondOrderAndLaxApproachTheContinuousBalance) {
     std::cout << "[ figures ] scheme " << t.scheme << (t.ux > 0 ? " along +x" : " along -x") << ": " << final_count()
               << " sweeps, worst departure from the continuous profile " << worst << " E_s\n";
     EXPECT_LT(worst, t.tolerance);
+  }
+}
+
+// A breaking square, 61 x 61 points of 1 m, swept with the waves, against
+// them and across both axes. The column the roller enters by is held at
+// no roller and the row it enters by takes no y difference, so the steady
+// roller depends on x alone: d metres downwave of the held column,
+//   continuous: E = E_s (1 - exp(-d / l)),  l = c |cx| / (9.81 beta),
+//   upwind march: E = E_s (1 - r^d),  r = 1 / (1 + dx / l),
+// cx = c ux + u (l = 10 |ux| m without a current). Second-order upwind and
+// LAX settle on the continuous profile and first-order upwind on its
+// march in every direction; none stops short on a stalling error or is
+// dropped as divergent. The tolerance is tight so that the steady state is
+// measured, not where the default tolerance stops the march (up to 2 %
+// short in the oblique cases, for every scheme).
+TEST_F(RollerSolve, EverySchemeReachesTheSteadyStateInEveryDirection) {
+  struct row {
+    real ux, uy, u;  // wave direction, current along x (m/s)
+  };
+  const int n = 61;
+  const double c = std::sqrt(9.81);
+  for (const row& t : {row{1.0f, 0.0f, 0.0f}, row{-1.0f, 0.0f, 0.0f}, row{0.8f, 0.6f, 0.0f}, row{-0.8f, -0.6f, 0.0f},
+                       row{-0.6f, 0.8f, 0.0f}, row{0.8f, 0.6f, 1.0f}}) {
+    const double cx = c * t.ux + t.u, l = c * std::fabs(cx) / 0.981, r = 1.0 / (1.0 + 1.0 / l);
+    for (int scheme : {roller_upwind1, roller_upwind2, roller_lax}) {
+      std::ostringstream what;
+      what << "scheme " << scheme << ", waves (" << t.ux << ", " << t.uy << "), current " << t.u;
+      SCOPED_TRACE(what.str());
+      restart();
+      channel(n, n);
+      ex().wunitx_wg.fill(t.ux);
+      ex().wunity_wg.fill(t.uy);
+      ex().u_wg.fill(t.u);
+      run->coupling.roller.roller_scheme = scheme;
+      run->coupling.roller.roller_tolerance = 1e-4f;
+      roller_solve(*run);
+      EXPECT_TRUE(console_has({"*** Roller Finished ****", ""}));
+      EXPECT_EQ(count("WARNING: Roller Model Divergent"), 0);
+      EXPECT_EQ(count("  Last Solution Used"), 0);
+      EXPECT_LT(std::stod(test::tokens(final_line()).at(1)), 1e-4);
+      double worst = 0.0;
+      for (int i = 1; i <= n; ++i) {
+        const int d = cx > 0 ? i - 1 : n - i;
+        const double exact = steady_energy * (1.0 - (scheme == roller_upwind1 ? std::pow(r, d) : std::exp(-d / l)));
+        for (int j = 1; j <= n; ++j) worst = std::max(worst, std::fabs(rf().eroll_wg(i, j) - exact) / steady_energy);
+      }
+      std::cout << "[ figures ] " << what.str() << ": " << final_count() << " sweeps, worst departure " << worst
+                << " E_s\n";
+      EXPECT_LT(worst, 0.02);
+    }
   }
 }
 
@@ -373,6 +424,33 @@ TEST_F(RollerSolve, SweepCapKeepsTheLastSolution) {
   EXPECT_LT(ex().wavestrx_wg(11, 2), 0.0f);
   EXPECT_TRUE(file_made("wave.h5"));
   EXPECT_TRUE(console_has({"*** Roller Finished ****", ""}));
+}
+
+// The change tests compare each sweep's error with the one before. A
+// roller decaying where nothing feeds or carries it (no breaking, no wave
+// direction, beta = 0.01: E falls by delta = 9.81 beta dt / c = 0.005 a
+// sweep) has an error that changes by 0.5 % a sweep: the march ends at the
+// first sweep that may end it, 20, with E = E0 (1 - delta)^20. Compared
+// with the first sweep's error instead (19 sweeps apart, 10 % away) it
+// would run on to sweep 51. That error is still far above the tolerance,
+// so the march has stalled rather than converged, and says so.
+TEST_F(RollerSolve, ChangeTestsCompareSuccessiveSweeps) {
+  channel(12, 4);
+  run->coupling.roller.roller_diss_coef = 0.01f;
+  ex().wunitx_wg.fill(0.0f);
+  ex().wavediss_wg.fill(0.0f);
+  rf().eroll_wg.fill(10.0f);
+  roller_solve(*run);
+  // The error of sweep 20: delta E0 (1 - delta)^19 over the ten of twelve
+  // columns that are swept.
+  const double delta = 0.005, rms = delta * 10.0 * std::pow(1.0 - delta, 19) * std::sqrt(10.0 / 12.0);
+  EXPECT_EQ(final_count(), 20);
+  EXPECT_NEAR(std::stod(test::tokens(final_line()).at(1)), rms, 0.001 * rms);
+  EXPECT_TRUE(console_has({"", "WARNING: Roller Model Not Converged in 20 Iterations", "  Last Solution Used", ""}))
+      << console.out.str();
+  EXPECT_NEAR(rf().eroll_wg(6, 2), 10.0 * std::pow(1.0 - delta, 20), 1e-3);
+  EXPECT_EQ(rf().eroll_wg(1, 2), 10.0f);  // the end columns hold what they had
+  EXPECT_TRUE(file_made("wave.h5"));
 }
 
 TEST_F(RollerSolve, NoBreakingShortGridAndShorelineTaper) {

@@ -297,14 +297,61 @@ TEST(Mesh, CellsAtANodeAreLimitedToEight) {
 }
 
 TEST(Mesh, TwoCellsClaimingOneNeighbourStop) {
-  // A node string along the inner diagonal: its ghost is the neighbour of
-  // both triangles but leads back to the higher one only.
-  mesh_case t(std::string(square_2dm) + "NS 1 -3\n");
+  // Three triangles on the edge from node 1 to node 2 (triangle 3 folds
+  // over triangle 1): triangles 1 and 2 both take the highest, 3, as their
+  // neighbour across it, and 3 leads back to 2 only.
+  mesh_case t("ND 1 0 0 1\nND 2 1 0 1\nND 3 0.5 1 1\nND 4 0.5 -1 1\nND 5 0.5 2 1\n"
+              "E3T 1 1 2 3\nE3T 2 1 4 2\nE3T 3 1 2 5\n");
   EXPECT_THROW(t.read(), xur::fatal_stop);
   const auto lines = t.lines_from("ERROR: Problem calculating backwards cell to cell connectivity");
   ASSERT_GE(lines.size(), 3u) << t.console.out.str();
   EXPECT_EQ(tokens(lines[1]), (std::vector<std::string>{"Cell:", "1"}));
   EXPECT_EQ(tokens(lines[2]), (std::vector<std::string>{"Neighbor:", "3"}));
+}
+
+// A node string segment makes a ghost cell outside a boundary face; one
+// that is no such face stops the reading with the string, the segment's
+// nodes and its line, whether or not a boundary uses the string (before,
+// the connectivity failed on a ghost cell's number). Strings along the
+// boundary, either way round, are read as before.
+TEST(Mesh, NodeStringSegmentsOffTheBoundaryStop) {
+  // 3 x 2 squares: nodes 1..4 along the south edge, 5..8 and 9..12 above;
+  // string 1 along the east edge, the string under test the second.
+  struct row {
+    const char* name;
+    std::string strings, line, why;
+  };
+  const std::vector<row> rows = {
+      {"across a square, on no face", "NS 1 2 -5\n", "  Line: 27",
+       "  Node string 2: nodes 2 and 5 are not the two ends of an element face"},
+      {"the same node twice", "NS 1 2 -2\n", "  Line: 27",
+       "  Node string 2: nodes 2 and 2 are not the two ends of an element face"},
+      {"along a diagonal inside the mesh", "NS 1 2 -7\n", "  Line: 27",
+       "  Node string 2: nodes 2 and 7 join elements 3 and 4: a face inside the mesh, not on its boundary"},
+      {"on a face another string has", "NS 1 2 -3\nNS 3 -2\n", "  Line: 28",
+       "  Node string 3: nodes 3 and 2 lie on the face of node string 2, nodes 2 and 3"},
+      {"back along its own face", "NS 1 2 -1\n", "  Line: 27",
+       "  Node string 2: nodes 2 and 1 lie on the face of node string 2, nodes 1 and 2"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    mesh_case t(rectangle_2dm(3, 2, node_string({4, 8, 12}) + r.strings));
+    const xur::test::file_guard guard({t.run->files.grid_file});
+    EXPECT_THROW(t.read(), xur::fatal_stop);
+    const auto lines = t.lines_from("ERROR: Problem reading 2dm file:");
+    ASSERT_GE(lines.size(), 4u) << t.console.out.str();
+    EXPECT_EQ(lines[1], t.run->files.grid_file);
+    EXPECT_EQ(lines[2], r.line);
+    EXPECT_EQ(lines[3], r.why);
+    EXPECT_TRUE(guard.unchanged());
+  }
+
+  // The east edge north to south and the west edge south to north.
+  mesh_case both(rectangle_2dm(3, 2, node_string({12, 8, 4}) + node_string({1, 5, 9})));
+  both.build();
+  EXPECT_EQ(both.run->bnd.nnodestr, 2);
+  EXPECT_EQ(both.g().ncellsD - both.g().ncells, 2 * (3 + 2));
+  EXPECT_TRUE(grid_invariants_hold(both.g()));
 }
 
 TEST(Mesh, ExtendedStencilStopsAtTwelve) {

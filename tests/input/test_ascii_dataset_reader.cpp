@@ -131,6 +131,11 @@ TEST_F(AsciiDatasetReader, CountsBeyondTheFileAndStrayFlagsStopAtTheirLine) {
        "  Line 3: ND 1500000000 cannot fit in the file's {bytes} bytes"},
       {"BEGSCL\nNAME Depth\nND 2147483647\nTS 0 1\n1 2\nENDDS\n", scal, "Depth",
        "  Line 3: ND 2147483647 cannot fit in the file's {bytes} bytes"},
+      // The writer's order, ND before NAME: the name is found further on.
+      {"BEGSCL\nOBJID 1\nND 2147483647\nNC 2147483647\nNAME \"Water Depth\"\nTS 0 1\n1 2\nENDDS\n", scal,
+       "Water Depth", "  Line 3: ND 2147483647 cannot fit in the file's {bytes} bytes"},
+      {"BEGVEC\nND 1500000000\nTS 0 1\n1 2\nNAME Vel\nENDDS\n", vec, "Vel",
+       "  Line 2: ND 1500000000 cannot fit in the file's {bytes} bytes"},
       // Ten points take at least 19 bytes: one short of them.
       {"BEGSCL\nND 10\n", scal, "", "  Line 2: ND 10 cannot fit in the file's {bytes} bytes"},
       {"BEGSCL\nNAME Depth\nND 3\nTS 1 0.5\n1 0\n2\n1 2 3\nENDDS\n", scal, "Depth",

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,8 @@
 #include "run/model_run.h"
 #include "sediment/sed_hotstart.h"
 #include "support/captured_run.h"
+#include "support/diag_capture.h"
+#include "support/file_guard.h"
 #include "support/hand_grid.h"
 #include "support/nolu_fixture_py.h"
 
@@ -585,4 +588,29 @@ TEST_F(HotstartReader, SedimentBedFromPercentiles) {
     for (int j = 1; j <= 5; ++j) EXPECT_FLOAT_EQ(s.classes.dlim(j), classes.dlim(j));
     for (int k = 1; k <= 4; ++k) EXPECT_FLOAT_EQ(s.classes.diam(k), classes.diam(k));
   }
+}
+
+// A hot start whose bed comes from D50 alone, for a first layer that the
+// cards gave without SIGMA (by class fractions, say): the log-normal fit
+// has no deviation to work with, and the start stops naming the missing
+// card, as a cold start does, instead of a bed of NaN fractions; the file
+// is left as it was.
+TEST_F(HotstartReader, SedimentBedFromD50WithoutSigmaStops) {
+  if (!test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  ASSERT_TRUE(h5("    dataset(f, 'Datasets/Water_Elevation', 'SCALAR', [np.ones(6)], [1.0])\n"
+                 "    dataset(f, 'Datasets/Current_Velocity', 'VECTOR', [np.zeros((6, 2))], [1.0])\n"
+                 "    dataset(f, 'Datasets/D50', 'SCALAR', [0.3 * np.ones(6)], [1.0])\n"));
+  sediment(*run, 4, 2, {0.075e-3f, 0.15e-3f, 0.3e-3f, 0.6e-3f, 1.2e-3f});
+  run->sediment.layer_table = sed_layer_table(1);  // its sigma as the defaults leave it
+  const test::file_guard guard({run->hotstart.ic_file});
+  read_initial_cond(*run);
+  EXPECT_THROW(sed_hotstart_bed(*run), fatal_stop);
+  const auto all = lines();
+  const auto at = std::find(all.begin(), all.end(), "ERROR: Could not determine bed layer composition mode for");
+  ASSERT_GE(all.end() - at, 4) << console.out.str();
+  EXPECT_EQ(test::tokens(at[1]), (std::vector<std::string>{"Bed", "Layer:", "1"}));
+  EXPECT_EQ(at[2], "  The hot start file gives D50 but the layer has no SIGMA (SEDIMENT_STANDARD_DEVIATION)");
+  EXPECT_EQ(at[3], "  File: " + run->hotstart.ic_file);
+  for (int i = 1; i <= 5; ++i) EXPECT_FALSE(std::isnan(run->sediment.bed.pbk(i, 1, 1)));
+  EXPECT_TRUE(guard.unchanged());
 }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -491,6 +492,82 @@ TEST_F(MetField, WindGridFileNeverReplacesAnInput) {
     EXPECT_EQ(xur::test::read_file(dir.file("wind.txt")), wind);
     EXPECT_EQ(xur::test::read_file(dir.file("case.xrcards")), cards);
   }
+}
+
+// The wind grid file replaces only an earlier wind grid file (or an empty
+// file) and creates a missing one. A file of its name that is anything
+// else (the run's own diagnostic file, a user's list of points, even one
+// of three numbers written otherwise) stops the run naming it and the
+// card, and is kept as it was.
+TEST_F(MetField, WindGridFileReplacesOnlyAnEarlierWindGridFile) {
+  const std::string wind = xur::test::single_snapshot(2, 3, uniform(1, 0, 101325));
+  const auto set_up = [&](const std::string& name) {
+    restart();
+    prepare();
+    dir.write("wind.txt", wind);
+    m().wind_grid_output = true;
+    m().wind_grid_file = name;
+    m().wind_field_type = field_single;
+    m().wind_field_on = mp().pres_field_on = true;
+    m().wind_file = "wind.txt";
+    wind_grid(2, 3, -500.0f, 1500.0f, 6000.0f, 2000.0f);
+  };
+  // An earlier run's file: the same grid at another anemometer height.
+  set_up("earlier.xyz");
+  met_field_init(r());
+  const std::string earlier = xur::test::read_file(dir.file("earlier.xyz"));
+  set_up("fresh.xyz");
+  m().anemometer_height = 12.5f;
+  met_field_init(r());
+  const std::string fresh = xur::test::read_file(dir.file("fresh.xyz"));
+  ASSERT_NE(earlier, fresh);
+
+  struct row {
+    const char* what;
+    std::string bytes;  // the file there before the run
+    bool replaced;
+  };
+  const std::vector<row> rows = {
+      {"an earlier wind grid file", earlier, true},
+      {"an empty file", "", true},
+      {"the diagnostic file", " ****************************************\n XUR2D\n", false},
+      {"a user's points", "x y z\n-500 1500 10\n", false},
+      {"three numbers written otherwise", "-500.0 1500.0 10.0\n", false},
+  };
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.what);
+    set_up("grid.xyz");
+    m().anemometer_height = 12.5f;
+    dir.write("grid.xyz", c.bytes);
+    if (c.replaced) {
+      met_field_init(r());
+      EXPECT_EQ(xur::test::read_file(dir.file("grid.xyz")), fresh);
+    } else {
+      const xur::test::file_guard guard({dir.file("grid.xyz")});
+      EXPECT_THROW(met_field_init(r()), fatal_stop);
+      EXPECT_TRUE(console_has({"ERROR: An output of the run would replace a file it did not write: " +
+                                   dir.file("grid.xyz"),
+                               "  It is named as an output by OUTPUT_WIND_PRESSURE_GRID_FILE and the file there "
+                               "is not a wind grid file of XUR"}))
+          << console.out.str();
+      EXPECT_TRUE(guard.unchanged());
+    }
+  }
+  // The run's own diagnostic file, with the lines of the run so far: kept,
+  // the stop appended to it.
+  set_up("XUR_DIAG.txt");
+  diag_message(r().diag, " XUR2D", " Reading XUR-Flow Card File: case.xrcards");
+  const std::string diag = xur::test::read_file(dir.file("XUR_DIAG.txt"));
+  EXPECT_THROW(met_field_init(r()), fatal_stop);
+  EXPECT_EQ(xur::test::read_file(dir.file("XUR_DIAG.txt")).substr(0, diag.size()), diag);
+  EXPECT_TRUE(console_has({"ERROR: An output of the run would replace a file it did not write: " +
+                           dir.file("XUR_DIAG.txt")}));
+  // A folder of that name is no file to replace.
+  set_up("grid.xyz");
+  std::filesystem::remove(dir.file("grid.xyz"));
+  std::filesystem::create_directory(dir.file("grid.xyz"));
+  EXPECT_THROW(met_field_init(r()), fatal_stop);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("grid.xyz")));
 }
 
 // --- the coefficient file ------------------------------------------------------

@@ -2,7 +2,12 @@
 // file's layout, checked with h5py.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -167,4 +172,50 @@ TEST_F(DatasetWriters, ReferenceJulianDateOfTheStart) {
   c = run_clock{};
   out_files_init(*run);
   EXPECT_DOUBLE_EQ(run->output.reference_julian, 0.0);
+}
+
+// A file that stops growing (a full disk; here a file size limit in a
+// child process, which cannot touch the test's own files): the run stops
+// at the first step that does not fit, naming the file and the dataset,
+// with exit status 1, and every step stored before reads back whole.
+TEST_F(DatasetWriters, AFileThatCannotGrowStopsTheRunAndKeepsItsSteps) {
+  skip_without_h5py();
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlim_t size = 96 * 1024;
+    const rlimit limit{size, size};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::exit(2);
+    try {
+      for (int k = 1; k <= 100000; ++k) {
+        for (real& v : values) v = static_cast<real>(k);
+        write_scalar_dataset(*run, file, "Simulation/", "Level", values, "m", static_cast<real>(k), 1);
+      }
+    } catch (const fatal_stop&) {
+      std::exit(1);
+    }
+    std::exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::vector<std::string> diag = captured_run::file();
+  EXPECT_TRUE(xur::test::has_line(diag, "ERROR: Could not write scalar dataset: Simulation/Level"));
+  EXPECT_TRUE(xur::test::has_line(diag, "  File: " + file));
+  EXPECT_TRUE(xur::test::has_line(diag, "  File too large"));
+  // Steps 1 to n, each row the step's number on the five active cells.
+  EXPECT_EQ(h5_check(dir, file, R"(
+g = f['Simulation/Level']
+t = g['Times'][()]
+v = g['Values'][()]
+n = len(t)
+check(n >= 10, 'steps stored: %d' % n)
+check(t.tolist() == list(range(1, n + 1)), 'times')
+check(v.shape == (n, 6), 'values shape %s' % (v.shape,))
+check(all(v[k].tolist() == [k + 1, k + 1, -999, k + 1, k + 1, k + 1] for k in range(n)), 'values')
+check(g['Mins'][()].tolist() == list(range(1, n + 1)), 'minima')
+)"), "done\n");
 }

@@ -163,3 +163,15 @@ TEST_F(ObsCells, Rules) {
     r.check(*this);
   }
 }
+
+// A record that cannot be written (/dev/full takes nothing: a full disk)
+// stops the run naming the file, instead of going on without it.
+TEST_F(ObsCells, ARecordThatCannotBeWrittenStopsTheRun) {
+  if (!xur::test::file_exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  cards("TIME_SERIES_INCREMENT 3600\n" + time_series_block({1, 4}));
+  obs_files_init(*run);
+  run->output.obs_groups(obs_time_series).files(1) = "/dev/full";
+  at(0.0f);
+  EXPECT_THROW(out_obs_cells(*run), fatal_stop);
+  EXPECT_TRUE(console_has({"ERROR: Could not write file: /dev/full"})) << console.out.str();
+}

@@ -10,10 +10,12 @@
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
 #include "h5_check.h"
+#include "output/dataset_writers.h"
 #include "output/out_files.h"
 #include "output/out_step.h"
 #include "run/model_run.h"
 #include "support/captured_run.h"
+#include "support/file_guard.h"
 #include "support/hand_grid.h"
 
 using namespace xur;
@@ -40,6 +42,36 @@ struct OutFiles : ::testing::Test, xur::test::captured_run {
   }
   out_group& group(int k) { return run->output.groups(k); }
   std::string base(int k) { return group(k).file.substr(group(k).file.rfind('/') + 1); }
+  // The datasets below "Simulation/" of a model data file, by name.
+  static std::vector<std::string> datasets(const std::string& name) {
+    std::vector<std::string> found;
+    hid_t fid = -1, status = -1;
+    nl_open_file(name, 1, fid, status);
+    if (status < 0) return found;
+    for (const char* d : {"Earlier", "Level"}) {
+      hid_t group = -1, opened = -1;
+      nl_open_group(fid, std::string("Simulation/") + d, group, opened);
+      if (opened < 0) continue;
+      found.push_back(d);
+      int closed = 0;
+      nl_close_group(group, closed);
+    }
+    int closed = 0;
+    nl_close_file(fid, closed);
+    return found;
+  }
+  // The number of steps of a dataset.
+  static int steps(const std::string& name, const std::string& path) {
+    hid_t fid = -1, status = -1, group = -1, opened = -1;
+    nl_open_file(name, 1, fid, status);
+    nl_open_group(fid, path, group, opened);
+    int n = -1, s = 0;
+    if (opened >= 0) nl_get_dataset_num_times(group, n, s);
+    int closed = 0;
+    if (opened >= 0) nl_close_group(group, closed);
+    nl_close_file(fid, closed);
+    return n;
+  }
   // Makes an empty model data file.
   void model_file(const std::string& name) {
     hid_t fid = -1, status = -1;
@@ -205,27 +237,44 @@ TEST_F(OutFiles, GroupRulesFollowTheModulesOfTheRun) {
   }
 }
 
-// A cold start removes the run's own earlier output and keeps anything
-// else of that name, stopping the run; a hot start keeps the files.
-TEST_F(OutFiles, ColdStartRemovesOnlyTheRunsOwnOutput) {
+// Nothing is removed at start-up. A cold start replaces the run's own
+// earlier output at its first write to each file (the debug datasets on
+// every start), and a file it never writes stays; anything else of that
+// name is kept and stops the run at that write; a hot start continues the
+// files.
+TEST_F(OutFiles, EarlierOutputIsReplacedAtTheRunsFirstWriteOnly) {
   group(group_wse).list_number = 1;
-  model_file("bay_wse.h5");
-  model_file("bay_sol.h5");
-  model_file("bay_diag.h5");
+  const std::string wse = dir.file("bay_wse.h5"), sol = dir.file("bay_sol.h5"), debug = dir.file("bay_diag.h5");
+  const array1<real> level(run->geometry.ncellsD, 1.0f);
+  for (const std::string& name : {wse, sol, debug}) {
+    write_scalar_dataset(*run, name, "Simulation/", "Earlier", level, "m", 0.0f, 1);
+  }
+  const xur::test::file_guard earlier({wse, sol, debug}), solution({sol});
+
   run->hotstart.cold_start = false;
   out_files_init(*run);
-  EXPECT_TRUE(xur::test::file_exists(dir.file("bay_wse.h5")));
-  EXPECT_FALSE(xur::test::file_exists(dir.file("bay_diag.h5")));
+  EXPECT_TRUE(earlier.unchanged());
+  write_scalar_dataset(*run, wse, "Simulation/", "Level", level, "m", 1.0f, 1);
+  write_scalar_dataset(*run, debug, "Simulation/", "Level", level, "m", 1.0f, 1);
+  EXPECT_EQ(datasets(wse), (std::vector<std::string>{"Earlier", "Level"}));
+  EXPECT_EQ(datasets(debug), (std::vector<std::string>{"Level"}));
+
   run->hotstart.cold_start = true;
+  write_scalar_dataset(*run, debug, "Simulation/", "Earlier", level, "m", 0.0f, 1);
+  const xur::test::file_guard before_cold({wse, sol, debug});
   out_files_init(*run);
-  EXPECT_FALSE(xur::test::file_exists(dir.file("bay_wse.h5")));
-  EXPECT_FALSE(xur::test::file_exists(dir.file("bay_sol.h5")));
+  EXPECT_TRUE(before_cold.unchanged());
+  for (int k = 1; k <= 2; ++k) write_scalar_dataset(*run, wse, "Simulation/", "Level", level, "m", 1.0f * k, 1);
+  EXPECT_EQ(datasets(wse), (std::vector<std::string>{"Level"}));
+  EXPECT_EQ(steps(wse, "Simulation/Level"), 2);
+  EXPECT_TRUE(solution.unchanged());
 
   const std::string notes = "field notes\n";
   dir.write("bay_wse.h5", notes);
-  EXPECT_THROW(out_files_init(*run), fatal_stop);
-  EXPECT_TRUE(console_has({"ERROR: Could not access output file", dir.file("bay_wse.h5")})) << console.out.str();
-  EXPECT_EQ(xur::test::read_file(dir.file("bay_wse.h5")), notes);
+  out_files_init(*run);
+  EXPECT_THROW(write_scalar_dataset(*run, wse, "Simulation/", "Level", level, "m", 3.0f, 1), fatal_stop);
+  EXPECT_TRUE(console_has({"ERROR: Could not access output file", wse})) << console.out.str();
+  EXPECT_EQ(xur::test::read_file(wse), notes);
 }
 
 // The cell areas go into the solution file, even with files per group.

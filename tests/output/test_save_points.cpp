@@ -217,3 +217,15 @@ TEST_F(SavePoints, Summary) {
                            "    Coordinates:                      5.000       2.000 m",
                            "  Point ID:                     \"p2\"", "    Cell:                            4"}));
 }
+
+// A record that cannot be written (/dev/full takes nothing: a full disk)
+// stops the run naming the file, instead of going on without it.
+TEST_F(SavePoints, ARecordThatCannotBeWrittenStopsTheRun) {
+  if (!xur::test::file_exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  cards(two_points);
+  savept_init(*run);
+  run->output.savept.group(savept_hydro).variables(1).file = "/dev/full";
+  at(3600.0f);
+  EXPECT_THROW(out_save_points(*run), fatal_stop);
+  EXPECT_TRUE(console_has({"ERROR: Could not write file: /dev/full"})) << console.out.str();
+}

@@ -55,6 +55,62 @@ std::string code_list(std::string_view words) {
   return s;
 }
 
+// Rows whose meaning rests on a convention of docs/conventions.md: the
+// card (by name and the block it is read in) and the page's section.
+struct convention_link {
+  std::string_view name, within, anchor, words;
+};
+
+constexpr std::string_view met_station = "MET_STATION_BEGIN";
+constexpr std::string_view tidal_block = "BOUNDARY_BEGIN / TIDAL_CONSTITUENTS_BEGIN";
+constexpr std::string_view harmonic_block = "BOUNDARY_BEGIN / HARMONIC_CONSTITUENTS_BEGIN";
+
+constexpr convention_link convention_links[] = {
+    {"GRID_ANGLE", "", "grid-angle-and-the-frame-of-vectors", "grid angle"},
+    {"STARTING_DATE_TIME", "", "tidal-phases-and-the-constituent-summary", "time origin of the tides"},
+    {"DURATION_RUN", "", "duration_run-in-a-continued-run", "in a continued run"},
+    {"DURATION_RAMP", "", "the-ramp", "what is ramped"},
+    {"INITIAL_STARTUP_FILE", "", "duration_run-in-a-continued-run", "continued runs"},
+    {"XUR-WAVE_SIM_FILE", "", "directions", "wave directions"},
+    {"WIND_FACTOR", "", "speeds-and-pressures-of-the-met-files", "units"},
+    {"ANEMOMETER_HEIGHT", "", "speeds-and-pressures-of-the-met-files", "units"},
+    {"AMBIENT_ATM_PRESSURE", "", "speeds-and-pressures-of-the-met-files", "units"},
+    {"OCEANWEATHER_WIND_FILE", "", "directions", "directions and units"},
+    {"OCEANWEATHER_PRES_FILE", "", "speeds-and-pressures-of-the-met-files", "units"},
+    {"WIND_FLEET_FILE", "", "directions", "directions and units"},
+    {"WIND_PRESSURE_SINGLE_FILE", "", "directions", "directions and units"},
+    {"STRESS_PRESSURE_SINGLE_FILE", "", "directions", "directions and units"},
+    {"WIND_INPUT_CURVE", "", "directions", "directions and units"},
+    {"WIND_SPEED_CURVE", "", "speeds-and-pressures-of-the-met-files", "units"},
+    {"WIND_DIRECTION_CURVE", "", "directions", "directions"},
+    {"ATM_PRESSURE_INPUT_CURVE", "", "speeds-and-pressures-of-the-met-files", "units"},
+    {"MET_STATION_BEGIN", "", "directions", "directions and units"},
+    {"WIND_FACTOR", met_station, "speeds-and-pressures-of-the-met-files", "units"},
+    {"ANEMOMETER_HEIGHT", met_station, "speeds-and-pressures-of-the-met-files", "units"},
+    {"TIDAL_CONSTITUENTS_BEGIN", "", "tidal-phases-and-the-constituent-summary", "phases"},
+    {"HARMONIC_BEGIN", "", "the-order-of-harmonic-values", "order of the values"},
+    {"TIDAL_CORRECTIONS", "", "tidal-phases-and-the-constituent-summary", "phases"},
+    {"INFLOW_DIRECTION", "BOUNDARY_BEGIN / FLUX_BEGIN", "directions", "directions"},
+    {"WSE_GRADIENTS", "BOUNDARY_BEGIN / WSE_BEGIN", "grid-angle-and-the-frame-of-vectors", "axes"},
+    {"TIDAL_CONSTITUENTS_BEGIN", "BOUNDARY_BEGIN", "tidal-phases-and-the-constituent-summary", "phases"},
+    {"HARMONIC_CONSTITUENTS_BEGIN", "BOUNDARY_BEGIN", "the-order-of-harmonic-values", "order of the values"},
+    {"INCIDENT_ANGLE", tidal_block, "directions", "directions"},
+    {"CONSTITUENT", tidal_block, "tidal-phases-and-the-constituent-summary", "phases"},
+    {"INCIDENT_ANGLE", harmonic_block, "directions", "directions"},
+    {"HARMONIC", harmonic_block, "the-order-of-harmonic-values", "order of the values"},
+};
+
+// The meaning, with a link to the convention it rests on.
+std::string meaning_cell(const card_ref& c) {
+  std::string s = cell(c.meaning);
+  for (const convention_link& l : convention_links) {
+    if (l.name == c.name && l.within == c.within) {
+      s += " See [" + std::string(l.words) + "](conventions.md#" + std::string(l.anchor) + ").";
+    }
+  }
+  return s;
+}
+
 std::string value_cell(const card_ref& c) {
   std::string s(card_value_name(c.value));
   if (!c.options.empty()) s += ": " + code_list(c.options);
@@ -80,7 +136,7 @@ void table(std::ostringstream& out, const std::vector<const card_ref*>& rows) {
   for (const card_ref* c : rows) {
     out << "| `" << c->name << "` | " << (c->synonyms.empty() ? cell("") : code_list(c->synonyms)) << " | "
         << value_cell(*c) << " | " << unit_cell(*c) << " | " << cell(c->default_value) << " | "
-        << cell(c->meaning) << " |\n";
+        << meaning_cell(*c) << " |\n";
   }
 }
 
@@ -163,7 +219,8 @@ std::string card_document() {
          "known name. Keywords are compared in their first 37 characters. The cards of a block are read "
          "only between the block's begin and end cards.\n\n"
          "Value kinds: `real` and `integer` a number; `ON/OFF` the word ON or OFF; `word` one word (where "
-         "options are listed, one of them); `file` a file name; `file, dataset` a file and a dataset path "
+         "options are listed, one of them); `file` a file name (in quotes when it holds a blank: see "
+         "[file names with blanks](conventions.md#file-names-with-blanks)); `file, dataset` a file and a dataset path "
          "in it, or a path in the default file; `date time` a date YYYY-MM-DD and a time hh:mm:ss; "
          "`numbers` and `words` several values as the meaning says; `block` opens a block; `none` takes no "
          "value. A default of — means the card has none (the value is required, or its absence means the "

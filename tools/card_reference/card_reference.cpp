@@ -7,8 +7,22 @@
 #include <string>
 
 #include "card_document.h"
+#include "common/help_text.h"
 
 namespace {
+
+const char* const help =
+    "card_reference: prints the card reference (docs/cards.md) from the modules'\n"
+    "card tables, writes it to a file, or checks that a file holds it.\n"
+    "\n"
+    "usage: card_reference                 the document on standard output\n"
+    "       card_reference --write FILE    writes it to FILE\n"
+    "       card_reference --check FILE    exit status 1, naming the first differing\n"
+    "                                      line, when FILE differs\n"
+    "       card_reference --help\n"
+    "\n"
+    "The build target cards_doc rewrites docs/cards.md of the source tree:\n"
+    "  cmake --build build --target cards_doc\n";
 
 constexpr const char* regenerate = "cmake --build <build folder> --target cards_doc";
 
@@ -46,6 +60,7 @@ int check(const std::string& path, const std::string& expected) {
 int main(int argc, char** argv) {
   const std::string document = xur::card_document();
   const std::string mode = argc > 1 ? argv[1] : "";
+  if (xur::tools::help_wanted(argc, argv)) return xur::tools::print_help(help);
   if (argc == 1) {
     std::cout << document;
     return 0;

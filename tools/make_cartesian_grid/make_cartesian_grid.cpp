@@ -1,33 +1,8 @@
 // make_cartesian_grid: writes a Cartesian grid file for tests and examples,
 // through the model data file procedures only, and optionally the card
-// lines that read it.
-//
-// The grid is described by key=value words:
-//   out=FILE                 the grid file to create (required)
-//   ni=N nj=N                columns and rows, at least 1 (required)
-//   dx=W[,W...]              one width for every column, or ni widths
-//   dy=H[,H...]              one height for every row, or nj heights
-//   depth=const:D            depth (m, positive down) at every cell centre,
-//   depth=plane:D0,SX,SY     or D0 + SX x + SY y at the centre (x, y) of
-//                            the grid frame (required)
-//   land=I1:I2,J1:J2         that block gets CellTypes 0 (repeatable);
-//                            every other cell is 1
-//   bump=X,Y,R,H             a smooth mound (repeatable): a centre at
-//                            distance d < R from (X, Y) is H (1 + cos(pi
-//                            d / R)) / 2 shallower
-//   lat=const:L | lat=plane:L0,SX,SY   also the latitudes "Lats"
-//   x0=X y0=Y angle=A        card values only (GRID_ANGLE takes A)
-//   celltypes=PATH           default Grid/CellTypes
-//   bathy=PATH               default Grid/Depth
-//   cards=FILE               the matching card lines
-//   seiche=FILE,A            an ASCII initial condition file: the level
-//                            A cos(pi x / L) at every cell centre (L the
-//                            grid's length along i), a closed basin's
-//                            gravest seiche, as dataset "Water_Elevation"
-// With mesh=NAME.2dm in place of out= the cells are written as a 2dm mesh
-// instead (mesh_form.h).
-// Existing files are never replaced. A bad description prints the usage
-// and exits with status 2; a file that cannot be written exits with 1.
+// lines that read it; with mesh= the same cells as a 2dm mesh
+// (mesh_form.h). The words it takes are in `help` below
+// (make_cartesian_grid --help).
 //
 // Layout: "CellTypes" (int, I fastest) and "Lats" (float) in the group of
 // celltypes up to its last "/"; "CoordsI" and "CoordsJ" (float, the right
@@ -48,6 +23,7 @@
 #include "datafile/model_side/nl_model_side.h"
 
 #include "common/description_words.h"
+#include "common/help_text.h"
 #include "make_cartesian_grid/cell_words.h"
 #include "make_cartesian_grid/mesh_form.h"
 
@@ -62,6 +38,66 @@ const char* const usage =
     "usage: make_cartesian_grid out=FILE ni=N nj=N dx=W[,W...] dy=H[,H...] "
     "depth=const:D|plane:D0,SX,SY [land=I1:I2,J1:J2]... [bump=X,Y,R,H]... [lat=const:L|plane:L0,SX,SY] "
     "[x0=X] [y0=Y] [angle=A] [celltypes=PATH] [bathy=PATH] [cards=FILE] [seiche=FILE,A]";
+
+const char* const help =
+    "make_cartesian_grid: writes a Cartesian grid file (a model data file), or\n"
+    "the same cells as a 2dm mesh, for a case, a test or an example.\n"
+    "\n"
+    "usage: make_cartesian_grid out=FILE ni=N nj=N dx=W[,W...] dy=H[,H...] depth=... [WORD...]\n"
+    "       make_cartesian_grid mesh=NAME.2dm ni=N nj=N dx=W[,W...] dy=H[,H...] depth=... [WORD...]\n"
+    "       make_cartesian_grid --help\n"
+    "\n"
+    "The grid is described by KEY=VALUE words, in any order. The grid frame\n"
+    "has its origin at the lower left corner of cell (1, 1), x along i and y\n"
+    "along j, in metres; cells are numbered with i fastest.\n"
+    "\n"
+    "Grid file (out=):\n"
+    "  out=FILE                  the grid file to create (required)\n"
+    "  ni=N nj=N                 columns and rows, at least 1 (required)\n"
+    "  dx=W[,W...]               one width for every column, or ni widths (m)\n"
+    "  dy=H[,H...]               one height for every row, or nj heights (m)\n"
+    "  depth=const:D             depth (m, positive down) at every cell centre,\n"
+    "  depth=plane:D0,SX,SY      or D0 + SX x + SY y at the centre (x, y) of each\n"
+    "                            cell (required)\n"
+    "  land=I1:I2,J1:J2          the cells I1..I2, J1..J2 are land (CellTypes 0;\n"
+    "                            repeatable); every other cell is water (1)\n"
+    "  bump=X,Y,R,H              a smooth mound (repeatable): a cell centre at\n"
+    "                            distance d < R from (X, Y) is H (1 + cos(pi d / R)) / 2\n"
+    "                            shallower\n"
+    "  lat=const:L | lat=plane:L0,SX,SY   also the cells' latitudes \"Lats\"\n"
+    "  x0=X y0=Y angle=A         the values of the cards GRID_ORIGIN_X, GRID_ORIGIN_Y\n"
+    "                            and GRID_ANGLE (default 0); the file does not hold them\n"
+    "  celltypes=PATH            the cell types' path in the file (Grid/CellTypes)\n"
+    "  bathy=PATH                the depth dataset's path in the file (Grid/Depth)\n"
+    "  cards=FILE                also writes the card lines that read the grid:\n"
+    "                            GRID_FILE, GRID_CELL_TYPES, BATHYMETRY_DATASET,\n"
+    "                            GRID_ORIGIN_X, GRID_ORIGIN_Y, GRID_ANGLE (and\n"
+    "                            CELL_LATITUDES with lat=); a name with a blank is\n"
+    "                            quoted\n"
+    "  seiche=FILE,A             also writes an ASCII initial condition file: the level\n"
+    "                            A cos(pi x / L) at every cell centre (L the grid's\n"
+    "                            length along i) as dataset \"Water_Elevation\"\n"
+    "\n"
+    "Mesh file (mesh= in place of out=):\n"
+    "  mesh=NAME.2dm             the mesh file to create\n"
+    "  ni= nj= dx= dy=           the cells, as above\n"
+    "  depth=const:D | depth=plane:D0,SX,SY   the depth at each corner node\n"
+    "  land=I1:I2,J1:J2          the cells of that block are left out (repeatable)\n"
+    "  tri=I1:I2,J1:J2           the cells of that block are two triangles each, split\n"
+    "                            along the diagonal from the lower left corner\n"
+    "                            (repeatable)\n"
+    "  nodestring=west|east|south|north   that outer side as a node string, from its\n"
+    "                            south or west end (repeatable, in the order given)\n"
+    "  cards=FILE                also writes the card line GRID_FILE NAME.2dm\n"
+    "\n"
+    "Example: a bay of 20 x 10 cells of 10 m, 2 m deep at x = 0 and deepening by\n"
+    "0.01 m per metre along x, columns 1 to 3 land, with its card lines:\n"
+    "  make_cartesian_grid out=bay_grid.h5 ni=20 nj=10 dx=10 dy=10 \\\n"
+    "      depth=plane:2,0.01,0 land=1:3,1:10 cards=bay.xrcards\n"
+    "\n"
+    "Existing files are never replaced. Exit status 0 when the files are\n"
+    "written; 1 when a file exists or cannot be written; 2 for a bad\n"
+    "description, after the reason and the usage line.\n";
 
 struct bump {
   double x, y, r, h;
@@ -306,6 +342,7 @@ void write_seiche(const description& d) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (help_wanted(argc, argv)) return print_help(help);
   if (xur::tools::mesh_wanted(argc, argv)) return xur::tools::make_mesh(argc, argv);
   description d;
   try {

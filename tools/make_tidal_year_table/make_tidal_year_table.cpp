@@ -10,13 +10,14 @@
 // which the computed ones match to the third decimal of the factors and
 // within 0.005 degrees of the arguments.
 //
-// Usage: make_tidal_year_table > tidal_year_table.inc
+// Usage: see `help` below (make_tidal_year_table --help).
 
 #include <array>
 #include <cstdio>
 #include <string>
 
 #include "boundary/forcing/tidal_astronomy.h"
+#include "common/help_text.h"
 
 namespace {
 
@@ -47,6 +48,22 @@ const reference_row reference_rows[] = {
       349.318, 196.023, 181.667, 5.089,   211.706, 42.727,  10.682}},
 };
 
+const char* const help =
+    "make_tidal_year_table: writes the year table of the tidal constituent table on\n"
+    "standard output.\n"
+    "\n"
+    "usage: make_tidal_year_table > src/boundary/forcing/tidal_year_table.inc\n"
+    "       make_tidal_year_table --help\n"
+    "\n"
+    "For every year 1850 to 2050: the node factors and the equilibrium arguments\n"
+    "V0 + u (degrees, in [0, 360)) of the 37 constituents at 00:00 on 1 January\n"
+    "(Greenwich), from the astronomical formulas in double precision with the\n"
+    "nodal terms at the same instant; three decimals each. M1 and L2 get the\n"
+    "factor 1.000. The rows of 2000 and 2014 are published reference rows,\n"
+    "which the computed ones match to the third decimal of the factors and\n"
+    "within 0.005 degrees of the arguments. A test checks that the committed\n"
+    "table is this tool's output.\n";
+
 std::string three_decimals(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.3f", v);
@@ -65,7 +82,8 @@ void print_values(const row& values, bool last) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (xur::tools::help_wanted(argc, argv)) return xur::tools::print_help(help);
   constexpr int m1 = 17, l2 = 32;  // positions from 0
   std::printf(
       "// The year table of the tidal constituent table, written by tools/make_tidal_year_table:\n"

@@ -1,44 +1,6 @@
 // make_wave_case: writes the input files of a wave-model case for tests and
-// examples: a depth file, a water-level file and a spectrum file.
-//
-// The case is described by key=value words:
-//   depth=FILE level=FILE spectrum=FILE   the files to write (at least one)
-// Grid, for the depth and water-level files:
-//   ni=N nj=N dx=W           cells along x and y and the cell size (required)
-//   dy=H                     cells of dx by H; dy=var with widths=W1,...,Wni
-//                            and heights=H1,...,Hnj for variable widths
-//   depths=const:D           depth (m, positive down) of every cell, or
-//   depths=plane:D0,SX,SY    D0 + SX x + SY y at the cell centre, x = (i - 1/2) dx,
-//                            y = (j - 1/2) dx
-//   cell=I,J,D               the depth of one cell (repeatable)
-// Water level:
-//   levels=const:L|plane:L0,SX,SY   the level of every cell (default 0)
-//   level_cell=I,J,L         the level of one cell; -999 marks a missing level (repeatable)
-//   level_records=N          records of the same field (default 1)
-// Spectrum file:
-//   freqs=F1,F2,...          the frequencies (Hz), or
-//   freq_range=F1,DF,N       N frequencies from F1 in steps of DF
-//   nd=N                     direction bins (default 35)
-//   nest=POINTS,AZIMUTH      the header of a nested boundary; each record holds
-//                            POINTS spectra with point=X,Y,HS (repeatable, in order)
-//   stamps=S1,S2,...         one record per stamp (none: the header alone)
-//   wind=SPEED,DIR wl=L freq=F   the other values of each time-stamp line (default 0)
-//   hs=H tp=T dir=D          a JONSWAP spectrum of significant height H (m), peak
-//                            period T (s) and mean direction D (degrees, 0 along the
-//                            grid's x axis) with cos^2s((theta - D)/2) spreading;
-//   gamma=G spread=S         peak enhancement (default 3.3) and s (default 10)
-//   bin=I,K,E                the density E at frequency I and bin K, added (repeatable)
-//   view=1                   bins of a run with a second view (width 180/nd degrees)
-//   cut=N                    the last record ends after N of its densities
-//
-// The JONSWAP densities are scaled so that 4 sqrt(dtheta sum S df) is H with
-// the wave model's widths: dtheta = 180/(nd + 1) degrees (180/nd with view=1),
-// df the half distance of the neighbouring frequencies (the end bins take
-// their neighbour's width). Bin k lies at k dtheta - 90 degrees (shifted by half
-// a bin with view=1).
-//
-// Existing files are never replaced. A bad description prints the usage and
-// exits with status 2; a file that cannot be written exits with 1.
+// examples: a depth file, a water-level file and a spectrum file. The words
+// it takes are in `help` below (make_wave_case --help).
 
 #include <cerrno>
 #include <cmath>
@@ -51,6 +13,7 @@
 #include <vector>
 
 #include "common/description_words.h"
+#include "common/help_text.h"
 
 namespace {
 
@@ -62,6 +25,68 @@ const char* const usage =
     "[level_cell=I,J,L]... [level_records=N]] [freqs=F,...|freq_range=F1,DF,N [nd=N] [nest=P,AZ] "
     "[point=X,Y,HS]... [stamps=S,...] [wind=U,D] [wl=L] [freq=F] [hs=H tp=T dir=D [gamma=G] [spread=S]] "
     "[bin=I,K,E]... [view=1] [cut=N]]";
+
+const char* const help =
+    "make_wave_case: writes the input files of a wave-model case for a test or an\n"
+    "example: a depth file, a water-level file and a spectrum file.\n"
+    "\n"
+    "usage: make_wave_case [depth=FILE] [level=FILE] [spectrum=FILE] [WORD...]\n"
+    "       make_wave_case --help\n"
+    "\n"
+    "The case is described by KEY=VALUE words, in any order.\n"
+    "  depth=FILE level=FILE spectrum=FILE   the files to write (at least one)\n"
+    "\n"
+    "Grid, for the depth and water-level files:\n"
+    "  ni=N nj=N dx=W           cells along x and y and the cell size (m; required)\n"
+    "  dy=H                     cells of dx by H; dy=var with widths=W1,...,Wni\n"
+    "                           and heights=H1,...,Hnj for variable widths\n"
+    "  depths=const:D           depth (m, positive down) of every cell, or\n"
+    "  depths=plane:D0,SX,SY    D0 + SX x + SY y at the cell centre, x = (i - 1/2) dx,\n"
+    "                           y = (j - 1/2) dx\n"
+    "  cell=I,J,D               the depth of one cell (repeatable)\n"
+    "\n"
+    "Water level:\n"
+    "  levels=const:L|plane:L0,SX,SY   the level of every cell (m; default 0)\n"
+    "  level_cell=I,J,L         the level of one cell; -999 marks a missing level\n"
+    "                           (repeatable)\n"
+    "  level_records=N          records of the same field (default 1)\n"
+    "\n"
+    "Spectrum file:\n"
+    "  freqs=F1,F2,...          the frequencies (Hz), or\n"
+    "  freq_range=F1,DF,N       N frequencies from F1 in steps of DF\n"
+    "  nd=N                     direction bins (default 35)\n"
+    "  nest=POINTS,AZIMUTH      the header of a nested boundary; each record holds\n"
+    "                           POINTS spectra with point=X,Y,HS (repeatable, in order)\n"
+    "  stamps=S1,S2,...         one record per stamp (none: the header alone)\n"
+    "  wind=SPEED,DIR wl=L freq=F   the other values of each time-stamp line\n"
+    "                           (default 0): wind speed (m/s) and the direction\n"
+    "                           toward which it blows (degrees counter-clockwise\n"
+    "                           from the grid's x axis), water level (m), frequency\n"
+    "  hs=H tp=T dir=D          a JONSWAP spectrum of significant height H (m), peak\n"
+    "                           period T (s) and mean direction D (degrees\n"
+    "                           counter-clockwise from the grid's x axis, the\n"
+    "                           direction the waves travel toward; 0 along +x) with\n"
+    "                           cos^2s((theta - D)/2) spreading\n"
+    "  gamma=G spread=S         peak enhancement (default 3.3) and s (default 10)\n"
+    "  bin=I,K,E                the density E at frequency I and bin K, added\n"
+    "                           (repeatable)\n"
+    "  view=1                   bins of a run with a second view (width 180/nd degrees)\n"
+    "  cut=N                    the last record ends after N of its densities\n"
+    "\n"
+    "The JONSWAP densities are scaled so that 4 sqrt(dtheta sum S df) is H with\n"
+    "the wave model's widths: dtheta = 180/(nd + 1) degrees (180/nd with view=1),\n"
+    "df the half distance of the neighbouring frequencies (the end bins take\n"
+    "their neighbour's width). Bin k lies at k dtheta - 90 degrees (shifted by\n"
+    "half a bin with view=1).\n"
+    "\n"
+    "Example: a plane beach of 90 x 10 cells of 5 m and a spectrum of 1 m at\n"
+    "10 s arriving along x:\n"
+    "  make_wave_case depth=beach.dep spectrum=beach.eng ni=90 nj=10 dx=5 \\\n"
+    "      depths=plane:8,-0.02,0 freq_range=0.05,0.01,20 stamps=1 hs=1 tp=10 dir=0\n"
+    "\n"
+    "Existing files are never replaced. Exit status 0 when the files are\n"
+    "written; 1 when a file exists or cannot be written; 2 for a bad\n"
+    "description, after the reason and the usage line.\n";
 
 constexpr double pi = 3.14159265358979323846;
 constexpr double g = 9.806;
@@ -373,6 +398,7 @@ bool exists(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (help_wanted(argc, argv)) return print_help(help);
   description d;
   try {
     d = parse(argc, argv);

@@ -168,12 +168,18 @@ void interp_amp_phase(int n, const array2<int>& icoef, const array2<real>& wcoef
   }
 }
 
+adcirc_database_files adcirc_files(const std::string& name, const std::string& path) {
+  const std::string dir = trimmed(path);
+  const std::string base = name.compare(0, 6, "EC2001") == 0 ? "ec2001" : "enpac2003";
+  return {dir + base + ".grd", dir + base + ".tdb"};
+}
+
 void tdb_adcirc_extract(diag_state& diag, const std::string& name, const std::string& path, int n,
                         const array1<real>& x, const array1<real>& y, bool currents, tdb_values& points) {
   const console_io& console = diag.console;
-  const std::string dir = trimmed(path);
-  const std::string base = name.compare(0, 6, "EC2001") == 0 ? "ec2001" : "enpac2003";
-  const std::string grid_file = dir + base + ".grd", tdb_file = dir + base + ".tdb";
+  const adcirc_database_files files = adcirc_files(name, path);
+  const std::string& grid_file = files.grid_file;
+  const std::string& tdb_file = files.tdb_file;
 
   console.line((ff::list() << "Reading Tidal Database Grid ...").str());
   adcirc_mesh mesh;

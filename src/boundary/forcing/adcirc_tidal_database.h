@@ -40,6 +40,14 @@ void read_adcirc_tdb(diag_state& diag, const std::string& file, int nwanted, con
 void interp_amp_phase(int n, const array2<int>& icoef, const array2<real>& wcoef, const tdb_values& nodes,
                       tdb_values& points);
 
+// The two files of database `name` (EC2001 or ENPAC2003) in directory
+// `path` (empty or ending in a separator).
+struct adcirc_database_files {
+  std::string grid_file;  // the mesh, <base>.grd
+  std::string tdb_file;   // the constants, <base>.tdb
+};
+adcirc_database_files adcirc_files(const std::string& name, const std::string& path);
+
 // Database `name` (EC2001 or ENPAC2003) in directory `path` at the n points
 // (x, y) in the database's projection: the mesh is cut to the elements
 // around the points, the nodes of that part read and interpolated.

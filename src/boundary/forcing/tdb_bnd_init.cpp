@@ -158,6 +158,21 @@ void tdb_init(model_run& run, R& r, bool currents) {
 
 }  // namespace
 
+std::vector<std::string> tidal_database_files(const std::string& db_name, const std::string& db_path, int nlisted,
+                                              const array1<std::string>* listed) {
+  if (adcirc_database(db_name)) {
+    const adcirc_database_files f = adcirc_files(db_name, db_path);
+    return {f.grid_file, f.tdb_file};
+  }
+  std::vector<std::string> files;
+  if (!atlas(db_name)) return files;
+  const array1<std::string> none(1);
+  for (const std::string& con : atlas_constituents(db_name, nlisted, listed ? *listed : none)) {
+    files.push_back(atlas_file(db_path, db_name, con));
+  }
+  return files;
+}
+
 void tdb_database_points(model_run& run, proj_record& db_proj, int n, const array1<real>& cell_x,
                          const array1<real>& cell_y, array1<real>& x, array1<real>& y) {
   if (db_proj.hdatum == proj_code::local_datum) {

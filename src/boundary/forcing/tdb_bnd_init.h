@@ -7,6 +7,7 @@
 // of the constants along the string.
 
 #include <string>
+#include <vector>
 
 #include "boundary/forcing/tdb_values.h"
 #include "frame/array.h"
@@ -23,6 +24,12 @@ struct tdb_wse_vel_bnd_record;
 // Tidal-database boundary records after their cells and centres are set.
 void tdb_bnd_init(model_run& run, tdb_wse_bnd_record& r);
 void tdb_bnd_init(model_run& run, tdb_wse_vel_bnd_record& r);
+
+// The files a tidal-database boundary reads: the mesh and the constants of
+// an ADCIRC database (EC2001, ENPAC2003), or one atlas file per constituent
+// taken (LEPROVOST, FES95, FES2004); none for any other name.
+std::vector<std::string> tidal_database_files(const std::string& db_name, const std::string& db_path, int nlisted,
+                                              const array1<std::string>* listed);
 
 // The database's projection (geographic NAD83 degrees, with a warning,
 // when the boundary gave none) and the n cell centres converted into it.

@@ -9,6 +9,7 @@
 #include "frame/constants.h"
 #include "frame/fortran_format.h"
 #include "frame/free_format.h"
+#include "frame/listing_files.h"
 #include "frame/text.h"
 
 namespace xur {
@@ -21,6 +22,7 @@ const char* const fes2004_list[] = {"M2", "S2", "N2", "K1", "M4", "O1", "2N2", "
 
 bool is_fes95(const std::string& name) { return name.compare(0, 5, "FES95") == 0; }
 bool is_fes2004(const std::string& name) { return name.compare(0, 7, "FES2004") == 0; }
+bool is_leprovost(const std::string& name) { return name.compare(0, 9, "LEPROVOST") == 0; }
 
 // The first three characters of a constituent name, trailing blanks removed.
 std::string short_name(const std::string& con) { return trimmed(con.substr(0, 3)); }
@@ -88,6 +90,32 @@ void read_atlas_file(diag_state& diag, const std::string& file, bool fes2004, at
   }
 }
 
+// One line of a side file: longitude, latitude and value, 3F9.3.
+std::string side_line(real lon, real lat, real value) { return ff::F(lon, 9, 3) + ff::F(lat, 9, 3) + ff::F(value, 9, 3); }
+
+// A line as side_line writes it: three fields of nine characters, each a
+// number that written again as F9.3 gives the field itself.
+bool is_side_line(const std::string& line) {
+  if (line.size() != 27) return false;
+  for (std::size_t at = 0; at < 27; at += 9) {
+    const std::string field = line.substr(at, 9);
+    double v = 0.0;
+    if (!parse_real(field, v) || ff::F(v, 9, 3) != field) return false;
+  }
+  return true;
+}
+
+// A grid index from a position's offset in grid steps, truncated as the
+// int conversion truncates; offsets beyond what an int holds (a point far
+// outside the grid, a spacing near zero) and NaN become -1e9 or 1e9, far
+// outside every grid, before they are converted.
+int grid_index(real steps) {
+  constexpr double far = 1e9;
+  if (!(static_cast<double>(steps) > -far)) return -static_cast<int>(far);
+  if (static_cast<double>(steps) > far) return static_cast<int>(far);
+  return static_cast<int>(steps);
+}
+
 // The defined nodes around the points, as longitude, latitude and value.
 void write_side_files(diag_state& diag, const atlas_side_files& side, const std::string& db, const std::string& con,
                       const atlas_grid& a, real xmin, real xmax, real ymin, real ymax) {
@@ -97,27 +125,27 @@ void write_side_files(diag_state& diag, const atlas_side_files& side, const std:
     refuse_output_over_input(diag, *side.inputs, "TIDAL_DATABASE_NAME", amp_name);
     refuse_output_over_input(diag, *side.inputs, "TIDAL_DATABASE_NAME", pha_name);
   }
+  // A user's own file of a side file's name is kept.
+  for (const std::string& name : {amp_name, pha_name})
+    refuse_foreign_listing(diag, "TIDAL_DATABASE_NAME", "a tidal atlas side file of XUR", name, is_side_line);
   std::ofstream amp_file(amp_name), pha_file(pha_name);
   auto at_least_1 = [](int v) { return v < 1 ? 1 : v; };
-  const int i0 = at_least_1(static_cast<int>((xmin - a.lon_w) / a.dlon + 1.0f) - 100);
-  const int i1 = std::min(static_cast<int>((xmax - a.lon_w) / a.dlon + 2.0f) + 100, a.nlon);
-  const int j0 = at_least_1(static_cast<int>((ymin - a.lat_s) / a.dlat + 1.0f) - 100);
-  const int j1 = std::min(static_cast<int>((ymax - a.lat_s) / a.dlat + 2.0f) + 100, a.nlat);
+  const int i0 = at_least_1(grid_index((xmin - a.lon_w) / a.dlon + 1.0f) - 100);
+  const int i1 = std::min(grid_index((xmax - a.lon_w) / a.dlon + 2.0f) + 100, a.nlon);
+  const int j0 = at_least_1(grid_index((ymin - a.lat_s) / a.dlat + 1.0f) - 100);
+  const int j1 = std::min(grid_index((ymax - a.lat_s) / a.dlat + 2.0f) + 100, a.nlat);
   for (int j = j0; j <= j1; ++j) {
     for (int i = i0; i <= i1; ++i) {
       const real lon = a.lon_w + static_cast<real>(i - 1) * a.dlon, lat = a.lat_s + static_cast<real>(j - 1) * a.dlat;
-      const std::string where = ff::F(lon, 9, 3) + ff::F(lat, 9, 3);
-      if (std::fabs(a.amp(i, j) - a.undef_amp) > 1e-4f) amp_file << where << ff::F(a.amp(i, j), 9, 3) << '\n';
-      if (std::fabs(a.pha(i, j) - a.undef_pha) > 1e-4f) pha_file << where << ff::F(a.pha(i, j), 9, 3) << '\n';
+      if (std::fabs(a.amp(i, j) - a.undef_amp) > 1e-4f) amp_file << side_line(lon, lat, a.amp(i, j)) << '\n';
+      if (std::fabs(a.pha(i, j) - a.undef_pha) > 1e-4f) pha_file << side_line(lon, lat, a.pha(i, j)) << '\n';
     }
   }
 }
 
 }  // namespace
 
-void tdb_fes_leprovost(diag_state& diag, const std::string& name, const std::string& dir, int n,
-                       const array1<real>& x, const array1<real>& y, int nlisted, const array1<std::string>& listed,
-                       tdb_values& points, const atlas_side_files& side) {
+std::vector<std::string> atlas_constituents(const std::string& name, int nlisted, const array1<std::string>& listed) {
   std::vector<std::string> names;
   if (nlisted > 0) {
     for (int k = 1; k <= nlisted; ++k) names.push_back(listed(k));
@@ -125,12 +153,25 @@ void tdb_fes_leprovost(diag_state& diag, const std::string& name, const std::str
     names.assign(std::begin(fes95_list), std::end(fes95_list));
   } else if (is_fes2004(name)) {
     names.assign(std::begin(fes2004_list), std::end(fes2004_list));
-  } else if (name.compare(0, 9, "LEPROVOST") == 0) {
+  } else if (is_leprovost(name)) {
     names.assign(std::begin(leprovost_list), std::end(leprovost_list));
-  } else {
+  }
+  return names;
+}
+
+std::string atlas_file(const std::string& dir, const std::string& name, const std::string& con) {
+  const std::string suffix = is_fes95(name) ? ".fes95.2" : is_fes2004(name) ? "_fes2004.asc" : ".legi";
+  return trimmed(dir) + short_name(con) + suffix;
+}
+
+void tdb_fes_leprovost(diag_state& diag, const std::string& name, const std::string& dir, int n,
+                       const array1<real>& x, const array1<real>& y, int nlisted, const array1<std::string>& listed,
+                       tdb_values& points, const atlas_side_files& side) {
+  if (nlisted <= 0 && !is_fes95(name) && !is_fes2004(name) && !is_leprovost(name)) {
     diag.console.line("ERROR: Invalid Tidal Database Name " + name);
     fatal_wait(diag.console, "Press Enter to continue.");
   }
+  const std::vector<std::string> names = atlas_constituents(name, nlisted, listed);
   points.ncons = static_cast<int>(names.size());
   points.con_name = array1<std::string>(points.ncons);
   for (int k = 1; k <= points.ncons; ++k) points.con_name(k) = names[static_cast<std::size_t>(k - 1)];
@@ -157,9 +198,8 @@ void read_fes_leprovost(diag_state& diag, const std::string& dir, const std::str
 
   console.line("Reading in Tidal Database File(s): ");
   const bool fes2004 = is_fes2004(name);
-  const std::string suffix = is_fes95(name) ? ".fes95.2" : fes2004 ? "_fes2004.asc" : ".legi";
   for (int i = 1; i <= nc; ++i) {
-    const std::string file = trimmed(dir) + short_name(points.con_name(i)) + suffix;
+    const std::string file = atlas_file(dir, name, points.con_name(i));
     if (!file_exists(file)) {
       console.line("Could not find tidal database file: " + file);
       fatal_wait(console, "  Press Enter to continue.");
@@ -175,8 +215,8 @@ void read_fes_leprovost(diag_state& diag, const std::string& dir, const std::str
       // same meridians.
       real lon = std::fmod(x(k) - a.lon_w, 360.0f);
       if (lon < 0.0f) lon += 360.0f;
-      const int ia = static_cast<int>(lon / a.dlon + 1.0f);
-      const int ja = static_cast<int>((y(k) - a.lat_s) / a.dlat + 1.0f);
+      const int ia = grid_index(lon / a.dlon + 1.0f);
+      const int ja = grid_index((y(k) - a.lat_s) / a.dlat + 1.0f);
       if (ia < 1 || ia > a.nlon || ja < 1 || ja > a.nlat - 1 || y(k) < a.lat_s) {
         diag_error(diag, "Point outside the tidal atlas grid: " + file, "  Point: " + std::to_string(k),
                    ff::list() << "  Longitude:" << x(k) << " Latitude:" << y(k));

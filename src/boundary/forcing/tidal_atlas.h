@@ -16,10 +16,13 @@
 //
 // Every constituent also leaves two side files beside the card file,
 // <database>_<con>_Amp.xyz and _Pha.xyz: longitude, latitude and the atlas
-// value (3F9.3) of the defined nodes around the points. A side file that
-// would replace one of the run's inputs stops the run.
+// value (3F9.3) of the defined nodes around the points. A side file
+// replaces only an earlier side file (or an empty file): one that would
+// replace one of the run's inputs, or any other file of that name, stops
+// the run.
 
 #include <string>
+#include <vector>
 
 #include "boundary/forcing/tdb_values.h"
 #include "frame/array.h"
@@ -35,6 +38,14 @@ struct atlas_side_files {
   std::string folder;
   const input_files* inputs = nullptr;
 };
+
+// The constituents read from atlas `name`: the nlisted names given, else
+// the atlas's own list; none for a name that is no atlas.
+std::vector<std::string> atlas_constituents(const std::string& name, int nlisted, const array1<std::string>& listed);
+
+// The file of constituent `con` of atlas `name` in folder `dir` (empty or
+// ending in a separator).
+std::string atlas_file(const std::string& dir, const std::string& name, const std::string& con);
 
 // The constituents of database `name` asked for (nlisted > 0: the listed
 // names; else the atlas's built-in list) at the n points (x longitude,

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -259,11 +260,52 @@ TEST_F(TidalAtlas, SideFilesGoBesideTheCardsAndNeverOverAnInput) {
   EXPECT_EQ(test::read_file(cards.file("FES2004_S2_Pha.xyz")), grid);
   EXPECT_FALSE(test::file_exists(cards.file("FES2004_S2_Amp.xyz")));
 
+  // No longer an input, but still the user's file: taken away, the side
+  // files are written beside the cards.
   inputs.clear();
+  std::remove(cards.file("FES2004_S2_Pha.xyz").c_str());
   read("FES2004", {-75.0f}, {39.75f}, {"S2"}, side);
   for (const char* name : {"FES2004_S2_Amp.xyz", "FES2004_S2_Pha.xyz"}) {
     EXPECT_EQ(test::read_lines(cards.file(name)).size(), 93u) << name;
     EXPECT_FALSE(test::file_exists(dir.file(name))) << name;
+  }
+}
+
+// A side file replaces only an earlier side file or an empty file: a
+// user's own file of that name is kept, and the run stops naming it.
+TEST_F(TidalAtlas, SideFilesReplaceOnlyEarlierSideFiles) {
+  write_fes2004("S2", 10.0, 0.0);
+  read("FES2004", {-75.0f}, {39.75f}, {"S2"});
+  const std::string earlier = test::read_file(dir.file("FES2004_S2_Amp.xyz"));
+  ASSERT_EQ(test::read_lines(dir.file("FES2004_S2_Amp.xyz")).size(), 93u);
+  struct row {
+    const char* what;
+    std::string bytes;
+    bool replaced;
+  };
+  const std::vector<row> rows = {
+      {"an earlier side file", "  -80.000   39.500   12.000\n", true},
+      {"an empty file", "", true},
+      {"a user's points", "lon lat amp\n-80 39.5 10\n", false},
+      {"three numbers written otherwise", "-80.000 39.500 10.000\n", false},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    restart();
+    dir.write("FES2004_S2_Amp.xyz", r.bytes);
+    if (r.replaced) {
+      read("FES2004", {-75.0f}, {39.75f}, {"S2"});
+      EXPECT_EQ(test::read_file(dir.file("FES2004_S2_Amp.xyz")), earlier);
+      continue;
+    }
+    const test::file_guard guard({dir.file("FES2004_S2_Amp.xyz")});
+    stop([&] { read("FES2004", {-75.0f}, {39.75f}, {"S2"}); });
+    EXPECT_TRUE(console_has({"ERROR: An output of the run would replace a file it did not write: "
+                             "FES2004_S2_Amp.xyz",
+                             "  It is named as an output by TIDAL_DATABASE_NAME and the file there is not a tidal "
+                             "atlas side file of XUR"}))
+        << console.out.str();
+    EXPECT_TRUE(guard.unchanged());
   }
 }
 
@@ -322,7 +364,10 @@ TEST_F(TidalAtlas, StopsOnMissingFilesUndefinedValuesAndPointsOutside) {
   EXPECT_TRUE(console_has({" FATAL ERROR: UNDEFa <> UNDEFp"}));
 
   write_fes2004("K1", 10.0, 0.0);
-  for (auto [x, y] : {std::pair{-60.0f, 39.6f}, {-75.0f, 40.1f}, {-75.0f, 39.4f}}) {
+  // The last two lie so far out that their grid index passes what an int
+  // holds: refused all the same, without a conversion out of range.
+  for (auto [x, y] : {std::pair{-60.0f, 39.6f}, {-75.0f, 40.1f}, {-75.0f, 39.4f}, {-3.0e38f, 39.6f},
+                      {-75.0f, 3.0e38f}}) {
     restart();
     EXPECT_THROW(read("FES2004", {-75.0f, x}, {39.6f, y}, {"K1"}), fatal_stop);
     EXPECT_TRUE(has_line("Point outside the tidal atlas grid: ./K1_fes2004.asc"));

@@ -1,0 +1,194 @@
+// The program on a disk that fills up: each run here gets a file size
+// limit (as `ulimit -f` sets it, SIGXFSZ ignored, so that a write past it fails with
+// "File too large" as on a full disk). The run stops with status 1 and a
+// message naming the file and the dataset, every step it stored reads back
+// as written (against the same run without a limit), the previous hot
+// start stays as it was, and the user's files are unchanged. Checked with
+// h5py.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "../output/h5_check.h"
+#include "support/file_guard.h"
+#include "support/test_support.h"
+
+using xur::test::h5_check;
+using xur::test::run_result;
+using xur::test::scratch_dir;
+
+namespace {
+
+// A basin of 30 x 20 cells with output at every step of 6 minutes and a
+// hot start every 3 steps.
+const char* const output_cards =
+    "XUR_VERSION 3.8\nHYDRO_TIMESTEP 360 sec\nDURATION_RUN 4 hrs\nTIME_LIST_1 1 0 4 0.1\n"
+    "WSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\nHOT_START_INTERVAL 0.3 hrs\nEND_PARAMETERS\n";
+// The same basin writing nothing but its hot starts.
+const char* const hot_start_cards =
+    "XUR_VERSION 3.8\nHYDRO_TIMESTEP 360 sec\nDURATION_RUN 1 hrs\nHOT_START_INTERVAL 0.3 hrs\nEND_PARAMETERS\n";
+
+struct FullDisk : ::testing::Test {
+  scratch_dir dir{"fulldisk"};
+
+  void SetUp() override {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < 1024 * 1024))
+      GTEST_SKIP() << "the file size limit cannot be set here";
+    if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  }
+  // The case in `d`: its grid and its card file.
+  static void write_case(const scratch_dir& d, const std::string& cards) {
+    const std::string grid =
+        xur::test::make_grid(d, "case", {"ni=30", "nj=20", "dx=10", "dy=10", "depth=plane:3,0.001,0"});
+    d.write("case.xrcards", grid + cards);
+  }
+  static xur::test::file_guard inputs(const scratch_dir& d) {
+    return xur::test::file_guard({d.file("case.xrcards"), d.file("case_grid.h5")});
+  }
+  static run_result run(const scratch_dir& d) {
+    return xur::test::run_program({xur::test::program_path(), "case.xrcards"}, d.path());
+  }
+  // The program with every file it writes limited to `kib` KiB.
+  static run_result run_limited(const scratch_dir& d, int kib) {
+    scratch_dir io("fulldisk_io");
+    const std::string out = io.file("output");
+    const pid_t pid = ::fork();
+    if (pid < 0) return {};
+    if (pid == 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlim_t size = static_cast<rlim_t>(kib) * 1024;
+      const rlimit limit{size, size};
+      const int in = ::open("/dev/null", O_RDONLY);
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0 || in < 0) _exit(127);
+      xur::test::exec_child({xur::test::program_path(), "case.xrcards"}, d.path(), in, out);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run_result r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.output = xur::test::read_file(out);
+    return r;
+  }
+  // The fatal message: its three lines from "ERROR: ".
+  static std::vector<std::string> error_lines(const run_result& r) {
+    const std::vector<std::string> lines = xur::test::trimmed_lines(r.output);
+    for (std::size_t k = 0; k + 2 < lines.size(); ++k) {
+      if (lines[k].rfind("ERROR: ", 0) == 0) return {lines[k], lines[k + 1], lines[k + 2]};
+    }
+    return {};
+  }
+};
+
+}  // namespace
+
+// The solution files fill up: the steps stored before are those of the
+// run without a limit, and so is the last hot start.
+TEST_F(FullDisk, SolutionOutputStopsTheRunAndKeepsEveryStoredStep) {
+  scratch_dir ref("fulldisk_ref");
+  write_case(ref, output_cards);
+  ASSERT_EQ(run(ref).status, 0);
+  write_case(dir, output_cards);
+  const auto guard = inputs(dir);
+
+  const run_result r = run_limited(dir, 150);
+  EXPECT_EQ(r.status, 1) << r.output;
+  const std::vector<std::string> error = error_lines(r);
+  ASSERT_EQ(error.size(), 3u) << r.output;
+  EXPECT_EQ(error[0].rfind("ERROR: Could not write ", 0), 0u) << error[0];
+  EXPECT_NE(error[0].find(" dataset: Simulation/"), std::string::npos) << error[0];
+  EXPECT_TRUE(error[1] == "  File: case_vel.h5" || error[1] == "  File: case_wse.h5") << error[1];
+  EXPECT_EQ(error[2], "  File too large");
+  EXPECT_TRUE(guard.unchanged());
+
+  const std::string same_as_ref = "r = h5py.File('" + ref.file("") + "' + sys.argv[1].split('/')[-1], 'r')\n" + R"(
+stored = 0
+def compare(name, g):
+    global stored
+    if not isinstance(g, h5py.Group) or 'Times' not in g:
+        return
+    t = g['Times'][()]
+    n = len(t)
+    stored += n
+    check(n >= 3, name + ': %d steps' % n)
+    check(np.array_equal(t, r[name]['Times'][:n]), name + ' times')
+    check(np.array_equal(g['Values'][()], r[name]['Values'][:n]), name + ' values')
+    check(np.array_equal(g['Mins'][()], r[name]['Mins'][:n]), name + ' minima')
+f.visititems(compare)
+check(stored > 0, 'no steps')
+)";
+  EXPECT_EQ(h5_check(dir, dir.file("case_wse.h5"), same_as_ref), "done\n");
+  EXPECT_EQ(h5_check(dir, dir.file("case_vel.h5"), same_as_ref), "done\n");
+  // The hot start holds the state of its time: the levels the run without
+  // a limit wrote at that time.
+  EXPECT_EQ(h5_check(dir, dir.file("Hot_Start.h5"), "w = h5py.File('" + ref.file("case_wse.h5") + "', 'r')\n" + R"(
+t = f['Datasets/Water_Elevation/Times'][()]
+check(len(t) == 1 and t[0] > 0.25, 'one time: %s' % t)
+for name in ('Water_Pressure', 'Current_Velocity'):
+    check(f['Datasets/' + name + '/Times'][()].tolist() == t.tolist(), name + ' time')
+times = w['Simulation/Water_Elevation/Times'][()]
+k = int(np.argmin(abs(times - t[0])))
+check(abs(times[k] - t[0]) < 1e-6, 'a stored time')
+check(np.array_equal(f['Datasets/Water_Elevation/Values'][0], w['Simulation/Water_Elevation/Values'][k]), 'levels')
+)"),
+            "done\n");
+}
+
+// A hot start write fails (at its first dataset with 40 KiB, part-way with
+// 80 KiB): the previous hot start stays byte for byte, and the next run
+// replaces what the failed write left.
+TEST_F(FullDisk, AHotStartWriteStopsTheRunAndKeepsThePreviousHotStart) {
+  write_case(dir, hot_start_cards);
+  const auto guard = inputs(dir);
+  ASSERT_EQ(run(dir).status, 0);
+  const std::string hot_start = dir.file("Hot_Start.h5");
+  const xur::test::file_guard previous({hot_start});
+  for (const int kib : {40, 80}) {
+    SCOPED_TRACE(std::to_string(kib) + " KiB");
+    const run_result r = run_limited(dir, kib);
+    EXPECT_EQ(r.status, 1) << r.output;
+    const std::vector<std::string> error = error_lines(r);
+    ASSERT_EQ(error.size(), 3u) << r.output;
+    EXPECT_EQ(error[0].rfind("ERROR: Could not write ", 0), 0u) << error[0];
+    EXPECT_NE(error[0].find(" dataset: Datasets/"), std::string::npos) << error[0];
+    EXPECT_EQ(error[1], "  File: Hot_Start.h5.writing");
+    EXPECT_EQ(error[2], "  File too large");
+    EXPECT_TRUE(previous.unchanged());
+    EXPECT_TRUE(guard.unchanged());
+  }
+  // What the failed write left is the next run's to replace.
+  const run_result r = run(dir);
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_FALSE(xur::test::file_exists(hot_start + ".writing"));
+  EXPECT_EQ(h5_check(dir, hot_start, R"(
+for name in ('Water_Pressure', 'Water_Elevation', 'Current_Velocity'):
+    g = f['Datasets/' + name]
+    t = g['Times'][()]
+    check(len(t) == 1 and abs(t[0] - 0.9) < 1e-6, name + ' time %s' % t)
+    check(np.all(np.isfinite(g['Values'][()])), name + ' values')
+)"),
+            "done\n");
+}
+
+// A solution file that cannot even take its first step: the run stops
+// cleanly and leaves no half-made file.
+TEST_F(FullDisk, ASolutionFileCreatedOnAFullDiskIsNotLeftBehind) {
+  write_case(dir, output_cards);
+  const auto guard = inputs(dir);
+  const run_result r = run_limited(dir, 8);
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_EQ(error_lines(r),
+            (std::vector<std::string>{"ERROR: Could not write scalar dataset: Simulation/Water_Elevation",
+                                      "  File: case_wse.h5", "  File too large"}))
+      << r.output;
+  EXPECT_EQ(r.output.find("HDF5"), std::string::npos) << r.output;
+  EXPECT_FALSE(xur::test::file_exists(dir.file("case_wse.h5")));
+  EXPECT_TRUE(guard.unchanged());
+}

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
       std::cerr << "wave_plane_beach: cannot create " << run->diag.diag_file << "\n";
       return 1;
     }
-    run->control.run_mode = 1;
+    run->control.run_mode = xur::mode_wave_alone;
     run->control.wave_flag = true;
     run->files.wave_path = folder.path().string() + "/";
     run->files.wave_sim_file = "beach.sim";

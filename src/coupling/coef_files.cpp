@@ -197,7 +197,7 @@ void intp_coef_flwav(model_run& run) {
   wave_grid_fields& e = run.coupling.wave_grid;
   const std::string& path = e.coef_file_flwav;
   const int ni = e.wave_ni, nj = e.wave_nj, ncellmax = e.flwav_cells.ncellmax();
-  if (c.flwav_extrap_method == 2) c.flwav_extrap_dist = 2.0f * std::sqrt(g.area_mean);
+  if (c.flwav_extrap_method == extrap_distance_auto) c.flwav_extrap_dist = 2.0f * std::sqrt(g.area_mean);
   const real dist = c.flwav_extrap_dist;
   const std::int32_t signature = coef_signature(run, true);
 
@@ -281,7 +281,7 @@ void intp_coef_wavfl(model_run& run) {
   wave_on_flow& wf = run.coupling.waves;
   const std::string& path = e.coef_file_wavfl;
   const int ni = e.wave_ni, nj = e.wave_nj, nd = g.ncellsD;
-  if (c.wavfl_extrap_method == 2) {
+  if (c.wavfl_extrap_method == extrap_distance_auto) {
     real m = 0.0f;
     for (real d : e.dx_wg) m = std::max(m, d);
     for (real d : e.dy_wg) m = std::max(m, d);

@@ -42,12 +42,12 @@ void transfer_bed(model_run& run, array2<real>& B) {
   if (zb_method == zb_flow_bed) {
     e.depth_wg = e.depth0_wg;
     for (int c = 1; c <= nd; ++c) work(c) = -g.zb(c);
-    interp_apply_scalar(work, f.iwet, e.flwav_cells, e.flwav_weights, e.depth_wg, fill, 2);
+    interp_apply_scalar(work, f.iwet, e.flwav_cells, e.flwav_weights, e.depth_wg, fill, extrapolate_blended);
   } else {
     const array1<real>& zb0 = run.sediment.bed.zb0;
     e.depth_wg.fill(0.0f);
     for (int c = 1; c <= nd; ++c) work(c) = g.zb(c) - (c <= zb0.size() ? zb0(c) : g.zb(c));
-    interp_apply_scalar(work, f.iwet, e.flwav_cells, e.flwav_weights, e.depth_wg, fill, 1);
+    interp_apply_scalar(work, f.iwet, e.flwav_cells, e.flwav_weights, e.depth_wg, fill, extrapolate_scaled);
   }
   for (int j = 1; j <= nj; ++j) {
     for (int i = 1; i <= ni; ++i) {
@@ -89,7 +89,7 @@ void transfer_water_level(model_run& run, array2<real>& B) {
     shift = tide_wave - tide_flow;
   }
   e.eta_wg.fill(0.0f);
-  interp_apply_scalar(f.p, f.iwet, e.flwav_cells, e.flwav_weights, e.eta_wg, fill, 3);
+  interp_apply_scalar(f.p, f.iwet, e.flwav_cells, e.flwav_weights, e.eta_wg, fill, extrapolate_nearest);
   mark_filled(e.eta_wg, B);
   for (real& v : e.eta_wg.vec()) v = level_of_p(v) + shift;
 }
@@ -117,7 +117,7 @@ void transfer_currents(model_run& run, array2<real>& B) {
     w.u_flwav(c) = f.u(c) - (mass_flux ? f.us(c) : 0.0f);
     w.v_flwav(c) = f.v(c) - (mass_flux ? f.vs(c) : 0.0f);
   }
-  interp_apply_vector(w.u_flwav, w.v_flwav, f.iwet, e.flwav_cells, e.flwav_weights, e.u_wg, e.v_wg, fill, 1);
+  interp_apply_vector(w.u_flwav, w.v_flwav, f.iwet, e.flwav_cells, e.flwav_weights, e.u_wg, e.v_wg, fill, extrapolate_scaled);
   mark_filled(e.u_wg, B);
   mark_filled(e.v_wg, B);
   const real a = (run.grid.grid_angle - run.wave.grid.azimuth) * deg_to_rad;
@@ -173,7 +173,7 @@ void flwav_interp(model_run& run) {
 
   // B, the wet fraction, becomes 0 wherever a transfer finds no flow cell.
   array2<real> B(e.wave_ni, e.wave_nj, 1.0f);
-  interp_apply_scalar(run.coupling.waves.wet_steer, run.flow.iwet, e.flwav_cells, e.flwav_weights, B, fill, 0);
+  interp_apply_scalar(run.coupling.waves.wet_steer, run.flow.iwet, e.flwav_cells, e.flwav_weights, B, fill, extrapolate_none);
   transfer_bed(run, B);
   transfer_water_level(run, B);
   transfer_currents(run, B);

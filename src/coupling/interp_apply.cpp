@@ -7,9 +7,9 @@ namespace {
 // The extrapolation code at one target: t the target, v the source value.
 inline void extrapolate(real& t, real v, real w, int code) {
   switch (code) {
-    case 1: t = w * v; break;
-    case 2: t = (1.0f - w) * t + w * v; break;
-    case 3: t = v; break;
+    case extrapolate_scaled: t = w * v; break;
+    case extrapolate_blended: t = (1.0f - w) * t + w * v; break;
+    case extrapolate_nearest: t = v; break;
     default: break;
   }
 }

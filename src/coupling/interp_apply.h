@@ -34,6 +34,15 @@
 
 namespace xur {
 
+// What a target outside the source grid takes from its nearest source
+// point p with the extrapolation weight w (the code of the table above).
+enum extrapolation_code : int {
+  extrapolate_none = 0,     // keeps its value
+  extrapolate_scaled = 1,   // dst = w src(p)
+  extrapolate_blended = 2,  // dst = (1 - w) dst + w src(p)
+  extrapolate_nearest = 3,  // dst = src(p)
+};
+
 // Flow to wave: src and mask over the flow cells (1..ncellsD); dst is
 // (wave_ni, wave_nj), the extents of the coefficients.
 void interp_apply_scalar(const array1<real>& src, const array1<int>& mask, const flwav_cell_table& flwav_cells,

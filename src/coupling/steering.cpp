@@ -106,7 +106,7 @@ void dataset_card(model_run& run, const card_stream& cards, std::string& dataset
   if (status == read_ok) status = in.item(path, 200);
   if (status != read_ok) card_value_error(run.diag, cards.line(), status);
   dataset = path;
-  run.control.run_mode = 4;
+  run.control.run_mode = mode_waves_from_datasets;
   run.control.wave_flag = true;
 }
 
@@ -139,7 +139,7 @@ bool steer_cards(model_run& run, card_stream& cards, const std::string& keyword)
       f.wave_sim_name = parts.name;
       f.wave_sim_file = trimmed(parts.name) + ".sim";
       c.wave_flag = true;
-      c.run_mode = 3;
+      c.run_mode = mode_coupled;
       break;
     }
     case sf::steering_interval:
@@ -152,11 +152,11 @@ bool steer_cards(model_run& run, card_stream& cards, const std::string& keyword)
     case sf::bed_transfer: transfer_card(run, cards, bed_method, c.zb_transfer_method); break;
     case sf::flow_to_wave_extrapolation:
       card_scalar(run.diag, cards, "m", "m", c.flwav_extrap_dist);
-      c.flwav_extrap_method = 1;
+      c.flwav_extrap_method = extrap_distance_card;
       break;
     case sf::wave_to_flow_extrapolation:
       card_scalar(run.diag, cards, "m", "m", c.wavfl_extrap_dist);
-      c.wavfl_extrap_method = 1;
+      c.wavfl_extrap_method = extrap_distance_card;
       break;
     case sf::rstress_dataset: dataset_card(run, cards, sets.wave_rstress_dset); break;
     case sf::height_dataset: dataset_card(run, cards, sets.wave_height_dset); break;

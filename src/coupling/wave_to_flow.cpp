@@ -20,7 +20,6 @@ namespace xur {
 namespace {
 
 constexpr real fill = -999.0f;           // flow cells that no wave point reaches
-constexpr int extrapolate_scaled = 1;    // a cell beyond the wave grid takes w times its nearest point
 constexpr long long packed_date_above = 10000000;  // a larger index is a date, year first
 constexpr real min_period = 1.0f;        // s
 
@@ -63,9 +62,9 @@ void copy_results(model_run& run) {
     for (int I = 1; I <= ni; ++I) {
       int i = I, j = J;
       switch (corner) {
-        case 1: i = J, j = ni + 1 - I; break;
-        case 2: i = ni + 1 - I, j = nj + 1 - J; break;
-        case 3: i = nj + 1 - J, j = I; break;
+        case corner_lower_right: i = J, j = ni + 1 - I; break;
+        case corner_upper_right: i = ni + 1 - I, j = nj + 1 - J; break;
+        case corner_upper_left: i = nj + 1 - J, j = I; break;
         default: break;
       }
       e.whgt_wg(I, J) = result_at(r.Height, i, j);
@@ -75,9 +74,9 @@ void copy_results(model_run& run) {
       real fx = result_at(r.force_x, i, j), fy = result_at(r.force_y, i, j);
       const real wx0 = wx, fx0 = fx;
       switch (corner) {
-        case 1: wx = -wy, wy = wx0, fx = -fy, fy = fx0; break;
-        case 2: wx = -wx, wy = -wy, fx = -fx, fy = -fy; break;
-        case 3: wx = wy, wy = -wx0, fx = fy, fy = -fx0; break;
+        case corner_lower_right: wx = -wy, wy = wx0, fx = -fy, fy = fx0; break;
+        case corner_upper_right: wx = -wx, wy = -wy, fx = -fx, fy = -fy; break;
+        case corner_upper_left: wx = wy, wy = -wx0, fx = fy, fy = -fx0; break;
         default: break;
       }
       e.wunitx_wg(I, J) = wx;
@@ -135,6 +134,7 @@ void to_flow_cells(model_run& run) {
   const array2<int>& mask = every_wave_point(e);
   const array2<int>& ij = w.wavfl_ij;
   const array2<real>& wt = w.wavfl_weights;
+  // A cell beyond the wave grid takes w times its nearest point.
   const int code = extrapolate_scaled;
   interp_apply_vector_extrap(e.wavestrx_wg, e.wavestry_wg, mask, ij, wt, n, w.wavestrx2, w.wavestry2, fill, code);
   interp_apply_scalar_extrap(e.whgt_wg, mask, ij, wt, n, w.Whgt2, fill, code);

@@ -22,7 +22,7 @@ void wavfl_interp_scal(model_run& run, const array2<real>& wave_field, array1<re
   for (int i = 1; i <= n; ++i) out(i) = fill;
   if (!ready(run, wave_field)) return;
   const array2<int>& all = every_wave_point(run.coupling.wave_grid);
-  interp_apply_scalar_extrap(wave_field, all, run.coupling.waves.wavfl_ij, run.coupling.waves.wavfl_weights, n, out, fill, 1);
+  interp_apply_scalar_extrap(wave_field, all, run.coupling.waves.wavfl_ij, run.coupling.waves.wavfl_weights, n, out, fill, extrapolate_scaled);
 }
 
 void wavfl_interp_vec(model_run& run, const array2<real>& wave_x, const array2<real>& wave_y, array1<real>& out_x,
@@ -32,7 +32,7 @@ void wavfl_interp_vec(model_run& run, const array2<real>& wave_x, const array2<r
   if (!ready(run, wave_x)) return;
   const array2<int>& all = every_wave_point(run.coupling.wave_grid);
   interp_apply_vector_extrap(wave_x, wave_y, all, run.coupling.waves.wavfl_ij, run.coupling.waves.wavfl_weights, n, out_x, out_y,
-                             fill, 1);
+                             fill, extrapolate_scaled);
 }
 
 void roller_fields_on_flow(model_run& run) {

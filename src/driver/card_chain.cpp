@@ -94,16 +94,7 @@ card_names top_level_names(card_table cards) {
   card_names names;
   for (const card_ref& c : cards) {
     if (!c.within.empty()) continue;
-    names.push_back(c.name);
-    std::string_view rest = c.synonyms;
-    while (!rest.empty()) {
-      const std::size_t start = rest.find_first_not_of(' ');
-      if (start == std::string_view::npos) break;
-      rest.remove_prefix(start);
-      const std::size_t end = std::min(rest.find(' '), rest.size());
-      names.push_back(rest.substr(0, end));
-      rest.remove_prefix(end);
-    }
+    for (std::string_view name : names_of_card(c)) names.push_back(name);
   }
   return names;
 }
@@ -132,6 +123,16 @@ const std::vector<card_module>& loop_cards() {
       module_of("card file", nullptr, table_of(card_file_table)),
       module_of("steering", steer_cards, table_of(steering_card_table))};
   return cards;
+}
+
+const card_references& card_file_references() {
+  static const card_references refs = [] {
+    card_references all;
+    for (const card_module& m : card_chain()) all.tables.push_back(m.cards);
+    for (const card_module& m : loop_cards()) all.tables.push_back(m.cards);
+    return all;
+  }();
+  return refs;
 }
 
 const card_names& loop_card_names() {

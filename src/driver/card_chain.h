@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "frame/card_reference.h"
+#include "frame/card_values.h"
 
 namespace xur {
 
 struct model_run;
-class card_stream;
 
 using card_routine = bool (*)(model_run&, card_stream&, const std::string&);
 
@@ -40,6 +40,10 @@ const std::vector<card_module>& card_chain();
 // reference tables and as names.
 const std::vector<card_module>& loop_cards();
 const card_names& loop_card_names();
+
+// Every reference a card file is read against (the chain's and the loop's),
+// for the readers of numbers, which take a card's unit from its row.
+const card_references& card_file_references();
 
 // The names of a reference's cards that are read from the card file
 // itself, keywords and synonyms, in table order.

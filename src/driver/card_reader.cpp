@@ -1,6 +1,6 @@
-// The card reader: version pre-scan, module defaults, the card loop with its
-// chain of card routines, then the grid, the module set-up, the summaries
-// and the start state of the flow.
+// The flow model's start-up: version pre-scan, module defaults, the card
+// loop with its chain of card routines, then the grid, the module set-up,
+// the summaries, a start from a file, and the start state of the flow.
 
 #include "driver/card_reader.h"
 
@@ -32,6 +32,7 @@
 #include "hydro/eddy_viscosity.h"
 #include "hydro/flow_state.h"
 #include "hydro/friction.h"
+#include "hydro/hydro_card_table.h"
 #include "hydro/hydro_cards.h"
 #include "hydro/hydro_init.h"
 #include "hydro/hydro_print.h"
@@ -39,6 +40,7 @@
 #include "hydro/output_services.h"
 #include "hydro/q3d_module.h"
 #include "hydro/hydro_checks.h"
+#include "hydro/water_level.h"
 #include "hydro/wet_dry.h"
 #include "input/hotstart.h"
 #include "met/met_cards.h"
@@ -53,6 +55,8 @@
 #include "output/point_outputs.h"
 #include "output/statistics.h"
 #include "run/model_run.h"
+#include "run/prev_levels.h"
+#include "salinity/sal_bnd.h"
 #include "salinity/sal_module.h"
 #include "sediment/sed_cards.h"
 #include "sediment/sed_hotstart.h"
@@ -71,6 +75,7 @@ void open_card_file(model_run& run, card_stream& cards) {
     diag_error(run.diag, "No XUR-Flow Card File was given");
   }
   if (!cards.open(name)) diag_error(run.diag, "Could not find file: ", name);
+  cards.use_references(&card_file_references());
 }
 
 // The card file's version, from its first XUR_VERSION card anywhere in the
@@ -199,10 +204,7 @@ void start_state(model_run& run) {
   der_rebuild_wet(run);
   f.iwet1 = f.iwet;
   const int n = std::min(f.eta.size(), std::min(f.p.size(), f.iwet.size()));
-  for (int i = 1; i <= n; ++i) {
-    const real wet = static_cast<real>(f.iwet(i));
-    f.eta(i) = level_of_p(f.p(i)) * wet - (1.0f - wet) * 999.0f;
-  }
+  for (int i = 1; i <= n; ++i) set_cell_level(f, i, f.iwet(i) == 1);
   if (run.hydro.water_balance) {
     f.wb_start_depth = f.h;
     for (real& depth : f.wb_start_depth) depth = std::max(depth, run.hydro.min_depth);
@@ -233,7 +235,43 @@ void apply_start_level(model_run& run, const driver_options& options) {
   }
 }
 
+// A start from a file: what was read, then what each module makes of it.
+// The previous time levels are stored once the bed and the flow are
+// complete; the boundaries and the salinity inflow ramp from the state
+// read; the start time and the statistics close the hot start; equilibrium
+// concentrations are formed on the flow read.
+void start_from_file(model_run& run) {
+  read_initial_cond(run);
+  // The bed before the previous time levels are stored from it.
+  sed_hotstart_bed(run);
+  flow_hotstart(run);
+  store_prev_levels(run);
+  sal_bnd_start_values(run);
+  bnd_start_values(run);
+  hotstart_init(run);
+  // Equilibrium concentrations where the file held none, on the flow read.
+  sed_hotstart_complete(run);
+}
+
 }  // namespace
+
+void require_duration_card(model_run& run) {
+  static const card_names duration_names = [] {
+    for (const card_ref& row : hydro_card_table) {
+      if (row.name == "DURATION_RUN") return top_level_names(card_table{&row, 1});
+    }
+    return card_names{};
+  }();
+  card_stream cards;
+  if (!cards.open(run.files.card_file)) return;
+  while (cards.next_line()) {
+    const std::string keyword = cards.keyword();
+    if (keyword == "END_PARAMETERS") break;
+    if (std::find(duration_names.begin(), duration_names.end(), keyword) != duration_names.end()) return;
+  }
+  diag_error(run.diag, "Missing card: DURATION_RUN",
+             "  The card file gives no duration of the run (hours); DURATION_RUN 0 takes no step");
+}
 
 void module_defaults(model_run& run) {
   grid_default(run);
@@ -254,7 +292,7 @@ void module_defaults(model_run& run) {
   diag_default(run.diagnostics);
 }
 
-void read_cards(model_run& run, const driver_options& options) {
+void flow_startup(model_run& run, const driver_options& options) {
   version_prescan(run);
 
   run.diag.console.line("Setting Module Defaults");
@@ -267,16 +305,13 @@ void read_cards(model_run& run, const driver_options& options) {
   // Nothing is removed at start-up: the outputs are checked against the
   // inputs, and an earlier hot start is replaced only by a complete one.
   list_run_inputs(run);
+  run.diag.inputs = run.files.inputs;
 
   read_grid(run);
   initialise_modules(run);
   print_summaries(run);
   if (!run.hotstart.cold_start) {
-    read_initial_cond(run);
-    // The bed before the previous time levels are stored from it.
-    sed_hotstart_bed(run);
-    hotstart_init(run);
-    sed_hotstart_complete(run);
+    start_from_file(run);
   } else if (options.start_level) {
     apply_start_level(run, options);
   }

@@ -10,7 +10,7 @@ namespace xur {
 struct driver_options {
   // A water level given as a function of a cell centre (x, y) and its bed
   // elevation zb, for tests and benchmarks that start from a known level:
-  // read_cards applies it on a cold start where an initial condition file
+  // flow_startup applies it on a cold start where an initial condition file
   // would be read, before the start state. Empty: no level is applied.
   std::function<double(double x, double y, double zb)> start_level;
 };

@@ -75,16 +75,7 @@ void adapt_time_step(model_run& run) {
     const real target = run.hydro.pres_target_res;
     const bool quiet = (c.steps_since_dt_change >= 2 && run.eq_solver.eq_residual(eq_pressure) < target / 100.0f) ||
                        (c.steps_since_dt_change >= 4 && run.eq_solver.eq_residual(eq_pressure) < target / 10.0f);
-    if (quiet) {
-      const double candidate = c.dt_base / std::ldexp(1.0, c.dt_halvings - 1);
-      const double r = std::fmod(c.time_dp + candidate, candidate);
-      if (r < 0.01 || r / candidate < 0.01) {
-        c.dt_dp = candidate;
-        c.dt = static_cast<real>(candidate);
-        --c.dt_halvings;
-        c.steps_since_dt_change = 0;
-      }
-    }
+    if (quiet && double_time_step(c)) c.steps_since_dt_change = 0;
   }
   ++c.steps_since_dt_change;
 }
@@ -150,7 +141,8 @@ void flow_time_step(model_run& run) {
 }
 
 void flow_start(model_run& run, const driver_options& options) {
-  read_cards(run, options);
+  flow_startup(run, options);
+  require_duration_card(run);
   print_start_banner(run);
   output_step(run);
   run.clock.time_start = run.clock.time;

@@ -106,19 +106,19 @@ void print_run_summary(model_run& run) {
   const run_control& c = run.control;
   const run_files& f = run.files;
   message_lines out;
-  if (c.run_mode >= 2) {
+  if (flow_runs(c.run_mode)) {
     path_parts card = split_path(f.card_file);
     out.push_back("");
     out.push_back(label("XUR-Flow Path:", 31) + " " + f.flow_path);
     out.push_back(label("XUR-Flow Card File:", 31) + " " + card.name + "." + card.extension);
     out.push_back(label("Input Version:", 31) + ff::F(run.version.input_version, 5, 2));
   }
-  if (c.run_mode == 3 || c.run_mode == 1) {
+  if (c.run_mode == mode_coupled || c.run_mode == mode_wave_alone) {
     path_parts sim = split_path(f.wave_sim_file);
     out.push_back("");
     out.push_back(label("XUR-Wave Path:", 31) + " " + f.wave_path);
     out.push_back(label("XUR-Wave Sim File:", 31) + " " + sim.name + "." + sim.extension);
-    if (c.run_mode == 3) {
+    if (c.run_mode == mode_coupled) {
       out.push_back("");
       out.push_back("Steering Mode:                  ON");
       out.push_back(label("Steering Interval:", 29) + ff::F(c.steering_interval / 3600.0, 8, 3) + " hrs");
@@ -154,7 +154,7 @@ void print_run_summary(model_run& run) {
         default: break;
       }
     }
-  } else if (c.run_mode == 4) {
+  } else if (c.run_mode == mode_waves_from_datasets) {
     const wave_dataset_paths& w = run.coupling.datasets;
     out.push_back(label("Wave Height Dataset:", 31) + " " + w.wave_height_dset);
     out.push_back(label("Wave Period Dataset:", 31) + " " + w.wave_period_dset);
@@ -192,7 +192,7 @@ void model_main(model_run& run, const std::vector<std::string>& args) {
   }
   diag_write_block(run.diag, run.diag.banner);
 
-  if (run.control.run_mode == 1) {
+  if (run.control.run_mode == mode_wave_alone) {
     wave_only_run(run);
   } else {
     flow_main(run);

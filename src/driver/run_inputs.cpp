@@ -1,6 +1,8 @@
 #include "driver/run_inputs.h"
 
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "boundary/forcing/tdb_bnd_init.h"
 #include "frame/input_files.h"
@@ -12,33 +14,30 @@ namespace xur {
 
 namespace {
 
-// Each boundary string's identification file and the files of its series.
-template <class Records>
-void strings(input_files& in, const Records& records, int count) {
-  for (int k = 1; k <= count; ++k) add_input_file(in, "CELLSTRING", records(k).bid_file);
-}
+// The records of the kinds that read a level (or flow) series, and a
+// velocity series.
+template <class R, class = void>
+struct reads_series : std::false_type {};
+template <class R>
+struct reads_series<R, std::void_t<decltype(std::declval<R&>().data_file)>> : std::true_type {};
+template <class R, class = void>
+struct reads_velocity_series : std::false_type {};
+template <class R>
+struct reads_velocity_series<R, std::void_t<decltype(std::declval<R&>().vel_data_file)>> : std::true_type {};
 
-template <class Records>
-void series(input_files& in, const Records& records, int count, const char* card) {
-  for (int k = 1; k <= count; ++k) add_input_file(in, card, records(k).data_file);
-}
-
+// Each boundary string's identification file and the files of its series,
+// kind by kind.
 void boundary_inputs(input_files& in, const bnd_lists& b) {
-  strings(in, b.flux_bnd, b.nflux);
-  strings(in, b.tidal_bnd, b.ntidal);
-  strings(in, b.wse_bnd, b.nwse);
-  strings(in, b.mwse_bnd, b.nmwse);
-  strings(in, b.mwse_vel_bnd, b.nmwse_vel);
-  strings(in, b.xshore_bnd, b.nxshore);
-  strings(in, b.nest_wse_bnd, b.nnest_wse);
-  strings(in, b.nest_wse_vel_bnd, b.nnest_wse_vel);
-  strings(in, b.tdb_wse_bnd, b.ntdb_wse);
-  strings(in, b.tdb_wse_vel_bnd, b.ntdb_wse_vel);
-  series(in, b.flux_bnd, b.nflux, "FLUX_DATASET");
-  series(in, b.wse_bnd, b.nwse, "WSE_DATASET");
-  series(in, b.mwse_bnd, b.nmwse, "WSE_DATASET");
-  series(in, b.mwse_vel_bnd, b.nmwse_vel, "WSE_DATASET");
-  for (int k = 1; k <= b.nmwse_vel; ++k) add_input_file(in, "VEL_DATASET", b.mwse_vel_bnd(k).vel_data_file);
+  for_each_bnd_kind(b, [&](auto kind, const auto& list, int count) {
+    using record = std::remove_cv_t<std::remove_reference_t<decltype(list(1))>>;
+    const char* series_card = decltype(kind)::behaviour == bnd_behaviour::flux ? "FLUX_DATASET" : "WSE_DATASET";
+    for (int k = 1; k <= count; ++k) {
+      const record& r = list(k);
+      add_input_file(in, "CELLSTRING", r.bid_file);
+      if constexpr (reads_series<record>::value) add_input_file(in, series_card, r.data_file);
+      if constexpr (reads_velocity_series<record>::value) add_input_file(in, "VEL_DATASET", r.vel_data_file);
+    }
+  });
   for (int k = 1; k <= b.nparent; ++k) {
     const parent_sim_record& p = b.parent_sim(k);
     add_input_file(in, "PARENT_CONTROL_FILE", p.control_file);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "coupling/steering.h"
+#include "driver/card_chain.h"
 #include "frame/card_values.h"
 #include "frame/diag.h"
 #include "frame/free_format.h"
@@ -116,7 +117,7 @@ void startup::treat_file(const std::string& given, int argument) {
     set_wave_file(parts);
     require(given);
     run_.control.wave_flag = true;
-    run_.control.run_mode = 3;
+    run_.control.run_mode = mode_coupled;
   } else if (parts.extension == "flp") {
     run_.files.project_name = parts.name;
     run_.files.flow_path = parts.directory;
@@ -138,6 +139,7 @@ void startup::treat_file(const std::string& given, int argument) {
 void startup::pre_read(const std::string& given) {
   card_stream cards;
   if (!cards.open(given)) stop("ERROR: Could not open XUR-Flow Card File: " + given);
+  cards.use_references(&card_file_references());
   while (cards.next_line()) {
     const std::string keyword = cards.keyword();
     if (keyword.empty()) continue;
@@ -181,7 +183,7 @@ real startup::interval_seconds(const std::string& text, const std::string& what)
 void startup::steering_interval() {
   run_control& c = run_.control;
   if (n_ >= 3) c.steering_interval = interval_seconds(args_[2], " (argument 3)");
-  if (c.run_mode == 3 && c.steering_interval < 0.0f) {
+  if (c.run_mode == mode_coupled && c.steering_interval < 0.0f) {
     if (n_ > 0) {
       c.steering_interval = 10800.0f;
     } else {
@@ -244,7 +246,7 @@ void startup::transfer_menus() {
 // steering interval alone would start one that stops inside the wave model.
 void startup::require_wave_sim() {
   const run_control& c = run_.control;
-  if (!(c.flow_flag && c.wave_flag && c.run_mode == 3) || !trimmed(run_.files.wave_sim_file).empty()) return;
+  if (!(c.flow_flag && c.wave_flag && c.run_mode == mode_coupled) || !trimmed(run_.files.wave_sim_file).empty()) return;
   startup_error(con_, {"ERROR: No XUR-Wave Sim File for the coupled run", "  Card: STEERING_INTERVAL",
                        "  Name the XUR-Wave Sim File with the card WAVE_SIM_FILE or as a command-line argument"});
 }
@@ -260,7 +262,7 @@ void startup::names() {
     prefix = f.wave_path;
   }
   run_.diag.diag_file = prefix + "XUR_DIAG.txt";
-  if (c.run_mode >= 2) {
+  if (flow_runs(c.run_mode)) {
     f.card_file = f.flow_path + f.card_file;
     f.grid_file = f.flow_path + f.project_name + "_grid.h5";
     f.params_file = f.flow_path + f.project_name + "_mp.h5";
@@ -281,16 +283,16 @@ void startup::run() {
   bool wave_only = c.wave_flag && !c.flow_flag && n_ <= 1;
   bool flow_only = c.flow_flag && !c.wave_flag && n_ <= 1;
   if (wave_only) {
-    c.run_mode = 1;
+    c.run_mode = mode_wave_alone;
     run_.files.project_name = run_.files.wave_sim_name;
   } else if (flow_only) {
-    c.run_mode = 2;
+    c.run_mode = mode_flow_alone;
   } else {
-    if (c.flow_flag && c.wave_flag && n_ >= 2) c.run_mode = 3;
+    if (c.flow_flag && c.wave_flag && n_ >= 2) c.run_mode = mode_coupled;
     require_wave_sim();
     steering_interval();
     transfer_arguments();
-    if (c.run_mode == 3 && n_ == 0) transfer_menus();
+    if (c.run_mode == mode_coupled && n_ == 0) transfer_menus();
   }
   names();
 }

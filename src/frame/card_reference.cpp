@@ -1,6 +1,22 @@
 #include "frame/card_reference.h"
 
+#include <algorithm>
+
 namespace xur {
+
+std::vector<std::string_view> names_of_card(const card_ref& row) {
+  std::vector<std::string_view> names{row.name};
+  std::string_view rest = row.synonyms;
+  while (!rest.empty()) {
+    const std::size_t start = rest.find_first_not_of(' ');
+    if (start == std::string_view::npos) break;
+    rest.remove_prefix(start);
+    const std::size_t end = std::min(rest.find(' '), rest.size());
+    names.push_back(rest.substr(0, end));
+    rest.remove_prefix(end);
+  }
+  return names;
+}
 
 std::string_view card_value_name(card_value v) {
   switch (v) {

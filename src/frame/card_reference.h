@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace xur {
 
@@ -47,9 +48,18 @@ struct card_table {
   const card_ref* end() const { return first + count; }
 };
 
+// The row's name and then each of its synonyms, in their order.
+std::vector<std::string_view> names_of_card(const card_ref& row);
+
 template <std::size_t N>
 constexpr card_table table_of(const card_ref (&rows)[N]) {
   return card_table{rows, N};
 }
+
+// The references a card file is read against: the reader of a number takes
+// its card's unit from the row of the card's keyword.
+struct card_references {
+  std::vector<card_table> tables;
+};
 
 }  // namespace xur

@@ -1,9 +1,12 @@
 #include "frame/card_values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <type_traits>
 
+#include "frame/card_reference.h"
 #include "frame/diag.h"
 #include "frame/free_format.h"
 #include "frame/text.h"
@@ -15,6 +18,46 @@ namespace {
 
 [[noreturn]] void bad_card(diag_state& d, const card_stream& card, int status) {
   card_value_error(d, card.line(), status);
+}
+
+// A unit word after a card's number. Stored card files carry notes after
+// their values, so a word that is no unit is left alone; but a unit word
+// that were dropped would leave the number in a unit the user did not mean
+// ("10 min" read as 10 s). A unit of the kind of the card's own unit is
+// converted to it; any other unit stops the run, and so does every unit
+// after a number of no known kind (a coefficient, a count).
+template <class T>
+void apply_unit_word(diag_state& d, const card_stream& card, free_input& in, T& value) {
+  std::string word;
+  if (!card.has_references() || in.slash_ended() || in.item(word) != read_ok) return;
+  const unit_lookup given = find_unit(word);
+  if (given.status != 0 || given.index == 0) return;
+  const std::string_view own = card.card_unit();
+  const unit_lookup target = find_unit(own);
+  const bool convertible = !own.empty() && target.status == 0 && target.index > 0 &&
+                           target.kind == given.kind && given.kind != unit_flow_rate;
+  if (!convertible) {
+    diag_error(d, "Invalid Card Specification: ", card.line(),
+               "  Unit word " + word + " does not fit this card",
+               own.empty() ? std::string("  The card takes a number without a unit word")
+                           : "  The card's unit is " + std::string(own));
+  }
+  const unit_conversion c = unit_factor(d, word, own);
+  const double converted = static_cast<double>(value) * c.factor + c.offset;
+  if constexpr (std::is_integral_v<T>) {
+    // A whole number stays whole: 2 days are 48 hrs, but 30 min are no
+    // whole number of hours.
+    const double whole = std::round(converted);
+    if (std::fabs(converted - whole) > 1e-6 * std::max(1.0, std::fabs(whole)) ||
+        !(std::fabs(whole) <= static_cast<double>(std::numeric_limits<T>::max()))) {
+      bad_card(d, card, read_bad);
+    }
+    value = static_cast<T>(whole);
+  } else {
+    const real v = static_cast<real>(converted);
+    if (!std::isfinite(v)) bad_card(d, card, read_bad);
+    value = v;
+  }
 }
 
 // Reads the keyword and then one value of the card line; stops the run when
@@ -35,7 +78,21 @@ void keyword_and_value(diag_state& d, const card_stream& card, T& value, int wid
   }
   if (status == read_ok && in.slash_ended()) status = read_end;
   if (status != read_ok) bad_card(d, card, status);
+  if constexpr (!std::is_same_v<T, std::string>) apply_unit_word(d, card, in, v);
   value = v;
+}
+
+// True when `name` (cut to the keyword's length) is `keyword`.
+bool names_card(std::string_view name, std::string_view keyword) {
+  return name.substr(0, keyword_length) == keyword;
+}
+
+// True when the row's name or one of its synonyms is `keyword`.
+bool row_names(const card_ref& row, std::string_view keyword) {
+  for (std::string_view name : names_of_card(row)) {
+    if (names_card(name, keyword)) return true;
+  }
+  return false;
 }
 
 // One field of a fixed-layout date or time: blanks are ignored and a field
@@ -120,6 +177,19 @@ bool card_stream::next_line() {
   ++line_number_;
   has_line_ = true;
   return true;
+}
+
+std::string_view card_stream::card_unit() const {
+  if (refs_ == nullptr) return {};
+  const std::string key = keyword();
+  for (const card_table& table : refs_->tables) {
+    for (const card_ref& row : table) {
+      if ((row.value == card_value::real || row.value == card_value::integer) && row_names(row, key)) {
+        return row.unit;
+      }
+    }
+  }
+  return {};
 }
 
 int card_scalar(diag_state& d, const card_stream& card, std::string_view default_unit,

@@ -6,7 +6,9 @@
 // with next_line().
 //
 // A card value that is missing or cannot be read stops the run with a
-// message naming the card.
+// message naming the card. A unit word after a number is never dropped: it
+// is converted to the card's own unit when it is of the same kind, and
+// stops the run when it is of another (a pure number has no kind).
 
 #include <fstream>
 #include <memory>
@@ -19,6 +21,7 @@
 namespace xur {
 
 struct diag_state;
+struct card_references;  // frame/card_reference.h
 
 constexpr int keyword_length = 37;
 constexpr int unit_word_length = 10;
@@ -48,6 +51,15 @@ class card_stream {
   int line_number() const { return line_number_; }
   const std::string& name() const { return name_; }
 
+  // The references the cards of this file are read against. Without them
+  // (a file of another run, such as a parent's card file) the words after a
+  // number are left alone, as they always were.
+  void use_references(const card_references* refs) { refs_ = refs; }
+  bool has_references() const { return refs_ != nullptr; }
+  // The unit of the current card's number (its Unit column): empty when
+  // the card takes none or is in no reference.
+  std::string_view card_unit() const;
+
  private:
   std::unique_ptr<std::istream> in_;
   std::string line_;
@@ -55,6 +67,7 @@ class card_stream {
   int line_number_ = 0;
   bool has_line_ = false;  // the last next_line() delivered a line
   bool unread_ = false;
+  const card_references* refs_ = nullptr;
 };
 
 // A real value with an optional unit word, converted from the unit word (or
@@ -81,7 +94,10 @@ struct card_date_time {
 // A date as YYYY-MM-DD and a time as hh:mm:ss anywhere on the card line.
 card_date_time card_datetime(diag_state& d, const card_stream& card);
 
-// The keyword and one plain value (no unit word).
+// The keyword and one number. A unit word after it (a word of the unit
+// table) is converted to the card's unit when of the same kind; any other
+// unit word stops the run naming the card, the word and the unit the card
+// takes. Other words after the number are left alone (comments, notes).
 void card_integer(diag_state& d, const card_stream& card, int& value);
 void card_real(diag_state& d, const card_stream& card, real& value);
 // One word (quoted or not); cut to `width` characters when width > 0.

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/input_files.h"
+
 namespace xur {
 
 // The console of a run. Tests point the streams at strings.
@@ -42,6 +44,11 @@ struct diag_state {
   // file that opens with it is a diagnostic file of XUR. Left empty, no file
   // is told apart.
   std::vector<std::string> banner;
+  // The files the run reads, with the cards that name them, once the cards
+  // are read. A stop whose lines name one of them that does not exist adds
+  // the path it tried and the card: "Problem reading grid file: bay.h5"
+  // alone leaves the user guessing which folder was looked in.
+  input_files inputs;
 };
 
 // What stands at a path that is to become the diagnostic file.

@@ -1,5 +1,6 @@
 #include "frame/input_files.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -29,7 +30,34 @@ bool same_file(const fs::path& a, const fs::path& b) {
   return normalised(a) == normalised(b);
 }
 
+// True when `text` holds `path` with no other path character on either
+// side: "a.h5" is not named by "data.h5" or "a.h5.tmp".
+bool names_path(const std::string& text, const std::string& path) {
+  auto part_of_name = [](char c) { return c != ' ' && c != '"' && c != '\'' && c != ':' && c != ','; };
+  for (std::size_t at = text.find(path); at != std::string::npos; at = text.find(path, at + 1)) {
+    const std::size_t after = at + path.size();
+    const bool starts = at == 0 || !part_of_name(text[at - 1]);
+    const bool ends = after == text.size() || !part_of_name(text[after]);
+    if (starts && ends) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+std::vector<std::string> missing_input_lines(const input_files& inputs, const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (const input_file& in : inputs) {
+    const bool named = std::any_of(lines.begin(), lines.end(),
+                                   [&](const std::string& line) { return names_path(line, in.path); });
+    if (!named) continue;
+    std::error_code ec;
+    if (fs::exists(fs::path(in.path), ec)) continue;
+    const std::string line = "  No such file: " + normalised(fs::path(in.path)) + " (named by " + in.card + ")";
+    if (std::find(out.begin(), out.end(), line) == out.end()) out.push_back(line);
+  }
+  return out;
+}
 
 void add_input_file(input_files& inputs, std::string_view card, std::string_view path) {
   std::string p = trimmed(path);

@@ -28,6 +28,12 @@ void add_input_file(input_files& inputs, std::string_view card, std::string_view
 // only by its normalised absolute form.
 const input_file* find_input_file(const input_files& inputs, std::string_view path);
 
+// For a message about a file: one line for each input that `lines` name (as
+// a whole word: a path, or a file name after a blank, quote or ':') and that
+// does not exist, giving the path that was tried, made absolute, and the
+// card that names it.
+std::vector<std::string> missing_input_lines(const input_files& inputs, const std::vector<std::string>& lines);
+
 // Stops the run when `path`, an output named by `output_card`, is one of
 // the inputs: the message names the file and both cards.
 void refuse_output_over_input(diag_state& diag, const input_files& inputs, std::string_view output_card,

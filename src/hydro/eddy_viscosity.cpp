@@ -51,7 +51,7 @@ void cell_values(model_run& run) {
   if (model < turb_constant || model > turb_subgrid) return;
 
   // Wave terms only with waves, and only from the fields the run has.
-  const bool waves = run.control.run_mode >= 3;
+  const bool waves = waves_on_flow_grid(run.control.run_mode);
   const bool wave_term = waves && wv.Whgt.size() >= n && wv.Worb.size() >= n;
   const bool breaking_term = waves && wv.wavediss.size() >= n;
 

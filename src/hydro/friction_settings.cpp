@@ -174,7 +174,7 @@ void fric_print(model_run& run) {
     out.push_back("    Wall Friction:              OFF");
   }
   out.push_back(fr.bed_slope_fric_on ? "    Bed-slope Friction Factor:  ON" : "    Bed-slope Friction Factor:  OFF");
-  if (run.control.run_mode >= 3) {
+  if (waves_on_flow_grid(run.control.run_mode)) {
     const int m = fr.wavcur_model;
     // The full table entry: the name, blank-padded to 32 characters.
     std::string name = m >= 1 && m <= 7 ? wavcur_model_names[static_cast<std::size_t>(m)] : "";

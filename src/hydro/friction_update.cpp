@@ -74,7 +74,7 @@ void fric_init(model_run& run) {
   }
 
   if (trimmed(fr.fric_path).empty() && !fr.fric_constant) {
-    diag_warning(run.diag, "Invalid bottom friction definition", "  Using a constant Manning's N equal to 0.025");
+    diag_warning(run.diag, "Invalid bottom friction specification", "  Using a constant Manning's N equal to 0.025");
     fr.fric_constant = true;
     fr.fric_value = 0.025f;
     fr.fric_input = fric_input_manning;
@@ -134,7 +134,7 @@ void fric_update(model_run& run) {
   const int n = g.ncells;
   const int input = fr.fric_input;
   const bool slope_factor = fr.bed_slope_fric_on && run.sediment.settings.morph_on;
-  const bool waves = run.control.run_mode >= 3;
+  const bool waves = waves_on_flow_grid(run.control.run_mode);
   // Each wave field as far as the run has it; a missing one reads as 0.
   const bool have_worb = has_cells(wv.Worb, n), have_worbrep = has_cells(wv.Worbrep, n);
   const bool have_wper = has_cells(wv.Wper, n), have_wang = has_cells(wv.Wang, n);

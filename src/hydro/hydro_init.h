@@ -15,6 +15,13 @@ struct model_run;
 // time step (HYDRO_TIMESTEP).
 void hydro_init(model_run& run);
 
+// A start from a file (flow_hotstart.cpp): the wet and dry cells, their
+// levels and depths from the pressure read, the ghost cells from the cells
+// inside, and the previous time level as the start. A dry cell keeps no
+// current and, unless the file gave the pressure itself, starts 1e-4 m
+// below the minimum depth above its bed.
+void flow_hotstart(model_run& run);
+
 // The salinity at which the UNESCO (1981) one-atmosphere density equals
 // `density` at `temperature`, by the secant method from 25 and 35 ppt
 // (steps and residuals below 0.001, at most 100 iterations). Water

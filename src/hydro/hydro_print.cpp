@@ -63,7 +63,7 @@ void wetting_and_drying(const model_run& run, message_lines& out) {
   } else {
     out.push_back("    Narrow Channels:            OFF");
   }
-  if (run.control.run_mode >= 3) {
+  if (waves_on_flow_grid(run.control.run_mode)) {
     if (hp.wave_mass_flux_on) {
       out.push_back("  Wave Mass Flux:               ON");
       out.push_back("    Roller Mass Flux:           " + on_off(run.coupling.roller.roller_mass_flux));
@@ -91,7 +91,7 @@ void coriolis_and_turbulence(const model_run& run, message_lines& out) {
   if (hp.turb_model >= turb_subgrid_wu) {
     out.push_back("    Current Horizontal Shear:  " + ff::F(hp.eddy_horiz, 6, 3));
   }
-  if (run.control.run_mode >= 3) {
+  if (waves_on_flow_grid(run.control.run_mode)) {
     out.push_back("    Wave Bottom Shear:         " + ff::F(hp.eddy_wave, 6, 3));
     out.push_back("    Wave Breaking:             " + ff::F(hp.eddy_breaking, 6, 3));
   }

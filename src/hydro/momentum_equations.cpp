@@ -41,7 +41,7 @@ void mom_eq_coef(model_run& run, convection_fn fn) {
 
   // Friction of the wave mass flux: with the bed friction above it acts on
   // u - us and v - vs.
-  if (run.control.run_mode >= 3 && run.hydro.wave_mass_flux_on) {
+  if (waves_on_flow_grid(run.control.run_mode) && run.hydro.wave_mass_flux_on) {
     for (int i = 1; i <= g.ncells; ++i) {
       f.su(i) += f.us(i) * fr.fric_work(i);
       f.sv(i) += f.vs(i) * fr.fric_work(i);

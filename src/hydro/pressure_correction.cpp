@@ -138,14 +138,20 @@ void skewness_flux_correction(const grid_geometry& g, flow_state& f) {
   }
 }
 
-// Each cell of a string's entries with its outward face.
-template <class Records, class Fn>
-void each_entry(const Records& list, int count, Fn fn) {
-  for (int b = 1; b <= count; ++b) {
-    const auto& r = list(b);
-    if (!r.cells || !r.faces) continue;
-    for (int m = 1; m <= r.ncells; ++m) fn((*r.cells)(m), (*r.faces)(m));
-  }
+// Each cell, with its outward face, of the strings whose faces the
+// correction moves no water through: the flux and cross-shore kinds.
+template <class Fn>
+void each_unheld_entry(const bnd_lists& b, Fn fn) {
+  for_each_bnd_kind(b, [&](auto kind, const auto& list, int count) {
+    constexpr bnd_behaviour behaviour = decltype(kind)::behaviour;
+    if constexpr (behaviour == bnd_behaviour::flux || behaviour == bnd_behaviour::cross_shore) {
+      for (int n = 1; n <= count; ++n) {
+        const auto& r = list(n);
+        if (!r.cells || !r.faces) continue;
+        for (int m = 1; m <= r.ncells; ++m) fn((*r.cells)(m), (*r.faces)(m));
+      }
+    }
+  });
 }
 
 }  // namespace
@@ -201,8 +207,7 @@ void pcorr_update(model_run& run) {
     f.pp(g.cell2cell(b.closed_face(m), i)) = f.pp(i);
   }
   const auto ghost_pp = [&](int i, int k) { f.pp(g.cell2cell(k, i)) = f.pp(i); };
-  each_entry(b.flux_bnd, b.nflux, ghost_pp);
-  each_entry(b.xshore_bnd, b.nxshore, ghost_pp);
+  each_unheld_entry(b, ghost_pp);
 
   gradient_limited(run, run.der_state.grad_op_wet, run.der_settings.slope_limiter, f.pp, f.dppx, f.dppy);
 
@@ -238,8 +243,7 @@ void pcorr_update(model_run& run) {
     f.p(gh) = f.p(i);
     f.h(gh) = std::max(hmin, level_of_p(f.p(i)) - g.zb(gh));
   };
-  each_entry(b.flux_bnd, b.nflux, ghost_ph);
-  each_entry(b.xshore_bnd, b.nxshore, ghost_ph);
+  each_unheld_entry(b, ghost_ph);
 }
 
 }  // namespace xur

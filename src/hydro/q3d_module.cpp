@@ -69,7 +69,7 @@ std::string name_of(const std::array<const char*, N>& names, int index) {
 // ---- Quantities of one wet cell --------------------------------------------------------
 
 bool waves_present(const model_run& run) {
-  return run.control.run_mode >= 3 && run.coupling.waves.wavediss.size() >= run.geometry.ncells &&
+  return waves_on_flow_grid(run.control.run_mode) && run.coupling.waves.wavediss.size() >= run.geometry.ncells &&
          run.coupling.waves.Whgt.size() >= run.geometry.ncells;
 }
 

@@ -9,6 +9,7 @@
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "hydro/hydro_checks.h"
+#include "hydro/water_level.h"
 #include "run/model_run.h"
 #include "structures/structures.h"
 
@@ -53,7 +54,7 @@ void precip_update(model_run& run) {
   for (int i = 1; i <= g.ncellsD; ++i) {
     f.p(i) += dp;
     if (f.iwet(i) == 1) {
-      f.eta(i) = level_of_p(f.p(i));
+      set_cell_level(f, i, true);
       f.h(i) = std::max(min_depth, f.eta(i) - g.zb(i));
     }
   }
@@ -68,7 +69,7 @@ void hydro_step_finish(model_run& run) {
     if (f.h(i) <= min_depth || f.iwet(i) != 1) {
       f.h(i) = std::max(f.h(i), min_depth);
       f.u(i) = f.v(i) = f.us(i) = f.vs(i) = f.uv(i) = 0.0f;
-      f.eta(i) = -999.0f;
+      set_cell_level(f, i, false);
     } else if (!polygons) {
       // A cell velocity outside the range of its face-normal velocities
       // comes from the pressure correction's cell update, not the fluxes.
@@ -82,11 +83,11 @@ void hydro_step_finish(model_run& run) {
       }
       f.u(i) = std::min(std::max(f.u(i), ulo), uhi);
       f.v(i) = std::min(std::max(f.v(i), vlo), vhi);
-      f.eta(i) = level_of_p(f.p(i));
+      set_cell_level(f, i, true);
       const real du = f.u(i) - f.us(i), dv = f.v(i) - f.vs(i);
       f.uv(i) = std::sqrt(du * du + dv * dv);
     } else {
-      f.eta(i) = level_of_p(f.p(i));
+      set_cell_level(f, i, true);
     }
   }
   // The transport steps read the face viscosity of the finished step.

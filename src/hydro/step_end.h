@@ -13,7 +13,7 @@ struct model_run;
 void precip_update(model_run& run);
 
 // Dry cells (and cells at the minimum depth) lose their velocities and get
-// the level -999; the velocities of other cells are kept within the range
+// the dry level; the velocities of other cells are kept within the range
 // of their face-normal velocities (grids without polygon cells), and the
 // level and current speed follow; the transport steps' copy of the face
 // eddy viscosity; the check of each flux boundary against its flow; the

@@ -37,7 +37,7 @@ void hydro_transient_terms(model_run& run) {
     }
   }
   // Wave forces, in the runs that have waves.
-  if (run.control.run_mode >= 3 && !run.coupling.waves.wavestrx.empty()) {
+  if (waves_on_flow_grid(run.control.run_mode) && !run.coupling.waves.wavestrx.empty()) {
     for (int i = 1; i <= g.ncells; ++i) {
       f.su_trans(i) += run.coupling.waves.wavestrx(i) * g.areap(i);
       f.sv_trans(i) += run.coupling.waves.wavestry(i) * g.areap(i);

@@ -43,10 +43,11 @@ void read_initial_cond(model_run& run);
 // the sediment bed of several classes stands as read in the hot start's
 // bed_read until the sediment module completes it (sed_hotstart_bed).
 void read_hotstart(model_run& run);
-// Completes the flow's start: the start time, the wet and dry cells and
-// ghost cells from the levels read, the previous time levels and the
-// boundaries' start values. Equilibrium sediment concentrations, where the
-// file held none, follow in the sediment module (sed_hotstart_complete).
+// The start time of a run from a file (the initial condition time, else
+// the last output time, else 0) and the statistics it carries on. What the
+// other modules make of the state read (the flow's wet and dry cells, the
+// boundaries' and salinity's start values, equilibrium sediment
+// concentrations) each module does itself, in the driver's start-up order.
 void hotstart_init(model_run& run);
 
 // The statistics that a hot start carries on: the raw accumulators, sample

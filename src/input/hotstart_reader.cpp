@@ -1,10 +1,10 @@
 // Starting from a file: the initial condition reader (an ASCII dataset
 // file, or a model data file handed to the hot start reader), the hot start
-// reader with its sediment and bed section, and the completion that turns
-// what was read into a consistent starting state. The bed's composition
-// from percentiles, its percentile diameters and the spread of a total
-// concentration follow from what was read in the sediment module
-// (sed_hotstart_bed).
+// reader with its sediment and bed section, and the start time of the run.
+// What follows from what was read is done by the modules that own it: the
+// flow's wet and dry state (flow_hotstart), the boundaries' and salinity's
+// start values, and the bed's composition from percentiles, its percentile
+// diameters and the spread of a total concentration (sed_hotstart_bed).
 //
 // The hot start reader reads the initial condition file itself, read-only:
 // no working copy is made, so no file beside it is ever replaced or
@@ -26,7 +26,6 @@
 #include "input/dataset_readers.h"
 #include "input/hotstart.h"
 #include "run/model_run.h"
-#include "run/prev_levels.h"
 
 namespace xur {
 
@@ -509,120 +508,11 @@ void set_hot_start_time(model_run& run) {
                " " + std::string("  Last Output Time: ") + ff::F(hs.last_output_time, 10, 3) + " hours");
 }
 
-// Wet and dry from the level that the pressure implies; the previous time
-// level is the start.
-void wet_dry_from_pressure(model_run& run) {
-  flow_state& f = run.flow;
-  const grid_geometry& g = run.geometry;
-  const real min_depth = run.hydro.min_depth;
-  const bool pressure_read = run.hotstart.pressure_read;
-  const int n = g.ncellsD;
-  const real wet_limit = min_depth + 1.0e-5f;
-  for (int i = 1; i <= n; ++i) {
-    const real d = level_of_p(f.p(i)) - g.zb(i);
-    if (d < wet_limit) {
-      f.iwet(i) = 0;
-      f.h(i) = min_depth;
-      f.u(i) = 0.0f;
-      f.v(i) = 0.0f;
-      f.eta(i) = -999.0f;
-      if (!pressure_read) f.p(i) = grav * ((min_depth - 1.0e-4f) + g.zb(i));
-    } else {
-      f.iwet(i) = 1;
-      f.eta(i) = level_of_p(f.p(i));
-      f.h(i) = d;
-    }
-    f.uv(i) = std::sqrt(f.u(i) * f.u(i) + f.v(i) * f.v(i));
-  }
-  f.u1 = f.u;
-  f.v1 = f.v;
-  f.h1 = f.h;
-  f.p1 = f.p;
-  f.iwet1 = f.iwet;
-}
-
-// Ghost cells take the state of the cell inside.
-void ghost_cells_from_inside(model_run& run) {
-  flow_state& f = run.flow;
-  grid_geometry& g = run.geometry;
-  const real min_depth = run.hydro.min_depth;
-  for (const bnd_string_record& s : run.bnd.bnd_string) {
-    for (int j = 1; j <= s.ncells; ++j) {
-      const int ci = s.cells(j);
-      const int gi = g.cell2cell(s.faces(j), ci);
-      f.u(gi) = f.u(ci);
-      f.v(gi) = f.v(ci);
-      f.p(gi) = f.p(ci);
-      f.eta(gi) = f.eta(ci);
-      g.zb(gi) = g.zb(ci);
-      const real h = std::max(min_depth, level_of_p(f.p(ci)) - g.zb(ci));
-      f.h(ci) = h;
-      f.h(gi) = h;
-    }
-  }
-}
-
-// Inflow salinity is an offset from the start salinity of each boundary
-// cell: the hot-start field is the new start.
-void salinity_inflow_start(model_run& run) {
-  if (!run.sal_params.calc_sal) return;
-  for (sal_bnd_record& r : run.sal_params.sal_bnd_table) {
-    for (int k = 1; k <= r.nbcell && k <= r.sal_start.size(); ++k) r.sal_start(k) = run.sal_state.sal(r.bcells(k));
-  }
-}
-
-// The level of every cell of a boundary list at the start. A dry cell's
-// level is the one its pressure gives (its eta is -999).
-template <class List>
-void start_levels(const flow_state& f, List& list, int count) {
-  for (int r = 1; r <= count; ++r) {
-    auto& rec = list(r);
-    const array1<int>& cells = *rec.cells;
-    if (rec.wse_start.size() != rec.ncells) rec.wse_start.resize(rec.ncells, 0.0f);
-    for (int k = 1; k <= rec.ncells; ++k) rec.wse_start(k) = level_of_p(f.p(cells(k)));
-  }
-}
-
-// The level and current of every cell of a boundary list at the start.
-template <class List>
-void start_currents(const flow_state& f, List& list, int count) {
-  start_levels(f, list, count);
-  for (int r = 1; r <= count; ++r) {
-    auto& rec = list(r);
-    const array1<int>& cells = *rec.cells;
-    if (rec.u_start.size() != rec.ncells) rec.u_start.resize(rec.ncells, 0.0f);
-    if (rec.v_start.size() != rec.ncells) rec.v_start.resize(rec.ncells, 0.0f);
-    for (int k = 1; k <= rec.ncells; ++k) {
-      rec.u_start(k) = f.u(cells(k));
-      rec.v_start(k) = f.v(cells(k));
-    }
-  }
-}
-
-// The boundaries' start values, from which their forcing is ramped.
-void boundary_start_values(model_run& run) {
-  const flow_state& f = run.flow;
-  bnd_lists& b = run.bnd;
-  start_levels(f, b.tidal_bnd, b.ntidal);
-  start_levels(f, b.wse_bnd, b.nwse);
-  start_levels(f, b.mwse_bnd, b.nmwse);
-  start_levels(f, b.nest_wse_bnd, b.nnest_wse);
-  start_levels(f, b.tdb_wse_bnd, b.ntdb_wse);
-  start_currents(f, b.mwse_vel_bnd, b.nmwse_vel);
-  start_currents(f, b.nest_wse_vel_bnd, b.nnest_wse_vel);
-  start_currents(f, b.tdb_wse_vel_bnd, b.ntdb_wse_vel);
-}
-
 }  // namespace
 
 void hotstart_init(model_run& run) {
   set_hot_start_time(run);
   stat_read_hotstart(run);
-  wet_dry_from_pressure(run);
-  ghost_cells_from_inside(run);
-  store_prev_levels(run);
-  salinity_inflow_start(run);
-  boundary_start_values(run);
   diag_message(run.diag, (ff::list() << "*** Hot Start Initialization Complete ***").str());
   hotstart_announce_chain(run);
 }

@@ -169,7 +169,7 @@ void stat_init(model_run& run) {
   const bool calc_sal = run.sal_params.calc_sal;
   if (s.global_on) {
     s.flow_on = true;
-    if (run.control.run_mode >= 3) s.wave_on = true;
+    if (waves_on_flow_grid(run.control.run_mode)) s.wave_on = true;
     s.global.interval = static_cast<real>(std::max(static_cast<double>(s.global.interval), run.clock.dt_base));
     if (calc_sed) s.sed_on = true;
     if (calc_sal) s.salt_on = true;
@@ -205,7 +205,7 @@ void stat_init(model_run& run) {
     resolve_window(run, s.salt);
     allocate(n, {&s.salt_acc.avg, &s.salt_acc.norm_res});
   }
-  if (run.control.run_mode < 3) s.wave_on = false;
+  if (!waves_on_flow_grid(run.control.run_mode)) s.wave_on = false;
   if (s.wave_on) {
     if (s.wave.interval < 0.0f) s.wave.interval = static_cast<real>(run.clock.dt_base);
     if (s.wave.end < 0.0f) s.wave = s.global;

@@ -27,7 +27,7 @@ struct tecplot_vars {
   explicit tecplot_vars(const model_run& run)
       : sed(run.sediment.settings.calc_sed),
         sal(run.sal_params.calc_sal),
-        waves(run.control.run_mode == 3 && run.control.wave_flag),
+        waves(run.control.run_mode == mode_coupled && run.control.wave_flag),
         wind(run.met.settings.wind_curve_on || run.met.settings.wind_field_on),
         pressure(run.met.pressure.pres_field_on) {}
 };

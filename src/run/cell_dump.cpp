@@ -51,11 +51,11 @@ std::string ints(std::initializer_list<int> values) {
 
 const char* equation_line(int equation) {
   switch (equation) {
-    case dump_pressure: return "ERROR in solving the pressure equation";
-    case dump_u_momentum: return "ERROR in solving the U-momentum equation";
-    case dump_v_momentum: return "ERROR in solving the V-momentum equation";
-    case dump_sediment: return "ERROR in solving the sediment transport equation";
-    case dump_salinity: return "ERROR in solving the salinity transport equation";
+    case eq_pressure: return "ERROR in solving the pressure equation";
+    case eq_u: return "ERROR in solving the U-momentum equation";
+    case eq_v: return "ERROR in solving the V-momentum equation";
+    case eq_sediment: return "ERROR in solving the sediment transport equation";
+    case eq_salinity: return "ERROR in solving the salinity transport equation";
     default: return nullptr;
   }
 }
@@ -221,7 +221,7 @@ message_lines sediment_block(const model_run& run, int i) {
 // they were never set up (constant waves of the sediment cards).
 bool wave_fields_exist(const model_run& run) {
   const wave_on_flow& w = run.coupling.waves;
-  if (run.control.run_mode < 3) return false;
+  if (!waves_on_flow_grid(run.control.run_mode)) return false;
   for (const array1<real>* a : {&w.Whgt, &w.Wper, &w.Wlen, &w.wavestrx, &w.wavestry, &w.Worb,
                                 &w.Worbrep}) {
     if (a->empty()) return false;
@@ -250,7 +250,7 @@ void diag_dump_cell(model_run& run, int cell, int equation) {
   diag_state& d = run.diag;
   diag_write_block(d, header(run, cell, equation));
   diag_write_block(d, flow_block(run, cell));
-  if (equation == dump_sediment) diag_write_block(d, sediment_block(run, cell));
+  if (equation == eq_sediment) diag_write_block(d, sediment_block(run, cell));
   if (wave_fields_exist(run)) diag_write_block(d, wave_block(run, cell));
   // The dump leaves the file closed, whoever opened it, so that everything
   // written so far is on disk. A holder keeps its hold: its later lines

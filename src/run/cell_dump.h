@@ -10,16 +10,8 @@ namespace xur {
 
 struct model_run;
 
-// Equation codes of the failing equation.
-enum dump_equation : int {
-  dump_pressure = 1,
-  dump_u_momentum = 2,
-  dump_v_momentum = 3,
-  dump_sediment = 4,
-  dump_salinity = 5,
-};
-
-// cell is an active cell number. Any other equation code writes the header
+// cell is an active cell number; equation is an equation_code (the
+// solver's own numbering of its equations). Any other equation code writes the header
 // without an equation line. The diagnostic file is closed afterwards even
 // when a caller holds it; the holder's later lines still reach the file.
 void diag_dump_cell(model_run& run, int cell, int equation);

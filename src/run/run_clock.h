@@ -73,6 +73,20 @@ inline bool halve_time_step(run_clock& c, int max_halvings) {
   return true;
 }
 
+// Doubles a halved step back (one halving fewer), but only onto a time
+// that lies on the grid of the doubled step: time_dp + the doubled step a
+// multiple of it, within 0.01 s or 1 %. The result says whether it doubled.
+inline bool double_time_step(run_clock& c) {
+  if (c.dt_halvings < 1) return false;
+  const double candidate = c.dt_base / std::ldexp(1.0, c.dt_halvings - 1);
+  const double r = std::fmod(c.time_dp + candidate, candidate);
+  if (!(r < 0.01 || r / candidate < 0.01)) return false;
+  c.dt_dp = candidate;
+  c.dt = static_cast<real>(candidate);
+  --c.dt_halvings;
+  return true;
+}
+
 // The three-level (second-order) time scheme keeps a second previous level.
 inline bool three_level(const run_clock& c) { return c.implicit_weight > 0.0001f; }
 

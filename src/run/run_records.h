@@ -17,10 +17,30 @@ struct version_record {
   real input_version = 0.0f;  // the card file's XUR_VERSION
 };
 
+// What the run does, chosen at start-up (and moved on by the steering and
+// sediment cards to 4 and 5). The flow model runs in every mode but the
+// first; the modes from `mode_coupled` on carry wave fields on the flow grid.
+enum run_mode_code : int {
+  mode_wave_alone = 1,           // the wave model alone, on a .sim file
+  mode_flow_alone = 2,           // the flow model alone, on a card file
+  mode_coupled = 3,              // flow and wave models steered together
+  mode_waves_from_datasets = 4,  // wave fields read from the steering's datasets
+  mode_constant_waves = 5,       // constant waves given by sediment cards
+};
+
+inline bool flow_runs(int run_mode) { return run_mode >= mode_flow_alone; }
+inline bool waves_on_flow_grid(int run_mode) { return run_mode >= mode_coupled; }
+
+// How the extrapolation distance of a transfer between the grids is set.
+enum extrap_method_code : int {
+  extrap_distance_card = 1,  // the distance the card gives
+  extrap_distance_auto = 2,  // twice the grid's typical cell size, found at set-up
+};
+
 struct run_control {
   bool flow_flag = false;
   bool wave_flag = false;
-  int run_mode = 3;  // 1 wave alone, 2 flow alone, 3 coupled, 4 waves from datasets, 5 constant waves
+  int run_mode = mode_coupled;  // a run_mode_code
   int steering_cycle = 0;
   int wse_transfer_method = 3;
   int vel_transfer_method = 1;
@@ -29,8 +49,8 @@ struct run_control {
   int smooth_iter_breaking = 3;
   int smooth_iter_diss = 3;
   int smooth_iter_period = 4;
-  int flwav_extrap_method = 2;
-  int wavfl_extrap_method = 2;
+  int flwav_extrap_method = extrap_distance_auto;  // an extrap_method_code
+  int wavfl_extrap_method = extrap_distance_auto;
   real wavfl_extrap_dist = 0.0f;
   real flwav_extrap_dist = 0.0f;
   real steering_interval = -1.0f;  // seconds; negative means unset

@@ -19,26 +19,13 @@ namespace xur {
 
 namespace {
 
-// The identification file and group of the n-th record of a type's list.
-template <class R>
-void bid_of(const array1<R>& list, int n, std::string& file, std::string& path) {
-  file = list(n).bid_file;
-  path = list(n).bid_path;
-}
-
+// The identification file and group of the n-th record of a kind's list.
 void bid_names(const bnd_lists& b, int type, int n, std::string& file, std::string& path) {
-  switch (type) {
-    case bnd_flux: bid_of(b.flux_bnd, n, file, path); break;
-    case bnd_tidal: bid_of(b.tidal_bnd, n, file, path); break;
-    case bnd_wse: bid_of(b.wse_bnd, n, file, path); break;
-    case bnd_mwse: bid_of(b.mwse_bnd, n, file, path); break;
-    case bnd_mwse_vel: bid_of(b.mwse_vel_bnd, n, file, path); break;
-    case bnd_xshore: bid_of(b.xshore_bnd, n, file, path); break;
-    case bnd_nest_wse: bid_of(b.nest_wse_bnd, n, file, path); break;
-    case bnd_nest_wse_vel: bid_of(b.nest_wse_vel_bnd, n, file, path); break;
-    case bnd_tdb_wse: bid_of(b.tdb_wse_bnd, n, file, path); break;
-    default: bid_of(b.tdb_wse_vel_bnd, n, file, path); break;
-  }
+  for_each_bnd_kind(b, [&](auto kind, const auto& list, int) {
+    if (decltype(kind)::code != type) return;
+    file = list(n).bid_file;
+    path = list(n).bid_path;
+  });
 }
 
 // The open file and group of one boundary string, closed on every path.
@@ -117,8 +104,7 @@ void sal_bnd_init(model_run& run) {
   const bnd_lists& b = run.bnd;
   // What the salinity cards put in the table is not kept: the boundary
   // strings make it anew.
-  s.nsalbnd = b.nflux + b.ntidal + b.nwse + b.nmwse + b.nmwse_vel + b.nxshore + b.nnest_wse + b.nnest_wse_vel +
-              b.ntdb_wse + b.ntdb_wse_vel;
+  s.nsalbnd = bnd_string_count(b);
   s.sal_bnd_table = array1<sal_bnd_record>(s.nsalbnd);
   // The boundary strings stand in type order, list order within a type.
   std::vector<int> seen(bnd_string_type_count + 1, 0);
@@ -130,6 +116,13 @@ void sal_bnd_init(model_run& run) {
     sal_bnd_read_body(run, file, path, str.ncells, str.cells, str.faces, counter);
   }
   if (counter != s.nsalbnd) diag_error(run.diag, "Problem determining the salinity boundary conditions");
+}
+
+void sal_bnd_start_values(model_run& run) {
+  if (!run.sal_params.calc_sal) return;
+  for (sal_bnd_record& r : run.sal_params.sal_bnd_table) {
+    for (int k = 1; k <= r.nbcell && k <= r.sal_start.size(); ++k) r.sal_start(k) = run.sal_state.sal(r.bcells(k));
+  }
 }
 
 // Linear in time within the series, extrapolated before its first point,

@@ -23,6 +23,10 @@ void sal_bnd_init(model_run& run);
 void sal_bnd_read_body(model_run& run, const std::string& file, const std::string& path, int ncells,
                        const array1<int>& cells, const array1<int>& faces, int& counter);
 
+// A start from a file: the start salinity of every boundary cell is the
+// salinity read there; the inflow series are offsets from it.
+void sal_bnd_start_values(model_run& run);
+
 // Every record with a series takes its value at the current model time:
 // linear in time, extrapolated before the first point, held after the last.
 void sal_bnd_update(model_run& run);

@@ -262,7 +262,7 @@ void inputs_and_limits(model_run& run) {
   const int nsed = s.nsed;
 
   if (s.constant_waves) {
-    run.control.run_mode = 5;
+    run.control.run_mode = mode_constant_waves;
     constant_waves_init(run);
   }
 
@@ -279,7 +279,7 @@ void inputs_and_limits(model_run& run) {
   s.sed_susp_start = 0.0f;
   s.sed_susp_start_taken = false;
 
-  if (run.control.run_mode < 3) s.wave_induced_sed_trans = false;
+  if (!waves_on_flow_grid(run.control.run_mode)) s.wave_induced_sed_trans = false;
   if (s.wave_induced_sed_trans) {
     s.fac_roller_susp = s.roller_sed_trans_scale_factor * s.susp_load_scale_factor * s.onshore_sed_trans_scale_factor;
     s.fac_asym_bed = s.wave_asym_sed_trans_scale_factor * s.onshore_sed_trans_scale_factor * s.bed_load_scale_factor;

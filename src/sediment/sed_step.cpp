@@ -235,7 +235,7 @@ void sed_step(model_run& run) {
   if (s.global_sediment_budget) sed_balance_start(run);
 
   // A. Preparation.
-  if (run.control.run_mode == 5) constant_waves_update(run);
+  if (run.control.run_mode == mode_constant_waves) constant_waves_update(run);
   sed_hiding_update(run, s.hiding_exposure_formula);
   if (s.bedslope_transport_formulation == bedslope_dey) bedslope_capac_factor(run);
   sed_capacity_update(run, s.transport_formula);

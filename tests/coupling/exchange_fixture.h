@@ -46,7 +46,7 @@ struct exchange_fixture : flow_run_fixture {
   // cards.
   void flow_grid(const std::vector<std::string>& shape, const std::string& extra = "") {
     cards(shape, "HYDRO_TIMESTEP 60\n" + extra + "END_PARAMETERS\n");
-    read_cards(*run);
+    flow_startup(*run);
   }
   // Reads a mesh made by the fixture tool's mesh form.
   void flow_mesh(const std::vector<std::string>& shape) {
@@ -56,7 +56,7 @@ struct exchange_fixture : flow_run_fixture {
     const run_result made = run_program(argv, dir.path());
     ASSERT_EQ(made.status, 0) << made.output;
     dir.write("case.xrcards", read_file(dir.file("mesh.cards")) + "HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
-    read_cards(*run);
+    flow_startup(*run);
   }
   // The wave grid as the first wave run leaves it.
   void place_wave_grid(const wave_grid_spec& w) {

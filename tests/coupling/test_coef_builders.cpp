@@ -74,7 +74,7 @@ TEST_F(Builders, LinearFieldMovesExactlyBetweenRotatedGrids) {
   // Flow to wave.
   array1<int> flow_mask(g().ncellsD, 1);
   array2<real> at_wave(10, 8, 12345.0f);
-  interp_apply_scalar(flow_f, flow_mask, ex().flwav_cells, ex().flwav_weights, at_wave, -999.0f, 0);
+  interp_apply_scalar(flow_f, flow_mask, ex().flwav_cells, ex().flwav_weights, at_wave, -999.0f, xur::extrapolate_none);
   int inside = 0, string = 0, unserved = 0;
   double worst = 0.0;
   for (const auto& v : wave_lines) {

@@ -150,7 +150,7 @@ TEST_F(CoefFiles, PythonReadsEveryRecord) {
 // and 0.0001 m (wave to flow), compared in single precision.
 TEST_F(CoefFiles, GivenDistancesWithinTheToleranceAreReused) {
   start();
-  run->control.flwav_extrap_method = run->control.wavfl_extrap_method = 1;
+  run->control.flwav_extrap_method = run->control.wavfl_extrap_method = xur::extrap_distance_card;
   run->control.flwav_extrap_dist = 20.0f;
   run->control.wavfl_extrap_dist = 24.0f;
   intp_coef_flwav(*run);

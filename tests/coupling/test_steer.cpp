@@ -69,7 +69,7 @@ struct SteerRun : flow_run_fixture {
       return false;
     }
     run_control& c = run->control;
-    c.run_mode = 4;
+    c.run_mode = mode_waves_from_datasets;
     c.wave_flag = true;
     c.smooth_iter_breaking = c.smooth_iter_diss = c.smooth_iter_stress = c.smooth_iter_period = 0;
     wave_dataset_paths& p = run->coupling.datasets;
@@ -79,7 +79,7 @@ struct SteerRun : flow_run_fixture {
     p.wave_diss_dset = "Waves/Dissipation";
     p.wave_rstress_dset = "Waves/Stress";
     options.start_level = [](double, double, double) { return 0.0; };
-    read_cards(*run, options);
+    flow_startup(*run, options);
     return true;
   }
   // One steering step at model time t (s) under the ramp factor r.
@@ -272,7 +272,7 @@ TEST_F(SteerRun, UnreadableTimeStepsStopTheRun) {
 // In a flow run without waves the start-up changes nothing.
 TEST_F(SteerRun, AFlowRunAloneIsLeftAlone) {
   cards("HYDRO_TIMESTEP 300\nDURATION_RUN 1 hrs\nEND_PARAMETERS\n");
-  read_cards(*run, options);
+  flow_startup(*run, options);
   EXPECT_EQ(run->control.run_mode, 2);
   EXPECT_EQ(run->control.steering_cycle, 0);
   EXPECT_TRUE(run->coupling.waves.Whgt.empty());
@@ -456,13 +456,13 @@ struct SteerCoupled : flow_run_fixture {
                                      dir.path());
     ASSERT_EQ(r.status, 0) << r.output;
     run_control& c = run->control;
-    c.run_mode = 3;
+    c.run_mode = mode_coupled;
     c.wave_flag = true;
     c.steering_interval = interval;
     run->files.wave_path = dir.path() + "/";
     run->files.wave_sim_file = "case.sim";
     options.start_level = [](double, double, double) { return 0.0; };
-    read_cards(*run, options);
+    flow_startup(*run, options);
     run->clock.time_start = run->clock.time;
   }
 };

@@ -140,8 +140,8 @@ TEST_F(SteeringCards, EachCardSetsItsSettingAndTheCardReaderPassesOverIt) {
     r.expect(*run);
     // The card loop alone: in run modes 3 and 4 the steering start-up at
     // the reader's end would run the wave model or read the wave datasets.
-    run->control.run_mode = 2;
-    read_cards(*run);
+    run->control.run_mode = mode_flow_alone;
+    flow_startup(*run);
     EXPECT_EQ(not_found(), std::vector<std::string>{});
   }
 }
@@ -156,7 +156,7 @@ TEST_F(SteeringCards, InvalidSwitchWarnsAndLeavesTheSetting) {
 // The steering interval alone turns the wave side on but leaves the run
 // mode as it was.
 TEST_F(SteeringCards, SteeringIntervalLeavesTheRunMode) {
-  run->control.run_mode = 4;
+  run->control.run_mode = mode_waves_from_datasets;
   card_stream cards;
   cards.open_text("STEERING_INTERVAL 2\n");
   ASSERT_TRUE(cards.next_line());
@@ -172,7 +172,7 @@ TEST_F(SteeringCards, LowerCaseKeywordIsNoSteeringCard) {
   preread("steering_interval 3\nXUR_VERSION 4.0\n");
   EXPECT_FALSE(run->control.wave_flag);
   EXPECT_LT(run->control.steering_interval, 0.0f);
-  read_cards(*run);
+  flow_startup(*run);
   EXPECT_EQ(not_found(), std::vector<std::string>{"steering_interval not found"});
   EXPECT_EQ(steering_card_names.size(), 46u);
   for (const steering_card_name& c : steering_card_names) EXPECT_TRUE(is_steering_card(c.keyword)) << c.keyword;

@@ -47,7 +47,7 @@ struct WaveFieldsBasin : test::flow_run_fixture {};
 TEST_F(WaveFieldsBasin, AllocationGivesCalmWavesInEveryCell) {
   cards({"ni=10", "nj=5", "dx=20", "dy=20", "depth=plane:2,0.01,0"},
         "HYDRO_TIMESTEP 60 sec\nDURATION_RUN 1 hrs\nEND_PARAMETERS\n");
-  read_cards(*run);
+  flow_startup(*run);
   steer_alloc_flowgrid(*run);
   const wave_on_flow& w = run->coupling.waves;
   const int n = run->geometry.ncellsD;

@@ -91,7 +91,7 @@ struct WaveToFlow : ::testing::Test, test::captured_run {
   // the wave grid's own points and axes.
   void write_results(int corner, const std::function<w2f_point(int, int)>& sea) {
     run->wave.orientation = corner;
-    const bool turned = corner == 1 || corner == 3;
+    const bool turned = corner_turns_grid(corner);
     const int nip = turned ? nj : ni, njp = turned ? ni : nj;
     wave_results& r = run->wave.results;
     for (array2<real>* f : {&r.Height, &r.Period, &r.Direction, &r.brk_diss, &r.force_x, &r.force_y}) {
@@ -105,9 +105,9 @@ struct WaveToFlow : ::testing::Test, test::captured_run {
         // The pass cell over point (I, J): the corner's origin is the
         // wave grid's corner 1 lower right, 2 upper right, 3 upper left.
         int ip = I, jp = J;
-        if (corner == 1) ip = J, jp = ni + 1 - I;
-        if (corner == 2) ip = ni + 1 - I, jp = nj + 1 - J;
-        if (corner == 3) ip = nj + 1 - J, jp = I;
+        if (corner == corner_lower_right) ip = J, jp = ni + 1 - I;
+        if (corner == corner_upper_right) ip = ni + 1 - I, jp = nj + 1 - J;
+        if (corner == corner_upper_left) ip = nj + 1 - J, jp = I;
         const w2f_point p = sea(I, J);
         r.Height(ip, jp) = p.height;
         r.Period(ip, jp) = p.period;
@@ -140,7 +140,7 @@ TEST_F(WaveToFlow, CornersMapPointsAndTurnVectors) {
     for (const row& t : table) {
       SCOPED_TRACE("corner " + std::to_string(t.corner) + " angle " + std::to_string(angle));
       run->wave.orientation = t.corner;
-      const bool turned = t.corner == 1 || t.corner == 3;
+      const bool turned = t.corner == corner_lower_right || t.corner == corner_upper_left;
       const int nip = turned ? nj : ni, njp = turned ? ni : nj;
       wave_results& r = run->wave.results;
       for (array2<real>* f : {&r.Height, &r.Period, &r.Direction, &r.brk_diss, &r.force_x, &r.force_y}) {
@@ -154,8 +154,8 @@ TEST_F(WaveToFlow, CornersMapPointsAndTurnVectors) {
       }
       interp_wave_to_flow(*run);
       // The result (1, 1) stands at the corner's origin point.
-      const int oi = t.corner == 1 || t.corner == 2 ? ni : 1;
-      const int oj = t.corner == 2 || t.corner == 3 ? nj : 1;
+      const int oi = t.corner == corner_lower_right || t.corner == corner_upper_right ? ni : 1;
+      const int oj = t.corner == corner_upper_right || t.corner == corner_upper_left ? nj : 1;
       EXPECT_EQ(ex().whgt_wg(oi, oj), 101.0f);
       EXPECT_EQ(w().Whgt2(cell(oi, oj)), 101.0f);
       // One step along the pass grid's x axis from there, in wave points.
@@ -186,7 +186,7 @@ TEST_F(WaveToFlow, VectorsReachTheFlowFrameFromEveryCorner) {
   const real dir_flow = dir * 0.017453292519943295f + turn;
   const real fx_flow = fx * std::cos(turn) - fy * std::sin(turn);
   const real fy_flow = fx * std::sin(turn) + fy * std::cos(turn);
-  for (int corner = 0; corner < 4; ++corner) {
+  for (int corner = corner_lower_left; corner < 4; ++corner) {
     SCOPED_TRACE("corner " + std::to_string(corner));
     write_results(corner, [&](int, int) {
       w2f_point p;
@@ -240,7 +240,7 @@ TEST_F(WaveToFlow, SameSeaFromEveryCornerWithMassFluxCorrection) {
   interp_wave_to_flow(*run);
   const wave_on_flow ref = w();
   ASSERT_NE(ref.wavestrx2(cell(2, 2)), 0.0f);
-  for (int corner = 1; corner < 4; ++corner) {
+  for (int corner = corner_lower_right; corner < 4; ++corner) {
     SCOPED_TRACE("corner " + std::to_string(corner));
     for (array1<real>* f : {&w().Whgt2, &w().Wper2, &w().wunitx2, &w().wunity2, &w().wavestrx2, &w().wavestry2,
                             &w().wavediss2, &w().wavebrk2}) {
@@ -283,7 +283,7 @@ TEST_F(WaveToFlow, ConsoleLinesNameTheRecord) {
   console.out.str("");
   run->wave.stamp_high = 0;
   run->wave.spec_index = 37;
-  run->wave.orientation = 0;
+  run->wave.orientation = corner_lower_left;
   write_results(0, [](int, int) { return w2f_point{}; });
   interp_wave_to_flow(*run);
   EXPECT_EQ(lines(), (std::vector<std::string>{" Starting wave-to-flow interpolation", "  imod=  0",
@@ -464,7 +464,7 @@ TEST_F(WaveToFlowCoupled, CornerTwoOnTheBuiltCoefficients) {
   ASSERT_EQ(g().ncells, 24);
   run->control.smooth_iter_breaking = run->control.smooth_iter_diss = 0;
   run->control.smooth_iter_stress = run->control.smooth_iter_period = 0;
-  run->wave.orientation = 2;
+  run->wave.orientation = corner_upper_right;
   wave_results& r = run->wave.results;
   for (array2<real>* f : {&r.Height, &r.Period, &r.Direction, &r.brk_diss, &r.force_x, &r.force_y}) {
     f->resize(6, 4, 0.0f);

@@ -20,7 +20,7 @@ struct flow_run_fixture : ::testing::Test, captured_run {
   void SetUp() override {
     restart();
     run->control.flow_flag = true;
-    run->control.run_mode = 2;
+    run->control.run_mode = mode_flow_alone;
     run->files.flow_path = dir.path() + "/";
     run->files.project_name = "case";
     run->files.card_file = dir.file("case.xrcards");

@@ -20,7 +20,11 @@
 #include "flow_run_fixture.h"
 #include "frame/card_values.h"
 #include "frame/diag.h"
+#include "frame/free_format.h"
 #include "frame/units.h"
+#include "output/obs_groups.h"
+#include "run/model_run.h"
+#include "support/file_guard.h"
 #include "support/test_support.h"
 
 using namespace xur;
@@ -35,6 +39,7 @@ offered offer(const card_module& m, const std::string& line) {
   module_defaults(*r.run);  // as the card loop finds them: the lists sized
   card_stream cards;
   cards.open_text(line + "\n", "claims.xrcards");
+  cards.use_references(&card_file_references());
   cards.next_line();
   try {
     return m.routine(*r.run, cards, cards.keyword()) ? offered::read : offered::ignored;
@@ -94,6 +99,62 @@ TEST(CardChain, EveryUnitOfTheReferenceIsOfTheKindItsRoutineReads) {
     }
   }
   EXPECT_GT(checked, 50u);
+}
+
+// A unit word after a number is never dropped. A number whose card has no
+// unit takes none: a length after it stops the run, as it would after a
+// coefficient or a count; a word that is no unit is a note and is left.
+TEST(CardChain, NumbersWithoutAUnitTakeNoUnitWord) {
+  std::size_t checked = 0;
+  for (const card_module& m : card_chain()) {
+    for (const card_ref& c : m.cards) {
+      if (!c.unit.empty() || !c.within.empty()) continue;
+      if (c.value != card_value::real && c.value != card_value::integer) continue;
+      // A value the card accepts: its default where that is a number.
+      double number = 0;
+      const std::string value = parse_real(c.default_value, number) ? std::string(c.default_value) : "1";
+      const std::string line = std::string(c.name) + " " + value + " ";
+      EXPECT_EQ(offer(m, line + "cm"), offered::stopped) << line << "cm";
+      EXPECT_EQ(offer(m, line + "! cm"), offered::read) << line << "! cm";
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 50u);
+}
+
+// The reader of a number finds its card's unit by the keyword in every
+// reference; cards of one name in several blocks must agree on it.
+TEST(CardChain, CardsOfOneNameHaveOneUnit) {
+  std::map<std::string, std::string> unit_of;
+  for (const card_table& t : card_file_references().tables) {
+    for (const card_ref& c : t) {
+      if (c.value != card_value::real && c.value != card_value::integer) continue;
+      std::istringstream in{std::string(c.name) + " " + std::string(c.synonyms)};
+      for (std::string w; in >> w;) {
+        const auto at = unit_of.emplace(w.substr(0, keyword_length), std::string(c.unit)).first;
+        // The water-level block's OFFSET is read with its own unit word
+        // (metres by default); the number reader meets only the vertical
+        // projection's, which is in the block's units and takes no word.
+        if (w == "OFFSET") continue;
+        EXPECT_EQ(at->second, c.unit) << w;
+      }
+    }
+  }
+}
+
+// The unit word of a number is converted to its card's unit through the
+// card loop's references: ten minutes of a time series are 600 s.
+TEST(CardChain, AUnitWordOfTheCardsKindIsConverted) {
+  xur::test::captured_run r("units");
+  module_defaults(*r.run);
+  card_stream cards;
+  cards.open_text("TIME_SERIES_INCREMENT 10 min\nFLOW_RATE_INCREMENT 0.5 hrs ! half an hour\n", "units.xrcards");
+  cards.use_references(&card_file_references());
+  const card_module& output = *std::find_if(card_chain().begin(), card_chain().end(),
+                                            [](const card_module& m) { return m.module == "output"; });
+  while (cards.next_line()) ASSERT_TRUE(output.routine(*r.run, cards, cards.keyword()));
+  EXPECT_FLOAT_EQ(r.run->output.obs_groups(obs_time_series).increment, 600.0f);
+  EXPECT_FLOAT_EQ(r.run->output.obs_groups(obs_flow_rate).increment, 1800.0f);
 }
 
 namespace {
@@ -207,21 +268,45 @@ TEST(CardChain, NearestNameOfATypo) {
 // A misspelt optional card leaves the run doing something else than asked:
 // after the "not found" lines one warning lists every such card with the
 // name it is nearest to, and the run goes on.
+// A misspelt card is warned about with its nearest name. A misspelt
+// duration card would leave a run of no steps that ends as a success: the
+// run stops at start-up naming DURATION_RUN instead.
 TEST(CardChain, ACardTypoGetsItsSuggestionInTheWarning) {
   xur::test::scratch_dir dir("cardtypo");
   const std::string grid = xur::test::make_grid(dir);
   dir.write("case.xrcards", grid + "HYDRO_TIMESTEP 60\nDURATION_RUNN 1 hrs\nWSE_OUT_TIME_LIST 1\nEND_PARAMETERS\n");
   const std::size_t at = xur::test::split_lines(grid).size() + 2;  // the line of DURATION_RUNN
+  const xur::test::file_guard inputs({dir.file("case.xrcards"), dir.file("case_grid.h5")});
   const auto r = xur::test::run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
-  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.status, 1) << r.output;
   const std::vector<std::string> warning = {
       "WARNING: Cards that no module claims were ignored:",
       "  Line " + std::to_string(at) + ": DURATION_RUNN  (nearest known card: DURATION_RUN)",
       "  Line " + std::to_string(at + 1) + ": WSE_OUT_TIME_LIST  (nearest known card: WSE_OUT_TIMES_LIST)", ""};
+  const std::vector<std::string> stop = {
+      "ERROR: Missing card: DURATION_RUN",
+      "  The card file gives no duration of the run (hours); DURATION_RUN 0 takes no step"};
   const auto console = xur::test::trimmed_lines(r.output);
   EXPECT_TRUE(xur::test::has_line(console, "DURATION_RUNN not found")) << r.output;
   EXPECT_TRUE(xur::test::has_line(console, "WSE_OUT_TIME_LIST not found")) << r.output;
   EXPECT_TRUE(xur::test::has_lines(r.output, warning)) << r.output;
   EXPECT_TRUE(xur::test::has_lines(xur::test::read_file(dir.file("XUR_DIAG.txt")), warning));
-  EXPECT_TRUE(xur::test::has_line(console, "  END OF SIMULATION")) << r.output;
+  EXPECT_TRUE(xur::test::has_lines(r.output, stop)) << r.output;
+  EXPECT_TRUE(xur::test::has_lines(xur::test::read_file(dir.file("XUR_DIAG.txt")), stop));
+  EXPECT_FALSE(xur::test::has_line(console, "  START OF SIMULATION")) << r.output;
+  EXPECT_TRUE(inputs.unchanged());
+}
+
+// Every name of the duration card counts, and an explicit duration of 0
+// still runs as a run of no steps.
+TEST(CardChain, ADurationCardOfAnyNameRuns) {
+  for (const char* card : {"DURATION_RUN 0", "SIMULATION_DURATION 0.01"}) {
+    SCOPED_TRACE(card);
+    xur::test::scratch_dir dir("duration");
+    const std::string grid = xur::test::make_grid(dir);
+    dir.write("case.xrcards", grid + "HYDRO_TIMESTEP 60\n" + card + "\nEND_PARAMETERS\n");
+    const auto r = xur::test::run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(xur::test::has_line(xur::test::trimmed_lines(r.output), "  END OF SIMULATION")) << r.output;
+  }
 }

@@ -93,7 +93,7 @@ TEST(ProgramFlow, DiagnosticFileCardMovesLaterMessages) {
   xur::test::scratch_dir dir("diagfile");
   dir.write("logs/.keep", "");
   dir.write("case.xrcards",
-            xur::test::make_grid(dir) + "HYDRO_TIMESTEP 60\nEARLY_TYPO 1\nDIAGNOSTIC_LEVEL 3\nDIAGNOSTIC_FILE logs/diag2.txt\nLATER_TYPO 1\nEND_PARAMETERS\n");
+            xur::test::make_grid(dir) + "HYDRO_TIMESTEP 60\nDURATION_RUN 0\nEARLY_TYPO 1\nDIAGNOSTIC_LEVEL 3\nDIAGNOSTIC_FILE logs/diag2.txt\nLATER_TYPO 1\nEND_PARAMETERS\n");
   auto r = xur::test::run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output.find("DIAGNOSTIC_LEVEL not found"), std::string::npos);
@@ -112,7 +112,7 @@ TEST(ProgramFlow, DiagnosticFileCardMovesLaterMessages) {
 // of an earlier run is appended to; any other file is never written into.
 TEST(ProgramFlow, DiagnosticFileCardWritesOnlyDiagnosticFiles) {
   xur::test::scratch_dir dir("diagsafe");
-  const std::string grid = xur::test::make_grid(dir) + "HYDRO_TIMESTEP 60\n";
+  const std::string grid = xur::test::make_grid(dir) + "HYDRO_TIMESTEP 60\nDURATION_RUN 0\n";
   dir.write("elsewhere/.keep", "");
   dir.write("case.xrcards", grid + "DIAGNOSTIC_FILE diag2.txt\nLATER_TYPO 1\nEND_PARAMETERS\n");
   for (int pass = 1; pass <= 2; ++pass) {
@@ -157,7 +157,7 @@ TEST_F(CardReader, CardLoopSkipsCommentsAndSteeringCardsAndReportsTheRest) {
   cards("!\n#comment with text\n   HYDRO_TIMESTEP 30\n\nTYPO 1\nTYPO 2\n" + long_keyword +
         " 1\nSTEERING_INTERVAL 2\nTEMPORAL_WAVE_INTERPOLATION OFF\nDIAGNOSTIC_MODE ON\nEND_PARAMETERS\n"
         "XUR_VERSION 3.5\nAFTER_END 1\n");
-  read_cards(*run);
+  flow_startup(*run);
   EXPECT_FLOAT_EQ(run->version.input_version, 3.5f);  // the pre-scan reads past END_PARAMETERS
   EXPECT_DOUBLE_EQ(run->clock.dt_base, 30.0);          // an indented card is a card
   EXPECT_TRUE(run->diagnostics.debug_mode);
@@ -179,7 +179,7 @@ TEST_F(CardReader, WithoutVersionCardAndWithATelescopingFile) {
             "1 0 0 10 10  0 0 2 0  0 0 0 0  2\n"
             "2 10 0 10 10  0 0 0 0  0 0 1 0  2\n");
   run->version.input_version = 9.0f;
-  read_cards(*run);
+  flow_startup(*run);
   EXPECT_FLOAT_EQ(run->version.input_version, 9.0f);  // untouched without the card
   EXPECT_EQ(run->grid.grid_type, 1);
 }
@@ -188,7 +188,7 @@ TEST_F(CardReader, LongCardFileIsReadToItsEnd) {
   std::string text;
   for (int i = 1; i <= 1500; ++i) text += i == 1400 ? "TYPO_AT_1400 1\n" : "HYDRO_TIMESTEP 10\n";
   cards(text);
-  read_cards(*run);
+  flow_startup(*run);
   EXPECT_EQ(count("TYPO_AT_1400 not found"), 1);
 }
 
@@ -197,7 +197,7 @@ TEST_F(CardReader, StartStateSetsTheWaterLevelFromThePressure) {
   // rule, so the start-up switches ponding on and every active cell is wet
   // again; the ghost cells behind the closed edges stay dry.
   cards("HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
-  read_cards(*run);
+  flow_startup(*run);
   const flow_state& f = run->flow;
   const int ncells = 12, ncellsD = 12 + 14;  // the 4 x 3 cells of the test grid and their ghosts
   ASSERT_EQ(f.iwet.size(), ncellsD);
@@ -238,7 +238,7 @@ TEST_F(CardReader, HotStartWithoutConcentrationsStartsAtCapacity) {
     ASSERT_EQ(made.status, 0) << made.output;
     cards("HYDRO_TIMESTEP 60\nCALC_SEDIMENT_TRANSPORT ON\nCONSTANT_GRAIN_SIZE 0.2\n"
           "INITIAL_CONDITION_FILE ic.h5\nEND_PARAMETERS\n");
-    read_cards(*run);
+    flow_startup(*run);
     const sed_conc_state& conc = run->sediment.conc;
     EXPECT_EQ(count("   Setting initial sediment concentrations to equilibrium concentration"),
               c.at_capacity ? 1 : 0);
@@ -274,7 +274,7 @@ TEST_F(CardReader, HotStartBedFromD50BeforeThePreviousLevels) {
   cards("HYDRO_TIMESTEP 60\nTEMPORAL_SCHEME THREE-LEVEL\nCALC_SEDIMENT_TRANSPORT ON\n"
         "MULTIPLE_GRAIN_SIZES 3 0.1 0.2 0.5\nBED_LAYERS_MAX_NUMBER 2\nBED_LAYER_BEGIN\n  LAYER 1\n"
         "  FRACTIONS 3 1 1 1\n  SIGMA 1.5\nBED_LAYER_END\nINITIAL_CONDITION_FILE ic.h5\nEND_PARAMETERS\n");
-  read_cards(*run);
+  flow_startup(*run);
   EXPECT_EQ(count("   Calculating bed composition based on D50 dataset and standard deviation"), 1);
   const sediment_records& s = run->sediment;
   ASSERT_TRUE(three_level(run->clock));
@@ -312,7 +312,7 @@ TEST_F(CardReader, BadCardsStopWithoutConsumingTheNextCard) {
     SCOPED_TRACE(c.text);
     SetUp();
     cards(c.text);
-    EXPECT_THROW(read_cards(*run), fatal_stop);
+    EXPECT_THROW(flow_startup(*run), fatal_stop);
     EXPECT_EQ(file(), as_written(c.lines));
     EXPECT_EQ(run->clock.dt_base, 0.0);
   }
@@ -320,7 +320,7 @@ TEST_F(CardReader, BadCardsStopWithoutConsumingTheNextCard) {
 
 TEST_F(CardReader, InvalidBooleanOnlyWarns) {
   cards("DEBUG_MODE OF\nHYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
-  read_cards(*run);
+  flow_startup(*run);
   EXPECT_FALSE(run->diagnostics.debug_mode);
   const auto lines = file();
   ASSERT_GE(lines.size(), 5u);
@@ -330,13 +330,13 @@ TEST_F(CardReader, InvalidBooleanOnlyWarns) {
 
 TEST_F(CardReader, MissingOrAbsentCardFileStops) {
   run->files.card_file = dir.file("none.xrcards");
-  EXPECT_THROW(read_cards(*run), fatal_stop);
+  EXPECT_THROW(flow_startup(*run), fatal_stop);
   EXPECT_EQ(file(), as_written({"", "ERROR: Could not find file: ", dir.file("none.xrcards")}));
   EXPECT_FALSE(xur::test::file_exists(dir.file("none.xrcards")));  // not created by the attempt
 
   SetUp();
   run->files.card_file.clear();  // a start from a flow start file names none
-  EXPECT_THROW(read_cards(*run), fatal_stop);
+  EXPECT_THROW(flow_startup(*run), fatal_stop);
   EXPECT_EQ(file(), as_written({"", "ERROR: No XUR-Flow Card File was given"}));
 }
 
@@ -348,4 +348,16 @@ TEST_F(CardReader, SteeringCardNames) {
   for (const char* k : {"steering_interval", "STEERING_INTERVAL_X", "END_PARAMETERS", ""}) {
     EXPECT_FALSE(is_steering_card(k)) << k;
   }
+}
+
+// A grid file that is not there: the stop says where it was looked for and
+// which card named it.
+TEST(ProgramFlow, MissingGridFileStopSaysThePathAndTheCard) {
+  xur::test::scratch_dir dir("nogrid");
+  dir.write("bay.xrcards", "GRID_FILE bay_grd.h5\nHYDRO_TIMESTEP 60\nDURATION_RUN 1\nEND_PARAMETERS\n");
+  const auto r = xur::test::run_program({xur::test::program_path(), "bay.xrcards"}, dir.path());
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_TRUE(xur::test::has_line(xur::test::trimmed_lines(r.output),
+                                  "  No such file: " + dir.file("bay_grd.h5") + " (named by GRID_FILE)"))
+      << r.output;
 }

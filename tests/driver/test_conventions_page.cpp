@@ -88,7 +88,7 @@ TEST_F(ConventionsPage, QuotedFileNameWithBlanksIsRead) {
   ASSERT_NE(grid_cards.find("\"my bay grid.h5\""), std::string::npos);
   const file_guard guard({dir.file("my bay grid.h5")});
   dir.write("case.xrcards", grid_cards + "HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
-  read_cards(*run);
+  flow_startup(*run);
   EXPECT_EQ(run->files.grid_file, dir.file("my bay grid.h5"));
   EXPECT_EQ(run->geometry.ncells, 12);
   EXPECT_TRUE(guard.unchanged());
@@ -99,14 +99,14 @@ TEST_F(ConventionsPage, QuotedFileNameWithBlanksIsRead) {
   std::string unquoted = grid_cards;
   unquoted.erase(std::remove(unquoted.begin(), unquoted.end(), '"'), unquoted.end());
   dir.write("case.xrcards", unquoted + "HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
-  EXPECT_THROW(read_cards(*run), fatal_stop);
+  EXPECT_THROW(flow_startup(*run), fatal_stop);
 }
 
 TEST_F(ConventionsPage, GridAngleIsKeptClockwise) {
   const std::string angle = joined(example("grid-angle"));
   ASSERT_EQ(angle, "GRID_ANGLE 30\n");
   cards(angle + "HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
-  read_cards(*run);
+  flow_startup(*run);
   EXPECT_FLOAT_EQ(run->grid.grid_angle, 330.0f);
   EXPECT_TRUE(console_has({"  Orientation:                  330.000 deg"})) << console.out.str();
 }

@@ -148,7 +148,7 @@ TEST(Program, WaveOnlyRunWritesBannerAndBothBlocks) {
 
 TEST(Program, FlowRunEndBlockHasSpeedLine) {
   scratch_dir dir("flow");
-  dir.write("case.xrcards", make_grid(dir) + "HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
+  dir.write("case.xrcards", make_grid(dir) + "HYDRO_TIMESTEP 60\nDURATION_RUN 0\nEND_PARAMETERS\n");
   run_result r = run_program({program_path(), "case.xrcards"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.output;
   std::vector<std::string> file = rtrimmed(read_lines(dir.file("XUR_DIAG.txt")));
@@ -246,7 +246,7 @@ TEST(Program, NegativeDurationStopsWithStatusOne) {
 
 TEST(Program, ByteOrderMarkBeforeTheFirstCardIsSkipped) {
   scratch_dir dir("bom");
-  dir.write("case.xrcards", "\xEF\xBB\xBFGRID_ANGLE 15\n" + make_grid(dir) + "HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
+  dir.write("case.xrcards", "\xEF\xBB\xBFGRID_ANGLE 15\n" + make_grid(dir) + "HYDRO_TIMESTEP 60\nDURATION_RUN 0\nEND_PARAMETERS\n");
   run_result r = run_program({program_path(), "case.xrcards"}, dir.path());
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output.find(" not found"), std::string::npos) << r.output;

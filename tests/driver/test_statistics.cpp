@@ -28,7 +28,7 @@ namespace {
 struct Statistics : xur::test::flow_run_fixture {
   // The statistics cards alone, then the set-up and the summary, on a run
   // of 60 s steps, 30 days long.
-  void settings(const std::string& text, int run_mode = 2) {
+  void settings(const std::string& text, int run_mode = xur::mode_flow_alone) {
     SetUp();
     run->clock.dt_base = 60.0;
     run->clock.dt = 60.0f;
@@ -100,13 +100,13 @@ TEST_F(Statistics, CardsWindowsAndSummary) {
   EXPECT_EQ(run->stats.sed_acc.net_x.size(), 0);
   EXPECT_TRUE(lines().empty());
   // A positive WAVE interval below the base step stays; WAVE samples nothing.
-  settings("WAVE_STATISTICS 0 1 0.001\n", 3);
+  settings("WAVE_STATISTICS 0 1 0.001\n", xur::mode_coupled);
   EXPECT_TRUE(run->stats.wave_on);
   EXPECT_FLOAT_EQ(run->stats.wave.interval, 3.6f);
   EXPECT_TRUE(console_has({"", "WARNING: Wave statistics are not computed"}));
   EXPECT_TRUE(console_has({"", "Wave Statistics:                ON"}));
   // GLOBAL in a coupled run switches WAVE on too.
-  settings("GLOBAL_STATISTICS 0 1 0.5\n", 3);
+  settings("GLOBAL_STATISTICS 0 1 0.5\n", xur::mode_coupled);
   EXPECT_TRUE(run->stats.flow_on && run->stats.wave_on);
   EXPECT_FLOAT_EQ(run->stats.wave.end, 3600.0f);
   // A window that the run never reaches is reported.
@@ -275,7 +275,7 @@ for n in f['Simulation'].keys():
 TEST_F(Statistics, SedimentAndSalinityStatistics) {
   if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
   bay({"ni=4", "nj=3", "dx=10", "dy=10", "depth=const:2"}, "XUR_VERSION 3.8\nHYDRO_TIMESTEP 60\nDURATION_RUN 10\n");
-  read_cards(*run, options);
+  flow_startup(*run, options);
   run->sediment.settings.calc_sed = true;
   run->sal_params.calc_sal = true;
   stat_groups& s = run->stats;

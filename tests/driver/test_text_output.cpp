@@ -270,7 +270,7 @@ TEST_F(TextOutput, DivergenceLeavesDebugDatasets) {
   if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
   bay({"ni=10", "nj=5", "dx=100", "dy=100", "depth=const:5"}, "HYDRO_TIMESTEP 60\nDURATION_RUN 1 hrs\n");
   options.start_level = [](double, double, double) { return 0.0; };
-  read_cards(*run, options);
+  flow_startup(*run, options);
   run->clock.time_start = run->clock.time;
   run->flow.p(23) = run->flow.p1(23) = std::numeric_limits<real>::quiet_NaN();
   EXPECT_THROW(flow_time_step(*run), fatal_stop);
@@ -299,7 +299,7 @@ TEST_F(TextOutput, MeshDebugOutputHasAsciiTwin) {
   run->files.card_file = dir.file("square.xrcards");
   dir.write("square.2dm", "MESH2D\nND 1 0 0 5\nND 2 1 0 5\nND 3 1 1 5\nND 4 0 1 5\nE3T 1 1 2 3\nE3T 2 1 3 4\n");
   dir.write("square.xrcards", "GRID_FILE square.2dm\nHYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
-  read_cards(*run, options);
+  flow_startup(*run, options);
   diag_output(*run);
   for (const char* s : {"p", "dpx", "dpy", "pp", "dep", "h", "vis", "vel", "rsu", "rsv", "rsp"}) {
     const lines_t l = read(std::string("square_") + s + ".dat");

@@ -77,7 +77,7 @@ TEST_F(TimeLoop, ADurationOfWholeStepsTakesThatManySteps) {
 }
 
 TEST_F(TimeLoop, ZeroDurationWritesBothBlocksAndTakesNoStep) {
-  cards("HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
+  cards("HYDRO_TIMESTEP 60\nDURATION_RUN 0\nEND_PARAMETERS\n");
   flow_main(*run);
   EXPECT_EQ(run->clock.ntime, 0);
   EXPECT_EQ(count("  START OF SIMULATION"), 1);

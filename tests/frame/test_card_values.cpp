@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "frame/card_reference.h"
 #include "frame/card_values.h"
 #include "frame/diag_cards.h"
 #include "support/diag_capture.h"
@@ -286,6 +287,101 @@ TEST(CardValues, PlainValuesStopWhenMissingOrUnreadable) {
                                      "  Invalid Card Value", "", "ERROR: Invalid Card Specification: ",
                                      "DIAGNOSTIC_FILE", "  Missing Card Value"}));
   EXPECT_EQ(level, 3);
+}
+
+// A unit word after a plain number is never dropped: the card's row gives
+// the number's unit; a word of that kind is converted to it, and a unit of
+// another kind (or any unit after a number of no kind) stops the run.
+TEST(CardValues, UnitWordsAfterPlainNumbersAreConvertedOrStop) {
+  static constexpr card_ref rows[] = {
+      {"TIME_SERIES_INCREMENT", "", card_value::real, "sec", "", "Interval (s)."},
+      {"EDDY_VISCOSITY_CONSTANT", "", card_value::real, "", "1e-6", "A coefficient."},
+      {"SMOOTH_HOURS", "SMOOTH_H", card_value::integer, "hrs", "0", "Whole hours."},
+      {"WATER_TEMPERATURE", "", card_value::real, "C", "15", "Temperature."},
+  };
+  const card_references refs = {{table_of(rows)}};
+  struct real_case {
+    const char* line;
+    double value;
+  };
+  const real_case converted[] = {
+      {"TIME_SERIES_INCREMENT 10 min", 600},
+      {"TIME_SERIES_INCREMENT 10 MIN", 600},
+      {"TIME_SERIES_INCREMENT 1.5 hrs ! every ninety minutes", 5400},
+      {"TIME_SERIES_INCREMENT 10 s", 10},
+      {"TIME_SERIES_INCREMENT 10", 10},
+      {"TIME_SERIES_INCREMENT 10 ! min", 10},   // a comment, however it goes on
+      {"TIME_SERIES_INCREMENT 10 every_cell", 10},  // a note that is no unit
+      {"TIME_SERIES_INCREMENT 10 /min", 10},    // a slash ends the values
+      {"EDDY_VISCOSITY_CONSTANT 1 - coefficient", 1},  // "-" stands for no unit
+      {"WATER_TEMPERATURE 68 f", 20},
+  };
+  for (const real_case& c : converted) {
+    SCOPED_TRACE(c.line);
+    captured_diag io;
+    card_stream card = card_of(c.line);
+    card.use_references(&refs);
+    real v = 7;
+    card_real(io.diag, card, v);
+    EXPECT_NEAR(v, c.value, 1e-5 * c.value);
+    EXPECT_TRUE(io.lines().empty());
+  }
+  {
+    captured_diag io;
+    card_stream card = card_of("SMOOTH_H 2 days");
+    card.use_references(&refs);
+    int n = 0;
+    card_integer(io.diag, card, n);
+    EXPECT_EQ(n, 48);
+  }
+
+  {
+    // A card file of another run (a parent's), read without the references:
+    // its words after a number are left alone.
+    captured_diag io;
+    card_stream card = card_of("EDDY_VISCOSITY_CONSTANT 1 cm");
+    real v = 7;
+    card_real(io.diag, card, v);
+    EXPECT_EQ(v, 1.0f);
+    EXPECT_TRUE(io.lines().empty());
+  }
+
+  struct stop_case {
+    const char* line;
+    bool integer;
+    std::vector<std::string> lines;
+  };
+  const std::vector<stop_case> stops = {
+      {"EDDY_VISCOSITY_CONSTANT 1 cm", false,
+       {"", "ERROR: Invalid Card Specification: ", "EDDY_VISCOSITY_CONSTANT 1 cm", "  Unit word cm does not fit this card",
+        "  The card takes a number without a unit word"}},
+      {"TIME_SERIES_INCREMENT 10 m", false,
+       {"", "ERROR: Invalid Card Specification: ", "TIME_SERIES_INCREMENT 10 m", "  Unit word m does not fit this card",
+        "  The card's unit is sec"}},
+      // A card that no reference knows takes no unit word either.
+      {"UNKNOWN_CARD 3 ft", false,
+       {"", "ERROR: Invalid Card Specification: ", "UNKNOWN_CARD 3 ft", "  Unit word ft does not fit this card",
+        "  The card takes a number without a unit word"}},
+      // A whole number stays whole.
+      {"SMOOTH_HOURS 30 min", true,
+       {"", "ERROR: Invalid Card Specification: ", "SMOOTH_HOURS 30 min", "  Invalid Card Value"}},
+  };
+  for (const stop_case& c : stops) {
+    SCOPED_TRACE(c.line);
+    captured_diag io;
+    card_stream card = card_of(c.line);
+    card.use_references(&refs);
+    real v = 7;
+    int n = 7;
+    if (c.integer) {
+      EXPECT_THROW(card_integer(io.diag, card, n), fatal_stop);
+    } else {
+      EXPECT_THROW(card_real(io.diag, card, v), fatal_stop);
+    }
+    EXPECT_EQ(io.file(), as_written(c.lines));
+    EXPECT_EQ(v, 7.0f);
+    EXPECT_EQ(n, 7);
+  }
 }
 
 TEST(DiagnosticCards, ClaimsItsFourCards) {

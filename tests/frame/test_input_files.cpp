@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "frame/diag.h"
 #include "frame/input_files.h"
 #include "support/diag_capture.h"
 
@@ -58,4 +59,39 @@ TEST(InputFiles, AnOutputOverAnInputStopsNamingBothCards) {
   EXPECT_THROW(refuse_output_over_input(c.diag, inputs, "OUTPUT_FILE", dir.file("case_sol.h5")), fatal_stop);
   EXPECT_TRUE(c.console_has({"ERROR: An output of the run would replace one of its inputs: " + dir.file("case_sol.h5"),
                              "  It is named as an output by OUTPUT_FILE and as an input by GRID_FILE"}));
+}
+
+// A stop that names an input which is not there adds the path that was
+// tried and the card that names it; an input that is there, or a name that
+// only contains an input's, adds nothing.
+TEST(InputFiles, AStopNamingAMissingInputSaysWhereItLookedAndWhichCard) {
+  xur::test::scratch_dir dir("inputs");
+  dir.write("there.h5", "x");
+  const std::string here = std::filesystem::current_path().string();
+  input_files inputs;
+  add_input_file(inputs, "GRID_FILE", "bay_grd.h5");
+  add_input_file(inputs, "WIND_FILE", dir.file("there.h5"));
+  add_input_file(inputs, "MET_STATION_FILE", "a.h5");
+  struct row {
+    std::vector<std::string> stop;
+    std::vector<std::string> added;
+  };
+  const row rows[] = {
+      {{"Problem reading grid file: bay_grd.h5"}, {"  No such file: " + here + "/bay_grd.h5 (named by GRID_FILE)"}},
+      {{"Problem reading file:", "  bay_grd.h5, line 3"}, {"  No such file: " + here + "/bay_grd.h5 (named by GRID_FILE)"}},
+      {{"Problem reading wind file: " + dir.file("there.h5")}, {}},  // it is there: something else is wrong
+      {{"Problem reading file: data.h5"}, {}},                       // not a.h5
+      {{"Problem reading file: a.h5.tmp"}, {}},
+      {{"Invalid time step"}, {}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.stop.front());
+    EXPECT_EQ(missing_input_lines(inputs, r.stop), r.added);
+  }
+  // Every stop of the run adds the lines, after its own.
+  xur::test::captured_diag c;
+  c.diag.inputs = inputs;
+  EXPECT_THROW(diag_error(c.diag, "Problem reading grid file: ", "bay_grd.h5"), fatal_stop);
+  EXPECT_TRUE(c.console_has({"ERROR: Problem reading grid file:", "bay_grd.h5",
+                             "  No such file: " + here + "/bay_grd.h5 (named by GRID_FILE)"}));
 }

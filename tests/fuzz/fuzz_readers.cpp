@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     run->files.grid_file = dir + "case_grid.h5";
     run->files.params_file = dir + "case_mp.h5";
     run->files.telescoping_file = dir + "case.tel";
-    xur::read_cards(*run);
+    xur::flow_startup(*run);
 #elif XUR_FUZZ_TARGET == 2
     write_input(dir + "case.tel", data, size);
     xur::grid_default(*run);

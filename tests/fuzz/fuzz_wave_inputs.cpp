@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::istringstream in;  // empty: every wait ends at once
   std::ostringstream out;
   auto run = xur::fuzz::quiet_run(dir, in, out);
-  run->control.run_mode = 1;
+  run->control.run_mode = mode_wave_alone;
   run->control.wave_flag = true;
   run->files.wave_path = dir;
   run->files.wave_sim_file = "case.sim";

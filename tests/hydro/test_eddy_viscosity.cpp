@@ -40,7 +40,7 @@ struct EddyViscosity : ::testing::Test, test::captured_run {
     run->friction.cfrict.resize(nd, 0.0f);
     run->friction.ustar.resize(nd, 0.0f);
     face_weight_init(g, run->interp.face_weight);
-    run->control.run_mode = 2;
+    run->control.run_mode = mode_flow_alone;
     run->hydro.eddy_len2 = g.area_mean * run->hydro.eddy_horiz * run->hydro.eddy_horiz;
     run->hydro.eddy_len4 = run->hydro.eddy_len2 * run->hydro.eddy_len2;
   }
@@ -109,7 +109,7 @@ TEST_F(EddyViscosity, DryCellsAndTheUpperLimit) {
   // Waves: a large breaking dissipation stops at 20 m^2/s.
   restart();
   grid(3);
-  run->control.run_mode = 3;
+  run->control.run_mode = mode_coupled;
   run->hydro.turb_model = turb_parabolic;
   wave_on_flow& w = run->coupling.waves;
   for (auto* a : {&w.Whgt, &w.Worb, &w.wavediss}) a->resize(run->geometry.ncellsD, 0.0f);
@@ -196,7 +196,7 @@ TEST_F(EddyViscosity, MeshCellsHandTheirValueToDryAndGhostNeighbours) {
   run->friction.ustar.resize(nd, 0.04f);
   run->friction.ustar(2) = 0.08f;  // the dry cell's own value is replaced
   face_weight_init(g, run->interp.face_weight);
-  run->control.run_mode = 2;
+  run->control.run_mode = mode_flow_alone;
   run->hydro.turb_model = turb_parabolic;
   eddy_visc(*run);
   const real own = 1e-6f + 0.0667f * 0.04f * 5.0f;

@@ -37,7 +37,7 @@ struct FlowCase : flow_run_fixture {
   // Reads the cards and starts from `level(x, y, zb)` at rest.
   void start(const std::function<double(double, double, double)>& level) {
     options.start_level = level;
-    read_cards(*run, options);
+    flow_startup(*run, options);
     run->clock.time_start = run->clock.time;
   }
   void start_cartesian(const std::vector<std::string>& shape, const std::string& text,

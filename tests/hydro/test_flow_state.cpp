@@ -39,7 +39,7 @@ struct FlowState : flow_run_fixture {};
 TEST_F(FlowState, AllocationFollowsTheSettings) {
   cards("HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
   dir.write("case.tel", bay_tel);
-  read_cards(*run);
+  flow_startup(*run);
   const grid_geometry& g = run->geometry;
   ASSERT_EQ(g.nfacemax, 6);
   const int nd = g.ncellsD;

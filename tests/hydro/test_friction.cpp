@@ -37,7 +37,7 @@ struct FrictionCells : ::testing::Test, captured_run {
     const int nd = run->geometry.ncellsD;
     flow_state& f = run->flow;
     for (auto* a : {&f.h, &f.u, &f.v, &f.uv, &f.us, &f.vs}) a->resize(nd, 0.0f);
-    run->control.run_mode = 2;
+    run->control.run_mode = mode_flow_alone;
     run->clock.solution_scheme = 0;
   }
   void cards(const std::string& text) {
@@ -112,9 +112,9 @@ TEST_F(FrictionCells, NoCardGivesManningsNWithAWarningAndGhostsTakeTheirNeighbou
   cards("");
   fr().fric_file = "ignored.h5";  // a file without a dataset path is no input either
   fric_init(*run);
-  EXPECT_TRUE(console_has({"", "WARNING: Invalid bottom friction definition",
+  EXPECT_TRUE(console_has({"", "WARNING: Invalid bottom friction specification",
                            "  Using a constant Manning's N equal to 0.025", ""}));
-  EXPECT_TRUE(std::find(file().begin(), file().end(), "WARNING: Invalid bottom friction definition") !=
+  EXPECT_TRUE(std::find(file().begin(), file().end(), "WARNING: Invalid bottom friction specification") !=
               file().end());
   EXPECT_EQ(fr().fric_input, fric_input_manning);
   EXPECT_TRUE(fr().fric_constant);
@@ -177,7 +177,7 @@ TEST_F(FrictionCells, WaveCurrentStressInTheCells) {
 
   // QUAD without waves: the current-only stress of the velocity relative to
   // the wave mass flux.
-  run->control.run_mode = 3;
+  run->control.run_mode = mode_coupled;
   fr().wavcur_model = wavcur_quad;
   fric_update(*run);
   const bed_stress rel = bed_stress_current(rho, cd, 0.5f, -0.25f);
@@ -305,7 +305,7 @@ TEST_F(FrictionCells, SummaryVariants) {
     fric_print(*run);
     EXPECT_TRUE(console_has(c.lines)) << ::testing::PrintToString(lines());
     EXPECT_EQ(as_written(lines()), as_written(file()));
-    if (c.run_mode < 3) {
+    if (!waves_on_flow_grid(c.run_mode)) {
       EXPECT_EQ(count("    Wave-Current Mean Bottom Shear Stress Model: QUAD"), 0);
     }
   }
@@ -364,8 +364,8 @@ struct FrictionRun : flow_run_fixture {};
 // The whole start-up of a card file without any friction card.
 TEST_F(FrictionRun, NoFrictionCardInAFlowOnlyRun) {
   cards("HYDRO_TIMESTEP 60\nWAVE_CURRENT_MEAN_STRESS DATA2\nINCLUDE_VEGETATION ON\nEND_PARAMETERS\n");
-  read_cards(*run);
-  const std::vector<std::string> warning = {"", "WARNING: Invalid bottom friction definition",
+  flow_startup(*run);
+  const std::vector<std::string> warning = {"", "WARNING: Invalid bottom friction specification",
                                             "  Using a constant Manning's N equal to 0.025", ""};
   const std::vector<std::string> block = {"  Bottom and Wall Friction", "    Constant Mannings N:        0.025",
                                           "    Wall Friction:              ON",

@@ -389,7 +389,7 @@ TEST_F(HydroCardLoop, EveryHydroCardPassesTheCardLoop) {
   std::string text;
   for (const std::string& line : every_hydro_card) text += line + "\n";
   cards(text + "END_PARAMETERS\n");
-  read_cards(*run);
+  flow_startup(*run);
   for (const std::string& line : console.lines()) EXPECT_EQ(line.find(" not found"), std::string::npos) << line;
   EXPECT_EQ(run->files.params_file, dir.path() + "/case_mp.h5");
 }
@@ -419,7 +419,7 @@ TEST_F(HydroCardLoop, BadHydroCardValuesStop) {
     SCOPED_TRACE(c.text);
     SetUp();
     cards(c.text);
-    EXPECT_THROW(read_cards(*run), fatal_stop);
+    EXPECT_THROW(flow_startup(*run), fatal_stop);
     EXPECT_EQ(file(), as_written(c.lines));
     EXPECT_EQ(console.lines().back(), "   Press Enter to continue.");
     EXPECT_EQ(run->eq_solver.solver_type, solver_gmres);

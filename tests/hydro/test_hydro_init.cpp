@@ -64,7 +64,7 @@ struct HydroInit : flow_run_fixture {};
 TEST_F(HydroInit, SummaryBlockInItsOrder) {
   cards("HYDRO_TIMESTEP 60\nDURATION_RUN 2 days\nDURATION_RAMP 0.5\nSTARTING_DATE_TIME 2012-01-01 00:00:00\n"
         "AVERAGE_LATITUDE 30\nEND_PARAMETERS\n");
-  read_cards(*run);
+  flow_startup(*run);
   const std::vector<std::string> block = {
       "Hydrodynamics",
       "  Water Properties:",
@@ -133,7 +133,7 @@ TEST_F(HydroInit, SummaryBlockInItsOrder) {
 TEST_F(HydroInit, SummaryOnATelescopingGridAndWithoutAStartDate) {
   cards("HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
   dir.write("case.tel", bay_tel);
-  read_cards(*run);
+  flow_startup(*run);
   const auto shown = as_written(lines());
   EXPECT_TRUE(has_line(shown, "    Simulation Start Time:         0-00-00 00:00:00 UTC"));
   EXPECT_TRUE(has_line(shown, "    Skewness Correction:        ON"));
@@ -168,7 +168,7 @@ TEST_F(HydroInit, SummaryVariants) {
     SCOPED_TRACE(c.cards);
     SetUp();
     cards("HYDRO_TIMESTEP 60\n" + c.cards + "END_PARAMETERS\n");
-    read_cards(*run);
+    flow_startup(*run);
     const auto shown = as_written(lines());
     expect_in_order(shown, c.lines);
     // The constant and FALCONER models show only the constant coefficient.
@@ -184,10 +184,10 @@ TEST_F(HydroInit, SummaryVariants) {
 
 TEST_F(HydroInit, WavesAddTheirLinesInCoupledRuns) {
   cards("HYDRO_TIMESTEP 60\nWAVE_MASS_FLUX ON\nROLLER_MASS_FLUX ON\nEND_PARAMETERS\n");
-  run->control.run_mode = 4;
+  run->control.run_mode = mode_waves_from_datasets;
   // No wave datasets: the steering start-up stops the run once every
   // module has printed its settings.
-  EXPECT_THROW(read_cards(*run), fatal_stop);
+  EXPECT_THROW(flow_startup(*run), fatal_stop);
   expect_in_order(as_written(lines()),
                   {"    Narrow Channels:            OFF", "  Wave Mass Flux:               ON",
                    "    Roller Mass Flux:           ON", "  Coriolis Approximation:       F-PLANE",
@@ -241,7 +241,7 @@ TEST_F(HydroInit, EquationOfStateAndViscosity) {
     SCOPED_TRACE(c.cards);
     SetUp();
     cards("HYDRO_TIMESTEP 60\n" + c.cards + "END_PARAMETERS\n");
-    read_cards(*run);
+    flow_startup(*run);
     const auto shown = as_written(lines());
     for (const std::string& l : c.present) EXPECT_TRUE(has_line(shown, l)) << l;
     for (const std::string& l : c.absent) EXPECT_FALSE(has_prefix(shown, l)) << l;
@@ -275,7 +275,7 @@ TEST(EquationOfState, SalinitySearchAndFreshWater) {
 TEST_F(HydroInit, FreshWaterViscosityOption) {
   // No card selects it; the option still works.
   cards("HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
-  read_cards(*run);
+  flow_startup(*run);
   run->hydro.viscosity_opt = viscosity_fresh;
   hydro_init(*run);
   EXPECT_NEAR(run->hydro.kin_viscosity, 1.1392e-6f, 1e-10f);
@@ -393,7 +393,7 @@ TEST_F(HydroInit, DerivedSettings) {
     } else {
       cards(c.shape, "HYDRO_TIMESTEP 60\n" + c.cards + "END_PARAMETERS\n");
     }
-    read_cards(*run);
+    flow_startup(*run);
     c.check(*run);
   }
 }
@@ -421,7 +421,7 @@ TEST_F(HydroInit, SolverCountsByType) {
     SetUp();
     cards("HYDRO_TIMESTEP 60\n" + c.cards + "END_PARAMETERS\n");
     if (c.telescoping) dir.write("case.tel", bay_tel);
-    read_cards(*run);
+    flow_startup(*run);
     const model_run& r = *run;
     EXPECT_EQ(r.eq_solver.solver_type, c.solver_type);
     EXPECT_EQ(r.eq_solver.eq_iter.vec(), c.counts);
@@ -464,7 +464,7 @@ TEST(HydroIterationLimits, GrowWithTheNumberOfCells) {
 TEST_F(HydroInit, ChoicesAndTheirMessages) {
   // A limit too wide for its field.
   cards("HYDRO_TIMESTEP 60\nHYDRO_MAX_ITERATIONS 1000\nSOLUTION_SCHEME EXPLICIT\nEND_PARAMETERS\n");
-  read_cards(*run);
+  flow_startup(*run);
   auto shown = as_written(lines());
   EXPECT_TRUE(has_line(shown, "    Maximum Solver Iterations:  ***"));
   expect_in_order(shown, {"", "WARNING: SOLUTION_SCHEME EXPLICIT is not available", "  Using IMPLICIT", "",
@@ -475,19 +475,19 @@ TEST_F(HydroInit, ChoicesAndTheirMessages) {
   // A step under one second warns inside the block; one second does not.
   SetUp();
   cards("HYDRO_TIMESTEP 0.5\nEND_PARAMETERS\n");
-  read_cards(*run);
+  flow_startup(*run);
   expect_in_order(as_written(file()), {"    Solution Scheme:            IMPLICIT", "",
                                        " WARNING: Extremely small time step for implicit scheme",
                                        "    Temporal Scheme:            TWO-LEVEL"});
   SetUp();
   cards("HYDRO_TIMESTEP 1.0\nEND_PARAMETERS\n");
-  read_cards(*run);
+  flow_startup(*run);
   EXPECT_FALSE(has_line(as_written(lines()), " WARNING: Extremely small time step for implicit scheme"));
 
   // No time step at all stops before anything divides by it.
   SetUp();
   cards("DURATION_RUN 1\nEND_PARAMETERS\n");
-  EXPECT_THROW(read_cards(*run), fatal_stop);
+  EXPECT_THROW(flow_startup(*run), fatal_stop);
   EXPECT_EQ(as_written(file()), (std::vector<std::string>{"", "ERROR: Invalid time step:", "   0.00000000",
                                                           "  The card HYDRO_TIMESTEP sets the time step"}));
 }

@@ -36,7 +36,7 @@ struct HydroStep : flow_run_fixture {
   void start(const std::string& text, double level = 0.0) {
     cards(small_basin, text + "END_PARAMETERS\n");
     options.start_level = [level](double, double, double) { return level; };
-    read_cards(*run, options);
+    flow_startup(*run, options);
     run->clock.time_start = run->clock.time;
   }
   int count_prefix(const std::vector<std::string>& in, const std::string& prefix) const {
@@ -412,7 +412,7 @@ TEST_F(HydroStep, SeicheEndsEarlyWithTheLevelsOfARunToTheCap) {
     options.start_level = [](double x, double y, double) {
       return 0.1 * std::cos(pi * x / 3000.0) * std::cos(pi * y / 3000.0);
     };
-    read_cards(*run, options);
+    flow_startup(*run, options);
     run->clock.time_start = run->clock.time;
     run->hydro.outer_to_cap = to_cap;
     outcome o;

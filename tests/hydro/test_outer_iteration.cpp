@@ -48,7 +48,7 @@ struct OuterIteration : flow_run_fixture {
 
   void start(const std::vector<std::string>& shape, const std::string& extra = "") {
     cards(shape, "HYDRO_TIMESTEP 60\n" + extra + "END_PARAMETERS\n");
-    read_cards(*run);
+    flow_startup(*run);
   }
 
   // Sets the water level of every wet-able cell by `level(x, y)`, a dry
@@ -324,7 +324,7 @@ TEST_F(OuterIteration, TransientTermsOfBothOrders) {
   EXPECT_FLOAT_EQ(ff.su_trans(c), 1.5f * area * h * 0.3f / dt);
   EXPECT_FLOAT_EQ(ff.sp_trans_pc(c), -area / (9.81f * dt));
   // Flow alone: wave forces never enter.
-  r().control.run_mode = 2;
+  r().control.run_mode = mode_flow_alone;
   r().coupling.waves.wavestrx.resize(g().ncellsD, 1.0f);
   r().coupling.waves.wavestry.resize(g().ncellsD, 1.0f);
   hydro_transient_terms(r());
@@ -356,7 +356,7 @@ TEST_F(OuterIteration, MomentumTerms) {
   EXPECT_FLOAT_EQ(r().friction.fric_work(c), fric);
   EXPECT_FLOAT_EQ(ff.sp(c), ff.sp_trans(c) - fric);
   // In a coupled run the wave mass flux joins the bed friction.
-  r().control.run_mode = 3;
+  r().control.run_mode = mode_coupled;
   mom_eq_coef(r(), momentum_convection_fn(r().advection));
   EXPECT_FLOAT_EQ(ff.su(c) - su0(c), 1e-4f * ff.h(c) * area + 0.5f * fric);
 }

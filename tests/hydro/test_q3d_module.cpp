@@ -42,7 +42,7 @@ struct Q3dCards : ::testing::Test, captured_run {
 struct Q3dCells : ::testing::Test, captured_run {
   Q3dCells() : captured_run("q3dcells") {
     model_run& r = *run;
-    r.control.run_mode = 2;
+    r.control.run_mode = mode_flow_alone;
     r.geometry.ncells = r.geometry.ncellsD = 3;
     r.geometry.areap.resize(3, 100.0f);
     flow_state& f = r.flow;
@@ -63,7 +63,7 @@ struct Q3dCells : ::testing::Test, captured_run {
   // Breaking waves in every cell.
   void add_waves() {
     model_run& r = *run;
-    r.control.run_mode = 3;
+    r.control.run_mode = mode_coupled;
     wave_on_flow& w = r.coupling.waves;
     for (auto* a : {&w.Whgt, &w.Wper, &w.Wlen, &w.Worbrep, &w.wunitx, &w.wunity, &w.wavediss, &w.wave_roller_fl})
       a->resize(3, 0.0f);
@@ -222,7 +222,7 @@ struct Q3dInFlowRun : flow_run_fixture {};
 
 TEST_F(Q3dInFlowRun, DefaultsOnlyAndNoCards) {
   cards("HYDRO_TIMESTEP 60\nQUASI3D_MODE ON\nEND_PARAMETERS\n");
-  read_cards(*run);
+  flow_startup(*run);
   EXPECT_FLOAT_EQ(eddy_viscosity(run->q3d_settings, 2.0f, 0.03f, 0.02f), 0.067f * 0.05f * 2.0f + 1.0e-4f);
   EXPECT_NEAR(eddy_viscosity(run->q3d_settings, 2.0f, 0.03f, 0.02f), 0.0068, 1e-8);
   EXPECT_FALSE(run->q3d_settings.quasi3d_mode);

@@ -29,7 +29,7 @@ const std::vector<std::string> basin = {"ni=10", "nj=5", "dx=20", "dy=20", "dept
 
 TEST_F(StartState, ClosedBasinAtRestComesOutWet) {
   cards(basin, "HYDRO_TIMESTEP 60\nWATER_BALANCE ON\nEND_PARAMETERS\n");
-  read_cards(*run);
+  flow_startup(*run);
   const model_run& r = *run;
   const grid_geometry& g = r.geometry;
   const flow_state& f = r.flow;
@@ -95,7 +95,7 @@ TEST_F(StartState, InitialFluxesOfAUniformCurrent) {
     SetUp();
     cards("HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
     dir.write("case.tel", bay_tel);
-    read_cards(*run);
+    flow_startup(*run);
     const grid_geometry& g = run->geometry;
     flow_state& f = run->flow;
     f.u.fill(1.0f);
@@ -186,7 +186,7 @@ TEST_F(StartState, MaximaReport) {
     SCOPED_TRACE(c.name);
     SetUp();
     cards(c.shape, "HYDRO_TIMESTEP 10\nEND_PARAMETERS\n");
-    read_cards(*run);
+    flow_startup(*run);
     flow_state& f = run->flow;
     f.p.fill(0.0f);
     f.u.fill(0.0f);

@@ -122,7 +122,7 @@ struct WetDry : flow_run_fixture {
   void prepare(const picture& depths, const std::string& extra_cards = "") {
     SetUp();
     cards(grid_shape(depths), extra_cards + "HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
-    read_cards(*run);
+    flow_startup(*run);
     set_beds(*run, depths);
     flow_state& f = run->flow;
     f.p.fill(0.0f);

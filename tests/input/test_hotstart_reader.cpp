@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "boundary/setup/bnd_init.h"
 #include "frame/diag.h"
+#include "hydro/hydro_init.h"
 #include "input/hotstart.h"
 #include "run/model_run.h"
 #include "sediment/sed_hotstart.h"
@@ -170,6 +172,7 @@ TEST_F(HotstartReader, HotStartValuesBitForBit) {
                  "axis=1).astype('f4')], [1.5])\n"));
   read_initial_cond(*run);
   hotstart_init(*run);
+  flow_hotstart(*run);
   const flow_state& f = run->flow;
   const float p[6] = {10.123456f, 20.654321f, -999.0f, 30.5f, -49.0f, 49.0500001f};
   const int full[5] = {1, 2, 4, 5, 6};
@@ -319,6 +322,7 @@ TEST_F(HotstartReader, CompletionStartTimeAndWetDry) {
     while (0.101936795f * std::nextafter(f.p(2), 0.0f) >= limit) f.p(2) = std::nextafter(f.p(2), 0.0f);
     ASSERT_EQ(0.101936795f * f.p(2) - g.zb(2), limit);
     hotstart_init(*run);
+    flow_hotstart(*run);
     EXPECT_EQ(f.iwet(1), 0);
     EXPECT_EQ(f.eta(1), -999.0f);
     EXPECT_EQ(f.h(1), 0.05f);
@@ -364,6 +368,8 @@ TEST_F(HotstartReader, CompletionGhostCellsAndBoundaryStartValues) {
   f.v.fill(0.0f);
   g.zb(5) = 2.0f;
   hotstart_init(*run);
+  flow_hotstart(*run);
+  bnd_start_values(*run);
   EXPECT_EQ(f.iwet(5), 0);
   EXPECT_EQ(r.wse_start(1), 0.101936795f * 9.81f);
   EXPECT_EQ(r.wse_start(2), 0.101936795f * f.p(5));

@@ -113,7 +113,7 @@ TEST_F(MetCardLoop, EveryCardAndBlockIsClaimed) {
   // The cards name files that are not there: the whole card loop runs, and
   // the meteorological set-up after it stops at the first station's file,
   // having put the flow path in front of its name.
-  EXPECT_THROW(read_cards(*run), fatal_stop);
+  EXPECT_THROW(flow_startup(*run), fatal_stop);
   EXPECT_TRUE(console_has({"Initializing Modules"}));
   EXPECT_TRUE(console_has({"ERROR: Could not Find Meteorological File:", dir.file("a.tsd")}));
   for (const std::string& l : lines()) EXPECT_EQ(l.find(" not found"), std::string::npos) << l;

@@ -24,7 +24,7 @@ struct MetRain : xur::test::flow_run_fixture {
     SetUp();
     cards(basin, "HYDRO_TIMESTEP 60\nDURATION_RUN 4 hrs\nDURATION_RAMP 1 hrs\n" + text + "END_PARAMETERS\n");
     options.start_level = [](double, double, double) { return 0.0; };
-    read_cards(*run, options);
+    flow_startup(*run, options);
     run->clock.time_start = run->clock.time;
     for (int step = 1; step <= 60 * hours; ++step) {
       console.out.str("");

@@ -57,7 +57,7 @@ struct WindSetup : flow_run_fixture {
 
   void start() {
     options.start_level = [](double, double, double) { return 0.0; };
-    read_cards(*run, options);
+    flow_startup(*run, options);
     run->clock.time_start = run->clock.time;
   }
   double volume() {

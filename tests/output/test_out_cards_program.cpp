@@ -72,7 +72,7 @@ TEST(OutputCardsProgram, EveryOutputKeywordIsClaimed) {
   int keywords = 0;
   const std::string cards = every_output_card(keywords);
   EXPECT_EQ(keywords, 249);
-  dir.write("square.xrcards", "GRID_FILE square.2dm\nHYDRO_TIMESTEP 60\n" + cards + "END_PARAMETERS\n");
+  dir.write("square.xrcards", "GRID_FILE square.2dm\nHYDRO_TIMESTEP 60\nDURATION_RUN 0\n" + cards + "END_PARAMETERS\n");
   const auto r = run_program({xur::test::program_path(), "square.xrcards"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output.find(" not found"), std::string::npos) << r.output;

@@ -47,7 +47,7 @@ array2<real> per_pair(int n1, int n2, F f) {
 struct dump_run : captured_run {
   dump_run() : captured_run("dump") {
     xur::test::fill_hand_grid(run->grid, run->geometry);
-    run->control.run_mode = 2;
+    run->control.run_mode = xur::mode_flow_alone;
     run->clock.iteration = 7;
     fill_flow();
   }
@@ -222,7 +222,7 @@ void expect_block(const std::vector<std::string>& lines, std::size_t at,
 
 TEST(CellDump, MomentumFailureOnCartesianGridWritesHeaderAndFlowBlockToBoth) {
   dump_run r;
-  const auto lines = r.dump(xur::dump_u_momentum);
+  const auto lines = r.dump(xur::eq_u);
   ASSERT_EQ(lines.size(), 44u);
   EXPECT_EQ(lines[0], "");
   EXPECT_EQ(lines[1], " ERROR in solving the U-momentum equation");
@@ -274,17 +274,17 @@ TEST(CellDump, BlocksFollowEquationRunModeAndWaveFields) {
 
 TEST(CellDump, SedimentAndWaveBlocksShowTheCellsValues) {
   dump_run r;
-  r.run->control.run_mode = 3;
+  r.run->control.run_mode = xur::mode_coupled;
   r.fill_waves();
   r.fill_sediment(3, false);
-  auto lines = r.dump(xur::dump_sediment);
+  auto lines = r.dump(xur::eq_sediment);
   EXPECT_EQ(lines[1], " ERROR in solving the sediment transport equation");
   expect_block(lines, 44, sediment_block);
   expect_block(lines, 72, wave_block);
 
   dump_run one;
   one.fill_sediment(1, true);
-  lines = one.dump(xur::dump_sediment);
+  lines = one.dump(xur::eq_sediment);
   ASSERT_EQ(lines.size(), 54u);
   expect_block(lines, 44, single_size_block);
 }
@@ -296,7 +296,7 @@ TEST(CellDump, GridWithoutColumnsShowsActiveNumberAndCentre) {
   r.run->geometry.active2full.clear();
   r.run->geometry.cell_i.clear();
   r.run->geometry.cell_j.clear();
-  const auto lines = r.dump(xur::dump_v_momentum);
+  const auto lines = r.dump(xur::eq_v);
   ASSERT_EQ(lines.size(), 43u);
   EXPECT_EQ(lines[1], " ERROR in solving the V-momentum equation");
   EXPECT_EQ(tokens(lines[3]), (std::vector<std::string>{"Cell", "ID:", "5"}));
@@ -314,7 +314,7 @@ TEST(CellDump, HoldersLaterLinesStillReachTheFile) {
   xur::diag_state& d = r.run->diag;
   xur::diag_hold(d);
   xur::diag_message(d, "before the dump");
-  xur::diag_dump_cell(*r.run, cell, xur::dump_pressure);
+  xur::diag_dump_cell(*r.run, cell, xur::eq_pressure);
   EXPECT_FALSE(d.held.is_open());
   // Everything so far is on disk while the holder still holds.
   const auto file_after_dump = r.file();

@@ -1,7 +1,8 @@
 // The one routine that halves the time step, with the floors of its two
 // callers: the flow driver's halving after a step short of its targets
 // (down to dt_base / 16) and the redo of a diverged step (down to
-// dt_base / 256, where the run stops).
+// dt_base / 256, where the run stops); and its counterpart that doubles the
+// step back only onto the doubled step's grid.
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,28 @@ TEST(RunClock, HalvedStepIsExactForAnyCardStep) {
     EXPECT_EQ(c.dt, static_cast<real>(c.dt_dp));
   }
   EXPECT_FALSE(halve_time_step(c, 8));
+}
+
+// dt_base 60 s halved twice (15 s): the step doubles to 30 s only where the
+// time lies on the 30 s grid, and never beyond the card's step.
+TEST(RunClock, DoublingOnlyOntoTheDoubledStepsGrid) {
+  struct row {
+    int halvings;
+    double time;  // s
+    bool doubled;
+    double dt;  // s, the step afterwards
+  };
+  const row rows[] = {{2, 45.0, false, 15.0}, {2, 60.0, true, 30.0}, {2, 60.005, true, 30.0},
+                      {1, 60.0, true, 60.0},  {1, 90.0, false, 30.0}, {0, 60.0, false, 60.0}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.halvings << " halvings at " << r.time << " s");
+    run_clock c = clock_of(60.0, r.halvings);
+    c.time_dp = r.time;
+    EXPECT_EQ(double_time_step(c), r.doubled);
+    EXPECT_EQ(c.dt_halvings, r.halvings - (r.doubled ? 1 : 0));
+    EXPECT_EQ(c.dt_dp, r.dt);
+    EXPECT_EQ(c.dt, static_cast<real>(r.dt));
+  }
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ struct sal_run_fixture : flow_run_fixture {
              const std::function<double(double, double, double)>& level) {
     cards(shape, "HYDRO_TIMESTEP 10\n" + text + "END_PARAMETERS\n");
     options.start_level = level ? level : [](double, double, double) { return 0.0; };
-    read_cards(*run, options);
+    flow_startup(*run, options);
     run->clock.time_start = run->clock.time;
   }
   int count_prefix(const std::string& prefix) const {

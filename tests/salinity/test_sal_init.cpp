@@ -141,7 +141,7 @@ TEST_F(SalInit, ScatterPointsOnAMesh) {
   dir.write("case.xrcards", "GRID_FILE m.2dm\nHYDRO_TIMESTEP 10\nCALC_SALINITY ON\nSALINITY_IC_ASCII " +
                                 dir.file("pts.txt") + "\nSALINITY_MAX_ITERATIONS 0\nEND_PARAMETERS\n");
   try {
-    read_cards(*run);
+    flow_startup(*run);
   } catch (const fatal_stop&) {
     FAIL() << console.out.str();
   }

@@ -34,7 +34,7 @@ struct init_run : test::sed_run {
     run->hydro.water_density = 1025.0f;
     run->hydro.kin_viscosity = 1.1812e-6f;
     run->flow.h.resize(g.ncellsD, 2.0f);
-    run->control.run_mode = 2;
+    run->control.run_mode = mode_flow_alone;
     run->clock.time_order = 1;
   }
   void init(const std::string& cards) {

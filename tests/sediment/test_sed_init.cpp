@@ -282,7 +282,7 @@ TEST(SedInit, WavesAndRunModes) {
   }
   {
     init_run t;
-    t.run->control.run_mode = 3;
+    t.run->control.run_mode = mode_coupled;
     t.init("CONSTANT_GRAIN_SIZE 0.2\nWAVE_INDUCED_SED_TRANS ON\nONSHORE_SED_TRANS_SCALE_FACTOR 2\n"
            "ROLLER_SED_TRANS_SCALE_FACTOR 3\nUNDERTOW_SED_TRANS_SCALE_FACTOR 5\n");
     EXPECT_TRUE(t.s().wave_induced_sed_trans);

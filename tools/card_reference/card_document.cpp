@@ -186,10 +186,13 @@ bool shown(const std::string& word) {
 
 void units_section(std::ostringstream& out) {
   out << "\n## Units\n\n"
-         "A number with a unit may be followed by a unit word of the same kind (in any case); without one, "
-         "or with a word that begins with `!` or `#`, it is in the unit of the card's Unit column. A word of "
-         "another kind, or an unknown word, stops the run. The degree sign `º` may also be the single byte "
-         "0xBA of older files.\n";
+         "A number may be followed by a unit word, one of the words below (in any case). A unit word is never "
+         "dropped: one of the kind of the card's Unit column is converted to that unit, and one of another "
+         "kind stops the run naming the card, the word and the card's unit; so does any unit word after a "
+         "number whose card has no Unit. Without a unit word, or with a word that begins with `!` or `#` (a "
+         "comment), the number is in the card's unit. Write notes after `!` or `#`: after the numbers of some "
+         "cards any other word is taken for a unit and stops the run as unknown. The degree sign `º` may also "
+         "be the single byte 0xBA of older files.\n";
   for (const kind_name& k : unit_kinds) {
     std::string anchor = k.name;
     for (char& ch : anchor) {

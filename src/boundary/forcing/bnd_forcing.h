@@ -37,13 +37,16 @@ void flux_distribute(model_run& run);
 void bnd_momentum(model_run& run);
 
 // The face routines of bnd_momentum, for one list of boundary cells and
-// their outward faces: flux faces (1), water-level faces (2), faces with
-// prescribed velocities (3) and single water-level faces (4).
-void bnd_face_term1(model_run& run, int n, const array1<int>& cells, const array1<int>& faces);
-void bnd_face_term2(model_run& run, int n, const array1<int>& cells, const array1<int>& faces);
-void bnd_face_term3(model_run& run, int n, const array1<int>& cells, const array1<int>& faces,
+// their outward faces: the faces of flux boundaries; of the water-level
+// boundaries that take the level from a series, a tide or a parent
+// (tidal, harmonic, multiple, nested and tidal-database levels); of the
+// boundaries with prescribed velocities; and of single water-level
+// boundaries.
+void flux_face_terms(model_run& run, int n, const array1<int>& cells, const array1<int>& faces);
+void level_face_terms(model_run& run, int n, const array1<int>& cells, const array1<int>& faces);
+void velocity_face_terms(model_run& run, int n, const array1<int>& cells, const array1<int>& faces,
                     const array1<real>& ubnd, const array1<real>& vbnd);
-void bnd_face_term4(model_run& run, int n, const array1<int>& cells, const array1<int>& faces);
+void single_level_face_terms(model_run& run, int n, const array1<int>& cells, const array1<int>& faces);
 
 // Adds the boundary and structure terms to the pressure-correction
 // equation.

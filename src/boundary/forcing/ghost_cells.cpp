@@ -20,15 +20,17 @@ void bnd_list_face_flux(model_run& run, int n, const array1<int>& cells, const a
 }
 
 void bnd_face_flux(model_run& run) {
-  const bnd_lists& b = run.bnd;
-  for (int n = 1; n <= b.nflux; ++n) {
-    const flux_bnd_record& r = b.flux_bnd(n);
-    if (r.ncells > 0) bnd_list_face_flux(run, r.ncells, *r.cells, *r.faces);
-  }
-  for (int n = 1; n <= b.nxshore; ++n) {
-    const xshore_bnd_record& r = b.xshore_bnd(n);
-    if (r.ncells > 0) bnd_list_face_flux(run, r.ncells, *r.cells, *r.faces);
-  }
+  // The kinds whose faces pass their ghost velocities on: the level kinds
+  // have their face fluxes from the pressure correction.
+  for_each_bnd_kind(run.bnd, [&](auto kind, const auto& list, int count) {
+    constexpr bnd_behaviour behaviour = decltype(kind)::behaviour;
+    if constexpr (behaviour == bnd_behaviour::flux || behaviour == bnd_behaviour::cross_shore) {
+      for (int n = 1; n <= count; ++n) {
+        const auto& r = list(n);
+        if (r.ncells > 0) bnd_list_face_flux(run, r.ncells, *r.cells, *r.faces);
+      }
+    }
+  });
   struct_face_flux(run);
 }
 

@@ -96,7 +96,7 @@ void wall_friction(const model_run& run, flow_state& f, int k, int i) {
 
 }  // namespace
 
-void bnd_face_term1(model_run& run, int n, const array1<int>& cells, const array1<int>& faces) {
+void flux_face_terms(model_run& run, int n, const array1<int>& cells, const array1<int>& faces) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
   for (int j = 1; j <= n; ++j) {
@@ -108,7 +108,7 @@ void bnd_face_term1(model_run& run, int n, const array1<int>& cells, const array
   }
 }
 
-void bnd_face_term2(model_run& run, int n, const array1<int>& cells, const array1<int>& faces) {
+void level_face_terms(model_run& run, int n, const array1<int>& cells, const array1<int>& faces) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
   for (int j = 1; j <= n; ++j) {
@@ -129,8 +129,8 @@ void bnd_face_term2(model_run& run, int n, const array1<int>& cells, const array
   }
 }
 
-void bnd_face_term3(model_run& run, int n, const array1<int>& cells, const array1<int>& faces, const array1<real>& ubnd,
-                    const array1<real>& vbnd) {
+void velocity_face_terms(model_run& run, int n, const array1<int>& cells, const array1<int>& faces,
+                         const array1<real>& ubnd, const array1<real>& vbnd) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
   for (int j = 1; j <= n; ++j) {
@@ -151,7 +151,7 @@ void bnd_face_term3(model_run& run, int n, const array1<int>& cells, const array
   }
 }
 
-void bnd_face_term4(model_run& run, int n, const array1<int>& cells, const array1<int>& faces) {
+void single_level_face_terms(model_run& run, int n, const array1<int>& cells, const array1<int>& faces) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
   const bool polygons = g.ncellpoly > 0;
@@ -178,75 +178,34 @@ void bnd_face_term4(model_run& run, int n, const array1<int>& cells, const array
   }
 }
 
-void bnd_momentum(model_run& run) {
-  bnd_lists& b = run.bnd;
+namespace {
+
+// The face terms of one record by its kind's behaviour. Cross-shore faces
+// act on the split diagonals and come after them (xshore_face_terms).
+template <class Kind, class R>
+void face_terms(model_run& run, Kind, const R& r) {
+  constexpr bnd_behaviour behaviour = Kind::behaviour;
+  if (r.ncells < 1) return;
+  if constexpr (behaviour == bnd_behaviour::flux) {
+    flux_face_terms(run, r.ncells, *r.cells, *r.faces);
+  } else if constexpr (behaviour == bnd_behaviour::level && Kind::balance_inflow) {
+    single_level_face_terms(run, r.ncells, *r.cells, *r.faces);
+  } else if constexpr (behaviour == bnd_behaviour::level) {
+    level_face_terms(run, r.ncells, *r.cells, *r.faces);
+  } else if constexpr (behaviour == bnd_behaviour::level_and_current) {
+    if (r.u_now.size() >= r.ncells) velocity_face_terms(run, r.ncells, *r.cells, *r.faces, r.u_now, r.v_now);
+  }
+}
+
+// Cross-shore strings: the component across the face is the string's own
+// current on every face, so that the face flux is the string's on outflow
+// as on inflow and a string pair of an alongshore-uniform flow passes on
+// the water it receives. Only inflow moves it into the equation; the other
+// ghost component follows the cell.
+void xshore_face_terms(model_run& run) {
+  const bnd_lists& b = run.bnd;
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
-
-  for (int n = 1; n <= b.nflux; ++n) {
-    const flux_bnd_record& r = b.flux_bnd(n);
-    if (r.ncells > 0) bnd_face_term1(run, r.ncells, *r.cells, *r.faces);
-  }
-  for (int n = 1; n <= b.ntidal; ++n) {
-    const tidal_bnd_record& r = b.tidal_bnd(n);
-    if (r.ncells > 0) bnd_face_term2(run, r.ncells, *r.cells, *r.faces);
-  }
-  for (int n = 1; n <= b.nwse; ++n) {
-    const wse_bnd_record& r = b.wse_bnd(n);
-    if (r.ncells > 0) bnd_face_term4(run, r.ncells, *r.cells, *r.faces);
-  }
-  for (int n = 1; n <= b.nmwse; ++n) {
-    const mwse_bnd_record& r = b.mwse_bnd(n);
-    if (r.ncells > 0) bnd_face_term2(run, r.ncells, *r.cells, *r.faces);
-  }
-  for (int n = 1; n <= b.nmwse_vel; ++n) {
-    const mwse_vel_bnd_record& r = b.mwse_vel_bnd(n);
-    if (r.ncells > 0 && r.u_now.size() >= r.ncells) bnd_face_term3(run, r.ncells, *r.cells, *r.faces, r.u_now, r.v_now);
-  }
-  for (int n = 1; n <= b.nnest_wse; ++n) {
-    const nest_wse_bnd_record& r = b.nest_wse_bnd(n);
-    if (r.ncells > 0) bnd_face_term2(run, r.ncells, *r.cells, *r.faces);
-  }
-  for (int n = 1; n <= b.nnest_wse_vel; ++n) {
-    const nest_wse_vel_bnd_record& r = b.nest_wse_vel_bnd(n);
-    if (r.ncells > 0 && r.u_now.size() >= r.ncells) bnd_face_term3(run, r.ncells, *r.cells, *r.faces, r.u_now, r.v_now);
-  }
-  for (int n = 1; n <= b.ntdb_wse; ++n) {
-    const tdb_wse_bnd_record& r = b.tdb_wse_bnd(n);
-    if (r.ncells > 0) bnd_face_term2(run, r.ncells, *r.cells, *r.faces);
-  }
-  for (int n = 1; n <= b.ntdb_wse_vel; ++n) {
-    const tdb_wse_vel_bnd_record& r = b.tdb_wse_vel_bnd(n);
-    if (r.ncells > 0 && r.u_now.size() >= r.ncells) bnd_face_term3(run, r.ncells, *r.cells, *r.faces, r.u_now, r.v_now);
-  }
-
-  // The U and V diagonals; dry cells solve to zero velocity.
-  const bool walls = run.friction.wall_fric_on;
-  for (int i = 1; i <= g.ncells; ++i) {
-    if (f.iwet(i) == 1) {
-      f.spu(i) = f.sp(i);
-      f.spv(i) = f.sp(i);
-      if (!walls) continue;
-      for (int k = 1; k <= g.ncface(i); ++k) {
-        const int nb = g.cell2cell(k, i);  // 0 or less: no cell, no wall
-        if (nb >= 1 && f.iwet(nb) == 0) wall_friction(run, f, k, i);
-      }
-    } else {
-      f.u(i) = 0.0f;
-      f.v(i) = 0.0f;
-      f.su(i) = 0.0f;
-      f.sv(i) = 0.0f;
-      f.sp(i) = -1.0f;
-      f.spu(i) = -1.0f;
-      f.spv(i) = -1.0f;
-    }
-  }
-
-  // Cross-shore strings: the component across the face is the string's own
-  // current on every face, so that the face flux is the string's on outflow
-  // as on inflow and a string pair of an alongshore-uniform flow passes on
-  // the water it receives. Only inflow moves it into the equation; the
-  // other ghost component follows the cell.
   bnd_xshore_vel(run);
   for (int n = 1; n <= b.nxshore; ++n) {
     const xshore_bnd_record& r = b.xshore_bnd(n);
@@ -278,7 +237,41 @@ void bnd_momentum(model_run& run) {
       f.acoef(k, c) = 0.0f;
     }
   }
+}
 
+}  // namespace
+
+void bnd_momentum(model_run& run) {
+  const grid_geometry& g = run.geometry;
+  flow_state& f = run.flow;
+
+  for_each_bnd_kind(run.bnd, [&](auto kind, const auto& list, int count) {
+    for (int n = 1; n <= count; ++n) face_terms(run, kind, list(n));
+  });
+
+  // The U and V diagonals; dry cells solve to zero velocity.
+  const bool walls = run.friction.wall_fric_on;
+  for (int i = 1; i <= g.ncells; ++i) {
+    if (f.iwet(i) == 1) {
+      f.spu(i) = f.sp(i);
+      f.spv(i) = f.sp(i);
+      if (!walls) continue;
+      for (int k = 1; k <= g.ncface(i); ++k) {
+        const int nb = g.cell2cell(k, i);  // 0 or less: no cell, no wall
+        if (nb >= 1 && f.iwet(nb) == 0) wall_friction(run, f, k, i);
+      }
+    } else {
+      f.u(i) = 0.0f;
+      f.v(i) = 0.0f;
+      f.su(i) = 0.0f;
+      f.sv(i) = 0.0f;
+      f.sp(i) = -1.0f;
+      f.spu(i) = -1.0f;
+      f.spv(i) = -1.0f;
+    }
+  }
+
+  xshore_face_terms(run);
   struct_momentum(run);
 }
 

@@ -6,6 +6,9 @@
 // neighbours' (the wet ones when it has wet active neighbours, else its
 // active ones weighted by dsxy).
 
+#include <type_traits>
+#include <utility>
+
 #include "boundary/forcing/bnd_forcing.h"
 #include "boundary/forcing/setup_correction.h"
 #include "boundary/forcing/xshore_terms.h"
@@ -55,8 +58,6 @@ void closed_faces(model_run& run, int n, const array1<int>& cells, const array1<
   for (int j = 1; j <= n; ++j) run.flow.acoef(faces(j), cells(j)) = 0.0f;
 }
 
-// A water-level record with the set-up correction switch: corrected or
-// plain level.
 // A record whose set-up has not made its levels closes its faces.
 template <class R>
 bool made(model_run& run, const R& r) {
@@ -65,20 +66,25 @@ bool made(model_run& run, const R& r) {
   return false;
 }
 
+// The records that carry the set-up correction switch and its level.
+template <class R, class = void>
+struct has_setup_correction : std::false_type {};
 template <class R>
-void level_record(model_run& run, R& r, bool corr_on) {
-  if (r.ncells < 1 || !made(run, r)) return;
-  if (corr_on && r.wse_corr.size() >= r.ncells) {
-    wse_setup_correction(run, r.ncells, *r.cells, *r.faces, r.wse_now, r.wse_corr);
-    bnd_wse_dirichlet(run, r.ncells, *r.cells, *r.faces, r.wse_corr);
-  } else {
-    bnd_wse_dirichlet(run, r.ncells, *r.cells, *r.faces, r.wse_now);
-  }
-}
+struct has_setup_correction<R, std::void_t<decltype(std::declval<R&>().wse_corr_on)>> : std::true_type {};
 
+// The level of one record's ghost cells, with the wind and wave set-up
+// along the string where its switch asks for it.
 template <class R>
-void plain_level_record(model_run& run, R& r) {
-  if (r.ncells > 0 && made(run, r)) bnd_wse_dirichlet(run, r.ncells, *r.cells, *r.faces, r.wse_now);
+void level_record(model_run& run, R& r) {
+  if (r.ncells < 1 || !made(run, r)) return;
+  if constexpr (has_setup_correction<R>::value) {
+    if (r.wse_corr_on && r.wse_corr.size() >= r.ncells) {
+      wse_setup_correction(run, r.ncells, *r.cells, *r.faces, r.wse_now, r.wse_corr);
+      bnd_wse_dirichlet(run, r.ncells, *r.cells, *r.faces, r.wse_corr);
+      return;
+    }
+  }
+  bnd_wse_dirichlet(run, r.ncells, *r.cells, *r.faces, r.wse_now);
 }
 
 // Cross-shore faces carry the string's own current (the momentum terms
@@ -86,13 +92,32 @@ void plain_level_record(model_run& run, R& r) {
 // moves no water through them: a level held on an outflow face as well
 // would count a correction flux that the face never passes on, and the
 // volume would drift. The string's level is still worked out each time.
-void xshore_faces(model_run& run) {
+template <class List>
+void xshore_faces(model_run& run, const List& list, int count) {
   flow_state& f = run.flow;
-  bnd_lists& b = run.bnd;
   bnd_xshore_wse(run);
-  for (int n = 1; n <= b.nxshore; ++n) {
-    const xshore_bnd_record& r = b.xshore_bnd(n);
+  for (int n = 1; n <= count; ++n) {
+    const auto& r = list(n);
     for (int j = 1; j <= r.ncells; ++j) f.acoef((*r.faces)(j), (*r.cells)(j)) = 0.0f;
+  }
+}
+
+// The terms of one kind by its behaviour: flux faces closed, levels held
+// in the ghost cells of the level kinds, cross-shore faces closed.
+template <class Kind, class List>
+void kind_terms(model_run& run, Kind, List& list, int count) {
+  constexpr bnd_behaviour behaviour = Kind::behaviour;
+  if constexpr (behaviour == bnd_behaviour::cross_shore) {
+    xshore_faces(run, list, count);
+  } else {
+    for (int n = 1; n <= count; ++n) {
+      auto& r = list(n);
+      if constexpr (behaviour == bnd_behaviour::flux) {
+        if (r.ncells > 0) closed_faces(run, r.ncells, *r.cells, *r.faces);
+      } else {
+        level_record(run, r);
+      }
+    }
   }
 }
 
@@ -113,23 +138,8 @@ void bnd_wse_dirichlet(model_run& run, int n, const array1<int>& cells, const ar
 }
 
 void bnd_pcorr(model_run& run) {
-  bnd_lists& b = run.bnd;
   dry_cell_rows(run);
-  for (int n = 1; n <= b.nflux; ++n) {
-    const flux_bnd_record& r = b.flux_bnd(n);
-    if (r.ncells > 0) closed_faces(run, r.ncells, *r.cells, *r.faces);
-  }
-  for (int n = 1; n <= b.ntidal; ++n) level_record(run, b.tidal_bnd(n), b.tidal_bnd(n).wse_corr_on);
-  for (int n = 1; n <= b.nwse; ++n) level_record(run, b.wse_bnd(n), b.wse_bnd(n).wse_corr_on);
-  for (int n = 1; n <= b.nmwse; ++n) plain_level_record(run, b.mwse_bnd(n));
-  for (int n = 1; n <= b.nmwse_vel; ++n) plain_level_record(run, b.mwse_vel_bnd(n));
-  xshore_faces(run);
-  for (int n = 1; n <= b.nnest_wse; ++n) plain_level_record(run, b.nest_wse_bnd(n));
-  for (int n = 1; n <= b.nnest_wse_vel; ++n) plain_level_record(run, b.nest_wse_vel_bnd(n));
-  for (int n = 1; n <= b.ntdb_wse; ++n) level_record(run, b.tdb_wse_bnd(n), b.tdb_wse_bnd(n).wse_corr_on);
-  for (int n = 1; n <= b.ntdb_wse_vel; ++n) {
-    level_record(run, b.tdb_wse_vel_bnd(n), b.tdb_wse_vel_bnd(n).wse_corr_on);
-  }
+  for_each_bnd_kind(run.bnd, [&](auto kind, auto& list, int count) { kind_terms(run, kind, list, count); });
   struct_pcorr(run);
 }
 

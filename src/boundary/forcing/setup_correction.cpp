@@ -38,7 +38,7 @@ real forcing_at_cell(const model_run& run, int i, bool ax) {
   const real area = run.geometry.areap(i);
   const real us = f.us.size() >= i ? (ax ? f.us(i) : f.vs(i)) : 0.0f;
   real force = 0.0f;
-  if (run.control.run_mode >= 3 && w.wavestrx.size() >= i) {  // fields exist once waves are set up
+  if (waves_on_flow_grid(run.control.run_mode) && w.wavestrx.size() >= i) {  // fields exist once waves are set up
     force = ax ? w.wavestrx(i) : w.wavestry(i);
     if (run.friction.bbl_streaming) {
       const real d = streaming_dissipation(hp.water_density, w.Worbrep(i), w.Wper(i), w.Wlen(i));

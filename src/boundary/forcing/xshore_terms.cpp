@@ -68,7 +68,7 @@ void solve_velocity(model_run& run, xshore_bnd_record& r) {
   const flow_state& f = run.flow;
   const int nc = r.ncells;
   const bool along_x = runs_along_x(g, r);
-  const bool waves = run.control.run_mode >= 3;
+  const bool waves = waves_on_flow_grid(run.control.run_mode);
   (along_x ? r.u_now : r.v_now).fill(0.0f);
   array1<real>& w = along_x ? r.v_now : r.u_now;
   const array1<real>& len = along_x ? g.dx : g.dy;

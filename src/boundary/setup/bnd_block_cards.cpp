@@ -71,7 +71,7 @@ int decided_type(diag_state& d, const bnd_block& blk) {
       if (w == bnd_wse_source::none || w == bnd_wse_source::tidal_database) return bnd_tdb_wse_vel;
       break;
   }
-  diag_error(d, "Invalid boundary definition", std::string("  Water level data ") + wse_keyword(w),
+  diag_error(d, "Invalid boundary specification", std::string("  Water level data ") + wse_keyword(w),
              std::string("  cannot go with velocity data ") + vel_keyword(blk.vel_key), string_name(blk));
 }
 
@@ -347,8 +347,8 @@ void bnd_block_cards(model_run& run, card_stream& cards) {
       if (blk.bnd_type == 0) {
         blk.bnd_type = bnd_nest_wse;
       } else if (blk.bnd_type != bnd_nest_wse && blk.bnd_type != bnd_nest_wse_vel) {
-        diag_error(d, "Found conflicing boundary definitions",
-                   "  Parent block definition conflicts with the boundary type");
+        diag_error(d, "Found conflicing boundary specifications",
+                   "  Parent block specification conflicts with the boundary type");
       }
       bnd_read_parent_block(run, cards, blk);
       blk.has_parent = true;
@@ -361,7 +361,7 @@ void bnd_block_cards(model_run& run, card_stream& cards) {
 
   if (trimmed(blk.bid_file).empty()) diag_error(d, "Missing Boundary ID file");
   if (blk.has_flux && (blk.has_wse || blk.has_vel)) {
-    diag_error(d, "Invalid boundary definition", "  Cannot specify both flux and wse/vel conditions",
+    diag_error(d, "Invalid boundary specification", "  Cannot specify both flux and wse/vel conditions",
                "  at the same boundary");
   }
   int type = decided_type(d, blk);

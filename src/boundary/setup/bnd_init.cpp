@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 
 #include "boundary/forcing/curve_readers.h"
 #include "boundary/forcing/parent_setup.h"
@@ -119,6 +120,27 @@ void refuse_atlas_currents(model_run& run, const tdb_wse_vel_bnd_record& r) {
   }
 }
 
+// The parents' start times, then their grids and records.
+void set_up_parents(model_run& run) {
+  complete_parent_starts(run);
+  for (int n = 1; n <= run.bnd.nparent; ++n) parent_sim_setup(run, n);
+}
+
+// Each kind's own set-up of record n, once its string is resolved.
+void setup_record(model_run& run, const flux_bnd_record&, int n) { flux_bnd_setup(run, n); }
+void setup_record(model_run& run, const tidal_bnd_record&, int n) { tidal_bnd_setup(run, n); }
+void setup_record(model_run& run, const wse_bnd_record&, int n) { wse_bnd_setup(run, n); }
+void setup_record(model_run& run, const mwse_bnd_record&, int n) { mwse_bnd_setup(run, n); }
+void setup_record(model_run& run, const mwse_vel_bnd_record&, int n) { mwse_vel_bnd_setup(run, n); }
+void setup_record(model_run& run, const xshore_bnd_record&, int n) { xshore_bnd_setup(run, n); }
+void setup_record(model_run& run, const nest_wse_bnd_record&, int n) { nest_wse_bnd_setup(run, n); }
+void setup_record(model_run& run, const nest_wse_vel_bnd_record&, int n) { nest_wse_vel_bnd_setup(run, n); }
+void setup_record(model_run& run, const tdb_wse_bnd_record&, int n) { tdb_wse_bnd_setup(run, n); }
+void setup_record(model_run& run, const tdb_wse_vel_bnd_record& r, int n) {
+  refuse_atlas_currents(run, r);
+  tdb_wse_vel_bnd_setup(run, n);
+}
+
 }  // namespace
 
 void bnd_init(model_run& run) {
@@ -128,51 +150,24 @@ void bnd_init(model_run& run) {
   pair_old_tidal_cards(run);
   tidal_factors_for_start_year(run);
 
-  for (int n = 1; n <= b.nflux; ++n) {
-    resolve(run, b.flux_bnd(n));
-    flux_bnd_setup(run, n);
-  }
-  for (int n = 1; n <= b.ntidal; ++n) {
-    resolve(run, b.tidal_bnd(n));
-    tidal_bnd_setup(run, n);
-  }
-  for (int n = 1; n <= b.nwse; ++n) {
-    resolve(run, b.wse_bnd(n));
-    wse_bnd_setup(run, n);
-  }
-  for (int n = 1; n <= b.nmwse; ++n) {
-    resolve(run, b.mwse_bnd(n));
-    mwse_bnd_setup(run, n);
-  }
-  for (int n = 1; n <= b.nmwse_vel; ++n) {
-    resolve(run, b.mwse_vel_bnd(n));
-    mwse_vel_bnd_setup(run, n);
-  }
-  if (run.geometry.ncellpoly > 0 && b.nxshore > 0) diag_error(run.diag, "Cross-shore boundary condition not supported");
-  for (int n = 1; n <= b.nxshore; ++n) {
-    resolve(run, b.xshore_bnd(n));
-    xshore_bnd_setup(run, n);
-  }
-
-  complete_parent_starts(run);
-  for (int n = 1; n <= b.nparent; ++n) parent_sim_setup(run, n);
-  for (int n = 1; n <= b.nnest_wse; ++n) {
-    resolve(run, b.nest_wse_bnd(n));
-    nest_wse_bnd_setup(run, n);
-  }
-  for (int n = 1; n <= b.nnest_wse_vel; ++n) {
-    resolve(run, b.nest_wse_vel_bnd(n));
-    nest_wse_vel_bnd_setup(run, n);
-  }
-  for (int n = 1; n <= b.ntdb_wse; ++n) {
-    resolve(run, b.tdb_wse_bnd(n));
-    tdb_wse_bnd_setup(run, n);
-  }
-  for (int n = 1; n <= b.ntdb_wse_vel; ++n) {
-    resolve(run, b.tdb_wse_vel_bnd(n));
-    refuse_atlas_currents(run, b.tdb_wse_vel_bnd(n));
-    tdb_wse_vel_bnd_setup(run, n);
-  }
+  // Each kind in table order, each record's string resolved before its own
+  // set-up. Cross-shore strings need a grid without polygon cells; the
+  // parents are set up before the first kind that they drive.
+  bool parents_due = true;
+  for_each_bnd_kind(b, [&](auto kind, auto& list, int count) {
+    using record = std::remove_reference_t<decltype(list(1))>;
+    if constexpr (decltype(kind)::behaviour == bnd_behaviour::cross_shore) {
+      if (run.geometry.ncellpoly > 0 && count > 0) diag_error(run.diag, "Cross-shore boundary condition not supported");
+    }
+    if constexpr (bnd_takes_parent<record>::value) {
+      if (parents_due) set_up_parents(run);
+      parents_due = false;
+    }
+    for (int n = 1; n <= count; ++n) {
+      resolve(run, list(n));
+      setup_record(run, list(n), n);
+    }
+  });
   parent_grids_release(run);
 
   bnd_string_build(b);

@@ -17,6 +17,13 @@ struct model_run;
 // completed); then bnd_string in type order and the closed faces.
 void bnd_init(model_run& run);
 
+// A start from a file (bnd_start_values.cpp): the level of every cell of
+// the level kinds, and the current too of the kinds that prescribe it, from
+// the flow state at the start (the level that each cell's pressure gives,
+// wet or dry). The forcing is ramped from these; on a cold start they stay
+// 0.
+void bnd_start_values(model_run& run);
+
 // Tidal and harmonic boundary n after its string is resolved: per-cell
 // arrays, the phase lags of an obliquely incident tide (long-wave travel
 // time from the string's reference cell), and the offsets of the prescribed

@@ -77,24 +77,6 @@ int bnd_use_parent(bnd_lists& b, const bnd_parent_values& v, bool with_vel) {
   return n;
 }
 
-int bnd_string_count(const bnd_lists& b) {
-  return b.nflux + b.ntidal + b.nwse + b.nmwse + b.nmwse_vel + b.nxshore + b.nnest_wse + b.nnest_wse_vel +
-         b.ntdb_wse + b.ntdb_wse_vel;
-}
-
-namespace {
-
-// Appends copies of the strings of one list to bnd_string.
-template <class R>
-void add_strings(bnd_lists& b, int type, const array1<R>& list, int count, int& k) {
-  for (int n = 1; n <= count; ++n) {
-    const R& r = list(n);
-    bnd_add_string(b, k, type, r.ncells, r.cells.get(), r.faces.get());
-  }
-}
-
-}  // namespace
-
 void bnd_add_string(bnd_lists& b, int& counter, int type, int ncells, const array1<int>* cells,
                     const array1<int>* faces) {
   bnd_string_record& s = b.bnd_string(++counter);
@@ -112,16 +94,12 @@ void bnd_string_build(bnd_lists& b) {
   b.nbndstr = bnd_string_count(b);
   b.bnd_string.resize(b.nbndstr);
   int k = 0;
-  add_strings(b, bnd_flux, b.flux_bnd, b.nflux, k);
-  add_strings(b, bnd_tidal, b.tidal_bnd, b.ntidal, k);
-  add_strings(b, bnd_wse, b.wse_bnd, b.nwse, k);
-  add_strings(b, bnd_mwse, b.mwse_bnd, b.nmwse, k);
-  add_strings(b, bnd_mwse_vel, b.mwse_vel_bnd, b.nmwse_vel, k);
-  add_strings(b, bnd_xshore, b.xshore_bnd, b.nxshore, k);
-  add_strings(b, bnd_nest_wse, b.nest_wse_bnd, b.nnest_wse, k);
-  add_strings(b, bnd_nest_wse_vel, b.nest_wse_vel_bnd, b.nnest_wse_vel, k);
-  add_strings(b, bnd_tdb_wse, b.tdb_wse_bnd, b.ntdb_wse, k);
-  add_strings(b, bnd_tdb_wse_vel, b.tdb_wse_vel_bnd, b.ntdb_wse_vel, k);
+  for_each_bnd_kind(b, [&](auto kind, const auto& list, int count) {
+    for (int n = 1; n <= count; ++n) {
+      const auto& r = list(n);
+      bnd_add_string(b, k, kind.code, r.ncells, r.cells.get(), r.faces.get());
+    }
+  });
 }
 
 void bnd_closed_faces(bnd_lists& b, const grid_geometry& g) {

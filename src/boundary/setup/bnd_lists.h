@@ -22,6 +22,8 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "boundary/setup/bnd_records.h"
 #include "boundary/setup/node_strings.h"
@@ -117,6 +119,53 @@ struct bnd_lists {
       wavcur_stress_point;
 };
 
+// What a boundary kind imposes on the flow: the total flow through its
+// faces, the water level of its ghost cells, the level with the current,
+// or (cross-shore) the level and current that the local forcing balance
+// gives along the string.
+enum class bnd_behaviour { flux, level, level_and_current, cross_shore };
+
+// A boundary kind as a type: its code and its behaviour, so that a routine
+// applied over the table chooses its treatment of the kind once, at
+// compile time, and never per cell. `balance_inflow` marks the kind whose
+// inflow faces take the velocity of the local momentum balance when the
+// velocities are damped (the single water level).
+template <bnd_type_code Code, bnd_behaviour Behaviour, bool BalanceInflow = false>
+struct bnd_kind {
+  static constexpr bnd_type_code code = Code;
+  static constexpr bnd_behaviour behaviour = Behaviour;
+  static constexpr bool balance_inflow = BalanceInflow;
+};
+
+// Whether the records of a kind are driven by a parent simulation (they
+// name it): the parents are set up and brought up to date before the first
+// such kind.
+template <class R, class = void>
+struct bnd_takes_parent : std::false_type {};
+template <class R>
+struct bnd_takes_parent<R, std::void_t<decltype(std::declval<R&>().parent)>> : std::true_type {};
+
+// The table of boundary kinds: every kind once, in type-code order (the
+// order of bnd_string, of the set-up and of the forcing), with its list and
+// counter. Calls visit(kind, list, count) for each kind in turn, its list
+// as const when `b` is. A new kind is a row here; the routines applied over
+// the table treat it by its behaviour and by its record's own routines.
+template <class Lists, class Visit>
+void for_each_bnd_kind(Lists& b, Visit&& visit) {
+  static_assert(std::is_same_v<std::remove_const_t<Lists>, bnd_lists>);
+  using B = bnd_behaviour;
+  visit(bnd_kind<bnd_flux, B::flux>{}, b.flux_bnd, b.nflux);
+  visit(bnd_kind<bnd_tidal, B::level>{}, b.tidal_bnd, b.ntidal);
+  visit(bnd_kind<bnd_wse, B::level, true>{}, b.wse_bnd, b.nwse);
+  visit(bnd_kind<bnd_mwse, B::level>{}, b.mwse_bnd, b.nmwse);
+  visit(bnd_kind<bnd_mwse_vel, B::level_and_current>{}, b.mwse_vel_bnd, b.nmwse_vel);
+  visit(bnd_kind<bnd_xshore, B::cross_shore>{}, b.xshore_bnd, b.nxshore);
+  visit(bnd_kind<bnd_nest_wse, B::level>{}, b.nest_wse_bnd, b.nnest_wse);
+  visit(bnd_kind<bnd_nest_wse_vel, B::level_and_current>{}, b.nest_wse_vel_bnd, b.nnest_wse_vel);
+  visit(bnd_kind<bnd_tdb_wse, B::level>{}, b.tdb_wse_bnd, b.ntdb_wse);
+  visit(bnd_kind<bnd_tdb_wse_vel, B::level_and_current>{}, b.tdb_wse_vel_bnd, b.ntdb_wse_vel);
+}
+
 // Before any card is read: no records, no strings, no node strings, no
 // velocity damping, and neither older tidal card seen.
 void bnd_default(model_run& run);
@@ -152,8 +201,13 @@ int bnd_append(array1<R>& list) {
   return list.size();
 }
 
-// The sum of the ten string counters: the size bnd_string will have.
-int bnd_string_count(const bnd_lists& b);
+// The sum of the string counters of every kind: the size bnd_string will
+// have.
+inline int bnd_string_count(const bnd_lists& b) {
+  int n = 0;
+  for_each_bnd_kind(b, [&](auto, const auto&, int count) { n += count; });
+  return n;
+}
 
 // Fills record counter + 1 of bnd_string (already sized to hold it) with
 // the type and copies of the first ncells cells and faces, and raises the

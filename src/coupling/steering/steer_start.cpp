@@ -121,8 +121,8 @@ void start_from_datasets(model_run& run) {
 
 void steer_init(model_run& run) {
   switch (run.control.run_mode) {
-    case 3: start_in_process(run); break;
-    case 4: start_from_datasets(run); break;
+    case mode_coupled: start_in_process(run); break;
+    case mode_waves_from_datasets: start_from_datasets(run); break;
     default: break;
   }
 }

@@ -142,13 +142,13 @@ void steer_step(model_run& run) {
   const run_control& c = run.control;
   // Only the coupled modes keep wave records; constant waves (run mode 5)
   // keep the fields the sediment module set.
-  if (c.run_mode != 3 && c.run_mode != 4) return;
+  if (c.run_mode != mode_coupled && c.run_mode != mode_waves_from_datasets) return;
   const double t = run.clock.time_dp;
-  if (c.run_mode == 3 && t > run.coupling.steering.wave_time_next) exchange(run);
-  if (c.run_mode == 4 && t > run.coupling.steering.wave_time_next - 1e-6) next_dataset_record(run);
+  if (c.run_mode == mode_coupled && t > run.coupling.steering.wave_time_next) exchange(run);
+  if (c.run_mode == mode_waves_from_datasets && t > run.coupling.steering.wave_time_next - 1e-6) next_dataset_record(run);
 
   // The roller lives on the wave grid of the in-process wave model only.
-  const bool roller = run.coupling.roller.roller_on && run.hydro.wave_mass_flux_on && c.run_mode == 3;
+  const bool roller = run.coupling.roller.roller_on && run.hydro.wave_mass_flux_on && c.run_mode == mode_coupled;
   if (roller) roller_to_flow(run);
   interpolate_and_ramp(run, roller);
 }

@@ -27,8 +27,8 @@ struct sed_conc_state;
 // and rsk 1 for every class.
 void no_capacity_cell(sed_conc_state& c, int i, int nsed);
 
-// Van Rijn (2007), J. Hydraulic Eng. 133(6): transport_capacity_c with the
-// orbital velocity Worb and period wper, transport_capacity_d without
+// Van Rijn (2007), J. Hydraulic Eng. 133(6): van_rijn_capacity_waves with the
+// orbital velocity Worb and period wper, van_rijn_capacity_current without
 // waves; the class diameter serves as d50 and d90. U h is floored at 1e-15.
 void sedcapac_vanrijn(model_run& run);
 
@@ -41,9 +41,9 @@ void sedcapac_vanrijn(model_run& run);
 void sedcapac_watanabe(model_run& run);
 
 // Soulsby-van Rijn, Soulsby (1997), Dynamics of Marine Sands, section 9.3:
-// transport_capacity_a with the drag coefficient Cd = (0.4 / (ln(h / z0) -
+// soulsby_capacity_waves with the drag coefficient Cd = (0.4 / (ln(h / z0) -
 // 1))^2, z0 = min(0.0006 m, h), and the rms orbital velocity Worbrep /
-// sqrt(2); transport_capacity_b without waves. U h is floored at 1e-5.
+// sqrt(2); soulsby_capacity_current without waves. U h is floored at 1e-5.
 void sedcapac_soulsby(model_run& run);
 
 // Wu, Wang and Jia (2000), J. Hydraulic Research 38(6), with its own laws

@@ -48,7 +48,7 @@ void sed_debug_dump(model_run& run, int i, int ks) {
                          labelled("uv(i) ", at(f.uv, i)),
                          labelled("u(i) ", at(f.u, i)),
                          labelled("v(i) ", at(f.v, i))};
-  if (run.control.run_mode >= 3) {
+  if (waves_on_flow_grid(run.control.run_mode)) {
     for (std::string line : {labelled("Whgt(i) ", at(w.Whgt, i)), labelled("Worb(i) ", at(w.Worb, i)),
                              labelled("Worbrep(i) ", at(w.Worbrep, i)), labelled("Wang(i) ", at(w.Wang, i)),
                              labelled("Wper(i) ", at(w.Wper, i)), labelled("Wlen(i) ", at(w.Wlen, i))}) {

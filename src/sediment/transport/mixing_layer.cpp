@@ -23,7 +23,7 @@ void sed_mixlayer_thick(model_run& run) {
   if (s.mixing_layer_constant) {
     const real tc = s.mixing_layer_constant_thickness;
     for (int i = 1; i <= n; ++i) db(i, 1) = std::min(std::max(tc, 2.0f * d50(i)), tmax);
-  } else if (run.control.run_mode < 3) {
+  } else if (!waves_on_flow_grid(run.control.run_mode)) {
     for (int i = 1; i <= n; ++i) {
       db(i, 1) = std::min(std::max(71.4286f * d50(i), std::max(2.0f * d50(i), tmin)), tmax);
     }

@@ -53,7 +53,7 @@ void hard_bottom_capacity(model_run& run, int k) {
 }
 
 [[noreturn]] void bad_coefficient(model_run& run, int i) {
-  diag_dump_cell(run, i, dump_sediment);
+  diag_dump_cell(run, i, eq_sediment);
   diag_error(run.diag, "Problem calculating transport capacity");
 }
 
@@ -141,7 +141,7 @@ real surface_shear_velocity(const model_run& run, int i, real& tx, real& ty) {
   const wave_on_flow& w = run.coupling.waves;
   tx = 0.0f;
   ty = 0.0f;
-  if (run.control.run_mode >= 3 && !w.Whgt.empty() && !w.wunitx.empty() && !w.wunity.empty()) {
+  if (waves_on_flow_grid(run.control.run_mode) && !w.Whgt.empty() && !w.wunitx.empty() && !w.wunity.empty()) {
     const real h = run.flow.h(i);
     const real eff = run.coupling.roller.roller_efficiency;
     const real roller = w.wave_roller_fl.empty() ? 0.0f : w.wave_roller_fl(i);

@@ -191,7 +191,7 @@ void sedcapac_lund(model_run& run) {
   const int nsed = s.nsed;
   // Waves count from run mode 3 on, once their fields exist (a hot start
   // may ask for capacities before the first wave record is in).
-  const bool waves = run.control.run_mode >= 3 && !w.Worb.empty() && !w.Wper.empty() && !w.Wang.empty();
+  const bool waves = waves_on_flow_grid(run.control.run_mode) && !w.Worb.empty() && !w.Wper.empty() && !w.Wang.empty();
   const bool wave_induced = waves && s.wave_induced_sed_trans && !w.Whgt.empty() && !w.Whgt2.empty() &&
                             !w.Wlen.empty() && !w.Worbrep.empty();
   const real rho_w = run.hydro.water_density;

@@ -1,6 +1,6 @@
 // VAN_RIJN capacity: van Rijn (2007) simplified bed and suspended loads.
-//   (qb, qs) = transport_capacity_c(h, U, Worb, wper, d, d, D*, xi), or
-//              transport_capacity_d(h, U, d, d, D*, xi) without waves
+//   (qb, qs) = van_rijn_capacity_waves(h, U, Worb, wper, d, d, D*, xi), or
+//              van_rijn_capacity_current(h, U, d, d, D*, xi) without waves
 //   CtstarP  = min(rho_s (Qb + Qs) / max(U h, 1e-15), CONCENTRATION_CAPACITY_MAX)
 //   rsk      = Qs / (Qb + Qs + 1e-15)
 
@@ -18,7 +18,7 @@ void sedcapac_vanrijn(model_run& run) {
   sed_conc_state& c = run.sediment.conc;
   const flow_state& f = run.flow;
   const wave_on_flow& w = run.coupling.waves;
-  const bool waves = run.control.run_mode >= 3 && !w.Worb.empty() && !w.Wper.empty();
+  const bool waves = waves_on_flow_grid(run.control.run_mode) && !w.Worb.empty() && !w.Wper.empty();
   const real rho_s = s.sediment_density, cmax = s.concentration_capacity_max;
 
   for (int i = 1; i <= run.geometry.ncells; ++i) {
@@ -29,8 +29,8 @@ void sedcapac_vanrijn(model_run& run) {
     const real h = f.h(i), U = f.uv(i);
     for (int k = 1; k <= s.nsed; ++k) {
       const real d = cls.diam(k), vs = c.varsigma(i, k);
-      const load_rates q = waves ? transport_capacity_c(s.subgrav, h, U, w.Worb(i), w.Wper(i), d, d, cls.dstar(k), vs)
-                                 : transport_capacity_d(s.subgrav, h, U, d, d, cls.dstar(k), vs);
+      const load_rates q = waves ? van_rijn_capacity_waves(s.subgrav, h, U, w.Worb(i), w.Wper(i), d, d, cls.dstar(k), vs)
+                                 : van_rijn_capacity_current(s.subgrav, h, U, d, d, cls.dstar(k), vs);
       const real Qb = s.bed_load_scale_factor * q.qb, Qs = s.susp_load_scale_factor * q.qs;
       c.CtstarP(i, k) = std::min(rho_s * (Qb + Qs) / std::max(U * h, 1e-15f), cmax);
       c.rsk(i, k) = Qs / (Qb + Qs + 1e-15f);

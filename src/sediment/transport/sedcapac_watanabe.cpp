@@ -26,7 +26,7 @@ void sedcapac_watanabe(model_run& run) {
   const flow_state& f = run.flow;
   const wave_on_flow& w = run.coupling.waves;
   const array1<real>& taub = run.friction.taub;
-  const bool waves = run.control.run_mode >= 3 && !w.Worb.empty() && !w.Wper.empty() && !w.Wang.empty();
+  const bool waves = waves_on_flow_grid(run.control.run_mode) && !w.Worb.empty() && !w.Wper.empty() && !w.Wang.empty();
   const real rho_s = s.sediment_density, rho_w = run.hydro.water_density, cmax = s.concentration_capacity_max;
 
   for (int i = 1; i <= run.geometry.ncells; ++i) {
@@ -45,8 +45,8 @@ void sedcapac_watanabe(model_run& run) {
       const real q = erosion_rate(s.watanabe_coef, U, tau, cls.taucr(k), vs);
       c.CtstarP(i, k) = std::min(rho_s * q / std::max(U * h, 1e-15f), cmax);
       const load_rates split =
-          waves ? transport_capacity_c(s.subgrav, h, U, w.Worb(i), w.Wper(i), d, b.d90(i), cls.dstar(k), vs)
-                : transport_capacity_d(s.subgrav, h, U, d, b.d90(i), cls.dstar(k), vs);
+          waves ? van_rijn_capacity_waves(s.subgrav, h, U, w.Worb(i), w.Wper(i), d, b.d90(i), cls.dstar(k), vs)
+                : van_rijn_capacity_current(s.subgrav, h, U, d, b.d90(i), cls.dstar(k), vs);
       const real Qb = s.bed_load_scale_factor * split.qb, Qs = s.susp_load_scale_factor * split.qs;
       c.rsk(i, k) = Qs / std::max(Qb + Qs, 1e-15f);
     }

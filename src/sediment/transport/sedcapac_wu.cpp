@@ -83,7 +83,7 @@ void sedcapac_wu(model_run& run) {
   const flow_state& f = run.flow;
   const wave_on_flow& w = run.coupling.waves;
   const friction_state& fr = run.friction;
-  const bool waves = run.control.run_mode >= 3 && !w.Worbrep.empty() && !w.Wper.empty() && !w.Wang.empty();
+  const bool waves = waves_on_flow_grid(run.control.run_mode) && !w.Worbrep.empty() && !w.Wper.empty() && !w.Wang.empty();
   const real rho_s = s.sediment_density, rho_w = run.hydro.water_density, cmax = s.concentration_capacity_max;
   const real h_floor = 3.0f * run.hydro.min_depth;
 

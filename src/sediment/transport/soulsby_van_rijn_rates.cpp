@@ -20,13 +20,13 @@ load_rates soulsby_van_rijn(real subgrav, real h, real U, real Ue, real d50, rea
 
 }  // namespace
 
-load_rates transport_capacity_a(real subgrav, real h, real U, real Cd, real Uw, real d50, real d90,
+load_rates soulsby_capacity_waves(real subgrav, real h, real U, real Cd, real Uw, real d50, real d90,
                                 real dstar, real xi) {
   const real Ue = std::sqrt(U * U + (0.018f / Cd) * Uw * Uw);
   return soulsby_van_rijn(subgrav, h, U, Ue, d50, d90, dstar, xi);
 }
 
-load_rates transport_capacity_b(real subgrav, real h, real U, real d50, real d90, real dstar, real xi) {
+load_rates soulsby_capacity_current(real subgrav, real h, real U, real d50, real d90, real dstar, real xi) {
   return soulsby_van_rijn(subgrav, h, U, U, d50, d90, dstar, xi);
 }
 

@@ -15,9 +15,9 @@
 namespace xur {
 
 // Current and waves.
-load_rates transport_capacity_a(real subgrav, real h, real U, real Cd, real Uw, real d50, real d90,
+load_rates soulsby_capacity_waves(real subgrav, real h, real U, real Cd, real Uw, real d50, real d90,
                                 real dstar, real xi);
 // Current only (Ue = U).
-load_rates transport_capacity_b(real subgrav, real h, real U, real d50, real d90, real dstar, real xi);
+load_rates soulsby_capacity_current(real subgrav, real h, real U, real d50, real d90, real dstar, real xi);
 
 }  // namespace xur

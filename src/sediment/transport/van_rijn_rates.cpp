@@ -19,7 +19,7 @@ load_rates van_rijn(real subgrav, real h, real U, real Ue, real Ucr, real d50, r
 
 }  // namespace
 
-load_rates transport_capacity_c(real subgrav, real h, real U, real Uw, real T, real d50, real d90, real dstar,
+load_rates van_rijn_capacity_waves(real subgrav, real h, real U, real Uw, real T, real d50, real d90, real dstar,
                                 real xi) {
   const real beta = U / std::max(U + Uw, 1e-6f);
   const real Ucr = std::sqrt(xi) * (beta * critical_velocity_current(d50, d90, h) +
@@ -29,7 +29,7 @@ load_rates transport_capacity_c(real subgrav, real h, real U, real Uw, real T, r
   return van_rijn(subgrav, h, U, Ue, Ucr, d50, dstar);
 }
 
-load_rates transport_capacity_d(real subgrav, real h, real U, real d50, real d90, real dstar, real xi) {
+load_rates van_rijn_capacity_current(real subgrav, real h, real U, real d50, real d90, real dstar, real xi) {
   const real Ucr = std::sqrt(xi) * critical_velocity_current(d50, d90, h);
   if (Ucr >= U) return {};
   return van_rijn(subgrav, h, U, U, Ucr, d50, dstar);

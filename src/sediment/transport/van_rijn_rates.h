@@ -18,9 +18,9 @@
 namespace xur {
 
 // Current and waves of orbital velocity Uw and period T.
-load_rates transport_capacity_c(real subgrav, real h, real U, real Uw, real T, real d50, real d90, real dstar,
+load_rates van_rijn_capacity_waves(real subgrav, real h, real U, real Uw, real T, real d50, real d90, real dstar,
                                 real xi);
 // Current only.
-load_rates transport_capacity_d(real subgrav, real h, real U, real d50, real d90, real dstar, real xi);
+load_rates van_rijn_capacity_current(real subgrav, real h, real U, real d50, real d90, real dstar, real xi);
 
 }  // namespace xur

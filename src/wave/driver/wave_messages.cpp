@@ -4,7 +4,7 @@
 
 namespace xur {
 
-bool wave_coupled(const model_run& run) { return run.control.run_mode == 3; }
+bool wave_coupled(const model_run& run) { return run.control.run_mode == mode_coupled; }
 
 void wave_console(model_run& run, const message_lines& lines) {
   for (const auto& l : lines) run.diag.console.line(l);

@@ -18,6 +18,18 @@
 
 namespace xur {
 
+// The grid corner a spectrum is treated from: the pass grid's origin. The
+// corners that turn the grid a quarter exchange ni and nj while the
+// spectrum is in hand.
+enum wave_corner : int {
+  corner_lower_left = 0,
+  corner_lower_right = 1,
+  corner_upper_right = 2,
+  corner_upper_left = 3,
+};
+
+inline bool corner_turns_grid(int corner) { return corner == corner_lower_right || corner == corner_upper_left; }
+
 struct wave_model {
   wave_consts consts;              // g, pi and the degree factor
   wave_file_names file_names;      // the twenty file names of the simulation file
@@ -28,7 +40,7 @@ struct wave_model {
   array2<real> depth;              // m, model depth by input cell [wave_depth]
   wave_input_fields input_fields;  // water level, reflection, friction, mud, current and wind fields
   wave_results results;            // heights, periods, directions, breaking and forcing of the last spectrum
-  int orientation = 0;             // grid corner of the last spectrum: 0 lower-left .. 3 upper-left [wave_orientation]
+  int orientation = corner_lower_left;  // a wave_corner: the grid corner of the last spectrum [wave_orientation]
   int spec_index = 0;              // index of the last spectrum treated [wave_spec_index]
   int stamp_high = 0;              // high part of that spectrum's time stamp [wave_stamp_high]
   int itms = 0;                    // spectra started since the set-up

@@ -154,7 +154,7 @@ bool setup(model_run& run) {
   }
   write_nesting_headers(run);
   w.itms = 0;
-  w.orientation = 0;
+  w.orientation = corner_lower_left;
   if ((w.options.iprp == 1 && w.options.wind_open) || w.options.iwnd == 1) {
     w.units.wind.close();
     w.options.wind_open = false;
@@ -167,7 +167,7 @@ bool setup(model_run& run) {
 // The spectrum loop turns the grid for corners 1 and 3; callers always see
 // ni and nj in the depth file's order.
 void swap_back(wave_model& w) {
-  if (w.orientation == 1 || w.orientation == 3) std::swap(w.grid.ni, w.grid.nj);
+  if (corner_turns_grid(w.orientation)) std::swap(w.grid.ni, w.grid.nj);
 }
 
 // The end of the spectrum input: the normal end of a wave-only run.
@@ -186,7 +186,7 @@ void wave_model_run(model_run& run) {
   wave_model& w = run.wave;
   const bool coupled = wave_coupled(run);
   if (coupled && run.control.steering_cycle > 1) {
-    w.orientation = 0;
+    w.orientation = corner_lower_left;
     breaking_index_rule(w.options);
     coupled_irs_rule(run);
   } else if (!setup(run)) {
@@ -205,7 +205,7 @@ void wave_model_run(model_run& run) {
       return;
     }
     swap_back(w);
-    w.orientation = 0;
+    w.orientation = corner_lower_left;
     breaking_index_rule(w.options);
   }
 }

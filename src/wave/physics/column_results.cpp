@@ -39,9 +39,9 @@ void sort_by_column(array1<T>& list) {
 // nj are the pass grid's.
 grid_cell to_pass(int orientation, int ni, int nj, int a, int b) {
   switch (orientation) {
-    case 1: return {b, nj + 1 - a};
-    case 2: return {ni + 1 - a, nj + 1 - b};
-    case 3: return {ni + 1 - b, a};
+    case corner_lower_right: return {b, nj + 1 - a};
+    case corner_upper_right: return {ni + 1 - a, nj + 1 - b};
+    case corner_upper_left: return {ni + 1 - b, a};
     default: return {a, b};
   }
 }
@@ -91,7 +91,7 @@ void structures(model_run& run, int k) {
       }
       const real kk = std::fabs(col.col_wavenumber(j, fb, b));
       const real h = pass.depth_oriented(k, j);
-      const real dx = wave.orientation == 1 || wave.orientation == 3 ? pass.dy_oriented(j) : pass.dx_oriented(k);
+      const real dx = corner_turns_grid(wave.orientation) ? pass.dy_oriented(j) : pass.dx_oriented(k);
       const real gap = std::cosh(std::min(kk * std::fabs(h - s->a), 10.0f));
       const real x = std::sinh(std::min(kk * h, 10.0f)) * dx * kk / gap;
       F = 1.0f + x * x;

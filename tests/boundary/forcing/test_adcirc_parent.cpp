@@ -56,7 +56,7 @@ struct AdcircParent : test::flow_run_fixture {
     cards({"ni=4", "nj=3", "dx=100", "dy=100", "depth=const:10", "x0=500000", "y0=4400000"},
           utm_cards + "BOUNDARY_BEGIN\nCELLSTRING child.bid 1\n" + forcing + "PARENT_BEGIN\n" + parent_block +
               "PARENT_END\nBOUNDARY_END\nEND_PARAMETERS\n");
-    read_cards(*run);
+    flow_startup(*run);
   }
   std::string files(const std::string& ctl) {
     dir.write(ctl, "ADCIRC run\n");
@@ -181,7 +181,7 @@ TEST_F(RotatedParent, BoundaryOutsideTheParentStops) {
   if (HasFatalFailure()) return;
   dir.write("parent_wse.h5", "");  // not read before the first step
   child("x0=90000", 1);
-  EXPECT_THROW(read_cards(*run), fatal_stop);
+  EXPECT_THROW(flow_startup(*run), fatal_stop);
   EXPECT_TRUE(console_has({"ERROR: Nested boundary lies outside its parent grid",
                            "   Boundary: nested water level 1, string 1 of " + dir.file("child.bid"),
                            "   Parent grid: " + dir.file("parent_grid.h5")}))
@@ -206,7 +206,7 @@ TEST_F(RotatedParent, LinearFieldsReproducedInSpaceAndTime) {
     e = order == 2 ? 0.01 : 0.0;
     levels(xg, yg, 6);
     child("x0=1230", order);
-    read_cards(*run);
+    flow_startup(*run);
     // Neither the PARENT block nor the parent's cards give a start.
     EXPECT_TRUE(console_has({"WARNING: No start time for the parent simulation",
                              "   Parent: " + dir.file("parent.xrcards"), "   It is taken to start with this run"}));

@@ -30,7 +30,7 @@ struct BoundaryTerms : ::testing::Test, captured_run {
   void grid(const std::vector<real>& xe, const std::vector<real>& ye) { rects(cartesian_rects(xe, ye)); }
   void rects(const std::vector<rect>& r) {
     build_rect_grid(*run, r);
-    run->control.run_mode = 2;
+    run->control.run_mode = mode_flow_alone;
     const int nd = g().ncellsD, nf = g().nfacemax;
     flow_state& fl = f();
     fl.iwet = array1<int>(nd, 1);
@@ -69,7 +69,7 @@ TEST_F(BoundaryTerms, MomentumFaceRoutines) {
   f().flux(west, 1) = -10.0f;
   const real a1 = coef(west, 1);
   EXPECT_FLOAT_EQ(a1, 2.0f + 10.0f);
-  bnd_face_term1(*run, 1, c1, cw);
+  flux_face_terms(*run, 1, c1, cw);
   EXPECT_FLOAT_EQ(f().su(1), a1 * 0.5f);
   EXPECT_FLOAT_EQ(f().sv(1), a1 * 0.2f);
   EXPECT_FLOAT_EQ(f().sp(1), -a1);
@@ -81,7 +81,7 @@ TEST_F(BoundaryTerms, MomentumFaceRoutines) {
   f().h(g3) = 3.0f;
   f().flux(north, 3) = 40.0f;  // N = 40 / (100 x 2) = 0.2
   const real a3 = coef(north, 3);
-  bnd_face_term2(*run, 1, c3, cn);
+  level_face_terms(*run, 1, c3, cn);
   EXPECT_FLOAT_EQ(f().v(g3), 0.2f);
   EXPECT_FLOAT_EQ(f().u(g3), 0.3f * 2.0f / 3.0f);
   EXPECT_FLOAT_EQ(f().sv(3), a3 * 0.2f);
@@ -93,7 +93,7 @@ TEST_F(BoundaryTerms, MomentumFaceRoutines) {
   f().su(3) = f().sv(3) = f().sp(3) = 0.0f;
   f().acoef(north, 3) = 1.0f;
   f().v(g3) = f().u(g3) = 9.0f;
-  bnd_face_term4(*run, 1, c3, cn);
+  single_level_face_terms(*run, 1, c3, cn);
   EXPECT_FLOAT_EQ(f().v(g3), 0.2f);
   EXPECT_FLOAT_EQ(f().u(g3), 0.2f);
   EXPECT_FLOAT_EQ(f().sv(3), a3 * 0.2f);
@@ -101,7 +101,7 @@ TEST_F(BoundaryTerms, MomentumFaceRoutines) {
   // A prescribed-velocity face with outflow only loses its coefficient.
   f().su(3) = f().sv(3) = f().sp(3) = 0.0f;
   f().acoef(north, 3) = 1.0f;
-  bnd_face_term3(*run, 1, c3, cn, array1<real>(1, 5.0f), array1<real>(1, 6.0f));
+  velocity_face_terms(*run, 1, c3, cn, array1<real>(1, 5.0f), array1<real>(1, 6.0f));
   EXPECT_EQ(f().su(3), 0.0f);
   EXPECT_EQ(f().sv(3), 0.0f);
   EXPECT_EQ(f().sp(3), 0.0f);
@@ -111,7 +111,7 @@ TEST_F(BoundaryTerms, MomentumFaceRoutines) {
   f().flux(north, 3) = -4.0f;
   f().acoef(north, 3) = 1.0f;
   const real in = coef(north, 3);
-  bnd_face_term3(*run, 1, c3, cn, array1<real>(1, 5.0f), array1<real>(1, 6.0f));
+  velocity_face_terms(*run, 1, c3, cn, array1<real>(1, 5.0f), array1<real>(1, 6.0f));
   EXPECT_FLOAT_EQ(f().su(3), in * 5.0f);
   EXPECT_FLOAT_EQ(f().sv(3), in * 6.0f);
   EXPECT_FLOAT_EQ(f().sp(3), -in);
@@ -124,7 +124,7 @@ TEST_F(BoundaryTerms, SingleLevelFaceOnPolygonCellsTakesBothComponentsFromTheFlu
   f().u(1) = 0.3f;
   f().flux(north, 1) = 40.0f;
   const real a = coef(north, 1);
-  bnd_face_term4(*run, 1, array1<int>(1, 1), array1<int>(1, north));
+  single_level_face_terms(*run, 1, array1<int>(1, 1), array1<int>(1, north));
   EXPECT_EQ(f().u(gh), 0.0f);  // not the extrapolated 0.3
   EXPECT_FLOAT_EQ(f().v(gh), 0.2f);
   EXPECT_FLOAT_EQ(f().sv(1), a * 0.2f);

@@ -26,7 +26,7 @@ struct FluxChannel : flow_run_fixture {
 
   void start() {
     options.start_level = [](double, double, double) { return 0.0; };
-    read_cards(*run, options);
+    flow_startup(*run, options);
     run->clock.time_start = run->clock.time;
   }
   // Steps up to `hours`; counts the flux warnings given after `quiet_after` h.

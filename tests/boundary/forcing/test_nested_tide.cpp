@@ -106,7 +106,7 @@ else:
               dir.file("parent.xrcards") + "\nGRID_FILE " + dir.file("parent_grid.h5") +
               "\nPARENT_END\nBOUNDARY_END\nEND_PARAMETERS\n");
     options.start_level = [](double, double, double) { return 0.0; };
-    read_cards(*run, options);
+    flow_startup(*run, options);
     run->clock.time_start = run->clock.time;
     const int cell = run->geometry.full2active(80);
     std::vector<double> t, eta;

@@ -64,7 +64,7 @@ struct TidalChannel : flow_run_fixture {
 
   void start() {
     options.start_level = [](double, double, double) { return 0.0; };
-    read_cards(*run, options);
+    flow_startup(*run, options);
     run->clock.time_start = run->clock.time;
   }
 

@@ -35,7 +35,7 @@ struct Xshore : ::testing::Test, captured_run {
     std::vector<real> e(1, 0.0f), one = {0.0f, 10.0f};
     for (int i = 1; i <= n; ++i) e.push_back(10.0f * static_cast<real>(i));
     build_rect_grid(*run, along_x ? cartesian_rects(e, one) : cartesian_rects(one, e));
-    run->control.run_mode = 2;
+    run->control.run_mode = mode_flow_alone;
     run->clock.iteration = 1;
     const int nd = g().ncellsD;
     f().iwet = array1<int>(nd, 1);
@@ -215,7 +215,7 @@ TEST_F(Xshore, WithoutWavesTheFrictionSpeedTakesTheGhostsCrossComponent) {
 // for the other.
 TEST_F(Xshore, WithWavesTheFrictionComesFromTheWaveCurrentStress) {
   grid(3, true);
-  run->control.run_mode = 3;
+  run->control.run_mode = mode_coupled;
   wind(0.0f, 1e-4f);
   xshore_bnd_record& r = string({1, 2, 3}, {south, south, south});
   const int gh = g().cell2cell(south, 2);
@@ -259,7 +259,7 @@ TEST_F(Xshore, WaveSetUpOfSaturatedBreakers) {
   constexpr double gamma = 0.78, slope = 0.02, k_setup = 3.0 * gamma * gamma / 8.0;
   EXPECT_NEAR(k_setup, 0.22815, 1e-6);
   grid(11, true);
-  run->control.run_mode = 3;
+  run->control.run_mode = mode_coupled;
   const int nd = g().ncellsD;
   run->coupling.waves.wavestrx = array1<real>(nd, 0.0f);
   run->coupling.waves.wavestry = array1<real>(nd, 0.0f);
@@ -309,7 +309,7 @@ TEST_F(WindBasin, WindSetUpAlongACrossShoreString) {
         "HYDRO_TIMESTEP 60\nDURATION_RUN 24 hrs\nDURATION_RAMP 6 hrs\nMANNINGS_N_CONSTANT 0.025\n"
         "USE_WALL_FRICTION_TERMS OFF\nCROSS-SHORE_CELLSTRING basin.bid 1\nEND_PARAMETERS\n");
   options.start_level = [](double, double, double) { return 0.0; };
-  read_cards(*run, options);
+  flow_startup(*run, options);
   run->clock.time_start = run->clock.time;
   ASSERT_EQ(run->bnd.nxshore, 1);
   const xshore_bnd_record& r = run->bnd.xshore_bnd(1);
@@ -391,7 +391,7 @@ TEST_F(WindBasin, ChannelBetweenTwoStringsKeepsItsVolume) {
         "USE_WALL_FRICTION_TERMS OFF\nCROSS-SHORE_CELLSTRING chan.bid 1\nCROSS-SHORE_CELLSTRING chan.bid 2\n"
         "END_PARAMETERS\n");
   options.start_level = [](double, double, double) { return 0.0; };
-  read_cards(*run, options);
+  flow_startup(*run, options);
   run->clock.time_start = run->clock.time;
   ASSERT_EQ(run->bnd.nxshore, 2);
   run->met.settings.ref_frame = frame_eulerian;

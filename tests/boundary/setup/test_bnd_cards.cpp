@@ -206,16 +206,16 @@ TEST_F(BndCards, ParentFileNames) {
 
 TEST_F(BndCards, BlockStopsAndWarnings) {
   stops(block(parent_block("GRID_FILE g.h5\n") + wse_block("WSE_NEST\n")),
-        {"ERROR: Found conflicing boundary definitions",
-         "  Parent block definition conflicts with the boundary type"});
+        {"ERROR: Found conflicing boundary specifications",
+         "  Parent block specification conflicts with the boundary type"});
   stops(block(wse_block("WSE_CONSTANT 1\n"), ""), {"ERROR: Missing Boundary ID file"});
   stops(block("NAME\n"), {"ERROR: Invalid Card Specification:", "NAME"});
   stops(block("FLUX_BEGIN\nFLUX_CONSTANT 1\nFLUX_END\n" + wse_block("WSE_CONSTANT 1\n")),
-        {"ERROR: Invalid boundary definition", "  Cannot specify both flux and wse/vel conditions",
+        {"ERROR: Invalid boundary specification", "  Cannot specify both flux and wse/vel conditions",
          "  at the same boundary"});
   // Velocities with a level of another kind would lose the levels.
   stops(block(wse_block("WSE_CONSTANT 1\n") + vel_block("VEL_DATASET c.h5 C/W\n")),
-        {"ERROR: Invalid boundary definition", "  Water level data WSE_CONSTANT or WSE_CURVE",
+        {"ERROR: Invalid boundary specification", "  Water level data WSE_CONSTANT or WSE_CURVE",
          "  cannot go with velocity data VEL_DATASET"});
   // A nested boundary needs its parent.
   stops(block(wse_block("WSE_NEST\n"), "CELLSTRING bnd.bid 3\n"),
@@ -365,7 +365,7 @@ const std::vector<std::string> grid57 = {"ni=5", "nj=7", "dx=100", "dy=100", "de
 
 TEST_F(BndCards, ModellerRun) {
   cards(grid57, modeller_cards);
-  read_cards(*run);
+  flow_startup(*run);
   ASSERT_EQ(b().nbndstr, 3);
   struct {
     int type, ncells, face;
@@ -415,7 +415,7 @@ TEST_F(BndCards, MeshRunWithANodeString) {
 
   run->files.flow_path = prog.path() + "/";
   run->files.card_file = prog.file("m.xrcards");
-  read_cards(*run);
+  flow_startup(*run);
   ASSERT_EQ(b().nwse, 1);
   const wse_bnd_record& w = b().wse_bnd(1);
   EXPECT_EQ(w.string_kind, 2);

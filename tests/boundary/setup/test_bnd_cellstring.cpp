@@ -28,7 +28,7 @@ using pairs = std::vector<std::pair<int, int>>;
 struct BndCellstring : flow_run_fixture {
   void grid57() {
     cards({"ni=5", "nj=7", "dx=100", "dy=100", "depth=const:5"}, "HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
-    read_cards(*run);
+    flow_startup(*run);
   }
   // The mesh of 4 x 3 cells of 10 m whose columns 2 and 3 are triangles,
   // with the south and the west side as node strings 1 and 2.
@@ -39,7 +39,7 @@ struct BndCellstring : flow_run_fixture {
                                      dir.path());
     ASSERT_EQ(r.status, 0) << r.output;
     dir.write("case.xrcards", test::read_file(dir.file("m.cards")) + "HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
-    read_cards(*run);
+    flow_startup(*run);
   }
   pairs read(const std::string& file, const std::string& path, int kind, int id) {
     int n = -1;

@@ -36,7 +36,7 @@ struct BndInit : flow_run_fixture {
     cards({"ni=" + std::to_string(ni), "nj=" + std::to_string(nj), "dx=" + std::to_string(size),
            "dy=" + std::to_string(size), "depth=const:" + std::to_string(depth)},
           "HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
-    read_cards(*run);
+    flow_startup(*run);
   }
   bnd_lists& b() { return run->bnd; }
   const grid_geometry& g() { return run->geometry; }
@@ -301,7 +301,7 @@ TEST_F(BndInit, DatabaseBoundaryWithoutAList) {
 TEST_F(BndInit, CrossShoreOnAMesh) {
   dir.write("square.2dm", "MESH2D\nND 1 0 0 5\nND 2 1 0 5\nND 3 1 1 5\nND 4 0 1 5\nE3T 1 1 2 3\nE3T 2 1 3 4\n");
   dir.write("case.xrcards", "GRID_FILE square.2dm\nHYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
-  read_cards(*run);
+  flow_startup(*run);
   ASSERT_GT(g().ncellpoly, 0);
   bnd_add_xshore(b());
   names(b().xshore_bnd(1), "square.2dm");

@@ -139,11 +139,44 @@ TEST(BndLists, StringsFollowTheTypesWhateverTheOrderOfAppending) {
   EXPECT_EQ(b.bnd_string(1).faces.vec(), (std::vector<int>{4, 4, 4}));
 }
 
+// The table of kinds holds every kind once, in type-code order, each with
+// its own list and counter and the behaviour its equations take.
+TEST(BndLists, TheTableOfKindsHoldsEveryKindOnce) {
+  bnd_lists b;
+  // k records of the kind with code k, so that a list paired with another
+  // kind's counter shows.
+  void (*const add[])(bnd_lists&) = {bnd_add_flux,     bnd_add_tidal,        bnd_add_wse,     bnd_add_mwse,
+                                     bnd_add_mwse_vel, bnd_add_xshore,       bnd_add_nest_wse, bnd_add_nest_wse_vel,
+                                     bnd_add_tdb_wse,  bnd_add_tdb_wse_vel};
+  for (int code = 1; code <= bnd_string_type_count; ++code) {
+    for (int k = 1; k <= code; ++k) add[code - 1](b);
+  }
+  std::vector<int> codes, counts, sizes;
+  std::vector<bnd_behaviour> behaviours;
+  std::vector<bool> balanced;
+  for_each_bnd_kind(b, [&](auto kind, const auto& list, int count) {
+    codes.push_back(decltype(kind)::code);
+    behaviours.push_back(decltype(kind)::behaviour);
+    balanced.push_back(decltype(kind)::balance_inflow);
+    counts.push_back(count);
+    sizes.push_back(list.size());
+  });
+  const std::vector<int> one_to_ten = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  EXPECT_EQ(codes, one_to_ten);
+  EXPECT_EQ(counts, one_to_ten);
+  EXPECT_EQ(sizes, one_to_ten);
+  using B = bnd_behaviour;
+  EXPECT_EQ(behaviours, (std::vector<B>{B::flux, B::level, B::level, B::level, B::level_and_current, B::cross_shore,
+                                        B::level, B::level_and_current, B::level, B::level_and_current}));
+  EXPECT_EQ(balanced, (std::vector<bool>{false, false, true, false, false, false, false, false, false, false}));
+  EXPECT_EQ(bnd_string_count(b), 55);
+}
+
 struct BndListsRun : flow_run_fixture {};
 
 TEST_F(BndListsRun, WithoutBoundariesEveryGhostFaceIsClosed) {
   cards("HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
-  read_cards(*run);
+  flow_startup(*run);
   const bnd_lists& b = run->bnd;
   for (int n : {b.nflux, b.ntidal, b.nwse, b.nmwse, b.nmwse_vel, b.nxshore, b.nparent, b.nnest_wse,
                 b.nnest_wse_vel, b.ntdb_wse, b.ntdb_wse_vel, b.nbndstr, b.nnodestr}) {
@@ -172,7 +205,7 @@ TEST_F(BndListsRun, WithoutBoundariesEveryGhostFaceIsClosed) {
 
 TEST_F(BndListsRun, FacesOfAStringAreNotClosed) {
   cards("HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
-  read_cards(*run);
+  flow_startup(*run);
   bnd_lists& b = run->bnd;
   bnd_add_wse(b);
   // Cells 1 and 5 are the west cells of the first two rows of the 4 x 3 grid.

@@ -502,7 +502,7 @@ struct BndPrintRun : test::flow_run_fixture {
 TEST_F(BndPrintRun, EveryBoundaryTypeAsTheSetUpLeftIt) {
   case_files();
   cards({"ni=14", "nj=6", "dx=100", "dy=100", "depth=const:10", "x0=500000", "y0=4400000"}, card_text());
-  read_cards(*run);
+  flow_startup(*run);
   const lines_t expected = golden();
   ASSERT_EQ(expected.size(), 145u);
   // The start-up's summaries hold the block whole, on the console and in

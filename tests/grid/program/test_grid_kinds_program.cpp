@@ -25,7 +25,7 @@ TEST(GridKindsProgram, TelescopingFileBesideTheCards) {
             "2  10 10 20 20  0 0 4 3  0 0 1 0  5\n"
             "3  25  5 10 10  4 0 0 0  0 0 2 0  6\n"
             "4  25 15 10 10  0 0 0 0  3 0 2 0  7\n");
-  dir.write("bay.xrcards", "HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
+  dir.write("bay.xrcards", "HYDRO_TIMESTEP 60\nDURATION_RUN 0\nEND_PARAMETERS\n");
   const auto r = run_program({xur::test::program_path(), "bay.xrcards"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.output;
   const auto lines = trimmed_lines(r.output);
@@ -45,7 +45,7 @@ TEST(GridKindsProgram, MeshNamedByGridFile) {
             // card of a switch counts.
             "OUTPUT_GEOMETRY OFF\nGEO_CELLS_OUTPUT OFF\nOUTPUT_GEO_CELLS OFF\nGEOMETRY_OUTPUT ON\n"
             "OUTPUT_CELL_TO_CELL OFF\nCELL_TO_CELL_OUTPUT ON\nOUTPUT_CELL_TO_NODE ON\nCELL_TO_NODE_OUTPUT OFF\n"
-            "OUTPUT_NODE_TO_CELL ON\nNODE_TO_CELL_OUTPUT OFF\nHYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
+            "OUTPUT_NODE_TO_CELL ON\nNODE_TO_CELL_OUTPUT OFF\nHYDRO_TIMESTEP 60\nDURATION_RUN 0\nEND_PARAMETERS\n");
   const auto r = run_program({xur::test::program_path(), "square.xrcards"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.output;
   const auto lines = trimmed_lines(r.output);

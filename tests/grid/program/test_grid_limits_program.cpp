@@ -174,7 +174,8 @@ TEST(GridLimitsProgram, TelescopingFileNamedButMissingStops) {
   ASSERT_EQ(made.status, 0) << made.output;
   dir.write("case.xrcards", xur::test::read_file(dir.file("grid.cards")) + "TELESCOPING_FILE bay.tel\nEND_PARAMETERS\n");
   const run_result r = xur::test::run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
-  expect_stop(r, {"ERROR: Could not find file:", "bay.tel", "  Card: TELESCOPING_FILE"});
+  expect_stop(r, {"ERROR: Could not find file:", "bay.tel", "  Card: TELESCOPING_FILE",
+                  "  No such file: " + dir.file("bay.tel") + " (named by TELESCOPING_FILE)"});
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST(GridProgram, SummaryOfTheGridCards) {
             "GRID_CELL_TYPES Grid/CellTypes\nBATHYMETRY_DATASET case_grid.h5 Grid/Depth\n"
             "GRID_ANGLE 30\nGRID_ORIGIN_X 500000\nGRID_ORIGIN_Y 3300000\nAVERAGE_LATITUDE 30\n"
             "HORIZONTAL_PROJECTION_BEGIN\nDATUM NAD83\nSYSTEM UTM\nZONE 17\nUNITS METERS\n"
-            "HORIZONTAL_PROJECTION_END\nHYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
+            "HORIZONTAL_PROJECTION_END\nHYDRO_TIMESTEP 60\nDURATION_RUN 0\nEND_PARAMETERS\n");
   const auto r = run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.output;
   const std::vector<std::string> summary = {

@@ -42,7 +42,7 @@ TEST(MakeCartesianGrid, BayGridRunsThroughTheProgram) {
   scratch_dir dir("bayrun");
   const auto made = make_grid(bay, dir.path());
   ASSERT_EQ(made.status, 0) << made.output;
-  dir.write("bay.xrcards", read_file(dir.file("bay.cards")) + "HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
+  dir.write("bay.xrcards", read_file(dir.file("bay.cards")) + "HYDRO_TIMESTEP 60\nDURATION_RUN 0\nEND_PARAMETERS\n");
   const auto r = run_program({xur::test::program_path(), "bay.xrcards"}, dir.path());
   const auto lines = trimmed_lines(r.output);
   EXPECT_EQ(r.status, 0) << r.output;

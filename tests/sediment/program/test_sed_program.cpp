@@ -276,7 +276,7 @@ TEST(SedimentProgram, EveryKeywordIsClaimed) {
   // west side, which a flux boundary opens.
   write_sediment_strings(dir);
   dir.write("west.bid", "1\n3\n1 5 9\n");
-  dir.write("case.xrcards", grid + "HYDRO_TIMESTEP 60\nMANNINGS_N_CONSTANT 0.025\n" + all_sediment_cards +
+  dir.write("case.xrcards", grid + "HYDRO_TIMESTEP 60\nDURATION_RUN 0\nMANNINGS_N_CONSTANT 0.025\n" + all_sediment_cards +
                                 "BOUNDARY_BEGIN\nCELLSTRING west.bid 1\nFLUX_BEGIN\nFLUX_CONSTANT 0.1 m^3/s\n"
                                 "FLUX_END\nBOUNDARY_END\nEND_PARAMETERS\n");
   const auto r = run_program({program_path(), "case.xrcards"}, dir.path());

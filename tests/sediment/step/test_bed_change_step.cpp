@@ -40,7 +40,7 @@ struct BedStep : flow_run_fixture {
     cards(shape, "WATER_DENSITY 1025\nWATER_VISCOSITY_KINEMATIC 1.1812e-6\nCALC_SEDIMENT_TRANSPORT ON\n" + text +
                      "END_PARAMETERS\n");
     options.start_level = [](double, double, double) { return 0.0; };
-    read_cards(*run, options);
+    flow_startup(*run, options);
     run->clock.time_start = run->clock.time;
   }
   // Class k's content of cell i, sum_j pbk(i,k,j) db(i,j) (m).

@@ -42,7 +42,7 @@ struct SedBudget : flow_run_fixture {
               text + "END_PARAMETERS\n");
     options.start_level = [](double, double, double) { return 0.0; };
     try {
-      read_cards(*run, options);
+      flow_startup(*run, options);
     } catch (const fatal_stop&) {
       ADD_FAILURE() << "the run stopped:\n" << console.out.str();
       throw;

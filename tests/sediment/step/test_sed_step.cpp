@@ -40,7 +40,7 @@ struct SedStep : flow_run_fixture {
     cards(shape, "WATER_DENSITY 1025\nWATER_VISCOSITY_KINEMATIC 1.1812e-6\nCALC_SEDIMENT_TRANSPORT ON\n"
                  "CONSTANT_GRAIN_SIZE 0.2\n" + text + "END_PARAMETERS\n");
     if (level) options.start_level = level;
-    read_cards(*run, options);
+    flow_startup(*run, options);
     run->clock.time_start = run->clock.time;
   }
   int count_prefix(const std::string& prefix) const {

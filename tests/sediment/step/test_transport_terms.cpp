@@ -37,7 +37,7 @@ struct Terms : flow_run_fixture {
           "CONSTANT_GRAIN_SIZE 0.2\nHYDRO_TIMESTEP 60\nDURATION_RUN 600 sec\n" +
               text + "END_PARAMETERS\n");
     options.start_level = [](double, double, double) { return 0.0; };
-    read_cards(*run, options);
+    flow_startup(*run, options);
     run->clock.dt = 60.0f;
     run->clock.time_order = 1;
   }

@@ -27,7 +27,7 @@ struct capacity_cells {
     g.ncells = n;
     g.ncellsD = n + 1;
     const int nd = g.ncellsD;
-    run->control.run_mode = 2;
+    run->control.run_mode = mode_flow_alone;
     run->hydro.water_density = 1025.0f;
     run->hydro.min_depth = 0.05f;
     s.nsed = nsed;
@@ -66,7 +66,7 @@ struct capacity_cells {
   }
   // Waves of a coupled run, at `angle` to the current, with no dissipation.
   void waves(real worb, real worbrep, real period, real angle = 0.0f) {
-    run->control.run_mode = 3;
+    run->control.run_mode = mode_coupled;
     const int nd = run->geometry.ncellsD;
     run->coupling.waves.Worb.resize(nd, worb);
     run->coupling.waves.Worbrep.resize(nd, worbrep);

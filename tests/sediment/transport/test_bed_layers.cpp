@@ -180,7 +180,7 @@ TEST_F(Layers, MixingLayerThickness) {
   s.bed_layers_min_thickness = 0.01f;
   s.bed_layers_max_thickness = 0.5f;
   // No waves: 500/7 d50 = 0.0142857 m for 0.2 mm.
-  run->control.run_mode = 2;
+  run->control.run_mode = mode_flow_alone;
   sed_mixlayer_thick(*run);
   EXPECT_TRUE(near_rel(b.db(1, 1), 0.0142857, 1e-5));
   // Constant: min(max(t_c, 2 d50), t_max).
@@ -198,7 +198,7 @@ TEST_F(Layers, MixingLayerThickness) {
   // half of it 0.028234; beyond psi 250 the grain term 0.0142857 again.
   s.mixing_layer_constant = false;
   b.d50(1) = 2e-4f;
-  run->control.run_mode = 3;
+  run->control.run_mode = mode_coupled;
   run->coupling.waves.Worb.resize(3, 0.3f);
   run->coupling.waves.Wper.resize(3, 8.0f);
   run->coupling.waves.Worb(2) = 1.0f;  // psi 321

@@ -340,7 +340,7 @@ TEST_F(SedClosing, DebugDumpBlock) {
 // the warning before its block, in cell order.
 TEST_F(SedClosing, LargeBedChangeWarnsAndDumps) {
   make(2);
-  run->control.run_mode = 2;
+  run->control.run_mode = mode_flow_alone;
   const real h[4] = {1.0f, 1.0f, 1.0f, 2.0f}, dzb[4] = {0.6f, 0.5f, 5.0f, -1.2f};
   const int wet[4] = {1, 1, 0, 1};
   for (int i = 1; i <= 4; ++i) {

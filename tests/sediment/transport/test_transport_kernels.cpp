@@ -34,12 +34,12 @@ TEST(TransportRates, SoulsbyAndVanRijnFamilies) {
     double qb, qs;
   };
   const row rows[] = {
-      {"b: SOULSBY, current", xur::transport_capacity_b(c.g, 5, 1, c.d, c.d, c.ds, 1), 3.8659e-5, 2.8642e-4},
-      {"d: VAN_RIJN, current", xur::transport_capacity_d(c.g, 5, 1, c.d, c.d, c.ds, 1), 1.3782e-5, 2.8642e-4},
-      {"c: VAN_RIJN, Uw 0.5, T 8", xur::transport_capacity_c(c.g, 5, 1, 0.5f, 8, c.d, c.d, c.ds, 1), 2.4443e-5,
+      {"SOULSBY, current", xur::soulsby_capacity_current(c.g, 5, 1, c.d, c.d, c.ds, 1), 3.8659e-5, 2.8642e-4},
+      {"VAN_RIJN, current", xur::van_rijn_capacity_current(c.g, 5, 1, c.d, c.d, c.ds, 1), 1.3782e-5, 2.8642e-4},
+      {"VAN_RIJN, Uw 0.5, T 8", xur::van_rijn_capacity_waves(c.g, 5, 1, 0.5f, 8, c.d, c.d, c.ds, 1), 2.4443e-5,
        7.1640e-4},
       // Cd of a log profile at h = 5 m, z0 = 6 mm (Soulsby 1997 eq. 37).
-      {"a: SOULSBY, Cd 0.00488, Uw 0.5", xur::transport_capacity_a(c.g, 5, 1, 0.00488f, 0.5f, c.d, c.d, c.ds, 1),
+      {"SOULSBY, Cd 0.00488, Uw 0.5", xur::soulsby_capacity_waves(c.g, 5, 1, 0.00488f, 0.5f, c.d, c.d, c.ds, 1),
        1.2856e-4, 9.5245e-4},
   };
   for (const row& r : rows) {
@@ -54,15 +54,15 @@ TEST(TransportRates, SoulsbyAndVanRijnFamilies) {
 TEST(TransportRates, ExactlyZeroAtTheThreshold) {
   const case_5m c;
   const float ucr = xur::critical_velocity_current(c.d, c.d, 5);
-  for (const load_rates& r : {xur::transport_capacity_b(c.g, 5, ucr, c.d, c.d, c.ds, 1),
-                              xur::transport_capacity_a(c.g, 5, ucr, 0.005f, 0, c.d, c.d, c.ds, 1),
-                              xur::transport_capacity_d(c.g, 5, ucr, c.d, c.d, c.ds, 1),
-                              xur::transport_capacity_c(c.g, 5, ucr + 5e-7f, 0, 8, c.d, c.d, c.ds, 1),
-                              xur::transport_capacity_b(c.g, 5, 1.9f * ucr, c.d, c.d, c.ds, 4)}) {
+  for (const load_rates& r : {xur::soulsby_capacity_current(c.g, 5, ucr, c.d, c.d, c.ds, 1),
+                              xur::soulsby_capacity_waves(c.g, 5, ucr, 0.005f, 0, c.d, c.d, c.ds, 1),
+                              xur::van_rijn_capacity_current(c.g, 5, ucr, c.d, c.d, c.ds, 1),
+                              xur::van_rijn_capacity_waves(c.g, 5, ucr + 5e-7f, 0, 8, c.d, c.d, c.ds, 1),
+                              xur::soulsby_capacity_current(c.g, 5, 1.9f * ucr, c.d, c.d, c.ds, 4)}) {
     EXPECT_EQ(r.qb, 0.0f);
     EXPECT_EQ(r.qs, 0.0f);
   }
-  const load_rates above = xur::transport_capacity_c(c.g, 5, ucr + 1e-4f, 0, 8, c.d, c.d, c.ds, 1);
+  const load_rates above = xur::van_rijn_capacity_waves(c.g, 5, ucr + 1e-4f, 0, 8, c.d, c.d, c.ds, 1);
   EXPECT_GT(above.qs, 0.0f);
 }
 

@@ -66,7 +66,7 @@ struct StructureChannel : flow_run_fixture {
     options.start_level = [level](double, double, double) { return level; };
     cwd = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());  // the flow files land here
-    read_cards(*run, options);
+    flow_startup(*run, options);
     run->clock.time_start = run->clock.time;
   }
   // Steps to the end of the run, adding up what enters through the west

@@ -25,10 +25,10 @@ namespace {
 struct SpectralOutput : wave_run_fixture {
   // A pass of corner 0 (or `corner`) on an ni x nj input grid of 10 m cells
   // 5 m deep, its results zero and periods 1 s, stamp 1, no wind.
-  void hand_pass(int ni, int nj, int corner = 0) {
+  void hand_pass(int ni, int nj, int corner = xur::corner_lower_left) {
     wave_model& w = run->wave;
     w.orientation = corner;
-    const bool swapped = corner == 1 || corner == 3;
+    const bool swapped = corner_turns_grid(corner);
     w.grid.ni = swapped ? nj : ni;
     w.grid.nj = swapped ? ni : nj;
     w.grid.width_x.resize(ni, 10.0f);
@@ -201,7 +201,7 @@ TEST_F(SpectralOutput, ObservationSpectra) {
     w.options.kout = 1;
     w.cell_lists.obs.resize(1);
     w.cell_lists.obs(1) = {3, 2};
-    const int ip = c.corner == 0 ? 3 : 4 + 1 - 3, jp = c.corner == 0 ? 2 : 3 + 1 - 2;
+    const int ip = c.corner == corner_lower_left ? 3 : 4 + 1 - 3, jp = c.corner == corner_lower_left ? 2 : 3 + 1 - 2;
     w.results.Height(ip, jp) = 0.5f;
     frequencies({0.1f}, 35, {0.1f}, 35);
     cell_spectra(1, [](int, int, int d) { return 0.002f * static_cast<real>(d); });
@@ -407,7 +407,7 @@ TEST_F(SpectralOutput, SetupExchangeBetweenViews) {
   w.pass.view_pass = 2;
   w.stamp_high = 0;
   w.spec_index = 7;
-  w.orientation = 2;
+  w.orientation = corner_upper_right;
   w.input_fields.eta_field.fill(0.0f);
   w.input_fields.eta_field(1, 1) = 0.05f;
   w.results.Height.fill(0.0f);

@@ -210,13 +210,13 @@ TEST_F(SpectrumLoop, WindChoosesTheCornerAndTurnsTheGrid) {
     EXPECT_EQ(w.grid.ni, 4) << "ni and nj back in the depth file's order";
     EXPECT_EQ(w.grid.nj, 3);
     EXPECT_EQ(w.pass.depth_oriented.size1(), c.turns % 2 ? 3 : 4);
-    if (c.corner == 1) {
+    if (c.corner == corner_lower_right) {
       EXPECT_FLOAT_EQ(w.pass.depth_oriented(1, 1), 4001.5f);
     }
-    if (c.corner == 3) {
+    if (c.corner == corner_upper_left) {
       EXPECT_FLOAT_EQ(w.pass.depth_oriented(1, 1), 1003.5f);
     }
-    if (c.corner == 2) {
+    if (c.corner == corner_upper_right) {
       EXPECT_TRUE(console_has(" Original 4*sqrt(E) =   0.00000000     m")) << console.out.str();
       EXPECT_EQ(w.pass.hs_in, 0.0f);
     }

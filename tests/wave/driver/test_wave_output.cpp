@@ -83,7 +83,7 @@ struct WaveOutput : wave_run_fixture {
   void hand_pass(int corner, int ni, int nj) {
     wave_model& w = run->wave;
     w.orientation = corner;
-    const bool swapped = corner == 1 || corner == 3;
+    const bool swapped = corner_turns_grid(corner);
     w.grid.ni = swapped ? nj : ni;
     w.grid.nj = swapped ? ni : nj;
     w.grid.max_depth = 5.0f;
@@ -270,7 +270,7 @@ TEST_F(WaveOutput, DataFileOfAnotherKindIsKept) {
 // corner; corner 2's data file starts at pass cell (3, 2).
 TEST_F(WaveOutput, FieldsTurnBackToTheInputGrid) {
   const bool numpy = have_python_h5py();
-  for (int corner = 0; corner <= 3; ++corner) {
+  for (int corner = corner_lower_left; corner <= 3; ++corner) {
     SCOPED_TRACE("corner " + std::to_string(corner));
     hand_pass(corner, 3, 2);
     wave_model& w = run->wave;
@@ -288,11 +288,11 @@ TEST_F(WaveOutput, FieldsTurnBackToTheInputGrid) {
     w.units.wave_field.close();
     const auto lines = text(name);
     ASSERT_EQ(lines.size(), 1u + 3u * 2u);
-    if (corner == 0) {
+    if (corner == corner_lower_left) {
       EXPECT_EQ(text_lines(lines.begin() + 1, lines.begin() + 3),
                 (text_lines{" 21.000 22.000 23.000", " 11.000 12.000 13.000"}));
     }
-    if (corner == 1) {
+    if (corner == corner_lower_right) {
       EXPECT_EQ(lines[1], " 32.000 22.000 12.000");
     }
     if (numpy) {
@@ -302,7 +302,7 @@ TEST_F(WaveOutput, FieldsTurnBackToTheInputGrid) {
                                      "print(np.array_equal(np.rot90(p, " + std::to_string(corner) + "), g))\n");
       EXPECT_EQ(out, "True\n");
     }
-    if (corner == 2 && numpy) {
+    if (corner == corner_upper_right && numpy) {
       w.options.inolu = 1;
       write_wave_nolu(*run);
       EXPECT_EQ(dataset_values("Height"), "23 22 21 13 12 11\n");

@@ -135,7 +135,7 @@ TEST_F(WaveRun, CoupledCallsReadOnceAndRepeatTheTable) {
   run->control.steering_cycle = 2;
   run->wave.options.irs = 0;
   run->wave.options.iwvbk = 3;
-  run->wave.orientation = 2;
+  run->wave.orientation = corner_upper_right;
   ASSERT_EQ(run_wave(), 0) << console.out.str();
   diag_release(run->diag);
   EXPECT_EQ(run->wave.orientation, 0);

@@ -191,7 +191,7 @@ TEST_F(ColumnResults, StructuresTransmitPartOfTheEnergy) {
   };
   for (const structure_case& sc : cases) {
     results_case c(3, 3, {0.1f});
-    c.run->wave.orientation = 2;
+    c.run->wave.orientation = corner_upper_right;
     c.run->wave.results.prop_height(1, 1) = 1.0f;
     c.run->wave.cell_lists.breakwater.resize(1);
     c.run->wave.cell_lists.breakwater(1) = {2, 3, sc.type, sc.value, sc.depth_before};

@@ -71,7 +71,7 @@ void centres(const array1<real>& widths, int n, array1<double>& c) {
 }
 
 void input_size(const wave_model& w, int& ni, int& nj) {
-  const bool swapped = w.orientation == 1 || w.orientation == 3;
+  const bool swapped = corner_turns_grid(w.orientation);
   ni = swapped ? w.grid.nj : w.grid.ni;
   nj = swapped ? w.grid.ni : w.grid.nj;
 }
@@ -120,7 +120,7 @@ real mean_unit_flow(const model_run& run, int i, int j, int ip, int jp) {
 
 void write_point_outputs(model_run& run) {
   wave_model& w = run.wave;
-  if (w.orientation != 0) return;
+  if (w.orientation != corner_lower_left) return;
   const int ni = w.grid.ni, nj = w.grid.nj;
   if (ni < 1 || nj < 1 || w.pass.dx_oriented.size() < ni || w.pass.dy_oriented.size() < nj) return;
   point_grid pg;

@@ -36,7 +36,7 @@ void fit(array2<real>& f, int ni, int nj) {
 }
 
 void input_size(const wave_model& w, int& ni, int& nj) {
-  const bool swapped = w.orientation == 1 || w.orientation == 3;
+  const bool swapped = corner_turns_grid(w.orientation);
   ni = swapped ? w.grid.nj : w.grid.ni;
   nj = swapped ? w.grid.ni : w.grid.nj;
 }

@@ -108,7 +108,7 @@ void cell_centre(const wave_grid& g, int i, int j, double& x, double& y) {
 
 // The input grid's size, the depth file's order.
 void input_size(const wave_model& w, int& ni, int& nj) {
-  const bool swapped = w.orientation == 1 || w.orientation == 3;
+  const bool swapped = corner_turns_grid(w.orientation);
   ni = swapped ? w.grid.nj : w.grid.ni;
   nj = swapped ? w.grid.ni : w.grid.nj;
 }

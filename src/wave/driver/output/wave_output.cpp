@@ -25,7 +25,7 @@ struct grid_sizes {
 
 grid_sizes sizes_of(const wave_model& w) {
   const int nip = w.grid.ni, njp = w.grid.nj;
-  const bool swapped = w.orientation == 1 || w.orientation == 3;
+  const bool swapped = corner_turns_grid(w.orientation);
   return {nip, njp, swapped ? njp : nip, swapped ? nip : njp};
 }
 
@@ -313,7 +313,7 @@ void write_wave_output(model_run& run) {
   if (o.inest > 0) write_nesting_spectra(run);
   combine(run);
   if (w.pass.block_found) zero_block_cells(w);
-  if (w.orientation == 0) write_point_outputs(run);
+  if (w.orientation == corner_lower_left) write_point_outputs(run);
   alongshore_copy(run);
   if (view_pass != 1) {
     // A negative inolu writes the breaking file as 0 does.

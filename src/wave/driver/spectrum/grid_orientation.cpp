@@ -39,13 +39,13 @@ real mean_positive_depth(const wave_model& w, bool column, int index) {
 void quarter_turn(model_run& run, int corner, real d_col1) {
   wave_model& w = run.wave;
   wave_pass& p = w.pass;
-  const real d_side = mean_positive_depth(w, false, corner == 1 ? 1 : w.grid.nj);
+  const real d_side = mean_positive_depth(w, false, corner == corner_lower_right ? 1 : w.grid.nj);
   const real g = std::min(1.0f, std::sqrt(d_side / d_col1));
   const int m = (p.dir_last + 1) / 2;
   const bool even = p.dir_last == 2 * m;
   for (int i = 1; i <= p.nf; ++i) {
     auto s = [&](int k) -> real& { return p.spec_density(i, k); };
-    if (corner == 1) {
+    if (corner == corner_lower_right) {
       for (int k = 1; k <= m - 1; ++k) {
         s(k) = g * s(k + m);
         s(k + m) = 0.0f;
@@ -84,19 +84,19 @@ int corner_from_wind(model_run& run) {
   const real d_col1 = mean_positive_depth(w, true, 1);
   if (std::fabs(dir) <= 45.0f) {
     wave_console(run, {"*** Set Local Lower-Left Corner as Origin"});
-    return 0;
+    return corner_lower_left;
   }
   if (std::fabs(dir - 90.0f) < 45.0f) {
     wave_console(run, {"*** Set Local Lower-Right Corner as Origin"});
     dir -= 90.0f;
-    quarter_turn(run, 1, d_col1);
-    return 1;
+    quarter_turn(run, corner_lower_right, d_col1);
+    return corner_lower_right;
   }
   if (std::fabs(dir + 90.0f) < 45.0f) {
     wave_console(run, {"*** Set Local Upper-Left Corner as Origin"});
     dir += 90.0f;
-    quarter_turn(run, 3, d_col1);
-    return 3;
+    quarter_turn(run, corner_upper_left, d_col1);
+    return corner_upper_left;
   }
   // Waves from behind the grid cannot enter through it: only the wind acts.
   wave_console(run, {"*** Set Local Upper-Right Corner as Origin"});
@@ -105,22 +105,22 @@ int corner_from_wind(model_run& run) {
   p.spec_density.fill(0.0f);
   p.hs_incident = 0.0f;
   wave_console(run, {ff::list() << "Original 4*sqrt(E) =" << 0.0f << "m"});
-  return 2;
+  return corner_upper_right;
 }
 
 int choose_corner(model_run& run) {
   wave_model& w = run.wave;
   wave_pass& p = w.pass;
   const real speed = w.spectrum.rec_wind_speed;
-  if (p.view_pass == 2) return 2;
-  if (p.view_pass == 1) return 0;
+  if (p.view_pass == 2) return corner_upper_right;
+  if (p.view_pass == 1) return corner_lower_left;
   if (w.options.ibnd > 0) {
     if (p.hs_incident < 0.01f) p.hs_incident = 0.02f;
-    return speed >= calm_wind && p.plane_mode == 2 ? corner_from_wind(run) : 0;
+    return speed >= calm_wind && p.plane_mode == 2 ? corner_from_wind(run) : corner_lower_left;
   }
-  if (speed < calm_wind) return 0;
+  if (speed < calm_wind) return corner_lower_left;
   if (p.hs_incident < 0.01f) p.plane_mode = 2;
-  return p.plane_mode == 2 ? corner_from_wind(run) : 0;
+  return p.plane_mode == 2 ? corner_from_wind(run) : corner_lower_left;
 }
 
 // The pass grid's depths cleaned for the propagation: land takes one value,
@@ -171,11 +171,11 @@ void size_to(array2<real>& f, int n1, int n2) {
 
 input_cell pass_to_input(int corner, int ni, int nj, int ip, int jp) {
   switch (corner) {
-    case 1:
+    case corner_lower_right:
       return {ni + 1 - jp, ip};
-    case 2:
+    case corner_upper_right:
       return {ni + 1 - ip, nj + 1 - jp};
-    case 3:
+    case corner_upper_left:
       return {jp, nj + 1 - ip};
     default:
       return {ip, jp};
@@ -184,11 +184,11 @@ input_cell pass_to_input(int corner, int ni, int nj, int ip, int jp) {
 
 pass_cell input_to_pass(int corner, int ni, int nj, int i, int j) {
   switch (corner) {
-    case 1:
+    case corner_lower_right:
       return {j, ni + 1 - i};
-    case 2:
+    case corner_upper_right:
       return {ni + 1 - i, nj + 1 - j};
-    case 3:
+    case corner_upper_left:
       return {nj + 1 - j, i};
     default:
       return {i, j};
@@ -200,7 +200,7 @@ void build_pass_grid(model_run& run, int corner) {
   wave_pass& p = w.pass;
   wave_grid& g = w.grid;
   const int ni = g.ni, nj = g.nj;
-  const bool turned = corner == 1 || corner == 3;
+  const bool turned = corner_turns_grid(corner);
   const int nip = turned ? nj : ni, njp = turned ? ni : nj;
   const real offset = w.spectrum.rec_wl;
   size_to(p.depth_oriented, nip, njp);
@@ -215,17 +215,17 @@ void build_pass_grid(model_run& run, int corner) {
   p.dy_oriented.resize(njp);
   for (int ip = 1; ip <= nip; ++ip) {
     switch (corner) {
-      case 1: p.dx_oriented(ip) = g.width_y(ip); break;
-      case 2: p.dx_oriented(ip) = g.width_x(ni + 1 - ip); break;
-      case 3: p.dx_oriented(ip) = g.width_y(nj + 1 - ip); break;
+      case corner_lower_right: p.dx_oriented(ip) = g.width_y(ip); break;
+      case corner_upper_right: p.dx_oriented(ip) = g.width_x(ni + 1 - ip); break;
+      case corner_upper_left: p.dx_oriented(ip) = g.width_y(nj + 1 - ip); break;
       default: p.dx_oriented(ip) = g.width_x(ip); break;
     }
   }
   for (int jp = 1; jp <= njp; ++jp) {
     switch (corner) {
-      case 1: p.dy_oriented(jp) = g.width_x(ni + 1 - jp); break;
-      case 2: p.dy_oriented(jp) = g.width_y(nj + 1 - jp); break;
-      case 3: p.dy_oriented(jp) = g.width_x(jp); break;
+      case corner_lower_right: p.dy_oriented(jp) = g.width_x(ni + 1 - jp); break;
+      case corner_upper_right: p.dy_oriented(jp) = g.width_y(nj + 1 - jp); break;
+      case corner_upper_left: p.dy_oriented(jp) = g.width_x(jp); break;
       default: p.dy_oriented(jp) = g.width_y(jp); break;
     }
   }

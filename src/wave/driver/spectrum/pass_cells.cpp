@@ -259,7 +259,7 @@ void deep_strip(wave_model& w) {
 // field's value at the cell's input cell, at most 1 (else the constant).
 real reflection_coef(const wave_model& w, int mode, real constant, const array2<real>& field, int i, int j) {
   if (mode <= 1) return constant;
-  const bool turned = w.orientation == 1 || w.orientation == 3;
+  const bool turned = corner_turns_grid(w.orientation);
   const input_cell a = pass_to_input(w.orientation, turned ? w.grid.nj : w.grid.ni, turned ? w.grid.ni : w.grid.nj,
                                      i, j);
   const real v = field(a.i, a.j);

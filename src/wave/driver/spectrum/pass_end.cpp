@@ -72,7 +72,7 @@ bool prepare_propagation(model_run& run) {
   }
 
   const int ni = w.grid.ni, nj = w.grid.nj;
-  if (p.hs_incident >= 0.001f && w.orientation == 0 && o.icur > 0 && p.fric_max < 0.005f) {
+  if (p.hs_incident >= 0.001f && w.orientation == corner_lower_left && o.icur > 0 && p.fric_max < 0.005f) {
     const real q = s.rec_freq * s.rec_freq * p.hs_incident;
     wave_input_fields& in = w.input_fields;
     const bool faces = p.cur_u_face.size1() >= ni && p.cur_u_face.size2() >= nj && p.cur_v_face.size1() >= ni &&

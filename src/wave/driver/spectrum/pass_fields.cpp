@@ -45,7 +45,7 @@ struct input_size {
 // The depth file's grid size during the pass (the pass grid exchanges them
 // for corners 1 and 3).
 input_size input_grid(const wave_model& w) {
-  const bool turned = w.orientation == 1 || w.orientation == 3;
+  const bool turned = corner_turns_grid(w.orientation);
   return turned ? input_size{w.grid.nj, w.grid.ni} : input_size{w.grid.ni, w.grid.nj};
 }
 
@@ -256,7 +256,7 @@ void adjust_currents(model_run& run) {
       }
     }
   }
-  if (p.hs_incident >= 0.002f && w.orientation == 0 && p.fric_max >= 0.01f) {
+  if (p.hs_incident >= 0.002f && w.orientation == corner_lower_left && p.fric_max >= 0.01f) {
     for (int j = 1; j <= nj; ++j) {
       for (int i = 1; i <= ni; ++i) {
         if (std::fabs(v(i, j)) > std::fabs(u(i, j))) u(i, j) = -std::fabs(v(i, j));

@@ -47,7 +47,7 @@ bool treat_pass(model_run& run, int view_pass) {
 
 bool treat_next_spectrum(model_run& run) {
   wave_model& w = run.wave;
-  w.orientation = 0;
+  w.orientation = corner_lower_left;
   ++w.itms;
   if (w.itms == 2 && file_exists("nest.dat")) {
     wave_console(run, {"", ff::list() << "inside time loop, itms = " << w.itms, ""});

@@ -42,7 +42,7 @@ struct inflow_fixture : flow_run_fixture {
     cards(shape, "HYDRO_TIMESTEP 60\nWATER_DENSITY 1025\nWATER_VISCOSITY_KINEMATIC 1.1812e-6\n"
                  "CALC_SEDIMENT_TRANSPORT ON\n" + text + "END_PARAMETERS\n");
     options.start_level = [](double, double, double) { return 0.0; };
-    read_cards(*run, options);
+    flow_startup(*run, options);
     run->clock.time_start = run->clock.time;
   }
 };

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
 #include "frame/text.h"
 #include "run/model_run.h"
+#include "wave/driver/output/data_file_step.h"
 #include "wave/driver/wave_file_names.h"
 
 namespace xur {
@@ -31,46 +31,23 @@ void spacings(const array1<real>& x, real d1, array1<real>& centred, array1<real
   forward(n) = forward(n - 1);
 }
 
-// A stop of the roller output: its lines on the console, then (when asked)
-// the prompt and the wait.
-[[noreturn]] void output_stop(const console_io& con, const std::string& line, bool wait = true) {
-  con.line(line);
-  if (wait) fatal_wait(con, "Press Enter to continue.");
-  con.output().flush();
-  throw fatal_stop();
-}
-
-enum class kind { scalar, vector };
-
-void append(model_run& run, hid_t group, const std::string& name, kind k, double time, int n,
-            const std::vector<real>& values) {
-  const console_io& con = run.diag.console;
-  hid_t dataset = -1, status = -1;
-  int done = 0;
-  nl_open_group(group, name, dataset, status);
-  if (status < 0) {
-    if (k == kind::scalar) {
-      nl_create_scalar_dataset(group, name, "none", "Hours", 0, dataset, status);
-    } else {
-      nl_create_vector_dataset(group, name, "none", "Hours", 0, dataset, status);
-    }
-    if (status < 1) output_stop(con, "COULD NOT CREATE DATASET - " + name, name != "Dissipation");
-    con.line("CREATED DATASET - " + name);
-    nl_write_dataset_reftime(dataset, run.output.reference_julian, done);
-    if (k == kind::scalar) {
-      nl_set_scalar_data_location(dataset, 0, done);
-    } else {
-      nl_set_vector_data_location_ij(dataset, 3, 4, done);
-    }
+// The roller's lines go to the console only. A stop waits for Enter after
+// its line, except when the dissipation dataset cannot be made.
+class roller_voice : public data_file_voice {
+ public:
+  explicit roller_voice(const console_io& con) : con_(con) {}
+  void line(const std::string& text) override { con_.line(text); }
+  [[noreturn]] void stop(const std::string& text, const char* dataset) override {
+    con_.line(text);
+    if (dataset == nullptr || std::string(dataset) != "Dissipation") fatal_wait(con_, "Press Enter to continue.");
+    con_.output().flush();
+    throw fatal_stop();
   }
-  const nl_span<const nl_real> span(values.data(), values.size());
-  if (k == kind::scalar) {
-    nl_write_scalar_timestep_float(dataset, time, n, span, done);
-  } else {
-    nl_write_vector_timestep_float(dataset, time, n, 2, span, done);
-  }
-  nl_close_group(dataset, done);
-}
+  std::string blank_line() const override { return ""; }
+
+ private:
+  const console_io& con_;
+};
 
 }  // namespace
 
@@ -109,33 +86,19 @@ void roller_write_nolu(model_run& run) {
   const real cycles = static_cast<real>(run.wave.hot_start_skipped + run.control.steering_cycle - 1);
   const double time = static_cast<double>(cycles * run.control.steering_interval / 3600.0f);
 
-  const console_io& con = run.diag.console;
-  const std::string name = trimmed(run.wave.file_names[slot_data_file]);
-  int done = 0;
-  nl_initialize(done);
-  hid_t file = -1, status = -1;
-  nl_open_file(name, 0, file, status);
-  if (status < 0) {
-    nl_create_file(name, 0, file, status);
-    con.line("");
-    if (status < 0) output_stop(con, "ERROR CREATING NOLU FILE " + name);
-    con.line("BINARY FILE CREATED: " + name);
-  }
-  hid_t group = -1;
-  nl_open_group(file, "Dataset", group, status);
-  if (status < 0) {
-    nl_create_generic_group(file, "Dataset", group, status);
-    if (status < 0) {
-      nl_close_file(file, done);
-      output_stop(con, "COULD NOT CREATE DATASET - Dataset");
-    }
-  }
-  append(run, group, "Roller_Energy", kind::scalar, time, n, energy);
-  append(run, group, "Roller_Stress_Mag", kind::scalar, time, n, magnitude);
-  append(run, group, "Dissipation", kind::scalar, time, n, dissipation);
-  append(run, group, "Roller_Stress", kind::vector, time, n, stress);
-  nl_close_group(group, done);
-  nl_close_file(file, done);
+  data_file_step step;
+  step.file_name = trimmed(run.wave.file_names[slot_data_file]);
+  step.time = time;
+  step.n = n;
+  step.reftime = reftime_stamp::before_location;
+  step.reference_julian = run.output.reference_julian;
+  roller_voice voice(run.diag.console);
+  append_data_step(step,
+                   {{"Roller_Energy", dataset_kind::scalar, energy},
+                    {"Roller_Stress_Mag", dataset_kind::scalar, magnitude},
+                    {"Dissipation", dataset_kind::scalar, dissipation},
+                    {"Roller_Stress", dataset_kind::vector, stress, 3, 4}},
+                   voice);
 }
 
 }  // namespace xur

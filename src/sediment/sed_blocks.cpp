@@ -23,38 +23,16 @@ namespace xur {
 
 namespace {
 
-struct block_card {
+struct block_card : sed_card_line {
   model_run& run;
-  card_stream& cards;
-  diag_state& d;
   sed_params& s;
   sed_class_table& classes;
   sed_layer_table& layers;
 };
 
 block_card make_card(model_run& run, card_stream& cards) {
-  return block_card{run, cards, run.diag, run.sediment.settings, run.sediment.class_table, run.sediment.layer_table};
+  return block_card{{cards, run.diag}, run, run.sediment.settings, run.sediment.class_table, run.sediment.layer_table};
 }
-
-real number(block_card& c) {
-  real v = 0.0f;
-  card_real(c.d, c.cards, v);
-  return v;
-}
-
-int integer(block_card& c) {
-  int v = 0;
-  card_integer(c.d, c.cards, v);
-  return v;
-}
-
-real scalar(block_card& c, const char* default_unit, const char* stored_unit) {
-  real v = 0.0f;
-  card_scalar(c.d, c.cards, default_unit, stored_unit, v);
-  return v;
-}
-
-std::string word(block_card& c) { return sed_option_word(c.d, c.cards); }
 
 // Far more classes or layers than any bed holds: a count beyond it is a
 // fault of the card, not a table to be made.
@@ -126,7 +104,7 @@ using class_handler = void (*)(block_card&, sed_class_record&);
 // A word for a formula ("SO" SOULSBY, "WU" WU) or else a number with unit.
 // Returns the formula's method, or 0 when the card gave a number.
 int formula_word(block_card& c, int soulsby, int wu) {
-  const std::string w = word(c);
+  const std::string w = c.word();
   if (same_start(w, "SO", 2)) return soulsby;
   if (same_start(w, "WU", 2)) return wu;
   return 0;
@@ -140,7 +118,7 @@ const std::unordered_map<std::string, class_handler>& class_block_table() {
     };
     add({"NAME"}, [](block_card& c, sed_class_record& r) { card_word(c.d, c.cards, r.class_name, 100); });
     add({"DIAMETER", "CHARACTERISTIC_DIAMETER"}, [](block_card& c, sed_class_record& r) {
-      r.diameter = scalar(c, "mm", "mm");
+      r.diameter = c.scalar("mm", "mm");
       r.diameter_kind = diameter_characteristic;
     });
     add({"DIAMETER_LIMITS", "DIAMETER_BOUNDS"}, [](block_card& c, sed_class_record& r) {
@@ -150,7 +128,7 @@ const std::unordered_map<std::string, class_handler>& class_block_table() {
       r.diameter_kind = diameter_limits;
     });
     add({"COREY_SHAPE_FACTOR", "SHAPE_FACTOR", "SHAPE"}, [](block_card& c, sed_class_record& r) {
-      r.corey = number(c);
+      r.corey = c.number();
       r.corey_given = true;
     });
     add({"FALL_VELOCITY"}, [](block_card& c, sed_class_record& r) {
@@ -159,7 +137,7 @@ const std::unordered_map<std::string, class_handler>& class_block_table() {
         r.fall_method = m;
         return;
       }
-      r.fall_velocity = scalar(c, "m/s", "m/s");
+      r.fall_velocity = c.scalar("m/s", "m/s");
       r.fall_method = fall_given;
     });
     add({"FALL_VELOCITY_FORMULA"}, [](block_card& c, sed_class_record& r) {
@@ -169,7 +147,7 @@ const std::unordered_map<std::string, class_handler>& class_block_table() {
     });
     add({"SHIELDS_PARAMETER", "SHIELDS", "CRITICAL_SHIELDS", "CRITICAL_SHIELDS_PARAMETER"},
         [](block_card& c, sed_class_record& r) {
-          r.critical_shields = number(c);
+          r.critical_shields = c.number();
           r.shear_method = shear_given_shields;
         });
     add({"CRITICAL_SHEAR_FORMULA", "CRITICAL_STRESS_FORMULA"}, [](block_card& c, sed_class_record& r) {
@@ -183,7 +161,7 @@ const std::unordered_map<std::string, class_handler>& class_block_table() {
         r.shear_method = m;
         return;
       }
-      r.critical_stress = scalar(c, "Pa", "Pa");
+      r.critical_stress = c.scalar("Pa", "Pa");
       r.shear_method = shear_given_stress;
     });
     return t;
@@ -245,25 +223,25 @@ bool is_one_of(const std::string& keyword, std::initializer_list<const char*> na
 // number card changes it).
 void layer_block_line(block_card& c, const std::string& keyword, int& n) {
   if (is_one_of(keyword, {"BED_LAYER_NUMBER", "LAYER_NUMBER", "BED_LAYER_ID", "LAYER", "LAYER_ID"})) {
-    n = checked_count(c, integer(c), 1);
+    n = checked_count(c, c.integer(), 1);
     if (c.s.nlayers < n) set_nlayers(c, n);
     return;
   }
   sed_layer_record& layer = c.layers(n);
   if (is_one_of(keyword, {"INITIAL_THICKNESS_VALUE", "INITIAL_THICKNESS", "THICKNESS_VALUE", "THICKNESS",
                           "THICKNESS_CONSTANT"})) {
-    layer.thickness = scalar(c, "m", "m");
+    layer.thickness = c.scalar("m", "m");
     layer.thickness_method = thickness_constant;
   } else if (is_one_of(keyword, {"INITIAL_THICKNESS_DATASET", "THICKNESS_DATASET"})) {
     sed_file_and_path(c.d, c.cards, layer.thickness_file, layer.thickness_path);
     layer.thickness_method = thickness_layer_dataset;
   } else if (is_one_of(keyword, {"BED_COMPOSITION_INPUT", "COMPOSITION_INPUT", "COMPOSITION"})) {
-    const int m = match_start(word(c), composition_method_names, 3);
+    const int m = match_start(c.word(), composition_method_names, 3);
     sed_layer_grow(c.run);
     if (m > 0) c.layers(n).composition_method = m;
   } else if (is_one_of(keyword, {"SEDIMENT_STANDARD_DEVIATION", "GEOMETRIC_STANDARD_DEVIATION", "GEO_STD_DEV",
                                  "STANDARD_DEVIATION", "SIGMA"})) {
-    layer.sigma = std::clamp(scalar(c, "mm", "mm"), 1.1f, 10.0f);
+    layer.sigma = std::clamp(c.scalar("mm", "mm"), 1.1f, 10.0f);
   } else if (is_one_of(keyword, {"SEDIMENT_SIZE_CLASS_FRACTIONS", "SIZE_CLASS_FRACTIONS", "FRACTIONS"})) {
     layer_fractions(c, layer, n);
   } else if (is_percentile_keyword(keyword)) {
@@ -309,17 +287,17 @@ const std::unordered_map<std::string, card_handler>& card_table() {
 
     // Grain size and classes.
     add({"CONSTANT_GRAIN_SIZE"}, [](block_card& c) {
-      one_grain_size(c, scalar(c, "mm", "mm"));
+      one_grain_size(c, c.scalar("mm", "mm"));
       c.s.variable_d50 = false;
       c.s.constant_gs_given = true;
       c.s.gs_from_d50 = false;
     });
     add({"SEDIMENT_GRAIN_SIZE"}, [](block_card& c) {
-      one_grain_size(c, scalar(c, "mm", "mm"));
+      one_grain_size(c, c.scalar("mm", "mm"));
       c.s.variable_d50 = false;
     });
     add({"TRANSPORT_GRAIN_SIZE"}, [](block_card& c) {
-      one_grain_size(c, scalar(c, "mm", "mm"));
+      one_grain_size(c, c.scalar("mm", "mm"));
       c.s.variable_d50 = true;
       c.s.transport_gs_given = true;
       c.s.gs_from_d50 = false;
@@ -330,7 +308,7 @@ const std::unordered_map<std::string, card_handler>& card_table() {
       for (sed_class_record& r : c.classes) r.fall_method = m;
     });
     add({"SEDIMENT_FALL_VELOCITY"}, [](block_card& c) {
-      const real v = scalar(c, "m/s", "m/s");
+      const real v = c.scalar("m/s", "m/s");
       if (c.s.nsed >= 2) diag_error(c.d, "Use SEDIMENT_FALL_VELOCITIES for multiple sediment sizes");
       set_nlayers(c, 1);
       set_nsed(c, 1);
@@ -345,7 +323,7 @@ const std::unordered_map<std::string, card_handler>& card_table() {
         c.classes(k).fall_method = fall_given;
       }
     });
-    add({"SEDIMENT_SIZE_CLASS_NUMBER"}, [](block_card& c) { set_nsed(c, std::max(integer(c), 1)); });
+    add({"SEDIMENT_SIZE_CLASS_NUMBER"}, [](block_card& c) { set_nsed(c, std::max(c.integer(), 1)); });
     add({"MULTIPLE_GRAIN_SIZES"}, [](block_card& c) { class_diameters(c, sed_counted_list(c.d, c.cards, 1)); });
     add({"SEDIMENT_SIZE_CLASS_DIAMETERS"}, [](block_card& c) {
       std::vector<real> d = sed_counted_list(c.d, c.cards, 1);
@@ -366,10 +344,10 @@ const std::unordered_map<std::string, card_handler>& card_table() {
 
     // Layers.
     add({"BED_LAYERS_MAX_NUMBER", "BED_LAYER_MAX_NUMBER"},
-        [](block_card& c) { set_nlayers(c, checked_count(c, integer(c), 0)); });
-    add({"BED_LAYERS_NUMBER"}, [](block_card& c) { c.s.bed_layers_number = checked_count(c, integer(c), 0); });
+        [](block_card& c) { set_nlayers(c, checked_count(c, c.integer(), 0)); });
+    add({"BED_LAYERS_NUMBER"}, [](block_card& c) { c.s.bed_layers_number = checked_count(c, c.integer(), 0); });
     add({"BED_COMPOSITION_INPUT"}, [](block_card& c) {
-      const int m = match_start(word(c), composition_method_names, 3);
+      const int m = match_start(c.word(), composition_method_names, 3);
       sed_layer_grow(c.run);
       if (m > 0) c.layers(1).composition_method = m;
       c.s.single_size = false;
@@ -390,7 +368,7 @@ const std::unordered_map<std::string, card_handler>& card_table() {
       c.s.single_size = false;
     });
     add({"SEDIMENT_STANDARD_DEVIATION"}, [](block_card& c) {
-      const real sigma = std::clamp(scalar(c, "mm", "mm"), 1.1f, 10.0f);
+      const real sigma = std::clamp(c.scalar("mm", "mm"), 1.1f, 10.0f);
       sed_layer_grow(c.run);
       for (sed_layer_record& layer : c.layers) {
         layer.sigma = sigma;
@@ -413,7 +391,7 @@ const std::unordered_map<std::string, card_handler>& card_table() {
       }
     });
     add({"BED_LAYER_THICKNESS_INPUT"}, [](block_card& c) {
-      const std::string w = word(c);
+      const std::string w = c.word();
       int method = -1;
       if (w == "CONSTANT") method = thickness_constant;
       if (w == "LAYER_THICKNESS") method = thickness_layer_thickness;
@@ -437,7 +415,7 @@ const std::unordered_map<std::string, card_handler>& card_table() {
     add({"BED_LAYERS_CONSTANT_THICKNESS", "BED_LAYER_CONSTANT_THICKNESS", "BED_LAYERS_THICKNESS_CONSTANT",
          "BED_LAYER_THICKNESS_CONSTANT"},
         [](block_card& c) {
-          const real t = number(c);
+          const real t = c.number();
           sed_layer_grow(c.run);
           for (sed_layer_record& layer : c.layers) {
             layer.thickness = t;

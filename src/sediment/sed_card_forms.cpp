@@ -23,6 +23,16 @@ void next_value(diag_state& d, const card_stream& card, free_input& in, T& value
   if (status != read_ok) bad_value(d, card, status);
 }
 
+// The card line, read on past its keyword.
+free_input past_keyword(diag_state& d, const card_stream& card) {
+  free_input in(card.line());
+  in.start_read();
+  std::string key;
+  const int status = in.item(key);
+  if (status != read_ok) bad_value(d, card, status);
+  return in;
+}
+
 }  // namespace
 
 void sed_bad_card(diag_state& d, const card_stream& card, const std::string& reason) {
@@ -34,6 +44,28 @@ std::string sed_option_word(diag_state& d, const card_stream& card) {
   card_word(d, card, word, keyword_length);
   return word;
 }
+
+real sed_card_line::number() const {
+  real v = 0.0f;
+  card_real(d, cards, v);
+  return v;
+}
+
+int sed_card_line::integer() const {
+  int v = 0;
+  card_integer(d, cards, v);
+  return v;
+}
+
+real sed_card_line::scalar(const char* default_unit, const char* stored_unit) const {
+  real v = 0.0f;
+  card_scalar(d, cards, default_unit, stored_unit, v);
+  return v;
+}
+
+void sed_card_line::on_off(bool& flag) const { card_boolean(d, cards, flag); }
+
+std::string sed_card_line::word() const { return sed_option_word(d, cards); }
 
 bool same_start(const std::string& word, const std::string& text, int n) {
   std::string a = word.substr(0, static_cast<std::size_t>(n));
@@ -58,11 +90,9 @@ int match_whole(const std::string& word, const name_table& table) {
 }
 
 void sed_file_and_path(diag_state& d, const card_stream& card, std::string& file, std::string& path) {
-  free_input in(card.line());
-  in.start_read();
-  std::string key, f, p;
-  int status = in.item(key);
-  if (status == read_ok) status = in.item(f, file_text_length);
+  free_input in = past_keyword(d, card);
+  std::string f, p;
+  int status = in.item(f, file_text_length);
   if (status == read_ok) status = in.item(p, file_text_length);
   if (status != read_ok) bad_value(d, card, status);
   file = f;
@@ -70,11 +100,7 @@ void sed_file_and_path(diag_state& d, const card_stream& card, std::string& file
 }
 
 std::vector<real> sed_counted_list(diag_state& d, const card_stream& card, int min_count) {
-  free_input in(card.line());
-  in.start_read();
-  std::string key;
-  int status = in.item(key);
-  if (status != read_ok) bad_value(d, card, status);
+  free_input in = past_keyword(d, card);
   int n = 0;
   next_value(d, card, in, n);
   if (n < min_count) bad_value(d, card, read_bad);
@@ -90,11 +116,7 @@ std::vector<real> sed_counted_list(diag_state& d, const card_stream& card, int m
 }
 
 std::vector<real> sed_numbers(diag_state& d, const card_stream& card, int n) {
-  free_input in(card.line());
-  in.start_read();
-  std::string key;
-  int status = in.item(key);
-  if (status != read_ok) bad_value(d, card, status);
+  free_input in = past_keyword(d, card);
   std::vector<real> values(static_cast<std::size_t>(n), 0.0f);
   for (real& v : values) next_value(d, card, in, v);
   return values;

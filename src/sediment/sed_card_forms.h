@@ -20,6 +20,22 @@ class card_stream;
 // The option word of the card line (at most 37 characters), as typed.
 std::string sed_option_word(diag_state& d, const card_stream& card);
 
+// The card line the file stands on and the readers of its single value.
+// The records that the settings cards and the block cards hand their
+// handlers build on it, so every sediment card reads a value the same way.
+struct sed_card_line {
+  card_stream& cards;
+  diag_state& d;
+
+  real number() const;
+  int integer() const;
+  // A number with an optional unit word, converted to the stored unit.
+  real scalar(const char* default_unit, const char* stored_unit) const;
+  void on_off(bool& flag) const;
+  // sed_option_word of the line.
+  std::string word() const;
+};
+
 // True when the first n characters of the word, blank-padded, equal those
 // of the text, blank-padded: case-sensitive, as typed.
 bool same_start(const std::string& word, const std::string& text, int n);

@@ -27,37 +27,13 @@ namespace {
 constexpr real morph_factor_off = 1e-6f;
 constexpr real morph_factor_one = 0.999999f;
 
-struct sed_card {
+struct sed_card : sed_card_line {
   model_run& run;
-  card_stream& cards;
-  diag_state& d;
   sed_params& s;
   sed_bnd_inputs& in;
 };
 
 using handler = void (*)(sed_card&);
-
-real number(sed_card& c) {
-  real v = 0.0f;
-  card_real(c.d, c.cards, v);
-  return v;
-}
-
-int integer(sed_card& c) {
-  int v = 0;
-  card_integer(c.d, c.cards, v);
-  return v;
-}
-
-real scalar(sed_card& c, const char* default_unit, const char* stored_unit) {
-  real v = 0.0f;
-  card_scalar(c.d, c.cards, default_unit, stored_unit, v);
-  return v;
-}
-
-void on_off(sed_card& c, bool& flag) { card_boolean(c.d, c.cards, flag); }
-
-std::string word(sed_card& c) { return sed_option_word(c.d, c.cards); }
 
 // A value in a free-format message line.
 std::string value_line(const char* label, real v) { return ff::list() << label << v; }
@@ -65,7 +41,7 @@ std::string value_line(const char* label, real v) { return ff::list() << label <
 // Model, formula and sediment properties.
 
 void transport_model(sed_card& c) {
-  int m = match_start(word(c), transport_model_names, 3);
+  int m = match_start(c.word(), transport_model_names, 3);
   if (m < 0) m = c.s.sed_tran_formulation;
   if (m == transport_model_watanabe) c.s.transport_formula = formula_watanabe;
   if (m == transport_model_lund_orva) c.s.transport_formula = formula_van_rijn;
@@ -74,12 +50,12 @@ void transport_model(sed_card& c) {
 }
 
 void transport_formula(sed_card& c) {
-  const int f = match_start(word(c), transport_formula_names, 2);
+  const int f = match_start(c.word(), transport_formula_names, 2);
   if (f > 0) c.s.transport_formula = f;
 }
 
 void porosity(sed_card& c) {
-  const real n = number(c);
+  const real n = c.number();
   // 1 - n divides every bed change: a porosity of 1 or more would flip or
   // blow up the bed, a negative one is no porosity.
   if (!(n >= 0.0f && n < 1.0f)) {
@@ -96,7 +72,7 @@ void porosity(sed_card& c) {
 }
 
 void corey_shape_factor(sed_card& c) {
-  const real v = number(c);
+  const real v = c.number();
   if (v < 0.3f) {
     diag_warning(c.d, "Relatively small Corey shape factor specified", value_line("  Corey Shape Factor: ", v));
   }
@@ -105,7 +81,7 @@ void corey_shape_factor(sed_card& c) {
 }
 
 void total_load_factor(sed_card& c) {
-  real v = number(c);
+  real v = c.number();
   if (v > 1.0f) {
     diag_warning(c.d, "Total-load correction factor set larger than 1.0", "  Limiting to 1.0");
     v = 1.0f;
@@ -119,7 +95,7 @@ void total_load_factor(sed_card& c) {
 }
 
 void concentration_profile(sed_card& c) {
-  const int i = match_start(word(c), conc_profile_names, 3);
+  const int i = match_start(c.word(), conc_profile_names, 3);
   c.s.profile_index = i > 0 ? i : 1;
   // EXPONENTIAL and LUND-ORVA use the exponential profile, ROUSE and
   // VAN_RIJN the Rouse profile.
@@ -129,7 +105,7 @@ void concentration_profile(sed_card& c) {
 // Scaling and timing.
 
 void morph_accel_factor(sed_card& c) {
-  const real v = number(c);
+  const real v = c.number();
   if (v < 0.0f || (v > morph_factor_off && v < morph_factor_one)) {
     diag_error(c.d, "Invalid value for morphologic acceleration factor", "  Must be larger than 1.0 or equal to 0.0");
   }
@@ -140,7 +116,7 @@ void morph_accel_factor(sed_card& c) {
 }
 
 void morph_during_ramp(sed_card& c) {
-  on_off(c, c.s.calc_morph_during_ramp);
+  c.on_off(c.s.calc_morph_during_ramp);
   // Without bed change during the ramp the bed starts to move when the ramp
   // ends, as the ramp is known at this card.
   if (!c.s.calc_morph_during_ramp) c.s.morph_start_time = c.run.clock.ramp_duration;
@@ -149,7 +125,7 @@ void morph_during_ramp(sed_card& c) {
 // Avalanching and bed slope.
 
 void repose_angle(sed_card& c) {
-  const real angle = scalar(c, "deg", "deg");
+  const real angle = c.scalar("deg", "deg");
   c.s.repose_angle = angle;
   if (angle + 1e-5f >= 90.0f) {
     c.s.use_avalanching = false;
@@ -161,12 +137,12 @@ void repose_angle(sed_card& c) {
 }
 
 void bedslope_diffusion(sed_card& c) {
-  c.s.bedslope_diffusion_coefficient = number(c);
+  c.s.bedslope_diffusion_coefficient = c.number();
   if (c.s.bedslope_diffusion_coefficient < 1e-4f) c.s.slope_diffusion_on = false;
 }
 
 void bedslope_formulation(sed_card& c) {
-  const std::string w = word(c);
+  const std::string w = c.word();
   if (same_start(w, "DEY", 3)) {
     c.s.bedslope_transport_formulation = bedslope_dey;
   } else if (same_start(w, "BA", 2)) {
@@ -179,7 +155,7 @@ void bedslope_formulation(sed_card& c) {
 // Hiding and exposure.
 
 void hiding_formula(sed_card& c) {
-  const std::string w = word(c);
+  const std::string w = c.word();
   if (same_start(w, "EG", 2)) {
     c.s.hiding_exposure_formula = hiding_formula_egiazaroff;
   } else if (same_start(w, "PA", 2)) {
@@ -195,7 +171,7 @@ void hiding_formula(sed_card& c) {
 // Adaptation.
 
 void adaptation_length_total(sed_card& c) {
-  const real v = scalar(c, "m", "m");
+  const real v = c.scalar("m", "m");
   if (std::fabs(v + 1.0f) < 0.1f) {
     c.s.adaptation_method_total = adapt_total_max_bed_susp_length;
     c.s.adaptation_length_total = v;
@@ -209,7 +185,7 @@ void adaptation_length_total(sed_card& c) {
 }
 
 void adaptation_length_bed(sed_card& c) {
-  const real v = scalar(c, "m", "m");
+  const real v = c.scalar("m", "m");
   // A negative length asks for a length proportional to the depth.
   if (v < 0.0f || c.s.adaptation_method_bed == adapt_bed_depth_dependant) {
     c.s.adaptation_length_bed = std::fabs(v);
@@ -222,7 +198,7 @@ void adaptation_length_bed(sed_card& c) {
 }
 
 void adaptation_method(sed_card& c, const name_table& names, int& method) {
-  const int m = match_whole(word(c), names);
+  const int m = match_whole(c.word(), names);
   if (m > 0) method = m;
 }
 
@@ -235,7 +211,7 @@ void hardbottom(sed_card& c) {
 }
 
 void inflow_bc(sed_card& c) {
-  const std::string w = word(c);
+  const std::string w = c.word();
   if (w == "CLEAR_WATER") {
     c.in.sediment_inflow_bc = inflow_capacity;
     c.in.sediment_inflow_loading_factor = 0.0f;
@@ -263,74 +239,74 @@ const std::unordered_map<std::string, handler>& card_table() {
   static const std::unordered_map<std::string, handler> table = [] {
     const entry entries[] = {
         // Model, formula and sediment properties.
-        {{"CALC_SEDIMENT_TRANSPORT"}, [](sed_card& c) { on_off(c, c.s.calc_sed); }},
+        {{"CALC_SEDIMENT_TRANSPORT"}, [](sed_card& c) { c.on_off(c.s.calc_sed); }},
         {{"SED_TRAN_FORMULATION", "SED_TRANS_FORMULATION"}, transport_model},
         {{"SED_TRAN_CALC_INTERVAL", "MORPH_UPDATE_INTERVAL"}, [](sed_card&) {}},
         {{"TRANSPORT_FORMULA", "NET_TRANSPORT_CAPACITY"}, transport_formula},
         {{"CONCENTRATION_CAPACITY_MAX", "CONCENTRATION_CAPACITY_MAX_TOTAL", "CAPACITY_MAX_TOTAL"},
-         [](sed_card& c) { c.s.concentration_capacity_max = number(c); }},
-        {{"SEDIMENT_DENSITY"}, [](sed_card& c) { c.s.sediment_density = scalar(c, "kg/m^3", "kg/m^3"); }},
+         [](sed_card& c) { c.s.concentration_capacity_max = c.number(); }},
+        {{"SEDIMENT_DENSITY"}, [](sed_card& c) { c.s.sediment_density = c.scalar("kg/m^3", "kg/m^3"); }},
         {{"SEDIMENT_POROSITY"}, porosity},
         {{"SEDIMENT_COREY_SHAPE_FACTOR"}, corey_shape_factor},
         {{"TOTAL_LOAD_CORR_FACTOR_CONSTANT", "TOTAL_LOAD_CORRECTION_FACTOR_CONSTANT"}, total_load_factor},
         {{"CONCENTRATION_PROFILE"}, concentration_profile},
-        {{"A_COEFFICIENT_WATANABE"}, [](sed_card& c) { c.s.a_coefficient_watanabe = number(c); }},
+        {{"A_COEFFICIENT_WATANABE"}, [](sed_card& c) { c.s.a_coefficient_watanabe = c.number(); }},
         {{"SCHMIDT_NUMBER"},
          [](sed_card& c) {
-           c.s.schmidt_number = number(c);
+           c.s.schmidt_number = c.number();
            c.s.constant_mix_on = false;
          }},
         {{"SEDIMENT_CONSTANT_MIX_COEFF"},
          [](sed_card& c) {
-           c.s.sediment_constant_mix_coeff = number(c);
+           c.s.sediment_constant_mix_coeff = c.number();
            c.s.constant_mix_on = true;
          }},
         // Scaling and timing.
-        {{"BED_LOAD_SCALE_FACTOR"}, [](sed_card& c) { c.s.bed_load_scale_factor = number(c); }},
-        {{"SUSP_LOAD_SCALE_FACTOR"}, [](sed_card& c) { c.s.susp_load_scale_factor = number(c); }},
+        {{"BED_LOAD_SCALE_FACTOR"}, [](sed_card& c) { c.s.bed_load_scale_factor = c.number(); }},
+        {{"SUSP_LOAD_SCALE_FACTOR"}, [](sed_card& c) { c.s.susp_load_scale_factor = c.number(); }},
         {{"MORPH_ACCEL_FACTOR"}, morph_accel_factor},
         {{"CALC_MORPH_DURING_RAMP", "MORPH_DURING_RAMP_CALC"}, morph_during_ramp},
         {{"MORPH_START_TIME", "BED_CHANGE_START_TIME"},
-         [](sed_card& c) { c.s.morph_start_time = std::max(scalar(c, "days", "hours"), 0.0f); }},
-        {{"CALC_BED_COMPOSITION", "BED_COMPOSITION_CALC"}, [](sed_card& c) { on_off(c, c.s.calc_bed_composition); }},
+         [](sed_card& c) { c.s.morph_start_time = std::max(c.scalar("days", "hours"), 0.0f); }},
+        {{"CALC_BED_COMPOSITION", "BED_COMPOSITION_CALC"}, [](sed_card& c) { c.on_off(c.s.calc_bed_composition); }},
         {{"BED_COMPOSITION_START_TIME", "BED_COMP_START_TIME"},
-         [](sed_card& c) { c.s.bed_composition_start_time = std::max(scalar(c, "days", "hours"), 0.0f); }},
+         [](sed_card& c) { c.s.bed_composition_start_time = std::max(c.scalar("days", "hours"), 0.0f); }},
         {{"GLOBAL_SEDIMENT_BUDGET", "GLOBAL_SEDIMENT_BALANCE"},
-         [](sed_card& c) { on_off(c, c.s.global_sediment_budget); }},
+         [](sed_card& c) { c.on_off(c.s.global_sediment_budget); }},
         // Avalanching and bed slope.
-        {{"USE_AVALANCHING"}, [](sed_card& c) { on_off(c, c.s.use_avalanching); }},
+        {{"USE_AVALANCHING"}, [](sed_card& c) { c.on_off(c.s.use_avalanching); }},
         {{"REPOSE_ANGLE", "AVALANCHE_CRITICAL_BEDSLOPE"}, repose_angle},
         {{"AVALANCHE_MAXIMUM_ITERATIONS", "AVALANCHE_MAX_ITERATIONS"},
-         [](sed_card& c) { c.s.avalanche_maximum_iterations = integer(c); }},
+         [](sed_card& c) { c.s.avalanche_maximum_iterations = c.integer(); }},
         {{"AVALANCHE_RELAX", "AVALANCHE_RELAX_COEF", "AVALANCHE_RELAX_COEFFICIENT", "AVALANCHE_RELAXATION_COEFFICIENT"},
-         [](sed_card& c) { c.s.avalanche_relax = number(c); }},
+         [](sed_card& c) { c.s.avalanche_relax = c.number(); }},
         {{"BEDSLOPE_DIFFUSION_COEFFICIENT", "SLOPE_COEFFICIENT", "BEDSLOPE_COEFFICIENT", "BEDSLOPE_DIFFUSION_COEF"},
          bedslope_diffusion},
         {{"BEDSLOPE_TRANSPORT_FORMULATION", "BEDSLOPE_CAPACITY_FORMULATION"}, bedslope_formulation},
         {{"BEDSLOPE_BEDLOAD_COEFFICIENT"},
-         [](sed_card& c) { c.s.bedslope_bedload_coefficient = std::clamp(number(c), 0.0f, 4.0f); }},
+         [](sed_card& c) { c.s.bedslope_bedload_coefficient = std::clamp(c.number(), 0.0f, 4.0f); }},
         {{"BEDSLOPE_SUSPENDED_COEFFICIENT"},
-         [](sed_card& c) { c.s.bedslope_suspended_coefficient = std::clamp(number(c), 0.0f, 0.06f); }},
+         [](sed_card& c) { c.s.bedslope_suspended_coefficient = std::clamp(c.number(), 0.0f, 0.06f); }},
         // Hiding and exposure.
         {{"HIDING_EXPOSURE_FORMULA", "HIDING_EXPOSURE_FORMULATION"}, hiding_formula},
         {{"HIDING_EXPOSURE_COEFFICIENT", "HIDING_EXPOSURE_COEFF", "HIDING_EXPOSURE_COEF"},
-         [](sed_card& c) { c.s.hiding_exposure_coefficient = std::clamp(number(c), 0.0f, 10.0f); }},
+         [](sed_card& c) { c.s.hiding_exposure_coefficient = std::clamp(c.number(), 0.0f, 10.0f); }},
         {{"HIDING_EXPOSURE_MINIMUM", "HIDING_EXPOSURE_CORRECTION_MINIMUM", "HID_EXP_COR_MIN"},
-         [](sed_card& c) { c.s.hiding_exposure_minimum = number(c); }},
+         [](sed_card& c) { c.s.hiding_exposure_minimum = c.number(); }},
         {{"HIDING_EXPOSURE_MAXIMUM", "HIDING_EXPOSURE_CORRECTION_MAXIMUM", "HID_EXP_COR_MAX"},
-         [](sed_card& c) { c.s.hiding_exposure_maximum = scalar(c, " ", " "); }},
+         [](sed_card& c) { c.s.hiding_exposure_maximum = c.scalar(" ", " "); }},
         // Adaptation.
         {{"ADAPTATION_METHOD_TOTAL"},
          [](sed_card& c) { adaptation_method(c, adapt_total_names, c.s.adaptation_method_total); }},
         {{"ADAPTATION_LENGTH_TOTAL"}, adaptation_length_total},
         {{"ADAPTATION_TIME_TOTAL"},
          [](sed_card& c) {
-           c.s.adaptation_time_total = scalar(c, "s", "s");
+           c.s.adaptation_time_total = c.scalar("s", "s");
            c.s.adaptation_method_total = adapt_total_constant_time;
          }},
-        {{"ADAPTATION_EROS_LENGTH_TOTAL"}, [](sed_card& c) { c.s.adaptation_eros_length_total = scalar(c, "m", "m"); }},
+        {{"ADAPTATION_EROS_LENGTH_TOTAL"}, [](sed_card& c) { c.s.adaptation_eros_length_total = c.scalar("m", "m"); }},
         {{"ADAPTATION_DEPO_LENGTH_TOTAL", "ADAPTATION_DEPOS_LENGTH_TOTAL"},
-         [](sed_card& c) { c.s.adaptation_depo_length_total = scalar(c, "m", "m"); }},
+         [](sed_card& c) { c.s.adaptation_depo_length_total = c.scalar("m", "m"); }},
         {{"ADAPTATION_LENGTH_DATASET"},
          [](sed_card& c) {
            sed_file_and_path(c.d, c.cards, c.s.adaptation_length_dataset_file, c.s.adaptation_length_dataset_path);
@@ -339,81 +315,81 @@ const std::unordered_map<std::string, handler>& card_table() {
          [](sed_card& c) { adaptation_method(c, adapt_suspended_names, c.s.adaptation_method_suspended); }},
         {{"ADAPTATION_COEFF_SUSPENDED", "ADAPTATION_COEFF_METHOD_SUSP"},
          [](sed_card& c) {
-           const int k = integer(c);
+           const int k = c.integer();
            if (k == 2) c.s.adaptation_method_suspended = adapt_susp_armanini_disilvio;
            if (k == 1) c.s.adaptation_method_suspended = adapt_susp_lin;
          }},
-        {{"ADAPTATION_LENGTH_SUSPENDED"}, [](sed_card& c) { c.s.adaptation_length_suspended = scalar(c, "m", "m"); }},
-        {{"ADAPTATION_TIME_SUSPENDED"}, [](sed_card& c) { c.s.adaptation_time_suspended = scalar(c, "s", "s"); }},
+        {{"ADAPTATION_LENGTH_SUSPENDED"}, [](sed_card& c) { c.s.adaptation_length_suspended = c.scalar("m", "m"); }},
+        {{"ADAPTATION_TIME_SUSPENDED"}, [](sed_card& c) { c.s.adaptation_time_suspended = c.scalar("s", "s"); }},
         {{"ADAPTATION_COEFFICIENT_SUSPENDED"},
-         [](sed_card& c) { c.s.adaptation_coefficient_suspended = std::max(number(c), 0.0f); }},
+         [](sed_card& c) { c.s.adaptation_coefficient_suspended = std::max(c.number(), 0.0f); }},
         {{"ADAPTATION_EROS_LENGTH_SUSPENDED"},
-         [](sed_card& c) { c.s.adaptation_eros_length_suspended = scalar(c, "m", "m"); }},
+         [](sed_card& c) { c.s.adaptation_eros_length_suspended = c.scalar("m", "m"); }},
         {{"ADAPTATION_DEPO_LENGTH_SUSPENDED", "ADAPTATION_DEPOS_LENGTH_SUSPENDED"},
-         [](sed_card& c) { c.s.adaptation_depo_length_suspended = scalar(c, "m", "m"); }},
+         [](sed_card& c) { c.s.adaptation_depo_length_suspended = c.scalar("m", "m"); }},
         {{"ADAPTATION_METHOD_BED"},
          [](sed_card& c) { adaptation_method(c, adapt_bed_names, c.s.adaptation_method_bed); }},
         {{"ADAPTATION_LENGTH_BED"}, adaptation_length_bed},
-        {{"ADAPTATION_TIME_BED"}, [](sed_card& c) { c.s.adaptation_time_bed = scalar(c, "s", "s"); }},
+        {{"ADAPTATION_TIME_BED"}, [](sed_card& c) { c.s.adaptation_time_bed = c.scalar("s", "s"); }},
         {{"ADAPTATION_DEPTH_FACTOR_BED"},
          [](sed_card& c) {
-           c.s.adaptation_depth_factor_bed = std::max(std::fabs(number(c)), 0.1f);
+           c.s.adaptation_depth_factor_bed = std::max(std::fabs(c.number()), 0.1f);
            c.s.adaptation_method_bed = adapt_bed_depth_dependant;
          }},
-        {{"ADAPTATION_EROS_LENGTH_BED"}, [](sed_card& c) { c.s.adaptation_eros_length_bed = scalar(c, "m", "m"); }},
-        {{"ADAPTATION_DEPO_LENGTH_BED"}, [](sed_card& c) { c.s.adaptation_depo_length_bed = scalar(c, "m", "m"); }},
+        {{"ADAPTATION_EROS_LENGTH_BED"}, [](sed_card& c) { c.s.adaptation_eros_length_bed = c.scalar("m", "m"); }},
+        {{"ADAPTATION_DEPO_LENGTH_BED"}, [](sed_card& c) { c.s.adaptation_depo_length_bed = c.scalar("m", "m"); }},
         // Waves.
         {{"WAVE_INDUCED_SED_TRANS", "WAVE-INDUCED_SED_TRANS"},
-         [](sed_card& c) { on_off(c, c.s.wave_induced_sed_trans); }},
-        {{"ONSHORE_SED_TRANS_SCALE_FACTOR"}, [](sed_card& c) { c.s.onshore_sed_trans_scale_factor = number(c); }},
-        {{"OFFSHORE_SED_TRANS_SCALE_FACTOR"}, [](sed_card& c) { c.s.offshore_sed_trans_scale_factor = number(c); }},
-        {{"ROLLER_SED_TRANS_SCALE_FACTOR"}, [](sed_card& c) { c.s.roller_sed_trans_scale_factor = number(c); }},
-        {{"UNDERTOW_SED_TRANS_SCALE_FACTOR"}, [](sed_card& c) { c.s.undertow_sed_trans_scale_factor = number(c); }},
-        {{"WAVE_ASYM_SED_TRANS_SCALE_FACTOR"}, [](sed_card& c) { c.s.wave_asym_sed_trans_scale_factor = number(c); }},
+         [](sed_card& c) { c.on_off(c.s.wave_induced_sed_trans); }},
+        {{"ONSHORE_SED_TRANS_SCALE_FACTOR"}, [](sed_card& c) { c.s.onshore_sed_trans_scale_factor = c.number(); }},
+        {{"OFFSHORE_SED_TRANS_SCALE_FACTOR"}, [](sed_card& c) { c.s.offshore_sed_trans_scale_factor = c.number(); }},
+        {{"ROLLER_SED_TRANS_SCALE_FACTOR"}, [](sed_card& c) { c.s.roller_sed_trans_scale_factor = c.number(); }},
+        {{"UNDERTOW_SED_TRANS_SCALE_FACTOR"}, [](sed_card& c) { c.s.undertow_sed_trans_scale_factor = c.number(); }},
+        {{"WAVE_ASYM_SED_TRANS_SCALE_FACTOR"}, [](sed_card& c) { c.s.wave_asym_sed_trans_scale_factor = c.number(); }},
         {{"CONSTANT_WAVE_HEIGHT"},
          [](sed_card& c) {
-           c.s.constant_wave_height = number(c);
+           c.s.constant_wave_height = c.number();
            c.s.constant_waves = true;
          }},
         {{"CONSTANT_WAVE_PERIOD"},
          [](sed_card& c) {
-           c.s.constant_wave_period = number(c);
+           c.s.constant_wave_period = c.number();
            c.s.constant_waves = true;
          }},
         {{"CONSTANT_WAVE_DIRECTION"},
          [](sed_card& c) {
-           c.s.constant_wave_direction = number(c);
+           c.s.constant_wave_direction = c.number();
            c.s.constant_waves = true;
          }},
         // Iterations and coupling.
         {{"SEDIMENT_MAX_ITERATIONS", "SEDIMENT_MAX_ITER"},
-         [](sed_card& c) { c.s.sediment_max_iterations = std::max(integer(c), 5); }},
+         [](sed_card& c) { c.s.sediment_max_iterations = std::max(c.integer(), 5); }},
         {{"SEDIMENT_CONCENTRATION_ITERATIONS", "SEDIMENT_TRANSPORT_ITERATIONS"},
          [](sed_card& c) {
            // The count handed to the solver and the user's choice that the
            // hydrodynamic initialisation keeps instead of its own default.
-           const int n = std::max(integer(c), 5);
+           const int n = std::max(c.integer(), 5);
            c.run.eq_solver.eq_iter(eq_sediment) = n;
            c.run.eq_solver.eq_iter_saved(eq_sediment) = n;
          }},
-        {{"SEDIMENT_COUPLING"}, [](sed_card& c) { on_off(c, c.s.sediment_coupling); }},
+        {{"SEDIMENT_COUPLING"}, [](sed_card& c) { c.on_off(c.s.sediment_coupling); }},
         // Mixing layer and layer limits.
         {{"MIXING_LAYER_FORMULATION"},
-         [](sed_card& c) { c.s.mixing_layer_constant = same_start(word(c), "CO", 2); }},
+         [](sed_card& c) { c.s.mixing_layer_constant = same_start(c.word(), "CO", 2); }},
         {{"MIXING_LAYER_CONSTANT_THICKNESS", "MIXING_LAYER_THICKNESS", "MIXING_LAYER_THICKNESS_CONSTANT"},
          [](sed_card& c) {
-           c.s.mixing_layer_constant_thickness = scalar(c, "m", "m");
+           c.s.mixing_layer_constant_thickness = c.scalar("m", "m");
            c.s.mixing_layer_constant = true;
          }},
         {{"BED_LAYERS_MIN_THICKNESS", "BED_LAYER_MIN_THICKNESS"},
-         [](sed_card& c) { c.s.bed_layers_min_thickness = scalar(c, "m", "m"); }},
+         [](sed_card& c) { c.s.bed_layers_min_thickness = c.scalar("m", "m"); }},
         {{"BED_LAYERS_MAX_THICKNESS", "BED_LAYER_MAX_THICKNESS"},
-         [](sed_card& c) { c.s.bed_layers_max_thickness = scalar(c, "m", "m"); }},
+         [](sed_card& c) { c.s.bed_layers_max_thickness = c.scalar("m", "m"); }},
         // Hard bottom, inflow and sediment inputs.
         {{"HARDBOTTOM_DATASET"}, hardbottom},
         {{"SEDIMENT_INFLOW_BC"}, inflow_bc},
-        {{"SEDIMENT_INFLOW_TRANSPORT_RATE"}, [](sed_card& c) { c.in.sediment_inflow_transport_rate = number(c); }},
-        {{"SEDIMENT_INFLOW_LOADING_FACTOR"}, [](sed_card& c) { c.in.sediment_inflow_loading_factor = number(c); }},
+        {{"SEDIMENT_INFLOW_TRANSPORT_RATE"}, [](sed_card& c) { c.in.sediment_inflow_transport_rate = c.number(); }},
+        {{"SEDIMENT_INFLOW_LOADING_FACTOR"}, [](sed_card& c) { c.in.sediment_inflow_loading_factor = c.number(); }},
         {{"SEDIMENT_FLUX_CELLSTRING"}, [](sed_card& c) { cellstring(c, c.in.sedflux_strings, c.in.nsedflux); }},
         {{"SEDIMENT_SOURCE_CELLSTRING"}, [](sed_card& c) { cellstring(c, c.in.sedsrc_strings, c.in.nsedsrc); }},
     };
@@ -443,7 +419,7 @@ bool sed_cards(model_run& run, card_stream& cards, const std::string& keyword) {
   const auto& table = card_table();
   const auto it = table.find(keyword);
   if (it == table.end()) return sed_class_layer_cards(run, cards, keyword);
-  sed_card c{run, cards, run.diag, run.sediment.settings, run.sediment.inputs};
+  sed_card c{{cards, run.diag}, run, run.sediment.settings, run.sediment.inputs};
   it->second(c);
   return true;
 }

@@ -19,115 +19,62 @@
 
 #include <algorithm>
 #include <string>
-#include <type_traits>
 
 #include "frame/card_values.h"
 #include "frame/diag.h"
 #include "run/model_run.h"
 #include "structures/block_cards.h"
+#include "structures/cell_structure_block.h"
 #include "structures/struct_blocks.h"
 
 namespace xur {
 
 namespace {
 
-constexpr int max_lines = 30;     // of the gate block, and of the schedule block
-constexpr int keyword_width = 34;
 constexpr int op_word_width = 100;
 
-struct gate_reader {
+struct gate_reader : cell_structure_block {
   model_run& run;
-  card_stream& cards;
-  int ncells = 0;     // N: gate cells of the block (0 until NUM_CELL_TIDE_GATE)
   int position = 0;   // c: the last control element filled
   int nelements = 0;  // T: control elements of all gates (0 until NUM_CONTROL_ELEMENT)
 
-  structure_records& s() { return run.structures; }
+  gate_reader(model_run& r, card_stream& cards)
+      : cell_structure_block(r.diag, cards,
+                             {"TIDE_GATE_BEGIN", "TIDE_GATE_END", "NUMBER_TIDE_GATE", "NUM_CELL_TIDE_GATE"},
+                             shared_arrays(r.structures)),
+        run(r) {}
+
+  static cell_structure_arrays shared_arrays(structure_records& s) {
+    tide_gate_data& t = s.gates;
+    return {s.ntidegate,    t.gate_cell_off,  t.gate_cells,  t.gate_dist_coef, t.gate_q,
+            t.gate_dq_down, t.gate_dq_up,     t.gate_orient, t.gate_flow_coef, t.gate_meth,
+            t.gate_dir_to,  t.gate_dir_from,  t.gate_flow,   t.cards};
+  }
+
   tide_gate_data& g() { return run.structures.gates; }
-  int ngates() { return s().ntidegate; }
+  int ngates() { return run.structures.ntidegate; }
 
-  void needs(const std::string& keyword, const char* first) {
-    if (!g().cards.has(first)) card_out_of_place(run.diag, keyword, std::string(first) + " must come first");
+  void size_own(int n) override {
+    g().gate_bottom_elev.resize(n);
+    g().gate_open_height.resize(n);
   }
-  void once(const std::string& keyword) {
-    if (g().cards.has(keyword)) card_out_of_place(run.diag, keyword, keyword + " was given already");
+  void size_own_cells(int ncells) override {
+    g().gate_open.resize(ncells);
+    g().gate_cond.resize(ncells);
   }
-  // Marks a per-gate or per-cell card as read once the count it reads by
-  // is known (before that it reads nothing).
-  void read_by(const std::string& keyword, const char* count_card) {
-    if (g().cards.has(count_card)) g().cards.given.insert(keyword);
-  }
+  void clear_own_at_meth() override { g().gate_cond.fill(0.0f); }
 
-  void number(const std::string& keyword) {
-    once(keyword);
-    int n = block_values(run.diag, cards).next_integer();
-    n = std::max(n, 0);  // a negative count defines no gate
-    s().ntidegate = n;
-    tide_gate_data& t = g();
-    t.gate_cell_off.reset(n);
-    t.gate_orient.resize(n);
-    t.gate_meth.resize(n);
-    t.gate_flow_coef.resize(n, 2);
-    t.gate_bottom_elev.resize(n);
-    t.gate_dir_from.resize(n);
-    t.gate_dir_to.resize(n);
-    t.gate_open_height.resize(n);
-    t.gate_flow.resize(n);
-    t.cards.given.insert(keyword);
-  }
-
-  void cells_per_gate(const std::string& keyword) {
-    needs(keyword, "NUMBER_TIDE_GATE");
-    once(keyword);
-    block_values values(run.diag, cards);
-    tide_gate_data& t = g();
-    t.gate_cell_off.set_counts(values.integers(ngates()));
-    ncells = std::max(t.gate_cell_off.total(), 0);
-    t.gate_cells.resize(ncells);
-    t.gate_open.resize(ncells);
-    t.gate_q.resize(ncells);
-    t.gate_dist_coef.resize(ncells);
-    t.gate_dq_down.resize(ncells);
-    t.gate_dq_up.resize(ncells);
-    t.gate_cond.resize(ncells);
-    t.cards.given.insert(keyword);
-  }
-
-  template <class T>
-  void fill(const std::string& keyword, array1<T>& a, int n, const char* count_card) {
-    block_values values(run.diag, cards);
-    for (int i = 1; i <= n; ++i) {
-      if constexpr (std::is_same_v<T, int>) {
-        a(i) = values.next_integer();
-      } else {
-        a(i) = values.next_real();
-      }
+  bool own_card(const std::string& key) override {
+    if (key == "OPEN_HEIGHT") {
+      per_structure(key, g().gate_open_height);
+    } else if (key == "BOTTOM_ELEVATION") {
+      per_structure(key, g().gate_bottom_elev);
+    } else if (key == "SCHEDULE_BEGIN") {
+      schedule(key);
+    } else {
+      return false;
     }
-    read_by(keyword, count_card);
-  }
-  template <class T>
-  void per_cell(const std::string& keyword, array1<T>& a) {
-    fill(keyword, a, ncells, "NUM_CELL_TIDE_GATE");
-  }
-  template <class T>
-  void per_gate(const std::string& keyword, array1<T>& a) {
-    fill(keyword, a, ngates(), "NUMBER_TIDE_GATE");
-  }
-
-  void flow_coefficients(const std::string& keyword) {
-    block_values values(run.diag, cards);
-    for (int k = 1; k <= ngates(); ++k) {
-      g().gate_flow_coef(k, 1) = values.next_real();
-      g().gate_flow_coef(k, 2) = values.next_real();
-    }
-    read_by(keyword, "NUMBER_TIDE_GATE");
-  }
-
-  void meth(const std::string& keyword) {
-    per_gate(keyword, g().gate_meth);
-    g().gate_dq_down.fill(0.0f);
-    g().gate_dq_up.fill(0.0f);
-    g().gate_cond.fill(0.0f);
+    return true;
   }
 
   // The schedule block, read inside the gate block; its lines do not count
@@ -140,7 +87,7 @@ struct gate_reader {
     t.gate_ctrl_off.reset(ngates());
     t.cards.given.insert(keyword);
 
-    block_lines lines(run.diag, cards, max_lines, keyword_width, "SCHEDULE_BEGIN", "SCHEDULE_END");
+    block_lines lines(run.diag, cards_, max_lines, keyword_width, "SCHEDULE_BEGIN", "SCHEDULE_END");
     while (lines.next()) {
       const std::string& key = lines.keyword();
       if (key == "OPERATION_TYPE") {
@@ -160,7 +107,7 @@ struct gate_reader {
   }
 
   void operation_types(const std::string& keyword) {
-    block_values values(run.diag, cards);
+    block_values values(run.diag, cards_);
     const auto words = values.words(ngates(), op_word_width);
     for (int k = 1; k <= ngates(); ++k) {
       const std::string head = words[static_cast<std::size_t>(k - 1)].substr(0, 3);
@@ -174,7 +121,7 @@ struct gate_reader {
 
   void elements_per_gate(const std::string& keyword) {
     once(keyword);
-    block_values values(run.diag, cards);
+    block_values values(run.diag, cards_);
     tide_gate_data& t = g();
     t.gate_ctrl_off.set_counts(values.integers(ngates()));
     nelements = t.gate_ctrl_off.total();
@@ -191,7 +138,7 @@ struct gate_reader {
       card_out_of_place(run.diag, keyword,
                         "More control elements than NUM_CONTROL_ELEMENT gives (" + std::to_string(nelements) + ")");
     }
-    const real value = block_values(run.diag, cards).next_real();
+    const real value = block_values(run.diag, cards_).next_real();
     ++position;
     g().gate_ctrl(position) = value;
     g().cards.given.insert(keyword);
@@ -201,52 +148,10 @@ struct gate_reader {
   // the start times (or durations) of all designated periods still to come.
   void designated_elements(const std::string& keyword) {
     needs(keyword, "NUM_CONTROL_ELEMENT");
-    block_values values(run.diag, cards);
+    block_values values(run.diag, cards_);
     ++position;
     for (int c = position; c <= nelements; c += 2) g().gate_ctrl(c) = values.next_real();
     g().cards.given.insert(keyword);
-  }
-
-  void report_unknown(const std::string& keyword) {
-    std::string padded = keyword;
-    padded.resize(keyword_width, ' ');
-    report_unknown_card(run.diag, padded);
-  }
-
-  void read_block() {
-    block_lines lines(run.diag, cards, max_lines, keyword_width, "TIDE_GATE_BEGIN", "TIDE_GATE_END");
-    while (lines.next()) {
-      const std::string& key = lines.keyword();
-      tide_gate_data& t = g();
-      if (key == "NUMBER_TIDE_GATE") {
-        number(key);
-      } else if (key == "NUM_CELL_TIDE_GATE") {
-        cells_per_gate(key);
-      } else if (key == "CELLS") {
-        per_cell(key, t.gate_cells);
-      } else if (key == "DISTRIBUTION_COEFFICIENT") {
-        per_cell(key, t.gate_dist_coef);
-      } else if (key == "ORIENTATION") {
-        per_gate(key, t.gate_orient);
-      } else if (key == "FLOW_COEFFICIENT") {
-        flow_coefficients(key);
-      } else if (key == "OPEN_HEIGHT") {
-        per_gate(key, t.gate_open_height);
-      } else if (key == "BOTTOM_ELEVATION") {
-        per_gate(key, t.gate_bottom_elev);
-      } else if (key == "METH") {
-        meth(key);
-      } else if (key == "SCHEDULE_BEGIN") {
-        schedule(key);
-      } else if (key == "TIDE_GATE_END") {
-        break;
-      } else {
-        report_unknown(key);
-      }
-    }
-    // From the orientations the block ends with, whatever the order of its
-    // ORIENTATION and METH cards.
-    set_directions(g().gate_orient, g().gate_dir_to, g().gate_dir_from);
   }
 };
 
@@ -254,7 +159,7 @@ struct gate_reader {
 
 void read_tide_gate_block(model_run& run, card_stream& cards) {
   define_once(run.diag, run.structures.gates.cards, cards.keyword(), "tide gates");
-  gate_reader{run, cards}.read_block();
+  gate_reader(run, cards).read_block();
 }
 
 }  // namespace xur

@@ -163,36 +163,6 @@ TEST_F(MeshGroup, readers_refuse_a_group_that_is_not_a_mesh) {
   H5Gclose(gen);
 }
 
-TEST_F(MeshGroup, property_groups_are_made_once_and_opened_after) {
-  const struct {
-    hid_t (*create)(hid_t, hid_t&);
-    hid_t (*get)(hid_t, hid_t&);
-    const char* path;
-  } cases[] = {
-      {mesh_create_props_group, mesh_get_props_group, "Geometry/Mesh/PROPERTIES"},
-      {mesh_create_node_props_group, mesh_get_node_props_group, "Geometry/Mesh/Nodes/PROPERTIES"},
-      {mesh_create_elem_props_group, mesh_get_elem_props_group,
-       "Geometry/Mesh/Elements/PROPERTIES"},
-  };
-  for (const auto& c : cases) {
-    hid_t a = -1, b = -1;
-    ASSERT_GE(c.get(mesh_, a), 0) << c.path;  // made by either form
-    ASSERT_GE(c.create(mesh_, b), 0) << c.path;
-    std::string path;
-    ASSERT_EQ(nlpGetObjectPath(b, path), 0);
-    EXPECT_EQ(path, c.path);
-    EXPECT_EQ(nlpCheckGroupType(b, "PROPERTIES"), 1);
-    H5Gclose(a);
-    H5Gclose(b);
-  }
-  // The subgroups of the mesh carry their types.
-  for (const auto& [name, type] : {std::pair{"Nodes", "NodeGroup"}, {"Elements", "ElemGroup"}}) {
-    hid_t g = H5Gopen2(mesh_, name, H5P_DEFAULT);
-    EXPECT_EQ(nlpCheckGroupType(g, type), 1) << name;
-    H5Gclose(g);
-  }
-}
-
 // --- grids ---------------------------------------------------------------------------------
 
 class GridGroup : public NoluTest {
@@ -315,20 +285,33 @@ TEST_F(GridGroup, extrusion_values_number_what_the_type_and_cell_counts_need) {
   H5Gclose(other);
 }
 
-TEST_F(GridGroup, property_groups_are_made_once_and_opened_after) {
+// --- property groups of meshes and grids -----------------------------------------------------
+
+using PropertyGroups = NoluTest;
+
+// Each property group is made by whichever of its two calls comes first and
+// opened by the other: the mesh's are asked for first, the grid's made first.
+TEST_F(PropertyGroups, are_made_once_and_opened_after) {
+  hid_t mesh = -1, grid = -1;
+  ASSERT_GE(mesh_create_group(file_, "Geometry/Mesh", mesh), 0);
+  ASSERT_GE(grid_create_group(file_, "Grid", grid), 0);
+  using group_call = hid_t (*)(hid_t, hid_t&);
   const struct {
-    hid_t (*create)(hid_t, hid_t&);
-    hid_t (*get)(hid_t, hid_t&);
+    hid_t owner;
+    group_call first, second;
     const char* path;
   } cases[] = {
-      {grid_create_props_group, grid_get_props_group, "Grid/PROPERTIES"},
-      {grid_create_cell_props_group, grid_get_cell_props_group, "Grid/GridCellProps"},
-      {grid_create_node_props_group, grid_get_node_props_group, "Grid/GridNodeProps"},
+      {mesh, mesh_get_props_group, mesh_create_props_group, "Geometry/Mesh/PROPERTIES"},
+      {mesh, mesh_get_node_props_group, mesh_create_node_props_group, "Geometry/Mesh/Nodes/PROPERTIES"},
+      {mesh, mesh_get_elem_props_group, mesh_create_elem_props_group, "Geometry/Mesh/Elements/PROPERTIES"},
+      {grid, grid_create_props_group, grid_get_props_group, "Grid/PROPERTIES"},
+      {grid, grid_create_cell_props_group, grid_get_cell_props_group, "Grid/GridCellProps"},
+      {grid, grid_create_node_props_group, grid_get_node_props_group, "Grid/GridNodeProps"},
   };
   for (const auto& c : cases) {
     hid_t a = -1, b = -1;
-    ASSERT_GE(c.create(grid_, a), 0) << c.path;
-    ASSERT_GE(c.get(grid_, b), 0) << c.path;
+    ASSERT_GE(c.first(c.owner, a), 0) << c.path;
+    ASSERT_GE(c.second(c.owner, b), 0) << c.path;
     std::string path;
     ASSERT_EQ(nlpGetObjectPath(b, path), 0);
     EXPECT_EQ(path, c.path);
@@ -336,6 +319,14 @@ TEST_F(GridGroup, property_groups_are_made_once_and_opened_after) {
     H5Gclose(a);
     H5Gclose(b);
   }
+  // The subgroups of the mesh carry their types.
+  for (const auto& [name, type] : {std::pair{"Nodes", "NodeGroup"}, {"Elements", "ElemGroup"}}) {
+    hid_t g = H5Gopen2(mesh, name, H5P_DEFAULT);
+    EXPECT_EQ(nlpCheckGroupType(g, type), 1) << name;
+    H5Gclose(g);
+  }
+  H5Gclose(mesh);
+  H5Gclose(grid);
 }
 
 }  // namespace

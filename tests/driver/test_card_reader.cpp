@@ -307,7 +307,6 @@ TEST_F(CardReader, BadCardsStopWithoutConsumingTheNextCard) {
         "  Card: DURATION_RUN 2 fortnights"}},
       {"XUR_VERSION three\nNEXT 1\n", {"", "ERROR: Invalid Card Specification: ", "XUR_VERSION three", "  Invalid Card Value"}},
       {"DIAGNOSTIC_LEVEL\nNEXT 1\n", {"", "ERROR: Invalid Card Specification: ", "DIAGNOSTIC_LEVEL", "  Missing Card Value"}},
-      {"HYDRO_TIMESTEP 5e-7\nNEXT 1\n", {"", "ERROR: Invalid time step: ", "   4.99999999E-07", "  Card: HYDRO_TIMESTEP 5e-7"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -423,6 +423,7 @@ TEST_F(HydroCardLoop, BadHydroCardValuesStop) {
     EXPECT_EQ(file(), as_written(c.lines));
     EXPECT_EQ(console.lines().back(), "   Press Enter to continue.");
     EXPECT_EQ(run->eq_solver.solver_type, solver_gmres);
+    EXPECT_EQ(run->clock.dt_base, 0.0);
   }
 }
 

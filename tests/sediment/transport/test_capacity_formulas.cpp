@@ -10,11 +10,10 @@
 
 #include <cmath>
 #include <functional>
-#include <memory>
 
 #include "run/model_run.h"
+#include "sediment/transport/capacity_cells.h"
 #include "sediment/transport/capacity_formulas.h"
-#include "sediment/transport/formula_check.h"
 #include "sediment/transport/sed_capacity.h"
 
 namespace {
@@ -22,56 +21,14 @@ namespace {
 using namespace xur;
 using xur::test::near_rel;
 
-struct cells {
-  std::unique_ptr<model_run> run = std::make_unique<model_run>();
-  sed_params& s = run->sediment.settings;
-  sed_conc_state& c = run->sediment.conc;
+// The 0.2 mm class of these figures, with a critical stress of 0.2 Pa.
+const test::capacity_grain figure_sand{2e-4f, 0.0225f, 0.2f,
+                                       test::dstar_factor_of(test::sea_density, test::sea_viscosity) * 2e-4f};
 
-  explicit cells(int n = 1) {
-    grid_geometry& g = run->geometry;
-    g.ncells = n;
-    g.ncellsD = n + 1;
-    const int nd = g.ncellsD;
-    run->control.run_mode = mode_flow_alone;
-    run->hydro.water_density = 1025.0f;
-    run->hydro.min_depth = 0.05f;
-    s.nsed = 1;
-    s.subgrav = test::subgrav_of(test::sea_density);
-    s.watanabe_coef = static_cast<float>(0.5 / (test::sea_density * 9.81));
-    sed_class_props& p = run->sediment.classes;
-    p.diam.resize(1, 2e-4f);
-    p.wsfall.resize(1, 0.0225f);
-    p.taucr.resize(1, 0.2f);
-    p.dstar.resize(1, test::dstar_factor_of(test::sea_density, test::sea_viscosity) * 2e-4f);
-    flow_state& f = run->flow;
-    f.iwet.resize(nd, 1);
-    f.h.resize(nd, 5.0f);
-    f.uv.resize(nd, 1.0f);
-    f.u.resize(nd, 1.0f);
-    f.v.resize(nd, 0.0f);
-    friction_state& fr = run->friction;
-    fr.taub.resize(nd, 1.0f);
-    fr.cfrict.resize(nd, 0.003f);
-    fr.cmann.resize(nd, 0.02f);
-    run->sediment.bed.d50.resize(nd, 2e-4f);
-    run->sediment.bed.d90.resize(nd, 2e-4f);
-    for (array2<real>* a : {&c.CtstarP, &c.rsk}) a->resize(nd, 1, -7.0f);
-    c.varsigma.resize(nd, 1, 1.0f);
-  }
-  void flow(real h, real U) {
-    run->flow.h.fill(h);
-    run->flow.uv.fill(U);
-    run->flow.u.fill(U);
-  }
-  // Waves along the current.
-  void waves(real worb, real worbrep, real period) {
-    run->control.run_mode = mode_coupled;
-    const int nd = run->geometry.ncellsD;
-    run->coupling.waves.Worb.resize(nd, worb);
-    run->coupling.waves.Worbrep.resize(nd, worbrep);
-    run->coupling.waves.Wper.resize(nd, period);
-    run->coupling.waves.Wang.resize(nd, 0.0f);
-  }
+// At 5 m depth.
+struct cells : test::capacity_cells {
+  explicit cells(int n = 1) : capacity_cells(figure_sand, 5.0f, n) {}
+
   // The WU case: h 1 m, U 0.5 m/s, taub three times the critical stress
   // 0.03 (rho_s - rho_w) g d, and the grain Manning coefficient as the
   // cell's, d50^(1/6) / 20.

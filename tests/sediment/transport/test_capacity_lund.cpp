@@ -7,11 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 
 #include "run/model_run.h"
+#include "sediment/transport/capacity_cells.h"
 #include "sediment/transport/sed_capacity.h"
-#include "sediment/transport/formula_check.h"
 #include "sediment/transport/sedcapac_lund.h"
 
 namespace {
@@ -19,47 +18,12 @@ namespace {
 using namespace xur;
 using xur::test::near_rel;
 
-struct lund_cells {
-  std::unique_ptr<model_run> run = std::make_unique<model_run>();
-  sed_params& s = run->sediment.settings;
-  sed_conc_state& c = run->sediment.conc;
+// The 0.2 mm class of these figures.
+const test::capacity_grain lund_sand{2e-4f, 0.0225196f, 0.16535f, 4.467664f};
 
-  explicit lund_cells(int n = 1, int nsed = 1) {
-    grid_geometry& g = run->geometry;
-    g.ncells = n;
-    g.ncellsD = n + 1;
-    const int nd = g.ncellsD;
-    run->control.run_mode = mode_flow_alone;
-    run->hydro.water_density = 1025.0f;
-    s.nsed = nsed;
-    sed_class_props& p = run->sediment.classes;
-    p.diam.resize(nsed, 2e-4f);
-    p.wsfall.resize(nsed, 0.0225196f);
-    p.taucr.resize(nsed, 0.16535f);
-    p.dstar.resize(nsed, 4.467664f);
-    flow_state& f = run->flow;
-    f.iwet.resize(nd, 1);
-    f.h.resize(nd, 2.0f);
-    f.uv.resize(nd, 1.0f);
-    f.u.resize(nd, 1.0f);
-    f.v.resize(nd, 0.0f);
-    run->sediment.bed.d50.resize(nd, 2e-4f);
-    for (array2<real>* a : {&c.CtstarP, &c.rsk, &c.epsk, &c.crefk}) a->resize(nd, nsed, -7.0f);
-    c.varsigma.resize(nd, nsed, 1.0f);
-  }
-  void flow(int i, real h, real U) {
-    run->flow.h(i) = h;
-    run->flow.uv(i) = U;
-    run->flow.u(i) = U;
-  }
-  void waves(real worb, real period, real angle) {
-    run->control.run_mode = mode_coupled;
-    const int nd = run->geometry.ncellsD;
-    run->coupling.waves.Worb.resize(nd, worb);
-    run->coupling.waves.Wper.resize(nd, period);
-    run->coupling.waves.Wang.resize(nd, angle);
-    run->coupling.waves.wavediss.resize(nd, 0.0f);
-  }
+// At 2 m depth.
+struct lund_cells : test::capacity_cells {
+  explicit lund_cells(int n = 1, int nsed = 1) : capacity_cells(lund_sand, 2.0f, n, nsed) {}
 };
 
 TEST(CapacityLund, PublishedFormulaTable) {
@@ -102,7 +66,7 @@ TEST(CapacityLund, PublishedFormulaTable) {
     SCOPED_TRACE("waves along the current, Worb 0.5 m/s, T 8 s, h 2 m, U 0.5 m/s");
     lund_cells t;
     t.flow(1, 2.0f, 0.5f);
-    t.waves(0.5f, 8.0f, 0.0f);
+    t.waves(0.5f, 0.0f, 8.0f);
     sedcapac_lund(*t.run);
     EXPECT_TRUE(near_rel(t.c.CtstarP(1, 1), 0.30992, 2e-3));
     EXPECT_TRUE(near_rel(t.c.rsk(1, 1), 0.92163, 2e-3));

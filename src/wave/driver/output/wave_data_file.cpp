@@ -10,6 +10,7 @@
 #include "frame/diag.h"
 #include "run/model_run.h"
 #include "wave/driver/input/sim_file.h"
+#include "wave/driver/output/data_file_step.h"
 #include "wave/driver/output/output_files.h"
 #include "wave/driver/output/wave_output.h"
 #include "wave/driver/spectrum/grid_orientation.h"
@@ -18,8 +19,6 @@
 namespace xur {
 
 namespace {
-
-enum class dataset_kind { scalar, vector };
 
 // The value arrays of one call, in the input orientation.
 struct nolu_values {
@@ -133,36 +132,17 @@ void remove_old_file(model_run& run, const std::string& name) {
   fatal_wait(run.diag.console, "Press <RETURN> to continue");
 }
 
-void write_dataset(model_run& run, hid_t parent, const std::string& name, dataset_kind kind, int location_j,
-                   double time, int n, const std::vector<real>& values) {
-  hid_t dataset = -1, status = -1;
-  int done = 0;
-  nl_open_group(parent, name, dataset, status);
-  if (status < 0) {
-    if (kind == dataset_kind::scalar) {
-      nl_create_scalar_dataset(parent, name, "none", "Hours", 0, dataset, status);
-    } else {
-      nl_create_vector_dataset(parent, name, "none", "Hours", 0, dataset, status);
-    }
-    if (status < 1) wave_stop(run, {"COULD NOT CREATE DATASET - " + name});
-    wave_notice(run, {"CREATED DATASET - " + name});
-    if (kind == dataset_kind::scalar) {
-      nl_set_scalar_data_location(dataset, 0, done);
-    } else {
-      nl_set_vector_data_location_ij(dataset, 0, location_j, done);
-    }
-    // The reference time of a coupled run's datasets is the run's start,
-    // which never changes during the run.
-    if (wave_coupled(run)) nl_write_dataset_reftime(dataset, run.output.reference_julian, done);
-  }
-  const nl_span<const nl_real> span(values.data(), values.size());
-  if (kind == dataset_kind::scalar) {
-    nl_write_scalar_timestep_float(dataset, time, n, span, done);
-  } else {
-    nl_write_vector_timestep_float(dataset, time, n, 2, span, done);
-  }
-  nl_close_group(dataset, done);
-}
+// The wave model's lines go to the console and, in a coupled run, to the
+// diagnostic file; a stop does not wait.
+class wave_voice : public data_file_voice {
+ public:
+  explicit wave_voice(model_run& run) : run_(run) {}
+  void line(const std::string& text) override { wave_notice(run_, {text}); }
+  [[noreturn]] void stop(const std::string& text, const char*) override { wave_stop(run_, {text}); }
+
+ private:
+  model_run& run_;
+};
 
 }  // namespace
 
@@ -179,40 +159,28 @@ void write_wave_nolu(model_run& run) {
   const bool continued = wave_coupled(run) && !run.hotstart.cold_start;
   if (w.itms == 1 && !continued) remove_old_file(run, name);
 
-  hid_t file = -1, status = -1;
-  nl_open_file(name, 0, file, status);
-  if (status < 0) {
-    nl_create_file(name, 0, file, status);
-    wave_notice(run, {" "});
-    if (status < 0) wave_stop(run, {"ERROR CREATING NOLU FILE " + name});
-    wave_notice(run, {"BINARY FILE CREATED: " + name});
-  }
-  hid_t group = -1;
-  nl_open_group(file, "Dataset", group, status);
-  if (status < 0) {
-    nl_create_generic_group(file, "Dataset", group, status);
-    if (status < 0) {
-      nl_close_file(file, done);
-      wave_stop(run, {"COULD NOT CREATE DATASET - Dataset"});
-    }
-  }
-
-  auto put = [&](const char* dataset, dataset_kind kind, int location_j, const std::vector<real>& values) {
-    write_dataset(run, group, dataset, kind, location_j, time, n, values);
-  };
-  put("Wave", dataset_kind::vector, 0, v.wave);
-  if (!v.radstress.empty()) put("RadStress", dataset_kind::vector, 0, v.radstress);
-  put("Height", dataset_kind::scalar, 0, v.height);
-  put("Period", dataset_kind::scalar, 0, v.period);
-  put("Direction", dataset_kind::scalar, 0, v.direction);
-  if (!v.breaking.empty()) put("Breaking_Dissipation", dataset_kind::scalar, 0, v.breaking);
-  if (!v.depth.empty()) put("Depth", dataset_kind::scalar, 0, v.depth);
+  data_file_step step;
+  step.file_name = name;
+  step.time = time;
+  step.n = n;
+  // The reference time of a coupled run's datasets is the run's start,
+  // which never changes during the run.
+  if (wave_coupled(run)) step.reftime = reftime_stamp::after_location;
+  step.reference_julian = run.output.reference_julian;
+  std::vector<step_dataset> datasets;
+  datasets.push_back({"Wave", dataset_kind::vector, v.wave});
+  if (!v.radstress.empty()) datasets.push_back({"RadStress", dataset_kind::vector, v.radstress});
+  datasets.push_back({"Height", dataset_kind::scalar, v.height});
+  datasets.push_back({"Period", dataset_kind::scalar, v.period});
+  datasets.push_back({"Direction", dataset_kind::scalar, v.direction});
+  if (!v.breaking.empty()) datasets.push_back({"Breaking_Dissipation", dataset_kind::scalar, v.breaking});
+  if (!v.depth.empty()) datasets.push_back({"Depth", dataset_kind::scalar, v.depth});
   if (wave_coupled(run)) {
-    put("Water_Level", dataset_kind::scalar, 0, v.level);
-    put("Currents", dataset_kind::vector, 4, v.currents);
+    datasets.push_back({"Water_Level", dataset_kind::scalar, v.level});
+    datasets.push_back({"Currents", dataset_kind::vector, v.currents, 0, 4});
   }
-  nl_close_group(group, done);
-  nl_close_file(file, done);
+  wave_voice voice(run);
+  append_data_step(step, datasets, voice);
 }
 
 }  // namespace xur

@@ -1,0 +1,68 @@
+#pragma once
+// One time step appended to datasets of the wave model's data file. The
+// wave model writes its results there after each spectrum, and the roller
+// of a coupled run adds its own datasets to the same file after each solve;
+// both open the file the same way and make their datasets the same way, so
+// they write through this one routine.
+//
+// The file is opened for writing, or created when it cannot be opened (a
+// blank line, then "BINARY FILE CREATED: " and the name; "ERROR CREATING
+// NOLU FILE " and the name stops the run); then its group "Dataset", or a
+// new generic group of that name ("COULD NOT CREATE DATASET - Dataset" stops
+// the run). Each dataset is opened by its name in the group, or made on
+// first use with units "none", time units "Hours", no compression and its
+// data location ("CREATED DATASET - " and the name; "COULD NOT CREATE
+// DATASET - " and the name stops the run). Then the step's values are
+// appended at the step's time and the dataset, the group and the file are
+// closed again.
+
+#include <string>
+#include <vector>
+
+#include "frame/real.h"
+
+namespace xur {
+
+enum class dataset_kind { scalar, vector };
+
+// A dataset of the step: n values (scalar) or n pairs (vector), point after
+// point. A vector dataset's two components have the data locations
+// location_i and location_j; a scalar dataset's location is 0.
+struct step_dataset {
+  const char* name;
+  dataset_kind kind;
+  const std::vector<real>& values;
+  int location_i = 0;
+  int location_j = 0;
+};
+
+// When a new dataset gets the run's reference time. The two writers have
+// always put the attributes in their own order; a reader sees no
+// difference, the bytes of the file would.
+enum class reftime_stamp { none, before_location, after_location };
+
+struct data_file_step {
+  std::string file_name;
+  double time = 0.0;  // of the step: hours, or the wave-only run's spectrum index
+  int n = 0;          // points of every dataset
+  reftime_stamp reftime = reftime_stamp::none;
+  double reference_julian = 0.0;  // the reference time stamped on new datasets
+};
+
+// How a writer tells of the file and stops the run.
+class data_file_voice {
+ public:
+  virtual ~data_file_voice() = default;
+  // A notice line.
+  virtual void line(const std::string& text) = 0;
+  // The stop, after its line; `dataset` names the dataset that could not be
+  // made, or is null for the file and its group.
+  [[noreturn]] virtual void stop(const std::string& text, const char* dataset) = 0;
+  // The line before "BINARY FILE CREATED: ".
+  virtual std::string blank_line() const { return " "; }
+};
+
+void append_data_step(const data_file_step& step, const std::vector<step_dataset>& datasets,
+                      data_file_voice& voice);
+
+}  // namespace xur

@@ -12,6 +12,7 @@
 
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
+#include "frame/file_room.h"
 #include "frame/text.h"
 #include "grid/cell_maps.h"
 #include "numerics/interpolation.h"
@@ -25,40 +26,6 @@ namespace {
 enum class dataset_kind { scalar, vector };
 
 const char* kind_word(dataset_kind kind) { return kind == dataset_kind::scalar ? "scalar" : "vector"; }
-
-// Room that one step may take in its file beyond its values: the groups,
-// attributes and series of a new dataset, a grown chunk index, the file's
-// own records.
-constexpr off_t room_for_records = 64 * 1024;
-
-// Makes sure the file can grow by `bytes` before HDF5 writes to it. HDF5
-// updates a file's records in place and adds new ones at its end; a write
-// that fails half-way (a full disk, a file size limit) leaves records that
-// point past the end, and the whole file, with every step stored before,
-// no longer opens. So the room is set aside first, past the end without
-// changing the file's size, and a file without room is refused before it
-// is touched. Empty when the room is there (or the file system cannot set
-// room aside), else the reason.
-std::string take_room(const std::string& name, off_t bytes) {
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return std::strerror(errno);
-  std::string reason;
-  struct stat st {};
-  rlimit limit{};
-  if (::fstat(fd, &st) != 0) {
-    reason = std::strerror(errno);
-  } else if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-             static_cast<rlim_t>(st.st_size) + static_cast<rlim_t>(bytes) > limit.rlim_cur) {
-    // Room past the end is not checked against the process's file size
-    // limit; the limit is checked here.
-    reason = std::strerror(EFBIG);
-  } else if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, st.st_size, bytes) != 0) {
-    const int e = errno;
-    if (e != EOPNOTSUPP && e != ENOSYS) reason = std::strerror(e);
-  }
-  ::close(fd);
-  return reason;
-}
 
 // The first write of this run to a file that an earlier run left: the
 // earlier file is removed when it is one of ours, and stops the run when
@@ -125,7 +92,7 @@ void append_step(model_run& run, const std::string& file, const std::string& dat
     if (closed < 0) stop("Could not write ", "");
   }
   const off_t values_bytes = static_cast<off_t>(full.size()) * static_cast<off_t>(sizeof(real));
-  const std::string no_room = take_room(name, 2 * values_bytes + room_for_records);
+  const std::string no_room = take_file_room(name, 2 * static_cast<long long>(values_bytes) + file_room_for_records);
   if (!no_room.empty()) stop("Could not write ", no_room);
   nl_open_file(name, 0, fid, status);
   if (status < 0) {

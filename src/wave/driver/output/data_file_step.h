@@ -14,7 +14,10 @@
 // data location ("CREATED DATASET - " and the name; "COULD NOT CREATE
 // DATASET - " and the name stops the run). Then the step's values are
 // appended at the step's time and the dataset, the group and the file are
-// closed again.
+// closed again. Room for the step is set aside in an existing file first,
+// and a step that cannot be written or closed stops the run ("COULD NOT
+// WRITE DATASET - " with the dataset and the file), with the file closed
+// and every earlier step readable.
 
 #include <string>
 #include <vector>

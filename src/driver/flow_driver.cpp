@@ -15,7 +15,7 @@
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/text.h"
-#include "hydro/flow_state.h"
+#include "hydro/flow_alloc.h"
 #include "hydro/hydro_step.h"
 #include "input/hotstart.h"
 #include "output/statistics.h"

@@ -11,10 +11,11 @@
 #include "frame/text.h"
 #include "grid/cell_maps.h"
 #include "hydro/coriolis.h"
-#include "hydro/flow_state.h"
+#include "hydro/flow_alloc.h"
 #include "hydro/friction.h"
 #include "hydro/water_properties.h"
 #include "hydro/wet_dry.h"
+#include "numerics/flow_state.h"
 #include "numerics/secant_root.h"
 #include "run/model_run.h"
 

@@ -7,7 +7,7 @@
 
 #include "frame/constants.h"
 #include "frame/real.h"
-#include "hydro/flow_state.h"
+#include "numerics/flow_state.h"
 
 namespace xur {
 

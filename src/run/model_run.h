@@ -26,14 +26,13 @@
 // included here are read for their records: the run object calls none of
 // their routines.
 
-#include "boundary/setup/bnd_lists.h"
+#include "boundary/forcing/bnd_records.h"
 #include "coupling/coupling_records.h"
 #include "coupling/coupling_state.h"
 #include "frame/dates.h"
 #include "frame/diag.h"
 #include "frame/diag_cards.h"
 #include "grid/grid_record.h"
-#include "hydro/flow_state.h"
 #include "hydro/friction_state.h"
 #include "hydro/hydro_maxima.h"
 #include "hydro/hydro_params.h"
@@ -42,6 +41,7 @@
 #include "input/hotstart_state.h"
 #include "met/met_records.h"
 #include "numerics/advection_settings.h"
+#include "numerics/flow_state.h"
 #include "numerics/gradient_operators.h"
 #include "numerics/gradient_settings.h"
 #include "numerics/interpolation.h"
@@ -51,8 +51,8 @@
 #include "output/stat_groups.h"
 #include "run/run_clock.h"
 #include "run/run_records.h"
-#include "sediment/sed_records.h"
 #include "salinity/sal_records.h"
+#include "sediment/transport/sed_records.h"
 #include "structures/structure_records.h"
 #include "wave/driver/wave_model.h"
 #include "wave/physics/column_state.h"
@@ -70,7 +70,9 @@ struct model_run {
   grid_settings grid;                // grid kind, dataset paths and projection from the cards
   grid_geometry geometry;            // cells, faces, nodes, connectivity and bed
 
-  // numerics: linear solvers, spatial derivatives, interpolation, advection
+  // numerics: the flow fields they work on, linear solvers, spatial
+  // derivatives, interpolation, advection
+  flow_state flow;                   // flow fields now and at the previous levels
   solver_settings solver;            // solver set-up, state word and work space
   eq_solver_arrays eq_solver;        // solver type, counts, residuals and relaxation per equation
   xur::der_settings der_settings;    // method, weight power and slope limiter of the derivative cards
@@ -102,7 +104,6 @@ struct model_run {
 
   // hydro: the hydrodynamic model and bed friction
   hydro_params hydro;                // physical parameters and numerical switches
-  flow_state flow;                   // flow fields now and at the previous levels
   hydro_maxima maxima;               // largest level, velocities and Courant number of the last report
   outer_history outer;               // residuals of the last outer iterations, for the convergence test
   friction_state friction;           // bottom-friction settings and coefficients

@@ -12,9 +12,9 @@
 #include "frame/text.h"
 #include "input/dataset_readers.h"
 #include "run/model_run.h"
+#include "sediment/sed_table_grow.h"
 #include "sediment/transport/bed_gradation.h"
 #include "sediment/pct_datasets.h"
-#include "sediment/sed_tables.h"
 
 namespace xur {
 

@@ -16,7 +16,8 @@
 #include "frame/text.h"
 #include "run/model_run.h"
 #include "sediment/sed_card_forms.h"
-#include "sediment/sed_tables.h"
+#include "sediment/sed_names.h"
+#include "sediment/sed_table_grow.h"
 
 namespace xur {
 

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "frame/real.h"
-#include "sediment/sed_params.h"
+#include "sediment/sed_names.h"
+#include "sediment/transport/sed_params.h"
 
 namespace xur {
 

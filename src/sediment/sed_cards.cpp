@@ -16,6 +16,7 @@
 #include "run/model_run.h"
 #include "sediment/sed_blocks.h"
 #include "sediment/sed_card_forms.h"
+#include "sediment/sed_names.h"
 
 namespace xur {
 

@@ -13,7 +13,7 @@
 #include "run/model_run.h"
 #include "sediment/pct_datasets.h"
 #include "sediment/sed_bed.h"
-#include "sediment/sed_tables.h"
+#include "sediment/sed_table_grow.h"
 #include "sediment/transport/constant_waves.h"
 #include "sediment/transport/critical_shields.h"
 #include "sediment/transport/sed_bnd_read.h"

@@ -1,7 +1,6 @@
 // The name tables of the sediment settings and of the bed-layer records.
 
-#include "sediment/sed_params.h"
-#include "sediment/sed_tables.h"
+#include "sediment/sed_names.h"
 
 namespace xur {
 

@@ -13,7 +13,7 @@
 #include "numerics/gradient_cards.h"
 #include "numerics/solver_settings.h"
 #include "run/model_run.h"
-#include "sediment/sed_tables.h"
+#include "sediment/sed_names.h"
 
 namespace xur {
 

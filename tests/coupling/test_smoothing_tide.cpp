@@ -12,6 +12,7 @@
 
 #include "boundary/forcing/bnd_forcing.h"
 #include "boundary/forcing/tidal_const_table.h"
+#include "boundary/setup/bnd_lists.h"
 #include "boundary/setup/bnd_sub_block.h"
 #include "numerics/smoothing.h"
 #include "coupling/tide_mean.h"

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "boundary/forcing/bnd_records.h"
 #include "boundary/forcing/tidal_astronomy.h"
 #include "boundary/forcing/tidal_const_table.h"
 #include "boundary/setup/bnd_cards.h"
-#include "boundary/setup/bnd_records.h"
 #include "driver/card_reader.h"
 #include "flow_run_fixture.h"
 #include "frame/card_values.h"

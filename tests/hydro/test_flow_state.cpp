@@ -8,7 +8,8 @@
 
 #include "driver/card_reader.h"
 #include "driver/flow_run_fixture.h"
-#include "hydro/flow_state.h"
+#include "hydro/flow_alloc.h"
+#include "numerics/flow_state.h"
 #include "run/model_run.h"
 
 using namespace xur;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sed_fixture.h"
+#include "sediment/sed_names.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "boundary/setup/bnd_records.h"
+#include "boundary/forcing/bnd_records.h"
 #include "frame/array.h"
 #include "frame/real.h"
 #include "grid/projection.h"

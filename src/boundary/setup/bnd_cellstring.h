@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "boundary/setup/bnd_records.h"
+#include "boundary/forcing/bnd_records.h"
 #include "frame/array.h"
 
 namespace xur {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "boundary/setup/bnd_lists.h"
+#include "boundary/forcing/bnd_records.h"
 #include "frame/diag.h"
 #include "frame/real.h"
 

@@ -10,6 +10,7 @@
 
 #include "boundary/forcing/bnd_forcing.h"
 #include "boundary/forcing/setup_correction.h"
+#include "boundary/setup/bnd_lists.h"
 #include "run/model_run.h"
 #include "support/boundary_lists.h"
 #include "support/captured_run.h"

@@ -12,6 +12,7 @@
 #include "boundary/forcing/bnd_forcing.h"
 #include "boundary/forcing/tidal_const_table.h"
 #include "boundary/setup/bnd_init.h"
+#include "boundary/setup/bnd_lists.h"
 #include "boundary/setup/bnd_sub_block.h"
 #include "run/model_run.h"
 #include "support/boundary_lists.h"

@@ -10,9 +10,10 @@
 #include <sstream>
 #include <string>
 
+#include "boundary/forcing/bnd_records.h"
 #include "boundary/forcing/nest_update.h"
 #include "boundary/forcing/parent_records.h"
-#include "boundary/setup/bnd_records.h"
+#include "boundary/setup/bnd_lists.h"
 #include "run/model_run.h"
 #include "support/captured_run.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "boundary/forcing/bnd_records.h"
 #include "boundary/forcing/parent_cards.h"
 #include "boundary/forcing/parent_grids.h"
-#include "boundary/setup/bnd_records.h"
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
 #include "run/model_run.h"

@@ -7,7 +7,7 @@
 // the initialisation.
 //
 // Method codes are the 1-based (or 0-based where noted) positions in the
-// name tables below; the enums give them their names.
+// name tables of sediment/sed_names.h; the enums give them their names.
 
 #include <array>
 #include <string>
@@ -91,29 +91,6 @@ enum sed_adapt_suspended : int {
   adapt_susp_gallappatti = 7,
   adapt_susp_xbeach = 8,
 };
-
-// Name tables: entry i is the name of code i + (first code). The cards
-// compare option words with them and the summary prints them, blank-padded
-// to the width given.
-struct name_table {
-  const char* const* names;
-  int count;
-  int first_code;
-  int width;
-};
-
-extern const name_table transport_model_names;      // 30, codes 1..5
-extern const name_table transport_formula_names;    // 10, codes 1..5
-extern const name_table conc_profile_names;         // 20, codes 1..4
-extern const name_table hiding_formula_names;       // 30, codes 0..5
-extern const name_table bedslope_names;             // 20, codes 0..3
-extern const name_table adapt_total_names;          // 32, codes 1..6
-extern const name_table adapt_bed_names;            // 32, codes 1..5
-extern const name_table adapt_suspended_names;      // 32, codes 1..8
-
-// The name of a code, blank-padded to the table's width; blank for a code
-// outside the table.
-std::string code_name(const name_table& table, int code);
 
 // The 13 percentiles that a bed layer can be given as datasets, in slot
 // order.

@@ -6,18 +6,20 @@
 //
 // Cell arrays run over the cells 1 to ncellsD (active cells, then the
 // ghost cells); face arrays are (face slot k, cell i), k = 1 to nfacemax
-// fastest, only k = 1 to ncface(i) meaningful. hydro_alloc makes them once
-// the grid is known, by the settings of the run: an array of a set the run
-// does not use stays empty. Nothing resizes them during the time loop.
-// Where the hydrodynamic step's own documents use another name, it is
-// given beside the field.
+// fastest, only k = 1 to ncface(i) meaningful. hydro_alloc
+// (hydro/flow_alloc.h) makes them once the grid is known, by the settings
+// of the run: an array of a set the run does not use stays empty. Nothing
+// resizes them during the time loop. Where the hydrodynamic step's own
+// documents use another name, it is given beside the field.
+//
+// The record stands in numerics, the lowest folder that reads it: the
+// solvers, gradients, interpolation and smoothers take the wet flags from
+// it, and the face fluxes and advection corrections work on its fields.
 
 #include "frame/array.h"
 #include "frame/real.h"
 
 namespace xur {
-
-struct model_run;
 
 struct flow_state {
   // Base set, in every run.
@@ -93,11 +95,5 @@ struct flow_state {
   array1<int> dry_cells;       // the dry cells, for the wall distance
   array1<real> dry_half_size;  // half the square root of their areas
 };
-
-// Makes the arrays of the sets the run's settings ask for, every cell wet
-// and every other value 0; the arrays of the other sets are released.
-void hydro_alloc(model_run& run);
-// Releases every array.
-void hydro_dealloc(model_run& run);
 
 }  // namespace xur

@@ -1,4 +1,4 @@
-#include "hydro/flow_state.h"
+#include "hydro/flow_alloc.h"
 
 #include "run/model_run.h"
 

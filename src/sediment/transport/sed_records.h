@@ -14,9 +14,9 @@
 
 #include "frame/array.h"
 #include "frame/real.h"
-#include "sediment/sed_bnd_inputs.h"
-#include "sediment/sed_params.h"
-#include "sediment/sed_tables.h"
+#include "sediment/transport/sed_bnd_inputs.h"
+#include "sediment/transport/sed_params.h"
+#include "sediment/transport/sed_tables.h"
 #include "sediment/transport/totcorr_tables.h"
 
 namespace xur {

@@ -13,11 +13,9 @@
 
 #include "frame/array.h"
 #include "frame/real.h"
-#include "sediment/sed_params.h"
+#include "sediment/transport/sed_params.h"
 
 namespace xur {
-
-struct model_run;
 
 // How a class size was given (diameter_kind).
 enum sed_diameter_kind : int { diameter_none = 0, diameter_characteristic = 1, diameter_limits = 2 };
@@ -52,9 +50,6 @@ enum sed_composition_method : int {
   composition_fractions_dataset = 5,
   composition_percentiles = 6,
 };
-
-extern const name_table thickness_method_names;    // 32, codes 0..3
-extern const name_table composition_method_names;  // 32, codes 0..6
 
 struct sed_class_record {
   std::string class_name;           // NAME, at most 100 characters
@@ -94,11 +89,5 @@ struct sed_layer_record {
 // 1-based tables; their sizes follow nsed and nlayers at each resize.
 using sed_class_table = array1<sed_class_record>;
 using sed_layer_table = array1<sed_layer_record>;
-
-// Resizes the class table to nsed records: the first records keep their
-// values, new records get the defaults; nsed of 0 or less empties it.
-void sed_class_grow(model_run& run);
-// Sets nlayers to 1 when it is 0, then resizes the layer table the same way.
-void sed_layer_grow(model_run& run);
 
 }  // namespace xur

@@ -1,4 +1,4 @@
-#include "sediment/sed_tables.h"
+#include "sediment/sed_table_grow.h"
 
 #include "run/model_run.h"
 

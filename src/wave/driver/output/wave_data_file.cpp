@@ -37,7 +37,7 @@ nolu_values build_values(const model_run& run) {
   const wave_model& w = run.wave;
   const wave_results& r = w.results;
   const int k = w.orientation;
-  const bool swapped = k == 1 || k == 3;
+  const bool swapped = corner_turns_grid(k);
   const int ni = swapped ? w.grid.nj : w.grid.ni;
   const int nj = swapped ? w.grid.ni : w.grid.nj;
   const std::size_t n = static_cast<std::size_t>(ni) * static_cast<std::size_t>(nj);

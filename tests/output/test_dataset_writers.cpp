@@ -180,25 +180,17 @@ TEST_F(DatasetWriters, ReferenceJulianDateOfTheStart) {
 // with exit status 1, and every step stored before reads back whole.
 TEST_F(DatasetWriters, AFileThatCannotGrowStopsTheRunAndKeepsItsSteps) {
   skip_without_h5py();
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    const rlim_t size = 96 * 1024;
-    const rlimit limit{size, size};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::exit(2);
+  const int status = xur::test::in_child_with_file_limit(96 * 1024, [&] {
     try {
       for (int k = 1; k <= 100000; ++k) {
         for (real& v : values) v = static_cast<real>(k);
         write_scalar_dataset(*run, file, "Simulation/", "Level", values, "m", static_cast<real>(k), 1);
       }
     } catch (const fatal_stop&) {
-      std::exit(1);
+      return 1;
     }
-    std::exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    return 0;
+  });
   ASSERT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);

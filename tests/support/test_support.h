@@ -4,6 +4,7 @@
 // with h5py and numpy, h5dump, cs2cs).
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,12 @@ bool file_exists(const std::string& path);
 
 // |got - want| / |want|.
 inline double rel_error(double got, double want) { return std::fabs(got - want) / std::fabs(want); }
+
+// Runs `body` in a forked child whose files may grow to `bytes` at most
+// (SIGXFSZ ignored, so a write past the limit fails with EFBIG as on a full
+// disk) and exits with what it returns; 2 when the limit cannot be set.
+// Returns the child's wait status.
+int in_child_with_file_limit(long long bytes, const std::function<int()>& body);
 
 // Independent tools; tests that need one skip when it is missing.
 bool have_python_h5py();  // /usr/bin/python3 with h5py and numpy

@@ -5,10 +5,7 @@
 // normally instead of in the library's end.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -42,13 +39,7 @@ TEST(DataFileStep, AFileThatCannotGrowStopsAndKeepsItsSteps) {
   if (!have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
   scratch_dir dir("datafilestep");
   const std::string file = dir.file("case_out.h5"), said = dir.file("stop.txt");
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    signal(SIGXFSZ, SIG_IGN);
-    const rlim_t size = 256 * 1024;
-    const rlimit limit{size, size};
-    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(2);
+  const int status = in_child_with_file_limit(256 * 1024, [&] {
     recording_voice voice(said);
     std::vector<real> height(1000), direction(2000);
     try {
@@ -61,12 +52,10 @@ TEST(DataFileStep, AFileThatCannotGrowStopsAndKeepsItsSteps) {
                          voice);
       }
     } catch (const fatal_stop&) {
-      std::exit(1);
+      return 1;
     }
-    std::exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    return 0;
+  });
   ASSERT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);

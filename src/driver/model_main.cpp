@@ -183,7 +183,7 @@ void model_main(model_run& run, const std::vector<std::string>& args) {
   }
 
   run.diag.banner = banner_lines(run);
-  if (diag_existing_file(run.diag, run.diag.diag_file) == diag_file_kind::foreign) {
+  if (diag_existing_file(run.diag, run.diag.diag_file) == output_file_kind::foreign) {
     startup_error(run.diag.console, {"ERROR: Could not create the diagnostic file: " + run.diag.diag_file,
                                      "  A file of that name exists and is not a diagnostic file of XUR"});
   }

@@ -67,29 +67,34 @@ void write_console(const diag_state& d, const message_lines& lines) {
 
 }  // namespace
 
-diag_file_kind diag_existing_file(const diag_state& d, const std::string& path) {
+output_file_kind existing_output_file(const std::string& path, const std::function<bool(std::istream&)>& opening_ours) {
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
-  if (!std::filesystem::exists(status)) return diag_file_kind::missing;
-  if (!std::filesystem::is_regular_file(status)) return diag_file_kind::foreign;
+  if (!std::filesystem::exists(status)) return output_file_kind::missing;
+  if (!std::filesystem::is_regular_file(status)) return output_file_kind::foreign;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return diag_file_kind::foreign;
-  if (in.peek() == std::ifstream::traits_type::eof()) return diag_file_kind::empty;
-  // Without a banner (the message routines used on their own) there is
-  // nothing to recognise a file by: every file is taken as one.
-  if (d.banner.empty()) return diag_file_kind::ours;
-  // The banner's lines, as they were written (without trailing blanks).
-  for (const std::string& expected : d.banner) {
-    std::string line;
-    if (!std::getline(in, line)) return diag_file_kind::foreign;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (rtrim(line) != rtrim(expected)) return diag_file_kind::foreign;
-  }
-  return diag_file_kind::ours;
+  if (!in) return output_file_kind::foreign;
+  if (in.peek() == std::ifstream::traits_type::eof()) return output_file_kind::empty;
+  return opening_ours(in) ? output_file_kind::ours : output_file_kind::foreign;
+}
+
+output_file_kind diag_existing_file(const diag_state& d, const std::string& path) {
+  return existing_output_file(path, [&](std::istream& in) {
+    // The banner's lines, as they were written (without trailing blanks).
+    // Without a banner (the message routines used on their own) nothing
+    // tells a file apart: every file is taken as one.
+    for (const std::string& expected : d.banner) {
+      std::string line;
+      if (!std::getline(in, line)) return false;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (rtrim(line) != rtrim(expected)) return false;
+    }
+    return true;
+  });
 }
 
 bool diag_create(diag_state& d) {
-  if (diag_existing_file(d, d.diag_file) == diag_file_kind::foreign) return false;
+  if (diag_existing_file(d, d.diag_file) == output_file_kind::foreign) return false;
   std::ofstream f(d.diag_file, std::ios::out | std::ios::trunc);
   d.append_failed = false;
   d.created = static_cast<bool>(f);
@@ -97,9 +102,9 @@ bool diag_create(diag_state& d) {
 }
 
 bool diag_switch_file(diag_state& d, const std::string& path) {
-  const diag_file_kind kind = diag_existing_file(d, path);
-  if (kind == diag_file_kind::foreign) return false;
-  if (kind != diag_file_kind::ours) {
+  const output_file_kind kind = diag_existing_file(d, path);
+  if (kind == output_file_kind::foreign) return false;
+  if (kind != output_file_kind::ours) {
     // A file that cannot be made here fails again at the next message,
     // which reports it once and goes on with the console.
     std::ofstream f(path, std::ios::out | std::ios::app);

@@ -7,6 +7,8 @@
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
+#include <functional>
+#include <istream>
 #include <string_view>
 #include <vector>
 
@@ -51,14 +53,19 @@ struct diag_state {
   input_files inputs;
 };
 
-// What stands at a path that is to become the diagnostic file.
-enum class diag_file_kind {
+// What stands at a path where the run is to write a file of one of its own
+// kinds (the diagnostic file, a listing).
+enum class output_file_kind {
   missing,  // nothing: the run creates the file
   empty,    // an empty file: nothing in it can be lost
-  ours,     // a diagnostic file of XUR: it opens with the banner
-  foreign,  // anything else (data, a folder): never written
+  ours,     // a file of that kind, told by its opening lines
+  foreign,  // anything else (data, a user's file, a folder): never written
 };
-diag_file_kind diag_existing_file(const diag_state& d, const std::string& path);
+// `opening_ours` reads a regular file that is not empty from its start and
+// tells whether it opens as a file of the kind.
+output_file_kind existing_output_file(const std::string& path, const std::function<bool(std::istream&)>& opening_ours);
+// The diagnostic file opens with the banner.
+output_file_kind diag_existing_file(const diag_state& d, const std::string& path);
 
 // Thrown by diag_error and by the start-up failures once the user has been
 // told and the wait is over. Only the program's entry catches it; the

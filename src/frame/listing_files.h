@@ -14,19 +14,9 @@ namespace xur {
 
 struct diag_state;
 
-// What stands at the path where a listing is to be written.
-enum class listing_file_kind {
-  missing,  // nothing: the listing is created
-  empty,    // an empty file: nothing in it can be lost
-  ours,     // a listing of the same kind: its first line is as the writer writes it
-  foreign,  // anything else (another file, a folder): never written
-};
-
 // `first_line_ours` tells a first line of the listing's own kind (without
 // its line end).
 using listing_line_test = bool (*)(const std::string& first_line);
-
-listing_file_kind existing_listing(const std::string& path, listing_line_test first_line_ours);
 
 // Stops the run when `path` is a file that the listing may not replace:
 // the message names the file, the card that names the listing and what

@@ -2,12 +2,16 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -42,6 +46,39 @@ void scratch_dir::write(const std::string& name, const std::string& content) con
   if (p.has_parent_path()) fs::create_directories(p.parent_path());
   std::ofstream f(p, std::ios::binary);
   f << content;
+}
+
+small_disk::small_disk(long kbytes, const std::string& tag) {
+  static std::atomic<int> counter{0};
+  fs::path base = fs::path(XUR_BINARY_DIR) / "scratch";
+  fs::create_directories(base);
+  fs::path p = base / (tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+  std::error_code ec;
+  fs::create_directory(p, ec);
+  path_ = p.string();
+  const std::string options = "size=" + std::to_string(kbytes) + "k,mode=0755";
+  if (::mount("tmpfs", path_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0) {
+    mounted_ = true;
+  } else {
+    reason_ = "cannot mount a small tmpfs here (" + std::string(std::strerror(errno)) + ")";
+  }
+}
+
+small_disk::~small_disk() {
+  if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+void small_disk::write(const std::string& name, const std::string& content) const {
+  std::ofstream f(fs::path(path_) / name, std::ios::binary);
+  f << content;
+}
+
+long small_disk::free_bytes() const {
+  struct statvfs s {};
+  if (::statvfs(path_.c_str(), &s) != 0) return -1;
+  return static_cast<long>(s.f_bavail) * static_cast<long>(s.f_frsize);
 }
 
 void exec_child(const std::vector<std::string>& argv, const std::string& cwd, int in_fd,

@@ -25,6 +25,30 @@ class scratch_dir {
   std::string path_;
 };
 
+// A small file system of its own (a tmpfs of `kbytes` KiB) mounted on a
+// fresh folder under the build tree, for runs that must meet a really full
+// disk; unmounted and removed at the end. Mounting needs root (CI runs as
+// root): where it fails, `mounted()` is false and `reason()` says why, and
+// the test skips with that reason.
+class small_disk {
+ public:
+  explicit small_disk(long kbytes, const std::string& tag = "disk");
+  ~small_disk();
+  small_disk(const small_disk&) = delete;
+  small_disk& operator=(const small_disk&) = delete;
+  bool mounted() const { return mounted_; }
+  const std::string& reason() const { return reason_; }
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  void write(const std::string& name, const std::string& content) const;
+  long free_bytes() const;  // what statvfs says is left
+
+ private:
+  std::string path_;
+  bool mounted_ = false;
+  std::string reason_;
+};
+
 struct run_result {
   int status = -1;          // exit status, or -1 when killed by a signal
   std::string output;       // standard output and standard error together

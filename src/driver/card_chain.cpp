@@ -44,6 +44,7 @@
 #include "coupling/steering.h"
 #include "coupling/steering_card_table.h"
 #include "frame/card_values.h"
+#include "frame/text.h"
 #include "frame/diag_card_table.h"
 #include "frame/diag_cards.h"
 #include "grid/grid_card_table.h"
@@ -146,23 +147,12 @@ const card_names& loop_card_names() {
 
 std::string nearest_card_name(std::string_view word) {
   const std::string_view w = word.substr(0, keyword_length);
-  // Two rows of the edit-distance table, sized once for the longest name.
-  std::vector<std::size_t> prev(keyword_length + 1), cur(keyword_length + 1);
   std::size_t best = static_cast<std::size_t>(-1);
   std::string_view nearest;
   auto consider = [&](std::string_view full) {
-    const std::string_view name = full.substr(0, keyword_length);
-    for (std::size_t j = 0; j <= name.size(); ++j) prev[j] = j;
-    for (std::size_t i = 1; i <= w.size(); ++i) {
-      cur[0] = i;
-      for (std::size_t j = 1; j <= name.size(); ++j) {
-        const std::size_t change = prev[j - 1] + (w[i - 1] == name[j - 1] ? 0 : 1);
-        cur[j] = std::min({change, prev[j] + 1, cur[j - 1] + 1});
-      }
-      std::swap(prev, cur);
-    }
-    if (prev[name.size()] < best) {
-      best = prev[name.size()];
+    const std::size_t d = edit_distance(w, full.substr(0, keyword_length));
+    if (d < best) {
+      best = d;
       nearest = full;
     }
   };

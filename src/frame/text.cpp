@@ -117,4 +117,34 @@ bool is_one_of(std::string_view word, std::initializer_list<std::string_view> na
   return false;
 }
 
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+  // Two rows of the table: row i holds the distances from a's first i
+  // characters to each prefix of b.
+  std::vector<std::size_t> prev(b.size() + 1), cur(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) prev[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    cur[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t change = prev[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+      cur[j] = std::min({change, prev[j] + 1, cur[j - 1] + 1});
+    }
+    std::swap(prev, cur);
+  }
+  return prev[b.size()];
+}
+
+std::vector<std::string> nearest_names(std::string_view word, const std::vector<std::string_view>& names) {
+  std::vector<std::string> nearest;
+  std::size_t best = static_cast<std::size_t>(-1);
+  for (std::string_view name : names) {
+    const std::size_t d = edit_distance(word, name);
+    if (d < best) {
+      best = d;
+      nearest.clear();
+    }
+    if (d == best) nearest.emplace_back(name);
+  }
+  return nearest;
+}
+
 }  // namespace xur

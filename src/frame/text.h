@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace xur {
 
@@ -35,6 +36,14 @@ std::string trimmed(std::string_view text);
 
 // True when `word` is one of `names` (a keyword and its synonyms).
 bool is_one_of(std::string_view word, std::initializer_list<std::string_view> names);
+
+// The number of single-character insertions, deletions and substitutions
+// that turn `a` into `b` (Levenshtein distance), compared as written.
+std::size_t edit_distance(std::string_view a, std::string_view b);
+// The names of `names` nearest to `word` by edit distance, in their order
+// (every name at the smallest distance; empty when `names` is). What a
+// stop says a misspelt word may have meant.
+std::vector<std::string> nearest_names(std::string_view word, const std::vector<std::string_view>& names);
 
 // True when the path names an existing regular file (a link counts as the
 // file it leads to): something a reader can open. A folder, an empty path

@@ -128,3 +128,16 @@ TEST(Text, FileAndPathExist) {
     EXPECT_FALSE(path_exists(none)) << none;
   }
 }
+
+// Levenshtein distances of textbook pairs, and the names a misspelt word
+// is told it may have meant.
+TEST(Text, EditDistanceAndNearestNames) {
+  EXPECT_EQ(xur::edit_distance("kitten", "sitting"), 3u);
+  EXPECT_EQ(xur::edit_distance("flaw", "lawn"), 2u);
+  EXPECT_EQ(xur::edit_distance("", "abc"), 3u);
+  EXPECT_EQ(xur::edit_distance("M2", "M2"), 0u);
+  const std::vector<std::string_view> names = {"M2", "S2", "N2", "K1", "MM", "MF"};
+  EXPECT_EQ(xur::nearest_names("MM2", names), (std::vector<std::string>{"M2", "MM"}));
+  EXPECT_EQ(xur::nearest_names("K1", names), (std::vector<std::string>{"K1"}));
+  EXPECT_TRUE(xur::nearest_names("X", {}).empty());
+}

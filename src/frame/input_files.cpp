@@ -45,6 +45,8 @@ bool names_path(const std::string& text, const std::string& path) {
 
 }  // namespace
 
+std::string absolute_path(std::string_view path) { return normalised(fs::path(path)); }
+
 std::vector<std::string> missing_input_lines(const input_files& inputs, const std::vector<std::string>& lines) {
   std::vector<std::string> out;
   for (const input_file& in : inputs) {

@@ -8,6 +8,7 @@
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
+#include "frame/text.h"
 #include "grid/grid_record.h"
 #include "grid/grid_limits.h"
 #include "run/model_run.h"
@@ -31,7 +32,12 @@ class grid_file_reader {
     nl_open_file(name_, 1, file_, status);
     if (status < 0) {
       file_ = -1;
-      diag_error(d_, "Problem reading grid file: ", name_);
+      // A missing file is named as such by the fatal path; a file that is
+      // there is of a kind this reader does not know.
+      if (!file_exists(name_)) diag_error(d_, "Problem reading grid file: ", name_);
+      diag_error(d_, "Problem reading grid file: ", name_,
+                 "  Not a model data file (HDF5). The grids read: a Cartesian grid in a model data file and a "
+                 "mesh in a .2dm file (GRID_FILE), a telescoping grid (TELESCOPING_FILE)");
     }
   }
   ~grid_file_reader() {

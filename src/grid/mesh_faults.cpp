@@ -134,17 +134,17 @@ void shared_faces(diag_state& d, const std::string& file, const grid_geometry& g
     std::size_t j = i + 1;
     while (j < faces.size() && faces[j].lo == faces[i].lo && faces[j].hi == faces[i].hi) ++j;
     const element_face& f = faces[i];
-    const std::string face = "face from " + node_at(g, f.lo) + " to " + node_at(g, f.hi);
+    const auto face = [&] { return "face from " + node_at(g, f.lo) + " to " + node_at(g, f.hi); };
     if (j - i > 2) {
       std::vector<int> cells;
       for (std::size_t k = i; k < j; ++k) cells.push_back(faces[k].cell);
-      mesh_stop(d, file, "Elements " + and_list(cells) + " share the " + face,
+      mesh_stop(d, file, "Elements " + and_list(cells) + " share the " + face(),
                 "A face joins at most two elements: the elements overlap there");
     }
     if (j - i == 2 && faces[i].side == faces[i + 1].side) {
       mesh_stop(d, file,
                 "Elements " + std::to_string(faces[i].cell) + " and " + std::to_string(faces[i + 1].cell) +
-                    " overlap: both lie on one side of their " + face,
+                    " overlap: both lie on one side of their " + face(),
                 "Neighbours across a face lie on its two sides");
     }
     i = j;

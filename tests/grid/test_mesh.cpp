@@ -348,7 +348,10 @@ TEST(Mesh, OverlapsAndDuplicateNodesStopNamingThem) {
     const xur::test::file_guard guard({t.run->files.grid_file});
     EXPECT_THROW(t.read(), xur::fatal_stop);
     const auto lines = t.lines_from("ERROR: Problem reading 2dm file:");
-    ASSERT_GE(lines.size(), 4u) << t.console.out.str();
+    if (lines.size() < 4u) {
+      ADD_FAILURE() << "no stop naming the fault\n" << t.console.out.str();
+      continue;
+    }
     EXPECT_EQ(lines[1], t.run->files.grid_file);
     EXPECT_EQ(lines[2], r.what);
     EXPECT_EQ(lines[3], r.remedy);

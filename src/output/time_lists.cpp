@@ -141,7 +141,7 @@ void time_list_card(model_run& run, card_stream& cards, int n) {
   // a comment is none.
   std::string unit = "hrs";
   std::string word;
-  if (in.item(word, unit_word_length) == read_ok && !word.empty() && word[0] != '!' && word[0] != '#') {
+  if (in.item(word) == read_ok && !word.empty() && word[0] != '!' && word[0] != '#') {
     unit = word;
   }
   const unit_conversion c = unit_factor(d, unit, "hrs", "  Card: " + card_line);

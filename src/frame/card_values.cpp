@@ -310,6 +310,11 @@ card_date_time card_datetime(diag_state& d, const card_stream& card) {
 unit_conversion card_unit_word(diag_state& d, std::string_view card_line, free_input& in, std::string_view unit) {
   std::string word;
   if (in.slash_ended() || in.item(word) != read_ok) return {};
+  // Numbers past those the card reads are passed over as they always were;
+  // a unit word after them is still the numbers' unit.
+  for (double number = 0.0; parse_real(word, number);) {
+    if (in.slash_ended() || in.item(word) != read_ok) return {};
+  }
   // A comment, or a "/" that ends the card's values as it ends a list.
   if (word.empty() || word[0] == '!' || word[0] == '#' || word[0] == '/') return {};
   const unit_lookup given = find_unit(word);

@@ -108,6 +108,8 @@ void card_word(diag_state& d, const card_stream& card, std::string& word, int wi
 // itself (`in` stands after them), and the conversion of those numbers to
 // the card's unit `unit` (empty when the numbers take none). The one rule
 // of every card's numbers, read whole:
+// Numbers past those the routine read are passed over, and the word after
+// them is the one looked at:
 // - no word, "-", a word that begins with "!" or "#" (a comment) or with
 //   "/" (the end of the values): the numbers are in the card's unit (the
 //   identity);

@@ -544,3 +544,38 @@ TEST(CardChain, ADurationCardOfAnyNameRuns) {
     EXPECT_TRUE(xur::test::has_line(xur::test::trimmed_lines(r.output), "  END OF SIMULATION")) << r.output;
   }
 }
+
+// The program reads its card file against the card tables: a unit word
+// that does not fit its card stops the run with exit 1, and one of the
+// card's kind is converted (a run of 0.6 min is 0.01 h). The user's files
+// are left as they were.
+TEST(CardChain, TheProgramReadsUnitWordsAgainstTheCardTables) {
+  struct row {
+    const char* card;
+    int status;
+    std::vector<std::string> lines;
+  };
+  const std::vector<row> rows = {
+      {"EDDY_VISCOSITY_CONSTANT 1 cm", 1,
+       {"ERROR: Invalid Card Specification:", "EDDY_VISCOSITY_CONSTANT 1 cm", "  Unit word cm does not fit this card",
+        "  The card takes a number without a unit word"}},
+      {"TIME_SERIES_INCREMENT 10 mins", 1,
+       {"ERROR: Unit conversion error", "    Unknown \"from\" unit type: mins", "  Card: TIME_SERIES_INCREMENT 10 mins",
+        "  Nearest unit word of the card's kind: min"}},
+      {"WSE_MAX 3 kilometers/hour", 1,
+       {"ERROR: Unit conversion error", "   \"To\" and \"from\" units do not match", "    \"To\" Units: m",
+        "    \"From\" Units: kilometers/hour", "  Card: WSE_MAX 3 kilometers/hour"}},
+      {"VELOCITY_MAX 3 meter/second", 0, {"  END OF SIMULATION"}},
+  };
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.card);
+    xur::test::scratch_dir dir("unitwords");
+    const std::string grid = xur::test::make_grid(dir);
+    dir.write("case.xrcards", grid + "HYDRO_TIMESTEP 36\nDURATION_RUN 0.6 min\n" + c.card + "\nEND_PARAMETERS\n");
+    const xur::test::file_guard inputs({dir.file("case.xrcards"), dir.file("case_grid.h5")});
+    const auto r = xur::test::run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
+    EXPECT_EQ(r.status, c.status) << r.output;
+    EXPECT_TRUE(xur::test::has_lines(r.output, c.lines)) << r.output;
+    EXPECT_TRUE(inputs.unchanged());
+  }
+}

@@ -17,8 +17,6 @@ namespace xur {
 
 namespace {
 
-constexpr int unit_length6 = 6;
-
 // The keyword and three values of a constituent line; the first value is
 // read as T (a name, whole, or a speed). A missing or unreadable value stops
 // the run naming the card.

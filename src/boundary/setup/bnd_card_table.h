@@ -7,13 +7,13 @@ namespace xur {
 
 inline constexpr card_ref bnd_card_table[] = {
     {"BOUNDARY_VELOCITY_DAMPING", "VELOCITY_DAMPING", card_value::real, "", "0", "Damping of the boundary velocities, 0 to 100."},
-    {"BOUNDARY_BEGIN", "", card_value::block, "", "", "Opens a boundary block (cell string and its forcing), ended by BOUNDARY_END within 60 lines of its own (comments count, sub-block lines do not). A keyword that is not one of the block's or its sub-block's cards stops the run, naming the line and the nearest card; so does a block without forcing."},
+    {"BOUNDARY_BEGIN", "", card_value::block, "", "", "Opens a boundary block (cell string and its forcing), ended by BOUNDARY_END after at most 60 lines of its own (comments count, sub-block lines do not). A keyword that is not one of the block's or its sub-block's cards stops the run, naming the line and the nearest card; so does a block without forcing."},
     {"QDRIVER_CELLSTRING", "", card_value::dataset, "", "", "Flow-rate boundary: the string's file (h5, 2dm or bid) and its path or identifier; the forcing from the same place."},
     {"TIDAL_CELLSTRING", "", card_value::dataset, "", "", "Tidal boundary with nodal corrections: the string's file and its path or identifier."},
-    {"TIDAL_CONSTITUENTS_BEGIN", "", card_value::block, "", "", "Opens the list of tidal constituents of a tidal boundary: one line per constituent, TIDAL_CONSTITUENT_ and its name as one word (TIDAL_CONSTITUENT_M2), then amplitude (m) and phase (deg); ended by TIDAL_CONSTITUENTS_END within 37 lines. A name the constituent table does not hold, or a line of any other word but a comment, stops the run."},
+    {"TIDAL_CONSTITUENTS_BEGIN", "", card_value::block, "", "", "Opens the list of tidal constituents of a tidal boundary: one line per constituent, TIDAL_CONSTITUENT_ and its name as one word (TIDAL_CONSTITUENT_M2), then amplitude (m) and phase (deg); ended by TIDAL_CONSTITUENTS_END after at most 37 lines. A name the constituent table does not hold, or a line of any other word but a comment, stops the run."},
     {"TIDAL_CONSTITUENTS_END", "", card_value::none, "", "", "Ends a list of tidal constituents that ended at its line limit."},
     {"HARMONIC_CELLSTRING", "", card_value::dataset, "", "", "Harmonic boundary (no nodal corrections): the string's file and its path or identifier."},
-    {"HARMONIC_BEGIN", "HARMONICS_BEGIN HARMONIC_COMPONENTS_BEGIN", card_value::block, "", "", "Opens a list of harmonic components, one per line: a word, then speed, amplitude and phase (after a word starting HARM: amplitude, phase and speed over 180), ended by HARMONIC_END within 37 lines."},
+    {"HARMONIC_BEGIN", "HARMONICS_BEGIN HARMONIC_COMPONENTS_BEGIN", card_value::block, "", "", "Opens a list of harmonic components, one per line: a word, then speed, amplitude and phase (after a word starting HARM: amplitude, phase and speed over 180), ended by HARMONIC_END after at most 37 lines."},
     {"HARMONIC_END", "HARMONICS_END HARMONIC_COMPONENTS_END", card_value::none, "", "", "Ends a list of harmonic components.", "", "HARMONIC_BEGIN"},
     {"TIDAL_CORRECTIONS", "", card_value::on_off, "", "ON", "Nodal corrections of the last tidal boundary."},
     {"HDRIVER_CELLSTRING", "", card_value::dataset, "", "", "Water-level boundary: the string's file and its path or identifier; the forcing from the same place."},

@@ -9,6 +9,7 @@
 #include "frame/card_reference.h"
 #include "frame/diag.h"
 #include "frame/free_format.h"
+#include "frame/input_files.h"
 #include "frame/text.h"
 #include "frame/units.h"
 
@@ -284,7 +285,7 @@ void card_dataset(diag_state& d, const card_stream& card, const std::string& def
     file = prefixed;
     return;
   }
-  diag_error(d, "Could not find file: ", prefixed);
+  diag_error(d, "Could not find file: ", prefixed, no_such_file_line(prefixed, card.keyword()));
 }
 
 card_date_time card_datetime(diag_state& d, const card_stream& card) {

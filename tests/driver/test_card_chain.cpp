@@ -452,9 +452,10 @@ TEST(CardChain, EveryKeywordOfARoutineIsInItsReference) {
       {"steering", {"src/coupling/steering.cpp"}},
   };
   // Words compared by their first letters (IMP for IMPLICIT, LAG for
-  // LAGRANGIAN, CIR for a circular culvert, a list line starting HARM), and
-  // the OFF of a printed state.
-  const std::set<std::string> not_cards = {"IMP", "EXP", "SEM", "LAG", "CIR", "HARM", "OFF"};
+  // LAGRANGIAN, CIR for a circular culvert, a list line starting HARM, the
+  // TIDAL_CONSTITUENT_ before a constituent's name), and the OFF of a
+  // printed state.
+  const std::set<std::string> not_cards = {"IMP", "EXP", "SEM", "LAG", "CIR", "HARM", "TIDAL_CONSTITUENT_", "OFF"};
   std::vector<const card_module*> modules;
   for (const card_module& m : card_chain()) modules.push_back(&m);
   for (const card_module& m : loop_cards()) modules.push_back(&m);

@@ -224,7 +224,10 @@ TEST(CardValues, DatasetReferences) {
     std::vector<std::string> lines;
   };
   const std::vector<failure_case> failures = {
-      {"BATHYMETRY_DATASET none.h5 Datasets/Depth", {"", "ERROR: Could not find file: ", prefix + "none.h5"}},
+      // Where the file was looked for last, made absolute, and the card.
+      {"BATHYMETRY_DATASET none.h5 Datasets/Depth",
+       {"", "ERROR: Could not find file: ", prefix + "none.h5",
+        "  No such file: " + prefix + "none.h5 (named by BATHYMETRY_DATASET)"}},
       {"BATHYMETRY_DATASET", {"", "ERROR: Could not read dataset card: ", "BATHYMETRY_DATASET"}},
       {"BATHYMETRY_DATASET sub.h5", {"", "ERROR: Could not read dataset card: ", "BATHYMETRY_DATASET"}},
   };

@@ -1,7 +1,6 @@
 #include "grid/mesh_reader.h"
 
 #include <algorithm>
-#include <array>
 #include <fstream>
 #include <limits>
 #include <string>

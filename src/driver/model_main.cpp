@@ -16,6 +16,7 @@
 #include "frame/text.h"
 #include "input/hotstart_state.h"
 #include "run/model_run.h"
+#include "wave/driver/output/output_files.h"
 #include "wave/driver/wave_run.h"
 
 namespace xur {

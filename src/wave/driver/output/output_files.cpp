@@ -40,6 +40,11 @@ void open_wav(model_run& run, wave_output_unit& unit, const char* name, bool fre
 
 void refuse_wave_output(model_run& run, const std::string& entry, const std::string& path) {
   if (!file_exists(path)) return;  // a file that does not exist is no input
+  const std::string own = run_file_named(run.diag, path);
+  if (!own.empty()) {
+    wave_stop(run, {"!ERROR - The output file " + wave_quoted(path) + " is " + own + ": it would be overwritten",
+                    "  It is named as an output by " + entry});
+  }
   const input_file* in = find_input_file(run.wave.inputs, path);
   // In a coupled run the flow model's inputs are the run's as well.
   if (in == nullptr) in = find_input_file(run.files.inputs, path);

@@ -14,7 +14,8 @@
 // nesting spectra (7)              inest not 0: the nesting header when inest > 0
 // wav.spc, nst.dat                 inest > 0 (wav.spc with iview > 0): the nesting header
 //
-// An output is never created over one of the run's input files.
+// An output is never created over one of the run's input files, nor over
+// the run's lock file or diagnostic file.
 //
 // Every write, flush and close of these files is checked (after a header,
 // a record or a row, never per value): a failure stops the run naming the
@@ -53,8 +54,9 @@ void close_output_units(model_run& run);
 // Stops when the output file of `slot` is one of the run's input files.
 void check_output_slot(model_run& run, wave_slot slot);
 // Stops when `path`, an output asked for by `entry`, is one of the wave
-// run's input files or, in a coupled run, one of the flow run's; the
-// message names the file and both entries.
+// run's input files or, in a coupled run, one of the flow run's (the
+// message names the file and both entries), or the run's lock file or
+// diagnostic file (the message names the file and the entry).
 void refuse_wave_output(model_run& run, const std::string& entry, const std::string& path);
 
 // Header lines: ni, nj, dx; the spectrum header (nf, nd and the

@@ -39,6 +39,17 @@ void read_constituent_line(diag_state& d, const card_stream& card, T& first, rea
   if (status == read_ok && !in.slash_ended()) status = in.item(b);
   if (status == read_ok && in.slash_ended()) status = read_end;
   if (status != read_ok) card_value_error(d, card.line(), status);
+  // The values are in the block's unit cards' units: a unit word stops.
+  card_unit_word(d, card.line(), in, "");
+}
+
+// A units card of the block: one unit word of the kind of `base`, read
+// whole; an unknown word or one of another kind stops naming the card.
+void units_card(diag_state& d, const card_stream& card, std::string_view base, std::string& units) {
+  std::string word;
+  card_word(d, card, word);
+  unit_factor(d, word, base, "  Card: " + card.line());
+  units = word;
 }
 
 void read_incident_angle(model_run& run, const card_stream& card, bnd_block& blk) {
@@ -62,9 +73,9 @@ void bnd_read_tidal_block(model_run& run, card_stream& cards, bnd_block& blk) {
   std::vector<int> order;
   read_sub_block(d, cards, {"TIDAL_CONSTITUENTS_END", "TIDAL_END"}, [&](const std::string& key) {
     if (key == "AMPLITUDE_UNITS") {
-      card_word(d, cards, amp_units, unit_length6);
+      units_card(d, cards, "m", amp_units);
     } else if (key == "PHASE_UNITS") {
-      card_word(d, cards, phase_units, unit_length6);
+      units_card(d, cards, "rad", phase_units);
     } else if (key_is(key, {"INCIDENT_ANGLE", "INCIDENT_DIRECTION"})) {
       read_incident_angle(run, cards, blk);
     } else if (key == "CONSTITUENT") {
@@ -110,11 +121,11 @@ void bnd_read_harmonic_block(model_run& run, card_stream& cards, bnd_block& blk)
   std::vector<real> speeds, amps, phases;
   read_sub_block(d, cards, {"HARMONIC_CONSTITUENTS_END", "HARMONIC_END"}, [&](const std::string& key) {
     if (key == "AMPLITUDE_UNITS") {
-      card_word(d, cards, amp_units, unit_length6);
+      units_card(d, cards, "m", amp_units);
     } else if (key == "PHASE_UNITS") {
-      card_word(d, cards, phase_units, unit_length6);
+      units_card(d, cards, "rad", phase_units);
     } else if (key == "SPEED_UNITS") {
-      card_word(d, cards, speed_units, unit_length6);
+      units_card(d, cards, "rad", speed_units);
     } else if (key_is(key, {"INCIDENT_ANGLE", "INCIDENT_DIRECTION"})) {
       read_incident_angle(run, cards, blk);
     } else if (key_is(key, {"HARMONIC", "CONSTITUENT"})) {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "frame/text_output.h"
+
 namespace xur {
 
 std::ostream& console_io::output() const { return out ? *out : std::cout; }
@@ -54,9 +56,11 @@ void write_to_file(diag_state& d, const message_lines& lines) {
     os->flush();
   }
   if (!*os) {
+    const std::string reason = write_failure_reason();
     d.append_failed = true;
     d.console.line("");
     d.console.line("WARNING: Could not write to the diagnostic file: " + d.diag_file);
+    d.console.line("  " + reason);
     d.console.line("  Messages go to the console only from here on.");
   }
 }

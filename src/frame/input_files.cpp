@@ -80,8 +80,21 @@ const input_file* find_input_file(const input_files& inputs, std::string_view pa
   return nullptr;
 }
 
+std::string run_file_named(const diag_state& diag, std::string_view path) {
+  input_files own;
+  add_input_file(own, "the run's lock file", diag.lock_file);
+  add_input_file(own, "the run's diagnostic file", diag.diag_file);
+  const input_file* f = find_input_file(own, path);
+  return f != nullptr ? f->card : std::string();
+}
+
 void refuse_output_over_input(diag_state& diag, const input_files& inputs, std::string_view output_card,
                               std::string_view path) {
+  const std::string own = run_file_named(diag, path);
+  if (!own.empty()) {
+    diag_error(diag, "An output of the run would replace " + own + ": " + trimmed(path),
+               "  It is named as an output by " + std::string(output_card));
+  }
   const input_file* in = find_input_file(inputs, path);
   if (in == nullptr) return;
   diag_error(diag, "An output of the run would replace one of its inputs: " + trimmed(path),

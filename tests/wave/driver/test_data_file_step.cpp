@@ -26,7 +26,7 @@ class recording_voice : public data_file_voice {
  public:
   explicit recording_voice(std::string path) : path_(std::move(path)) {}
   void line(const std::string&) override {}
-  [[noreturn]] void stop(const std::string& text, const char*) override {
+  [[noreturn]] void stop(const std::string& text, const std::string&, const char*) override {
     std::ofstream(path_) << text << "\n";
     throw fatal_stop();
   }

@@ -138,7 +138,10 @@ class wave_voice : public data_file_voice {
  public:
   explicit wave_voice(model_run& run) : run_(run) {}
   void line(const std::string& text) override { wave_notice(run_, {text}); }
-  [[noreturn]] void stop(const std::string& text, const char*) override { wave_stop(run_, {text}); }
+  [[noreturn]] void stop(const std::string& text, const std::string& reason, const char*) override {
+    if (reason.empty()) wave_stop(run_, {text});
+    wave_stop(run_, {text, "  " + reason});
+  }
 
  private:
   model_run& run_;
@@ -167,6 +170,7 @@ void write_wave_nolu(model_run& run) {
   // which never changes during the run.
   if (wave_coupled(run)) step.reftime = reftime_stamp::after_location;
   step.reference_julian = run.output.reference_julian;
+  step.checked = &w.data_file_checked;
   std::vector<step_dataset> datasets;
   datasets.push_back({"Wave", dataset_kind::vector, v.wave});
   if (!v.radstress.empty()) datasets.push_back({"RadStress", dataset_kind::vector, v.radstress});

@@ -211,17 +211,6 @@ struct FullSmallDisk : ::testing::Test {
     disk.write("case_grid.h5", xur::test::read_file(made.file("case_grid.h5")));
     disk.write("case.xrcards", grid + cards);
   }
-  // Fills what is left of the disk with a file of its own.
-  void fill() const {
-    const int fd = ::open(disk.file("fill").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0);
-    const std::vector<char> block(4096, 'x');
-    while (::write(fd, block.data(), block.size()) > 0) {
-    }
-    while (::write(fd, block.data(), 1) > 0) {
-    }
-    ::close(fd);
-  }
   run_result run() const { return xur::test::run_program({xur::test::program_path(), "case.xrcards"}, disk.path()); }
 };
 
@@ -251,7 +240,7 @@ TEST_F(FullSmallDisk, AFileThatCannotBeCreatedIsNotLeftBehind) {
     for (const char* f : {"case_wse.h5", "case_stat.h5", "Hot_Start.h5", "fill"}) std::remove(disk.file(f).c_str());
     write_case(c.cards);
     const xur::test::file_guard guard({disk.file("case.xrcards"), disk.file("case_grid.h5")});
-    fill();
+    disk.fill();
     const run_result r = run();
     EXPECT_EQ(r.status, 1) << r.output;
     const std::vector<std::string> error = FullDisk::error_lines(r);

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "datafile/model_side/nl_handles.h"
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
 #include "run/model_run.h"
@@ -117,14 +118,13 @@ void remove_old_file(model_run& run, const std::string& name) {
   check_output_slot(run, slot_data_file);
   bool removed = false;
   if (std::filesystem::is_regular_file(status)) {
-    hid_t file = -1, opened = -1;
-    nl_open_file(name, 1, file, opened);
-    if (opened < 0) {
-      wave_stop(run, {"!ERROR - The data file " + wave_quoted(name) + " named by " +
-                      wave_slot_entry(slot_data_file) + " is no model data file: it is kept"});
+    {
+      nl_file_handle file;
+      if (file.open(name, true) < 0) {
+        wave_stop(run, {"!ERROR - The data file " + wave_quoted(name) + " named by " +
+                        wave_slot_entry(slot_data_file) + " is no model data file: it is kept"});
+      }
     }
-    int closed = 0;
-    nl_close_file(file, closed);
     removed = std::filesystem::remove(name, ec) && !ec;
   }
   if (removed) return;

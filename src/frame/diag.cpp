@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
@@ -152,7 +153,10 @@ void diag_error_lines(diag_state& d, const message_lines& lines) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     out.push_back(i == 0 ? "ERROR: " + lines[i] : lines[i]);
   }
-  for (std::string& line : missing_input_lines(d.inputs, lines)) out.push_back(std::move(line));
+  // A stop that names a missing input itself gives its line once.
+  for (std::string& line : missing_input_lines(d.inputs, lines)) {
+    if (std::find(lines.begin(), lines.end(), line) == lines.end()) out.push_back(std::move(line));
+  }
   diag_write_block(d, out);
   // The fatal path closes the file whoever opened it.
   if (d.held.is_open()) d.held.close();

@@ -45,6 +45,10 @@ bool names_path(const std::string& text, const std::string& path) {
 
 }  // namespace
 
+std::string no_such_file_line(std::string_view path, std::string_view card) {
+  return "  No such file: " + normalised(fs::path(trimmed(path))) + " (named by " + trimmed(card) + ")";
+}
+
 std::vector<std::string> missing_input_lines(const input_files& inputs, const std::vector<std::string>& lines) {
   std::vector<std::string> out;
   for (const input_file& in : inputs) {
@@ -53,7 +57,7 @@ std::vector<std::string> missing_input_lines(const input_files& inputs, const st
     if (!named) continue;
     std::error_code ec;
     if (fs::exists(fs::path(in.path), ec)) continue;
-    const std::string line = "  No such file: " + normalised(fs::path(in.path)) + " (named by " + in.card + ")";
+    const std::string line = no_such_file_line(in.path, in.card);
     if (std::find(out.begin(), out.end(), line) == out.end()) out.push_back(line);
   }
   return out;

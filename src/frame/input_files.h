@@ -28,6 +28,10 @@ void add_input_file(input_files& inputs, std::string_view card, std::string_view
 // only by its normalised absolute form.
 const input_file* find_input_file(const input_files& inputs, std::string_view path);
 
+// The line a stop gives for an input that is not there: "  No such file:
+// <path made absolute> (named by <card>)", the card as the user wrote it.
+std::string no_such_file_line(std::string_view path, std::string_view card);
+
 // For a message about a file: one line for each input that `lines` name (as
 // a whole word: a path, or a file name after a blank, quote or ':') and that
 // does not exist, giving the path that was tried, made absolute, and the

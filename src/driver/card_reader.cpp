@@ -210,7 +210,7 @@ void start_state(model_run& run) {
     for (real& depth : f.wb_start_depth) depth = std::max(depth, run.hydro.min_depth);
   }
   gradient_limited(run, run.der_state.grad_op_all, 0, g.zb, g.zbx, g.zby);
-  cell_to_face_values(run, g.zb, 0, g.zbk, &g.zbx, &g.zby);
+  cell_to_face_values(run, g.zb, face_linear, g.zbk, &g.zbx, &g.zby);
   hydro_init_grad(run);
   if (run.hotstart.cold_start || !run.hotstart.flux_read) flux_init(run);
   fric_update(run);

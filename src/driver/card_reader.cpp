@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 
+#include "boundary/forcing/bnd_forcing.h"
 #include "boundary/setup/bnd_cards.h"
 #include "boundary/setup/bnd_init.h"
 #include "boundary/setup/bnd_lists.h"
@@ -162,6 +163,7 @@ void initialise_modules(model_run& run) {
   der_init(run);
   fric_init(run);
   met_init(run);
+  bnd_barometric_level(run);  // the pressure curve's rise at the start
   if (run.sediment.settings.calc_sed) sed_init(run);
   if (run.sal_params.calc_sal) sal_init(run);
   hydro_output_services(run);

@@ -103,7 +103,10 @@ void prepare(model_run& run) {
   if (run.control.wave_flag) wave_flow_update(run);
   const met_params& met = run.met.settings;
   if (met.wind_curve_on) wind_curve_update(run);
-  if (met.pres_curve_on) pres_curve_update(run);
+  if (met.pres_curve_on) {
+    pres_curve_update(run);
+    bnd_barometric_level(run);
+  }
   if (met.wind_field_on || run.met.pressure.pres_field_on) met_field_update(run);
   if (met.met_stations_on) met_station_update(run);
   const run_clock& c = run.clock;

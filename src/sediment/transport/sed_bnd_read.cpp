@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "datafile/model_side/nl_handles.h"
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
 #include "frame/text.h"
@@ -27,27 +28,15 @@ constexpr record_kind source_kind = {"sediment source", "Invalid input format fo
 
 // An open model data file and group, closed on every way out.
 struct open_group {
-  hid_t file = -1, group = -1;
-  open_group() = default;
-  open_group(const open_group&) = delete;
-  open_group& operator=(const open_group&) = delete;
-  ~open_group() {
-    int st = 0;
-    if (group >= 0) nl_close_group(group, st);
-    if (file >= 0) nl_close_file(file, st);
-  }
+  nl_file_handle file;
+  nl_group_handle handle;
+  hid_t group = -1;
   // False when the file is no model data file; the group is then not tried.
-  bool open_file(const std::string& name) {
-    hid_t status = -1;
-    nl_open_file(name, 1, file, status);
-    if (status < 0) file = -1;
-    return file >= 0;
-  }
+  bool open_file(const std::string& name) { return file.open(name, true) >= 0; }
   bool open(const std::string& path) {
-    hid_t status = -1;
-    nl_open_group(file, path, group, status);
-    if (status < 0) group = -1;
-    return group >= 0;
+    handle.open(file.id(), path);
+    group = handle.id();
+    return handle.is_open();
   }
 };
 
@@ -198,10 +187,9 @@ void sed_bnd_read(model_run& run) {
   in.sed_bnd_records.vec().clear();
 
   read_cards(run, flux_kind, in.sedflux_strings);
-  read_boundaries(run, b.flux_bnd, b.nflux);
-  read_boundaries(run, b.tidal_bnd, b.ntidal);
-  read_boundaries(run, b.wse_bnd, b.nwse);
-  read_boundaries(run, b.mwse_bnd, b.nmwse);
+  for_each_bnd_kind(b, [&](auto kind, const auto& list, int count) {
+    if constexpr (decltype(kind)::sediment_inflow) read_boundaries(run, list, count);
+  });
   in.nsedflux = in.sed_bnd_records.size();
 
   read_cards(run, source_kind, in.sedsrc_strings);

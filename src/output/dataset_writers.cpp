@@ -135,7 +135,7 @@ void append_step(model_run& run, const std::string& file, const std::string& dat
     if (s < 0) stop("Could not write ", "");
   }
 
-  const int n = run.geometry.ncellsfull;
+  const int n = kind == dataset_kind::scalar ? full.size() : full.size() / 2;  // locations
   int written = -1;
   if (kind == dataset_kind::scalar) {
     nl_write_scalar_timestep_float(group, time_hours, n, nl_span<const nl_real>(full.vec()), written);
@@ -178,6 +178,27 @@ void write_vector_dataset(model_run& run, const std::string& file, const std::st
     vec_active2full(run.geometry, run.flow.iwet, x, y, full, all_cells);
   }
   append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, dataset_kind::vector, full);
+}
+
+void write_scalar_cell_dataset(model_run& run, const std::string& file, const std::string& path,
+                               const std::string& name, const array1<real>& values, const std::string& units,
+                               real time_hours) {
+  const int n = run.geometry.ncells;
+  array1<real> cells(n);
+  for (int i = 1; i <= n; ++i) cells(i) = values(i);
+  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, dataset_kind::scalar, cells);
+}
+
+void write_vector_cell_dataset(model_run& run, const std::string& file, const std::string& path,
+                               const std::string& name, const array1<real>& x, const array1<real>& y,
+                               const std::string& units, real time_hours) {
+  const int n = run.geometry.ncells;
+  array1<real> cells(2 * n);
+  for (int i = 1; i <= n; ++i) {
+    cells(2 * i - 1) = x(i);
+    cells(2 * i) = y(i);
+  }
+  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, dataset_kind::vector, cells);
 }
 
 }  // namespace xur

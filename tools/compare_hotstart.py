@@ -4,7 +4,7 @@
 Usage: compare_hotstart.py FILE_A FILE_B [--tolerance T] [--group Datasets]
 
 The files agree when they hold the same datasets under the group (and its
-sub-groups, such as the cells' own values of a mesh under Cells/), each with
+subgroups, such as the cells' own values of a mesh under Cells/), each with
 the same time steps, the same -999.0 (null) pattern and values that differ
 by at most T (absolute, default 1e-6) wherever both are set. Differences are
 listed one per line; the exit status is 0 when the files agree, 1 when they
@@ -22,7 +22,7 @@ NULL = -999.0
 
 def datasets(group, prefix=""):
     """Name -> dataset group of every dataset below `group`, those of its
-    sub-groups (a mesh's cells under Cells/) named with the sub-group's path."""
+    subgroups (a mesh's cells under Cells/) named with the subgroup's path."""
     found = {}
     for name, item in group.items():
         if not isinstance(item, h5py.Group):
@@ -78,7 +78,7 @@ def compare(file_a, file_b, group, tolerance):
 def main(argv):
     parser = argparse.ArgumentParser(
         description="Compares two hot start files of XUR (Hot_Start.h5, written by a run with hot start output).",
-        epilog="The files agree when they hold the same datasets under the group and its sub-groups (a "
+        epilog="The files agree when they hold the same datasets under the group and its subgroups (a "
         "mesh's cells under Cells/), each with the same time steps, the same -999.0 (null) pattern and "
         "values that differ by at most T wherever both are set. "
         "Differences are listed one per line, then their count. Exit status 0 when the files agree "

@@ -218,10 +218,22 @@ e = f['Simulation/Water_Elevation']
 check(e['Times'].shape[0] >= 120, 'level records %d' % e['Times'].shape[0])
 marked('level file', e['Values'][()])
 check(e['Mins'][()].min() > -2.0, 'level file Mins ' + str(e['Mins'][()].min()))
+with h5py.File(sys.argv[1].replace('a_sol.h5', 'case_sol.h5'), 'r') as h:
+    c = h['Simulation/Water_Elevation']
+    times = c['Times'][()]
+    at = [int(np.argmin(np.abs(e['Times'][()] - t))) for t in times]
+    check(len(times) >= 9 and np.allclose(e['Times'][()][at], times, atol=1e-4), 'continued times ' + str(times))
+    va, vc = e['Values'][()][at], c['Values'][()]
+    check(np.array_equal(va == -999.0, vc == -999.0), 'the same dry nodes in the level files')
+    both = (va != -999.0) & (vc != -999.0)
+    check(np.abs(va[both] - vc[both]).max() <= 1e-5, 'level files differ by %g' % np.abs(va[both] - vc[both]).max())
 for name in ('a.h5', 'b.h5', 'c.h5'):
     with h5py.File(sys.argv[1].replace('a_sol.h5', name), 'r') as h:
         marked(name, h['Datasets/Water_Elevation/Values'][()])
         marked(name + ' pressure', h['Datasets/Water_Pressure/Values'][()] / 9.81)
+        if 'Cells' not in h['Datasets']:
+            check(False, name + ': no cells of its own')
+            continue
         marked(name + ' cells', h['Datasets/Cells/Water_Elevation/Values'][()])
         shapes = {n: h['Datasets/' + n + '/Values'].shape for n in
                   ('Water_Pressure', 'Water_Elevation', 'Current_Velocity', 'Cells/Water_Pressure',
@@ -233,15 +245,6 @@ for name in ('a.h5', 'b.h5', 'c.h5'):
                          'Cells/Flux1': (1, 120), 'Cells/Flux3': (1, 120), 'Cells/Face_Depth1': (1, 120),
                          'Cells/Face_Depth3': (1, 120)}, name + ' shapes ' + str(shapes))
         check('Flux4' not in h['Datasets/Cells'] and 'Flux1' not in h['Datasets'], name + ' face datasets')
-with h5py.File(sys.argv[1].replace('a_sol.h5', 'case_sol.h5'), 'r') as h:
-    c = h['Simulation/Water_Elevation']
-    times = c['Times'][()]
-    at = [int(np.argmin(np.abs(e['Times'][()] - t))) for t in times]
-    check(len(times) >= 9 and np.allclose(e['Times'][()][at], times, atol=1e-4), 'continued times ' + str(times))
-    va, vc = e['Values'][()][at], c['Values'][()]
-    check(np.array_equal(va == -999.0, vc == -999.0), 'the same dry nodes in the level files')
-    both = (va != -999.0) & (vc != -999.0)
-    check(np.abs(va[both] - vc[both]).max() <= 1e-5, 'level files differ by %g' % np.abs(va[both] - vc[both]).max())
 )"),
             "done\n");
   const std::string tool = std::string(XUR_SOURCE_DIR) + "/tools/compare_hotstart.py";

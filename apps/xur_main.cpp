@@ -1,3 +1,4 @@
+#include <csignal>
 #include <memory>
 #include <new>
 #include <stdexcept>
@@ -28,6 +29,11 @@ int report_unexpected(std::unique_ptr<xur::model_run>& run, const std::string& w
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file size limit (`ulimit -f`, a batch system's limit
+  // per file) would otherwise kill the process without a word, half-way
+  // through whatever file met it. Ignored, it fails as a write with "File
+  // too large" and stops the run as a full disk does, naming the file.
+  std::signal(SIGXFSZ, SIG_IGN);
   auto run = std::make_unique<xur::model_run>();
   try {
     const std::vector<std::string> args(argv + 1, argv + argc);

@@ -24,6 +24,7 @@
 #include "run/prev_levels.h"
 #include "sediment/sed_step.h"
 #include "salinity/sal_module.h"
+#include "wave/driver/output/output_files.h"
 
 namespace xur {
 
@@ -150,6 +151,8 @@ void flow_start(model_run& run, const driver_options& options) {
 }
 
 void flow_end(model_run& run) {
+  // The wave model's text outputs stay open from one exchange to the next.
+  if (run.control.wave_flag) close_output_units(run);
   print_end_banner(run);
   hydro_dealloc(run);
 }

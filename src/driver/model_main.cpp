@@ -16,6 +16,7 @@
 #include "frame/text.h"
 #include "input/hotstart_state.h"
 #include "run/model_run.h"
+#include "wave/driver/output/output_files.h"
 #include "wave/driver/wave_run.h"
 
 namespace xur {
@@ -78,6 +79,7 @@ void wave_only_run(model_run& run) {
   // The wave model's messages go into the file held open here.
   diag_hold(run.diag);
   wave_model_run(run);
+  close_output_units(run);
   diag_release(run.diag);
   diag_write_block(run.diag, end_block(run));
 }
@@ -181,6 +183,7 @@ void model_main(model_run& run, const std::vector<std::string>& args) {
   if (!lock.take(lock_file, reason)) {
     startup_error(run.diag.console, {"ERROR: Could not take the lock file: " + lock_file, "  " + reason});
   }
+  run.diag.lock_file = lock_file;
 
   run.diag.banner = banner_lines(run);
   if (diag_existing_file(run.diag, run.diag.diag_file) == output_file_kind::foreign) {

@@ -9,6 +9,7 @@
 #include "frame/card_reference.h"
 #include "frame/diag.h"
 #include "frame/free_format.h"
+#include "frame/input_files.h"
 #include "frame/text.h"
 #include "frame/units.h"
 
@@ -20,33 +21,36 @@ namespace {
   card_value_error(d, card.line(), status);
 }
 
-// A unit word after a card's number. Stored card files carry notes after
-// their values, so a word that is no unit is left alone; but a unit word
-// that were dropped would leave the number in a unit the user did not mean
-// ("10 min" read as 10 s). A unit of the kind of the card's own unit is
-// converted to it; any other unit stops the run, and so does every unit
-// after a number of no known kind (a coefficient, a count).
-template <class T>
-void apply_unit_word(diag_state& d, const card_stream& card, free_input& in, T& value) {
-  std::string word;
-  if (!card.has_references() || in.slash_ended() || in.item(word) != read_ok) return;
-  const unit_lookup given = find_unit(word);
-  if (given.status != 0 || given.index == 0) return;
-  const std::string_view own = card.card_unit();
-  const unit_lookup target = find_unit(own);
-  const bool convertible = !own.empty() && target.status == 0 && target.index > 0 &&
-                           target.kind == given.kind && given.kind != unit_flow_rate;
-  if (!convertible) {
-    diag_error(d, "Invalid Card Specification: ", card.line(),
-               "  Unit word " + word + " does not fit this card",
-               own.empty() ? std::string("  The card takes a number without a unit word")
-                           : "  The card's unit is " + std::string(own));
+// The stop for a word after a number that is no unit word, on a card that
+// takes one: the same lines as every conversion from an unknown unit, and
+// the words of the card's kind nearest to it.
+[[noreturn]] void unknown_unit_stop(diag_state& d, const std::string& word, std::string_view unit,
+                                    std::string_view card_line) {
+  message_lines lines{"Unit conversion error", "    Unknown \"from\" unit type: " + trimmed(word),
+                      "  Card: " + std::string(card_line)};
+  const unit_lookup own = find_unit(unit);
+  if (own.status == 0 && own.kind > 0) {
+    const std::vector<std::string> words = unit_words(own.kind);
+    std::vector<std::string_view> names(words.begin(), words.end());
+    // Only a near word is named: a third of the word's letters changed at
+    // most ("mins" for min), never a list of far ones.
+    const std::string key = lower_case(trimmed(word));
+    std::string nearest;
+    for (const std::string& n : nearest_names(key, names)) {
+      if (edit_distance(key, n) > std::max<std::size_t>(1, key.size() / 3)) break;
+      nearest += (nearest.empty() ? "" : ", ") + n;
+    }
+    if (!nearest.empty()) lines.push_back("  Nearest unit word of the card's kind: " + nearest);
   }
-  const unit_conversion c = unit_factor(d, word, own);
+  diag_error_lines(d, lines);
+}
+
+// A value converted by `c`, stored in the value's type. A whole number stays
+// whole: 2 days are 48 hrs, but 30 min are no whole number of hours.
+template <class T>
+void convert_value(diag_state& d, const card_stream& card, const unit_conversion& c, T& value) {
   const double converted = static_cast<double>(value) * c.factor + c.offset;
   if constexpr (std::is_integral_v<T>) {
-    // A whole number stays whole: 2 days are 48 hrs, but 30 min are no
-    // whole number of hours.
     const double whole = std::round(converted);
     if (std::fabs(converted - whole) > 1e-6 * std::max(1.0, std::fabs(whole)) ||
         !(std::fabs(whole) <= static_cast<double>(std::numeric_limits<T>::max()))) {
@@ -58,6 +62,17 @@ void apply_unit_word(diag_state& d, const card_stream& card, free_input& in, T& 
     if (!std::isfinite(v)) bad_card(d, card, read_bad);
     value = v;
   }
+}
+
+// A unit word after a card's number, by the rule of card_unit_word. A card
+// file of another run (read without references) keeps its words as notes,
+// as it always did.
+template <class T>
+void apply_unit_word(diag_state& d, const card_stream& card, free_input& in, T& value) {
+  if (!card.has_references()) return;
+  const unit_conversion c = card_unit_word(d, card.line(), in, card.card_unit());
+  if (c.factor == 1.0f && c.offset == 0.0f) return;
+  convert_value(d, card, c, value);
 }
 
 // Reads the keyword and then one value of the card line; stops the run when
@@ -203,10 +218,15 @@ int card_scalar(diag_state& d, const card_stream& card, std::string_view default
   if (status == read_ok && in.slash_ended()) status = read_end;
   if (status != read_ok) bad_card(d, card, status);
 
-  status = in.item(unit, unit_word_length);
+  // The unit word is read whole: a cut word would be refused on a card of
+  // its own kind ("meters/sec") or taken for a unit of another
+  // ("kilometers" for kilometers/hour).
+  status = in.item(unit);
   if (status == read_bad) bad_card(d, card, status);
   if (status == read_end || unit.empty() || unit[0] == ' ' || unit[0] == '!' || unit[0] == '#') {
-    unit = std::string(default_unit.substr(0, unit_word_length));
+    unit = std::string(default_unit);
+  } else if (find_unit(unit).status != 0) {
+    unknown_unit_stop(d, unit, target_unit, card.line());
   }
   convert_units_value(d, unit, target_unit, v, "  Card: " + card.line());
   // A value that is a float in its own unit can leave the float range in
@@ -265,7 +285,7 @@ void card_dataset(diag_state& d, const card_stream& card, const std::string& def
     file = prefixed;
     return;
   }
-  diag_error(d, "Could not find file: ", prefixed);
+  diag_error(d, "Could not find file: ", prefixed, no_such_file_line(prefixed, card.keyword()));
 }
 
 card_date_time card_datetime(diag_state& d, const card_stream& card) {
@@ -286,6 +306,34 @@ card_date_time card_datetime(diag_state& d, const card_stream& card) {
     diag_error(d, "Could not read date: ", time);
   }
   return t;
+}
+
+unit_conversion card_unit_word(diag_state& d, std::string_view card_line, free_input& in, std::string_view unit) {
+  std::string word;
+  if (in.slash_ended() || in.item(word) != read_ok) return {};
+  // Numbers past those the card reads are passed over as they always were;
+  // a unit word after them is still the numbers' unit.
+  for (double number = 0.0; parse_real(word, number);) {
+    if (in.slash_ended() || in.item(word) != read_ok) return {};
+  }
+  // A comment, or a "/" that ends the card's values as it ends a list.
+  if (word.empty() || word[0] == '!' || word[0] == '#' || word[0] == '/') return {};
+  const unit_lookup given = find_unit(word);
+  if (given.status == 0 && given.index == 0) return {};  // "-": no unit
+  const unit_lookup target = find_unit(unit);
+  const bool has_unit = !unit.empty() && target.status == 0 && target.index > 0;
+  if (given.status != 0) {
+    // After a number that takes no unit a word is a note; after one that
+    // does, it can only have been meant as its unit ("10 mins").
+    if (!has_unit) return {};
+    unknown_unit_stop(d, word, unit, card_line);
+  }
+  if (!has_unit || target.kind != given.kind || given.kind == unit_flow_rate) {
+    diag_error(d, "Invalid Card Specification: ", card_line, "  Unit word " + word + " does not fit this card",
+               has_unit ? "  The card's unit is " + std::string(unit)
+                        : std::string("  The card takes a number without a unit word"));
+  }
+  return unit_factor(d, word, unit);
 }
 
 void card_value_error(diag_state& d, std::string_view card_line, int status) {

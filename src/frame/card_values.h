@@ -6,9 +6,11 @@
 // with next_line().
 //
 // A card value that is missing or cannot be read stops the run with a
-// message naming the card. A unit word after a number is never dropped: it
-// is converted to the card's own unit when it is of the same kind, and
-// stops the run when it is of another (a pure number has no kind).
+// message naming the card. A unit word after a number is read whole and
+// never dropped: it is converted to the card's own unit when it is of the
+// same kind, and stops the run when it is of another (a pure number has no
+// kind); a word that is no unit stops the run after a number that takes a
+// unit, where it can only have been meant as one.
 
 #include <fstream>
 #include <memory>
@@ -16,7 +18,9 @@
 #include <string>
 #include <string_view>
 
+#include "frame/free_format.h"
 #include "frame/real.h"
+#include "frame/units.h"
 
 namespace xur {
 
@@ -24,7 +28,6 @@ struct diag_state;
 struct card_references;  // frame/card_reference.h
 
 constexpr int keyword_length = 37;
-constexpr int unit_word_length = 10;
 
 // The first item of a line cut to 37 characters: the card's keyword. A
 // line whose first item cannot be read gives its first blank-delimited word.
@@ -94,14 +97,28 @@ struct card_date_time {
 // A date as YYYY-MM-DD and a time as hh:mm:ss anywhere on the card line.
 card_date_time card_datetime(diag_state& d, const card_stream& card);
 
-// The keyword and one number. A unit word after it (a word of the unit
-// table) is converted to the card's unit when of the same kind; any other
-// unit word stops the run naming the card, the word and the unit the card
-// takes. Other words after the number are left alone (comments, notes).
+// The keyword and one number, and the word after it by the rule of
+// card_unit_word against the card's Unit column.
 void card_integer(diag_state& d, const card_stream& card, int& value);
 void card_real(diag_state& d, const card_stream& card, real& value);
 // One word (quoted or not); cut to `width` characters when width > 0.
 void card_word(diag_state& d, const card_stream& card, std::string& word, int width = 0);
+
+// The word after the numbers that a card routine read off the card's line
+// itself (`in` stands after them), and the conversion of those numbers to
+// the card's unit `unit` (empty when the numbers take none). The one rule
+// of every card's numbers, read whole:
+// Numbers past those the routine read are passed over, and the word after
+// them is the one looked at:
+// - no word, "-", a word that begins with "!" or "#" (a comment) or with
+//   "/" (the end of the values): the numbers are in the card's unit (the
+//   identity);
+// - a unit word of the kind of `unit`: its conversion to `unit`;
+// - a unit word of another kind, or any unit word when `unit` is empty:
+//   stops naming the card, the word and the card's unit;
+// - any other word: stops as an unknown unit, with the nearest words of
+//   the card's kind, when the card has a unit; a note when it has none.
+unit_conversion card_unit_word(diag_state& d, std::string_view card_line, free_input& in, std::string_view unit);
 
 // Stops the run for a card whose value is missing (status read_end) or
 // cannot be read (any other status), naming the card by its line. For the

@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
+
+#include "frame/text_output.h"
 
 namespace xur {
 
@@ -53,9 +56,11 @@ void write_to_file(diag_state& d, const message_lines& lines) {
     os->flush();
   }
   if (!*os) {
+    const std::string reason = write_failure_reason();
     d.append_failed = true;
     d.console.line("");
     d.console.line("WARNING: Could not write to the diagnostic file: " + d.diag_file);
+    d.console.line("  " + reason);
     d.console.line("  Messages go to the console only from here on.");
   }
 }
@@ -152,7 +157,10 @@ void diag_error_lines(diag_state& d, const message_lines& lines) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     out.push_back(i == 0 ? "ERROR: " + lines[i] : lines[i]);
   }
-  for (std::string& line : missing_input_lines(d.inputs, lines)) out.push_back(std::move(line));
+  // A stop that names a missing input itself gives its line once.
+  for (std::string& line : missing_input_lines(d.inputs, lines)) {
+    if (std::find(lines.begin(), lines.end(), line) == lines.end()) out.push_back(std::move(line));
+  }
   diag_write_block(d, out);
   // The fatal path closes the file whoever opened it.
   if (d.held.is_open()) d.held.close();

@@ -38,6 +38,7 @@ struct console_io {
 struct diag_state {
   console_io console;
   std::string diag_file;  // path of the diagnostic file; empty until the start-up names it (console only)
+  std::string lock_file;  // path of the run's lock file; empty until the run holds it
   std::ofstream held;     // open while a caller holds the file (see diag_hold)
   int hold_count = 0;
   bool append_failed = false;  // a failed append was reported once; console only since

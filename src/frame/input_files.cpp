@@ -45,6 +45,10 @@ bool names_path(const std::string& text, const std::string& path) {
 
 }  // namespace
 
+std::string no_such_file_line(std::string_view path, std::string_view card) {
+  return "  No such file: " + normalised(fs::path(trimmed(path))) + " (named by " + trimmed(card) + ")";
+}
+
 std::vector<std::string> missing_input_lines(const input_files& inputs, const std::vector<std::string>& lines) {
   std::vector<std::string> out;
   for (const input_file& in : inputs) {
@@ -53,7 +57,7 @@ std::vector<std::string> missing_input_lines(const input_files& inputs, const st
     if (!named) continue;
     std::error_code ec;
     if (fs::exists(fs::path(in.path), ec)) continue;
-    const std::string line = "  No such file: " + normalised(fs::path(in.path)) + " (named by " + in.card + ")";
+    const std::string line = no_such_file_line(in.path, in.card);
     if (std::find(out.begin(), out.end(), line) == out.end()) out.push_back(line);
   }
   return out;
@@ -74,8 +78,21 @@ const input_file* find_input_file(const input_files& inputs, std::string_view pa
   return nullptr;
 }
 
+std::string run_file_named(const diag_state& diag, std::string_view path) {
+  input_files own;
+  add_input_file(own, "the run's lock file", diag.lock_file);
+  add_input_file(own, "the run's diagnostic file", diag.diag_file);
+  const input_file* f = find_input_file(own, path);
+  return f != nullptr ? f->card : std::string();
+}
+
 void refuse_output_over_input(diag_state& diag, const input_files& inputs, std::string_view output_card,
                               std::string_view path) {
+  const std::string own = run_file_named(diag, path);
+  if (!own.empty()) {
+    diag_error(diag, "An output of the run would replace " + own + ": " + trimmed(path),
+               "  It is named as an output by " + std::string(output_card));
+  }
   const input_file* in = find_input_file(inputs, path);
   if (in == nullptr) return;
   diag_error(diag, "An output of the run would replace one of its inputs: " + trimmed(path),

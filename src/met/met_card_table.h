@@ -70,7 +70,7 @@ inline constexpr card_ref met_card_table[] = {
     {"WIND_SPEED_CURVE", "", card_value::words, "", "", "Wind speed curve: a file, or an h5 file and its path.", "", "MET_STATION_BEGIN"},
     {"WIND_DIRECTION_CURVE", "", card_value::words, "", "", "Wind direction curve: a path, or an h5 file and its path.", "", "MET_STATION_BEGIN"},
     {"COORDINATES", "", card_value::numbers, "", "", "x and y of the station.", "", "MET_STATION_BEGIN"},
-    {"LATITUDE_LONGITUDE", "", card_value::numbers, "", "", "Latitude and longitude of the station (geographic).", "", "MET_STATION_BEGIN"},
+    {"LATITUDE_LONGITUDE", "", card_value::numbers, "deg", "", "Latitude and longitude of the station (geographic).", "", "MET_STATION_BEGIN"},
     {"LATITUDE", "", card_value::real, "deg", "", "Latitude of the station (geographic).", "", "MET_STATION_BEGIN"},
     {"LONGITUDE", "", card_value::real, "deg", "", "Longitude of the station (geographic).", "", "MET_STATION_BEGIN"},
     {"WIND_FACTOR", "WIND_VELOCITY_FACTOR", card_value::real, "", "1", "Factor on the station's wind speeds.", "", "MET_STATION_BEGIN"},

@@ -29,8 +29,9 @@ constexpr std::string_view pres_smoothing_card =
 
 // The keyword and then every value of the card line; a value missing from
 // the line or one that cannot be read stops the run naming the card.
+// Returns the reader, standing after the values.
 template <class... T>
-void line_values(diag_state& d, const card_stream& cards, T&... values) {
+free_input line_values(diag_state& d, const card_stream& cards, T&... values) {
   free_input in(cards.line());
   in.start_read();
   std::string key;
@@ -41,6 +42,18 @@ void line_values(diag_state& d, const card_stream& cards, T&... values) {
   (one(values), ...);
   if (status == read_ok && in.slash_ended()) status = read_end;
   if (status != read_ok) card_value_error(d, cards.line(), status);
+  return in;
+}
+
+// The numbers of a card line, all in `unit` (empty: a unit word stops the
+// run), followed by an optional unit word by the rule of every card.
+template <class... T>
+void line_numbers(diag_state& d, const card_stream& cards, std::string_view unit, T&... values) {
+  free_input in = line_values(d, cards, values...);
+  const unit_conversion c = card_unit_word(d, cards.line(), in, unit);
+  if (c.factor == 1.0f && c.offset == 0.0f) return;
+  auto one = [&](auto& v) { v = v * c.factor + c.offset; };
+  (one(values), ...);
 }
 
 std::string word_of(diag_state& d, const card_stream& cards, int width = 0) {
@@ -135,7 +148,7 @@ bool wind_setting_card(model_run& run, const card_stream& cards, const std::stri
 
 void grid_parameters(model_run& run, const card_stream& cards) {
   met_params& m = run.met.settings;
-  line_values(run.diag, cards, m.wind_grid_ny, m.wind_grid_nx, m.wind_grid_ytop, m.wind_grid_xleft, m.wind_grid_dy,
+  line_numbers(run.diag, cards, "", m.wind_grid_ny, m.wind_grid_nx, m.wind_grid_ytop, m.wind_grid_xleft, m.wind_grid_dy,
               m.wind_grid_dx);
 }
 
@@ -371,9 +384,9 @@ void station_card(model_run& run, card_stream& cards, met_station& s, const std:
       s.path = file;
     }
   } else if (key == "COORDINATES") {
-    line_values(d, cards, s.x, s.y);
+    line_numbers(d, cards, "", s.x, s.y);
   } else if (key == "LATITUDE_LONGITUDE") {
-    line_values(d, cards, s.lat, s.lon);
+    line_numbers(d, cards, "deg", s.lat, s.lon);
     geographic_degrees(m.met_proj);
   } else if (key == "LATITUDE") {
     s.lat = real_of(d, cards);

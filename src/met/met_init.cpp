@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 
 #include "frame/constants.h"
@@ -31,6 +32,28 @@ void check_series(diag_state& d, const char* what, const std::string& file, int 
   if (n < 1) bad_curve(d, what, file, "The curve holds no records");
   const int bad = first_nonincreasing(n, times);
   if (bad > 0) bad_curve(d, what, file, "Times do not increase at record " + std::to_string(bad));
+}
+
+// The lowest and highest air pressure an atmosphere can hold at the sea
+// (Pa), well beyond any storm or high: the bounds of a curve in Pa.
+constexpr real min_air_pressure = 10000.0f;
+constexpr real max_air_pressure = 200000.0f;
+
+// A pressure curve is read in Pa, and a curve written in millibar (about
+// 1000) would be taken as a level offset of some 10 m without a word: a
+// value no atmosphere holds stops the run, naming the curve, the value and
+// the unit the curve is read in.
+void check_pressures(diag_state& d, const std::string& file, int n, const array1<real>& pres) {
+  for (int k = 1; k <= n; ++k) {
+    const real p = pres(k);
+    if (p >= min_air_pressure && p <= max_air_pressure) continue;
+    std::ostringstream value;
+    value << p;
+    diag_error(d, "Problem reading pressure curve file: ", trimmed(file),
+               "  Pressure " + value.str() + " at record " + std::to_string(k) +
+                   " is no air pressure in Pa (10000 to 200000 Pa)",
+               "  The curve (ATM_PRESSURE_INPUT_CURVE) is read in Pa: give a curve in millibar (hPa) times 100");
+  }
 }
 
 // TSD times, seconds after the file's reference date, as hours from the
@@ -180,6 +203,7 @@ void read_pres_curve(model_run& run) {
     diag_error(d, "Invalid file format for pressure curve", file);
   }
   check_series(d, "pressure", file, n, c.pcurve_time);
+  check_pressures(d, file, n, c.pcurve_pres);
   m.pres_curve_n = n;
 }
 

@@ -15,6 +15,7 @@
 #include "frame/fortran_format.h"
 #include "frame/input_files.h"
 #include "frame/text.h"
+#include "frame/text_output.h"
 #include "output/ascii_sets.h"
 #include "run/model_run.h"
 
@@ -37,17 +38,6 @@ struct world_turn {
     s = std::sin(static_cast<double>(a));
   }
 };
-
-std::ofstream open_or_stop(model_run& run, const std::string& name, std::ios::openmode mode) {
-  std::ofstream out(name, mode);
-  if (!out) diag_error(run.diag, "Could not open file: " + name);
-  return out;
-}
-
-void close_or_stop(model_run& run, std::ofstream& out, const std::string& name) {
-  out.close();
-  if (!out) diag_error(run.diag, "Could not write file: " + name);
-}
 
 // A value in 1PE12.5; a value that is not a number as -999 in F12.0.
 std::string value_field(real v) { return std::isnan(v) ? ff::F(-999.0, 12, 0) : ff::ES(v, 12, 5); }
@@ -75,9 +65,9 @@ void step_back_over_end(const std::string& name) {
 void register_dataset(model_run& run, const std::string& prefix, const std::string& name) {
   if (!run.output.settings.super_files_on) return;
   const std::string super_name = prefix + "_sol.sup";
-  std::ofstream super = open_or_stop(run, super_name, std::ios::out | std::ios::app);
+  std::ofstream super = open_text_or_stop(run.diag, super_name, std::ios::out | std::ios::app);
   super << "DATA    \"" << name << "\"\n";
-  close_or_stop(run, super, super_name);
+  close_text_or_stop(run.diag, super, super_name);
 }
 
 // Opens the dataset file for its next step: the first write in this run
@@ -91,12 +81,12 @@ std::ofstream open_dataset(model_run& run, const std::string& prefix, const std:
   const bool continued = !first || (!run.hotstart.cold_start && std::filesystem::exists(name));
   if (continued) {
     step_back_over_end(name);
-    std::ofstream file = open_or_stop(run, name, std::ios::out | std::ios::app);
+    std::ofstream file = open_text_or_stop(run.diag, name, std::ios::out | std::ios::app);
     if (first) register_dataset(run, prefix, name);
     return file;
   }
   const int n = point_count(run);
-  std::ofstream file = open_or_stop(run, name, std::ios::out | std::ios::trunc);
+  std::ofstream file = open_text_or_stop(run.diag, name, std::ios::out | std::ios::trunc);
   file << "DATASET\n"
        << "OBJTYPE \"scat2d\"\n"
        << (vector ? "BEGVEC\n" : "BEGSCL\n")
@@ -120,10 +110,10 @@ std::string step_line(const model_run& run) { return "TS " + ff::I(0, 1) + " " +
 
 void write_super_file(model_run& run, const std::string& prefix) {
   const std::string name = prefix + "_sol.sup";
-  std::ofstream out = open_or_stop(run, name, std::ios::out | std::ios::trunc);
+  std::ofstream out = open_text_or_stop(run.diag, name, std::ios::out | std::ios::trunc);
   out << "SUPER\n"
       << "SCAT2D\t\"" << prefix << ".xy\"\n";
-  close_or_stop(run, out, name);
+  close_text_or_stop(run.diag, out, name);
 }
 
 void write_scatter_file(model_run& run, const std::string& prefix, const std::string& set_name) {
@@ -132,7 +122,7 @@ void write_scatter_file(model_run& run, const std::string& prefix, const std::st
   const world_turn t(run);
   const double x0 = run.grid.x_origin, y0 = run.grid.y_origin;
   const int n = point_count(run);
-  std::ofstream out = open_or_stop(run, name, std::ios::out | std::ios::trunc);
+  std::ofstream out = open_text_or_stop(run.diag, name, std::ios::out | std::ios::trunc);
   out << "SCAT2D\n"
       << "BEGSET\n"
       << "NAME  \"" << trimmed(set_name) << "\"\n"
@@ -147,7 +137,7 @@ void write_scatter_file(model_run& run, const std::string& prefix, const std::st
         << "\n";
   }
   out << "ENDSET\n";
-  close_or_stop(run, out, name);
+  close_text_or_stop(run.diag, out, name);
 }
 
 void write_ascii_scalar_dataset(model_run& run, const std::string& prefix, const std::string& display_name,
@@ -158,7 +148,7 @@ void write_ascii_scalar_dataset(model_run& run, const std::string& prefix, const
   const int n = point_count(run);
   for (int i = 1; i <= n; ++i) out << value_field(values(i)) << "\n";
   out << "ENDDS\n";
-  close_or_stop(run, out, name);
+  close_text_or_stop(run.diag, out, name);
 }
 
 void write_ascii_vector_dataset(model_run& run, const std::string& prefix, const std::string& display_name,
@@ -178,7 +168,7 @@ void write_ascii_vector_dataset(model_run& run, const std::string& prefix, const
     out << value_field(xw) << " " << value_field(yw) << "\n";
   }
   out << "ENDDS\n";
-  close_or_stop(run, out, name);
+  close_text_or_stop(run.diag, out, name);
 }
 
 }  // namespace xur

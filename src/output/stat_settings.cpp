@@ -140,7 +140,7 @@ bool stat_cards(model_run& run, card_stream& cards, const std::string& keyword) 
       if (status != read_ok) card_value_error(run.diag, line, status);
     }
     std::string given;
-    if (in.item(given, unit_word_length) == read_ok && !given.empty() && given[0] != '!' && given[0] != '#') {
+    if (in.item(given) == read_ok && !given.empty() && given[0] != '!' && given[0] != '#') {
       unit = given;
     }
   }

@@ -103,9 +103,15 @@ void time_series_card(model_run& run, card_stream& cards, int n) {
     times.push_back(static_cast<double>(t));
   }
 
+  // Hours; a time word after the times is converted to them.
+  const unit_conversion c = card_unit_word(d, card_line, *src, "hrs");
   time_list& list = run.output.time_lists(n);
   list.times.resize(count);
-  for (int i = 1; i <= count; ++i) list.times(i) = times[static_cast<std::size_t>(i - 1)];
+  for (int i = 1; i <= count; ++i) {
+    const double hours = c.offset + c.factor * times[static_cast<std::size_t>(i - 1)];
+    if (!std::isfinite(static_cast<real>(hours))) card_value_error(d, card_line, read_bad);
+    list.times(i) = hours;
+  }
 }
 
 void time_list_card(model_run& run, card_stream& cards, int n) {
@@ -141,7 +147,7 @@ void time_list_card(model_run& run, card_stream& cards, int n) {
   // a comment is none.
   std::string unit = "hrs";
   std::string word;
-  if (in.item(word, unit_word_length) == read_ok && !word.empty() && word[0] != '!' && word[0] != '#') {
+  if (in.item(word) == read_ok && !word.empty() && word[0] != '!' && word[0] != '#') {
     unit = word;
   }
   const unit_conversion c = unit_factor(d, unit, "hrs", "  Card: " + card_line);

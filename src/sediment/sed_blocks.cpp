@@ -122,7 +122,7 @@ const std::unordered_map<std::string, class_handler>& class_block_table() {
       r.diameter_kind = diameter_characteristic;
     });
     add({"DIAMETER_LIMITS", "DIAMETER_BOUNDS"}, [](block_card& c, sed_class_record& r) {
-      const std::vector<real> v = sed_numbers(c.d, c.cards, 2);
+      const std::vector<real> v = sed_numbers(c.d, c.cards, 2, "mm");
       r.lower_limit = v[0];
       r.upper_limit = v[1];
       r.diameter_kind = diameter_limits;
@@ -203,6 +203,8 @@ void layer_fractions(block_card& c, sed_layer_record& layer, int n) {
     }
     sum += v;
   }
+  // Fractions take no unit word; a note may follow.
+  card_unit_word(c.d, c.cards.line(), in, "");
   // Fractions that sum to nothing cannot be normalised.
   if (!(sum > 0.0)) {
     diag_error(c.d, "Sediment size class fractions sum to zero", ff::list() << " for bed layer " << n);
@@ -316,7 +318,7 @@ const std::unordered_map<std::string, card_handler>& card_table() {
       c.classes(1).fall_method = fall_given;
     });
     add({"SEDIMENT_FALL_VELOCITIES"}, [](block_card& c) {
-      const std::vector<real> v = sed_counted_list(c.d, c.cards, 1);
+      const std::vector<real> v = sed_counted_list(c.d, c.cards, 1, "m/s");
       set_nsed(c, static_cast<int>(v.size()));
       for (int k = 1; k <= c.s.nsed; ++k) {
         c.classes(k).fall_velocity = v[static_cast<std::size_t>(k - 1)];
@@ -324,14 +326,14 @@ const std::unordered_map<std::string, card_handler>& card_table() {
       }
     });
     add({"SEDIMENT_SIZE_CLASS_NUMBER"}, [](block_card& c) { set_nsed(c, std::max(c.integer(), 1)); });
-    add({"MULTIPLE_GRAIN_SIZES"}, [](block_card& c) { class_diameters(c, sed_counted_list(c.d, c.cards, 1)); });
+    add({"MULTIPLE_GRAIN_SIZES"}, [](block_card& c) { class_diameters(c, sed_counted_list(c.d, c.cards, 1, "mm")); });
     add({"SEDIMENT_SIZE_CLASS_DIAMETERS"}, [](block_card& c) {
-      std::vector<real> d = sed_counted_list(c.d, c.cards, 1);
+      std::vector<real> d = sed_counted_list(c.d, c.cards, 1, "mm");
       if (static_cast<int>(d.size()) < c.s.nsed) class_count_error(c);
       class_diameters(c, std::move(d));
     });
     add({"SEDIMENT_SIZE_CLASS_LIMITS"}, [](block_card& c) {
-      std::vector<real> limits = sed_counted_list(c.d, c.cards, 2);
+      std::vector<real> limits = sed_counted_list(c.d, c.cards, 2, "mm");
       std::sort(limits.begin(), limits.end());
       set_nsed(c, static_cast<int>(limits.size()) - 1);
       for (int k = 1; k <= c.s.nsed; ++k) {
@@ -377,7 +379,7 @@ const std::unordered_map<std::string, card_handler>& card_table() {
       }
     });
     add({"SEDIMENT_SIZE_CLASS_FRACTIONS"}, [](block_card& c) {
-      const std::vector<real> f = sed_counted_list(c.d, c.cards, 1);
+      const std::vector<real> f = sed_counted_list(c.d, c.cards, 1, "");
       if (static_cast<int>(f.size()) < c.s.nsed) class_count_error(c);
       set_nsed(c, static_cast<int>(f.size()));
       sed_layer_grow(c.run);
@@ -424,7 +426,7 @@ const std::unordered_map<std::string, card_handler>& card_table() {
         });
     add({"BED_LAYERS_THICKNESS", "BED_LAYER_THICKNESSES", "BED_LAYER_THICKNESS", "BED_LAYER_THICKNESS_LIST"},
         [](block_card& c) {
-          const std::vector<real> t = sed_counted_list(c.d, c.cards, 1);
+          const std::vector<real> t = sed_counted_list(c.d, c.cards, 1, "m");
           const int n = static_cast<int>(t.size());
           c.s.bed_layers_number = n;
           set_nlayers(c, std::max(c.s.nlayers, n));

@@ -1,5 +1,7 @@
 #include "sediment/sed_card_forms.h"
 
+#include <cmath>
+
 #include "frame/card_values.h"
 #include "frame/diag.h"
 #include "frame/free_format.h"
@@ -99,7 +101,21 @@ void sed_file_and_path(diag_state& d, const card_stream& card, std::string& file
   path = p;
 }
 
-std::vector<real> sed_counted_list(diag_state& d, const card_stream& card, int min_count) {
+namespace {
+
+// The unit word after a card's numbers, applied to them.
+void apply_unit_word(diag_state& d, const card_stream& card, free_input& in, std::string_view unit,
+                     std::vector<real>& values) {
+  const unit_conversion c = card_unit_word(d, card.line(), in, unit);
+  for (real& v : values) {
+    v = v * c.factor + c.offset;
+    if (!std::isfinite(v)) bad_value(d, card, read_bad);
+  }
+}
+
+}  // namespace
+
+std::vector<real> sed_counted_list(diag_state& d, const card_stream& card, int min_count, std::string_view unit) {
   free_input in = past_keyword(d, card);
   int n = 0;
   next_value(d, card, in, n);
@@ -112,13 +128,15 @@ std::vector<real> sed_counted_list(diag_state& d, const card_stream& card, int m
     next_value(d, card, in, v);
     values.push_back(v);
   }
+  apply_unit_word(d, card, in, unit, values);
   return values;
 }
 
-std::vector<real> sed_numbers(diag_state& d, const card_stream& card, int n) {
+std::vector<real> sed_numbers(diag_state& d, const card_stream& card, int n, std::string_view unit) {
   free_input in = past_keyword(d, card);
   std::vector<real> values(static_cast<std::size_t>(n), 0.0f);
   for (real& v : values) next_value(d, card, in, v);
+  apply_unit_word(d, card, in, unit, values);
   return values;
 }
 

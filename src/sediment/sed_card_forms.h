@@ -50,11 +50,13 @@ int match_whole(const std::string& word, const name_table& table);
 void sed_file_and_path(diag_state& d, const card_stream& card, std::string& file, std::string& path);
 
 // A count n read after the keyword, then n numbers. The count must be at
-// least min_count.
-std::vector<real> sed_counted_list(diag_state& d, const card_stream& card, int min_count);
+// least min_count. A unit word after the numbers is converted to `unit` or
+// stops the run, by the rule of every card's numbers (card_unit_word); an
+// empty `unit` takes none.
+std::vector<real> sed_counted_list(diag_state& d, const card_stream& card, int min_count, std::string_view unit);
 
-// A fixed number of numbers after the keyword.
-std::vector<real> sed_numbers(diag_state& d, const card_stream& card, int n);
+// A fixed number of numbers after the keyword, with a unit word as above.
+std::vector<real> sed_numbers(diag_state& d, const card_stream& card, int n, std::string_view unit);
 
 // True for a percentile dataset keyword: characters 4 to 11 are "_DATASET".
 bool is_percentile_keyword(const std::string& keyword);

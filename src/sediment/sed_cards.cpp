@@ -294,7 +294,7 @@ const std::unordered_map<std::string, handler>& card_table() {
         {{"HIDING_EXPOSURE_MINIMUM", "HIDING_EXPOSURE_CORRECTION_MINIMUM", "HID_EXP_COR_MIN"},
          [](sed_card& c) { c.s.hiding_exposure_minimum = c.number(); }},
         {{"HIDING_EXPOSURE_MAXIMUM", "HIDING_EXPOSURE_CORRECTION_MAXIMUM", "HID_EXP_COR_MAX"},
-         [](sed_card& c) { c.s.hiding_exposure_maximum = c.scalar(" ", " "); }},
+         [](sed_card& c) { c.s.hiding_exposure_maximum = c.number(); }},
         // Adaptation.
         {{"ADAPTATION_METHOD_TOTAL"},
          [](sed_card& c) { adaptation_method(c, adapt_total_names, c.s.adaptation_method_total); }},

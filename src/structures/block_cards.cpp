@@ -1,5 +1,7 @@
 #include "structures/block_cards.h"
 
+#include <cmath>
+
 #include "frame/card_values.h"
 #include "frame/diag.h"
 #include "grid/grid_record.h"
@@ -117,6 +119,19 @@ std::vector<std::string> block_values::words(int n, int width) {
   std::vector<std::string> v;
   for (int k = 0; k < n; ++k) v.push_back(next_word(width));
   return v;
+}
+
+unit_conversion block_values::unit_word(std::string_view unit) {
+  return card_unit_word(d_, card_line_, in_, unit);
+}
+
+void block_values::convert(array1<real>& a, std::string_view unit) {
+  const unit_conversion c = unit_word(unit);
+  if (c.factor == 1.0f && c.offset == 0.0f) return;
+  for (real& v : a) {
+    v = v * c.factor + c.offset;
+    if (!std::isfinite(v)) stop(read_bad);
+  }
 }
 
 void report_unknown_card(diag_state& d, const std::string& keyword) {

@@ -17,6 +17,7 @@
 #include "frame/array.h"
 #include "frame/free_format.h"
 #include "frame/real.h"
+#include "frame/units.h"
 #include "structures/structure_records.h"
 
 namespace xur {
@@ -68,6 +69,14 @@ class block_values {
 
   std::vector<int> integers(int n);
   std::vector<std::string> words(int n, int width);
+
+  // The word after the card's last number, on the line its numbers ended
+  // on, by the rule of every card's numbers (card_unit_word): the
+  // conversion of the numbers to `unit`. With an empty `unit` the numbers
+  // take no unit word (a note may follow them).
+  unit_conversion unit_word(std::string_view unit = {});
+  // The numbers of `a` converted by the unit word after them.
+  void convert(array1<real>& a, std::string_view unit);
 
  private:
   // Finds the next item, moving on to a continuation line when the current

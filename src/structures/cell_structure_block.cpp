@@ -33,7 +33,9 @@ void cell_structure_block::report_unknown(const std::string& keyword) {
 
 void cell_structure_block::number(const std::string& keyword) {
   once(keyword);
-  int n = block_values(d_, cards_).next_integer();
+  block_values values(d_, cards_);
+  int n = values.next_integer();
+  values.unit_word();
   n = std::max(n, 0);  // a negative count defines no structure
   a_.count = n;
   a_.cell_off.reset(n);
@@ -52,6 +54,7 @@ void cell_structure_block::cells_per_structure(const std::string& keyword) {
   once(keyword);
   block_values values(d_, cards_);
   a_.cell_off.set_counts(values.integers(a_.count));
+  values.unit_word();
   ncells_ = std::max(a_.cell_off.total(), 0);
   a_.cells.resize(ncells_);
   a_.q.resize(ncells_);
@@ -63,7 +66,8 @@ void cell_structure_block::cells_per_structure(const std::string& keyword) {
 }
 
 template <class T>
-void cell_structure_block::fill(const std::string& keyword, array1<T>& a, int n, const char* count_card) {
+void cell_structure_block::fill(const std::string& keyword, array1<T>& a, int n, const char* count_card,
+                                std::string_view unit) {
   block_values values(d_, cards_);
   for (int i = 1; i <= n; ++i) {
     if constexpr (std::is_same_v<T, int>) {
@@ -72,6 +76,11 @@ void cell_structure_block::fill(const std::string& keyword, array1<T>& a, int n,
       a(i) = values.next_real();
     }
   }
+  if constexpr (std::is_same_v<T, int>) {
+    values.unit_word();
+  } else {
+    values.convert(a, unit);
+  }
   read_by(keyword, count_card);
 }
 
@@ -79,8 +88,8 @@ void cell_structure_block::per_structure(const std::string& keyword, array1<int>
   fill(keyword, a, a_.count, names_.count_card);
 }
 
-void cell_structure_block::per_structure(const std::string& keyword, array1<real>& a) {
-  fill(keyword, a, a_.count, names_.count_card);
+void cell_structure_block::per_structure(const std::string& keyword, array1<real>& a, std::string_view unit) {
+  fill(keyword, a, a_.count, names_.count_card, unit);
 }
 
 void cell_structure_block::flow_coefficients(const std::string& keyword) {
@@ -89,6 +98,7 @@ void cell_structure_block::flow_coefficients(const std::string& keyword) {
     a_.flow_coef(k, 1) = values.next_real();
     a_.flow_coef(k, 2) = values.next_real();
   }
+  values.unit_word();
   read_by(keyword, names_.count_card);
 }
 

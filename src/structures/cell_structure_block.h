@@ -81,7 +81,8 @@ class cell_structure_block {
   // Stops the run when `keyword` was read before.
   void once(const std::string& keyword);
   void per_structure(const std::string& keyword, array1<int>& a);
-  void per_structure(const std::string& keyword, array1<real>& a);
+  // Values in `unit` (empty: they take no unit word).
+  void per_structure(const std::string& keyword, array1<real>& a, std::string_view unit = {});
   // "WARNING: Card " and the keyword padded to the keyword width.
   void report_unknown(const std::string& keyword);
 
@@ -96,7 +97,7 @@ class cell_structure_block {
   void flow_coefficients(const std::string& keyword);
   void meth(const std::string& keyword);
   template <class T>
-  void fill(const std::string& keyword, array1<T>& a, int n, const char* count_card);
+  void fill(const std::string& keyword, array1<T>& a, int n, const char* count_card, std::string_view unit = {});
   // Marks a per-structure or per-cell card as read once the count it reads
   // by is known (before that it reads nothing).
   void read_by(const std::string& keyword, const char* count_card);

@@ -51,7 +51,9 @@ struct culvert_reader {
 
   void number(const std::string& keyword) {
     if (c().cards.has(keyword)) card_out_of_place(run.diag, keyword, keyword + " was given already");
-    int count = block_values(run.diag, cards).next_integer();
+    block_values values(run.diag, cards);
+    int count = values.next_integer();
+    values.unit_word();
     count = std::max(count, 0);  // a negative count defines no culvert
     run.structures.nculvert = count;
     culvert_data& t = c();
@@ -85,6 +87,7 @@ struct culvert_reader {
       c().culvert_cells(k, 1) = values.next_integer();
       c().culvert_cells(k, 2) = values.next_integer();
     }
+    values.unit_word();
     given(keyword);
   }
 
@@ -96,17 +99,26 @@ struct culvert_reader {
     given(keyword);
   }
 
-  void per_culvert(const std::string& keyword, array1<real>& a) {
+  // Values in `unit` (empty: they take no unit word).
+  void per_culvert(const std::string& keyword, array1<real>& a, std::string_view unit) {
     block_values values(run.diag, cards);
     for (int k = 1; k <= n(); ++k) a(k) = values.next_real();
+    values.convert(a, unit);
     given(keyword);
   }
 
-  void both_ends(const std::string& keyword, array1<real>& end1, array1<real>& end2) {
+  void both_ends(const std::string& keyword, array1<real>& end1, array1<real>& end2, std::string_view unit) {
     block_values values(run.diag, cards);
     for (int k = 1; k <= n(); ++k) {
       end1(k) = values.next_real();
       end2(k) = values.next_real();
+    }
+    const unit_conversion c = values.unit_word(unit);
+    for (array1<real>* a : {&end1, &end2}) {
+      for (real& v : *a) {
+        v = v * c.factor + c.offset;
+        if (!std::isfinite(v)) card_value_error(run.diag, cards.line(), read_bad);
+      }
     }
     given(keyword);
   }
@@ -132,33 +144,33 @@ struct culvert_reader {
         words(key, t.culvert_flap, [](const std::string& w) { return w.compare(0, 2, "ON") == 0 ? 1 : 0; });
       } else if (key == "RADIUS") {
         // The two sizes stay tied: the card read last decides both, whatever the type.
-        per_culvert(key, t.culvert_radius);
+        per_culvert(key, t.culvert_radius, "m");
         for (int k = 1; k <= n(); ++k) t.culvert_width(k) = 2.0f * t.culvert_radius(k);
       } else if (key == "WIDTH") {
-        per_culvert(key, t.culvert_width);
+        per_culvert(key, t.culvert_width, "m");
         for (int k = 1; k <= n(); ++k) t.culvert_radius(k) = 0.5f * t.culvert_width(k);
       } else if (key == "HEIGHT") {
-        per_culvert(key, t.culvert_height);
+        per_culvert(key, t.culvert_height, "m");
       } else if (key == "LENGTH") {
-        per_culvert(key, t.culvert_length);
+        per_culvert(key, t.culvert_length, "m");
       } else if (key == "DARCY_FRICTION_FACTOR") {
-        per_culvert(key, t.culvert_darcy);
+        per_culvert(key, t.culvert_darcy, "");
         at_least(t.culvert_darcy, min_friction);
       } else if (key == "MANNINGS_COEFFICIENT") {
-        per_culvert(key, t.culvert_manning);
+        per_culvert(key, t.culvert_manning, "");
         at_least(t.culvert_manning, min_friction);
       } else if (key == "INVERT_ELEVATIONS") {
-        both_ends(key, t.culvert_invert1, t.culvert_invert2);
+        both_ends(key, t.culvert_invert1, t.culvert_invert2, "m");
       } else if (key == "ENTRY_HEAD_LOSSES") {
-        both_ends(key, t.culvert_entry_loss1, t.culvert_entry_loss2);
+        both_ends(key, t.culvert_entry_loss1, t.culvert_entry_loss2, "");
         at_least(t.culvert_entry_loss1, 0.0f);
         at_least(t.culvert_entry_loss2, 0.0f);
       } else if (key == "EXIT_HEAD_LOSSES") {
-        both_ends(key, t.culvert_exit_loss1, t.culvert_exit_loss2);
+        both_ends(key, t.culvert_exit_loss1, t.culvert_exit_loss2, "");
         at_least(t.culvert_exit_loss1, 0.0f);
         at_least(t.culvert_exit_loss2, 0.0f);
       } else if (key == "OUTFLOW_ANGLES") {
-        both_ends(key, t.culvert_angle1, t.culvert_angle2);
+        both_ends(key, t.culvert_angle1, t.culvert_angle2, "deg");
         for (real& a : t.culvert_angle1) a *= deg_to_rad;
         for (real& a : t.culvert_angle2) a *= deg_to_rad;
       } else if (key == "CULVERT_END") {

@@ -64,6 +64,7 @@ void tide_gate_card(model_run& run, card_stream& cards) {
     t.gate_bottom_elev(k) = v.next_real();
     t.gate_meth(k) = v.next_integer();
   }
+  v.unit_word();  // values of several kinds: no unit word
   t.gate_dq_down.resize(ncells, 0.0f);
   t.gate_dq_up.resize(ncells, 0.0f);
   t.gate_cond.resize(ncells, 0.0f);
@@ -88,6 +89,7 @@ void gate_schedule_card(model_run& run, card_stream& cards) {
   const int m = t.gate_ctrl_off.total();
   t.gate_ctrl.resize(m);
   for (int i = 1; i <= m; ++i) t.gate_ctrl(i) = v.next_real();
+  v.unit_word();
   t.cards.given.insert(keyword);
 }
 
@@ -117,6 +119,7 @@ void weir_card(model_run& run, card_stream& cards) {
     w.weir_crest_elev(k) = v.next_real();
     w.weir_meth(k) = v.next_integer();
   }
+  v.unit_word();
   w.weir_dq_down.resize(ncells, 0.0f);
   w.weir_dq_up.resize(ncells, 0.0f);
   w.weir_q.resize(ncells, 0.0f);
@@ -160,6 +163,7 @@ void culvert_card(model_run& run, card_stream& cards) {
     c.culvert_angle1(k) = v.next_real();
     c.culvert_angle2(k) = v.next_real();
   }
+  v.unit_word();
   for (int k = 1; k <= n; ++k) {
     c.culvert_radius(k) = 0.5f * c.culvert_width(k);
     c.culvert_angle1(k) = c.culvert_angle1(k) * pi / 180.0f;
@@ -187,6 +191,7 @@ void rubble_mound_card(model_run& run, card_stream& cards) {
     r.rubble_porosity(k) = v.next_real();
     r.rubble_forch_method(k) = v.next_real();
   }
+  v.unit_word();
   // The viscosity is the one known now: only a viscosity card before this
   // one changes it. An unknown method is stopped by the set-up.
   for (int k = 1; k <= n; ++k) {

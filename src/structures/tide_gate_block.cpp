@@ -18,7 +18,9 @@
 //   TIDE_GATE_END
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "frame/card_values.h"
 #include "frame/diag.h"
@@ -66,9 +68,9 @@ struct gate_reader : cell_structure_block {
 
   bool own_card(const std::string& key) override {
     if (key == "OPEN_HEIGHT") {
-      per_structure(key, g().gate_open_height);
+      per_structure(key, g().gate_open_height, "m");
     } else if (key == "BOTTOM_ELEVATION") {
-      per_structure(key, g().gate_bottom_elev);
+      per_structure(key, g().gate_bottom_elev, "m");
     } else if (key == "SCHEDULE_BEGIN") {
       schedule(key);
     } else {
@@ -124,6 +126,7 @@ struct gate_reader : cell_structure_block {
     block_values values(run.diag, cards_);
     tide_gate_data& t = g();
     t.gate_ctrl_off.set_counts(values.integers(ngates()));
+    values.unit_word();
     nelements = t.gate_ctrl_off.total();
     t.gate_ctrl.resize(std::max(nelements, 0));
     position = 0;
@@ -138,7 +141,12 @@ struct gate_reader : cell_structure_block {
       card_out_of_place(run.diag, keyword,
                         "More control elements than NUM_CONTROL_ELEMENT gives (" + std::to_string(nelements) + ")");
     }
-    const real value = block_values(run.diag, cards_).next_real();
+    // Hours; a time word after the value is converted to them.
+    block_values values(run.diag, cards_);
+    real value = values.next_real();
+    const unit_conversion c = values.unit_word("hrs");
+    value = value * c.factor + c.offset;
+    if (!std::isfinite(value)) card_value_error(run.diag, cards_.line(), read_bad);
     ++position;
     g().gate_ctrl(position) = value;
     g().cards.given.insert(keyword);
@@ -150,7 +158,17 @@ struct gate_reader : cell_structure_block {
     needs(keyword, "NUM_CONTROL_ELEMENT");
     block_values values(run.diag, cards_);
     ++position;
-    for (int c = position; c <= nelements; c += 2) g().gate_ctrl(c) = values.next_real();
+    std::vector<real> times;
+    for (int c = position; c <= nelements; c += 2) times.push_back(values.next_real());
+    // Hours; a time word after the values is converted to them.
+    const unit_conversion u = values.unit_word("hrs");
+    int c = position;
+    for (real t : times) {
+      const real hours = t * u.factor + u.offset;
+      if (!std::isfinite(hours)) card_value_error(run.diag, cards_.line(), read_bad);
+      g().gate_ctrl(c) = hours;
+      c += 2;
+    }
     g().cards.given.insert(keyword);
   }
 };

@@ -48,7 +48,7 @@ struct weir_reader : cell_structure_block {
     if (key == "TYPE") {
       per_structure(key, w.weir_type);
     } else if (key == "CREST_ELEVATION") {
-      per_structure(key, w.weir_crest_elev);
+      per_structure(key, w.weir_crest_elev, "m");
     } else {
       return false;
     }

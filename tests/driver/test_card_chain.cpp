@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -159,6 +161,238 @@ TEST(CardChain, AUnitWordOfTheCardsKindIsConverted) {
 
 namespace {
 
+// How a card's unit word fared: taken, or refused (a stop that names the
+// unit word). A stop for another reason (a value out of its range) takes
+// the unit word as read.
+enum class unit_fate { taken, refused, ignored };
+
+bool unit_stop_text(const std::string& console) {
+  return console.find("Unit conversion error") != std::string::npos ||
+         console.find("does not fit this card") != std::string::npos;
+}
+
+unit_fate fate_of(xur::test::captured_run& r, const card_module& m, const std::string& line) {
+  r.restart();
+  module_defaults(*r.run);
+  card_stream cards;
+  cards.open_text(line + "\n", "units.xrcards");
+  cards.use_references(&card_file_references());
+  cards.next_line();
+  try {
+    return m.routine(*r.run, cards, cards.keyword()) ? unit_fate::taken : unit_fate::ignored;
+  } catch (const fatal_stop&) {
+    return unit_stop_text(r.console.out.str()) ? unit_fate::refused : unit_fate::taken;
+  }
+}
+
+// A word as it stands on a card: quoted when it holds a blank ("cu m/s").
+std::string as_card_word(const std::string& w) {
+  return w.find(' ') == std::string::npos ? w : "'" + w + "'";
+}
+
+}  // namespace
+
+// Every word of the unit table is read whole: on every card of its kind it
+// is taken, and on a card of each other kind it stops the run. Words of a
+// kind no card takes (mass, flow rate) stop on every card.
+TEST(CardChain, EveryUnitWordWorksOnACardOfItsKindAndStopsOnAnyOther) {
+  struct card_of {
+    const card_module* module;
+    std::string name;
+  };
+  std::map<int, std::vector<card_of>> cards_of_kind;
+  for (const card_module& m : card_chain()) {
+    for (const card_ref& c : m.cards) {
+      if (c.unit.empty() || !c.within.empty() || c.value != card_value::real) continue;
+      cards_of_kind[find_unit(c.unit).kind].push_back({&m, std::string(c.name)});
+    }
+  }
+  ASSERT_EQ(cards_of_kind.size(), 8u);  // every kind but mass and flow rate
+  xur::test::captured_run r("unitwords");
+  std::size_t words = 0;
+  for (int kind = unit_angle; kind <= unit_flow_rate; ++kind) {
+    for (const std::string& w : unit_words(kind)) {
+      ++words;
+      const std::string word = as_card_word(w);
+      for (const auto& [k, cards] : cards_of_kind) {
+        if (k == kind) {
+          for (const card_of& c : cards) {
+            EXPECT_EQ(fate_of(r, *c.module, c.name + " 1 " + word), unit_fate::taken) << c.name << " 1 " << word;
+          }
+        } else {
+          const card_of& c = cards.front();
+          EXPECT_EQ(fate_of(r, *c.module, c.name + " 1 " + word), unit_fate::refused) << c.name << " 1 " << word;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(words, 223u);  // the whole table, the degree sign's two forms counted apart
+}
+
+// After the number of a card that takes a unit, a word that is no unit can
+// only have been meant as one: it stops on every such card, as it always
+// did on most ("10 mins" is no ten seconds). After a number that takes no
+// unit it is a note.
+TEST(CardChain, AWordThatIsNoUnitStopsAfterANumberThatTakesOne) {
+  xur::test::captured_run r("nounit");
+  std::size_t checked = 0;
+  for (const card_module& m : card_chain()) {
+    for (const card_ref& c : m.cards) {
+      if (!c.within.empty() || (c.value != card_value::real && c.value != card_value::integer)) continue;
+      const std::string line = std::string(c.name) + " 1 ";
+      for (const char* word : {"mins", "every_cell"}) {
+        const unit_fate expected = c.unit.empty() ? unit_fate::taken : unit_fate::refused;
+        EXPECT_EQ(fate_of(r, m, line + word), expected) << line << word;
+      }
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 100u);
+}
+
+namespace {
+
+// A card text read as the card loop reads it: each card offered to the
+// chain's routines in turn. Returns the console's text; `stopped` says
+// whether the run stopped.
+std::string read_cards(xur::test::captured_run& r, const std::string& text, bool& stopped) {
+  r.restart();
+  module_defaults(*r.run);
+  card_stream cards;
+  cards.open_text(text, "units.xrcards");
+  cards.use_references(&card_file_references());
+  stopped = false;
+  try {
+    while (cards.next_line()) {
+      const std::string keyword = cards.keyword();
+      if (keyword.empty()) continue;
+      for (const card_module& m : card_chain()) {
+        if (m.routine(*r.run, cards, keyword)) break;
+      }
+    }
+  } catch (const fatal_stop&) {
+    stopped = true;
+  }
+  return r.console.out.str();
+}
+
+}  // namespace
+
+// The cards that read their numbers themselves (structure blocks, lists of
+// numbers, several numbers on a line, the boundary lines) take the word
+// after the numbers by the same rule: a word of the card's kind converts
+// them all, any other unit word stops, and so does an unknown word where
+// the numbers have a unit.
+TEST(CardChain, CardsOfSeveralNumbersConvertOrRefuseTheirUnitWord) {
+  xur::test::captured_run r("severalnumbers");
+  r.dir.write("bnd.bid", "1\n2\n1 2\n");
+  const std::string bnd = "BOUNDARY_BEGIN\nCELLSTRING " + r.dir.file("bnd.bid") + " 1\n";
+  const std::string gate = "TIDE_GATE_BEGIN\nNUMBER_TIDE_GATE 2\n";
+  const std::string schedule = gate + "SCHEDULE_BEGIN\nNUM_CONTROL_ELEMENT 3 3\n";
+  const std::string gate_end = "TIDE_GATE_END\n";
+  const std::string schedule_end = "SCHEDULE_END\n" + gate_end;
+  using values = std::function<std::vector<double>(const model_run&)>;
+  const values gate_ctrl = [](const model_run& run) {
+    std::vector<double> v;
+    for (real x : run.structures.gates.gate_ctrl) v.push_back(x);
+    return v;
+  };
+  struct row {
+    std::string text;
+    values read;                    // empty: the card stops for its unit word
+    std::vector<double> expected;
+  };
+  const std::vector<row> rows = {
+      // Tide gates: hours and metres, each word converted.
+      {schedule + "REG_START_TIME 30 min\nREG_OPEN_FREQUENCY 745.2 min\nREG_OPEN_DURATION 6\n" + schedule_end,
+       gate_ctrl, {0.5, 12.42, 6.0, 0, 0, 0}},
+      {schedule + "REG_START_TIME 1\nREG_OPEN_FREQUENCY 1 day\nREG_OPEN_DURATION 1 ! hour\n" + schedule_end,
+       gate_ctrl, {1, 24, 1, 0, 0, 0}},
+      {schedule + "REG_START_TIME 1 m\n" + schedule_end, {}, {}},
+      {schedule + "REG_START_TIME 1 mins\n" + schedule_end, {}, {}},
+      {schedule + "REG_START_TIME 1\nREG_OPEN_FREQUENCY 2\nREG_OPEN_DURATION 3\nDES_START_TIME 60 120 min\n" +
+           schedule_end,
+       gate_ctrl, {1, 2, 3, 1, 0, 2}},
+      {gate + "OPEN_HEIGHT 150 250 cm\n" + gate_end,
+       [](const model_run& run) {
+         return std::vector<double>{run.structures.gates.gate_open_height(1), run.structures.gates.gate_open_height(2)};
+       },
+       {1.5, 2.5}},
+      {gate + "BOTTOM_ELEVATION -1 -2 hrs\n" + gate_end, {}, {}},
+      {gate + "ORIENTATION 1 2 m\n" + gate_end, {}, {}},
+      {"TIDE_GATE 1 1 5 1.0 1 0.5 0.5 1.0 -1.0 1 m\n", {}, {}},
+      {"CULVERT_BEGIN\nNUMBER_CULVERTS 1\nWIDTH 3 ft\nOUTFLOW_ANGLES 0.5 1 rad\nCULVERT_END\n",
+       [](const model_run& run) {
+         const culvert_data& c = run.structures.culverts;
+         return std::vector<double>{c.culvert_width(1), c.culvert_angle1(1), c.culvert_angle2(1)};
+       },
+       {0.9144, 0.5, 1.0}},
+      {"CULVERT_BEGIN\nNUMBER_CULVERTS 1\nMANNINGS_COEFFICIENT 0.03 m\nCULVERT_END\n", {}, {}},
+      // Output time lists: hours.
+      {"TIME_SERIES_1 2 30 90 min\n",
+       [](const model_run& run) {
+         return std::vector<double>{run.output.time_lists(1).times(1), run.output.time_lists(1).times(2)};
+       },
+       {0.5, 1.5}},
+      {"TIME_SERIES_1 2 30 90 mins\n", {}, {}},
+      // Sediment lists of diameters, velocities and thicknesses.
+      {"SEDIMENT_SIZE_CLASS_DIAMETERS 2 200 500 um\n",
+       [](const model_run& run) {
+         return std::vector<double>{run.sediment.class_table(1).diameter, run.sediment.class_table(2).diameter};
+       },
+       {0.2, 0.5}},
+      {"SEDIMENT_FALL_VELOCITIES 2 1 2 cm/s\n",
+       [](const model_run& run) {
+         return std::vector<double>{run.sediment.class_table(1).fall_velocity, run.sediment.class_table(2).fall_velocity};
+       },
+       {0.01, 0.02}},
+      {"SEDIMENT_SIZE_CLASS_DIAMETERS 2 0.2 0.5 m/s\n", {}, {}},
+      {"BED_LAYERS_THICKNESS 2 0.1 0.2 micron\n",
+       [](const model_run& run) {
+         return std::vector<double>{run.sediment.layer_table(1).thickness, run.sediment.layer_table(2).thickness};
+       },
+       {1e-7, 2e-7}},
+      // Met: a station's position has no one unit; its latitude is degrees.
+      {"MET_STATION_BEGIN\nCOORDINATES 100 200 m\nMET_STATION_END\n", {}, {}},
+      {"MET_STATION_BEGIN\nLATITUDE_LONGITUDE 0.5 -1.5 rad\nMET_STATION_END\n",
+       [](const model_run& run) {
+         return std::vector<double>{run.met.stations.stations(1).lat, run.met.stations.stations(1).lon};
+       },
+       {28.6479, -85.9437}},
+      {"WIND_PRESSURE_GRID_PARAM 10 20 0 0 100 100 m\n", {}, {}},
+      // Boundary lines: the values of a constituent or harmonic line are in
+      // their block's unit cards' units, and those are read whole.
+      {"HARMONIC_BEGIN\nHARMONIC 30.0 0.1 0.0 m\nHARMONIC_END\n", {}, {}},
+      {bnd + "TIDAL_BEGIN\nCONSTITUENT M2 0.45 100 deg\nTIDAL_END\nBOUNDARY_END\n", {},
+       {}},
+      {bnd + "WSE_BEGIN\nWSE_CONSTANT 0\nWSE_GRADIENTS 0.001 0 m\nWSE_END\n"
+       "BOUNDARY_END\n",
+       {}, {}},
+      {bnd + "TIDAL_BEGIN\nAMPLITUDE_UNITS centimeters\nPHASE_UNITS radians\n"
+       "CONSTITUENT M2 45 1.5\nTIDAL_END\nBOUNDARY_END\n",
+       [](const model_run& run) {
+         return std::vector<double>{run.bnd.tidal_bnd(1).amp(1), run.bnd.tidal_bnd(1).phase(1)};
+       },
+       {0.45, 1.5}},
+      {bnd + "TIDAL_BEGIN\nAMPLITUDE_UNITS deg\nTIDAL_END\nBOUNDARY_END\n", {}, {}},
+  };
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.text);
+    bool stopped = false;
+    const std::string console = read_cards(r, c.text, stopped);
+    if (!c.read) {
+      EXPECT_TRUE(stopped && unit_stop_text(console)) << console;
+      continue;
+    }
+    ASSERT_FALSE(stopped) << console;
+    const std::vector<double> got = c.read(*r.run);
+    ASSERT_EQ(got.size(), c.expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.expected[i], 1e-4 * std::max(1.0, std::fabs(c.expected[i]))) << i;
+  }
+}
+
+namespace {
+
 // Every word a module's reference names: cards, synonyms, option words and
 // blocks.
 std::set<std::string> reference_words(card_table cards) {
@@ -218,9 +452,10 @@ TEST(CardChain, EveryKeywordOfARoutineIsInItsReference) {
       {"steering", {"src/coupling/steering.cpp"}},
   };
   // Words compared by their first letters (IMP for IMPLICIT, LAG for
-  // LAGRANGIAN, CIR for a circular culvert, a list line starting HARM), and
-  // the OFF of a printed state.
-  const std::set<std::string> not_cards = {"IMP", "EXP", "SEM", "LAG", "CIR", "HARM", "OFF"};
+  // LAGRANGIAN, CIR for a circular culvert, a list line starting HARM, the
+  // TIDAL_CONSTITUENT_ before a constituent's name), and the OFF of a
+  // printed state.
+  const std::set<std::string> not_cards = {"IMP", "EXP", "SEM", "LAG", "CIR", "HARM", "TIDAL_CONSTITUENT_", "OFF"};
   std::vector<const card_module*> modules;
   for (const card_module& m : card_chain()) modules.push_back(&m);
   for (const card_module& m : loop_cards()) modules.push_back(&m);
@@ -308,5 +543,40 @@ TEST(CardChain, ADurationCardOfAnyNameRuns) {
     const auto r = xur::test::run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(xur::test::has_line(xur::test::trimmed_lines(r.output), "  END OF SIMULATION")) << r.output;
+  }
+}
+
+// The program reads its card file against the card tables: a unit word
+// that does not fit its card stops the run with exit 1, and one of the
+// card's kind is converted (a run of 0.6 min is 0.01 h). The user's files
+// are left as they were.
+TEST(CardChain, TheProgramReadsUnitWordsAgainstTheCardTables) {
+  struct row {
+    const char* card;
+    int status;
+    std::vector<std::string> lines;
+  };
+  const std::vector<row> rows = {
+      {"EDDY_VISCOSITY_CONSTANT 1 cm", 1,
+       {"ERROR: Invalid Card Specification:", "EDDY_VISCOSITY_CONSTANT 1 cm", "  Unit word cm does not fit this card",
+        "  The card takes a number without a unit word"}},
+      {"TIME_SERIES_INCREMENT 10 mins", 1,
+       {"ERROR: Unit conversion error", "    Unknown \"from\" unit type: mins", "  Card: TIME_SERIES_INCREMENT 10 mins",
+        "  Nearest unit word of the card's kind: min"}},
+      {"WSE_MAX 3 kilometers/hour", 1,
+       {"ERROR: Unit conversion error", "   \"To\" and \"from\" units do not match", "    \"To\" Units: m",
+        "    \"From\" Units: kilometers/hour", "  Card: WSE_MAX 3 kilometers/hour"}},
+      {"VELOCITY_MAX 3 meter/second", 0, {"  END OF SIMULATION"}},
+  };
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.card);
+    xur::test::scratch_dir dir("unitwords");
+    const std::string grid = xur::test::make_grid(dir);
+    dir.write("case.xrcards", grid + "HYDRO_TIMESTEP 36\nDURATION_RUN 0.6 min\n" + c.card + "\nEND_PARAMETERS\n");
+    const xur::test::file_guard inputs({dir.file("case.xrcards"), dir.file("case_grid.h5")});
+    const auto r = xur::test::run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
+    EXPECT_EQ(r.status, c.status) << r.output;
+    EXPECT_TRUE(xur::test::has_lines(r.output, c.lines)) << r.output;
+    EXPECT_TRUE(inputs.unchanged());
   }
 }

@@ -192,3 +192,54 @@ TEST_F(FullDisk, ASolutionFileCreatedOnAFullDiskIsNotLeftBehind) {
   EXPECT_FALSE(xur::test::file_exists(dir.file("case_wse.h5")));
   EXPECT_TRUE(guard.unchanged());
 }
+
+// Under a file size limit as a batch system sets it (SIGXFSZ at its
+// default), a file that meets the limit takes the path of a full disk
+// instead of killing the process without a word: the diagnostic file of a
+// flow run (4 x 3 cells, no outputs) says so once and the run goes on with
+// the console to its end; a wave field file of a wave-only run stops the
+// run, naming the file and "File too large".
+TEST(FileSizeLimit, AFileMeetingTheLimitTakesThePathOfAFullDisk) {
+  struct limited {
+    const char* what;
+    long long bytes;
+    int status;
+    std::vector<std::string> lines;  // consecutive lines of the output
+  };
+  const limited cases[] = {
+      {"diagnostic file of a flow run",
+       2048,
+       0,
+       {"WARNING: Could not write to the diagnostic file: XUR_DIAG.txt", "  File too large",
+        "  Messages go to the console only from here on."}},
+      {"wave field file of a wave-only run", 16 * 1024, 1, {"!ERROR - Could not write \"wave.out\"", "  File too large"}},
+  };
+  for (const limited& c : cases) {
+    SCOPED_TRACE(c.what);
+    scratch_dir dir("filelimit");
+    std::vector<std::string> argv{xur::test::program_path()};
+    std::vector<std::string> inputs;
+    if (c.status == 0) {
+      dir.write("case.xrcards", xur::test::make_grid(dir) + "DURATION_RUN 0.5 hrs\nHYDRO_TIMESTEP 900 sec\n");
+      argv.push_back("case.xrcards");
+      inputs = {dir.file("case.xrcards"), dir.file("case_grid.h5")};
+    } else {
+      const run_result made = xur::test::run_program(
+          {std::string(XUR_BINARY_DIR) + "/tools/make_wave_case/make_wave_case", "depth=case.dep", "spectrum=case.spc",
+           "ni=20", "nj=10", "dx=10", "depths=plane:8,-0.3,0", "freqs=0.09,0.10,0.11", "stamps=1,2,3,4,5,6,7,8,9",
+           "freq=0.1", "bin=2,18,35.81"},
+          dir.path());
+      ASSERT_EQ(made.status, 0) << made.output;
+      dir.write("case.sim", "XUR       0.0 0.0 0.0\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\nWAVE  wave.out\n");
+      dir.write("case.opt", "1 !iprp\n0 !inolu\n");
+      argv.push_back("case.sim");
+      inputs = {dir.file("case.sim"), dir.file("case.opt"), dir.file("case.dep"), dir.file("case.spc")};
+    }
+    const xur::test::file_guard guard(inputs);
+    const run_result r = xur::test::run_with_file_limit(argv, dir.path(), c.bytes);
+    EXPECT_EQ(r.signal, 0) << "killed by signal " << r.signal;
+    EXPECT_EQ(r.status, c.status) << r.output;
+    EXPECT_TRUE(xur::test::has_lines(r.output, c.lines)) << r.output;
+    EXPECT_TRUE(guard.unchanged());
+  }
+}

@@ -125,3 +125,62 @@ TEST(UserFiles, ASecondRunInAFolderStopsAtOnce) {
   const auto result = run_program({program_path(), "case.xrcards"}, dir.path());
   EXPECT_EQ(result.status, 0) << result.output;
 }
+
+// An output named as the run's lock file or its diagnostic file stops the
+// run at start-up naming the file and the card: written, the lock would no
+// longer keep a second run out, and results and messages would overwrite
+// each other. Every file in the folder is left as it was.
+TEST(UserFiles, NoOutputReplacesTheRunsLockOrDiagnosticFile) {
+  struct row {
+    const char* what;
+    std::string cards;               // after the grid's, for a flow run
+    std::string sim;                 // the wave-only run's simulation file, else empty
+    std::vector<std::string> lines;  // the stop
+  };
+  const std::string hot_start = run_cards + "HOT_START_TIME 0.25\nHOT_START_OUTPUT_FILE ";
+  const std::string sim = "XUR       0.0 0.0 0.0\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\n";
+  const std::vector<row> rows = {
+      {"hot start output as the lock file",
+       hot_start + "XUR.lock\n",
+       "",
+       {"ERROR: An output of the run would replace the run's lock file: XUR.lock",
+        "  It is named as an output by HOT_START_OUTPUT_FILE"}},
+      {"hot start output as the diagnostic file",
+       hot_start + "XUR_DIAG.txt\n",
+       "",
+       {"ERROR: An output of the run would replace the run's diagnostic file: XUR_DIAG.txt",
+        "  It is named as an output by HOT_START_OUTPUT_FILE"}},
+      {"wave field output as the lock file",
+       "",
+       sim + "WAVE  XUR.lock\n",
+       {"!ERROR - The output file \"XUR.lock\" is the run's lock file: it would be overwritten",
+        "  It is named as an output by WAVE (simulation file)"}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    scratch_dir dir("userown");
+    std::vector<std::string> argv = {program_path()};
+    if (r.sim.empty()) {
+      dir.write("case.xrcards", xur::test::make_grid(dir) + r.cards);
+      argv.push_back("case.xrcards");
+    } else {
+      dir.write("case.sim", r.sim);
+      dir.write("case.opt", "1 !iprp\n0 !inolu\n");
+      dir.write("case.dep", "4 3 10\n5 5 5 5\n5 5 5 5\n5 5 5 5\n");
+      dir.write("case.spc", "1 35\n0.1\n");
+      argv.push_back("case.sim");
+    }
+    const auto inputs = snapshot(dir);
+
+    const auto result = run_program(argv, dir.path());
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_TRUE(xur::test::has_lines(result.output, r.lines)) << result.output;
+    EXPECT_EQ(same_files_now(dir, inputs), inputs);
+    // The lock file is as the lock leaves it, and the diagnostic file holds
+    // the run's messages to the stop.
+    EXPECT_EQ(read_file(dir.file("XUR.lock")), "");
+    if (r.sim.empty()) {
+      EXPECT_TRUE(xur::test::has_lines(read_file(dir.file("XUR_DIAG.txt")), r.lines));
+    }
+  }
+}

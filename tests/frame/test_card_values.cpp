@@ -48,6 +48,9 @@ TEST(CardValues, ScalarValuesUnitsAndStatuses) {
       {"DURATION_RAMP 0.5 #note", "days", "hrs", 12, 0},
       {"VELOCITY_MAX 2 knots", "m/s", "m/s", 1.028888, 0},
       {"VELOCITY_MAX, 2, 'knots'", "m/s", "m/s", 1.028888, 0},
+      // Unit words are read whole, however long.
+      {"VELOCITY_MAX 3 meter/second", "m/s", "m/s", 3, 0},
+      {"VELOCITY_MAX 36 kilometers/hour", "m/s", "m/s", 10.000008, 0},
       {"GRID_ORIGIN_X -9999", "m", "m", -9999, -1},
   };
   for (const auto& c : cases) {
@@ -76,13 +79,14 @@ TEST(CardValues, ScalarFailuresStopTheRunAndKeepTheValue) {
       {"DURATION_RUN 2 fortnights", "hrs",
        {"", "ERROR: Unit conversion error", "    Unknown \"from\" unit type: fortnights",
         "  Card: DURATION_RUN 2 fortnights"}},
-      // A plain word after the value is a unit word, cut to 10 characters.
-      {"VELOCITY_MAX 1 meters/second", "m/s",
-       {"", "ERROR: Unit conversion error", "    Unknown \"from\" unit type: meters/sec",
-        "  Card: VELOCITY_MAX 1 meters/second"}},
-      {"VELOCITY_MAX 1 kilometers/hour", "m/s",
-       {"", "ERROR: Unit conversion error", "   \"To\" and \"from\" units do not match", "    \"To\" Units: m/s",
-        "    \"From\" Units: kilometers", "  Card: VELOCITY_MAX 1 kilometers/hour"}},
+      // An unknown word is named with the nearest words of the card's kind.
+      {"DURATION_RUN 2 mins", "hrs",
+       {"", "ERROR: Unit conversion error", "    Unknown \"from\" unit type: mins", "  Card: DURATION_RUN 2 mins",
+        "  Nearest unit word of the card's kind: min"}},
+      // The word is read whole: a speed is no length.
+      {"WSE_MAX 3 kilometers/hour", "m",
+       {"", "ERROR: Unit conversion error", "   \"To\" and \"from\" units do not match", "    \"To\" Units: m",
+        "    \"From\" Units: kilometers/hour", "  Card: WSE_MAX 3 kilometers/hour"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -220,7 +224,10 @@ TEST(CardValues, DatasetReferences) {
     std::vector<std::string> lines;
   };
   const std::vector<failure_case> failures = {
-      {"BATHYMETRY_DATASET none.h5 Datasets/Depth", {"", "ERROR: Could not find file: ", prefix + "none.h5"}},
+      // Where the file was looked for last, made absolute, and the card.
+      {"BATHYMETRY_DATASET none.h5 Datasets/Depth",
+       {"", "ERROR: Could not find file: ", prefix + "none.h5",
+        "  No such file: " + prefix + "none.h5 (named by BATHYMETRY_DATASET)"}},
       {"BATHYMETRY_DATASET", {"", "ERROR: Could not read dataset card: ", "BATHYMETRY_DATASET"}},
       {"BATHYMETRY_DATASET sub.h5", {"", "ERROR: Could not read dataset card: ", "BATHYMETRY_DATASET"}},
   };
@@ -311,7 +318,8 @@ TEST(CardValues, UnitWordsAfterPlainNumbersAreConvertedOrStop) {
       {"TIME_SERIES_INCREMENT 10 s", 10},
       {"TIME_SERIES_INCREMENT 10", 10},
       {"TIME_SERIES_INCREMENT 10 ! min", 10},   // a comment, however it goes on
-      {"TIME_SERIES_INCREMENT 10 every_cell", 10},  // a note that is no unit
+      {"EDDY_VISCOSITY_CONSTANT 1 every_cell", 1},  // a note after a number that takes no unit
+      {"TIME_SERIES_INCREMENT 10 !mins", 10},
       {"TIME_SERIES_INCREMENT 10 /min", 10},    // a slash ends the values
       {"EDDY_VISCOSITY_CONSTANT 1 - coefficient", 1},  // "-" stands for no unit
       {"WATER_TEMPERATURE 68 f", 20},
@@ -358,6 +366,14 @@ TEST(CardValues, UnitWordsAfterPlainNumbersAreConvertedOrStop) {
       {"TIME_SERIES_INCREMENT 10 m", false,
        {"", "ERROR: Invalid Card Specification: ", "TIME_SERIES_INCREMENT 10 m", "  Unit word m does not fit this card",
         "  The card's unit is sec"}},
+      // After a number that takes a unit, a word that is no unit can only
+      // have been meant as one: it stops, naming the near words.
+      {"TIME_SERIES_INCREMENT 10 mins", false,
+       {"", "ERROR: Unit conversion error", "    Unknown \"from\" unit type: mins",
+        "  Card: TIME_SERIES_INCREMENT 10 mins", "  Nearest unit word of the card's kind: min"}},
+      {"TIME_SERIES_INCREMENT 10 every_cell", false,
+       {"", "ERROR: Unit conversion error", "    Unknown \"from\" unit type: every_cell",
+        "  Card: TIME_SERIES_INCREMENT 10 every_cell"}},
       // A card that no reference knows takes no unit word either.
       {"UNKNOWN_CARD 3 ft", false,
        {"", "ERROR: Invalid Card Specification: ", "UNKNOWN_CARD 3 ft", "  Unit word ft does not fit this card",

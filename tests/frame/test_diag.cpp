@@ -75,10 +75,11 @@ TEST_F(Diag, FailedAppendWarnsOnceAndGoesOnWithTheConsole) {
   diag_message(d, "one");
   diag_message(d, "two");
   std::vector<std::string> c = console();
-  ASSERT_EQ(c.size(), 5u);
+  ASSERT_EQ(c.size(), 6u);
   EXPECT_EQ(c[0], "one");
   EXPECT_NE(c[2].find(d.diag_file), std::string::npos);
-  EXPECT_EQ(c[4], "two");
+  EXPECT_EQ(c[3], "  No such file or directory");
+  EXPECT_EQ(c[5], "two");
 }
 
 // Before the start-up names the diagnostic file (the card file's pre-read)

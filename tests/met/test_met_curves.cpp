@@ -175,6 +175,11 @@ TEST_F(MetCurves, CurveFilesThatCannotServeStopNamingTheFile) {
   dir.write("wind.dat", "0 5 90\n");
   dir.write("pres.dat", "0 101325\n");
   dir.write("empty.tsd", "\"pressure\" \"Pa\" 2 0 \"01/05/2010 00:00:00\"\n");
+  // Pressures that no atmosphere holds: a curve in millibar, one in kPa and
+  // one in Pa times ten.
+  dir.write("mb.xys", xys({{0, 1013.25}, {48, 1013.25}}));
+  dir.write("kpa.tsd", "\"pressure\" \"kPa\" 2 2 \"01/05/2010 00:00:00\"\n0 101.3\n48 101.3\n");
+  dir.write("high.xys", xys({{0, 100000}, {48, 1000000}}));
   struct row {
     std::string name, cards;
     std::vector<std::string> lines;
@@ -193,6 +198,18 @@ TEST_F(MetCurves, CurveFilesThatCannotServeStopNamingTheFile) {
        {"ERROR: Problem reading pressure curve file:", f + "empty.tsd", "  The curve holds no records"}},
       {"pressure curve of another format", "ATM_PRESSURE_CURVE " + f + "pres.dat",
        {"ERROR: Invalid file format for pressure curve", f + "pres.dat"}},
+      {"pressure curve in millibar", "ATM_PRESSURE_INPUT_CURVE " + f + "mb.xys",
+       {"ERROR: Problem reading pressure curve file:", f + "mb.xys",
+        "  Pressure 1013.25 at record 1 is no air pressure in Pa (10000 to 200000 Pa)",
+        "  The curve (ATM_PRESSURE_INPUT_CURVE) is read in Pa: give a curve in millibar (hPa) times 100"}},
+      {"pressure curve in kPa", "ATM_PRESSURE_CURVE " + f + "kpa.tsd",
+       {"ERROR: Problem reading pressure curve file:", f + "kpa.tsd",
+        "  Pressure 101.3 at record 1 is no air pressure in Pa (10000 to 200000 Pa)",
+        "  The curve (ATM_PRESSURE_INPUT_CURVE) is read in Pa: give a curve in millibar (hPa) times 100"}},
+      {"pressure curve above any air pressure", "PRESSURE_CURVE " + f + "high.xys",
+       {"ERROR: Problem reading pressure curve file:", f + "high.xys",
+        "  Pressure 1e+06 at record 2 is no air pressure in Pa (10000 to 200000 Pa)",
+        "  The curve (ATM_PRESSURE_INPUT_CURVE) is read in Pa: give a curve in millibar (hPa) times 100"}},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);

@@ -554,14 +554,15 @@ TEST_F(MetField, WindGridFileReplacesOnlyAnEarlierWindGridFile) {
     }
   }
   // The run's own diagnostic file, with the lines of the run so far: kept,
-  // the stop appended to it.
+  // the stop, which names it as the run's own, appended to it.
   set_up("XUR_DIAG.txt");
   diag_message(r().diag, " XUR2D", " Reading XUR-Flow Card File: case.xrcards");
   const std::string diag = xur::test::read_file(dir.file("XUR_DIAG.txt"));
   EXPECT_THROW(met_field_init(r()), fatal_stop);
   EXPECT_EQ(xur::test::read_file(dir.file("XUR_DIAG.txt")).substr(0, diag.size()), diag);
-  EXPECT_TRUE(console_has({"ERROR: An output of the run would replace a file it did not write: " +
-                           dir.file("XUR_DIAG.txt")}));
+  EXPECT_TRUE(console_has({"ERROR: An output of the run would replace the run's diagnostic file: " +
+                               dir.file("XUR_DIAG.txt"),
+                           "  It is named as an output by OUTPUT_WIND_PRESSURE_GRID_FILE"}));
   // A folder of that name is no file to replace.
   set_up("grid.xyz");
   std::filesystem::remove(dir.file("grid.xyz"));

@@ -211,4 +211,45 @@ int in_child_with_file_limit(long long bytes, const std::function<int()>& body) 
   return status;
 }
 
+run_result run_with_file_limit(const std::vector<std::string>& argv, const std::string& cwd, long long bytes) {
+  run_result r;
+  int out[2];
+  if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    ::close(out[0]);
+    // The disposition a batch job's program starts with, whatever the
+    // test's own process was given.
+    ::signal(SIGXFSZ, SIG_DFL);
+    const rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+    const int in = ::open("/dev/null", O_RDONLY);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0 || in < 0 || ::chdir(cwd.c_str()) != 0) _exit(127);
+    ::dup2(in, 0);
+    ::dup2(out[1], 1);
+    ::dup2(out[1], 2);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execv(args[0], args.data());
+    _exit(127);
+  }
+  ::close(out[1]);
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+    if (n > 0) {
+      r.output.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  return r;
+}
+
 }  // namespace xur::test

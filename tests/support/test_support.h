@@ -52,6 +52,7 @@ class small_disk {
 struct run_result {
   int status = -1;          // exit status, or -1 when killed by a signal
   std::string output;       // standard output and standard error together
+  int signal = 0;           // the signal that killed the process (run_with_file_limit only), else 0
 };
 
 // Runs `argv` in folder `cwd` with `input` as its standard input.
@@ -94,6 +95,13 @@ inline double rel_error(double got, double want) { return std::fabs(got - want) 
 // disk) and exits with what it returns; 2 when the limit cannot be set.
 // Returns the child's wait status.
 int in_child_with_file_limit(long long bytes, const std::function<int()>& body);
+
+// Runs `argv` in folder `cwd` as a batch system runs it under a file size
+// limit (`ulimit -f`): every file it writes may grow to `bytes` at most and
+// SIGXFSZ has its default disposition, which kills the process at a write
+// past the limit unless the program ignores the signal itself. Standard
+// output and error come back through a pipe, which the limit does not cut.
+run_result run_with_file_limit(const std::vector<std::string>& argv, const std::string& cwd, long long bytes);
 
 // Independent tools; tests that need one skip when it is missing.
 bool have_python_h5py();  // /usr/bin/python3 with h5py and numpy

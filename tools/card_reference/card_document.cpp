@@ -186,12 +186,16 @@ bool shown(const std::string& word) {
 
 void units_section(std::ostringstream& out) {
   out << "\n## Units\n\n"
-         "A number may be followed by a unit word, one of the words below (in any case). A unit word is never "
-         "dropped: one of the kind of the card's Unit column is converted to that unit, and one of another "
-         "kind stops the run naming the card, the word and the card's unit; so does any unit word after a "
-         "number whose card has no Unit. Without a unit word, or with a word that begins with `!` or `#` (a "
-         "comment), the number is in the card's unit. Write notes after `!` or `#`: after the numbers of some "
-         "cards any other word is taken for a unit and stops the run as unknown. The degree sign `º` may also "
+         "A number may be followed by a unit word, one of the words below (in any case), read whole however "
+         "long. A unit word is never dropped: one of the kind of the card's Unit column is converted to that "
+         "unit, and one of another kind stops the run naming the card, the word and the card's unit; so does any "
+         "unit word after a number whose card has no Unit. After the number of a card with a Unit any other word "
+         "stops the run as an unknown unit, naming the nearest words of the card's kind (`10 mins` is no ten "
+         "seconds); after a number whose card has no Unit it is a note. Without a unit word, or with a word that "
+         "begins with `!` or `#` (a comment), the number is in the card's unit: write notes after `!` or `#`. "
+         "Cards of several numbers follow the same rule: one word after the last number converts all of them to "
+         "the Unit shown, and a card whose numbers are of several kinds (no Unit shown) takes no unit word. No "
+         "card takes a mass or a flow rate. The degree sign `º` may also "
          "be the single byte 0xBA of older files.\n";
   for (const kind_name& k : unit_kinds) {
     std::string anchor = k.name;

@@ -13,6 +13,7 @@
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
+#include "frame/input_files.h"
 #include "frame/text.h"
 
 namespace xur {
@@ -127,6 +128,12 @@ void slide(diag_state& d, parent_sim_record& p, window& w, real t) {
   if (w.nread == 0) {
     const std::string ext = path_extension(trimmed(w.file));
     if (ext.compare(0, 2, w.fort) == 0) {
+      if (!file_exists(trimmed(w.file))) {
+        // Not a time stamp that cannot be read: say where the file was
+        // looked for and which card named it.
+        diag_error(d, "Could not read time stamp information in", std::string("  ADCIRC fort.") + w.fort + " file",
+                   no_such_file_line(w.file, w.b ? "PARENT_VEL_FILE" : "PARENT_WSE_FILE"));
+      }
       auto in = std::make_shared<std::ifstream>(trimmed(w.file));
       std::string header;
       if (!*in || !std::getline(*in, header) || !std::getline(*in, header)) {

@@ -8,6 +8,7 @@
 
 #include "frame/constants.h"
 #include "frame/fortran_format.h"
+#include "frame/input_files.h"
 #include "frame/free_format.h"
 #include "frame/listing_files.h"
 #include "frame/text.h"
@@ -201,8 +202,8 @@ void read_fes_leprovost(diag_state& diag, const std::string& dir, const std::str
   for (int i = 1; i <= nc; ++i) {
     const std::string file = atlas_file(dir, name, points.con_name(i));
     if (!file_exists(file)) {
-      console.line("Could not find tidal database file: " + file);
-      fatal_wait(console, "  Press Enter to continue.");
+      diag_error(diag, "Could not find tidal database file: " + file,
+                 no_such_file_line(file, "TIDAL_DATABASE_NAME"));
     }
     console.line("  " + file);
     atlas_grid a;

@@ -69,4 +69,11 @@ int tidal_const_number(std::string_view name) {
   return 0;
 }
 
+std::vector<std::string_view> tidal_const_names() {
+  std::vector<std::string_view> names;
+  names.reserve(constituents.size());
+  for (const constituent& c : constituents) names.emplace_back(c.name);
+  return names;
+}
+
 }  // namespace xur

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/array.h"
 #include "frame/real.h"
@@ -33,5 +34,9 @@ void tidal_const_table(int year, tidal_const_year& table);
 // The constituent number of a name compared with the table's over 6
 // characters, case included (blank padding aside); 0 when none matches.
 int tidal_const_number(std::string_view name);
+
+// The table's names in constituent order (M2 first), without padding: what
+// a stop offers for a name the table does not hold.
+std::vector<std::string_view> tidal_const_names();
 
 }  // namespace xur

@@ -11,6 +11,7 @@
 #include "boundary/setup/boundary_id_card.h"
 #include "frame/card_values.h"
 #include "frame/diag.h"
+#include "frame/input_files.h"
 #include "frame/text.h"
 #include "run/model_run.h"
 
@@ -84,6 +85,10 @@ void complete_parent_names(diag_state& d, bnd_parent_values& p) {
   if (trimmed(p.grid_file).empty() && trimmed(p.ctl_file).empty()) {
     diag_error(d, "Must specify at the parent grid or control file");
   }
+  // A missing file is reported with the card that gave its name, or that
+  // the name follows from.
+  const char* grid_card = trimmed(p.grid_file).empty() ? "PARENT_CONTROL_FILE" : "PARENT_GRID_FILE";
+  const char* ctl_card = trimmed(p.ctl_file).empty() ? "PARENT_GRID_FILE" : "PARENT_CONTROL_FILE";
   if (trimmed(p.grid_file).empty()) {
     const path_parts parts = split_path(trimmed(p.ctl_file));
     const std::string base = parts.directory + parts.name;
@@ -97,7 +102,9 @@ void complete_parent_names(diag_state& d, bnd_parent_values& p) {
       diag_error(d, "Invalid Parent Control File Name: ", p.ctl_file);
     }
   }
-  if (!file_exists(trimmed(p.grid_file))) diag_error(d, "Could not find Parent Grid File:", p.grid_file);
+  if (!file_exists(trimmed(p.grid_file))) {
+    diag_error(d, "Could not find Parent Grid File:", p.grid_file, no_such_file_line(p.grid_file, grid_card));
+  }
   if (trimmed(p.ctl_file).empty()) {
     const path_parts parts = split_path(trimmed(p.grid_file));
     const std::string base = parts.directory + parts.name;
@@ -111,7 +118,9 @@ void complete_parent_names(diag_state& d, bnd_parent_values& p) {
       diag_error(d, "Invalid Parent Grid File Name", p.grid_file);
     }
   }
-  if (!file_exists(trimmed(p.ctl_file))) diag_error(d, "Could not find Parent Control File:", p.ctl_file);
+  if (!file_exists(trimmed(p.ctl_file))) {
+    diag_error(d, "Could not find Parent Control File:", p.ctl_file, no_such_file_line(p.ctl_file, ctl_card));
+  }
 }
 
 // The echo file of a nested boundary's forcing: the name given, or
@@ -316,13 +325,27 @@ void bnd_block_cards(model_run& run, card_stream& cards) {
   diag_state& d = run.diag;
   bnd_block blk;
   bnd_block_default(blk);
+  const std::string begin = cards.keyword();
+  const std::string first_line =
+      "  The block begins on line " + std::to_string(cards.line_number()) + " of " + cards.name();
 
-  for (int lines = 0; lines < block_line_limit; ++lines) {
+  // The block's own lines, comments included, count toward its limit; a
+  // block that reaches the end of the card file is taken as read.
+  bool ended = false;
+  for (int lines = 0; lines <= block_line_limit && !ended; ++lines) {
     if (!cards.next_line()) break;
     const std::string key = cards.keyword();
-    if (key.empty() || key[0] == '!' || key[0] == '#') continue;
-    if (key == "BOUNDARY_END") break;
-    if (key == "NAME") {
+    if (key == "BOUNDARY_END") {
+      ended = true;
+    } else if (lines == block_line_limit) {
+      // One line past the limit may still end the block; anything else
+      // would be cut off from it.
+      diag_error(d, "Boundary block without BOUNDARY_END in its " + std::to_string(block_line_limit) + " lines",
+                 first_line, card_line_place(cards) + " is past the limit",
+                 "  Its own lines count, comments included; the lines of its sub-blocks do not");
+    } else if (key.empty() || key[0] == '!' || key[0] == '#') {
+      continue;
+    } else if (key == "NAME") {
       card_word(d, cards, blk.bnd_name, name_length);
     } else if (key == "CELLSTRING" || key == "NODESTRING") {
       card_bid_file(d, cards, run.files.flow_path, blk.bid_file, blk.bid_path, blk.bid);
@@ -355,8 +378,11 @@ void bnd_block_cards(model_run& run, card_stream& cards) {
     } else if (key_is(key, {"TIDAL_DATABASE_BEGIN", "DATABASE_BEGIN"})) {
       bnd_read_tdb_block(run, cards, blk);
       blk.has_tdb = true;
+    } else if (!key_is(key, {"SALINITY_BLOCK", "SALT_BLOCK", "SAL_BLOCK"})) {
+      // The salinity header is accepted and does nothing; any other word
+      // would be dropped, and with it perhaps the whole forcing.
+      bnd_unknown_keyword(d, cards, key, begin, bnd_block_keywords("BOUNDARY_BEGIN"));
     }
-    // SALINITY_BLOCK, SALT_BLOCK, SAL_BLOCK and unknown keywords: nothing.
   }
 
   if (trimmed(blk.bid_file).empty()) diag_error(d, "Missing Boundary ID file");
@@ -396,8 +422,10 @@ void bnd_block_cards(model_run& run, card_stream& cards) {
                  string_name(blk));
   }
   if (type < bnd_flux || type > bnd_tdb_wse_vel || type == bnd_xshore) {
-    diag_warning(d, "Boundary block without forcing: no boundary is made", string_name(blk));
-    return;
+    // A run without the boundary the user meant would pass for a sound one.
+    diag_error(d, "Boundary block without forcing: no boundary is made", string_name(blk), first_line,
+               "  Give it a FLUX_BEGIN, WSE_BEGIN, TIDAL_CONSTITUENTS_BEGIN, HARMONIC_CONSTITUENTS_BEGIN,",
+               "  PARENT_BEGIN or TIDAL_DATABASE_BEGIN sub-block");
   }
   append_record(run, blk, type, parent);
 }

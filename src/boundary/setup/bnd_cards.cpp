@@ -24,6 +24,8 @@ namespace {
 
 constexpr int list_line_limit = 37;
 constexpr int list_word_length = 32;
+// The word of a constituent list line before the constituent's name.
+constexpr std::string_view constituent_word_stem = "TIDAL_CONSTITUENT_";
 
 // An older string card: its record's string and, where the record has
 // them, its forcing data from the same file and path.
@@ -85,12 +87,37 @@ void list_done(bnd_lists& b) {
   }
 }
 
+// The line past a list's limit of 37: its end line is taken back for the
+// card loop; any other line would be cut off from the list, which stops.
+void line_past_list_limit(diag_state& d, card_stream& cards, const std::string& list_place, bool is_end) {
+  if (is_end) {
+    cards.unread();
+    return;
+  }
+  diag_error(d, "List without its end line in its " + std::to_string(list_line_limit) + " lines", list_place,
+             card_line_place(cards) + " is past the limit", "  Its lines count, comments included");
+}
+
+// The words a constituent list line may begin with, for the nearest one
+// to a word that is none of them.
+std::vector<std::string_view> constituent_list_words(std::vector<std::string>& storage) {
+  storage.clear();
+  for (std::string_view name : tidal_const_names()) storage.push_back(std::string(constituent_word_stem) + std::string(name));
+  storage.emplace_back("TIDAL_CONSTITUENTS_END");
+  return std::vector<std::string_view>(storage.begin(), storage.end());
+}
+
 // TIDAL_CONSTITUENTS_BEGIN: lines of a word whose characters 19 to 24 name
 // a constituent (TIDAL_CONSTITUENT_M2), its amplitude (m) and phase
-// (degrees), up to the word ending in "_END" there or 37 lines.
+// (degrees), up to the word ending in "_END" there, within 37 lines. A
+// TIDAL_CONSTITUENT_ word whose name the table does not hold, any other
+// word but a comment, and the end of the card file inside the list stop
+// the run.
 void constituent_list(model_run& run, card_stream& cards) {
   bnd_lists& b = run.bnd;
   diag_state& d = run.diag;
+  const std::string list_place = "  The list begins on line " + std::to_string(cards.line_number()) + " of " +
+                                 cards.name();
   b.Tide_read = true;
   tidal_const_year table;
   tidal_const_table(run.clock.start_year, table);
@@ -98,25 +125,33 @@ void constituent_list(model_run& run, card_stream& cards) {
   array1<std::string> name_read(tidal_const_count);
   std::vector<int> order;
   bool ended = false;
-  for (int lines = 0; lines < list_line_limit && !ended; ++lines) {
+  for (int lines = 0; lines <= list_line_limit && !ended; ++lines) {
     if (!cards.next_line()) {
-      // Abandoned at the end of the card file: nothing is stored.
-      list_done(b);
-      return;
+      diag_error(d, "The card file ends inside a tidal constituent list", list_place,
+                 "  End the list with TIDAL_CONSTITUENTS_END");
     }
     const std::string word = list_word(cards);
     const std::string name = word.size() >= 19 ? word.substr(18, 6) : "";
-    int k = 0;
-    if (tidal_const_number(name) == 1) {
-      k = 1;
-    } else if (word.size() >= 22 && word.compare(18, 4, "_END") == 0) {
+    const bool is_end = tidal_const_number(name) != 1 && word.size() >= 22 && word.compare(18, 4, "_END") == 0;
+    if (lines == list_line_limit) {
+      line_past_list_limit(d, cards, list_place, is_end);
+      ended = true;
+      continue;
+    }
+    if (word.empty() || word[0] == '!' || word[0] == '#') continue;
+    if (is_end) {
       cards.unread();
       ended = true;
       continue;
-    } else {
-      k = tidal_const_number(name);
     }
-    if (k == 0) continue;
+    const int k = tidal_const_number(name);
+    if (k == 0) {
+      if (word.compare(0, constituent_word_stem.size(), constituent_word_stem) == 0) {
+        bnd_unknown_constituent(d, cards, word.substr(constituent_word_stem.size()));
+      }
+      std::vector<std::string> storage;
+      bnd_unknown_keyword(d, cards, word, "TIDAL_CONSTITUENTS_BEGIN", constituent_list_words(storage));
+    }
     free_input in(cards.line());
     in.start_read();
     std::string w;
@@ -126,6 +161,8 @@ void constituent_list(model_run& run, card_stream& cards) {
     if (status == read_ok && !in.slash_ended()) status = in.item(p);
     if (status == read_ok && in.slash_ended()) status = read_end;
     if (status != read_ok) card_value_error(d, cards.line(), status);
+    // Amplitude (m) and phase (deg) share no unit: a unit word stops.
+    card_unit_word(d, cards.line(), in, "");
     order.push_back(k);
     amp_read(k) = a;
     phase_read(k) = p;
@@ -150,20 +187,27 @@ void constituent_list(model_run& run, card_stream& cards) {
 }
 
 // HARMONIC_BEGIN and its synonyms: lines of a word and three values, up to
-// the list's end word or 37 lines. A word beginning with "HARM" is followed
-// by amplitude, phase and a speed value whose 180-fold is the speed in
-// degrees per hour; any other by speed (degrees per hour), amplitude and
-// phase.
+// the list's end word within 37 lines. A word beginning with "HARM" is
+// followed by amplitude, phase and a speed value whose 180-fold is the
+// speed in degrees per hour; any other by speed (degrees per hour),
+// amplitude and phase.
 void harmonic_list(model_run& run, card_stream& cards) {
   bnd_lists& b = run.bnd;
   diag_state& d = run.diag;
+  const std::string list_place = "  The list begins on line " + std::to_string(cards.line_number()) + " of " +
+                                 cards.name();
   b.Tide_read = true;
   std::vector<real> speeds, amps, phases;
-  for (int lines = 0; lines < list_line_limit; ++lines) {
+  for (int lines = 0; lines <= list_line_limit; ++lines) {
     if (!cards.next_line()) break;
     const std::string word = list_word(cards);
+    const bool is_end = key_is(word, {"HARMONIC_END", "HARMONICS_END", "HARMONIC_COMPONENTS_END"});
+    if (lines == list_line_limit) {
+      line_past_list_limit(d, cards, list_place, is_end);
+      break;
+    }
     if (word.empty() || word[0] == '!' || word[0] == '#') continue;
-    if (key_is(word, {"HARMONIC_END", "HARMONICS_END", "HARMONIC_COMPONENTS_END"})) {
+    if (is_end) {
       cards.unread();
       break;
     }
@@ -177,6 +221,7 @@ void harmonic_list(model_run& run, card_stream& cards) {
     }
     if (status == read_ok && in.slash_ended()) status = read_end;
     if (status != read_ok) card_value_error(d, cards.line(), status);
+    card_unit_word(d, cards.line(), in, "");
     if (word.compare(0, 4, "HARM") == 0) {
       amps.push_back(static_cast<real>(v[0]));
       phases.push_back(static_cast<real>(v[1]));

@@ -17,11 +17,9 @@ namespace xur {
 
 namespace {
 
-constexpr int unit_length6 = 6;
-
 // The keyword and three values of a constituent line; the first value is
-// read as T (a name or a speed). A missing or unreadable value stops the
-// run naming the card.
+// read as T (a name, whole, or a speed). A missing or unreadable value stops
+// the run naming the card.
 template <class T>
 void read_constituent_line(diag_state& d, const card_stream& card, T& first, real& a, real& b) {
   free_input in(card.line());
@@ -30,7 +28,7 @@ void read_constituent_line(diag_state& d, const card_stream& card, T& first, rea
   int status = in.item(key);
   if (status == read_ok) {
     if constexpr (std::is_same_v<T, std::string>) {
-      status = in.item(first, unit_length6);
+      status = in.item(first);
     } else {
       status = in.item(first);
     }
@@ -39,6 +37,17 @@ void read_constituent_line(diag_state& d, const card_stream& card, T& first, rea
   if (status == read_ok && !in.slash_ended()) status = in.item(b);
   if (status == read_ok && in.slash_ended()) status = read_end;
   if (status != read_ok) card_value_error(d, card.line(), status);
+  // The values are in the block's unit cards' units: a unit word stops.
+  card_unit_word(d, card.line(), in, "");
+}
+
+// A units card of the block: one unit word of the kind of `base`, read
+// whole; an unknown word or one of another kind stops naming the card.
+void units_card(diag_state& d, const card_stream& card, std::string_view base, std::string& units) {
+  std::string word;
+  card_word(d, card, word);
+  unit_factor(d, word, base, "  Card: " + card.line());
+  units = word;
 }
 
 void read_incident_angle(model_run& run, const card_stream& card, bnd_block& blk) {
@@ -60,11 +69,12 @@ void bnd_read_tidal_block(model_run& run, card_stream& cards, bnd_block& blk) {
   array1<real> amp_read(tidal_const_count, 0.0f), phase_read(tidal_const_count, 0.0f);
   array1<std::string> name_read(tidal_const_count);
   std::vector<int> order;
-  read_sub_block(d, cards, {"TIDAL_CONSTITUENTS_END", "TIDAL_END"}, [&](const std::string& key) {
+  read_sub_block(d, cards, "BOUNDARY_BEGIN / TIDAL_CONSTITUENTS_BEGIN", {"TIDAL_CONSTITUENTS_END", "TIDAL_END"},
+                 [&](const std::string& key) {
     if (key == "AMPLITUDE_UNITS") {
-      card_word(d, cards, amp_units, unit_length6);
+      units_card(d, cards, "m", amp_units);
     } else if (key == "PHASE_UNITS") {
-      card_word(d, cards, phase_units, unit_length6);
+      units_card(d, cards, "rad", phase_units);
     } else if (key_is(key, {"INCIDENT_ANGLE", "INCIDENT_DIRECTION"})) {
       read_incident_angle(run, cards, blk);
     } else if (key == "CONSTITUENT") {
@@ -73,12 +83,15 @@ void bnd_read_tidal_block(model_run& run, card_stream& cards, bnd_block& blk) {
       read_constituent_line(d, cards, name, a, p);
       blk.bnd_type = 2;
       const int k = tidal_const_number(name);
-      if (k == 0) return;
+      if (k == 0) bnd_unknown_constituent(d, cards, name);
       order.push_back(k);
       amp_read(k) = a;
       phase_read(k) = p;
       name_read(k) = name;
+    } else {
+      return false;
     }
+    return true;
   });
   const real fa = unit_factor(d, amp_units, "m").factor;
   const real fp = unit_factor(d, phase_units, "rad").factor;
@@ -108,13 +121,14 @@ void bnd_read_harmonic_block(model_run& run, card_stream& cards, bnd_block& blk)
   std::string amp_units = "m", phase_units = "deg", speed_units = "deg";
   blk.bnd_type = 2;
   std::vector<real> speeds, amps, phases;
-  read_sub_block(d, cards, {"HARMONIC_CONSTITUENTS_END", "HARMONIC_END"}, [&](const std::string& key) {
+  read_sub_block(d, cards, "BOUNDARY_BEGIN / HARMONIC_CONSTITUENTS_BEGIN", {"HARMONIC_CONSTITUENTS_END", "HARMONIC_END"},
+                 [&](const std::string& key) {
     if (key == "AMPLITUDE_UNITS") {
-      card_word(d, cards, amp_units, unit_length6);
+      units_card(d, cards, "m", amp_units);
     } else if (key == "PHASE_UNITS") {
-      card_word(d, cards, phase_units, unit_length6);
+      units_card(d, cards, "rad", phase_units);
     } else if (key == "SPEED_UNITS") {
-      card_word(d, cards, speed_units, unit_length6);
+      units_card(d, cards, "rad", speed_units);
     } else if (key_is(key, {"INCIDENT_ANGLE", "INCIDENT_DIRECTION"})) {
       read_incident_angle(run, cards, blk);
     } else if (key_is(key, {"HARMONIC", "CONSTITUENT"})) {
@@ -124,7 +138,10 @@ void bnd_read_harmonic_block(model_run& run, card_stream& cards, bnd_block& blk)
       amps.push_back(a);
       phases.push_back(p);
       blk.bnd_type = 2;
+    } else {
+      return false;
     }
+    return true;
   });
   const real fa = unit_factor(d, amp_units, "m").factor;
   const real fp = unit_factor(d, phase_units, "rad").factor;

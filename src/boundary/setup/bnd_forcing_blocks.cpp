@@ -67,7 +67,7 @@ void bnd_read_flux_block(model_run& run, card_stream& cards, bnd_block& blk) {
   diag_state& d = run.diag;
   blk.bnd_type = 0;
   std::string units = "m^3/s/cell";
-  read_sub_block(d, cards, {"FLUX_END", "FLUX_BOUNDARY_END"}, [&](const std::string& key) {
+  read_sub_block(d, cards, "BOUNDARY_BEGIN / FLUX_BEGIN", {"FLUX_END", "FLUX_BOUNDARY_END"}, [&](const std::string& key) {
     if (key_is(key, {"FLUX_CONSTANT", "FLUX_VALUE", "VALUE"})) {
       read_flux_constant(d, cards, blk.flux_const, units);
       blk.data_kind = 1;
@@ -92,7 +92,10 @@ void bnd_read_flux_block(model_run& run, card_stream& cards, bnd_block& blk) {
       blk.flux_time_smooth_iter = clamped(read_int(d, cards), 0, 3);
     } else if (key == "TIME_SMOOTH_WIDTH") {
       blk.flux_time_smooth_width = clamped(read_int(d, cards), 0, 9);
+    } else {
+      return false;
     }
+    return true;
   });
   if (blk.bnd_type == 0) diag_error(d, "Input flux data must be specified for flux block");
   const int code = flux_units_code(units);
@@ -106,7 +109,8 @@ void bnd_read_flux_block(model_run& run, card_stream& cards, bnd_block& blk) {
 void bnd_read_wse_block(model_run& run, card_stream& cards, bnd_block& blk) {
   diag_state& d = run.diag;
   blk.bnd_type = 0;
-  read_sub_block(d, cards, {"WSE_END", "WSE_BOUNDARY_END", "WSE_FORCING_END"}, [&](const std::string& key) {
+  read_sub_block(d, cards, "BOUNDARY_BEGIN / WSE_BEGIN", {"WSE_END", "WSE_BOUNDARY_END", "WSE_FORCING_END"},
+                 [&](const std::string& key) {
     if (key_is(key, {"WSE_CONSTANT", "WSE_VALUE", "VALUE"})) {
       card_scalar(d, cards, "m", "m", blk.wse_const);
       blk.bnd_type = 3;
@@ -157,6 +161,7 @@ void bnd_read_wse_block(model_run& run, card_stream& cards, bnd_block& blk) {
       if (status == read_ok && !in.slash_ended()) status = in.item(gy);
       if (status == read_ok && in.slash_ended()) status = read_end;
       if (status != read_ok) card_value_error(d, cards.line(), status);
+      card_unit_word(d, cards.line(), in, "");  // gradients take no unit
       const double t = static_cast<double>(run.grid.grid_angle) * pi_d / 180.0;
       blk.wse_grad_x = static_cast<real>(gx * std::cos(t) + gy * std::sin(t));
       blk.wse_grad_y = static_cast<real>(gy * std::cos(t) - gx * std::sin(t));
@@ -178,14 +183,18 @@ void bnd_read_wse_block(model_run& run, card_stream& cards, bnd_block& blk) {
         diag_error(d, "Invalid value for card WSE_CONSTITUENTS", "  Valid options are:", "    TIDAL_CONSTITUENTS",
                    "    HARMONIC_CONSTITUENTS", "    TIDAL_DATABASE");
       }
+    } else {
+      return false;
     }
+    return true;
   });
 }
 
 void bnd_read_vel_block(model_run& run, card_stream& cards, bnd_block& blk) {
   diag_state& d = run.diag;
   blk.bnd_type = 0;
-  read_sub_block(d, cards, {"VEL_END", "VEL_BOUNDARY_END", "VEL_FORCING_END"}, [&](const std::string& key) {
+  read_sub_block(d, cards, "BOUNDARY_BEGIN / VEL_BEGIN", {"VEL_END", "VEL_BOUNDARY_END", "VEL_FORCING_END"},
+                 [&](const std::string& key) {
     if (key_is(key, {"VEL_DATA", "VEL_DATASET", "DATASET", "DATA", "CURVES"})) {
       card_dataset(d, cards, run.files.params_file, run.files.flow_path, blk.vel_data_file, blk.vel_data_path);
       blk.bnd_type = 5;
@@ -216,7 +225,10 @@ void bnd_read_vel_block(model_run& run, card_stream& cards, bnd_block& blk) {
       }
       blk.bnd_type = 9;
       blk.vel_key = bnd_vel_source::tidal_database;
+    } else {
+      return false;
     }
+    return true;
   });
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "boundary/forcing/tidal_const_table.h"
 #include "boundary/setup/bnd_block.h"
 #include "boundary/setup/bnd_sub_block.h"
 #include "frame/card_values.h"
@@ -18,7 +19,6 @@ namespace xur {
 namespace {
 
 constexpr int file_name_length = 200;
-constexpr int con_name_length = 6;
 constexpr int db_name_length = 10;
 
 
@@ -59,9 +59,12 @@ void read_constituent_list(diag_state& d, card_stream& cards, bnd_block& blk) {
   if (status != read_ok) card_value_error(d, card_line, status);
   if (n < 0) n = 0;
   std::vector<std::string> names;
+  // Each name whole: one the constituent table does not hold stops the run
+  // at its line.
   auto take_names = [&](free_input& line) {
     std::string name;
-    while (static_cast<int>(names.size()) < n && line.item(name, con_name_length) == read_ok) {
+    while (static_cast<int>(names.size()) < n && line.item(name) == read_ok) {
+      if (tidal_const_number(name) == 0) bnd_unknown_constituent(d, cards, name);
       names.push_back(name);
     }
   };
@@ -92,7 +95,8 @@ void bnd_read_parent_block(model_run& run, card_stream& cards, bnd_block& blk) {
   diag_state& d = run.diag;
   bnd_parent_values& p = blk.parent;
   bnd_lists& b = run.bnd;
-  read_sub_block(d, cards, {"PARENT_END", "PARENT_SIMULATION_END"}, [&](const std::string& key) {
+  read_sub_block(d, cards, "BOUNDARY_BEGIN / PARENT_BEGIN", {"PARENT_END", "PARENT_SIMULATION_END"},
+                 [&](const std::string& key) {
     if (key_is(key, {"CONTROL_FILE", "PARENT_CONTROL_FILE", "PARENT_CTL_FILE", "CTL_FILE"})) {
       p.ctl_file = read_file_name(d, cards);
       b.parent_dir = split_path(p.ctl_file).directory;
@@ -126,13 +130,17 @@ void bnd_read_parent_block(model_run& run, card_stream& cards, bnd_block& blk) {
       blk.wse_order = clamped(read_int(d, cards), 1, 3);
     } else if (key_is(key, {"HORIZONTAL_PROJECTION_BEGIN", "HORIZ_PROJ_BEGIN"})) {
       proj_horiz_block(d, cards, p.proj);
+    } else {
+      return false;
     }
+    return true;
   });
 }
 
 void bnd_read_tdb_block(model_run& run, card_stream& cards, bnd_block& blk) {
   diag_state& d = run.diag;
-  read_sub_block(d, cards, {"TIDAL_DATABASE_END", "DATABASE_END"}, [&](const std::string& key) {
+  read_sub_block(d, cards, "BOUNDARY_BEGIN / TIDAL_DATABASE_BEGIN", {"TIDAL_DATABASE_END", "DATABASE_END"},
+                 [&](const std::string& key) {
     if (key == "CONSTITUENTS") {
       read_constituent_list(d, cards, blk);
     } else if (key_is(key, {"TIDAL_DATABASE_NAME", "DATABASE_NAME", "NAME"})) {
@@ -148,7 +156,10 @@ void bnd_read_tdb_block(model_run& run, card_stream& cards, bnd_block& blk) {
       blk.tdb_space_smooth_iter = read_int(d, cards);
     } else if (key_is(key, {"SPACE_SMOOTH_WIDTH", "SPACAIAL_SMOOTHING_WIDTH", "SMOOTHING_WIDTH", "SMOOTH_WIDTH"})) {
       blk.tdb_space_smooth_width = even_width(read_int(d, cards));
+    } else {
+      return false;
     }
+    return true;
   });
 }
 

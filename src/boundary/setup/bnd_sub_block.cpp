@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "boundary/forcing/tidal_const_table.h"
+#include "boundary/setup/bnd_card_table.h"
 #include "frame/card_values.h"
 #include "frame/diag.h"
+#include "frame/text.h"
 
 namespace xur {
 
@@ -11,8 +14,9 @@ bool key_is(std::string_view key, std::initializer_list<std::string_view> words)
   return std::find(words.begin(), words.end(), key) != words.end();
 }
 
-void read_sub_block(diag_state& d, card_stream& cards, std::initializer_list<std::string_view> end_keywords,
-                    const std::function<void(const std::string& key)>& on_line) {
+void read_sub_block(diag_state& d, card_stream& cards, std::string_view within,
+                    std::initializer_list<std::string_view> end_keywords,
+                    const std::function<bool(const std::string& key)>& on_line) {
   const std::string begin = cards.keyword();
   for (;;) {
     if (!cards.next_line()) {
@@ -23,10 +27,49 @@ void read_sub_block(diag_state& d, card_stream& cards, std::initializer_list<std
     if (key_is(key, end_keywords)) return;
     if (key == "BOUNDARY_END") {
       diag_error(d, "Missing end of boundary sub-block " + begin, "  BOUNDARY_END came before it",
-                 "  Line " + std::to_string(cards.line_number()) + " of " + cards.name());
+                 card_line_place(cards));
     }
-    on_line(key);
+    if (!on_line(key)) bnd_unknown_keyword(d, cards, key, begin, bnd_block_keywords(within));
   }
+}
+
+std::vector<std::string_view> bnd_block_keywords(std::string_view within) {
+  std::vector<std::string_view> names;
+  for (const card_ref& row : bnd_card_table) {
+    if (row.within != within) continue;
+    for (std::string_view name : names_of_card(row)) names.push_back(name);
+  }
+  return names;
+}
+
+std::string card_line_place(const card_stream& cards) {
+  return "  Line " + std::to_string(cards.line_number()) + " of " + cards.name();
+}
+
+namespace {
+
+// The names nearest to the word, compared in upper case (the names are),
+// as one comma-separated line.
+std::string nearest_list(std::string_view word, const std::vector<std::string_view>& names) {
+  std::string list;
+  for (const std::string& name : nearest_names(upper_case(word), names)) {
+    if (!list.empty()) list += ", ";
+    list += name;
+  }
+  return list;
+}
+
+}  // namespace
+
+void bnd_unknown_keyword(diag_state& d, const card_stream& cards, std::string_view word, std::string_view begin,
+                         const std::vector<std::string_view>& keywords) {
+  diag_error(d, "Unknown keyword in a " + std::string(begin) + " block: " + std::string(word),
+             card_line_place(cards), "  Nearest keyword of the block: " + nearest_list(word, keywords));
+}
+
+void bnd_unknown_constituent(diag_state& d, const card_stream& cards, std::string_view name) {
+  diag_error(d, "Unknown tidal constituent: " + std::string(name), card_line_place(cards),
+             "  Nearest names in the constituent table: " + nearest_list(name, tidal_const_names()));
 }
 
 int clamped(int v, int lo, int hi) { return std::max(lo, std::min(hi, v)); }

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace xur {
 
@@ -17,11 +18,34 @@ bool key_is(std::string_view key, std::initializer_list<std::string_view> words)
 
 // Reads the lines after the sub-block's begin line (the current line) up
 // to one of its end keywords and hands every other line with a keyword to
-// `on_line`; comment lines ("!" or "#") and blank lines are passed over.
-// BOUNDARY_END or the end of the card file before the end keyword stops
-// the run, naming the begin keyword as written.
-void read_sub_block(diag_state& d, card_stream& cards, std::initializer_list<std::string_view> end_keywords,
-                    const std::function<void(const std::string& key)>& on_line);
+// `on_line`, which returns false for a keyword that is not the sub-block's;
+// comment lines ("!" or "#") and blank lines are passed over. A keyword
+// that `on_line` refuses stops the run naming the line and the nearest
+// keywords of `within`, the sub-block as the card table names it
+// ("BOUNDARY_BEGIN / WSE_BEGIN"). BOUNDARY_END or the end of the card file
+// before the end keyword stops the run, naming the begin keyword as written.
+void read_sub_block(diag_state& d, card_stream& cards, std::string_view within,
+                    std::initializer_list<std::string_view> end_keywords,
+                    const std::function<bool(const std::string& key)>& on_line);
+
+// The keywords and synonyms of the boundary card table's rows read in
+// `within`, a block as the table names it ("BOUNDARY_BEGIN",
+// "BOUNDARY_BEGIN / WSE_BEGIN").
+std::vector<std::string_view> bnd_block_keywords(std::string_view within);
+
+// "  Line <n> of <card file>" for the current line.
+std::string card_line_place(const card_stream& cards);
+
+// Stops the run on the current line, whose keyword is none of `keywords`,
+// the keywords of the block that `begin` opened: the message names the
+// word, the line and the card file, and the keywords nearest to the word.
+[[noreturn]] void bnd_unknown_keyword(diag_state& d, const card_stream& cards, std::string_view word,
+                                      std::string_view begin, const std::vector<std::string_view>& keywords);
+
+// Stops the run on a constituent name of the current line that the
+// constituent table does not hold, naming it, the line and the table's
+// nearest names.
+[[noreturn]] void bnd_unknown_constituent(diag_state& d, const card_stream& cards, std::string_view name);
 
 // v limited to lo..hi.
 int clamped(int v, int lo, int hi);

@@ -3,6 +3,7 @@
 #include "frame/card_values.h"
 #include "frame/diag.h"
 #include "frame/free_format.h"
+#include "frame/input_files.h"
 #include "frame/text.h"
 
 namespace xur {
@@ -50,14 +51,21 @@ void card_bid_file(diag_state& d, const card_stream& card, const std::string& fl
   if (status != read_ok || in.slash_ended()) card_value_error(d, card.line(), status == read_ok ? read_end : status);
 
   const path_parts parts = split_path(bid_file);
+  const std::string ext = lower_case(parts.extension);
+  // The stop says where the file was looked for and which card named it. A
+  // .2dm is the run's mesh, whose node strings are the boundaries: it is
+  // called what it is.
+  auto missing = [&](const std::string& path) {
+    diag_error(d, ext == "2dm" ? "Could not find mesh file: " : "Could not find Boundary ID file: ", path,
+               no_such_file_line(path, card.keyword()));
+  };
   if (!file_exists(bid_file)) {
-    if (!parts.directory.empty()) diag_error(d, "Could not find Boundary ID file: ", bid_file);
+    if (!parts.directory.empty()) missing(bid_file);
     const std::string beside = trimmed(flow_path) + trimmed(bid_file);
-    if (!file_exists(beside)) diag_error(d, "Could not find Boundary ID file: ", beside);
+    if (!file_exists(beside)) missing(beside);
     bid_file = beside;
   }
 
-  const std::string ext = lower_case(parts.extension);
   bool ok = true;
   if (ext == "h5") {
     ok = read_cellstring_id(bid_path, id);

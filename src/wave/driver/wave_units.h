@@ -5,10 +5,17 @@
 // carries the traditional unit number of the file in its comment.
 
 #include <fstream>
+#include <string>
 
 #include "wave/driver/input/line_reader.h"
 
 namespace xur {
+
+// A text output of the wave model: the stream, and the name it was opened
+// under, which the stop after a failed write names.
+struct wave_output_unit : std::ofstream {
+  std::string name;
+};
 
 struct wave_units {
   // Inputs.
@@ -22,19 +29,19 @@ struct wave_units {
   line_reader spectrum2;    // 24: second spectrum file
 
   // Outputs.
-  std::ofstream obs_spec;    // 10: observation spectra (spec.out)
-  std::ofstream selhts;      // 12: selected heights (selhts.out)
-  std::ofstream nest_out;    // 13: nesting spectra (nest.out)
-  std::ofstream wave_field;  // 66: wave field (wavfld)
-  std::ofstream breaking;    // 17: breaking (break)
-  std::ofstream total_wav;   // 95: total.wav
-  std::ofstream swell_wav;   // 96: swell.wav
-  std::ofstream sea_wav;     // 97: sea.wav
-  std::ofstream radstress;   // 18: radiation stresses (radstress)
-  std::ofstream setup_wav;   // 98: setup.wav
-  std::ofstream wav_spc;     // 30: wav.spc
-  std::ofstream nst_dat;     // 14: nst.dat
-  std::ofstream wave_pts;    // 25: wave.pts, opened at its first use
+  wave_output_unit obs_spec;      // 10: observation spectra (spec.out)
+  wave_output_unit selhts;        // 12: selected heights (selhts.out)
+  wave_output_unit nest_out;      // 13: nesting spectra (nest.out)
+  wave_output_unit wave_field;    // 66: wave field (wavfld)
+  wave_output_unit breaking;      // 17: breaking (break)
+  wave_output_unit total_wav;     // 95: total.wav
+  wave_output_unit swell_wav;     // 96: swell.wav
+  wave_output_unit sea_wav;       // 97: sea.wav
+  wave_output_unit radstress;     // 18: radiation stresses (radstress)
+  wave_output_unit setup_wav;     // 98: setup.wav
+  wave_output_unit wav_spc;       // 30: wav.spc
+  wave_output_unit nst_dat;       // 14: nst.dat
+  wave_output_unit wave_pts;      // 25: wave.pts, opened at its first use
 };
 
 }  // namespace xur

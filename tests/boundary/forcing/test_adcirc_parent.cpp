@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -90,6 +91,32 @@ TEST_F(AdcircParent, LevelLinearInTimeThroughTriangleStencils) {
     for (int j = 1; j <= 3; ++j) EXPECT_NEAR(r.wse_now(j), 0.1f + 0.05f * (t + 2.0f), 1e-5) << t;
   }
   EXPECT_NEAR(p.time_offset, -2.0f, 1e-6);
+}
+
+// A parent solution file that is not there is no time stamp that cannot be
+// read: the stop says where the file was looked for and which card named it.
+TEST_F(AdcircParent, MissingSolutionFilesSayWhereTheyWereLookedFor) {
+  struct {
+    const char* file;
+    const char* card;
+  } cases[] = {{"fort.63", "PARENT_WSE_FILE"}, {"fort.64", "PARENT_VEL_FILE"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string parent = files("case.ctl") + "RELATIVE_START_TIME -2 hrs\n";
+    std::remove(dir.file(c.file).c_str());
+    console.out.str("");
+    EXPECT_THROW(
+        {
+          child(parent, "WSE_BEGIN\nWSE_NEST\nWSE_END\nVEL_BEGIN\nVEL_NEST\nVEL_END\n");
+          at(0.5f);
+        },
+        fatal_stop);
+    EXPECT_TRUE(console_has({"ERROR: Could not read time stamp information in",
+                             "  ADCIRC " + std::string(c.file) + " file",
+                             "  No such file: " + dir.file(c.file) + " (named by " + c.card + ")"}))
+        << console.out.str();
+    SetUp();
+  }
 }
 
 TEST_F(AdcircParent, LargeParentVelocitiesAreWarnedAndKept) {

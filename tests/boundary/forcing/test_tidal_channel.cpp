@@ -357,12 +357,14 @@ TEST_F(DatabaseChannel, PointsInTheDatabasesProjectionAgreeWithCs2cs) {
 }
 
 // The program stops at set-up with status 1 when the atlas file is missing,
-// after a wait that the end of input ends.
+// after a wait that the end of input ends: an error that says where the
+// file was looked for and which card named it.
 TEST_F(DatabaseChannel, MissingAtlasFileStopsTheProgram) {
   channel("TIDAL_DATABASE_NAME FES2004\nCONSTITUENTS 1 S2\n");
   const run_result r = run_program({test::program_path(), "case.xrcards"}, dir.path());
   EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_NE(r.output.find("Could not find tidal database file: tdb/S2_fes2004.asc\n"),
-            std::string::npos)
+  EXPECT_TRUE(test::has_lines(r.output,
+                              {"ERROR: Could not find tidal database file: tdb/S2_fes2004.asc",
+                               "  No such file: " + dir.file("tdb/S2_fes2004.asc") + " (named by TIDAL_DATABASE_NAME)"}))
       << r.output;
 }

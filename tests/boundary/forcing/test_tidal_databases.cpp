@@ -355,7 +355,9 @@ TEST_F(TidalAtlas, PartialLastBlockAndBuiltInLists) {
 
 TEST_F(TidalAtlas, StopsOnMissingFilesUndefinedValuesAndPointsOutside) {
   EXPECT_THROW(read("FES2004", {-75.0f}, {39.6f}, {"LDA2"}), fatal_stop);
-  EXPECT_TRUE(console_has({"Could not find tidal database file: ./LDA_fes2004.asc", "  Press Enter to continue."}));
+  // Looked for from where the run is (the reader runs in the test's folder).
+  EXPECT_TRUE(console_has({"ERROR: Could not find tidal database file: ./LDA_fes2004.asc",
+                           "  No such file: " + dir.file("LDA_fes2004.asc") + " (named by TIDAL_DATABASE_NAME)"}));
 
   restart();
   dir.write("M2_fes2004.asc", test::atlas_text(280.0, 39.5, 0.25, 31, 3, [](int, int) { return 1.0; },

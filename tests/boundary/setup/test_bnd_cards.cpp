@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "driver/flow_run_fixture.h"
 #include "frame/card_values.h"
 #include "run/model_run.h"
+#include "support/file_guard.h"
 #include "support/test_support.h"
 
 using namespace xur;
@@ -236,22 +239,123 @@ TEST_F(BndCards, BlockStopsAndWarnings) {
   EXPECT_EQ(b().nnest_wse, 1);
 
   fresh();
-  read(block(""));
-  EXPECT_EQ(bnd_string_count(b()), 0);
-  EXPECT_TRUE(console_has({"WARNING: Boundary block without forcing: no boundary is made",
-                           "  Boundary ID file: " + dir.file("bnd.bid") + ", Boundary ID: 1"}));
-  fresh();
   read(block(wse_block("WSE_DATASET l.h5 L/W\nWSE_GRADIENTS 0.001 0\n")));
   EXPECT_TRUE(console_has(
       {"WARNING: WSE_GRADIENTS is ignored: only tidal and single water level boundaries keep gradients"}));
 
-  // Sixty lines at the block's level: the rest goes back to the card loop.
-  fresh();
+}
+
+// What a boundary block or an older list holds is used or refused: a word
+// that is none of the block's keywords, a constituent the table does not
+// hold, a block without forcing and a block or list cut at its line limit
+// stop the run, naming the line or the block's first line.
+TEST_F(BndCards, UnknownLinesAndCutBlocksStop) {
+  auto unknown = [](const std::string& begin, const std::string& word, int line, const std::string& nearest) {
+    return std::vector<std::string>{"ERROR: Unknown keyword in a " + begin + " block: " + word,
+                                    "  Line " + std::to_string(line) + " of case.xrcards",
+                                    "  Nearest keyword of the block: " + nearest};
+  };
   std::string comments;
-  for (int k = 0; k < 59; ++k) comments += "! line\n";
-  read(block(comments + wse_block("WSE_CONSTANT 1\n")));
-  EXPECT_EQ(not_found, (std::vector<std::string>{"WSE_BEGIN", "WSE_CONSTANT", "WSE_END", "BOUNDARY_END"}));
-  EXPECT_EQ(b().nwse, 0);
+  for (int k = 0; k < 36; ++k) comments += "! line\n";
+  const std::string list = "TIDAL_CONSTITUENTS_BEGIN\n";
+  struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a misspelt sub-block", block("TIDAL_CONSTITUENT_BEGIN\nCONSTITUENT M2 0.45 100\nTIDAL_CONSTITUENTS_END\n"),
+       unknown("BOUNDARY_BEGIN", "TIDAL_CONSTITUENT_BEGIN", 3, "TIDAL_CONSTITUENTS_BEGIN")},
+      {"a misspelt salinity line", block("SALINTY_BLOCK\n" + wse_block("WSE_CONSTANT 1\n")),
+       unknown("BOUNDARY_BEGIN", "SALINTY_BLOCK", 3, "SALINITY_BLOCK")},
+      {"a block without forcing", "\n" + block(""),
+       {"ERROR: Boundary block without forcing: no boundary is made",
+        "  Boundary ID file: " + dir.file("bnd.bid") + ", Boundary ID: 1",
+        "  The block begins on line 2 of case.xrcards"}},
+      {"a water-level sub-block without data", block(wse_block("WSE_OFFSET 0.2\n")),
+       {"ERROR: Boundary block without forcing: no boundary is made"}},
+      // Sixty lines at the block's level, comments included; BOUNDARY_END
+      // is not among them.
+      {"a block cut at 60 lines", block(comments + comments.substr(0, 7 * 23) + wse_block("WSE_CONSTANT 1\n")),
+       {"ERROR: Boundary block without BOUNDARY_END in its 60 lines", "  The block begins on line 1 of case.xrcards",
+        "  Line 62 of case.xrcards is past the limit"}},
+      {"a constituent the table does not hold", list + "TIDAL_CONSTITUENT_MM2 0.45 100\nTIDAL_CONSTITUENTS_END\n",
+       {"ERROR: Unknown tidal constituent: MM2", "  Line 2 of case.xrcards",
+        "  Nearest names in the constituent table: M2, MU2, MM"}},
+      {"a list word without its underscore", list + "TIDAL_CONSTITUENTM2 0.45 100\n",
+       unknown("TIDAL_CONSTITUENTS_BEGIN", "TIDAL_CONSTITUENTM2", 2, "TIDAL_CONSTITUENT_M2")},
+      {"a list without its end", list + "TIDAL_CONSTITUENT_M2 0.45 100\n",
+       {"ERROR: The card file ends inside a tidal constituent list",
+        "  The list begins on line 1 of case.xrcards"}},
+      {"a list cut at 37 lines", list + comments + "TIDAL_CONSTITUENT_M2 0.45 100\nTIDAL_CONSTITUENT_S2 0.1 10\n"
+                                                    "TIDAL_CONSTITUENTS_END\n",
+       {"ERROR: List without its end line in its 37 lines", "  The list begins on line 1 of case.xrcards",
+        "  Line 39 of case.xrcards is past the limit"}},
+      {"a harmonic list cut at 37 lines", "HARMONIC_BEGIN\n" + comments + "S1 15 0.2 90\nM2 28.98 0.5 0\nHARMONIC_END\n",
+       {"ERROR: List without its end line in its 37 lines", "  The list begins on line 1 of case.xrcards"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    stops(c.text, c.lines);
+  }
+
+  // What the block and the lists are specified to accept still reads: the
+  // salinity header and comments, an end line as the 61st line of a block
+  // or the 38th of a list.
+  fresh();
+  read(block("SALINITY_BLOCK\nSAL_BLOCK\n! x\n\n" + wse_block("WSE_CONSTANT 1\n")));
+  EXPECT_EQ(b().nwse, 1);
+  fresh();
+  read(block(comments + comments.substr(0, 7 * 22) + wse_block("WSE_CONSTANT 1\n")));
+  EXPECT_EQ(b().nwse, 1);
+  EXPECT_TRUE(not_found.empty());
+  fresh();
+  read(list + comments + "TIDAL_CONSTITUENT_M2 0.45 100\nTIDAL_CONSTITUENTS_END\n");
+  EXPECT_EQ(b().tidal_bnd(1).ncons, 1);
+  EXPECT_TRUE(not_found.empty());
+}
+
+// An input that is not there stops with where it was looked for, made
+// absolute, and the card that named it (or that its name follows from).
+TEST_F(BndCards, MissingInputsSayWhereTheyWereLookedFor) {
+  const std::string cwd = std::filesystem::current_path().string();
+  auto no_such = [](const std::string& path, const std::string& card) {
+    return "  No such file: " + path + " (named by " + card + ")";
+  };
+  dir.write("p.h5", "");
+  std::filesystem::create_directories(dir.file("D"));
+  const std::string nest = wse_block("WSE_NEST\n");
+  struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a Boundary ID file beside the card file", block(wse_block("WSE_CONSTANT 1\n"), "CELLSTRING nothere.bid 1\n"),
+       {"ERROR: Could not find Boundary ID file:", dir.file("nothere.bid"),
+        no_such(dir.file("nothere.bid"), "CELLSTRING")}},
+      // A name with a folder is looked for as written, from where the run is.
+      {"a Boundary ID file in a folder", "HDRIVER_CELLSTRING sub/none.bid 1\n",
+       {"ERROR: Could not find Boundary ID file:", "sub/none.bid", no_such(cwd + "/sub/none.bid", "HDRIVER_CELLSTRING")}},
+      {"a mesh", block(wse_block("WSE_CONSTANT 1\n"), "NODESTRING mesh.2dm 1\n"),
+       {"ERROR: Could not find mesh file:", dir.file("mesh.2dm"), no_such(dir.file("mesh.2dm"), "NODESTRING")}},
+      {"a level curve", block(wse_block("WSE_CURVE nothere.tsd\n")),
+       {dir.file("nothere.tsd"), no_such(dir.file("nothere.tsd"), "WSE_CURVE")}},
+      {"a flow curve", block("FLUX_BEGIN\nCURVE flow.xys\nFLUX_END\n"),
+       {dir.file("flow.xys"), no_such(dir.file("flow.xys"), "CURVE")}},
+      {"a parent grid", block(nest + parent_block("GRID_FILE " + dir.file("none_grid.h5") + "\n")),
+       {"ERROR: Could not find Parent Grid File:", dir.file("none_grid.h5"),
+        no_such(dir.file("none_grid.h5"), "PARENT_GRID_FILE")}},
+      {"a parent grid named after the control file",
+       block(nest + parent_block("CONTROL_FILE " + dir.file("D/run.xrcards") + "\n")),
+       {"ERROR: Could not find Parent Grid File:", dir.file("D/run_grid.h5"),
+        no_such(dir.file("D/run_grid.h5"), "PARENT_CONTROL_FILE")}},
+      {"a parent control file named after the grid", block(nest + parent_block("GRID_FILE " + dir.file("p.h5") + "\n")),
+       {"ERROR: Could not find Parent Control File:", dir.file("p.xrcards"),
+        no_such(dir.file("p.xrcards"), "PARENT_GRID_FILE")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    stops(c.text, c.lines);
+  }
 }
 
 TEST_F(BndCards, OlderCards) {
@@ -284,7 +388,7 @@ TEST_F(BndCards, OlderTidalAndHarmonicLists) {
   run->clock.start_year = 2014;
   read("TIDAL_CELLSTRING bnd.bid 3\n"
        "TIDAL_CONSTITUENTS_BEGIN\n"
-       "TIDAL_CONSTITUENT_XX 9 9\n"
+       "! a comment\n"
        "TIDAL_CONSTITUENT_M2 0.5 120\n"
        "TIDAL_CONSTITUENT_K1 0.1 30\n"
        "TIDAL_CONSTITUENTS_END\n"
@@ -395,6 +499,57 @@ TEST_F(BndCards, ModellerRun) {
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output.find(" not found"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("Tidal Constituents read"), std::string::npos) << r.output;
+}
+
+// The tidal bay example's card file with one word misspelt as a modeller
+// did: each would run without its tide (or a constituent) and exit 0; the
+// program stops while it reads the cards, and the user's files stay as they
+// were.
+TEST(BoundaryProgram, TidalBayMisspellingsStop) {
+  const std::string example = std::string(XUR_SOURCE_DIR) + "/examples/tidal_bay/";
+  test::scratch_dir prog("tidalbay");
+  for (const char* f : {"sea.bid", "st01h2014.txt"}) prog.write(f, test::read_file(example + f));
+  // The example's grid, so that a run that did not stop would go on.
+  std::istringstream args(test::read_file(example + "grid.args"));
+  std::vector<std::string> shape;
+  for (std::string w; args >> w;) {
+    if (w.compare(0, 4, "out=") != 0) shape.push_back(w);
+  }
+  test::make_grid(prog, "tidal_bay", shape);
+  const std::string cards = test::read_file(example + "tidal_bay.xrcards");
+  auto line_of = [&](const std::string& text) {
+    const std::size_t at = cards.find("\n" + text);
+    return "  Line " + std::to_string(std::count(cards.begin(), cards.begin() + static_cast<long>(at) + 1, '\n') + 1) +
+           " of tidal_bay.xrcards";
+  };
+  struct {
+    std::string from, to;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"TIDAL_CONSTITUENTS_BEGIN", "TIDAL_CONSTITUENT_BEGIN",
+       {"ERROR: Unknown keyword in a BOUNDARY_BEGIN block: TIDAL_CONSTITUENT_BEGIN", line_of("TIDAL_CONSTITUENTS_BEGIN"),
+        "  Nearest keyword of the block: TIDAL_CONSTITUENTS_BEGIN"}},
+      {"CONSTITUENT M2", "CONSTITUTENT M2",
+       {"ERROR: Unknown keyword in a TIDAL_CONSTITUENTS_BEGIN block: CONSTITUTENT", line_of("CONSTITUENT M2"),
+        "  Nearest keyword of the block: CONSTITUENT"}},
+      {"CONSTITUENT M2", "CONSTITUENT MM2",
+       {"ERROR: Unknown tidal constituent: MM2", line_of("CONSTITUENT M2"),
+        "  Nearest names in the constituent table: M2, MU2, MM"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    std::string text = cards;
+    const std::size_t at = text.find("\n" + c.from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + 1, c.from.size(), c.to);
+    prog.write("tidal_bay.xrcards", text);
+    const test::file_guard inputs({prog.file("tidal_bay.xrcards"), prog.file("sea.bid"), prog.file("st01h2014.txt"),
+                                   prog.file("tidal_bay_grid.h5")});
+    const auto r = test::run_program({test::program_path(), "tidal_bay.xrcards"}, prog.path());
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_TRUE(test::has_lines(r.output, c.lines)) << r.output;
+    EXPECT_TRUE(inputs.unchanged());
+  }
 }
 
 TEST_F(BndCards, MeshRunWithANodeString) {

@@ -413,7 +413,7 @@ TEST_F(BndPrint, DiagnosticFileThatCannotBeOpened) {
                               "      Cellstring File:          /data/case.bid", "      Cellstring Path:",
                               "      Boundary Cells:                1", "",
                               "WARNING: Could not write to the diagnostic file: " + dir.file("missing/XUR_DIAG.txt"),
-                              "  Messages go to the console only from here on."}));
+                              "  No such file or directory", "  Messages go to the console only from here on."}));
 }
 
 namespace {

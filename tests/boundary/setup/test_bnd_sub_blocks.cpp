@@ -130,6 +130,57 @@ TEST_F(BndSubBlocks, SubBlocksReadToTheirEndLine) {
         {"ERROR: Missing end of boundary sub-block VEL_BEGIN", "  The card file ended before it"});
 }
 
+// A line of a sub-block whose keyword is none of the sub-block's, or a
+// constituent the table does not hold, would drop what the user wrote (a
+// misspelt CONSTITUENT line a whole constituent): each stops the run naming
+// the line and the nearest keyword or names.
+TEST_F(BndSubBlocks, UnknownKeywordsAndConstituentsStop) {
+  auto unknown = [](const std::string& begin, const std::string& word, int line, const std::string& nearest) {
+    return std::vector<std::string>{"ERROR: Unknown keyword in a " + begin + " block: " + word,
+                                    "  Line " + std::to_string(line) + " of case.xrcards",
+                                    "  Nearest keyword of the block: " + nearest};
+  };
+  auto constituent = [](const std::string& name, int line, const std::string& nearest) {
+    return std::vector<std::string>{"ERROR: Unknown tidal constituent: " + name,
+                                    "  Line " + std::to_string(line) + " of case.xrcards",
+                                    "  Nearest names in the constituent table: " + nearest};
+  };
+  struct {
+    reader r;
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {bnd_read_flux_block, flux("FLUX_CONSTNT 1\n"), unknown("FLUX_BEGIN", "FLUX_CONSTNT", 2, "FLUX_CONSTANT")},
+      {bnd_read_wse_block, wse_block("WSE_CONSTANT 1\nWSE_OFSET 0.2\n"),
+       unknown("WSE_BEGIN", "WSE_OFSET", 3, "WSE_OFFSET")},
+      // A misspelt end line is no end line either.
+      {bnd_read_wse_block, "WSE_FORCING_BEGIN\nWSE_CONSTANT 1\nWSE_ED\nWSE_END\n",
+       unknown("WSE_FORCING_BEGIN", "WSE_ED", 3, "WSE_END")},
+      {bnd_read_vel_block, vel_block("VEL_DATSET c.h5 C/W\n"), unknown("VEL_BEGIN", "VEL_DATSET", 2, "VEL_DATASET")},
+      {bnd_read_tidal_block, tidal("CONSTITUTENT M2 0.45 100\n"),
+       unknown("TIDAL_BEGIN", "CONSTITUTENT", 2, "CONSTITUENT")},
+      // Keywords are compared as written; the nearest is found in capitals.
+      {bnd_read_tidal_block, tidal("! comment\nconstituent M2 0.45 100\n"),
+       unknown("TIDAL_BEGIN", "constituent", 3, "CONSTITUENT")},
+      {bnd_read_harmonic_block, harmonic("HARMONC 28.98 0.5 45\n"),
+       unknown("HARMONIC_BEGIN", "HARMONC", 2, "HARMONIC")},
+      {bnd_read_parent_block, parent_block("CONTROL_FLE p.xrcards\n"),
+       unknown("PARENT_BEGIN", "CONTROL_FLE", 2, "CONTROL_FILE")},
+      {bnd_read_tdb_block, tdb("DATABASE_NAM EC2001\n"), unknown("TIDAL_DATABASE_BEGIN", "DATABASE_NAM", 2, "DATABASE_NAME")},
+      {bnd_read_tidal_block, tidal("CONSTITUENT MM2 0.45 100\n"), constituent("MM2", 2, "M2, MU2, MM")},
+      {bnd_read_tidal_block, tidal("CONSTITUENT M2 0.45 100\nCONSTITUENT m2 9 9\n"), constituent("m2", 3, "M2")},
+      // Names are compared whole: LAMBDA2 is not lambda-2's LDA2.
+      {bnd_read_tidal_block, tidal("CONSTITUENT LAMBDA2 1 2\n"), constituent("LAMBDA2", 2, "LDA2")},
+      // The database list, names on the card line and on the line after it.
+      {bnd_read_tdb_block, tdb("CONSTITUENTS 2 M2 SS2\n"), constituent("SS2", 2, "S2, SSA")},
+      {bnd_read_tdb_block, tdb("CONSTITUENTS 3 M2 S2\nK1X\n"), constituent("K1X", 3, "K1")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    stops(c.r, c.text, c.lines);
+  }
+}
+
 TEST_F(BndSubBlocks, WaterLevelDataKeywordsSetTheType) {
   run->files.params_file = "model_mp.h5";
   struct {
@@ -236,8 +287,7 @@ TEST_F(BndSubBlocks, Velocity) {
 
 TEST_F(BndSubBlocks, TidalConstituents) {
   // Schureman: M2 28.9841042 and K1 15.0410686 degrees per hour.
-  bnd_block b = read(bnd_read_tidal_block, tidal("CONSTITUENT M2 0.5 120\nCONSTITUENT m2 9 9\n"
-                                                 "CONSTITUENT K1 0.2 30\n"));
+  bnd_block b = read(bnd_read_tidal_block, tidal("CONSTITUENT M2 0.5 120\nCONSTITUENT K1 0.2 30\n"));
   ASSERT_EQ(b.ncons, 2);
   EXPECT_EQ(b.bnd_type, 2);
   EXPECT_TRUE(b.nodal_on);
@@ -255,11 +305,10 @@ TEST_F(BndSubBlocks, TidalConstituents) {
   EXPECT_NEAR(b.eq_arg(1), 0.1864361, 1e-5);
   EXPECT_NEAR(b.eq_arg(2), 0.2840349, 1e-5);
 
-  b = read(bnd_read_tidal_block, tidal("CONSTITUENT XX 1 2\n"));
+  // A block without constituent lines is a tidal block of none.
+  b = read(bnd_read_tidal_block, tidal(""));
   EXPECT_EQ(b.bnd_type, 2);
   EXPECT_EQ(b.ncons, 0);
-  // LAMBDA2 arrives as LAMBDA (6 characters), which is no table name.
-  EXPECT_EQ(read(bnd_read_tidal_block, tidal("CONSTITUENT LAMBDA2 1 2\n")).ncons, 0);
 
   b = read(bnd_read_tidal_block, tidal("AMPLITUDE_UNITS ft\nPHASE_UNITS rad\nCONSTITUENT M2 1.0 0.25\n"));
   EXPECT_NEAR(b.amp(1), 0.3048f, 1e-7f);

@@ -1,5 +1,8 @@
 // A wave-only run as a modeller starts it: the program in a scratch folder.
 
+#include <fstream>
+#include <map>
+
 #include "support/diag_capture.h"
 #include "wave_run_fixture.h"
 
@@ -151,5 +154,94 @@ TEST(WaveProgram, ModeOptionOutOfItsSetStops) {
     const auto at = std::search(con.begin(), con.end(), c.message.begin(), c.message.end());
     EXPECT_NE(at, con.end()) << r.output;
     EXPECT_EQ(file_hashes(dir.path(), user), before);
+  }
+}
+
+namespace {
+
+// Every regular file of a folder by name, with its bytes.
+std::map<std::string, std::string> folder_files(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    if (e.is_regular_file()) files[e.path().filename().string()] = read_file(e.path().string());
+  }
+  return files;
+}
+
+}  // namespace
+
+// The text outputs fill a small file system of about 300 KB (a 60 x 20
+// grid of a plane beach, tens of records): the run stops with status 1
+// naming the file that met the full disk and the system's reason, instead
+// of running on to its end with files cut short. What the run wrote stays:
+// every output on the small disk is the start of the same file written by
+// the same run on a disk with room. The inputs are unchanged.
+TEST(WaveProgram, TextOutputsOnAFullDiskStopTheRun) {
+  struct text_case {
+    const char* what;
+    std::string options;
+    int records;
+    std::vector<std::string> outputs;  // the files that may meet the full disk first
+  };
+  const text_case cases[] = {
+      {"field, breaking and radiation stresses",
+       "1 !iprp\n2 !ibreak\n1 !irs\n2 !kout\n3 4\n5 6\n0 !inolu\n",
+       30,
+       {"wave.out", "break.out", "rads.out", "spec.out", "selhts.out"}},
+      {"partitions and breaking flags",
+       "1 !iprp\n1 !ibreak\n-3 !iwet\n2 !kout\n3 4\n5 6\n-1 !inolu\n",
+       30,
+       {"swell.wav", "sea.wav", "total.wav", "break.out", "spec.out", "selhts.out"}},
+      {"nesting spectra", "1 !iprp\n1 !inest\n30 10\n-1 !inolu\n", 300, {"nest.out"}},
+  };
+  const std::vector<std::string> inputs = {"case.sim", "case.opt", "case.dep", "case.spc"};
+  for (const text_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto write_case = [&](const std::string& folder) {
+      std::string stamps = "stamps=1";
+      for (int k = 2; k <= c.records; ++k) stamps += "," + std::to_string(k);
+      const run_result made = run_program({std::string(XUR_BINARY_DIR) + "/tools/make_wave_case/make_wave_case",
+                                           "depth=case.dep", "spectrum=case.spc", "ni=60", "nj=20", "dx=10",
+                                           "depths=plane:8,-0.1,0", "freqs=0.09,0.10,0.11", "nd=35", stamps,
+                                           "freq=0.1", "bin=2,18,35.81"},
+                                          folder);
+      ASSERT_EQ(made.status, 0) << made.output;
+      std::ofstream(folder + "/case.sim") << "XUR       0.0 0.0 0.0\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\n"
+                                             "WAVE  wave.out\nBREAK break.out\nRADS  rads.out\n";
+      std::ofstream(folder + "/case.opt") << c.options;
+    };
+    scratch_dir room("waveroom");
+    write_case(room.path());
+    const run_result whole = run_program({program_path(), "case.sim"}, room.path());
+    ASSERT_EQ(whole.status, 0) << whole.output;
+
+    small_disk disk(300, "wavedisk");
+    if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+    write_case(disk.path());
+    const std::string before = file_hashes(disk.path(), inputs);
+    const run_result r = run_program({program_path(), "case.sim"}, disk.path());
+    EXPECT_EQ(r.status, 1) << r.output.substr(r.output.size() > 2000 ? r.output.size() - 2000 : 0);
+    const std::vector<std::string> con = trimmed_lines(r.output);
+    ASSERT_GE(con.size(), 2u);
+    const std::string& stop = con[con.size() - 2];
+    const bool names_an_output = std::any_of(c.outputs.begin(), c.outputs.end(), [&](const std::string& f) {
+      return stop == "!ERROR - Could not write \"" + f + "\"";
+    });
+    EXPECT_TRUE(names_an_output) << stop;
+    EXPECT_EQ(con.back(), "  No space left on device");
+    EXPECT_EQ(file_hashes(disk.path(), inputs), before);
+
+    const std::map<std::string, std::string> full = folder_files(room.path());
+    for (const auto& [name, bytes] : folder_files(disk.path())) {
+      if (name == "XUR_DIAG.txt" || name == "XUR.lock" || std::count(inputs.begin(), inputs.end(), name) > 0) continue;
+      SCOPED_TRACE(name);
+      ASSERT_EQ(full.count(name), 1u);
+      const std::string& expected = full.at(name);
+      EXPECT_LT(bytes.size(), expected.size() + 1);
+      EXPECT_EQ(expected.compare(0, bytes.size(), bytes), 0) << "not the start of the whole file";
+    }
+    // The file that met the full disk holds its earlier records.
+    const std::string failed = stop.substr(stop.find('"') + 1, stop.rfind('"') - stop.find('"') - 1);
+    EXPECT_GT(read_file(disk.file(failed)).size(), 10000u) << failed;
   }
 }

@@ -22,7 +22,8 @@ void write_cycle_counter(model_run& run, const std::string& file, int count) {
   refuse_wave_output(run, "the cycle counter " + file, file);
   std::ofstream out(file, std::ios::out | std::ios::trunc);
   out << (ff::list() << count).str() << '\n';
-  if (!out) wave_stop(run, {"!ERROR - Could not write " + wave_quoted(file)});
+  if (out) out.close();
+  if (!out) stop_writing(run, file);
   wave_console(run, {"", " *** Please check Cycle Number ***", ff::list() << "     You are in Cycle" << count,
                      "     Check Cycle Number is correct not!!", " *** Modify " + file + " for correct cycle?", ""});
 }

@@ -1,8 +1,11 @@
 #include "wave/driver/output/output_files.h"
 
+#include <cerrno>
+
 #include "frame/fortran_format.h"
 #include "frame/input_files.h"
 #include "frame/text.h"
+#include "frame/text_output.h"
 #include "run/model_run.h"
 #include "wave/driver/input/sim_file.h"
 #include "wave/driver/output/cycle_files.h"
@@ -12,10 +15,9 @@ namespace xur {
 
 namespace {
 
-
 void write_line(std::ofstream& unit, const std::string& line) { unit << rtrim(line) << '\n'; }
 
-void write_frequencies(model_run& run, std::ofstream& unit) {
+void write_frequencies(model_run& run, wave_output_unit& unit) {
   const wave_spectrum& s = run.wave.spectrum;
   std::string line;
   for (int k = 1; k <= s.nf; ++k) {
@@ -29,7 +31,7 @@ void write_frequencies(model_run& run, std::ofstream& unit) {
 
 // Opens one of swell.wav, sea.wav and total.wav: new with its header, or
 // continued from an earlier steering cycle.
-void open_wav(model_run& run, std::ofstream& unit, const char* name, bool fresh) {
+void open_wav(model_run& run, wave_output_unit& unit, const char* name, bool fresh) {
   open_output_file(run, unit, name, "iwet (options file)", !fresh);
   if (fresh) write_grid_header(run, unit);
 }
@@ -38,6 +40,11 @@ void open_wav(model_run& run, std::ofstream& unit, const char* name, bool fresh)
 
 void refuse_wave_output(model_run& run, const std::string& entry, const std::string& path) {
   if (!file_exists(path)) return;  // a file that does not exist is no input
+  const std::string own = run_file_named(run.diag, path);
+  if (!own.empty()) {
+    wave_stop(run, {"!ERROR - The output file " + wave_quoted(path) + " is " + own + ": it would be overwritten",
+                    "  It is named as an output by " + entry});
+  }
   const input_file* in = find_input_file(run.wave.inputs, path);
   // In a coupled run the flow model's inputs are the run's as well.
   if (in == nullptr) in = find_input_file(run.files.inputs, path);
@@ -51,36 +58,73 @@ void check_output_slot(model_run& run, wave_slot slot) {
   refuse_wave_output(run, wave_slot_entry(slot), run.wave.file_names[slot]);
 }
 
-void open_output_file(model_run& run, std::ofstream& unit, const std::string& name, const std::string& entry,
-                      bool append) {
-  refuse_wave_output(run, entry, name);
-  if (unit.is_open()) unit.close();
-  unit.clear();
-  unit.open(name, std::ios::out | (append ? std::ios::app : std::ios::trunc));
-  if (!unit) wave_stop(run, {"!ERROR - Could not write " + wave_quoted(name)});
+void stop_writing(model_run& run, const std::string& name) {
+  const std::string reason = write_failure_reason();
+  wave_stop(run, {"!ERROR - Could not write " + wave_quoted(name), "  " + reason});
 }
 
-void open_output_slot(model_run& run, std::ofstream& unit, wave_slot slot, bool append) {
+// A unit that was never opened (an output the options do not ask for)
+// takes no lines and has nothing to report.
+void check_output_unit(model_run& run, const wave_output_unit& unit) {
+  if (unit.is_open() && !unit) stop_writing(run, unit.name);
+}
+
+void flush_output_unit(model_run& run, wave_output_unit& unit) {
+  if (!unit.is_open()) return;
+  unit.flush();
+  check_output_unit(run, unit);
+}
+
+void close_output_unit(model_run& run, wave_output_unit& unit) {
+  if (!unit.is_open()) return;
+  // A unit that failed before keeps the reason of then: it is not closed
+  // over it.
+  if (unit) unit.close();
+  check_output_unit(run, unit);
+}
+
+void close_output_units(model_run& run) {
+  wave_units& u = run.wave.units;
+  for (wave_output_unit* unit : {&u.obs_spec, &u.selhts, &u.nest_out, &u.wave_field, &u.breaking, &u.total_wav,
+                                 &u.swell_wav, &u.sea_wav, &u.radstress, &u.setup_wav, &u.wav_spc, &u.nst_dat,
+                                 &u.wave_pts}) {
+    close_output_unit(run, *unit);
+  }
+}
+
+void open_output_file(model_run& run, wave_output_unit& unit, const std::string& name, const std::string& entry,
+                      bool append) {
+  refuse_wave_output(run, entry, name);
+  close_output_unit(run, unit);
+  unit.clear();
+  unit.name = name;
+  errno = 0;
+  unit.open(name, std::ios::out | (append ? std::ios::app : std::ios::trunc));
+  if (!unit) stop_writing(run, name);
+}
+
+void open_output_slot(model_run& run, wave_output_unit& unit, wave_slot slot, bool append) {
   open_output_file(run, unit, run.wave.file_names[slot], wave_slot_entry(slot), append);
 }
 
-void write_grid_header(model_run& run, std::ofstream& unit) {
+void write_grid_header(model_run& run, wave_output_unit& unit) {
   const wave_grid& g = run.wave.grid;
   write_line(unit, ff::list() << g.ni << g.nj << g.dx);
+  check_output_unit(run, unit);
 }
 
-void write_spectrum_file_header(model_run& run, std::ofstream& unit) {
+void write_spectrum_file_header(model_run& run, wave_output_unit& unit) {
   const wave_spectrum& s = run.wave.spectrum;
   write_line(unit, ff::list() << s.nf << s.nd);
   write_frequencies(run, unit);
-  unit.flush();
+  flush_output_unit(run, unit);
 }
 
-void write_nesting_file_header(model_run& run, std::ofstream& unit) {
+void write_nesting_file_header(model_run& run, wave_output_unit& unit) {
   const wave_spectrum& s = run.wave.spectrum;
   write_line(unit, ff::list() << s.nf << s.nd << run.wave.options.inest << run.wave.grid.azimuth);
   write_frequencies(run, unit);
-  unit.flush();
+  flush_output_unit(run, unit);
 }
 
 void open_output_files(model_run& run) {
@@ -142,7 +186,7 @@ void write_nesting_headers(model_run& run) {
   wave_model& w = run.wave;
   const wave_options& o = w.options;
   wave_units& u = w.units;
-  if (u.nst_dat.is_open()) u.nst_dat.close();
+  close_output_unit(run, u.nst_dat);
   if (o.inest <= 0) return;
   write_nesting_file_header(run, u.nest_out);
   if (o.iview > 0) {
@@ -153,7 +197,7 @@ void write_nesting_headers(model_run& run) {
   if (marks_cycle(run, 1)) {
     open_output_file(run, u.nst_dat, "nst.dat", "inest (options file)");
     write_nesting_file_header(run, u.nst_dat);
-    u.nst_dat.close();
+    close_output_unit(run, u.nst_dat);
   }
   if (file_exists("nst.dat")) open_output_file(run, u.nst_dat, "nst.dat", "inest (options file)", true);
 }

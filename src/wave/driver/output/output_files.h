@@ -14,12 +14,18 @@
 // nesting spectra (7)              inest not 0: the nesting header when inest > 0
 // wav.spc, nst.dat                 inest > 0 (wav.spc with iview > 0): the nesting header
 //
-// An output is never created over one of the run's input files.
+// An output is never created over one of the run's input files, nor over
+// the run's lock file or diagnostic file.
+//
+// Every write, flush and close of these files is checked (after a header,
+// a record or a row, never per value): a failure stops the run naming the
+// file and the system's reason, and what was written before stays.
 
 #include <fstream>
 #include <string>
 
 #include "wave/driver/wave_file_names.h"
+#include "wave/driver/wave_units.h"
 
 namespace xur {
 
@@ -28,25 +34,37 @@ struct model_run;
 // Creates (or, with `append`, continues) the output file of a slot. Stops
 // when the slot names one of the run's input files or the file cannot be
 // written.
-void open_output_slot(model_run& run, std::ofstream& unit, wave_slot slot, bool append = false);
+void open_output_slot(model_run& run, wave_output_unit& unit, wave_slot slot, bool append = false);
 // The same for an output with a fixed name in the working folder; `entry`
 // is the option that asks for it, as the stop names it.
-void open_output_file(model_run& run, std::ofstream& unit, const std::string& name, const std::string& entry,
+void open_output_file(model_run& run, wave_output_unit& unit, const std::string& name, const std::string& entry,
                       bool append = false);
+
+// Stops when a write to open `unit` has failed since it was opened:
+// "!ERROR - Could not write "<name>"", then the system's reason.
+void check_output_unit(model_run& run, const wave_output_unit& unit);
+// Flushes (closes) `unit`, then the same check.
+void flush_output_unit(model_run& run, wave_output_unit& unit);
+void close_output_unit(model_run& run, wave_output_unit& unit);
+// The stop of a failed write, open or close of the wave model's file `name`.
+[[noreturn]] void stop_writing(model_run& run, const std::string& name);
+// At the end of the run: closes every output that is still open, checked.
+void close_output_units(model_run& run);
 
 // Stops when the output file of `slot` is one of the run's input files.
 void check_output_slot(model_run& run, wave_slot slot);
 // Stops when `path`, an output asked for by `entry`, is one of the wave
-// run's input files or, in a coupled run, one of the flow run's; the
-// message names the file and both entries.
+// run's input files or, in a coupled run, one of the flow run's (the
+// message names the file and both entries), or the run's lock file or
+// diagnostic file (the message names the file and the entry).
 void refuse_wave_output(model_run& run, const std::string& entry, const std::string& path);
 
 // Header lines: ni, nj, dx; the spectrum header (nf, nd and the
 // frequencies, five per line in E15.7); the nesting form of it (nf, nd,
 // inest and the grid's azimuth, then the frequencies).
-void write_grid_header(model_run& run, std::ofstream& unit);
-void write_spectrum_file_header(model_run& run, std::ofstream& unit);
-void write_nesting_file_header(model_run& run, std::ofstream& unit);
+void write_grid_header(model_run& run, wave_output_unit& unit);
+void write_spectrum_file_header(model_run& run, wave_output_unit& unit);
+void write_nesting_file_header(model_run& run, wave_output_unit& unit);
 
 // Set-up step 16: the field, breaking, swell/sea/total, radiation-stress
 // and set-up outputs.

@@ -129,12 +129,8 @@ void write_point_outputs(model_run& run) {
   array1<double> xc, yc;
   centres(w.pass.dx_oriented, ni, xc);
   centres(w.pass.dy_oriented, nj, yc);
-  std::ofstream& u = w.units.wave_pts;
-  if (!u.is_open()) {
-    refuse_wave_output(run, std::string(point_grid_file) + " (working folder)", point_file);
-    u.open(point_file, std::ios::out | std::ios::trunc);
-  }
-  if (!u.is_open()) return;
+  wave_output_unit& u = w.units.wave_pts;
+  if (!u.is_open()) open_output_file(run, u, point_file, std::string(point_grid_file) + " (working folder)");
   put_line(u, wave_record_label(run));
 
   const wave_results& r = w.results;
@@ -177,8 +173,9 @@ void write_point_outputs(model_run& run) {
       put_line(u, ff::F(x, 12, 3) + ff::F(y, 12, 3) + ff::F(height, 7, 2) + ff::F(period, 7, 1) +
                       ff::F(direction, 7, 1));
     }
+    check_output_unit(run, u);
   }
-  u.flush();
+  flush_output_unit(run, u);
 }
 
 void write_observation_outputs(model_run& run) {
@@ -202,9 +199,12 @@ void write_observation_outputs(model_run& run) {
                              ff::F(at(a.sea_height), 7, 2) + ff::F(at(a.sea_period), 6, 2) +
                              ff::F(at(a.sea_dir), 7, 1) + ff::I(r.brk_flag(i, j), 6) +
                              ff::F(at(r.level_field), 7, 3) + ff::F(mean_unit_flow(run, c.i, c.j, i, j), 7, 2);
-    if (w.units.selhts.is_open()) put_line(w.units.selhts, line);
+    if (w.units.selhts.is_open()) {
+      put_line(w.units.selhts, line);
+      check_output_unit(run, w.units.selhts);
+    }
   }
-  if (w.units.selhts.is_open()) w.units.selhts.flush();
+  if (w.units.selhts.is_open()) flush_output_unit(run, w.units.selhts);
 }
 
 }  // namespace xur

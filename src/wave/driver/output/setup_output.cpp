@@ -15,6 +15,7 @@
 #include "frame/text.h"
 #include "run/model_run.h"
 #include "wave/driver/output/field_lines.h"
+#include "wave/driver/output/output_files.h"
 #include "wave/driver/output/wave_output.h"
 #include "wave/driver/output/wave_output_steps.h"
 #include "wave/driver/spectrum/grid_orientation.h"
@@ -137,7 +138,7 @@ void apply_setup_rules(model_run& run, int ni, int nj) {
 void write_exchange(model_run& run) {
   wave_model& w = run.wave;
   std::ofstream f(exchange_file, std::ios::out | std::ios::trunc);
-  if (!f) wave_stop(run, {"!ERROR - Could not write " + wave_quoted(exchange_file)});
+  if (!f) stop_writing(run, exchange_file);
   // The whole stamp goes across, so that the second view labels its
   // records as the first.
   put_line(f, ff::list() << w.stamp_high << w.spec_index);
@@ -152,7 +153,8 @@ void write_exchange(model_run& run) {
   block([&](int i, int j) { return w.input_fields.eta_field(i, j); }, 7, 3);
   block([&](int i, int j) { return w.results.level_field(i, j); }, 9, 4);
   block([&](int i, int j) { return static_cast<real>(w.results.brk_flag(i, j)); }, 6, 0);
-  if (!f) wave_stop(run, {"!ERROR - Could not write " + wave_quoted(exchange_file)});
+  if (f) f.close();
+  if (!f) stop_writing(run, exchange_file);
 }
 
 void read_exchange(model_run& run) {
@@ -214,7 +216,7 @@ void write_level_field(model_run& run) {
 void write_setup_label(model_run& run) {
   wave_model& w = run.wave;
   const wave_options& o = w.options;
-  std::ofstream& u = w.units.setup_wav;
+  wave_output_unit& u = w.units.setup_wav;
   if (o.irs <= 1 || o.kout < 0 || o.inolu != 0 || !u.is_open()) return;
   const long long h = w.stamp_high, l = w.spec_index;
   std::string label;
@@ -226,12 +228,13 @@ void write_setup_label(model_run& run) {
     label = ff::I(h / 10, 7) + ff::I((h % 10) * 100000 + l, 6);
   }
   put_line(u, label);
+  check_output_unit(run, u);
 }
 
 void write_setup_row(model_run& run, int block, int row) {
   wave_model& w = run.wave;
   const wave_options& o = w.options;
-  std::ofstream& u = w.units.setup_wav;
+  wave_output_unit& u = w.units.setup_wav;
   if (o.irs <= 1 || o.kout < 0 || o.inolu != 0 || !u.is_open()) return;
   int ni = 0, nj = 0;
   input_size(w, ni, nj);
@@ -247,7 +250,8 @@ void write_setup_row(model_run& run, int block, int row) {
   if (block == 1) put_fixed(u, values, 7, 3);
   if (block == 2) put_fixed(u, values, 9, 4);
   if (block == 3) put_fixed(u, values, 6, 0);
-  if (block == 3 && row == 1) u.flush();
+  check_output_unit(run, u);
+  if (block == 3 && row == 1) flush_output_unit(run, u);
 }
 
 }  // namespace xur

@@ -13,6 +13,7 @@
 #include "frame/fortran_format.h"
 #include "frame/text.h"
 #include "run/model_run.h"
+#include "wave/driver/output/output_files.h"
 #include "wave/driver/output/wave_output.h"
 #include "wave/driver/output/wave_output_steps.h"
 #include "wave/driver/spectrum/grid_orientation.h"
@@ -53,7 +54,7 @@ void file_bins(const model_run& run, int slot, int f, std::vector<real>& out) {
 
 // One spectrum in the file's layout: per file frequency a record of the
 // file's bins, 17(1X,F8.3).
-void write_spectrum(const model_run& run, int slot, std::ofstream* first, std::ofstream* second) {
+void write_spectrum(const model_run& run, int slot, wave_output_unit* first, wave_output_unit* second) {
   const wave_model& w = run.wave;
   const wave_pass& p = w.pass;
   const int nd = w.spectrum.nd, nf = p.nf;
@@ -123,8 +124,8 @@ void write_nesting_spectra(model_run& run) {
   int ni = 0, nj = 0;
   input_size(w, ni, nj);
   const bool second_view = w.pass.view_pass == 2;
-  std::ofstream* first = second_view ? &u.wav_spc : &u.nest_out;
-  std::ofstream* second = !second_view && u.nst_dat.is_open() ? &u.nst_dat : nullptr;
+  wave_output_unit* first = second_view ? &u.wav_spc : &u.nest_out;
+  wave_output_unit* second = !second_view && u.nst_dat.is_open() ? &u.nst_dat : nullptr;
   if (!first->is_open()) return;
   const real wind_dir = w.pass.plane_mode == 1 ? w.spectrum.rec_wind_dir : w.spectrum.rec_wind_dir / deg_to_rad;
   for (int n = 1; n <= lists.nest.size(); ++n) {
@@ -142,14 +143,16 @@ void write_nesting_spectra(model_run& run) {
     put_line(*first, head);
     if (second != nullptr) put_line(*second, head);
     write_spectrum(run, kout + n, first, second);
+    check_output_unit(run, *first);
+    if (second != nullptr) check_output_unit(run, *second);
   }
-  first->flush();
-  if (second != nullptr) second->flush();
+  flush_output_unit(run, *first);
+  if (second != nullptr) flush_output_unit(run, *second);
 }
 
 void write_observation_spectrum(model_run& run, int k) {
   wave_model& w = run.wave;
-  std::ofstream& unit = w.units.obs_spec;
+  wave_output_unit& unit = w.units.obs_spec;
   if (!unit.is_open()) return;
   int ni = 0, nj = 0;
   input_size(w, ni, nj);
@@ -158,7 +161,7 @@ void write_observation_spectrum(model_run& run, int k) {
   put_line(unit, wave_wide_label(run) + ff::I(c.i, 5) + ff::I(c.j, 5) + ff::I(w.orientation * 90, 5) +
                      ff::F(w.results.Height(q.i, q.j), 8, 3));
   write_spectrum(run, k, &unit, nullptr);
-  unit.flush();
+  flush_output_unit(run, unit);
 }
 
 }  // namespace xur

@@ -10,6 +10,7 @@
 #include "frame/fortran_format.h"
 #include "run/model_run.h"
 #include "wave/driver/output/field_lines.h"
+#include "wave/driver/output/output_files.h"
 #include "wave/driver/output/wave_output_steps.h"
 #include "wave/driver/spectrum/grid_orientation.h"
 
@@ -153,7 +154,7 @@ void put_free(std::ofstream& unit, const std::vector<real>& row) {
 
 // A field file's selected units and fields for one block.
 struct block_target {
-  std::ofstream* unit;
+  wave_output_unit* unit;
   const array2<real>* field;
   int width, decimals;
 };
@@ -217,30 +218,32 @@ void write_field_blocks(model_run& run, const grid_sizes& g) {
       for (const block_target& t : targets) {
         gather_row(w, g, *t.field, j, row);
         put_fixed(*t.unit, row, t.width, t.decimals);
+        check_output_unit(run, *t.unit);
       }
       if (wavfld) write_setup_row(run, block, j);
     }
   }
-  for (std::ofstream* f : {&u.wave_field, &u.total_wav, &u.swell_wav, &u.sea_wav}) {
-    if (f->is_open()) f->flush();
+  for (wave_output_unit* f : {&u.wave_field, &u.total_wav, &u.swell_wav, &u.sea_wav}) {
+    if (f->is_open()) flush_output_unit(run, *f);
   }
 }
 
 void write_break_dissipation(model_run& run, const grid_sizes& g) {
   wave_model& w = run.wave;
-  std::ofstream& unit = w.units.breaking;
+  wave_output_unit& unit = w.units.breaking;
   put_line(unit, wave_record_label(run));
   std::vector<real> row;
   for (int j = g.nj; j >= 1; --j) {
     gather_row(w, g, w.results.brk_diss, j, row);
     put_free(unit, row);
+    check_output_unit(run, unit);
   }
-  unit.flush();
+  flush_output_unit(run, unit);
 }
 
 void write_break_flags(model_run& run, const grid_sizes& g) {
   wave_model& w = run.wave;
-  std::ofstream& unit = w.units.breaking;
+  wave_output_unit& unit = w.units.breaking;
   put_line(unit, wave_record_label(run));
   std::vector<int> row;
   for (int j = g.nj; j >= 1; --j) {
@@ -253,13 +256,14 @@ void write_break_flags(model_run& run, const grid_sizes& g) {
         line.clear();
       }
     }
+    check_output_unit(run, unit);
   }
-  unit.flush();
+  flush_output_unit(run, unit);
 }
 
 void write_radstress(model_run& run, const grid_sizes& g) {
   wave_model& w = run.wave;
-  std::ofstream& unit = w.units.radstress;
+  wave_output_unit& unit = w.units.radstress;
   put_line(unit, wave_record_label(run));
   std::vector<real> fx, fy, pairs;
   for (int j = g.nj; j >= 1; --j) {
@@ -270,8 +274,9 @@ void write_radstress(model_run& run, const grid_sizes& g) {
       turn_vector_back(w.orientation, fx[n], fy[n], pairs[2 * n], pairs[2 * n + 1]);
     }
     put_free(unit, pairs);
+    check_output_unit(run, unit);
   }
-  unit.flush();
+  flush_output_unit(run, unit);
 }
 
 }  // namespace

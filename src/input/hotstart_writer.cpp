@@ -7,13 +7,16 @@
 //     Concentration_k for every class and, per bed layer l, Thickness_(l)
 //     followed by Fraction_k(l) for every class;
 //   with salinity: Salinity (ppt).
-// Every active cell carries its value, wet or dry. Wet flags and face fluxes
-// are not saved: a run started from the file recomputes them.
+// Every active cell carries its value, wet or dry. Wet flags are not saved:
+// a run started from the file recomputes them from the levels.
 //
 // On a mesh those datasets hold node values, means of the cells around each
 // node; the cells' own values follow under "Cells/" below the group path,
-// the same datasets in the same order, so that a continued run starts from
-// the very state the run left.
+// the same datasets in the same order, with what the flow carries from
+// step to step on a mesh after Current_Velocity (the pressure gradient, the
+// face fluxes and the bed at the faces), so that a continued run starts
+// from the very state the run left. Elsewhere face fluxes are not saved: a
+// run started from the file recomputes them.
 
 #include <cmath>
 #include <filesystem>

@@ -37,8 +37,9 @@ class roller_voice : public data_file_voice {
  public:
   explicit roller_voice(const console_io& con) : con_(con) {}
   void line(const std::string& text) override { con_.line(text); }
-  [[noreturn]] void stop(const std::string& text, const char* dataset) override {
+  [[noreturn]] void stop(const std::string& text, const std::string& reason, const char* dataset) override {
     con_.line(text);
+    if (!reason.empty()) con_.line("  " + reason);
     if (dataset == nullptr || std::string(dataset) != "Dissipation") fatal_wait(con_, "Press Enter to continue.");
     con_.output().flush();
     throw fatal_stop();
@@ -92,6 +93,7 @@ void roller_write_nolu(model_run& run) {
   step.n = n;
   step.reftime = reftime_stamp::before_location;
   step.reference_julian = run.output.reference_julian;
+  step.checked = &run.wave.data_file_checked;
   roller_voice voice(run.diag.console);
   append_data_step(step,
                    {{"Roller_Energy", dataset_kind::scalar, energy},

@@ -45,7 +45,10 @@ hid_t create_file_core(const std::string& name, hid_t& file, bool overwrite, boo
   H5check();
   hid_t id = H5Fcreate(name.c_str(), overwrite ? H5F_ACC_TRUNC : H5F_ACC_EXCL, H5P_DEFAULT,
                        fapl.get());
-  if (id < 0) return id;
+  if (id < 0) {
+    nlp_note_file_create_failed();
+    return id;
+  }
   int status = nlpWriteDsetString(id, file_type_name, nolu_text);
   if (status >= 0)
     status = nlWritePropertyFloat(id, file_version_name, 1,

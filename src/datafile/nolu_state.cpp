@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 
 namespace xur {
 
@@ -53,6 +54,16 @@ std::string error_message_text(hid_t msg_id) {
 }
 
 const char* or_empty(const char* s) { return s ? s : ""; }
+
+// HDF5's file drivers name the system's error number in their text ("...,
+// errno = 28, error message = ..."); the first one on the stack is kept.
+herr_t find_system_error(unsigned /*n*/, const H5E_error2_t* entry, void* found) {
+  int& number = *static_cast<int*>(found);
+  if (number == 0 && entry && entry->desc) {
+    if (const char* at = std::strstr(entry->desc, "errno = ")) number = std::atoi(at + 8);
+  }
+  return 0;
+}
 
 void shut_down_hdf5_at_exit() {
   if (!g_state.file_close_failed) H5close();
@@ -120,6 +131,10 @@ herr_t nlp_close_file(hid_t file) {
 
 bool nlp_file_close_failed() { return g_state.file_close_failed; }
 
+void nlp_note_file_create_failed() { g_state.file_close_failed = true; }
+
+int nlp_system_error() { return g_state.system_error; }
+
 // --- error stack -----------------------------------------------------------
 
 int nlpInitErrorStack() {
@@ -137,6 +152,7 @@ void nlpPushError(const std::string& message) {
 }
 
 void nlpClearErrors() {
+  g_state.system_error = 0;
   if (!g_errors.exists) return;
   g_errors.messages.clear();
   g_errors.messages.shrink_to_fit();
@@ -155,6 +171,9 @@ int nlpGetErrorMessages(int count, std::vector<std::string>& messages) {
 }
 
 herr_t nlpHdf5ErrorHandler(hid_t estack, void* /*client_data*/) {
+  int system_error = 0;
+  H5Ewalk2(estack, H5E_WALK_UPWARD, find_system_error, &system_error);
+  if (system_error != 0) g_state.system_error = system_error;
   H5Ewalk2(estack, H5E_WALK_UPWARD, nlpHdf5ErrorWalker, nullptr);
   return 0;
 }

@@ -24,7 +24,8 @@ struct library_state {
   bool no_data_write_set = false;
   int no_data_write_value = 0;
   std::int64_t read_block_size = 2000000;
-  bool file_close_failed = false;  // a file could not be closed: HDF5 is not shut down at exit
+  bool file_close_failed = false;  // a file could not be made or closed: HDF5 is not shut down at exit
+  int system_error = 0;  // the last errno HDF5 reported since the stack was emptied, 0 for none
 };
 
 struct error_stack {
@@ -75,12 +76,25 @@ void nlpSetReadBlockSize(std::int64_t size);
 herr_t nlp_close_file(hid_t file);
 // Whether a file close has failed in this process.
 bool nlp_file_close_failed();
+// H5Fcreate that fails after the operating system made the file (its
+// superblock could not be written: a full disk) leaves HDF5 holding a file
+// it can never release, and its shutdown then loops. Every failed create
+// tells it here, and the shutdown at exit is skipped as after a failed
+// close.
+void nlp_note_file_create_failed();
+
+// The system's error number (errno) of the last HDF5 failure that carried
+// one (a write, an open or a close the operating system refused: ENOSPC,
+// EDQUOT, EFBIG, EMFILE ...), since the error stack was last emptied; 0
+// when none did. Read by the writers to tell the user the system's reason.
+int nlp_system_error();
 
 // --- error stack -----------------------------------------------------------
 
 // 0 when the stack already exists, 1 when it was made here.
 int nlpInitErrorStack();
 // Appends one message, cut to 255 characters; dropped once 256 are stored.
+// Emptying the stack also forgets the system error number.
 void nlpPushError(const std::string& message);
 void nlpClearErrors();
 // The number of stored messages, also handed out in `count`.

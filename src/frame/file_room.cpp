@@ -10,23 +10,52 @@
 
 namespace xur {
 
+namespace {
+
+// Sets `bytes` aside past the end of the open file `fd`; the reason when
+// they cannot be had.
+std::string room_reason(int fd, long long bytes) {
+  struct stat st {};
+  rlimit limit{};
+  if (::fstat(fd, &st) != 0) return std::strerror(errno);
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      static_cast<rlim_t>(st.st_size) + static_cast<rlim_t>(bytes) > limit.rlim_cur) {
+    return std::strerror(EFBIG);
+  }
+  if (bytes > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, st.st_size, static_cast<off_t>(bytes)) != 0) {
+    const int e = errno;
+    if (e != EOPNOTSUPP && e != ENOSYS) return std::strerror(e);
+  }
+  return std::string();
+}
+
+}  // namespace
+
 std::string take_file_room(const std::string& name, long long bytes) {
   const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return std::strerror(errno);
-  std::string reason;
-  struct stat st {};
-  rlimit limit{};
-  if (::fstat(fd, &st) != 0) {
-    reason = std::strerror(errno);
-  } else if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-             static_cast<rlim_t>(st.st_size) + static_cast<rlim_t>(bytes) > limit.rlim_cur) {
-    reason = std::strerror(EFBIG);
-  } else if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, st.st_size, static_cast<off_t>(bytes)) != 0) {
-    const int e = errno;
-    if (e != EOPNOTSUPP && e != ENOSYS) reason = std::strerror(e);
-  }
+  const std::string reason = room_reason(fd, bytes);
   ::close(fd);
   return reason;
+}
+
+std::string room_for_new_file(const std::string& name, long long bytes) {
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return std::strerror(errno);
+  const std::string reason = room_reason(fd, bytes);
+  ::close(fd);
+  ::unlink(name.c_str());
+  return reason;
+}
+
+file_identity identity_of(const std::string& name) {
+  struct stat st {};
+  file_identity id;
+  if (::stat(name.c_str(), &st) != 0) return id;
+  id.device = static_cast<unsigned long long>(st.st_dev);
+  id.inode = static_cast<unsigned long long>(st.st_ino);
+  id.known = true;
+  return id;
 }
 
 }  // namespace xur

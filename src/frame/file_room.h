@@ -22,4 +22,28 @@ constexpr long long file_room_for_records = 64 * 1024;
 // past the end does not count against it.
 std::string take_file_room(const std::string& name, long long bytes);
 
+// Whether a file `name`, where nothing stands yet, can be made and hold
+// `bytes`: tried on the name itself (made exclusively, the room set aside,
+// removed again), so that a full disk, a file size limit or a lack of
+// inodes or descriptors is met before the library creates the file and
+// half-writes it. Empty when it can, else the reason; nothing is left
+// behind either way.
+std::string room_for_new_file(const std::string& name, long long bytes);
+
+// What tells one file from another on the machine: its device and inode.
+// A file moved or copied over a name changes the identity the name leads
+// to; writes through the name do not.
+struct file_identity {
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  bool known = false;  // false: nothing stood there, or it could not be seen
+};
+
+// The identity of what `name` leads to now.
+file_identity identity_of(const std::string& name);
+
+inline bool same_file(const file_identity& a, const file_identity& b) {
+  return a.known && b.known && a.device == b.device && a.inode == b.inode;
+}
+
 }  // namespace xur

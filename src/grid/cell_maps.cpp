@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "datafile/model_side/nl_handles.h"
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
@@ -84,20 +85,15 @@ void read_cell_latitudes(model_run& run, array1<real>& cell_lat) {
   s.cell_lat_path = group_path;
 
   std::vector<real> lats(static_cast<std::size_t>(std::max(g.ncellsfull, 0)));
-  hid_t file = -1, group = -1, id_status = -1;
-  int status = -1, close_status = 0;
-  nl_open_file(file_name, 1, file, id_status);
-  const bool file_open = id_status >= 0;
-  // A path without a group would read the file's root: that is no
-  // latitude group either.
-  if (file_open && !group_path.empty()) {
-    nl_open_group(file, group_path, group, id_status);
-    if (id_status >= 0) {
-      nl_read_property_float(group, "Lats", g.ncellsfull, nl_span<nl_real>(lats), status);
-      nl_close_group(group, close_status);
-    }
+  int status = -1;
+  {
+    nl_file_handle file;
+    nl_group_handle group;
+    // A path without a group would read the file's root: that is no
+    // latitude group either.
+    if (file.open(file_name, true) >= 0 && !group_path.empty() && group.open(file.id(), group_path) >= 0)
+      nl_read_property_float(group.id(), "Lats", g.ncellsfull, nl_span<nl_real>(lats), status);
   }
-  if (file_open) nl_close_file(file, close_status);
 
   // Zero latitudes would silently remove the Coriolis force: stop instead.
   if (status < 0) {

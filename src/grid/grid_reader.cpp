@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "datafile/model_side/nl_handles.h"
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
@@ -27,22 +28,7 @@ constexpr int dj[5] = {0, 1, 0, -1, 0};
 class grid_file_reader {
  public:
   grid_file_reader(diag_state& d, const std::string& name) : d_(d), name_(name) {
-    hid_t status = -1;
-    nl_open_file(name_, 1, file_, status);
-    if (status < 0) {
-      file_ = -1;
-      diag_error(d_, "Problem reading grid file: ", name_);
-    }
-  }
-  ~grid_file_reader() {
-    for (hid_t g : groups_) {
-      int status = 0;
-      nl_close_group(g, status);
-    }
-    if (file_ >= 0) {
-      int status = 0;
-      nl_close_file(file_, status);
-    }
+    if (file_.open(name_, true) < 0) diag_error(d_, "Problem reading grid file: ", name_);
   }
   grid_file_reader(const grid_file_reader&) = delete;
   grid_file_reader& operator=(const grid_file_reader&) = delete;
@@ -55,11 +41,9 @@ class grid_file_reader {
   // A group (or a dataset group) at `path`; `item` names what it was
   // opened for.
   hid_t group(const std::string& path, const std::string& item) {
-    hid_t id = -1, status = -1;
-    nl_open_group(file_, path, id, status);
-    if (status < 0) fail(item);
-    groups_.push_back(id);
-    return id;
+    groups_.emplace_back();
+    if (groups_.back().open(file_.id(), path) < 0) fail(item);
+    return groups_.back().id();
   }
 
   int property_count(hid_t group, const std::string& prefix, const std::string& name) {
@@ -112,8 +96,8 @@ class grid_file_reader {
  private:
   diag_state& d_;
   std::string name_;
-  hid_t file_ = -1;
-  std::vector<hid_t> groups_;
+  nl_file_handle file_;
+  std::vector<nl_group_handle> groups_;
 };
 
 // A path up to and including its last (first) "/"; empty without one.

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "datafile/model_side/nl_handles.h"
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
 #include "frame/text.h"
@@ -50,11 +51,10 @@ struct step_read {
 
   const char* noun() const { return vector ? "vector" : "scalar"; }
 
-  void close(hid_t dataset, hid_t fid) {
-    int closed = 0;
-    if (dataset >= 0) nl_close_group(dataset, closed);
-    nl_close_file(fid, closed);
-    status = closed;
+  // Closes what the read opened; the file's close is the read's status.
+  void close(nl_group_handle& dataset, nl_file_handle& fid) {
+    dataset.close();
+    status = fid.close();
   }
 
   void run_read() {
@@ -62,26 +62,25 @@ struct step_read {
     const int n = cells ? run.geometry.ncells : run.geometry.ncellsfull;
     const int ncomp = vector ? 2 : 1;
 
-    hid_t fid = -1, st = -1;
-    nl_open_file(file, 1, fid, st);
-    if (st < 0) diag_error(d, "Could not open file: ", " " + file);
+    nl_file_handle fid;
+    if (fid.open(file, true) < 0) diag_error(d, "Could not open file: ", " " + file);
 
-    hid_t dataset = -1;
-    nl_open_group(fid, path, dataset, st);
-    if (st < 0) {
-      close(-1, fid);
+    nl_group_handle opened;
+    if (opened.open(fid.id(), path) < 0) {
+      close(opened, fid);
       if (kind != step_kind::last) diag_error(d, "Could not open dataset from", file_line(file), path_line(path));
       if (vector && !cells) diag_warning(d, "Could not open dataset from", file_line(file), path_line(path));
       status = -2;
       return;
     }
+    const hid_t dataset = opened.id();
 
     // The step count: the last step, and the length of the times to read.
     int count_status = -1;
     if (kind != step_kind::first) nl_get_dataset_num_times(dataset, ntimes, count_status);
     if (kind == step_kind::last) {
       if (count_status < 0) {
-        close(dataset, fid);
+        close(opened, fid);
         if (!vector)
           diag_error(d, "Could not read scalar number of times from", file_line(file), path_line(path));
         diag_warning(d, "Could not read time stamp from ", file_line(file), path_line(path));
@@ -99,7 +98,7 @@ struct step_read {
       nl_read_scalar_timestep_float(dataset, step, n, nl_span<real>(full.vec()), read);
     }
     if (read < 0) {
-      close(dataset, fid);
+      close(opened, fid);
       switch (kind) {
         case step_kind::first:
           diag_error(d, std::string("Could not read ") + noun() + " dataset from", file_line(file), path_line(path));
@@ -123,7 +122,7 @@ struct step_read {
         diag_warning(d, "Could not read reference time from", file_line(file), path_line(path));
       }
     }
-    close(dataset, fid);
+    close(opened, fid);
     mapped = true;
   }
 
@@ -187,24 +186,20 @@ step_read make_read(model_run& run, const std::string& file, const std::string& 
 void read_nolu_prop_array(model_run& run, const std::string& file, const std::string& group_path,
                           const std::string& name, int& count, array1<real>& values) {
   const std::string f = trimmed(file), p = trimmed(group_path), prop = trimmed(name);
-  hid_t fid = -1, st = -1;
-  nl_open_file(f, 1, fid, st);
-  int read = st < 0 ? -1 : 0;
-  hid_t group = -1;
+  nl_file_handle fid;
+  int read = fid.open(f, true) < 0 ? -1 : 0;
+  nl_group_handle opened;
   int n = 0;
   std::vector<real> tmp;
-  if (read >= 0) {
-    nl_open_group(fid, p, group, st);
-    if (st < 0) read = -1;
-  }
+  if (read >= 0 && opened.open(fid.id(), p) < 0) read = -1;
+  const hid_t group = opened.id();
   if (read >= 0) nl_get_property_count(group, prop, n, read);
   if (read >= 0 && n >= 0) {
     tmp.resize(static_cast<std::size_t>(n));
     nl_read_property_float(group, prop, n, nl_span<real>(tmp), read);
   }
-  int closed = 0;
-  if (group >= 0) nl_close_group(group, closed);
-  if (fid >= 0) nl_close_file(fid, closed);
+  opened.close();
+  fid.close();
   // A curve without its values cannot be used: stop rather than hand back
   // an empty or partial array.
   if (read < 0 || n < 0) {

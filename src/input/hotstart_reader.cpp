@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "datafile/model_side/nl_handles.h"
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/constants.h"
 #include "frame/diag.h"
@@ -303,17 +304,16 @@ void read_last_output_time(model_run& run) {
   hotstart_settings& hs = run.hotstart;
   hs.last_output_time = -1.0f;
   const std::string& file = run.output.groups(group_wse).file;
-  hid_t fid = -1;
-  hid_t st = -1;
-  if (!file.empty() && path_exists(file)) nl_open_file(file, 1, fid, st);
-  if (st < 0) {
+  nl_file_handle fid;
+  if (file.empty() || !path_exists(file) || fid.open(file, true) < 0) {
     diag_message(run.diag, " Solution file is missing", "  Will create new solution file");
     return;
   }
   const std::string label = trimmed(run.output.settings.sim_label);
-  hid_t dset = -1;
-  nl_open_group(fid, label + "/Water_Elevation", dset, st);
-  if (st < 0) nl_open_group(fid, label + "/Current_Velocity", dset, st);
+  nl_group_handle opened;
+  hid_t st = opened.open(fid.id(), label + "/Water_Elevation");
+  if (st < 0) st = opened.open(fid.id(), label + "/Current_Velocity");
+  const hid_t dset = opened.id();
   int status = 0;
   if (st >= 0) {
     int count = 0;
@@ -323,9 +323,7 @@ void read_last_output_time(model_run& run) {
       nl_read_dataset_times(dset, count, times, status);
       if (status >= 0) hs.last_output_time = static_cast<real>(times.back());
     }
-    nl_close_group(dset, status);
   }
-  nl_close_file(fid, status);
 }
 
 const std::vector<std::string> ascii_level_names = {"Water_Elevation", "Water_Surface_Elevation", "Water_Level",

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "datafile/model_side/nl_handles.h"
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
 #include "frame/text.h"
@@ -27,28 +28,24 @@ std::string state_path(const stat_group_state& g) { return std::string("Statisti
 // Whether a model data file holds the group at `path`.
 bool file_has(const std::string& file, const std::string& path) {
   if (!path_exists(file)) return false;
-  hid_t fid = -1, status = -1;
-  nl_open_file(file, 1, fid, status);
-  if (status < 0) return false;
-  hid_t gid = -1, opened = -1;
-  nl_open_group(fid, path, gid, opened);
-  int closed = 0;
-  if (opened >= 0) nl_close_group(gid, closed);
-  nl_close_file(fid, closed);
-  return opened >= 0;
+  nl_file_handle fid;
+  if (fid.open(file, true) < 0) return false;
+  nl_group_handle gid;
+  return gid.open(fid.id(), path) >= 0;
 }
 
 // The window property of a group's first accumulator: sample count, start,
 // end and interval (s). Reading returns false when it is missing.
 bool window_property(const std::string& file, const std::string& path, std::vector<double>& values, bool write) {
-  hid_t fid = -1, status = -1;
-  nl_open_file(file, write ? 0 : 1, fid, status);
-  if (status < 0) return false;
-  hid_t gid = -1, pid = -1, opened = -1;
+  nl_file_handle fid;
+  if (fid.open(file, !write) < 0) return false;
   int done = -1;
-  nl_open_group(fid, path, gid, opened);
-  if (opened >= 0) {
-    nl_open_property_group(gid, pid, opened);
+  nl_group_handle gid;
+  if (gid.open(fid.id(), path) >= 0) {
+    nl_group_handle props;
+    hid_t pid = -1, opened = -1;
+    nl_open_property_group(gid.id(), pid, opened);
+    props.adopt(opened < 0 ? -1 : pid);
     if (opened >= 0) {
       if (write) {
         nl_prop_write_double(pid, state_property, 4, values, 0, done);
@@ -61,18 +58,12 @@ bool window_property(const std::string& file, const std::string& path, std::vect
           done = -1;
         }
       }
-      int closed = 0;
-      nl_close_group(pid, closed);
-      if (closed < 0) done = -1;
+      if (props.close() < 0) done = -1;
     }
-    int closed = 0;
-    nl_close_group(gid, closed);
-    if (closed < 0) done = -1;
+    if (gid.close() < 0) done = -1;
   }
   // The close writes the property out: its failure is the write's.
-  int closed = 0;
-  nl_close_file(fid, closed);
-  return done >= 0 && closed >= 0;
+  return fid.close() >= 0 && done >= 0;
 }
 
 bool same_window(const std::vector<double>& saved, const stat_window& w) {

@@ -22,7 +22,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "datafile/model_side/nl_model_side.h"
+#include "datafile/model_side/nl_handles.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/input_files.h"
@@ -189,23 +189,13 @@ void write_datasets(model_run& run, const std::string& file) {
 std::string hotstart_cells_path(const std::string& group_path) { return trimmed(group_path) + "Cells/"; }
 
 bool holds_hot_start(const std::string& file, const std::string& group_path) {
-  hid_t id = -1, status = -1;
-  nl_open_file(file, 1, id, status);
-  if (status < 0) return false;
-  bool all = true;
+  nl_file_handle id;
+  if (id.open(file, true) < 0) return false;
   for (const char* name : {"Water_Pressure", "Water_Elevation", "Current_Velocity"}) {
-    hid_t group = -1, opened = -1;
-    nl_open_group(id, trimmed(group_path) + name, group, opened);
-    if (opened < 0) {
-      all = false;
-      break;
-    }
-    int closed = 0;
-    nl_close_group(group, closed);
+    nl_group_handle group;
+    if (group.open(id.id(), trimmed(group_path) + name) < 0) return false;
   }
-  int closed = 0;
-  nl_close_file(id, closed);
-  return all;
+  return true;
 }
 
 void hotstart_write_now(model_run& run) {

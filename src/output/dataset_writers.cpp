@@ -1,18 +1,7 @@
 #include "output/dataset_writers.h"
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
-
-#include "datafile/model_side/nl_model_side.h"
+#include "datafile/model_side/nl_step_appender.h"
 #include "frame/diag.h"
-#include "frame/file_room.h"
 #include "frame/text.h"
 #include "grid/cell_maps.h"
 #include "numerics/interpolation.h"
@@ -38,119 +27,58 @@ void replace_earlier_output(model_run& run, const std::string& name) {
   remove_old_output(run, name);
 }
 
-// Opens the file (creating it when missing), opens or creates the dataset,
-// appends the step of `full` (ncellsfull locations of `components` values)
-// and closes everything. Every failure closes what is open of the file and
-// stops the run naming the file and the dataset; a file that exists but is
-// no model data file is never touched, and a file this call created is
-// removed again.
+// The flow's messages: "Could not create", "Could not write" or "Could
+// not close" the dataset, the file, and the system's reason when known.
+class flow_voice : public nl_step_voice {
+ public:
+  flow_voice(model_run& run, const std::string& name, const std::string& dataset_path, dataset_kind kind)
+      : run_(run), name_(name), dataset_path_(dataset_path), kind_(kind) {}
+  [[noreturn]] void stop(nl_step_stage stage, const nl_step_dataset*, const std::string& reason) override {
+    const char* what = "Could not write ";
+    if (stage == nl_step_stage::not_ours || stage == nl_step_stage::create_file ||
+        stage == nl_step_stage::create_dataset) {
+      what = "Could not create ";
+    } else if (stage == nl_step_stage::close_dataset || stage == nl_step_stage::close_file) {
+      what = "Could not close ";
+    }
+    const std::string line1 = what + std::string(kind_word(kind_)) + " dataset: " + dataset_path_;
+    if (reason.empty()) diag_error(run_.diag, line1, "  File: " + name_);
+    diag_error(run_.diag, line1, "  File: " + name_, "  " + reason);
+  }
+
+ private:
+  model_run& run_;
+  const std::string& name_;
+  const std::string& dataset_path_;
+  dataset_kind kind_;
+};
+
+// Appends the step of `full` (its locations of one or two values each:
+// grid-file cells, mesh nodes or, for the cells' own values, mesh cells)
+// to the dataset of the file, created with it when missing. A file that
+// exists but is no model data file is never touched; it is checked once
+// per run, and again only when another file has taken its name.
 void append_step(model_run& run, const std::string& file, const std::string& dataset_path, const std::string& units,
                  real time_hours, dataset_kind kind, const array1<real>& full) {
-  const std::string word = kind_word(kind);
   const std::string name = trimmed(file);
   replace_earlier_output(run, name);
 
-  bool created = false;
-  hid_t fid = -1, group = -1;
-  auto stop = [&](const std::string& what, const std::string& why) {
-    int closed = 0;
-    if (group >= 0) nl_close_group(group, closed);
-    if (fid >= 0) nl_close_file(fid, closed);
-    if (created) {
-      std::error_code ec;
-      std::filesystem::remove(name, ec);
-    }
-    if (why.empty()) diag_error(run.diag, what + word + " dataset: " + dataset_path, "  File: " + name);
-    diag_error(run.diag, what + word + " dataset: " + dataset_path, "  File: " + name, "  " + why);
-  };
-
-  // Only a name that leads to nothing is created (exclusively, so that a
-  // file that appears meanwhile is not truncated); the new file is closed
-  // at once so that its room can be taken like any other's.
-  std::error_code ec;
-  if (std::filesystem::symlink_status(name, ec).type() == std::filesystem::file_type::not_found) {
-    hid_t status = -1;
-    nl_create_file(name, 0, fid, status);
-    if (status < 0) stop("Could not create ", "");
-    created = true;
-    int closed = 0;
-    nl_close_file(fid, closed);
-    fid = -1;
-    if (closed < 0) stop("Could not create ", "");
-  }
-  hid_t status = -1;
-  if (!created) {
-    // Room is taken only in a file of ours.
-    nl_open_file(name, 1, fid, status);
-    if (status < 0) {
-      fid = -1;
-      stop("Could not create ", "");
-    }
-    int closed = 0;
-    nl_close_file(fid, closed);
-    fid = -1;
-    if (closed < 0) stop("Could not write ", "");
-  }
-  const off_t values_bytes = static_cast<off_t>(full.size()) * static_cast<off_t>(sizeof(real));
-  const std::string no_room = take_file_room(name, 2 * static_cast<long long>(values_bytes) + file_room_for_records);
-  if (!no_room.empty()) stop("Could not write ", no_room);
-  nl_open_file(name, 0, fid, status);
-  if (status < 0) {
-    fid = -1;
-    stop("Could not write ", "");
-  }
-
-  hid_t open_status = -1;
-  nl_open_group(fid, dataset_path, group, open_status);
-  if (open_status < 0) {
-    group = -1;
-    hid_t made = -1;
-    const int compression = run.output.settings.compression;
-    if (kind == dataset_kind::scalar) {
-      nl_create_scalar_dataset(fid, dataset_path, units, "Hours", compression, group, made);
-    } else {
-      nl_create_vector_dataset(fid, dataset_path, units, "Hours", compression, group, made);
-    }
-    if (made < 1) {
-      group = -1;
-      stop("Could not create ", "");
-    }
-    int s = 0;
-    nl_write_dataset_reftime(group, run.output.reference_julian, s);
-    if (s < 0) stop("Could not write ", "");
-    hid_t props = -1, props_status = -1;
-    nl_create_property_group(group, props, props_status);
-    if (props_status < 0) stop("Could not write ", "");
-    const nl_real null_value[1] = {cell_null_value};
-    nl_write_property_float(props, "nullvalue", 1, nl_span<const nl_real>(null_value), -1, s);
-    int props_closed = 0;
-    nl_close_group(props, props_closed);
-    if (s < 0 || props_closed < 0) stop("Could not write ", "");
-    if (kind == dataset_kind::scalar) {
-      nl_set_scalar_data_location(group, 0, s);
-    } else {
-      nl_set_vector_local_coords(group, s);
-      if (s >= 0) nl_set_vector_data_location_ij(group, 0, 0, s);
-    }
-    if (s < 0) stop("Could not write ", "");
-  }
-
-  const int n = kind == dataset_kind::scalar ? full.size() : full.size() / 2;  // locations
-  int written = -1;
-  if (kind == dataset_kind::scalar) {
-    nl_write_scalar_timestep_float(group, time_hours, n, nl_span<const nl_real>(full.vec()), written);
-  } else {
-    nl_write_vector_timestep_float(group, time_hours, n, 2, nl_span<const nl_real>(full.vec()), written);
-  }
-  if (written < 0) stop("Could not write ", "");
-  int group_closed = 0;
-  nl_close_group(group, group_closed);
-  group = -1;
-  if (group_closed < 0) stop("Could not close ", "");
-  int file_closed = 0;
-  nl_close_file(fid, file_closed);
-  fid = -1;
-  if (file_closed < 0) stop("Could not close ", "");
+  nl_step_layout layout;
+  layout.units = units;
+  layout.compression = run.output.settings.compression;
+  layout.reftime = nl_reftime_stamp::before_location;
+  layout.reference_julian = run.output.reference_julian;
+  layout.null_value_property = true;
+  layout.null_value = cell_null_value;
+  layout.local_coordinates = true;
+  nl_step_dataset dataset;
+  dataset.path = dataset_path;
+  dataset.kind = kind == dataset_kind::scalar ? nl_dataset_kind::scalar : nl_dataset_kind::vector;
+  dataset.values = nl_span<const nl_real>(full.vec());
+  flow_voice voice(run, name, dataset_path, kind);
+  const int locations = kind == dataset_kind::scalar ? full.size() : full.size() / 2;
+  nl_append_step(name, layout, time_hours, locations, nl_span<const nl_step_dataset>(&dataset, 1), voice,
+                 &run.output.checked_files[name]);
 }
 
 }  // namespace

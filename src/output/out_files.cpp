@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "datafile/model_side/nl_handles.h"
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
@@ -187,14 +188,13 @@ void remove_old_output(model_run& run, const std::string& file) {
   const std::string name = trimmed(file);
   if (name.empty() || !path_exists(name)) return;
   refuse_output_over_input(run.diag, run.files.inputs, "an output of the run", name);
-  hid_t fid = -1, status = -1;
-  nl_open_file(name, 1, fid, status);
-  if (status >= 0) {
-    int closed = 0;
-    nl_close_file(fid, closed);
+  bool ours = false;
+  {
+    nl_file_handle fid;
+    ours = fid.open(name, true) >= 0;
   }
   std::error_code ec;
-  if (status < 0 || !std::filesystem::remove(name, ec) || ec) {
+  if (!ours || !std::filesystem::remove(name, ec) || ec) {
     diag_error(run.diag, "Could not access output file ", name);
   }
 }

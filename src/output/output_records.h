@@ -3,11 +3,13 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 
 #include "frame/array.h"
+#include "frame/file_room.h"
 #include "frame/real.h"
 #include "output/obs_groups.h"
 #include "output/out_groups.h"
@@ -46,6 +48,10 @@ struct output_records {
   // Model data files an earlier run may have left that this run starts
   // afresh: each is replaced at this run's first write to it, never before.
   std::set<std::string> replace_at_first_write;
+  // The model data files this run has seen to be its own, by name, with
+  // the file each name led to then: a file is checked again only when its
+  // name leads to another one.
+  std::map<std::string, file_identity> checked_files;
   hydro_services hydro;               // set by the flow module before the time loop
 };
 

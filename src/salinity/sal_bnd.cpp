@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "datafile/model_side/nl_handles.h"
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
 #include "frame/text.h"
@@ -30,23 +31,13 @@ void bid_names(const bnd_lists& b, int type, int n, std::string& file, std::stri
 
 // The open file and group of one boundary string, closed on every path.
 struct open_group {
-  hid_t file = -1, group = -1;
+  nl_file_handle file;
+  nl_group_handle handle;
+  hid_t group = -1;
   open_group(const std::string& name, const std::string& path) {
-    hid_t st = -1;
-    nl_open_file(trimmed(name), 1, file, st);
-    if (st < 0) file = -1;
-    if (file >= 0) {
-      nl_open_group(file, trimmed(path), group, st);
-      if (st < 0) group = -1;
-    }
+    if (file.open(trimmed(name), true) >= 0) handle.open(file.id(), trimmed(path));
+    group = handle.id();
   }
-  ~open_group() {
-    int closed = 0;
-    if (group >= 0) nl_close_group(group, closed);
-    if (file >= 0) nl_close_file(file, closed);
-  }
-  open_group(const open_group&) = delete;
-  open_group& operator=(const open_group&) = delete;
 };
 
 [[noreturn]] void stop(model_run& run, const std::string& file, const std::string& path,

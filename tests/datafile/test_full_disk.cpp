@@ -10,9 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "datafile/model_side/nl_step_appender.h"
 #include "datafile/nolu_datasets.h"
 #include "datafile/nolu_files.h"
 #include "support/test_support.h"
@@ -73,4 +77,82 @@ TEST(FullDisk, AStepThatCannotBeWrittenFailsAndTheProcessStillEndsNormally) {
   ASSERT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), append_failed);
+}
+
+// --- the appender on a really full disk -----------------------------------------------
+
+namespace {
+
+// Ends the child with the stage the appender stopped at, and writes the
+// reason into a file of its own.
+class stage_voice : public nl_step_voice {
+ public:
+  explicit stage_voice(std::string reason_file) : reason_file_(std::move(reason_file)) {}
+  [[noreturn]] void stop(nl_step_stage stage, const nl_step_dataset*, const std::string& reason) override {
+    FILE* f = std::fopen(reason_file_.c_str(), "w");
+    if (f) {
+      std::fputs(reason.c_str(), f);
+      std::fclose(f);
+    }
+    std::exit(100 + static_cast<int>(stage));
+  }
+
+ private:
+  std::string reason_file_;
+};
+
+constexpr int appended = 0;
+
+int append_steps(const std::string& name, int first, int last, long long room, const std::string& reason_file) {
+  const std::vector<float> row(values_per_step, 1.0f);
+  nl_step_dataset level;
+  level.path = "Level";
+  level.values = nl_span<const nl_real>(row.data(), row.size());
+  nl_step_layout layout;
+  layout.group = "Dataset";
+  stage_voice voice(reason_file);
+  for (int k = first; k <= last; ++k)
+    nl_append_step(name, layout, k, values_per_step, nl_span<const nl_step_dataset>(&level, 1), voice, nullptr, room);
+  return appended;
+}
+
+}  // namespace
+
+// With no room set aside (as when the room's estimate falls short), HDF5
+// itself meets the full disk: on creating the file, or on writing or
+// closing the step in a file that holds steps. Each failure is the
+// appender's stop, with the system's reason; a file it created is gone;
+// and the process ends without a word from HDF5's shutdown.
+TEST(FullDisk, AWriteOrCloseThatFailsAfterTheRoomIsTheAppendersStop) {
+  xur::test::small_disk disk(1024, "appender");
+  if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+  const std::string name = disk.file("steps.h5");
+  xur::test::scratch_dir side("appender");
+  const std::string reason = side.file("reason.txt"), stderr_file = side.file("stderr.txt");
+
+  // A new file on a full disk.
+  disk.fill();
+  int status = xur::test::in_child(stderr_file, [&] { return append_steps(name, 1, 1, 0, reason); });
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 100 + static_cast<int>(nl_step_stage::create_file));
+  EXPECT_EQ(xur::test::read_file(reason), std::strerror(ENOSPC));
+  EXPECT_FALSE(xur::test::file_exists(name));
+  EXPECT_EQ(xur::test::read_file(stderr_file), "");
+
+  // A file of two steps on a full disk: what was set aside for them is
+  // soon used up.
+  std::remove(disk.file("fill").c_str());
+  status = xur::test::in_child(stderr_file, [&] { return append_steps(name, 1, 2, -1, reason); });
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), appended);
+  disk.fill();
+  status = xur::test::in_child(stderr_file, [&] { return append_steps(name, 3, 200, 0, reason); });
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  const int stage = WEXITSTATUS(status) - 100;
+  EXPECT_TRUE(stage == static_cast<int>(nl_step_stage::write) || stage == static_cast<int>(nl_step_stage::close_dataset) ||
+              stage == static_cast<int>(nl_step_stage::close_file))
+      << WEXITSTATUS(status);
+  EXPECT_EQ(xur::test::read_file(reason), std::strerror(ENOSPC));
+  EXPECT_TRUE(xur::test::file_exists(name));
+  EXPECT_EQ(xur::test::read_file(stderr_file), "");
 }

@@ -243,3 +243,70 @@ TEST(FileSizeLimit, AFileMeetingTheLimitTakesThePathOfAFullDisk) {
     EXPECT_TRUE(guard.unchanged());
   }
 }
+
+namespace {
+
+// A file system of its own that is full to the last block: what a run
+// meets when the disk filled up before it started.
+struct FullSmallDisk : ::testing::Test {
+  xur::test::small_disk disk{2048, "fullsmall"};
+
+  void SetUp() override {
+    if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+  }
+  // The basin's grid, made elsewhere and copied onto the disk, and cards.
+  void write_case(const std::string& cards) const {
+    scratch_dir made("fullsmall_grid");
+    const std::string grid =
+        xur::test::make_grid(made, "case", {"ni=30", "nj=20", "dx=10", "dy=10", "depth=plane:3,0.001,0"});
+    disk.write("case_grid.h5", xur::test::read_file(made.file("case_grid.h5")));
+    disk.write("case.xrcards", grid + cards);
+  }
+  run_result run() const { return xur::test::run_program({xur::test::program_path(), "case.xrcards"}, disk.path()); }
+};
+
+}  // namespace
+
+// The first data file of a run cannot be made on a full disk: the run stops
+// naming the file and the system's reason, without a word from HDF5's
+// shutdown, and leaves nothing of the file; the next run, with room again,
+// starts without the user deleting anything.
+TEST_F(FullSmallDisk, AFileThatCannotBeCreatedIsNotLeftBehind) {
+  struct first_file {
+    const char* cards;
+    const char* file;        // the file the run stops at
+    const char* completed;   // what the next run leaves
+  };
+  const first_file cases[] = {
+      {"XUR_VERSION 3.8\nHYDRO_TIMESTEP 360 sec\nDURATION_RUN 0.5 hrs\nTIME_LIST_1 1 0 1 0.1\n"
+       "WSE_OUT_TIMES_LIST 1\nEND_PARAMETERS\n",
+       "case_wse.h5", "case_wse.h5"},
+      {"XUR_VERSION 3.8\nHYDRO_TIMESTEP 360 sec\nDURATION_RUN 0.5 hrs\nFLOW_STATISTICS 0 0.3 0.1\nEND_PARAMETERS\n",
+       "case_stat.h5", "case_stat.h5"},
+      {"XUR_VERSION 3.8\nHYDRO_TIMESTEP 360 sec\nDURATION_RUN 0.5 hrs\nHOT_START_INTERVAL 0.3 hrs\nEND_PARAMETERS\n",
+       "Hot_Start.h5.writing", "Hot_Start.h5"},
+  };
+  for (const first_file& c : cases) {
+    SCOPED_TRACE(c.file);
+    for (const char* f : {"case_wse.h5", "case_stat.h5", "Hot_Start.h5", "fill"}) std::remove(disk.file(f).c_str());
+    write_case(c.cards);
+    const xur::test::file_guard guard({disk.file("case.xrcards"), disk.file("case_grid.h5")});
+    disk.fill();
+    const run_result r = run();
+    EXPECT_EQ(r.status, 1) << r.output;
+    const std::vector<std::string> error = FullDisk::error_lines(r);
+    ASSERT_EQ(error.size(), 3u) << r.output;
+    EXPECT_EQ(error[0].rfind("ERROR: Could not ", 0), 0u) << error[0];
+    EXPECT_EQ(error[1], std::string("  File: ") + c.file);
+    EXPECT_EQ(error[2], "  No space left on device");
+    EXPECT_EQ(r.output.find("HDF5"), std::string::npos) << r.output;
+    EXPECT_FALSE(xur::test::file_exists(disk.file(c.file)));
+    EXPECT_TRUE(guard.unchanged());
+
+    std::remove(disk.file("fill").c_str());
+    const run_result next = run();
+    EXPECT_EQ(next.status, 0) << next.output;
+    EXPECT_TRUE(xur::test::file_exists(disk.file(c.completed)));
+    EXPECT_TRUE(guard.unchanged());
+  }
+}

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -115,6 +116,21 @@ TEST_F(DatasetWriters, AFileThatIsNoModelDataFileStopsTheRunUntouched) {
                fatal_stop);
   EXPECT_TRUE(console_has({"ERROR: Could not create vector dataset: Simulation/Vel"})) << console.out.str();
   EXPECT_EQ(xur::test::read_file(dir.file("notes.h5")), text);
+}
+
+// A file is checked once per run; another file moved over its name mid-run
+// (here one that is no model data file) is checked again, stops the run
+// and stays as it is.
+TEST_F(DatasetWriters, AFileMovedOverTheOutputMidRunStopsTheRunUntouched) {
+  write_scalar_dataset(*run, file, "Simulation/", "Level", values, "m", 1.0f, 1);
+  write_scalar_dataset(*run, file, "Simulation/", "Level", values, "m", 2.0f, 1);
+  const std::string text = "my notes, moved over the output\n";
+  dir.write("notes.txt", text);
+  ASSERT_EQ(std::rename(dir.file("notes.txt").c_str(), file.c_str()), 0);
+  EXPECT_THROW(write_scalar_dataset(*run, file, "Simulation/", "Level", values, "m", 3.0f, 1), fatal_stop);
+  EXPECT_TRUE(console_has({"ERROR: Could not create scalar dataset: Simulation/Level", "  File: " + file}))
+      << console.out.str();
+  EXPECT_EQ(xur::test::read_file(file), text);
 }
 
 // A mesh of two cells and three nodes: node 1 touches both cells, node 2

@@ -75,6 +75,17 @@ void small_disk::write(const std::string& name, const std::string& content) cons
   f << content;
 }
 
+void small_disk::fill(long keep) const {
+  const int fd = ::open((fs::path(path_) / "fill").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  if (fd < 0) return;
+  const std::vector<char> block(4096, 'x');
+  for (long left = free_bytes(); left > keep; left = free_bytes()) {
+    const long n = std::min<long>(static_cast<long>(block.size()), left - keep);
+    if (::write(fd, block.data(), static_cast<std::size_t>(n)) <= 0) break;
+  }
+  ::close(fd);
+}
+
 long small_disk::free_bytes() const {
   struct statvfs s {};
   if (::statvfs(path_.c_str(), &s) != 0) return -1;
@@ -195,6 +206,20 @@ bool have_python_h5py() {
 bool have_tool(const std::string& name) {
   run_result r = run_shell("command -v " + name + " >/dev/null 2>&1");
   return r.status == 0;
+}
+
+int in_child(const std::string& stderr_path, const std::function<int()>& body) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    const int fd = ::open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::dup2(fd, 2) < 0) std::_Exit(2);
+    ::close(fd);
+    std::exit(body());
+  }
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid) return -1;
+  return status;
 }
 
 int in_child_with_file_limit(long long bytes, const std::function<int()>& body) {

@@ -42,6 +42,9 @@ class small_disk {
   std::string file(const std::string& name) const { return path_ + "/" + name; }
   void write(const std::string& name, const std::string& content) const;
   long free_bytes() const;  // what statvfs says is left
+  // Fills the disk with the file "fill" until at most `keep` bytes are left
+  // (rounded to the file system's blocks); removing the file frees them.
+  void fill(long keep = 0) const;
 
  private:
   std::string path_;
@@ -95,6 +98,10 @@ inline double rel_error(double got, double want) { return std::fabs(got - want) 
 // disk) and exits with what it returns; 2 when the limit cannot be set.
 // Returns the child's wait status.
 int in_child_with_file_limit(long long bytes, const std::function<int()>& body);
+// Runs `body` in a forked child whose standard error goes to the file
+// `stderr_path` (what a library prints on its way out lands there) and
+// exits with what it returns. Returns the child's wait status.
+int in_child(const std::string& stderr_path, const std::function<int()>& body);
 
 // Runs `argv` in folder `cwd` as a batch system runs it under a file size
 // limit (`ulimit -f`): every file it writes may grow to `bytes` at most and

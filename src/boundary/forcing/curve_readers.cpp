@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "datafile/model_side/nl_handles.h"
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/dates.h"
 #include "frame/diag.h"
@@ -110,37 +111,23 @@ void read_single_curve(model_run& run, const std::string& file, const std::strin
 
 // The open objects of one model data file, closed however the read ends.
 struct nolu_reading {
-  hid_t file = -1;
-  std::vector<hid_t> groups;
-  ~nolu_reading() {
-    int st = 0;
-    for (auto g = groups.rbegin(); g != groups.rend(); ++g) nl_close_group(*g, st);
-    if (file >= 0) nl_close_file(file, st);
-  }
+  nl_file_handle file;
+  std::vector<nl_group_handle> groups;
 };
 
 // Opens the file and its group at `path` (already read once for "Times").
 hid_t open_group(model_run& run, nolu_reading& r, const std::string& file, const std::string& path) {
-  hid_t st = -1;
-  nl_open_file(trimmed(file), 1, r.file, st);
-  if (st < 0) {
-    r.file = -1;
-    dataset_not_found(run.diag, file, path, trimmed(file));
-  }
-  hid_t g = -1;
-  nl_open_group(r.file, trimmed(path), g, st);
-  if (st < 0) dataset_not_found(run.diag, file, path, trimmed(path));
-  r.groups.push_back(g);
-  return g;
+  if (r.file.open(trimmed(file), true) < 0) dataset_not_found(run.diag, file, path, trimmed(file));
+  r.groups.emplace_back();
+  if (r.groups.back().open(r.file.id(), trimmed(path)) < 0) dataset_not_found(run.diag, file, path, trimmed(path));
+  return r.groups.back().id();
 }
 
 hid_t open_subgroup(model_run& run, nolu_reading& r, hid_t parent, const std::string& file, const std::string& path,
                     const std::string& name) {
-  hid_t g = -1, st = -1;
-  nl_open_group(parent, name, g, st);
-  if (st < 0) dataset_not_found(run.diag, file, path, name);
-  r.groups.push_back(g);
-  return g;
+  r.groups.emplace_back();
+  if (r.groups.back().open(parent, name) < 0) dataset_not_found(run.diag, file, path, name);
+  return r.groups.back().id();
 }
 
 // Reads n values of a per-cell property into `out`. Returns 0, or -1 when

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "run/model_run.h"
+#include "datafile/model_side/nl_handles.h"
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
 #include "frame/text.h"
@@ -53,32 +54,20 @@ std::istringstream values_of(std::string line) {
 struct grid_file {
   diag_state& d;
   std::string name;
-  hid_t file = -1;
-  std::vector<hid_t> groups;
+  nl_file_handle file;
+  std::vector<nl_group_handle> groups;
 
   grid_file(diag_state& diag, const std::string& n) : d(diag), name(n) {
-    hid_t st = -1;
-    nl_open_file(name, 1, file, st);
-    if (st < 0) {
-      file = -1;
-      diag_error(d, "Could not open parent grid file: " + name);
-    }
-  }
-  ~grid_file() {
-    int st = 0;
-    for (auto g = groups.rbegin(); g != groups.rend(); ++g) nl_close_group(*g, st);
-    if (file >= 0) nl_close_file(file, st);
+    if (file.open(name, true) < 0) diag_error(d, "Could not open parent grid file: " + name);
   }
   [[noreturn]] void fail(const std::string& item, const std::string& more = "") {
     if (more.empty()) diag_error(d, "Could not read parent grid file: " + name, "   Item: " + item);
     diag_error(d, "Could not read parent grid file: " + name, "   Item: " + item, "   " + more);
   }
   hid_t group(const std::string& path) {
-    hid_t g = -1, st = -1;
-    nl_open_group(file, path.empty() ? std::string("/") : path, g, st);
-    if (st < 0) fail(path.empty() ? "/" : path);
-    groups.push_back(g);
-    return g;
+    groups.emplace_back();
+    if (groups.back().open(file.id(), path.empty() ? std::string("/") : path) < 0) fail(path.empty() ? "/" : path);
+    return groups.back().id();
   }
   int count(hid_t g, const std::string& path, const std::string& prop) {
     int n = 0, st = -1;

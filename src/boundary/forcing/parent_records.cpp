@@ -10,6 +10,7 @@
 #include "boundary/forcing/curve_readers.h"
 #include "boundary/forcing/nest_update.h"
 #include "run/model_run.h"
+#include "datafile/model_side/nl_handles.h"
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
@@ -24,33 +25,22 @@ constexpr int past_last_step = -999;
 
 // The open objects of one read, closed however it ends.
 struct nolu_read {
-  hid_t file = -1, group = -1;
-  ~nolu_read() {
-    int st = 0;
-    if (group >= 0) nl_close_group(group, st);
-    if (file >= 0) nl_close_file(file, st);
-  }
+  nl_file_handle file;
+  nl_group_handle dataset;
 };
 
 // Opens the dataset and finds the time of `step`; 0 or a negative status.
 int open_step(nolu_read& r, const std::string& file, const std::string& path, int step, real& time) {
-  hid_t st = -1;
-  nl_open_file(trimmed(file), 1, r.file, st);
-  if (st < 0) {
-    r.file = -1;
-    return static_cast<int>(st);
-  }
-  nl_open_group(r.file, trimmed(path), r.group, st);
-  if (st < 0) {
-    r.group = -1;
-    return static_cast<int>(st);
-  }
+  hid_t st = r.file.open(trimmed(file), true);
+  if (st < 0) return static_cast<int>(st);
+  st = r.dataset.open(r.file.id(), trimmed(path));
+  if (st < 0) return static_cast<int>(st);
   int count = 0, status = 0;
-  nl_get_dataset_num_times(r.group, count, status);
+  nl_get_dataset_num_times(r.dataset.id(), count, status);
   if (status < 0) return status;
   if (step < 1 || step > count) return past_last_step;
   std::vector<double> times(static_cast<std::size_t>(count));
-  nl_read_dataset_times(r.group, count, nl_span<double>(times), status);
+  nl_read_dataset_times(r.dataset.id(), count, nl_span<double>(times), status);
   if (status < 0) return status;
   time = static_cast<real>(times[static_cast<std::size_t>(step - 1)]);
   return 0;
@@ -174,7 +164,7 @@ int read_parent_wse_step(const std::string& file, const std::string& path, int n
   if (st < 0) return st;
   if (values.size() != n) values.resize(n);
   int status = 0;
-  nl_read_scalar_timestep_float(r.group, step, n, nl_span<real>(values.data(), static_cast<std::size_t>(n)), status);
+  nl_read_scalar_timestep_float(r.dataset.id(), step, n, nl_span<real>(values.data(), static_cast<std::size_t>(n)), status);
   return status < 0 ? status : 0;
 }
 
@@ -185,7 +175,7 @@ int read_parent_vel_step(const std::string& file, const std::string& path, int s
   if (st < 0) return st;
   std::vector<real> both(2 * static_cast<std::size_t>(n));
   int status = 0;
-  nl_read_vector_timestep_float(r.group, step, n, 2, nl_span<real>(both), status);
+  nl_read_vector_timestep_float(r.dataset.id(), step, n, 2, nl_span<real>(both), status);
   if (status < 0) return status;
   if (u.size() != n) u.resize(n);
   if (v.size() != n) v.resize(n);

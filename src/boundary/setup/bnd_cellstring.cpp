@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "datafile/model_side/nl_handles.h"
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
 #include "frame/free_format.h"
@@ -59,17 +60,15 @@ int id_from_path(diag_state& d, const std::string& bid_file, const std::string& 
 std::vector<int> read_h5_cells(model_run& run, const std::string& bid_file, const std::string& bid_path) {
   diag_state& d = run.diag;
   const grid_geometry& g = run.geometry;
-  hid_t file = -1, id_status = -1;
-  nl_open_file(bid_file, 1, file, id_status);
-  if (id_status < 0) diag_error(d, "Could not open NOLU Boundary ID File: ", bid_file, "  Check the input and rerun");
-  hid_t group = -1;
-  int close_status = 0;
-  nl_open_group(file, bid_path, group, id_status);
-  if (id_status < 0) {
-    nl_close_file(file, close_status);
+  nl_file_handle file;
+  if (file.open(bid_file, true) < 0)
+    diag_error(d, "Could not open NOLU Boundary ID File: ", bid_file, "  Check the input and rerun");
+  nl_group_handle string_group;
+  if (string_group.open(file.id(), bid_path) < 0) {
     diag_error(d, "Incorrect Boundary ID Path", "  File " + trimmed(bid_file), "  Path " + trimmed(bid_path),
                "  Check the input and rerun");
   }
+  const hid_t group = string_group.id();
   int count = 0, status = -1;
   nl_get_property_count(group, "Cells", count, status);
   std::vector<int> cells;
@@ -78,8 +77,8 @@ std::vector<int> read_h5_cells(model_run& run, const std::string& bid_file, cons
     cells.resize(static_cast<std::size_t>(count));
     if (count > 0) nl_read_property_int(group, "Cells", count, nl_span<int>(cells), status);
   }
-  nl_close_group(group, close_status);
-  nl_close_file(file, close_status);
+  string_group.close();
+  file.close();
   if (status < 0) string_error(d, "Could not read the property Cells of the string", bid_file, bid_path);
   if (!count_ok) {
     string_error(d, "The string has " + std::to_string(count) + " cells: at most the " + std::to_string(g.ncells) +

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "numerics/smoothing.h"
+#include "datafile/model_side/nl_handles.h"
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/constants.h"
 #include "frame/diag.h"
@@ -78,22 +79,17 @@ void copy_next_to_previous(model_run& run) {
 void read_dataset_time_units(model_run& run) {
   steer_state& s = run.coupling.steering;
   s.dataset_time_scale.fill(1.0);
-  hid_t fid = -1, st = -1;
-  nl_open_file(trimmed(run.files.grid_file), 1, fid, st);
+  nl_file_handle fid;
   // A file or dataset that cannot be opened is reported by the first read.
-  if (st < 0) return;
+  if (fid.open(trimmed(run.files.grid_file), true) < 0) return;
   for (int k = 0; k < 5; ++k) {
-    hid_t group = -1;
-    nl_open_group(fid, trimmed(dataset_path(run, k)), group, st);
-    if (st < 0) continue;
+    nl_group_handle group;
+    if (group.open(fid.id(), trimmed(dataset_path(run, k))) < 0) continue;
     std::string units;
-    int read = -1, closed = 0;
-    nl_dset_read_time_units(group, units, read);
+    int read = -1;
+    nl_dset_read_time_units(group.id(), units, read);
     if (read >= 0) s.dataset_time_scale[static_cast<std::size_t>(k)] = seconds_per_unit(units);
-    nl_close_group(group, closed);
   }
-  int closed = 0;
-  nl_close_file(fid, closed);
 }
 
 bool read_dataset_record(model_run& run, const wave_record& rec, int step, double& time, bool height_may_end) {

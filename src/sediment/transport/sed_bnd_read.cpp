@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "datafile/model_side/nl_handles.h"
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
 #include "frame/text.h"
@@ -27,27 +28,15 @@ constexpr record_kind source_kind = {"sediment source", "Invalid input format fo
 
 // An open model data file and group, closed on every way out.
 struct open_group {
-  hid_t file = -1, group = -1;
-  open_group() = default;
-  open_group(const open_group&) = delete;
-  open_group& operator=(const open_group&) = delete;
-  ~open_group() {
-    int st = 0;
-    if (group >= 0) nl_close_group(group, st);
-    if (file >= 0) nl_close_file(file, st);
-  }
+  nl_file_handle file;
+  nl_group_handle handle;
+  hid_t group = -1;
   // False when the file is no model data file; the group is then not tried.
-  bool open_file(const std::string& name) {
-    hid_t status = -1;
-    nl_open_file(name, 1, file, status);
-    if (status < 0) file = -1;
-    return file >= 0;
-  }
+  bool open_file(const std::string& name) { return file.open(name, true) >= 0; }
   bool open(const std::string& path) {
-    hid_t status = -1;
-    nl_open_group(file, path, group, status);
-    if (status < 0) group = -1;
-    return group >= 0;
+    handle.open(file.id(), path);
+    group = handle.id();
+    return handle.is_open();
   }
 };
 

@@ -5,6 +5,7 @@
 // the orientation, the spectrum index and the grid after it.
 
 #include "frame/array.h"
+#include "frame/file_room.h"
 #include "frame/input_files.h"
 #include "frame/real.h"
 #include "wave/driver/wave_cell_lists.h"
@@ -49,6 +50,9 @@ struct wave_model {
   wave_cell_lists cell_lists;      // reflecting, structure, run-up and output cells
   wave_pass pass;                  // the pass in hand: the prepared incident spectrum and the pass grid
   wave_units units;                // files kept open
+  // The data file the wave model and the roller have seen to be a model
+  // data file: checked again only when its name leads to another file.
+  file_identity data_file_checked;
 };
 
 // The whole index of the last spectrum, as the flow side reads it: a stamp

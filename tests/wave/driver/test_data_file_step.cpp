@@ -26,7 +26,7 @@ class recording_voice : public data_file_voice {
  public:
   explicit recording_voice(std::string path) : path_(std::move(path)) {}
   void line(const std::string&) override {}
-  [[noreturn]] void stop(const std::string& text, const char*) override {
+  [[noreturn]] void stop(const std::string& text, const std::string&, const char*) override {
     std::ofstream(path_) << text << "\n";
     throw fatal_stop();
   }
@@ -84,6 +84,62 @@ print('ok', n)
                                    dir.path());
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output.substr(0, 3), "ok ") << r.output;
+}
+
+// The voice's lines and its stop, kept in a file beside the disk.
+class line_voice : public data_file_voice {
+ public:
+  explicit line_voice(std::string path) : path_(std::move(path)) {}
+  void line(const std::string& text) override { std::ofstream(path_, std::ios::app) << text << "\n"; }
+  [[noreturn]] void stop(const std::string& text, const std::string& reason, const char*) override {
+    std::ofstream(path_, std::ios::app) << text << "\n" << reason << "\n";
+    throw fatal_stop();
+  }
+
+ private:
+  std::string path_;
+};
+
+// The first step of a data file on a disk without room for it: the step
+// stops naming the file and the system's reason before HDF5 makes the
+// file, leaves nothing behind and nothing of HDF5's shutdown; with room
+// again, the same step makes the file.
+TEST(DataFileStep, AFirstStepWithoutRoomLeavesNoFile) {
+  small_disk disk(1024, "datafilestep");
+  if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+  scratch_dir side("datafilestep");
+  const std::string file = disk.file("case_out.h5"), said = side.file("said.txt"), err = side.file("stderr.txt");
+  auto first_step = [&] {
+    return in_child(err, [&] {
+      line_voice voice(said);
+      // Two datasets of 80 and 160 kB.
+      const std::vector<real> height(20000, 1.0f), direction(40000, 2.0f);
+      try {
+        data_file_step step{file, 1.0, 20000};
+        append_data_step(step, {{"Height", dataset_kind::scalar, height}, {"Direction", dataset_kind::vector, direction}},
+                         voice);
+      } catch (const fatal_stop&) {
+        return 1;
+      }
+      return 0;
+    });
+  };
+  disk.fill(150 * 1024);
+  int status = first_step();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(read_lines(said),
+            (std::vector<std::string>{"COULD NOT WRITE TO NOLU FILE " + file + ": No space left on device", ""}));
+  EXPECT_FALSE(file_exists(file));
+  EXPECT_EQ(read_file(err), "");
+
+  std::remove(disk.file("fill").c_str());
+  std::remove(said.c_str());
+  status = first_step();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << read_file(said);
+  EXPECT_TRUE(has_line(read_lines(said), "BINARY FILE CREATED: " + file)) << read_file(said);
+  EXPECT_EQ(read_file(err), "");
 }
 
 }  // namespace

@@ -5,23 +5,28 @@
 // both open the file the same way and make their datasets the same way, so
 // they write through this one routine.
 //
-// The file is opened for writing, or created when it cannot be opened (a
-// blank line, then "BINARY FILE CREATED: " and the name; "ERROR CREATING
-// NOLU FILE " and the name stops the run); then its group "Dataset", or a
-// new generic group of that name ("COULD NOT CREATE DATASET - Dataset" stops
+// The file is opened for writing, or created when nothing stands at its
+// name (a blank line, then "BINARY FILE CREATED: " and the name; "ERROR
+// CREATING NOLU FILE " and the name stops the run, as does an existing
+// file that is no model data file); then its group "Dataset", or a new
+// generic group of that name ("COULD NOT CREATE DATASET - Dataset" stops
 // the run). Each dataset is opened by its name in the group, or made on
 // first use with units "none", time units "Hours", no compression and its
 // data location ("CREATED DATASET - " and the name; "COULD NOT CREATE
 // DATASET - " and the name stops the run). Then the step's values are
 // appended at the step's time and the dataset, the group and the file are
-// closed again. Room for the step is set aside in an existing file first,
-// and a step that cannot be written or closed stops the run ("COULD NOT
-// WRITE DATASET - " with the dataset and the file), with the file closed
-// and every earlier step readable.
+// closed again. Room for the step is set aside first ("COULD NOT WRITE TO
+// NOLU FILE " with the name and the reason), and a step that cannot be
+// written or closed stops the run ("COULD NOT WRITE DATASET - " with the
+// dataset and the file; "COULD NOT CLOSE NOLU FILE " and the name), with
+// the file closed and every earlier step readable. A stop tells the
+// system's reason on a line of its own where it is known, and a file the
+// call created is removed again.
 
 #include <string>
 #include <vector>
 
+#include "frame/file_room.h"
 #include "frame/real.h"
 
 namespace xur {
@@ -50,6 +55,9 @@ struct data_file_step {
   int n = 0;          // points of every dataset
   reftime_stamp reftime = reftime_stamp::none;
   double reference_julian = 0.0;  // the reference time stamped on new datasets
+  // The writer's record of the file it has seen to be a model data file,
+  // kept across steps (null: the file is checked at every step).
+  file_identity* checked = nullptr;
 };
 
 // How a writer tells of the file and stops the run.
@@ -58,9 +66,10 @@ class data_file_voice {
   virtual ~data_file_voice() = default;
   // A notice line.
   virtual void line(const std::string& text) = 0;
-  // The stop, after its line; `dataset` names the dataset that could not be
-  // made, or is null for the file and its group.
-  [[noreturn]] virtual void stop(const std::string& text, const char* dataset) = 0;
+  // The stop, after its line and the reason's (none when `reason` is
+  // empty); `dataset` names the dataset that could not be made, or is null
+  // for the file and its group.
+  [[noreturn]] virtual void stop(const std::string& text, const std::string& reason, const char* dataset) = 0;
   // The line before "BINARY FILE CREATED: ".
   virtual std::string blank_line() const { return " "; }
 };

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "datafile/model_side/nl_handles.h"
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
 #include "run/model_run.h"
@@ -117,14 +118,13 @@ void remove_old_file(model_run& run, const std::string& name) {
   check_output_slot(run, slot_data_file);
   bool removed = false;
   if (std::filesystem::is_regular_file(status)) {
-    hid_t file = -1, opened = -1;
-    nl_open_file(name, 1, file, opened);
-    if (opened < 0) {
-      wave_stop(run, {"!ERROR - The data file " + wave_quoted(name) + " named by " +
-                      wave_slot_entry(slot_data_file) + " is no model data file: it is kept"});
+    {
+      nl_file_handle file;
+      if (file.open(name, true) < 0) {
+        wave_stop(run, {"!ERROR - The data file " + wave_quoted(name) + " named by " +
+                        wave_slot_entry(slot_data_file) + " is no model data file: it is kept"});
+      }
     }
-    int closed = 0;
-    nl_close_file(file, closed);
     removed = std::filesystem::remove(name, ec) && !ec;
   }
   if (removed) return;
@@ -138,7 +138,10 @@ class wave_voice : public data_file_voice {
  public:
   explicit wave_voice(model_run& run) : run_(run) {}
   void line(const std::string& text) override { wave_notice(run_, {text}); }
-  [[noreturn]] void stop(const std::string& text, const char*) override { wave_stop(run_, {text}); }
+  [[noreturn]] void stop(const std::string& text, const std::string& reason, const char*) override {
+    if (reason.empty()) wave_stop(run_, {text});
+    wave_stop(run_, {text, "  " + reason});
+  }
 
  private:
   model_run& run_;
@@ -167,6 +170,7 @@ void write_wave_nolu(model_run& run) {
   // which never changes during the run.
   if (wave_coupled(run)) step.reftime = reftime_stamp::after_location;
   step.reference_julian = run.output.reference_julian;
+  step.checked = &w.data_file_checked;
   std::vector<step_dataset> datasets;
   datasets.push_back({"Wave", dataset_kind::vector, v.wave});
   if (!v.radstress.empty()) datasets.push_back({"RadStress", dataset_kind::vector, v.radstress});

@@ -1,6 +1,7 @@
 # Entry points for a fresh Debian machine:
-#   make run   installs what is missing, builds, and runs an example of examples/
-#              (closed_basin unless EXAMPLE=<folder> names another)
+#   make run   installs what is missing, builds the program and the tools (no
+#              test program), and runs an example of examples/ (closed_basin
+#              unless EXAMPLE=<folder> names another)
 #   make test  installs what is missing, builds, and runs every test
 #   make bench builds and runs the benchmarks: the flow model's (BENCH_STEPS time
 #              steps, 20 by default; BENCH_ARGS=--sediment adds the sediment
@@ -35,6 +36,8 @@ WAVE_ISOLV ?= 0
 COUPLED_HOURS ?= 1
 TIDAL_HOURS ?= 48
 PREFIX ?= /usr/local
+# What an example needs: the program and the tools that make its files.
+PROGRAMS = xur make_cartesian_grid make_wave_case tidal_factors
 
 .PHONY: deps configure build test run bench bench-compare install clean
 
@@ -52,8 +55,10 @@ test: build
 
 # The example runs in $(BUILD)/run, made anew; its grid file is made there
 # from its grid.args, or a wave-only example's depth and spectrum files from
-# its case.args (the same script runs every example as a test).
-run: build
+# its case.args (the same script runs every example as a test). Only the
+# program and the tools are built: the test programs are most of the build.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
 	./scripts/run_example.sh examples/$(EXAMPLE) $(BUILD) $(BUILD)/run
 
 # Builds only what the benchmarks need.

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs one folder of examples/ as a modeller would: copies it into a fresh
-# run folder, makes its grid there from grid.args (when it has one) with the
-# fixture tool, and runs xur on its card file with no console input. A
-# wave-only example has a .sim file instead of a card file; its depth and
-# spectrum files are made from case.args by make_wave_case. An example with
+# run folder, makes its grid there from grid.args (or its triangle mesh
+# from mesh.args, when it has one) with the fixture tool, and runs xur on
+# its card file with no console input. A wave-only example has a .sim file
+# instead of a card file; its depth and spectrum files are made from
+# case.args by make_wave_case. An example with
 # a continuation.txt holds a second card file, the one that file names: it
 # runs after the first, in the same folder, and continues from the hot
 # start the first run wrote (its console goes to console_continued.txt).
@@ -67,6 +68,12 @@ cd "$run"
 if [ -f grid.args ]; then
   # The words of grid.args, one or more a line.
   read -r -d '' -a words < grid.args || true
+  "$build"/tools/make_cartesian_grid/make_cartesian_grid "${words[@]}"
+fi
+
+if [ -f mesh.args ]; then
+  # The words of the mesh form of the same tool (mesh=NAME.2dm ...).
+  read -r -d '' -a words < mesh.args || true
   "$build"/tools/make_cartesian_grid/make_cartesian_grid "${words[@]}"
 fi
 

@@ -3,7 +3,9 @@
 an unstructured mesh, or the wave model's grid.
 
 Usage: plot_results.py GRID RESULTS [--dataset NAME] [--time HOURS]
-                       [--cell N] [--row J] [--out PREFIX]
+                       [--cell N | --node N] [--row J] [--range LO HI]
+                       [--zoom X0 X1 Y0 Y1] [--mesh] [--depth] [--out PREFIX]
+       plot_results.py GRID [--mesh] [--depth] [--zoom X0 X1 Y0 Y1] [--out PREFIX]
 
 GRID tells the kind of grid by its name:
   *.h5             a Cartesian grid file (Grid/CoordsI, Grid/CoordsJ: the
@@ -23,20 +25,35 @@ Height, Period and Direction blocks, rows from j = nj down).
 Writes:
   PREFIX_map.png     the field at the record nearest to --time (hours; the
                      last record by default); land, dry and inactive cells
-                     (-999) left blank; a mesh's cells coloured by the mean
-                     of their nodes;
+                     (-999) drawn grey, unlike any value; a mesh's elements
+                     coloured by the mean of their nodes that hold a value;
   PREFIX_series.png  the field's time series at cell N (1-based, the
                      column of Values; by default the first that holds a
-                     value);
+                     value); on a mesh at element N (--cell), the mean of
+                     its nodes as the map colours it, or at node N (--node,
+                     the column of Values), its position in the title;
   PREFIX_profile.png with --row J (Cartesian and wave grids): the field
-                     along row J at the record of the map.
-Each picture's line on standard output gives the data range it shows (and
-for the map the colour bar's). Levels and other signed fields get a colour
-map centred on zero; depths, speeds, wave heights and other one-sided
-fields one from their least to their greatest value. Axes and colour bars
-carry the files' units. --dataset defaults to Water_Elevation (Height in a
-wave file); PREFIX to the results file's name without its extension.
-Needs Debian's python3 with h5py, numpy and matplotlib.
+                     along row J at the record of the map;
+  PREFIX_mesh.png    with --mesh (a mesh or a telescoping grid): its
+                     elements' edges;
+  PREFIX_depth.png   with --depth: the grid's depth (a mesh's node depths,
+                     a telescoping grid's, the wave depth file's, or a
+                     Cartesian grid file's Grid/Depth).
+RESULTS may be left out when --mesh or --depth is given. Each picture's
+line on standard output gives the data range it shows (and for a map the
+colour bar's). Levels and other signed fields get a colour map centred on
+zero, unless the field hardly varies in space at that time (its spread
+less than a fifth of its largest size, as a tide's level on a small
+basin): then the colours span that time's least to greatest value. Depths,
+speeds, wave heights and other one-sided fields span their least to their
+greatest value. --range LO HI sets the colour bar's limits instead. --zoom
+draws the maps of the box X0..X1, Y0..Y1 (m) only, their colours from the
+values inside it. Element edges are drawn on a map only where the elements
+are large enough on the picture not to hide the colours. Axes and colour
+bars carry the files' units. --dataset defaults to Water_Elevation (Height
+in a wave file); PREFIX to the results file's name without its extension
+(the grid file's without results). The words are checked before any
+picture is written. Needs Debian's python3 with h5py, numpy and matplotlib.
 """
 
 import argparse
@@ -50,6 +67,7 @@ import numpy as np
 import matplotlib
 
 matplotlib.use("Agg")
+import matplotlib.patches  # noqa: E402
 import matplotlib.pyplot as plt  # noqa: E402
 from matplotlib.collections import PolyCollection  # noqa: E402
 
@@ -72,15 +90,21 @@ def text(value):
 
 # ----- grids: each gives how to draw one record of Values ---------------
 
+LAND = "#b4aa96"  # land, dry and inactive cells: a grey no colour map uses
+# An element's edges are drawn on a map when it spans at least this many
+# pixels; smaller ones would be all edge.
+EDGE_PIXELS = 12.0
+
 
 class Rectilinear:
     """Cells between edges along x and y, values i fastest from j = 1."""
 
-    def __init__(self, edges_i, edges_j, land=None):
+    def __init__(self, edges_i, edges_j, land=None, depth=None):
         self.edges_i, self.edges_j = edges_i, edges_j
         self.ni, self.nj = len(edges_i) - 1, len(edges_j) - 1
         self.size = self.ni * self.nj
-        self.land = land  # True where the cell is land (wave grids)
+        self.land = land  # True where the cell is land
+        self.depth = depth  # per cell, or None
 
     def draw(self, ax, field, **kw):
         f = np.ma.masked_array(field.reshape(self.nj, self.ni))
@@ -91,9 +115,12 @@ class Rectilinear:
     def extent(self):
         return self.edges_i[0], self.edges_i[-1], self.edges_j[0], self.edges_j[-1]
 
+    def centres(self):
+        x = 0.5 * (self.edges_i[:-1] + self.edges_i[1:])
+        y = 0.5 * (self.edges_j[:-1] + self.edges_j[1:])
+        return np.tile(x, self.nj), np.repeat(y, self.ni)
+
     def row(self, field, j):
-        if not 1 <= j <= self.nj:
-            raise SystemExit(f"--row {j}: the grid has {self.nj} rows")
         centres = 0.5 * (self.edges_i[:-1] + self.edges_i[1:])
         values = np.ma.masked_array(field.reshape(self.nj, self.ni)[j - 1])
         if self.land is not None:
@@ -118,32 +145,71 @@ class Cells:
     """Cells as polygons; Values hold one value per polygon (telescoping
     records) or per node (meshes: a cell takes the mean of its nodes)."""
 
-    def __init__(self, polygons, size, nodes_of=None):
+    def __init__(self, polygons, size, nodes_of=None, depth=None, xy=None):
         self.polygons = polygons
         self.size = size
         self.nodes_of = nodes_of  # per polygon its 0-based nodes, or None
-        xy = np.concatenate(polygons)
-        self.box = xy[:, 0].min(), xy[:, 0].max(), xy[:, 1].min(), xy[:, 1].max()
+        self.depth = depth  # per value (node or record), or None
+        self.xy = xy  # the nodes' positions of a mesh
+        every = np.concatenate(polygons)
+        self.box = every[:, 0].min(), every[:, 0].max(), every[:, 1].min(), every[:, 1].max()
+        if nodes_of is not None:
+            # Per element its nodes, padded with a node of its own.
+            width = max(len(n) for n in nodes_of)
+            self.corners = np.array([list(n) + [n[0]] * (width - len(n)) for n in nodes_of])
+            self.counts = np.array([len(n) for n in nodes_of])
 
     def cell_values(self, field):
+        """Per cell the value the map colours: a mesh element's the mean
+        of its nodes that hold one (a node listed twice counts once)."""
         if self.nodes_of is None:
             return field
-        out = np.ma.masked_all(len(self.polygons))
-        for c, nodes in enumerate(self.nodes_of):
-            v = field[nodes]
-            if v.count():
-                out[c] = v.mean()
+        return self.element_series(np.ma.atleast_2d(field))[0]
+
+    def element_series(self, values):
+        """Records x elements: each element's mean of its nodes with a value."""
+        v = np.ma.masked_less_equal(np.ma.filled(values, NULL), NULL + 1.0)
+        out = np.ma.masked_all((v.shape[0], len(self.polygons)))
+        for r in range(v.shape[0]):
+            at = v[r][self.corners]  # elements x corners
+            pad = np.arange(at.shape[1])[None, :] >= self.counts[:, None]
+            at = np.ma.masked_where(pad | np.ma.getmaskarray(at), at)
+            out[r] = at.mean(axis=1)
         return out
 
-    def draw(self, ax, field, cmap, norm):
-        coll = PolyCollection(self.polygons, cmap=cmap, norm=norm, edgecolors="face", linewidths=0.2)
+    def centres(self):
+        c = np.array([p.mean(axis=0) for p in self.polygons])
+        return c[:, 0], c[:, 1]
+
+    def pixels(self, ax):
+        """The typical cell's size on the picture, in pixels."""
+        fig = ax.figure
+        width_px = ax.get_position().width * fig.get_figwidth() * fig.dpi
+        x0, x1 = ax.get_xlim()
+        area = np.mean([0.5 * abs(np.dot(p[:, 0], np.roll(p[:, 1], 1)) - np.dot(p[:, 1], np.roll(p[:, 0], 1)))
+                        for p in self.polygons])
+        return np.sqrt(area) * width_px / max(x1 - x0, 1e-30)
+
+    def draw(self, ax, field, cmap, norm, edges=None):
         values = self.cell_values(field)
         keep = ~np.ma.getmaskarray(values)
-        coll.set_verts([p for p, k in zip(self.polygons, keep) if k])
+        coll = PolyCollection([p for p, k in zip(self.polygons, keep) if k], cmap=cmap, norm=norm)
         coll.set_array(np.asarray(values[keep], dtype=float))
+        if edges:
+            coll.set_edgecolor("0.25")
+            coll.set_linewidth(0.3)
+        else:
+            # Face-coloured outlines, not smoothed, close the seams between
+            # elements without a line of their own.
+            coll.set_edgecolor("face")
+            coll.set_linewidth(0.5)
+            coll.set_antialiased(False)
         ax.add_collection(coll)
-        ax.set_xlim(self.box[0], self.box[1])
-        ax.set_ylim(self.box[2], self.box[3])
+        return coll
+
+    def draw_edges(self, ax):
+        coll = PolyCollection(self.polygons, facecolors="none", edgecolors="0.2", linewidths=0.3)
+        ax.add_collection(coll)
         return coll
 
     def extent(self):
@@ -160,7 +226,13 @@ def cartesian_grid(path):
     with h5py.File(path, "r") as g:
         edges_i = np.concatenate(([0.0], np.array(g["Grid/CoordsI"], dtype=float)))
         edges_j = np.concatenate(([0.0], np.array(g["Grid/CoordsJ"], dtype=float)))
-    return Rectilinear(edges_i, edges_j)
+        depth = np.array(g["Grid/Depth/Values"], dtype=float)[0] if "Grid/Depth/Values" in g else None
+        types = np.array(g["Grid/CellTypes"]).ravel() if "Grid/CellTypes" in g else None
+    grid = Rectilinear(edges_i, edges_j)
+    if depth is not None and types is not None and types.size == depth.size:
+        depth = np.where(types == 0, NULL, depth)
+    grid.depth = depth
+    return grid
 
 
 def telescoping_grid(path):
@@ -175,7 +247,7 @@ def telescoping_grid(path):
     # Inactive records hold -999 in the results and are left blank.
     polygons = [np.array([[x - dx / 2, y - dy / 2], [x + dx / 2, y - dy / 2], [x + dx / 2, y + dy / 2],
                           [x - dx / 2, y + dy / 2]]) for x, y, dx, dy in rec[:, 1:5]]
-    return Cells(polygons, n)
+    return Cells(polygons, n, depth=rec[:, 13])
 
 
 def mesh_2dm(path):
@@ -186,33 +258,33 @@ def mesh_2dm(path):
             if not w:
                 continue
             if w[0] == "ND":
-                nodes.append((int(w[1]), float(w[2]), float(w[3])))
+                nodes.append((int(w[1]), float(w[2]), float(w[3]), float(w[4]) if len(w) > 4 else NULL))
             elif w[0] == "E3T":
                 cells.append([int(v) for v in w[2:5]])
             elif w[0] == "E4Q":
                 cells.append([int(v) for v in w[2:6]])
-    return mesh(path, np.array([(x, y) for _, x, y in nodes]), cells)
+    return mesh(path, np.array([(x, y) for _, x, y, _ in nodes]), cells, np.array([z for *_, z in nodes]))
 
 
 def mesh_fort14(path):
     with open(path) as f:
         f.readline()
         ne, nn = (int(v) for v in f.readline().split()[:2])
-        xy = np.array([[float(v) for v in f.readline().split()[1:3]] for _ in range(nn)])
+        rows = np.array([[float(v) for v in f.readline().split()[1:4]] for _ in range(nn)])
         cells = []
         for _ in range(ne):
             w = f.readline().split()
             cells.append([int(v) for v in w[2:2 + int(w[1])]])
-    return mesh(path, xy, cells)
+    return mesh(path, rows[:, :2], cells, rows[:, 2])
 
 
-def mesh(path, xy, cells):
+def mesh(path, xy, cells, depth):
     nodes_of = []
     for c in cells:
         if min(c) < 1 or max(c) > len(xy):
             raise SystemExit(f"{path}: a cell names node {max(c) if max(c) > len(xy) else min(c)} of {len(xy)}")
         nodes_of.append(np.array(c) - 1)
-    return Cells([xy[n] for n in nodes_of], len(xy), nodes_of)
+    return Cells([xy[n] for n in nodes_of], len(xy), nodes_of, depth=depth, xy=xy)
 
 
 def wave_grid(path):
@@ -229,7 +301,7 @@ def wave_grid(path):
         widths, heights = np.full(ni, dx), np.full(nj, dy if dy > 0.0 else dx)
     edges_i = np.concatenate(([0.0], np.cumsum(widths)))
     edges_j = np.concatenate(([0.0], np.cumsum(heights)))
-    return Rectilinear(edges_i, edges_j, land=depth < 0.0)
+    return Rectilinear(edges_i, edges_j, land=depth < 0.0, depth=depth.ravel())
 
 
 def read_grid(path):
@@ -335,15 +407,65 @@ def read_results(path, grid, name):
 # ----- drawing ----------------------------------------------------------
 
 
-def colours(name, field):
-    """Colour map and limits: centred on zero for a signed field."""
+def colours(name, field, limits=None):
+    """Colour map and limits: centred on zero for a signed field, unless it
+    hardly varies in space; `limits` (LO, HI) when given."""
     lo, hi = float(field.min()), float(field.max())
-    if SIGNED.search(name) or (lo < 0.0 < hi):
-        top = max(abs(lo), abs(hi)) or 1.0
-        return "RdBu_r", -top, top
+    signed = bool(SIGNED.search(name)) or (lo < 0.0 < hi)
+    if limits is not None:
+        return ("RdBu_r" if signed else "viridis"), limits[0], limits[1]
+    top = max(abs(lo), abs(hi))
+    if signed and hi - lo >= 0.2 * top:
+        return "RdBu_r", -(top or 1.0), top or 1.0
     if lo == hi:
         return "viridis", lo - 0.5, hi + 0.5
     return "viridis", lo, hi
+
+
+def in_box(grid, box):
+    """Per drawn cell: whether its centre lies in the zoom box (all without one)."""
+    x, y = grid.centres()
+    if box is None:
+        return np.ones(len(x), dtype=bool)
+    return (x >= box[0]) & (x <= box[1]) & (y >= box[2]) & (y <= box[3])
+
+
+def frame(grid, box, title):
+    """A figure for a picture of the grid in true proportions (unless the
+    grid is so long and narrow that they would leave a sliver)."""
+    x0, x1, y0, y1 = box if box is not None else grid.extent()
+    fig, ax = plt.subplots(figsize=(10, 4))
+    ax.set_xlim(x0, x1)
+    ax.set_ylim(y0, y1)
+    w, h = x1 - x0, y1 - y0
+    ax.set_aspect("equal" if w <= 8.0 * h and h <= 8.0 * w else "auto")
+    ax.set_xlabel("x (m)")
+    ax.set_ylabel("y (m)")
+    ax.set_title(title)
+    # Land, dry and inactive cells, and whatever lies outside a mesh.
+    ax.set_facecolor(LAND)
+    return fig, ax
+
+
+def map_picture(path, grid, field, label, title, box, limits, name):
+    """A map of one record (or the depth); returns its data and colour range."""
+    shown = grid.cell_values(field)  # what the map colours
+    inside = np.ma.masked_where(~in_box(grid, box), shown)
+    if not inside.count():
+        raise SystemExit(f"--zoom: no cell with a value lies in {' '.join(f'{v:g}' for v in box)}")
+    cmap, vmin, vmax = colours(name, inside, limits)
+    norm = matplotlib.colors.Normalize(vmin=vmin, vmax=vmax)
+    fig, ax = frame(grid, box, title)
+    if isinstance(grid, Cells):
+        drawn = grid.draw(ax, field, cmap=cmap, norm=norm, edges=grid.pixels(ax) >= EDGE_PIXELS)
+    else:
+        drawn = grid.draw(ax, field, cmap=cmap, norm=norm)
+    fig.colorbar(drawn, ax=ax, label=label, extend="neither")
+    ax.legend(handles=[matplotlib.patches.Patch(color=LAND, label="land, dry or no value")],
+              loc="upper right", fontsize="small", framealpha=0.8)
+    fig.savefig(path, dpi=100, bbox_inches="tight")
+    plt.close(fig)
+    return inside.min(), inside.max(), vmin, vmax
 
 
 def main(argv):
@@ -351,62 +473,115 @@ def main(argv):
                                 epilog="\n\n".join(__doc__.split("\n\n")[2:]),
                                 formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("grid", help="the grid file; its name tells the kind (.h5, .tel, .2dm or fort.14, .dep)")
-    p.add_argument("results", help="a model data file of the run, or the wave model's field file")
+    p.add_argument("results", nargs="?", default=None,
+                   help="a model data file of the run, or the wave model's field file (may be left out with "
+                        "--mesh or --depth)")
     p.add_argument("--dataset", default=None, help="the dataset to draw; Water_Elevation (Height for waves) by default")
     p.add_argument("--time", type=float, default=None, help="hours; the last record by default")
-    p.add_argument("--cell", type=int, default=None, help="1-based column of Values; the first with a value by default")
+    p.add_argument("--cell", type=int, default=None,
+                   help="1-based cell (a mesh's element) of the series; the first with a value by default")
+    p.add_argument("--node", type=int, default=None, help="1-based node of a mesh: the series there")
     p.add_argument("--row", type=int, default=None, help="1-based row of a Cartesian or wave grid: a profile along it")
+    p.add_argument("--range", type=float, nargs=2, default=None, metavar=("LO", "HI"),
+                   help="the colour bar's limits of the map")
+    p.add_argument("--zoom", type=float, nargs=4, default=None, metavar=("X0", "X1", "Y0", "Y1"),
+                   help="draws the box X0..X1, Y0..Y1 (m) only")
+    p.add_argument("--mesh", action="store_true", help="also draws the mesh's elements (PREFIX_mesh.png)")
+    p.add_argument("--depth", action="store_true", help="also draws the grid's depth (PREFIX_depth.png)")
     p.add_argument("--out", default=None, help="prefix of the pictures; the results file's name by default")
     a = p.parse_args(argv)
-    prefix = a.out or os.path.splitext(a.results)[0]
 
+    # Every word is checked before a picture is written.
+    if a.results is None and not (a.mesh or a.depth):
+        raise SystemExit("give a results file, or --mesh or --depth")
+    if a.range is not None and not a.range[0] < a.range[1]:
+        raise SystemExit(f"--range {a.range[0]:g} {a.range[1]:g}: give LO below HI")
+    if a.zoom is not None and not (a.zoom[0] < a.zoom[1] and a.zoom[2] < a.zoom[3]):
+        raise SystemExit("--zoom X0 X1 Y0 Y1: give X0 below X1 and Y0 below Y1")
+    if a.cell is not None and a.node is not None:
+        raise SystemExit("--cell and --node: give one")
+    prefix = a.out or os.path.splitext(a.results or a.grid)[0]
     grid = read_grid(a.grid)
-    name, values, times, unit, time_label = read_results(a.results, grid, a.dataset)
+    is_mesh = isinstance(grid, Cells) and grid.nodes_of is not None
+    if a.row is not None:
+        if not isinstance(grid, Rectilinear):
+            raise SystemExit("--row: only on a Cartesian or wave grid")
+        if not 1 <= a.row <= grid.nj:
+            raise SystemExit(f"--row {a.row}: the grid has {grid.nj} rows")
+    if a.node is not None and not is_mesh:
+        raise SystemExit("--node: only on a mesh (.2dm, fort.14)")
+    if a.mesh and not isinstance(grid, Cells):
+        raise SystemExit("--mesh: only on a mesh or a telescoping grid")
+    if a.depth and grid.depth is None:
+        raise SystemExit(f"--depth: {a.grid} holds no depth (Grid/Depth)")
+    elements = len(grid.polygons) if is_mesh else grid.size
+    if a.cell is not None and not 1 <= a.cell <= elements:
+        raise SystemExit(f"--cell {a.cell}: the grid has {elements} {'elements' if is_mesh else 'cells'}")
+    if a.node is not None and not 1 <= a.node <= grid.size:
+        raise SystemExit(f"--node {a.node}: the mesh has {grid.size} nodes")
+    results = None
+    if a.results is not None:
+        name, values, times, unit, time_label = read_results(a.results, grid, a.dataset)
+        record = len(times) - 1 if a.time is None else int(np.argmin(np.abs(times - a.time)))
+        field = grid.masked(values[record])
+        if not field.count():
+            raise SystemExit(f"{name}: no cell holds a value at record {record + 1}")
+        results = name, values, times, unit, time_label, record, field
+
+    if a.mesh:
+        fig, ax = frame(grid, a.zoom, f"{os.path.basename(a.grid)}: {len(grid.polygons)} "
+                                      f"{'elements' if is_mesh else 'cells'}, {grid.size} "
+                                      f"{'nodes' if is_mesh else 'records'}")
+        ax.set_facecolor("white")
+        grid.draw_edges(ax)
+        fig.savefig(prefix + "_mesh.png", dpi=100, bbox_inches="tight")
+        plt.close(fig)
+        print(f"{prefix}_mesh.png: the mesh, {len(grid.polygons)} elements and {grid.size} nodes")
+
+    if a.depth:
+        depth = grid.masked(np.asarray(grid.depth, dtype=float))
+        lo, hi, vmin, vmax = map_picture(prefix + "_depth.png", grid, depth, "Depth (m)",
+                                         f"Depth of {os.path.basename(a.grid)}", a.zoom, a.range, "Depth")
+        print(f"{prefix}_depth.png: Depth (m) of the grid, data {lo:.6g} to {hi:.6g}, colour {vmin:.6g} to {vmax:.6g}")
+
+    if results is None:
+        return 0
+    name, values, times, unit, time_label, record, field = results
     label = f"{name} ({unit})" if unit else name
     when = "h" if time_label == "time (h)" else ""
-
-    record = len(times) - 1 if a.time is None else int(np.argmin(np.abs(times - a.time)))
-    field = grid.masked(values[record])
-    if not field.count():
-        raise SystemExit(f"{name}: no cell holds a value at record {record + 1}")
     at = f"{times[record]:.3f} {when}".strip() if when else f"record {record + 1}"
 
-    shown = grid.cell_values(field)  # what the map colours
-    cmap, vmin, vmax = colours(name, shown)
-    norm = matplotlib.colors.Normalize(vmin=vmin, vmax=vmax)
-    x0, x1, y0, y1 = grid.extent()
-    fig, ax = plt.subplots(figsize=(10, 4))
-    drawn = grid.draw(ax, field, cmap=cmap, norm=norm)
-    fig.colorbar(drawn, ax=ax, label=label)
-    # True proportions, unless the grid is so long and narrow that they
-    # would leave a sliver (a channel, a long basin): then fill the frame.
-    w, h = x1 - x0, y1 - y0
-    ax.set_aspect("equal" if w <= 8.0 * h and h <= 8.0 * w else "auto")
-    ax.set_xlabel("x (m)")
-    ax.set_ylabel("y (m)")
-    ax.set_title(f"{name} at {at}")
-    fig.savefig(prefix + "_map.png", dpi=100, bbox_inches="tight")
-    plt.close(fig)
-    print(f"{prefix}_map.png: {label} at {at}, data {shown.min():.6g} to {shown.max():.6g}, "
-          f"colour {vmin:.6g} to {vmax:.6g}")
+    lo, hi, vmin, vmax = map_picture(prefix + "_map.png", grid, field, label, f"{name} at {at}", a.zoom, a.range,
+                                     name)
+    print(f"{prefix}_map.png: {label} at {at}, data {lo:.6g} to {hi:.6g}, colour {vmin:.6g} to {vmax:.6g}")
 
     every = np.ma.masked_less_equal(values, NULL + 1.0)
-    cell = a.cell if a.cell is not None else int(np.argmax(every.count(axis=0) > 0)) + 1
-    if not 1 <= cell <= grid.size:
-        raise SystemExit(f"--cell {cell}: the grid has {grid.size} values a record")
+    if is_mesh and a.node is None:
+        # At an element: the mean of its nodes, as the map colours it.
+        every = grid.element_series(every)
+        cell = a.cell if a.cell is not None else int(np.argmax(every.count(axis=0) > 0)) + 1
+        where = f"element {cell}"
+    elif is_mesh:
+        cell = a.node
+        x, y = grid.xy[cell - 1]
+        where = f"node {cell} (x={x:g} m, y={y:g} m)"
+    else:
+        cell = a.cell if a.cell is not None else int(np.argmax(every.count(axis=0) > 0)) + 1
+        where = f"cell {cell} {grid.where(cell)}".rstrip()
     series = every[:, cell - 1]
     fig, ax = plt.subplots(figsize=(8, 3))
     ax.plot(times, series, marker=".")
     ax.set_xlabel(time_label)
     ax.set_ylabel(label)
-    ax.set_title(f"{name} at cell {cell} {grid.where(cell)}".rstrip())
+    ax.set_title(f"{name} at {where}")
     fig.savefig(prefix + "_series.png", dpi=100, bbox_inches="tight")
     plt.close(fig)
-    print(f"{prefix}_series.png: {label} at cell {cell}, data {series.min():.6g} to {series.max():.6g}")
+    if series.count():
+        print(f"{prefix}_series.png: {label} at {where}, data {series.min():.6g} to {series.max():.6g}")
+    else:
+        print(f"{prefix}_series.png: {label} at {where}, no value in any record")
 
     if a.row is not None:
-        if not isinstance(grid, Rectilinear):
-            raise SystemExit("--row: only on a Cartesian or wave grid")
         x, along = grid.row(field, a.row)
         fig, ax = plt.subplots(figsize=(8, 3))
         ax.plot(x, along, marker=".")

@@ -1,9 +1,10 @@
 """An example's plots, drawn by tools/plot_results.py when make run ran it.
 
 Every line of the example's plot.args draws a map and a time series (and a
-profile with --row); run_example.sh keeps the lines plot_results.py
-printed about them in plots.txt. Checks that each line of plot.args drew
-its map, and that every picture listed in plots.txt is in the run folder
+profile with --row), or with no results file the mesh (--mesh) and its
+depth (--depth); run_example.sh keeps the lines plot_results.py printed
+about them in plots.txt. Checks that each line of plot.args drew its map
+(or its mesh and depth pictures), and that every picture listed in plots.txt is in the run folder
 that run_example.sh left, a PNG picture of a plausible size (matplotlib's
 header, width and height read from the IHDR chunk). Exit status 77
 (skipped) without h5py, numpy and matplotlib, when the script draws none.
@@ -36,9 +37,13 @@ def main():
     pictures = [line.split(":")[0] for line in open(listed)] if os.path.isfile(listed) else []
     for words in calls:
         prefix = words[words.index("--out") + 1] if "--out" in words else name
-        if f"{prefix}_map.png" not in pictures:
-            print(f"no map drawn for: {' '.join(words)}")
-            failures += 1
+        drawn = [w for w in ("mesh", "depth") if f"--{w}" in words]
+        if len(words) > 1 and not words[1].startswith("--"):
+            drawn.append("map")
+        for kind in drawn:
+            if f"{prefix}_{kind}.png" not in pictures:
+                print(f"no {kind} drawn for: {' '.join(words)}")
+                failures += 1
     for picture in pictures:
         path = os.path.join(run, picture)
         if not os.path.isfile(path):

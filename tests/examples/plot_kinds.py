@@ -12,8 +12,13 @@ for a level, from least to greatest for a speed or a wave height.
   an inactive record;
 - triangle mesh: 3 x 2 squares split into triangles (make_cartesian_grid
   mesh=), one value per node, one node without a value; each triangle shows
-  the mean of its nodes that have one; and the same values on a two-cell
-  fort.14;
+  the mean of its nodes that have one; a series at an element is that mean
+  in every record, a node's series names the node and its position; the
+  mesh and its depth drawn without results; a level that hardly varies in
+  space coloured over its own range, --range, and a zoom box whose colours
+  come from the elements inside it; --row, --node on no mesh and a cell
+  beyond the mesh stop before any picture is written; and the same values
+  on a two-cell fort.14;
 - wave grid: a depth file (make_wave_case) whose east column is land, with
   the wave model's data file (Height, units "none": drawn in m) and its
   field file (wavfld: two records of rows from j = nj down, 16 values to a
@@ -42,6 +47,8 @@ except ImportError:
     sys.exit(77)
 
 failures = []
+LAST_PRINTED = [""]
+NULL = -999.0
 
 
 def solution(path, name, unit, times, values, group="Simulation"):
@@ -75,7 +82,8 @@ def plot(where, args, expect):
     finally:
         os.chdir(here)
     print(printed.getvalue(), end="")
-    lines = {m.group(1): m for m in re.finditer(r"^(\S+)\.png: (.*?) (?:at|along) .*?data (\S+) to (\S+)"
+    LAST_PRINTED[0] = printed.getvalue()
+    lines = {m.group(1): m for m in re.finditer(r"^(\S+)\.png: (.*?) (?:at|along|of the grid).*?data (\S+) to (\S+)"
                                                r"(?:, colour (\S+) to (\S+))?$", printed.getvalue(), re.M)}
     for suffix, (label, *numbers) in expect.items():
         key = next((k for k in lines if k.endswith("_" + suffix)), None)
@@ -125,6 +133,12 @@ def cartesian(where):
     solution(os.path.join(where, "other_wse.h5"), "Water_Elevation", "m", [0.0], [[0.1] * 10])
     stops(where, ["cart.h5", "other_wse.h5", "--out", "other"], "10 values a record for a grid of 12")
     stops(where, ["cart.h5", "cart_wse.h5", "--dataset", "Salinity", "--out", "other"], "0 datasets named Salinity")
+    stops(where, ["cart.h5", "cart_wse.h5", "--row", "4", "--out", "other"], "the grid has 3 rows")
+    stops(where, ["cart.h5", "cart_wse.h5", "--node", "1", "--out", "other"], "only on a mesh")
+    if [f for f in os.listdir(where) if f.startswith("other")] != ["other_wse.h5"]:
+        failures.append(f"a stopped call wrote a picture: {sorted(os.listdir(where))}")
+    # The grid file's depth, land left out.
+    plot(where, ["cart.h5", "--depth", "--out", "cart"], {"depth": ("Depth (m)", 5.0, 5.0, 4.5, 5.5)})
 
 
 def telescoping(where):
@@ -145,7 +159,7 @@ def telescoping(where):
 
 
 def meshes(where):
-    run([MAKE_GRID, "mesh=tri.2dm", "ni=3", "nj=2", "dx=10", "dy=10", "depth=const:3", "tri=1:3,1:2"], where)
+    run([MAKE_GRID, "mesh=tri.2dm", "ni=3", "nj=2", "dx=10", "dy=10", "depth=plane:3,0.1,0", "tri=1:3,1:2"], where)
     # Node (i, j) is node 4 j + i + 1 at (10 i, 10 j): its value x / 10, the
     # last node (30, 20) without one. The lower left triangles of a square
     # have the corners (0,0) (10,0) (10,10), the upper left ones (0,0)
@@ -153,8 +167,43 @@ def meshes(where):
     # in the last; the triangles at the last node 2.5 and 2.
     x = np.array([10.0 * (n % 4) for n in range(12)]) / 10.0
     x[11] = -999
-    solution(os.path.join(where, "tri_wse.h5"), "Water_Elevation", "m", [0.5], [x])
-    plot(where, ["tri.2dm", "tri_wse.h5"], {"map": ("Water_Elevation (m)", 1 / 3, 8 / 3, -8 / 3, 8 / 3)})
+    second = np.where(x > NULL, 2.0 * x, x)
+    solution(os.path.join(where, "tri_wse.h5"), "Water_Elevation", "m", [0.5, 1.0], [x, second])
+    # Element 12 is the upper triangle of the last square: (20,10) (30,20)
+    # (20,20), the middle one without a value: mean 2, then 4.
+    plot(where, ["tri.2dm", "tri_wse.h5", "--time", "0.5", "--cell", "12"],
+         {"map": ("Water_Elevation (m)", 1 / 3, 8 / 3, -8 / 3, 8 / 3), "series": ("Water_Elevation (m)", 2.0, 4.0)})
+    plot(where, ["tri.2dm", "tri_wse.h5", "--node", "7", "--out", "node"],
+         {"series": ("Water_Elevation (m)", 2.0, 4.0)})
+    title = [line for line in LAST_PRINTED[0].splitlines() if "node_series" in line]
+    if not title or "at node 7 (x=20 m, y=10 m)" not in title[0]:
+        failures.append(f"--node 7: the series line does not name the node and its place: {title}")
+    # The mesh and its depth, 3 + 0.1 x at the nodes (3 to 6): the
+    # triangles' means 10/3 (first upper) to 17/3 (last lower).
+    plot(where, ["tri.2dm", "--mesh", "--depth", "--out", "grid"], {"depth": ("Depth (m)", 10 / 3, 17 / 3, 10 / 3, 17 / 3)})
+    if "grid_mesh.png: the mesh, 12 elements and 12 nodes" not in LAST_PRINTED[0]:
+        failures.append(f"--mesh: {LAST_PRINTED[0]}")
+    # A tide whose level hardly varies in space (-0.51 to -0.44 m at the
+    # nodes, the triangles' means a ninth of the step inside): the colours
+    # span it rather than +-0.51; --range sets them; a zoom on the first
+    # column's triangles takes their values only.
+    low = -0.51 + 0.07 / 3 * np.array([n % 4 for n in range(12)])
+    solution(os.path.join(where, "low_wse.h5"), "Water_Elevation", "m", [0.5], [low])
+    lo, hi = -0.51 + 0.07 / 9, -0.44 - 0.07 / 9
+    plot(where, ["tri.2dm", "low_wse.h5"], {"map": ("Water_Elevation (m)", lo, hi, lo, hi)})
+    plot(where, ["tri.2dm", "low_wse.h5", "--range", "-0.6", "0.6", "--out", "ranged"],
+         {"map": ("Water_Elevation (m)", lo, hi, -0.6, 0.6)})
+    plot(where, ["tri.2dm", "tri_wse.h5", "--time", "0.5", "--zoom", "0", "10", "0", "20", "--out", "zoom"],
+         {"map": ("Water_Elevation (m)", 1 / 3, 2 / 3, -2 / 3, 2 / 3)})
+    # Words that cannot be drawn stop before any picture is written.
+    for args, words in ((["tri.2dm", "tri_wse.h5", "--row", "1", "--out", "bad"], "only on a Cartesian"),
+                        (["tri.2dm", "tri_wse.h5", "--cell", "13", "--out", "bad"], "the grid has 12 elements"),
+                        (["tri.2dm", "tri_wse.h5", "--node", "13", "--out", "bad"], "the mesh has 12 nodes"),
+                        (["tri.2dm", "tri_wse.h5", "--range", "1", "0", "--out", "bad"], "LO below HI")):
+        stops(where, args, words)
+    bad = [f for f in os.listdir(where) if f.startswith("bad")]
+    if bad:
+        failures.append(f"a stopped call wrote {bad}")
     with open(os.path.join(where, "fort.14"), "w") as f:
         f.write("two triangles\n2 4\n1 0 0 5\n2 10 0 5\n3 10 10 5\n4 0 10 5\n1 3 1 2 3\n2 3 1 3 4\n")
     solution(os.path.join(where, "adc_vel.h5"), "Current_Magnitude", "m/s", [0.5], [[1.0, 2.0, 3.0, 4.0]])

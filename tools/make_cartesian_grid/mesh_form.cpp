@@ -10,11 +10,13 @@
 //                            corner (repeatable)
 //   nodestring=west|east|south|north   that outer side as a node string,
 //                            from its south or west end (repeatable, the
-//                            strings in the order given)
+//                            strings in the order given); no land cell may
+//                            lie along it
 //   cards=FILE               the card line GRID_FILE NAME.2dm
 //
-// Node (i, j), i = 0..ni, j = 0..nj, is node j (ni + 1) + i + 1 at the
-// cell corners of the grid frame. Elements follow the cells, I fastest;
+// The nodes are the corners of the water cells, numbered with i fastest
+// (node (i, j), i = 0..ni, j = 0..nj, is node j (ni + 1) + i + 1 when no
+// cell is land); a corner that only land cells share is no node. Elements follow the cells, I fastest;
 // a quadrilateral lists its corners counter-clockwise from the lower left,
 // so that its face s joins corners s and s + 1: 1 south, 2 east, 3 north,
 // 4 west. Files are never replaced.
@@ -84,47 +86,79 @@ mesh_description parse_mesh(int argc, char** argv) {
 
 std::string mesh_text(const mesh_description& d) {
   const int ni = d.ni, nj = d.nj;
-  auto node = [&](int i, int j) { return j * (ni + 1) + i + 1; };
+  // Corner (i, j), i = 0..ni, j = 0..nj, in the order of the grid frame.
+  auto corner = [&](int i, int j) { return static_cast<std::size_t>(j) * (ni + 1) + i; };
+  auto is_land = [&](int i, int j) {
+    for (const cell_block& b : d.land) {
+      if (b.has(i, j)) return true;
+    }
+    return false;
+  };
+  std::vector<int> cells;  // the water cells' corners sw, se, ne, nw and whether split
+  for (int j = 1; j <= nj; ++j) {
+    for (int i = 1; i <= ni; ++i) {
+      bool tri = false;
+      for (const cell_block& b : d.tri) tri = tri || b.has(i, j);
+      if (is_land(i, j)) continue;
+      cells.insert(cells.end(), {static_cast<int>(corner(i - 1, j - 1)), static_cast<int>(corner(i, j - 1)),
+                                 static_cast<int>(corner(i, j)), static_cast<int>(corner(i - 1, j)), tri ? 1 : 0});
+    }
+  }
+  if (cells.empty()) throw bad_description{"land: no cell is left"};
+  // Only the corners of water cells are nodes, numbered in the grid frame's
+  // order: a corner inside a land block would be a node of no element.
+  std::vector<int> node(corner(ni, nj) + 1, 0);
+  for (std::size_t c = 0; c < cells.size(); c += 5) {
+    for (std::size_t k = 0; k < 4; ++k) node[static_cast<std::size_t>(cells[c + k])] = 1;
+  }
+  int nodes = 0;
+  for (int& n : node) {
+    if (n != 0) n = ++nodes;
+  }
+
   std::ostringstream out;
   out.precision(12);
   out << "MESH2D\n";
   int element = 0;
-  for (int j = 1; j <= nj; ++j) {
-    for (int i = 1; i <= ni; ++i) {
-      bool land = false, tri = false;
-      for (const cell_block& b : d.land) land = land || b.has(i, j);
-      for (const cell_block& b : d.tri) tri = tri || b.has(i, j);
-      if (land) continue;
-      const int sw = node(i - 1, j - 1), se = node(i, j - 1), ne = node(i, j), nw = node(i - 1, j);
-      if (tri) {
-        out << "E3T " << ++element << " " << sw << " " << se << " " << ne << " 1\n";
-        out << "E3T " << ++element << " " << sw << " " << ne << " " << nw << " 1\n";
-      } else {
-        out << "E4Q " << ++element << " " << sw << " " << se << " " << ne << " " << nw << " 1\n";
-      }
+  for (std::size_t c = 0; c < cells.size(); c += 5) {
+    const int sw = node[static_cast<std::size_t>(cells[c])], se = node[static_cast<std::size_t>(cells[c + 1])];
+    const int ne = node[static_cast<std::size_t>(cells[c + 2])], nw = node[static_cast<std::size_t>(cells[c + 3])];
+    if (cells[c + 4] != 0) {
+      out << "E3T " << ++element << " " << sw << " " << se << " " << ne << " 1\n";
+      out << "E3T " << ++element << " " << sw << " " << ne << " " << nw << " 1\n";
+    } else {
+      out << "E4Q " << ++element << " " << sw << " " << se << " " << ne << " " << nw << " 1\n";
     }
   }
-  if (element == 0) throw bad_description{"land: no cell is left"};
   double y = 0.0;
   for (int j = 0; j <= nj; ++j) {
     double x = 0.0;
     for (int i = 0; i <= ni; ++i) {
-      out << "ND " << node(i, j) << " " << x << " " << y << " " << d.depth.at(x, y) << "\n";
+      const int n = node[corner(i, j)];
+      if (n != 0) out << "ND " << n << " " << x << " " << y << " " << d.depth.at(x, y) << "\n";
       if (i < ni) x += d.dx[static_cast<std::size_t>(i)];
     }
     if (j < nj) y += d.dy[static_cast<std::size_t>(j)];
   }
   for (const std::string& side : d.sides) {
-    std::vector<int> nodes;
-    if (side == "south" || side == "north") {
-      for (int i = 0; i <= ni; ++i) nodes.push_back(node(i, side == "south" ? 0 : nj));
+    // Every cell along the side is water, so that each pair of the
+    // string's nodes is an edge of an element.
+    const bool along_i = side == "south" || side == "north";
+    for (int k = 1; k <= (along_i ? ni : nj); ++k) {
+      if (along_i ? is_land(k, side == "south" ? 1 : nj) : is_land(side == "west" ? 1 : ni, k)) {
+        throw bad_description{"nodestring=" + side + ": a land cell lies along that side"};
+      }
+    }
+    std::vector<int> nodes_of_side;
+    if (along_i) {
+      for (int i = 0; i <= ni; ++i) nodes_of_side.push_back(node[corner(i, side == "south" ? 0 : nj)]);
     } else {
-      for (int j = 0; j <= nj; ++j) nodes.push_back(node(side == "west" ? 0 : ni, j));
+      for (int j = 0; j <= nj; ++j) nodes_of_side.push_back(node[corner(side == "west" ? 0 : ni, j)]);
     }
     // Ten nodes a line; the last node of the string is negative.
-    for (std::size_t k = 0; k < nodes.size(); ++k) {
+    for (std::size_t k = 0; k < nodes_of_side.size(); ++k) {
       if (k % 10 == 0) out << (k == 0 ? "NS" : "\nNS");
-      out << " " << (k + 1 == nodes.size() ? -nodes[k] : nodes[k]);
+      out << " " << (k + 1 == nodes_of_side.size() ? -nodes_of_side[k] : nodes_of_side[k]);
     }
     out << "\n";
   }

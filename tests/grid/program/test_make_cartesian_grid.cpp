@@ -250,15 +250,16 @@ TEST(MakeCartesianGrid, MeshForm) {
   }
   EXPECT_EQ(quads, 5);  // columns 1 and 4 of three rows, less the land cell
   EXPECT_EQ(triangles, 12);
-  EXPECT_EQ(nodes, 20);
+  EXPECT_EQ(nodes, 19);  // the land cell's upper right corner is no element's
   // Counter-clockwise corners from the lower left; a split cell's two
   // triangles share its lower-left to upper-right diagonal. Nodes number the
-  // corners row by row; their depth is the plane's at the corner.
+  // corners of water cells row by row; their depth is the plane's there.
   EXPECT_TRUE(has_line(lines, "E4Q 1 1 2 7 6 1"));
   EXPECT_TRUE(has_line(lines, "E3T 2 2 3 8 1"));
   EXPECT_TRUE(has_line(lines, "E3T 3 2 8 7 1"));
   EXPECT_TRUE(has_line(lines, "ND 14 30 30 5"));
-  EXPECT_TRUE(has_line(lines, "ND 20 40 40 6"));
+  EXPECT_TRUE(has_line(lines, "ND 19 30 40 5"));
+  for (const auto& l : lines) EXPECT_NE(l.rfind("ND 20 ", 0), 0u) << l;
   EXPECT_TRUE(has_line(lines, "NS 1 2 3 4 -5"));
   EXPECT_TRUE(has_line(lines, "NS 1 6 11 -16"));
 
@@ -277,6 +278,8 @@ TEST(MakeCartesianGrid, MeshForm) {
       {"mesh=b.2dm", "ni=2", "nj=2", "dx=1", "dy=1", "depth=const:1", "tri=1:3,1:1"},
       {"mesh=b.2dm", "ni=2", "nj=2", "dx=1", "dy=1", "depth=const:1", "nodestring=up"},
       {"mesh=b.2dm", "ni=2", "nj=2", "dx=1", "dy=1", "depth=const:1", "land=1:2,1:2"},
+      // A node string along a side that land cells touch.
+      {"mesh=b.2dm", "ni=2", "nj=2", "dx=1", "dy=1", "depth=const:1", "land=2:2,1:1", "nodestring=south"},
   };
   for (const auto& words : bad) {
     SCOPED_TRACE(words[0] + " " + words.back());

@@ -47,11 +47,11 @@ void steer_setup(model_run& run) {
   }
 
   int& zb_method = run.control.zb_transfer_method;
-  if (zb_method < 0) zb_method = zb_flow_bed;
+  if (zb_method < zb_wave_own) zb_method = zb_flow_bed;
   const bool calc_sed = run.sediment.settings.calc_sed;
   if (!calc_sed) zb_method = zb_wave_own;
   e.depth0_wg.clear();
-  if (calc_sed && zb_method > 0) e.depth0_wg = e.depth_wg;
+  if (calc_sed && bed_goes_to_wave(zb_method)) e.depth0_wg = e.depth_wg;
 
   for (int i = 1; i <= ni; ++i) e.dx_wg(i) = i <= w.grid.width_x.size() ? w.grid.width_x(i) : 0.0f;
   for (int j = 1; j <= nj; ++j) e.dy_wg(j) = j <= w.grid.width_y.size() ? w.grid.width_y(j) : 0.0f;

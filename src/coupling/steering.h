@@ -50,22 +50,6 @@ struct steering_card_name {
 // The 46 steering keywords with their families, in the order they are tried.
 extern const std::array<steering_card_name, 46> steering_card_names;
 
-// Water level handed to the wave grid (run_control::wse_transfer_method).
-enum wse_transfer : int {
-  wse_zero = 0,                  // zero
-  wse_flow_level = 1,            // the flow model's water level
-  wse_boundary_mean = 2,         // the mean boundary water level at the wave time
-  wse_flow_plus_boundary_change = 3,  // the flow level plus the boundary mean's change to the wave time
-};
-// Current handed to the wave grid (vel_transfer_method).
-enum vel_transfer : int { vel_zero = 0, vel_flow_current = 1 };
-// Bed handed to the wave grid (zb_transfer_method).
-enum zb_transfer : int {
-  zb_wave_own = 0,       // the wave model keeps its own depth
-  zb_flow_bed = 1,       // the flow model's bed
-  zb_wave_plus_change = 2,  // the wave model's depth changed by the flow bed's change since the start
-};
-
 // Sets the coupling's settings from one card of the start-up pre-read (the
 // card file positioned on its line); true when the keyword is a steering
 // card. Any other keyword is passed over without a message. Values are read

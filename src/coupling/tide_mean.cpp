@@ -44,68 +44,80 @@ real multi_level(curve_reader& c, const R& b, int m) {
   return c.column(b.npts, *b.times, *b.values, m, b.curve_order, b.curve_pos) + b.wse_offset;
 }
 
+// The sum of the strings' levels at their middle cells, each blended by the
+// ramp with its start level, and their count.
+struct level_sum {
+  curve_reader curve;
+  real t_h, t0, ramp;
+  real sum = 0.0f;
+  int count = 0;
+
+  void add(real forced, const array1<real>& base, int m) {
+    sum += ramp * forced + (1.0f - ramp) * cell_value(base, m);
+    ++count;
+  }
+};
+
+// Each kind that forces a level adds its strings' middle levels by its own
+// records: the tidal constituents, the constant or curve, the level series,
+// the parent's level now, the database's constituents.
+void add_middle_level(level_sum& s, const tidal_bnd_record& tb) {
+  const int m = middle(tb.ncells);
+  if (tb.wse_slope.size() < m || tb.phase_lag.size1() < m) return;  // not set up: the forcing skips it too
+  s.add(tidal_cell_level(tb, m, s.t_h, s.t0), tb.wse_start, m);
+}
+
+void add_middle_level(level_sum& s, const wse_bnd_record& wb) {
+  real v = wb.wse_const;
+  if (wb.npts > 0 && wb.times && wb.values) {
+    v = s.curve.single(wb.npts, *wb.times, *wb.values, wb.curve_order, wb.curve_pos);
+  }
+  s.add(v + wb.wse_offset, wb.wse_start, middle(wb.ncells));
+}
+
+void add_middle_level(level_sum& s, const mwse_bnd_record& mb) {
+  const int m = middle(mb.ncells);
+  s.add(multi_level(s.curve, mb, m), mb.wse_start, m);
+}
+
+void add_middle_level(level_sum& s, const mwse_vel_bnd_record& mb) {
+  const int m = middle(mb.ncells);
+  s.add(multi_level(s.curve, mb, m), mb.wse_start, m);
+}
+
+// The parent's level alone, not blended by the ramp.
+void add_middle_level(level_sum& s, const nest_wse_bnd_record& nb) {
+  s.sum += cell_value(nb.wse_now, middle(nb.ncells));
+  ++s.count;
+}
+
+void add_middle_level(level_sum& s, const nest_wse_vel_bnd_record& nb) {
+  const int m = middle(nb.ncells);
+  s.add(cell_value(nb.wse_now, m), nb.wse_start, m);
+}
+
+template <class R>
+void add_database_level(level_sum& s, const R& tb) {
+  const int m = middle(tb.ncells);
+  if (tb.ncons > 0 && (!tb.amp || tb.amp->size1() < m)) return;
+  s.add(tdb_cell_level(tb, m, s.t_h, s.t0), tb.wse_start, m);
+}
+void add_middle_level(level_sum& s, const tdb_wse_bnd_record& tb) { add_database_level(s, tb); }
+void add_middle_level(level_sum& s, const tdb_wse_vel_bnd_record& tb) { add_database_level(s, tb); }
+
 }  // namespace
 
 real tide_mean_at(model_run& run, real t) {
-  const bnd_lists& b = run.bnd;
   const real t_h = t / 3600.0f;
-  const real r = run.clock.ramp_factor;
-  const real t0 = static_cast<real>(tidal_origin_hours(run.clock));
-  curve_reader curve{run.diag, t_h};
-  real sum = 0.0f;
-  int count = 0;
-  auto add = [&](real forced, const array1<real>& base, int m) {
-    sum += r * forced + (1.0f - r) * cell_value(base, m);
-    ++count;
-  };
-
-  for (int n = 1; n <= b.ntidal; ++n) {
-    const tidal_bnd_record& tb = b.tidal_bnd(n);
-    const int m = middle(tb.ncells);
-    if (tb.wse_slope.size() < m || tb.phase_lag.size1() < m) continue;  // not set up: the forcing skips it too
-    add(tidal_cell_level(tb, m, t_h, t0), tb.wse_start, m);
-  }
-  for (int n = 1; n <= b.nwse; ++n) {
-    const wse_bnd_record& wb = b.wse_bnd(n);
-    real v = wb.wse_const;
-    if (wb.npts > 0 && wb.times && wb.values) {
-      v = curve.single(wb.npts, *wb.times, *wb.values, wb.curve_order, wb.curve_pos);
+  level_sum s{curve_reader{run.diag, t_h}, t_h, static_cast<real>(tidal_origin_hours(run.clock)),
+              run.clock.ramp_factor};
+  for_each_bnd_kind(run.bnd, [&](auto kind, const auto& list, int count) {
+    constexpr bnd_behaviour behaviour = decltype(kind)::behaviour;
+    if constexpr (behaviour == bnd_behaviour::level || behaviour == bnd_behaviour::level_and_current) {
+      for (int n = 1; n <= count; ++n) add_middle_level(s, list(n));
     }
-    add(v + wb.wse_offset, wb.wse_start, middle(wb.ncells));
-  }
-  for (int n = 1; n <= b.nmwse; ++n) {
-    const mwse_bnd_record& mb = b.mwse_bnd(n);
-    const int m = middle(mb.ncells);
-    add(multi_level(curve, mb, m), mb.wse_start, m);
-  }
-  for (int n = 1; n <= b.nmwse_vel; ++n) {
-    const mwse_vel_bnd_record& mb = b.mwse_vel_bnd(n);
-    const int m = middle(mb.ncells);
-    add(multi_level(curve, mb, m), mb.wse_start, m);
-  }
-  for (int n = 1; n <= b.nnest_wse; ++n) {
-    const nest_wse_bnd_record& nb = b.nest_wse_bnd(n);
-    sum += cell_value(nb.wse_now, middle(nb.ncells));
-    ++count;
-  }
-  for (int n = 1; n <= b.nnest_wse_vel; ++n) {
-    const nest_wse_vel_bnd_record& nb = b.nest_wse_vel_bnd(n);
-    const int m = middle(nb.ncells);
-    add(cell_value(nb.wse_now, m), nb.wse_start, m);
-  }
-  for (int n = 1; n <= b.ntdb_wse; ++n) {
-    const tdb_wse_bnd_record& tb = b.tdb_wse_bnd(n);
-    const int m = middle(tb.ncells);
-    if (tb.ncons > 0 && (!tb.amp || tb.amp->size1() < m)) continue;
-    add(tdb_cell_level(tb, m, t_h, t0), tb.wse_start, m);
-  }
-  for (int n = 1; n <= b.ntdb_wse_vel; ++n) {
-    const tdb_wse_vel_bnd_record& tb = b.tdb_wse_vel_bnd(n);
-    const int m = middle(tb.ncells);
-    if (tb.ncons > 0 && (!tb.amp || tb.amp->size1() < m)) continue;
-    add(tdb_cell_level(tb, m, t_h, t0), tb.wse_start, m);
-  }
-  return sum / static_cast<real>(count > 1 ? count : 1);
+  });
+  return s.sum / static_cast<real>(s.count > 1 ? s.count : 1);
 }
 
 }  // namespace xur

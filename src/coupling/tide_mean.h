@@ -17,7 +17,9 @@
 //   nested water level and velocity: the level taken from the parent.
 // A nested water-level boundary holds only its level as the forcing has
 // already ramped it, which enters as it is. The result is the mean over
-// every boundary of these eight kinds, 0 without one.
+// every boundary of the kinds that force a level (those of the table of
+// kinds whose behaviour is a level, with or without the current), in the
+// table's order; 0 without one.
 //
 // The boundary records are only read: every curve's saved window start is
 // copied before the window search, so the forcing's next step is not

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 
+#include "boundary/forcing/bnd_forcing.h"
 #include "boundary/setup/bnd_cards.h"
 #include "boundary/setup/bnd_init.h"
 #include "boundary/setup/bnd_lists.h"
@@ -18,7 +19,6 @@
 #include "driver/model_main.h"
 #include "driver/run_inputs.h"
 #include "frame/card_values.h"
-#include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/diag_cards.h"
 #include "frame/text.h"
@@ -29,24 +29,17 @@
 #include "grid/grid_reader.h"
 #include "grid/mesh_reader.h"
 #include "grid/telescoping_reader.h"
-#include "hydro/eddy_viscosity.h"
 #include "hydro/friction.h"
 #include "hydro/hydro_card_table.h"
 #include "hydro/hydro_cards.h"
 #include "hydro/hydro_init.h"
 #include "hydro/hydro_print.h"
-#include "hydro/initial_fluxes.h"
 #include "hydro/output_services.h"
 #include "hydro/q3d_module.h"
-#include "hydro/hydro_checks.h"
-#include "hydro/water_level.h"
-#include "hydro/wet_dry.h"
 #include "input/hotstart.h"
 #include "met/met_cards.h"
 #include "met/met_init.h"
-#include "numerics/flow_state.h"
 #include "numerics/gradient_cards.h"
-#include "numerics/gradient_evaluation.h"
 #include "numerics/gradient_operators.h"
 #include "numerics/interpolation.h"
 #include "numerics/solver_settings.h"
@@ -162,6 +155,7 @@ void initialise_modules(model_run& run) {
   der_init(run);
   fric_init(run);
   met_init(run);
+  bnd_barometric_level(run);  // the pressure curve's rise at the start
   if (run.sediment.settings.calc_sed) sed_init(run);
   if (run.sal_params.calc_sal) sal_init(run);
   hydro_output_services(run);
@@ -186,66 +180,6 @@ void print_summaries(model_run& run) {
   stat_print(run);
   roller_print(run);
   hotstart_print(run);
-}
-
-void start_state(model_run& run) {
-  flow_state& f = run.flow;
-  grid_geometry& g = run.geometry;
-  wetdry_update(run, 0);
-  int dry = 0;
-  for (int i = 1; i <= g.ncells; ++i) dry += 1 - f.iwet(i);
-  if (g.ncells > 0 && dry == g.ncells) {
-    run.hydro.ponding_on = true;
-    wetdry_update(run, 0);
-  }
-  // The wet-cells operator follows the start state (also after an initial
-  // condition or hot start), which may differ from the all-wet one it was
-  // built with.
-  der_rebuild_wet(run);
-  f.iwet1 = f.iwet;
-  const int n = std::min(f.eta.size(), std::min(f.p.size(), f.iwet.size()));
-  for (int i = 1; i <= n; ++i) set_cell_level(f, i, f.iwet(i) == 1);
-  if (run.hydro.water_balance) {
-    f.wb_start_depth = f.h;
-    for (real& depth : f.wb_start_depth) depth = std::max(depth, run.hydro.min_depth);
-  }
-  gradient_limited(run, run.der_state.grad_op_all, 0, g.zb, g.zbx, g.zby);
-  // On a mesh the bed at a face depends on which cells are wet at the
-  // start: a continued run keeps the one of the run it continues.
-  if (run.hotstart.cold_start || !run.hotstart.face_bed_read) cell_to_face_values(run, g.zb, 0, g.zbk, &g.zbx, &g.zby);
-  hydro_init_grad(run);
-  // A mesh's pressure gradient holds the deferred corrections of the steps
-  // before: a continued run goes on with the one it was saved with.
-  hotstart_settings& hs = run.hotstart;
-  if (!hs.cold_start && hs.pres_grad_x.size() >= g.ncells && hs.pres_grad_y.size() >= g.ncells) {
-    for (int i = 1; i <= g.ncells; ++i) {
-      f.dpx(i) = hs.pres_grad_x(i);
-      f.dpy(i) = hs.pres_grad_y(i);
-    }
-  }
-  hs.pres_grad_x = array1<real>();
-  hs.pres_grad_y = array1<real>();
-  if (run.hotstart.cold_start || !run.hotstart.flux_read) flux_init(run);
-  fric_update(run);
-  eddy_visc(run);
-}
-
-// The level of a test or benchmark, on every active cell and at every
-// time level the schemes look back to.
-void apply_start_level(model_run& run, const driver_options& options) {
-  flow_state& f = run.flow;
-  const grid_geometry& g = run.geometry;
-  for (int i = 1; i <= g.ncells; ++i) {
-    const real level = static_cast<real>(options.start_level(g.x(i), g.y(i), g.zb(i)));
-    const real p = grav * level;
-    const real h = std::max(level - g.zb(i), run.hydro.min_depth);
-    f.p(i) = p;
-    f.p1(i) = p;
-    f.h(i) = h;
-    f.h1(i) = h;
-    if (!f.p2.empty()) f.p2(i) = p;
-    if (!f.h2.empty()) f.h2(i) = h;
-  }
 }
 
 // A start from a file: what was read, then what each module makes of it.
@@ -326,7 +260,7 @@ void flow_startup(model_run& run, const driver_options& options) {
   if (!run.hotstart.cold_start) {
     start_from_file(run);
   } else if (options.start_level) {
-    apply_start_level(run, options);
+    apply_start_level(run, options.start_level);
   }
   steer_init(run);
   start_state(run);

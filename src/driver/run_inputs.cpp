@@ -24,12 +24,30 @@ template <class R, class = void>
 struct reads_velocity_series : std::false_type {};
 template <class R>
 struct reads_velocity_series<R, std::void_t<decltype(std::declval<R&>().vel_data_file)>> : std::true_type {};
+// The records of the kinds that read a tidal database.
+template <class R, class = void>
+struct reads_tidal_database : std::false_type {};
+template <class R>
+struct reads_tidal_database<R, std::void_t<decltype(std::declval<R&>().db_name)>> : std::true_type {};
+// The records of the kinds that may echo their forcing to a file of their
+// own: a level, and a velocity.
+template <class R, class = void>
+struct echoes_level : std::false_type {};
+template <class R>
+struct echoes_level<R, std::void_t<decltype(std::declval<R&>().wse_out_file)>> : std::true_type {};
+template <class R, class = void>
+struct echoes_velocity : std::false_type {};
+template <class R>
+struct echoes_velocity<R, std::void_t<decltype(std::declval<R&>().vel_out_file)>> : std::true_type {};
+
+template <class List>
+using record_of = std::remove_cv_t<std::remove_reference_t<decltype(std::declval<List&>()(1))>>;
 
 // Each boundary string's identification file and the files of its series,
 // kind by kind.
 void boundary_inputs(input_files& in, const bnd_lists& b) {
   for_each_bnd_kind(b, [&](auto kind, const auto& list, int count) {
-    using record = std::remove_cv_t<std::remove_reference_t<decltype(list(1))>>;
+    using record = record_of<decltype(list)>;
     const char* series_card = decltype(kind)::behaviour == bnd_behaviour::flux ? "FLUX_DATASET" : "WSE_DATASET";
     for (int k = 1; k <= count; ++k) {
       const record& r = list(k);
@@ -49,15 +67,35 @@ void boundary_inputs(input_files& in, const bnd_lists& b) {
 }
 
 // The tidal databases and atlases that the tidal-database boundaries read.
-template <class Records>
-void tidal_databases(input_files& in, const Records& records, int count) {
-  for (int k = 1; k <= count; ++k) {
-    const auto& r = records(k);
-    const array1<std::string>* listed = r.listed_names ? r.listed_names.get() : nullptr;
-    for (const std::string& file : tidal_database_files(r.db_name, r.db_path, r.nlisted, listed)) {
-      add_input_file(in, "TIDAL_DATABASE_NAME", file);
+void tidal_databases(input_files& in, const bnd_lists& b) {
+  for_each_bnd_kind(b, [&](auto, const auto& list, int count) {
+    if constexpr (reads_tidal_database<record_of<decltype(list)>>::value) {
+      for (int k = 1; k <= count; ++k) {
+        const auto& r = list(k);
+        const array1<std::string>* listed = r.listed_names ? r.listed_names.get() : nullptr;
+        for (const std::string& file : tidal_database_files(r.db_name, r.db_path, r.nlisted, listed)) {
+          add_input_file(in, "TIDAL_DATABASE_NAME", file);
+        }
+      }
     }
-  }
+  });
+}
+
+// The echo files of the boundaries that write one, named in their blocks,
+// against every input.
+void boundary_echo_files(diag_state& d, const input_files& in, const bnd_lists& b) {
+  for_each_bnd_kind(b, [&](auto, const auto& list, int count) {
+    using record = record_of<decltype(list)>;
+    for (int k = 1; k <= count; ++k) {
+      const record& r = list(k);
+      if constexpr (echoes_level<record>::value) {
+        if (r.wse_out_on) refuse_output_over_input(d, in, "WSE_OUTPUT_FILE", r.wse_out_file);
+      }
+      if constexpr (echoes_velocity<record>::value) {
+        if (r.vel_out_on) refuse_output_over_input(d, in, "VEL_OUTPUT_FILE", r.vel_out_file);
+      }
+    }
+  });
 }
 
 void sediment_inputs(input_files& in, const sediment_records& s, const std::string& flow_path) {
@@ -91,8 +129,7 @@ void list_run_inputs(model_run& run) {
   if (!run.hotstart.cold_start) add_input_file(in, "INITIAL_CONDITION_FILE", run.hotstart.ic_file);
   add_input_file(in, "BOTTOM_ROUGHNESS_DATASET", run.friction.fric_file);
   boundary_inputs(in, run.bnd);
-  tidal_databases(in, run.bnd.tdb_wse_bnd, run.bnd.ntdb_wse);
-  tidal_databases(in, run.bnd.tdb_wse_vel_bnd, run.bnd.ntdb_wse_vel);
+  tidal_databases(in, run.bnd);
   const rubble_mound_data& r = run.structures.rubble;
   add_input_file(in, "RUBBLE_MOUND_DATASET", r.rubble_mound_file);
   add_input_file(in, "ROCK_DIAMETER_DATASET", r.rubble_diam_file);
@@ -126,17 +163,7 @@ void list_run_inputs(model_run& run) {
     refuse_output_over_input(run.diag, in, "GEOMETRY_OUTPUT", listing + "_geo.txt");
   }
 
-  // The echo files of the nested boundaries, named in their blocks.
-  const bnd_lists& b = run.bnd;
-  for (int k = 1; k <= b.nnest_wse; ++k) {
-    const nest_wse_bnd_record& r = b.nest_wse_bnd(k);
-    if (r.wse_out_on) refuse_output_over_input(run.diag, in, "WSE_OUTPUT_FILE", r.wse_out_file);
-  }
-  for (int k = 1; k <= b.nnest_wse_vel; ++k) {
-    const nest_wse_vel_bnd_record& r = b.nest_wse_vel_bnd(k);
-    if (r.wse_out_on) refuse_output_over_input(run.diag, in, "WSE_OUTPUT_FILE", r.wse_out_file);
-    if (r.vel_out_on) refuse_output_over_input(run.diag, in, "VEL_OUTPUT_FILE", r.vel_out_file);
-  }
+  boundary_echo_files(run.diag, in, run.bnd);
 }
 
 }  // namespace xur

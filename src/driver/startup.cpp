@@ -200,9 +200,10 @@ void startup::transfer_arguments() {
     const char* what;
     int hi;
     int* field;
-  } methods[] = {{4, "water level transfer method", 3, &run_.control.wse_transfer_method},
-                 {5, "current transfer method", 1, &run_.control.vel_transfer_method},
-                 {6, "bed transfer method", 2, &run_.control.zb_transfer_method}};
+  } methods[] = {
+      {4, "water level transfer method", wse_flow_plus_boundary_change, &run_.control.wse_transfer_method},
+      {5, "current transfer method", vel_flow_current, &run_.control.vel_transfer_method},
+      {6, "bed transfer method", zb_wave_plus_change, &run_.control.zb_transfer_method}};
   for (const method& m : methods) {
     if (n_ < m.arg) break;
     const std::string& text = args_[static_cast<std::size_t>(m.arg - 1)];
@@ -229,17 +230,17 @@ void startup::transfer_menus() {
                                 "  2 - wse(wave_time,wave_grid)=tide(wave_time,flow_grid)",
                                 "  3 - wse(wave_time,wave_grid)=wse(flow_time,flow_grid) ",
                                 "        +tide(wave_time)-tide(flow_time)"},
-                               3);
+                               wse_flow_plus_boundary_change);
   c.vel_transfer_method = menu({"Select the method for estimating the wave ",
                                 "current velocities from below and Press <RETURN>",
                                 "  0 - vel(wave_time,wave_grid)=0.0",
                                 "  1 - vel(wave_time,wave_grid)=vel(flow_time,flow_grid)"},
-                               1);
+                               vel_flow_current);
   c.zb_transfer_method = menu({"Select the method for estimating the wave ",
                                "bed elevations from below and Press <RETURN>",
                                "  0 - zb(wave_grid)=zb(wave_grid)",
                                "  1 - zb(wave_time,wave_grid)=zb(flow_time,flow_grid)"},
-                              1);
+                              zb_flow_bed);
 }
 
 // A coupled run needs the wave model's simulation file: the card file's

@@ -21,6 +21,9 @@ constexpr real gravinv = 0.101936795f;
 // quotient by grav, which rounds differently). Every level the model forms
 // from p is formed here.
 constexpr real level_of_p(real p) { return p * gravinv; }
+// The other way: the pressure p of a water level, grav x level, in
+// m^2/s^2. Every p the model forms from a level is formed here.
+constexpr real p_of_level(real level) { return grav * level; }
 // The wave model's gravity, m/s^2 (its propagation, its breaking laws and
 // its dispersion relation with currents).
 constexpr real grav_wave = 9.806f;

@@ -219,7 +219,7 @@ void timestep_reduce(model_run& run) {
   bnd_face_flux(run);
   gradient_vector_limited(run, run.der_state.grad_op_wet, run.der_settings.slope_limiter, f.u, f.v, f.dux, f.duy,
                           f.dvx, f.dvy);
-  cell_to_face_values(run, f.p, 1, f.pface);
+  cell_to_face_values(run, f.p, face_wet_side, f.pface);
   face_depths_and_pressure_gradient(run);
   fric_update(run);
   eddy_visc(run);

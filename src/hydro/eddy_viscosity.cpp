@@ -152,7 +152,7 @@ void eddy_visc(model_run& run) {
   walls_and_dry_edges(run);
   near_dry_ground(run);
   // Linear between wet cells, 0 on every face with a dry side.
-  cell_to_face_values(run, f.vis, 3, f.visk);
+  cell_to_face_values(run, f.vis, face_wet_pairs, f.visk);
   rubble_zero_faces(run);
 }
 

@@ -67,7 +67,7 @@ void fric_init(model_run& run) {
   const grid_geometry& g = run.geometry;
   const int nd = g.ncellsD;
   for (array1<real>* a : {&fr.cmann, &fr.cfrict, &fr.z0, &fr.uelwc, &fr.taub, &fr.ustar}) a->resize(nd, 0.0f);
-  if (run.clock.solution_scheme == 0) {
+  if (run.clock.solution_scheme == scheme_implicit) {
     fr.fric_work.resize(nd, 0.0f);
   } else {
     fr.fric_work.clear();

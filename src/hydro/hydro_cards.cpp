@@ -275,7 +275,7 @@ bool scheme_card(model_run& run, const card_stream& cards, const std::string& ke
   } else if (is_one_of(keyword, {"WSE_MAX", "WATER_SURFACE_ELEVATION_MAXIMUM", "WATER_LEVEL_MAX", "WATER_LEVEL_MAXIMUM"})) {
     real level = 0.0f;
     card_scalar(d, cards, "m", "m", level);
-    hn.wse_max = std::fabs(grav * level);
+    hn.wse_max = std::fabs(p_of_level(level));
   } else if (is_one_of(keyword, {"ADVECTION_SCHEME"})) {
     const int k = name_index(card_word_value(run, cards), advection_scheme_names);
     if (k >= 0) run.advection.advection_scheme = k;

@@ -18,7 +18,7 @@ void hydro_init_grad(model_run& run) {
   const int limiter = run.der_settings.slope_limiter;
   gradient_vector_limited(run, run.der_state.grad_op_wet, limiter, f.u, f.v, f.dux, f.duy, f.dvx, f.dvy);
   if (limiter > 0) apply_limiter(run, f.p, limiter, f.dpx, f.dpy);
-  cell_to_face_values(run, f.p, 1, f.pface, &f.dpx, &f.dpy);
+  cell_to_face_values(run, f.p, face_wet_side, f.pface, &f.dpx, &f.dpy);
   face_depths_and_pressure_gradient(run);
 }
 

@@ -5,6 +5,8 @@
 // fallbacks, solver iteration limits), makes the flow state and runs the
 // first wet and dry update.
 
+#include <functional>
+
 #include "frame/real.h"
 
 namespace xur {
@@ -15,12 +17,28 @@ struct model_run;
 // time step (HYDRO_TIMESTEP).
 void hydro_init(model_run& run);
 
-// A start from a file (flow_hotstart.cpp): the wet and dry cells, their
-// levels and depths from the pressure read, the ghost cells from the cells
-// inside, and the previous time level as the start. A dry cell keeps no
-// current and, unless the file gave the pressure itself, starts 1e-4 m
-// below the minimum depth above its bed.
+// The flow's start (flow_start.cpp).
+//
+// A start from a file: the wet and dry cells, their levels and depths from
+// the pressure read, the ghost cells from the cells inside, and the
+// previous time level as the start. A dry cell keeps no current and, unless
+// the file gave the pressure itself, starts 1e-4 m below the minimum depth
+// above its bed.
 void flow_hotstart(model_run& run);
+
+// A water level (m) as a function of a cell centre (x, y) and its bed
+// elevation zb.
+using start_level_fn = std::function<double(double x, double y, double zb)>;
+// The level of a test or benchmark, on every active cell and at every time
+// level the schemes look back to; the depth at least the minimum depth.
+void apply_start_level(model_run& run, const start_level_fn& start_level);
+
+// The state every start ends with, from the levels in place: the wet and
+// dry cells (all dry turns ponding on), the wet-cells gradient operator,
+// the levels, the water balance's start depths, the bed's gradients and
+// face values, the pressure gradients, the face fluxes of a cold start or
+// of a file without them, the bed friction and the eddy viscosity.
+void start_state(model_run& run);
 
 // The salinity at which the UNESCO (1981) one-atmosphere density equals
 // `density` at `temperature`, by the secant method from 25 and 35 ppt

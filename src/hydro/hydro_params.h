@@ -32,13 +32,6 @@ inline constexpr std::array<const char*, 6> turb_model_names = {"CONSTANT",   "F
 
 enum coriolis_code : int { coriolis_opt_f_plane = 1, coriolis_opt_beta_plane = 2 };
 
-// Time schemes (run_clock::solution_scheme).
-enum solution_scheme_code : int {
-  scheme_implicit = 0,
-  scheme_explicit = 1,
-  scheme_semi_implicit = 2,
-};
-
 // Riemann solvers of the explicit schemes: the code is the index + 1.
 inline constexpr std::array<const char*, 3> riemann_solver_names = {"ROE", "HLL", "HLLC"};
 

@@ -103,7 +103,10 @@ void prepare(model_run& run) {
   if (run.control.wave_flag) wave_flow_update(run);
   const met_params& met = run.met.settings;
   if (met.wind_curve_on) wind_curve_update(run);
-  if (met.pres_curve_on) pres_curve_update(run);
+  if (met.pres_curve_on) {
+    pres_curve_update(run);
+    bnd_barometric_level(run);
+  }
   if (met.wind_field_on || run.met.pressure.pres_field_on) met_field_update(run);
   if (met.met_stations_on) met_station_update(run);
   const run_clock& c = run.clock;
@@ -140,7 +143,7 @@ bool outer_iteration(model_run& run, convection_fn convection) {
 
   gradient_vector_limited(run, run.der_state.grad_op_wet, limiter, f.u, f.v, f.dux, f.duy, f.dvx, f.dvy);
   if (limiter > 0) apply_limiter(run, f.p, limiter, f.dpx, f.dpy);
-  cell_to_face_values(run, f.p, 1, f.pface, &f.dpx, &f.dpy);
+  cell_to_face_values(run, f.p, face_wet_side, f.pface, &f.dpx, &f.dpy);
   face_depths_and_pressure_gradient(run);
   flux_distribute(run);
   bnd_face_flux(run);

@@ -29,7 +29,8 @@ namespace xur {
 
 struct model_run;
 
-// Leaves solver_state (2 converged, 1 or 3 when the iterations ran out),
+// Leaves solver_state (solve_converged, or solve_done or
+// solve_not_converged when the iterations ran out),
 // eq_residual(1..3) and the reduction counters for the flow driver.
 void hydro_step(model_run& run);
 

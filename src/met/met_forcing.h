@@ -14,6 +14,8 @@ namespace xur {
 struct model_run;
 
 void wind_curve_update(model_run& run);
+// The pressure curve now: the rise of the boundary levels it gives
+// (curve_level_rise), which bnd_barometric_level adds.
 void pres_curve_update(model_run& run);
 void met_field_update(model_run& run);
 void met_station_update(model_run& run);

@@ -11,10 +11,11 @@
 // The curve's wind is not ramped and its stress takes the ramp once; the
 // stations' winds are ramped, so their stress grows with the ramp squared.
 //
-// Inverse barometer: a pressure p below the ambient pressure raises the
-// forced water level of the water-level boundaries by
+// Inverse barometer: a pressure p of the curve below the ambient pressure
+// raises the forced water level of the boundaries that take it by
 //   d = (p_ambient - p) x ramp / (g rho)
-// added after the boundary update has set the level afresh for the step.
+// which the boundary forcing adds (bnd_barometric_level) after its update
+// has set the level afresh for the step.
 //
 // Relative-wind drag (LAGRANGIAN frame), per cell, implicit in the velocity:
 //   W_r = W - u + u_s   (u_s the wave and roller mass-flux velocity)
@@ -60,15 +61,6 @@ real stress_per_wind(const met_params& m, real wx, real wy) {
   return m.stress_factor * w * wind_drag_coef(w, m.drag_coef_factor);
 }
 
-template <class R>
-void add_level(array1<R>& records, int count, real d) {
-  for (int n = 1; n <= count; ++n) {
-    R& r = records(n);
-    if (r.wse_now.size() < r.ncells) continue;  // a string that was never set up
-    for (int j = 1; j <= r.ncells; ++j) r.wse_now(j) += d;
-  }
-}
-
 }  // namespace
 
 void wind_curve_update(model_run& run) {
@@ -90,10 +82,7 @@ void pres_curve_update(model_run& run) {
   if (m.pres_curve_n < 1) return;
   const int order = fit_now(run, m.pres_curve_n, c.pcurve_time, m.pres_curve_start);
   const real pa = eval_now(run, m.pres_curve_n, c.pcurve_pres, order, m.pres_curve_start);
-  const real d = (m.ambient_pressure - pa) * run.clock.ramp_factor / (grav * run.hydro.water_density);
-  bnd_lists& b = run.bnd;
-  add_level(b.tidal_bnd, b.ntidal, d);
-  add_level(b.wse_bnd, b.nwse, d);
+  m.curve_level_rise = (m.ambient_pressure - pa) * run.clock.ramp_factor / (grav * run.hydro.water_density);
 }
 
 void met_station_update(model_run& run) {

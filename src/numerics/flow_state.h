@@ -50,7 +50,7 @@ struct flow_state {
   // Water balance, only with WATER_BALANCE on.
   array1<real> wb_start_depth;  // m, depth at the start of the run, not below min_depth (h0)
 
-  // Implicit scheme (solution_scheme 0).
+  // Implicit scheme (scheme_implicit).
   array2<real> acoef;          // neighbour coefficients of the equation being assembled
   array1<real> spu, spv;       // implicit parts of the U and V momentum equations
   array1<real> sp_trans;       // transient diagonal term of the momentum equations (spt)
@@ -76,7 +76,7 @@ struct flow_state {
   // the three-level time derivative.
   array1<real> u2, v2, p2, h2;
 
-  // Explicit and semi-implicit schemes (solution_scheme 1 or 2).
+  // Explicit and semi-implicit schemes (scheme_explicit, scheme_semi_implicit).
   array1<real> detax, detay;  // gradient of the water level
 
   // Eddy viscosity and waves, in every run.

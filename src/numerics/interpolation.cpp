@@ -144,8 +144,8 @@ void cell_to_node_vec(model_run& run, const array1<real>& vx, const array1<real>
 void cell_to_face_values(const grid_geometry& g, const array2<real>& fw, const array1<int>& iwet,
                          bool skewness_on, const array1<real>& phi, int code, array2<real>& phi_face,
                          const array1<real>* dphidx, const array1<real>* dphidy) {
-  if (code < -1 || code > 3) return;
-  if (code == -1 && (dphidx == nullptr || dphidy == nullptr)) return;
+  if (code < face_bounded || code > face_wet_pairs) return;
+  if (code == face_bounded && (dphidx == nullptr || dphidy == nullptr)) return;
   if (phi_face.size1() != g.nfacemax || phi_face.size2() != g.ncellsD) phi_face.resize(g.nfacemax, g.ncellsD, 0.0f);
   for (int i = 1; i <= g.ncells; ++i) {
     for (int m = 1; m <= g.nface_own(i); ++m) {
@@ -154,9 +154,9 @@ void cell_to_face_values(const grid_geometry& g, const array2<real>& fw, const a
       const real lin = (1.0f - w) * phi(i) + w * phi(n);
       real v = lin;
       switch (code) {
-        case 0:
+        case face_linear:
           break;
-        case 1:
+        case face_wet_side:
           if (wet(iwet, i) && wet(iwet, n)) {
             v = lin;
           } else if (wet(iwet, i)) {
@@ -167,13 +167,13 @@ void cell_to_face_values(const grid_geometry& g, const array2<real>& fw, const a
             v = (phi(i) + phi(n)) * 0.5f;
           }
           break;
-        case 2:
+        case face_inner_side:
           v = (n > g.ncells && !wet(iwet, n)) ? phi(i) : lin;
           break;
-        case 3:
+        case face_wet_pairs:
           v = (wet(iwet, i) && wet(iwet, n)) ? lin : 0.0f;
           break;
-        default: {  // -1
+        default: {  // face_bounded
           const array1<real>& gx = *dphidx;
           const array1<real>& gy = *dphidy;
           const real pi = phi(i) + gx(i) * g.rx(k, i) + gy(i) * g.ry(k, i);

@@ -38,11 +38,16 @@ void cell_to_node_scal(model_run& run, const array1<real>& value, array1<real>& 
 void cell_to_node_vec(model_run& run, const array1<real>& vx, const array1<real>& vy, array1<real>& node,
                       int all_cells);
 
-// Face values of phi on both sides of every face, by code:
-//    0 linear;  1 wet-aware linear (the wet side's value at a wet/dry face,
-//    the mean between two dry cells);  2 linear unless the neighbour is a
-//    dry ghost cell;  3 linear between wet cells, 0 elsewhere;  -1 bounded
-//    second-order reconstruction (needs both derivatives).
+// How cell_to_face_values forms a face value.
+enum face_value_code : int {
+  face_bounded = -1,     // bounded second-order reconstruction (needs both derivatives)
+  face_linear = 0,       // linear between the two cells
+  face_wet_side = 1,     // linear; the wet side's value at a wet/dry face, the mean between two dry cells
+  face_inner_side = 2,   // linear unless the neighbour is a dry ghost cell, then the cell's own value
+  face_wet_pairs = 3,    // linear between wet cells, 0 elsewhere
+};
+
+// Face values of phi on both sides of every face, by face_value_code.
 // Any other code leaves phi_face alone. With skewness_on and the
 // derivatives given, the faces of joint and polygon cells are then
 // corrected with the gradients.

@@ -25,7 +25,7 @@ void store_prev_levels(model_run& run) {
   f.p1 = f.p;
   f.h1 = f.h;
   f.flux1 = f.flux;
-  if (c.solution_scheme == 0) {
+  if (c.solution_scheme == scheme_implicit) {
     f.pp.fill(0.0f);
     f.dppx.fill(0.0f);
     f.dppy.fill(0.0f);

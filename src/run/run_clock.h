@@ -12,6 +12,13 @@
 
 namespace xur {
 
+// Time schemes (run_clock::solution_scheme).
+enum solution_scheme_code : int {
+  scheme_implicit = 0,
+  scheme_explicit = 1,
+  scheme_semi_implicit = 2,
+};
+
 struct run_clock {
   int ntime = 0;             // number of the current step; 0 before the first
   int report_interval = 20;  // steps between clock reports
@@ -28,7 +35,7 @@ struct run_clock {
   real ramp_duration = 0.0f; // h, at least one step
   int ramp_steps = 0;        // the ramp in time steps
   int spinup_iterations = 0; // read and kept
-  int solution_scheme = 0;   // 0 implicit, 1 explicit, 2 semi-implicit
+  int solution_scheme = scheme_implicit;  // a solution_scheme_code
   int time_order = 1;        // 2 when the three-level scheme applies to the step
   bool variable_dt_on = true;  // the step halves after a step that did not converge
   int steps_since_dt_change = 0;

@@ -37,14 +37,33 @@ enum extrap_method_code : int {
   extrap_distance_auto = 2,  // twice the grid's typical cell size, found at set-up
 };
 
+// Water level handed to the wave grid (wse_transfer_method).
+enum wse_transfer : int {
+  wse_zero = 0,                  // zero
+  wse_flow_level = 1,            // the flow model's water level
+  wse_boundary_mean = 2,         // the mean boundary water level at the wave time
+  wse_flow_plus_boundary_change = 3,  // the flow level plus the boundary mean's change to the wave time
+};
+// Current handed to the wave grid (vel_transfer_method).
+enum vel_transfer : int { vel_zero = 0, vel_flow_current = 1 };
+// Bed handed to the wave grid (zb_transfer_method).
+enum zb_transfer : int {
+  zb_wave_own = 0,       // the wave model keeps its own depth
+  zb_flow_bed = 1,       // the flow model's bed
+  zb_wave_plus_change = 2,  // the wave model's depth changed by the flow bed's change since the start
+};
+
+// Whether the wave grid takes the flow's bed, as it is or by its change.
+inline bool bed_goes_to_wave(int zb_method) { return zb_method > zb_wave_own; }
+
 struct run_control {
   bool flow_flag = false;
   bool wave_flag = false;
   int run_mode = mode_coupled;  // a run_mode_code
   int steering_cycle = 0;
-  int wse_transfer_method = 3;
-  int vel_transfer_method = 1;
-  int zb_transfer_method = 1;
+  int wse_transfer_method = wse_flow_plus_boundary_change;  // a wse_transfer
+  int vel_transfer_method = vel_flow_current;               // a vel_transfer
+  int zb_transfer_method = zb_flow_bed;                     // a zb_transfer
   int smooth_iter_stress = 1;
   int smooth_iter_breaking = 3;
   int smooth_iter_diss = 3;

@@ -184,7 +184,7 @@ void bed_and_depth(model_run& run) {
   if (s.use_avalanching) avalanche(run);
   sed_bed_from_sum(run);
   gradient_limited(run, run.der_state.grad_op_all, 0, g.zb, g.zbx, g.zby);
-  cell_to_face_values(run, g.zb, 0, g.zbk, &g.zbx, &g.zby);
+  cell_to_face_values(run, g.zb, face_linear, g.zbk, &g.zbx, &g.zby);
   const real dry2 = 2.0f * run.hydro.drying_depth;
   for (int i = 1; i <= g.ncells; ++i) {
     const real h_old = f.h(i);

@@ -15,6 +15,7 @@
 #include "grid/grid_cards.h"
 #include "grid_invariants.h"
 #include "run/model_run.h"
+#include "support/bay_telescoping.h"
 #include "support/captured_run.h"
 #include "support/diag_capture.h"
 
@@ -28,13 +29,7 @@ using xur::test::tokens;
 
 // Four records: a 20 m cell west of a 20 m cell whose east side carries two
 // 10 m cells (north one is record 4, south one record 3).
-const char* bay_tel =
-    "bay telescoping test\n"
-    "0 0 0 4\n"
-    "1 -10 10 20 20  0 0 2 0  0 0 0 0  4\n"
-    "2  10 10 20 20  0 0 4 3  0 0 1 0  5\n"
-    "3  25  5 10 10  4 0 0 0  0 0 2 0  6\n"
-    "4  25 15 10 10  0 0 0 0  3 0 2 0  7\n";
+const std::string bay_tel = xur::test::bay_telescoping_text();
 
 struct tel_case : captured_run {
   explicit tel_case(const std::string& text) : captured_run("telescoping") {

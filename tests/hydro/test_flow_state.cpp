@@ -11,21 +11,15 @@
 #include "hydro/flow_alloc.h"
 #include "numerics/flow_state.h"
 #include "run/model_run.h"
+#include "support/bay_telescoping.h"
 
 using namespace xur;
 using xur::test::flow_run_fixture;
 
 namespace {
 
-// A 20 m cell west of a 20 m cell whose east side carries two 10 m cells:
-// up to 5 faces per cell, so face arrays have 6 slots.
-const char* bay_tel =
-    "bay telescoping test\n"
-    "0 0 0 4\n"
-    "1 -10 10 20 20  0 0 2 0  0 0 0 0  4\n"
-    "2  10 10 20 20  0 0 4 3  0 0 1 0  5\n"
-    "3  25  5 10 10  4 0 0 0  0 0 2 0  6\n"
-    "4  25 15 10 10  0 0 0 0  3 0 2 0  7\n";
+// Up to 5 faces per cell, so face arrays have 6 slots.
+const std::string bay_tel = xur::test::bay_telescoping_text();
 
 struct alloc_case {
   int solution_scheme;

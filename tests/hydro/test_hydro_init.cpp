@@ -17,6 +17,7 @@
 #include "hydro/maxima_report.h"
 #include "hydro/water_properties.h"
 #include "run/model_run.h"
+#include "support/bay_telescoping.h"
 #include "support/diag_capture.h"
 
 using namespace xur;
@@ -26,15 +27,8 @@ using xur::test::has_line;
 
 namespace {
 
-// A 20 m cell west of a 20 m cell whose east side carries two 10 m cells:
-// a telescoping grid with a joint cell.
-const char* bay_tel =
-    "bay telescoping test\n"
-    "0 0 0 4\n"
-    "1 -10 10 20 20  0 0 2 0  0 0 0 0  4\n"
-    "2  10 10 20 20  0 0 4 3  0 0 1 0  5\n"
-    "3  25  5 10 10  4 0 0 0  0 0 2 0  6\n"
-    "4  25 15 10 10  0 0 0 0  3 0 2 0  7\n";
+// A telescoping grid with a joint cell.
+const std::string bay_tel = xur::test::bay_telescoping_text();
 
 // Index of the first line equal to `line` at or after `from`; -1 if none.
 long find_from(const std::vector<std::string>& lines, const std::string& line, long from) {

@@ -12,6 +12,7 @@
 #include "hydro/initial_fluxes.h"
 #include "hydro/maxima_report.h"
 #include "run/model_run.h"
+#include "support/bay_telescoping.h"
 #include "support/diag_capture.h"
 
 using namespace xur;
@@ -83,13 +84,7 @@ TEST_F(StartState, ClosedBasinAtRestComesOutWet) {
 }
 
 TEST_F(StartState, InitialFluxesOfAUniformCurrent) {
-  const char* bay_tel =
-      "bay telescoping test\n"
-      "0 0 0 4\n"
-      "1 -10 10 20 20  0 0 2 0  0 0 0 0  4\n"
-      "2  10 10 20 20  0 0 4 3  0 0 1 0  5\n"
-      "3  25  5 10 10  4 0 0 0  0 0 2 0  6\n"
-      "4  25 15 10 10  0 0 0 0  3 0 2 0  7\n";
+  const std::string bay_tel = xur::test::bay_telescoping_text();
   for (int dry_cell : {0, 3}) {
     SCOPED_TRACE(dry_cell);
     SetUp();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "boundary/forcing/bnd_forcing.h"
 #include "frame/card_values.h"
 #include "frame/diag.h"
 #include "grid/projection.h"
@@ -314,8 +315,9 @@ TEST_F(MetCurves, RelativeWindDragOfTheLagrangianFrame) {
   EXPECT_EQ(m().curve_taux, 0.0f);
 }
 
-// The inverse barometer on every tidal and single water-level record; the
-// boundary update sets the level afresh before each step's offset.
+// The inverse barometer of the pressure curve, added by the boundary
+// forcing on every tidal and single water-level record; the boundary
+// update sets the level afresh before each step's offset.
 TEST_F(MetCurves, PressureCurveRaisesTheForcedLevels) {
   dir.write("p.xys", xys({{0, 100325}, {48, 100325}}));
   dir.write("amb.xys", xys({{0, 101325}, {48, 101325}}));
@@ -336,6 +338,7 @@ TEST_F(MetCurves, PressureCurveRaisesTheForcedLevels) {
     run->hydro.water_density = density;
     at(1.0f, ramp);
     pres_curve_update(*run);
+    bnd_barometric_level(*run);
     std::vector<real> all;
     for (int j = 1; j <= 2; ++j) all.push_back(b.tidal_bnd(1).wse_now(j) - 0.25f);
     for (int n = 1; n <= 2; ++n)

@@ -24,6 +24,11 @@ struct run_clock;
 // call of each hydrodynamic step.
 void bnd_update(model_run& run);
 
+// Raises the level that bnd_update forced on the boundaries of the kinds
+// that take the barometric level by the atmospheric pressure curve's rise
+// now (met's pres_curve_update, called before); nothing without the curve.
+void bnd_barometric_level(model_run& run);
+
 // Hours from 00:00 on 1 January of the start year to the start of the run,
 // from the start date's fields in double precision; 0 without a start date.
 double tidal_start_hours(const run_clock& c);

@@ -473,16 +473,29 @@ struct bnd_lists {
 // gives along the string.
 enum class bnd_behaviour { flux, level, level_and_current, cross_shore };
 
-// A boundary kind as a type: its code and its behaviour, so that a routine
-// applied over the table chooses its treatment of the kind once, at
-// compile time, and never per cell. `balance_inflow` marks the kind whose
-// inflow faces take the velocity of the local momentum balance when the
-// velocities are damped (the single water level).
-template <bnd_type_code Code, bnd_behaviour Behaviour, bool BalanceInflow = false>
+// What a kind takes part in beside its behaviour: flags of its row.
+enum bnd_property : unsigned {
+  // Its inflow faces take the velocity of the local momentum balance when
+  // the velocities are damped (the single water level).
+  bnd_balances_inflow = 1u,
+  // Its strings may carry a sediment inflow series ("Sed_Times" in the
+  // string's group of its identification file).
+  bnd_carries_sediment = 2u,
+  // The atmospheric pressure curve raises its forced level (inverse
+  // barometer).
+  bnd_takes_barometric_level = 4u,
+};
+
+// A boundary kind as a type: its code, its behaviour and its properties, so
+// that a routine applied over the table chooses its treatment of the kind
+// once, at compile time, and never per cell.
+template <bnd_type_code Code, bnd_behaviour Behaviour, unsigned Properties = 0u>
 struct bnd_kind {
   static constexpr bnd_type_code code = Code;
   static constexpr bnd_behaviour behaviour = Behaviour;
-  static constexpr bool balance_inflow = BalanceInflow;
+  static constexpr bool balance_inflow = (Properties & bnd_balances_inflow) != 0u;
+  static constexpr bool sediment_inflow = (Properties & bnd_carries_sediment) != 0u;
+  static constexpr bool barometric_level = (Properties & bnd_takes_barometric_level) != 0u;
 };
 
 // Whether the records of a kind are driven by a parent simulation (they
@@ -497,15 +510,17 @@ struct bnd_takes_parent<R, std::void_t<decltype(std::declval<R&>().parent)>> : s
 // order of bnd_string, of the set-up and of the forcing), with its list and
 // counter. Calls visit(kind, list, count) for each kind in turn, its list
 // as const when `b` is. A new kind is a row here; the routines applied over
-// the table treat it by its behaviour and by its record's own routines.
+// the table treat it by its behaviour, its properties and its record's own
+// routines.
 template <class Lists, class Visit>
 void for_each_bnd_kind(Lists& b, Visit&& visit) {
   static_assert(std::is_same_v<std::remove_const_t<Lists>, bnd_lists>);
   using B = bnd_behaviour;
-  visit(bnd_kind<bnd_flux, B::flux>{}, b.flux_bnd, b.nflux);
-  visit(bnd_kind<bnd_tidal, B::level>{}, b.tidal_bnd, b.ntidal);
-  visit(bnd_kind<bnd_wse, B::level, true>{}, b.wse_bnd, b.nwse);
-  visit(bnd_kind<bnd_mwse, B::level>{}, b.mwse_bnd, b.nmwse);
+  constexpr unsigned sediment = bnd_carries_sediment, barometric = bnd_takes_barometric_level;
+  visit(bnd_kind<bnd_flux, B::flux, sediment>{}, b.flux_bnd, b.nflux);
+  visit(bnd_kind<bnd_tidal, B::level, sediment | barometric>{}, b.tidal_bnd, b.ntidal);
+  visit(bnd_kind<bnd_wse, B::level, bnd_balances_inflow | sediment | barometric>{}, b.wse_bnd, b.nwse);
+  visit(bnd_kind<bnd_mwse, B::level, sediment>{}, b.mwse_bnd, b.nmwse);
   visit(bnd_kind<bnd_mwse_vel, B::level_and_current>{}, b.mwse_vel_bnd, b.nmwse_vel);
   visit(bnd_kind<bnd_xshore, B::cross_shore>{}, b.xshore_bnd, b.nxshore);
   visit(bnd_kind<bnd_nest_wse, B::level>{}, b.nest_wse_bnd, b.nnest_wse);

@@ -181,6 +181,16 @@ void update_parents(model_run& run) {
   }
 }
 
+// Adds d to the level now of every cell of the records.
+template <class R>
+void add_level(array1<R>& records, int count, real d) {
+  for (int n = 1; n <= count; ++n) {
+    R& r = records(n);
+    if (r.wse_now.size() < r.ncells) continue;  // a string that was never set up
+    for (int j = 1; j <= r.ncells; ++j) r.wse_now(j) += d;
+  }
+}
+
 }  // namespace
 
 double tidal_start_hours(const run_clock& c) { return tidal_origin_hours(c); }
@@ -203,6 +213,14 @@ void bnd_update(model_run& run) {
       parents_due = false;
     }
     for (int n = 1; n <= count; ++n) update_record(fn, list(n), n);
+  });
+}
+
+void bnd_barometric_level(model_run& run) {
+  const met_params& m = run.met.settings;
+  if (!m.pres_curve_on || m.pres_curve_n < 1) return;
+  for_each_bnd_kind(run.bnd, [&](auto kind, auto& list, int count) {
+    if constexpr (decltype(kind)::barometric_level) add_level(list, count, m.curve_level_rise);
   });
 }
 

@@ -18,6 +18,7 @@
 #include "boundary/forcing/bnd_forcing.h"
 #include "boundary/forcing/setup_correction.h"
 #include "boundary/forcing/xshore_terms.h"
+#include "grid/grid_record.h"
 #include "numerics/convection_schemes.h"
 #include "numerics/drag_laws.h"
 #include "numerics/gradient_evaluation.h"
@@ -214,7 +215,7 @@ void xshore_face_terms(model_run& run) {
       if (f.iwet(c) == 0) continue;
       const real a = face_coef(g, f, k, c);
       const int dir = g.face_dir.size1() > 0 ? g.face_dir(k, c) : 0;
-      const bool along_x = dir == 2 || dir == 4;
+      const bool along_x = dir == face_east || dir == face_west;
       if (along_x) {
         f.u(gh) = r.u_now(j);
       } else {

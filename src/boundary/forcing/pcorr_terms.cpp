@@ -130,7 +130,7 @@ void bnd_wse_dirichlet(model_run& run, int n, const array1<int>& cells, const ar
   for (int j = 1; j <= n; ++j) {
     const int c = cells(j), k = faces(j), gh = g.cell2cell(k, c);
     const real a = f.acoef(k, c);
-    f.pp(gh) = grav * level(j) - f.p(gh);
+    f.pp(gh) = p_of_level(level(j)) - f.p(gh);
     f.su(c) += a * f.pp(gh);
     f.sp(c) -= a;
     f.acoef(k, c) = 0.0f;

@@ -20,6 +20,9 @@ namespace xur {
 class card_stream;
 struct model_run;
 
+// The type of a block whose forcing sub-block has named no data yet.
+constexpr int bnd_no_data = 0;
+
 // What the last water-level data keyword of the block named, whichever
 // sub-block gave it.
 enum class bnd_wse_source : int {
@@ -47,8 +50,9 @@ struct bnd_block {
   std::string bid_path;
   std::string bnd_name;
 
-  // The type while the block is read (-999 before any sub-block) and the
-  // data keywords that decide the final type.
+  // The type while the block is read (a bnd_type_code; -999 before any
+  // sub-block, bnd_no_data while a forcing sub-block has named no data) and
+  // the data keywords that decide the final type.
   int bnd_type = -999;
   bnd_wse_source wse_key = bnd_wse_source::none;
   bnd_vel_source vel_key = bnd_vel_source::none;

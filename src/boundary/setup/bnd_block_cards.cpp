@@ -367,7 +367,7 @@ void bnd_block_cards(model_run& run, card_stream& cards) {
       bnd_read_harmonic_block(run, cards, blk);
       blk.nodal_on = false;
     } else if (key_is(key, {"PARENT_BEGIN", "PARENT_SIMULATION_BEGIN"})) {
-      if (blk.bnd_type == 0) {
+      if (blk.bnd_type == bnd_no_data) {
         blk.bnd_type = bnd_nest_wse;
       } else if (blk.bnd_type != bnd_nest_wse && blk.bnd_type != bnd_nest_wse_vel) {
         diag_error(d, "Found conflicing boundary specifications",

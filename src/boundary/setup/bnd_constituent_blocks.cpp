@@ -63,7 +63,7 @@ void bnd_read_tidal_block(model_run& run, card_stream& cards, bnd_block& blk) {
   tidal_const_year table;
   tidal_const_table(run.clock.start_year, table);
   std::string amp_units = "m", phase_units = "deg";
-  blk.bnd_type = 2;
+  blk.bnd_type = bnd_tidal;
   // What each table constituent was given, and the table numbers in the
   // order of the lines; a constituent named twice keeps its last values.
   array1<real> amp_read(tidal_const_count, 0.0f), phase_read(tidal_const_count, 0.0f);
@@ -81,7 +81,7 @@ void bnd_read_tidal_block(model_run& run, card_stream& cards, bnd_block& blk) {
       std::string name;
       real a = 0.0f, p = 0.0f;
       read_constituent_line(d, cards, name, a, p);
-      blk.bnd_type = 2;
+      blk.bnd_type = bnd_tidal;
       const int k = tidal_const_number(name);
       if (k == 0) bnd_unknown_constituent(d, cards, name);
       order.push_back(k);
@@ -119,7 +119,7 @@ void bnd_read_tidal_block(model_run& run, card_stream& cards, bnd_block& blk) {
 void bnd_read_harmonic_block(model_run& run, card_stream& cards, bnd_block& blk) {
   diag_state& d = run.diag;
   std::string amp_units = "m", phase_units = "deg", speed_units = "deg";
-  blk.bnd_type = 2;
+  blk.bnd_type = bnd_tidal;
   std::vector<real> speeds, amps, phases;
   read_sub_block(d, cards, "BOUNDARY_BEGIN / HARMONIC_CONSTITUENTS_BEGIN", {"HARMONIC_CONSTITUENTS_END", "HARMONIC_END"},
                  [&](const std::string& key) {
@@ -137,7 +137,7 @@ void bnd_read_harmonic_block(model_run& run, card_stream& cards, bnd_block& blk)
       speeds.push_back(s);
       amps.push_back(a);
       phases.push_back(p);
-      blk.bnd_type = 2;
+      blk.bnd_type = bnd_tidal;
     } else {
       return false;
     }

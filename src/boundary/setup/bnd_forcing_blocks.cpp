@@ -65,17 +65,17 @@ int read_int(diag_state& d, const card_stream& card) {
 
 void bnd_read_flux_block(model_run& run, card_stream& cards, bnd_block& blk) {
   diag_state& d = run.diag;
-  blk.bnd_type = 0;
+  blk.bnd_type = bnd_no_data;
   std::string units = "m^3/s/cell";
   read_sub_block(d, cards, "BOUNDARY_BEGIN / FLUX_BEGIN", {"FLUX_END", "FLUX_BOUNDARY_END"}, [&](const std::string& key) {
     if (key_is(key, {"FLUX_CONSTANT", "FLUX_VALUE", "VALUE"})) {
       read_flux_constant(d, cards, blk.flux_const, units);
       blk.data_kind = 1;
-      blk.bnd_type = 1;
+      blk.bnd_type = bnd_flux;
     } else if (key_is(key, {"FLUX_CURVE", "FLUX_DATA", "FLUX_TIMESERIES", "CURVE"})) {
       card_dataset(d, cards, run.files.params_file, run.files.flow_path, blk.flux_data_file, blk.flux_data_path);
       blk.data_kind = 2;
-      blk.bnd_type = 1;
+      blk.bnd_type = bnd_flux;
     } else if (key_is(key, {"FLUX_UNITS", "UNITS"})) {
       card_word(d, cards, units, option_word_length);
     } else if (key_is(key, {"INFLOW_DIRECTION", "INFLOW_ANGLE", "ANGLE", "DIRECTION", "POSITIVE_FLOW_DIRECTION"})) {
@@ -97,7 +97,7 @@ void bnd_read_flux_block(model_run& run, card_stream& cards, bnd_block& blk) {
     }
     return true;
   });
-  if (blk.bnd_type == 0) diag_error(d, "Input flux data must be specified for flux block");
+  if (blk.bnd_type == bnd_no_data) diag_error(d, "Input flux data must be specified for flux block");
   const int code = flux_units_code(units);
   if (code < 0) {
     diag_error(d, "Unrecognized Flux Units", " Optional units are:", "  CUBIC_METERS_PER_SECOND_PER_CELL",
@@ -108,23 +108,23 @@ void bnd_read_flux_block(model_run& run, card_stream& cards, bnd_block& blk) {
 
 void bnd_read_wse_block(model_run& run, card_stream& cards, bnd_block& blk) {
   diag_state& d = run.diag;
-  blk.bnd_type = 0;
+  blk.bnd_type = bnd_no_data;
   read_sub_block(d, cards, "BOUNDARY_BEGIN / WSE_BEGIN", {"WSE_END", "WSE_BOUNDARY_END", "WSE_FORCING_END"},
                  [&](const std::string& key) {
     if (key_is(key, {"WSE_CONSTANT", "WSE_VALUE", "VALUE"})) {
       card_scalar(d, cards, "m", "m", blk.wse_const);
-      blk.bnd_type = 3;
+      blk.bnd_type = bnd_wse;
       blk.nodal_on = false;
       blk.wse_order = 0;
       blk.wse_key = bnd_wse_source::single;
     } else if (key_is(key, {"WSE_CURVE", "CURVE"})) {
       card_dataset(d, cards, run.files.params_file, run.files.flow_path, blk.wse_data_file, blk.wse_data_path);
-      blk.bnd_type = 3;
+      blk.bnd_type = bnd_wse;
       blk.nodal_on = false;
       blk.wse_key = bnd_wse_source::single;
     } else if (key_is(key, {"WSE_DATA", "WSE_DATASET", "DATASET", "DATA", "CURVES"})) {
       card_dataset(d, cards, run.files.params_file, run.files.flow_path, blk.wse_data_file, blk.wse_data_path);
-      blk.bnd_type = 4;
+      blk.bnd_type = bnd_mwse;
       blk.nodal_on = false;
       blk.wse_key = bnd_wse_source::dataset;
     } else if (key_is(key, {"WSE_OUTPUT", "OUT", "OUTPUT"})) {
@@ -133,7 +133,7 @@ void bnd_read_wse_block(model_run& run, card_stream& cards, bnd_block& blk) {
       card_word(d, cards, blk.wse_data_file);
       blk.wse_output = true;
     } else if (key_is(key, {"WSE_NEST", "WSE_PARENT", "SIMULATION", "SOLUTION", "WSE_SOLUTION"})) {
-      if (blk.bnd_type != 8) blk.bnd_type = 7;
+      if (blk.bnd_type != bnd_nest_wse_vel) blk.bnd_type = bnd_nest_wse;
       blk.nodal_on = false;
       blk.wse_key = bnd_wse_source::nest;
     } else if (key == "TIME_INTERP_ORDER") {
@@ -169,15 +169,15 @@ void bnd_read_wse_block(model_run& run, card_stream& cards, bnd_block& blk) {
       std::string w;
       card_word(d, cards, w, option_word_length);
       if (key_is(w, {"TIDAL_CONSTITUENTS", "TIDAL"})) {
-        blk.bnd_type = 2;
+        blk.bnd_type = bnd_tidal;
         blk.nodal_on = true;
         blk.wse_key = bnd_wse_source::constituents;
       } else if (key_is(w, {"HARMONIC_CONSTITUENTS", "HARMONIC"})) {
-        blk.bnd_type = 2;
+        blk.bnd_type = bnd_tidal;
         blk.nodal_on = false;
         blk.wse_key = bnd_wse_source::constituents;
       } else if (w == "TIDAL_DATABASE") {
-        if (blk.bnd_type != 10) blk.bnd_type = 9;
+        if (blk.bnd_type != bnd_tdb_wse_vel) blk.bnd_type = bnd_tdb_wse;
         blk.wse_key = bnd_wse_source::tidal_database;
       } else {
         diag_error(d, "Invalid value for card WSE_CONSTITUENTS", "  Valid options are:", "    TIDAL_CONSTITUENTS",
@@ -192,15 +192,15 @@ void bnd_read_wse_block(model_run& run, card_stream& cards, bnd_block& blk) {
 
 void bnd_read_vel_block(model_run& run, card_stream& cards, bnd_block& blk) {
   diag_state& d = run.diag;
-  blk.bnd_type = 0;
+  blk.bnd_type = bnd_no_data;
   read_sub_block(d, cards, "BOUNDARY_BEGIN / VEL_BEGIN", {"VEL_END", "VEL_BOUNDARY_END", "VEL_FORCING_END"},
                  [&](const std::string& key) {
     if (key_is(key, {"VEL_DATA", "VEL_DATASET", "DATASET", "DATA", "CURVES"})) {
       card_dataset(d, cards, run.files.params_file, run.files.flow_path, blk.vel_data_file, blk.vel_data_path);
-      blk.bnd_type = 5;
+      blk.bnd_type = bnd_mwse_vel;
       blk.vel_key = bnd_vel_source::dataset;
     } else if (key_is(key, {"VEL_NEST", "VEL_PARENT", "SIMULATION", "SOLUTION", "VEL_SOLUTION"})) {
-      blk.bnd_type = 8;
+      blk.bnd_type = bnd_nest_wse_vel;
       blk.vel_key = bnd_vel_source::nest;
     } else if (key_is(key, {"VEL_OUTPUT", "OUT", "OUTPUT"})) {
       card_boolean(d, cards, blk.vel_output);
@@ -223,7 +223,7 @@ void bnd_read_vel_block(model_run& run, card_stream& cards, bnd_block& blk) {
       if (w != "TIDAL_DATABASE") {
         diag_error(d, "Invalid value for card VEL_CONSTITUENTS", "  Only valid options is:", "    TIDAL_DATABASE");
       }
-      blk.bnd_type = 9;
+      blk.bnd_type = bnd_tdb_wse;
       blk.vel_key = bnd_vel_source::tidal_database;
     } else {
       return false;

@@ -1,6 +1,7 @@
 // The boundary block of the settings summary: the heading, the velocity
-// damping and the sections of the flux, tidal and harmonic, single and
-// multiple water-level and cross-shore boundaries; the sections of the
+// damping and a section per boundary, kind by kind in the order of the
+// table of kinds. The sections of the flux, tidal and harmonic, single and
+// multiple water-level and cross-shore boundaries are here; those of the
 // nested and tidal-database boundaries are in bnd_print_nested_tdb.cpp.
 //
 // Every printed conversion is made in single precision on a copy; a value
@@ -77,85 +78,6 @@ T entry(const array1<T>& a, int i) {
   return i >= 1 && i <= a.size() ? a(i) : T{};
 }
 
-void flux_section(message_lines& out, const flux_bnd_record& r, int position, real grid_angle) {
-  common_lines(out, "    Flux Boundary:              ", position, r.bid_file, r.bid_path, r.ncells);
-  const auto cells = static_cast<real>(r.ncells);
-  real factor = 1.0f;
-  std::string unit_text;
-  switch (r.flux_units) {
-    case 0: unit_text = "m^3/s/cell", factor = cells; break;
-    case 1: unit_text = "m^3/s/boundary"; break;
-    case 2: unit_text = "ft^3/s/boundary", factor = cubic_foot; break;
-    case 3: unit_text = "ft^3/s/cell", factor = cubic_foot * cells; break;
-    default: break;
-  }
-  if (r.data_kind == 2) {
-    out.push_back("      Flux Data File:           " + trimmed(r.data_file));
-    out.push_back("      Flux Data Path:           " + trimmed(r.data_path));
-    out.push_back("      Flux Data Points:         " + ff::I(r.npts, 6));
-  } else {
-    out.push_back("      Flux Value:               " + ff::E(r.flux_const / factor, 10, 3));
-  }
-  out.push_back("      Flux Input Units:          " + unit_text);
-  const real inflow = static_cast<real>(grid_direction(grid_angle, r.inflow_dir));
-  out.push_back("      Inflow Direction:         " + ff::F(inflow, 8, 3) + " deg");
-  out.push_back("      Conveyance Coefficient:   " + ff::F(r.conveyance, 8, 3));
-}
-
-void tidal_section(message_lines& out, const tidal_bnd_record& r, int position, real grid_angle) {
-  common_lines(out, r.nodal_on ? "    Tidal Boundary:            " : "    Harmonic Boundary:         ", position,
-               r.bid_file, r.bid_path, r.ncells, true);
-  out.push_back("      Water Level Offset:     " + ff::F(r.wse_offset, 7, 3) + " m");
-  const bool gradients = has_gradients(r.wse_grad_x, r.wse_grad_y);
-  if (gradients) {
-    out.push_back("      Water Level Gradients:  " + ff::X(1) + ff::E(r.wse_grad_x, 9, 2) + ff::X(1) +
-                  ff::E(r.wse_grad_y, 9, 2));
-  }
-  if (r.incident_dir > -900.0f) {
-    const real d = static_cast<real>(grid_direction(grid_angle, r.incident_dir * rad_to_deg_tidal));
-    out.push_back("      Incident Direction:       " + ff::F(d, 7, 3) + " deg");
-  }
-  const int n = r.ncons;
-  if (r.nodal_on) {
-    out.push_back("      Number of Constituents:   " + ff::I(n, 6));
-    out.push_back("      ID  Name   Speed     Amplitude  Phase   Nodal Factor  Eq. Arg.");
-    out.push_back("                [deg/hr]      [m]     [deg]       [-]        [deg]");
-    for (int i = 1; i <= n; ++i) {
-      out.push_back(ff::X(6) + ff::I(i, 2) + ff::X(2) + ff::A(name6(entry(r.con_name, i)), 6) +
-                    ff::F(entry(r.speed, i) * rad_to_deg_tidal, 9, 5) + ff::X(2) + ff::F(entry(r.amp, i), 7, 3) +
-                    ff::X(2) + ff::F(entry(r.phase, i) * rad_to_deg_tidal, 8, 2) + ff::X(3) +
-                    ff::F(entry(r.nodal_factor, i), 7, 3) + ff::X(4) + ff::F(entry(r.eq_arg, i) * rad_to_deg_tidal, 8, 2));
-    }
-  } else {
-    out.push_back("      Number of Harmonics:   " + ff::I(n, 6));
-    out.push_back("      ID    Speed     Amplitude  Phase");
-    out.push_back("           [deg/hr]      [m]     [deg]");
-    for (int i = 1; i <= n; ++i) {
-      out.push_back(ff::X(6) + ff::I(i, 2) + ff::X(2) + ff::F(entry(r.speed, i) * rad_to_deg_tidal, 9, 5) + ff::X(2) +
-                    ff::F(entry(r.amp, i), 7, 3) + ff::X(2) + ff::F(entry(r.phase, i) * rad_to_deg_tidal, 8, 2));
-    }
-  }
-  if (gradients) out.push_back(rotated_gradients(grid_angle, r.wse_grad_x, r.wse_grad_y));
-  out.push_back(correction_line(r.wse_corr_on));
-}
-
-void wse_section(message_lines& out, const wse_bnd_record& r, int position, real grid_angle) {
-  common_lines(out, "    Single Water Level Boundary: ", position, r);
-  if (blank(r.data_file)) {
-    out.push_back("      Water Level Value:      " + ff::F(r.wse_const, 7, 3) + " m");
-  } else {
-    out.push_back("      Water Level Data File:    " + trimmed(r.data_file));
-    if (!blank(r.data_path)) out.push_back("      Water Level Data Path:    " + trimmed(r.data_path));
-    out.push_back("      Water Level Data Points: " + ff::I(r.npts, 6));
-    out.push_back("      Temporal Interp Order:" + ff::I(r.curve_order, 6));
-  }
-  out.push_back("      Water Level Offset:     " + ff::F(r.wse_offset, 7, 3) + " m");
-  if (has_gradients(r.wse_grad_x, r.wse_grad_y)) {
-    out.push_back(rotated_gradients(grid_angle, r.wse_grad_x, r.wse_grad_y));
-  }
-  out.push_back(correction_line(r.wse_corr_on));
-}
-
 // One series block of a multiple water-level section: its file, path, count
 // and the temporal and spatial smoothing. The velocity-and-level section's
 // labels are shorter and count "Time Steps".
@@ -180,7 +102,91 @@ void series_lines(message_lines& out, const series_block& s, bool with_velocity)
   out.push_back(width + ff::I(s.s_width, 6));
 }
 
-void mwse_section(message_lines& out, const mwse_bnd_record& r, int position) {
+}  // namespace
+
+namespace bnd_summary {
+
+void section(message_lines& out, const section_context& c, const flux_bnd_record& r, int position) {
+  common_lines(out, "    Flux Boundary:              ", position, r.bid_file, r.bid_path, r.ncells);
+  const auto cells = static_cast<real>(r.ncells);
+  real factor = 1.0f;
+  std::string unit_text;
+  switch (r.flux_units) {
+    case 0: unit_text = "m^3/s/cell", factor = cells; break;
+    case 1: unit_text = "m^3/s/boundary"; break;
+    case 2: unit_text = "ft^3/s/boundary", factor = cubic_foot; break;
+    case 3: unit_text = "ft^3/s/cell", factor = cubic_foot * cells; break;
+    default: break;
+  }
+  if (r.data_kind == 2) {
+    out.push_back("      Flux Data File:           " + trimmed(r.data_file));
+    out.push_back("      Flux Data Path:           " + trimmed(r.data_path));
+    out.push_back("      Flux Data Points:         " + ff::I(r.npts, 6));
+  } else {
+    out.push_back("      Flux Value:               " + ff::E(r.flux_const / factor, 10, 3));
+  }
+  out.push_back("      Flux Input Units:          " + unit_text);
+  const real inflow = static_cast<real>(grid_direction(c.grid_angle, r.inflow_dir));
+  out.push_back("      Inflow Direction:         " + ff::F(inflow, 8, 3) + " deg");
+  out.push_back("      Conveyance Coefficient:   " + ff::F(r.conveyance, 8, 3));
+}
+
+void section(message_lines& out, const section_context& c, const tidal_bnd_record& r, int position) {
+  common_lines(out, r.nodal_on ? "    Tidal Boundary:            " : "    Harmonic Boundary:         ", position,
+               r.bid_file, r.bid_path, r.ncells, true);
+  out.push_back("      Water Level Offset:     " + ff::F(r.wse_offset, 7, 3) + " m");
+  const bool gradients = has_gradients(r.wse_grad_x, r.wse_grad_y);
+  if (gradients) {
+    out.push_back("      Water Level Gradients:  " + ff::X(1) + ff::E(r.wse_grad_x, 9, 2) + ff::X(1) +
+                  ff::E(r.wse_grad_y, 9, 2));
+  }
+  if (r.incident_dir > -900.0f) {
+    const real d = static_cast<real>(grid_direction(c.grid_angle, r.incident_dir * rad_to_deg_tidal));
+    out.push_back("      Incident Direction:       " + ff::F(d, 7, 3) + " deg");
+  }
+  const int n = r.ncons;
+  if (r.nodal_on) {
+    out.push_back("      Number of Constituents:   " + ff::I(n, 6));
+    out.push_back("      ID  Name   Speed     Amplitude  Phase   Nodal Factor  Eq. Arg.");
+    out.push_back("                [deg/hr]      [m]     [deg]       [-]        [deg]");
+    for (int i = 1; i <= n; ++i) {
+      out.push_back(ff::X(6) + ff::I(i, 2) + ff::X(2) + ff::A(name6(entry(r.con_name, i)), 6) +
+                    ff::F(entry(r.speed, i) * rad_to_deg_tidal, 9, 5) + ff::X(2) + ff::F(entry(r.amp, i), 7, 3) +
+                    ff::X(2) + ff::F(entry(r.phase, i) * rad_to_deg_tidal, 8, 2) + ff::X(3) +
+                    ff::F(entry(r.nodal_factor, i), 7, 3) + ff::X(4) + ff::F(entry(r.eq_arg, i) * rad_to_deg_tidal, 8, 2));
+    }
+  } else {
+    out.push_back("      Number of Harmonics:   " + ff::I(n, 6));
+    out.push_back("      ID    Speed     Amplitude  Phase");
+    out.push_back("           [deg/hr]      [m]     [deg]");
+    for (int i = 1; i <= n; ++i) {
+      out.push_back(ff::X(6) + ff::I(i, 2) + ff::X(2) + ff::F(entry(r.speed, i) * rad_to_deg_tidal, 9, 5) + ff::X(2) +
+                    ff::F(entry(r.amp, i), 7, 3) + ff::X(2) + ff::F(entry(r.phase, i) * rad_to_deg_tidal, 8, 2));
+    }
+  }
+  if (gradients) out.push_back(rotated_gradients(c.grid_angle, r.wse_grad_x, r.wse_grad_y));
+  out.push_back(correction_line(r.wse_corr_on));
+}
+
+void section(message_lines& out, const section_context& c, const wse_bnd_record& r, int position) {
+  common_lines(out, "    Single Water Level Boundary: ", position, r);
+  if (blank(r.data_file)) {
+    out.push_back("      Water Level Value:      " + ff::F(r.wse_const, 7, 3) + " m");
+  } else {
+    out.push_back("      Water Level Data File:    " + trimmed(r.data_file));
+    if (!blank(r.data_path)) out.push_back("      Water Level Data Path:    " + trimmed(r.data_path));
+    out.push_back("      Water Level Data Points: " + ff::I(r.npts, 6));
+    out.push_back("      Temporal Interp Order:" + ff::I(r.curve_order, 6));
+  }
+  out.push_back("      Water Level Offset:     " + ff::F(r.wse_offset, 7, 3) + " m");
+  if (has_gradients(r.wse_grad_x, r.wse_grad_y)) {
+    out.push_back(rotated_gradients(c.grid_angle, r.wse_grad_x, r.wse_grad_y));
+  }
+  out.push_back(correction_line(r.wse_corr_on));
+}
+
+
+void section(message_lines& out, const section_context&, const mwse_bnd_record& r, int position) {
   common_lines(out, "    Multiple Water Level Boundary: ", position, r);
   out.push_back("      WSE Data:");
   series_lines(out,
@@ -189,7 +195,7 @@ void mwse_section(message_lines& out, const mwse_bnd_record& r, int position) {
                false);
 }
 
-void mwse_vel_section(message_lines& out, const mwse_vel_bnd_record& r, int position) {
+void section(message_lines& out, const section_context&, const mwse_vel_bnd_record& r, int position) {
   common_lines(out, "    Multiple Water Level and Velocity Boundary: ", position, r);
   out.push_back("      WSE Data:");
   series_lines(out,
@@ -203,26 +209,23 @@ void mwse_vel_section(message_lines& out, const mwse_vel_bnd_record& r, int posi
                true);
 }
 
-}  // namespace
+void section(message_lines& out, const section_context&, const xshore_bnd_record& r, int position) {
+  common_lines(out, "    Cross-shore Boundary:       ", position, r);
+}
+
+}  // namespace bnd_summary
 
 void bnd_print(model_run& run) {
   const bnd_lists& b = run.bnd;
-  const real grid_angle = run.grid.grid_angle;
   message_lines out;
   out.push_back("  Boundaries");
   if (b.bnd_vel_damping > damping_threshold) {
     out.push_back("    Open WSE Boundary Velocity Damping: " + ff::E(b.bnd_vel_damping, 10, 3));
   }
-  for (int k = 1; k <= b.nflux; ++k) flux_section(out, b.flux_bnd(k), k, grid_angle);
-  for (int k = 1; k <= b.ntidal; ++k) tidal_section(out, b.tidal_bnd(k), k, grid_angle);
-  for (int k = 1; k <= b.nwse; ++k) wse_section(out, b.wse_bnd(k), k, grid_angle);
-  for (int k = 1; k <= b.nmwse; ++k) mwse_section(out, b.mwse_bnd(k), k);
-  for (int k = 1; k <= b.nmwse_vel; ++k) mwse_vel_section(out, b.mwse_vel_bnd(k), k);
-  for (int k = 1; k <= b.nxshore; ++k) common_lines(out, "    Cross-shore Boundary:       ", k, b.xshore_bnd(k));
-  for (int k = 1; k <= b.nnest_wse; ++k) bnd_summary::nest_wse_section(out, b, k);
-  for (int k = 1; k <= b.nnest_wse_vel; ++k) bnd_summary::nest_wse_vel_section(out, b, k);
-  for (int k = 1; k <= b.ntdb_wse; ++k) bnd_summary::tdb_wse_section(out, b, k);
-  for (int k = 1; k <= b.ntdb_wse_vel; ++k) bnd_summary::tdb_wse_vel_section(out, b, k);
+  const bnd_summary::section_context context{b, run.grid.grid_angle};
+  for_each_bnd_kind(b, [&](auto, const auto& list, int count) {
+    for (int k = 1; k <= count; ++k) bnd_summary::section(out, context, list(k), k);
+  });
   diag_write_block(run.diag, out);
 }
 

@@ -155,9 +155,8 @@ void constituent_table(message_lines& out, const table_kind& kind, const constit
 
 }  // namespace
 
-void nest_wse_section(message_lines& out, const bnd_lists& b, int position) {
-  const nest_wse_bnd_record& r = b.nest_wse_bnd(position);
-  const parent_sim_record& p = parent_of(b, r.parent);
+void section(message_lines& out, const section_context& c, const nest_wse_bnd_record& r, int position) {
+  const parent_sim_record& p = parent_of(c.lists, r.parent);
   common_lines(out, "    Nested Water Level Boundary: ", position, r);
   parent_head(out, r.parent, p);
   input_lines(out, "        WSE Input: ", p.wse_file, p.wse_path);
@@ -170,9 +169,8 @@ void nest_wse_section(message_lines& out, const bnd_lists& b, int position) {
   parent_tail(out, p);
 }
 
-void nest_wse_vel_section(message_lines& out, const bnd_lists& b, int position) {
-  const nest_wse_vel_bnd_record& r = b.nest_wse_vel_bnd(position);
-  const parent_sim_record& p = parent_of(b, r.parent);
+void section(message_lines& out, const section_context& c, const nest_wse_vel_bnd_record& r, int position) {
+  const parent_sim_record& p = parent_of(c.lists, r.parent);
   common_lines(out, "    Nested Water Level and Velocity Boundary: ", position, r);
   parent_head(out, r.parent, p);
   input_lines(out, "        WSE Iput: ", p.wse_file, p.wse_path);
@@ -192,8 +190,7 @@ void nest_wse_vel_section(message_lines& out, const bnd_lists& b, int position) 
   parent_tail(out, p);
 }
 
-void tdb_wse_section(message_lines& out, const bnd_lists& b, int position) {
-  const tdb_wse_bnd_record& r = b.tdb_wse_bnd(position);
+void section(message_lines& out, const section_context&, const tdb_wse_bnd_record& r, int position) {
   common_lines(out, "    Tidal Database Water Level Boundary: ", position, r);
   out.push_back("      Number of Constituents:   " + ff::I(r.ncons, 2));
   const constituents c{r.ncons, r.ncells, r.con_name, r.speed, r.nodal_factor, r.eq_arg};
@@ -203,8 +200,7 @@ void tdb_wse_section(message_lines& out, const bnd_lists& b, int position) {
   projection_lines(out, database_projection, r.db_proj);
 }
 
-void tdb_wse_vel_section(message_lines& out, const bnd_lists& b, int position) {
-  const tdb_wse_vel_bnd_record& r = b.tdb_wse_vel_bnd(position);
+void section(message_lines& out, const section_context&, const tdb_wse_vel_bnd_record& r, int position) {
   common_lines(out, "    Tidal Database Water Level and Velocity Boundary: ", position, r);
   out.push_back("      Number of Constituents:   " + ff::I(r.ncons, 2));
   const constituents c{r.ncons, r.ncells, r.con_name, r.speed, r.nodal_factor, r.eq_arg};

@@ -1,7 +1,8 @@
 #pragma once
 // The pieces of the boundary summary shared by its two files: the lines
-// that open every section, and the sections of the boundaries forced from
-// a parent simulation or a tidal database.
+// that open every section, and the section of each kind of boundary (those
+// forced from a parent simulation or a tidal database in
+// bnd_print_nested_tdb.cpp, the others in bnd_print.cpp).
 
 #include <string>
 
@@ -30,10 +31,25 @@ std::string name6(const std::string& name);
 // The forcing-correction line of the water-level sections.
 std::string correction_line(bool on);
 
-void nest_wse_section(message_lines& out, const bnd_lists& b, int position);
-void nest_wse_vel_section(message_lines& out, const bnd_lists& b, int position);
-void tdb_wse_section(message_lines& out, const bnd_lists& b, int position);
-void tdb_wse_vel_section(message_lines& out, const bnd_lists& b, int position);
+// What a section needs beside its record: the lists, for the parent
+// simulations, and the grid's angle, for directions and gradients.
+struct section_context {
+  const bnd_lists& lists;
+  real grid_angle;
+};
+
+// The section of one boundary record, one for every kind of the table of
+// kinds; position is the record's number in its own list.
+void section(message_lines& out, const section_context& c, const flux_bnd_record& r, int position);
+void section(message_lines& out, const section_context& c, const tidal_bnd_record& r, int position);
+void section(message_lines& out, const section_context& c, const wse_bnd_record& r, int position);
+void section(message_lines& out, const section_context& c, const mwse_bnd_record& r, int position);
+void section(message_lines& out, const section_context& c, const mwse_vel_bnd_record& r, int position);
+void section(message_lines& out, const section_context& c, const xshore_bnd_record& r, int position);
+void section(message_lines& out, const section_context& c, const nest_wse_bnd_record& r, int position);
+void section(message_lines& out, const section_context& c, const nest_wse_vel_bnd_record& r, int position);
+void section(message_lines& out, const section_context& c, const tdb_wse_bnd_record& r, int position);
+void section(message_lines& out, const section_context& c, const tdb_wse_vel_bnd_record& r, int position);
 
 }  // namespace bnd_summary
 

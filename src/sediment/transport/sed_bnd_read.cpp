@@ -187,10 +187,9 @@ void sed_bnd_read(model_run& run) {
   in.sed_bnd_records.vec().clear();
 
   read_cards(run, flux_kind, in.sedflux_strings);
-  read_boundaries(run, b.flux_bnd, b.nflux);
-  read_boundaries(run, b.tidal_bnd, b.ntidal);
-  read_boundaries(run, b.wse_bnd, b.nwse);
-  read_boundaries(run, b.mwse_bnd, b.nmwse);
+  for_each_bnd_kind(b, [&](auto kind, const auto& list, int count) {
+    if constexpr (decltype(kind)::sediment_inflow) read_boundaries(run, list, count);
+  });
   in.nsedflux = in.sed_bnd_records.size();
 
   read_cards(run, source_kind, in.sedsrc_strings);

@@ -140,7 +140,10 @@ TEST(BndLists, StringsFollowTheTypesWhateverTheOrderOfAppending) {
 }
 
 // The table of kinds holds every kind once, in type-code order, each with
-// its own list and counter and the behaviour its equations take.
+// its own list and counter, the behaviour its equations take and what else
+// it takes part in: the balanced inflow of the single water level, the
+// sediment inflow of the flux and the three level kinds read from series or
+// constituents, the barometric level of the tidal and single levels.
 TEST(BndLists, TheTableOfKindsHoldsEveryKindOnce) {
   bnd_lists b;
   // k records of the kind with code k, so that a list paired with another
@@ -153,11 +156,13 @@ TEST(BndLists, TheTableOfKindsHoldsEveryKindOnce) {
   }
   std::vector<int> codes, counts, sizes;
   std::vector<bnd_behaviour> behaviours;
-  std::vector<bool> balanced;
+  std::vector<bool> balanced, sediment, barometric;
   for_each_bnd_kind(b, [&](auto kind, const auto& list, int count) {
     codes.push_back(decltype(kind)::code);
     behaviours.push_back(decltype(kind)::behaviour);
     balanced.push_back(decltype(kind)::balance_inflow);
+    sediment.push_back(decltype(kind)::sediment_inflow);
+    barometric.push_back(decltype(kind)::barometric_level);
     counts.push_back(count);
     sizes.push_back(list.size());
   });
@@ -169,6 +174,8 @@ TEST(BndLists, TheTableOfKindsHoldsEveryKindOnce) {
   EXPECT_EQ(behaviours, (std::vector<B>{B::flux, B::level, B::level, B::level, B::level_and_current, B::cross_shore,
                                         B::level, B::level_and_current, B::level, B::level_and_current}));
   EXPECT_EQ(balanced, (std::vector<bool>{false, false, true, false, false, false, false, false, false, false}));
+  EXPECT_EQ(sediment, (std::vector<bool>{true, true, true, true, false, false, false, false, false, false}));
+  EXPECT_EQ(barometric, (std::vector<bool>{false, true, true, false, false, false, false, false, false, false}));
   EXPECT_EQ(bnd_string_count(b), 55);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/bay_telescoping.h"
 #include "support/test_support.h"
 
 namespace {
@@ -19,12 +20,7 @@ using xur::test::trimmed_lines;
 
 TEST(GridKindsProgram, TelescopingFileBesideTheCards) {
   scratch_dir dir("telrun");
-  dir.write("bay.tel",
-            "bay telescoping test\n0 0 0 4\n"
-            "1 -10 10 20 20  0 0 2 0  0 0 0 0  4\n"
-            "2  10 10 20 20  0 0 4 3  0 0 1 0  5\n"
-            "3  25  5 10 10  4 0 0 0  0 0 2 0  6\n"
-            "4  25 15 10 10  0 0 0 0  3 0 2 0  7\n");
+  dir.write("bay.tel", xur::test::bay_telescoping_text());
   dir.write("bay.xrcards", "HYDRO_TIMESTEP 60\nDURATION_RUN 0\nEND_PARAMETERS\n");
   const auto r = run_program({xur::test::program_path(), "bay.xrcards"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.output;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/bay_telescoping.h"
 #include "support/file_guard.h"
 #include "support/test_support.h"
 
@@ -58,12 +59,7 @@ void expect_stop(const run_result& r, const std::vector<std::string>& message) {
 TEST(GridLimitsProgram, TelescopingCountBeyondItsRecordsStopsAtOnce) {
   SKIP_UNDER_ADDRESS_LIMIT();
   scratch_dir dir("tellimit");
-  dir.write("bay.tel",
-            "bay telescoping test\n0 0 0 100000000\n"
-            "1 -10 10 20 20  0 0 2 0  0 0 0 0  4\n"
-            "2  10 10 20 20  0 0 4 3  0 0 1 0  5\n"
-            "3  25  5 10 10  4 0 0 0  0 0 2 0  6\n"
-            "4  25 15 10 10  0 0 0 0  3 0 2 0  7\n");
+  dir.write("bay.tel", xur::test::bay_telescoping_text("0 0 0 100000000"));
   dir.write("bay.xrcards", "END_PARAMETERS\n");
   double seconds = 0.0;
   const run_result r = run_limited(dir, "bay.xrcards", 400000, seconds);

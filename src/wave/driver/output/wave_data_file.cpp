@@ -54,7 +54,7 @@ nolu_values build_values(const model_run& run) {
   if (w.options.irs > 0) v.radstress.resize(2 * n);
   if (w.options.ibk > 0) v.breaking.resize(n);
   if (coupled) {
-    if (run.control.zb_transfer_method > 0) v.depth.resize(n);
+    if (bed_goes_to_wave(run.control.zb_transfer_method)) v.depth.resize(n);
     v.level.resize(n);
     v.currents.resize(2 * n);
   }

@@ -8,7 +8,7 @@
 //   Height, Period        scalar
 //   Direction             scalar  degrees in the world frame, brought once into -360 .. 360
 //   Breaking_Dissipation  scalar  ibk 1: the breaking flag; ibk 2: the dissipation (ibk > 0)
-//   Depth                 scalar  coupled runs with a bed transfer (zb_transfer_method > 0)
+//   Depth                 scalar  coupled runs with a bed transfer (bed_goes_to_wave)
 //   Water_Level           scalar  coupled runs
 //   Currents              vector  coupled runs, world frame
 //

@@ -120,7 +120,7 @@ void turn_directions_back(model_run& run) {
   const bool split_turns = o.iwet == -1 || o.iwet == -3;
   for (int j = 1; j <= nj; ++j) {
     for (int i = 1; i <= ni; ++i) {
-      if (k != 0) {
+      if (k != corner_lower_left) {
         r.Direction(i, j) += turn;
         if (split_turns) {
           r.pass_accum.swell_dir(i, j) += turn;
@@ -295,13 +295,13 @@ std::string wave_wide_label(const model_run& run) {
 
 void turn_vector_back(int corner, float ax, float ay, float& bx, float& by) {
   switch (corner) {
-    case 1:
+    case corner_lower_right:
       bx = -ay, by = ax;
       break;
-    case 2:
+    case corner_upper_right:
       bx = -ax, by = -ay;
       break;
-    case 3:
+    case corner_upper_left:
       bx = ay, by = -ax;
       break;
     default:

@@ -33,16 +33,6 @@ constexpr real flag_tolerance = 1e-5f;
 
 int min_i(int a, int b) { return a < b ? a : b; }
 
-// The pass cell of input cell (a, b); ni and nj of the pass grid.
-grid_cell input_to_pass(int corner, int ni, int nj, int a, int b) {
-  switch (corner) {
-    case 1: return {b, nj + 1 - a};
-    case 2: return {ni + 1 - a, nj + 1 - b};
-    case 3: return {ni + 1 - b, a};
-    default: return {a, b};
-  }
-}
-
 void size_to(array2<real>& f, int n1, int n2) {
   if (f.size1() != n1 || f.size2() != n2) f.resize(n1, n2, 0.0f);
 }
@@ -52,32 +42,32 @@ void place_structures(model_run& run) {
   wave_pass& p = w.pass;
   wave_cell_lists& c = w.cell_lists;
   const int ni = w.grid.ni, nj = w.grid.nj, o = w.orientation;
-  const bool turned = o == 1 || o == 3;
+  const bool turned = corner_turns_grid(o);
   const int in_ni = turned ? nj : ni, in_nj = turned ? ni : nj;
   p.first_struct_col = 10000;
   for (const runup_cell& r : c.runup.vec()) {
-    p.first_struct_col = std::min(p.first_struct_col, input_to_pass(o, ni, nj, r.i, r.j).i);
+    p.first_struct_col = std::min(p.first_struct_col, input_to_pass(o, in_ni, in_nj, r.i, r.j).i);
   }
   for (const breakwater_cell& b : c.breakwater.vec()) {
-    p.first_struct_col = std::min(p.first_struct_col, input_to_pass(o, ni, nj, b.i, b.j).i);
+    p.first_struct_col = std::min(p.first_struct_col, input_to_pass(o, in_ni, in_nj, b.i, b.j).i);
   }
   const array2<real>& eta = w.input_fields.eta_field;
   for (mound_cell& m : c.mound.vec()) {
-    const grid_cell q = input_to_pass(o, ni, nj, m.i, m.j);
+    const pass_cell q = input_to_pass(o, in_ni, in_nj, m.i, m.j);
     m.depth = w.spectrum.rec_wl - m.crest + eta(m.i, m.j);
     p.depth_oriented(q.i, q.j) = m.depth;
     // The downwave neighbour in input indices, for the slope of the water level.
     grid_cell nb{m.i, m.j};
     switch (o) {
-      case 1: nb.j = min_i(m.j + 1, in_nj); break;
-      case 2: nb.i = std::max(m.i - 1, 1); break;
-      case 3: nb.j = std::max(m.j - 1, 1); break;
+      case corner_lower_right: nb.j = min_i(m.j + 1, in_nj); break;
+      case corner_upper_right: nb.i = std::max(m.i - 1, 1); break;
+      case corner_upper_left: nb.j = std::max(m.j - 1, 1); break;
       default: nb.i = min_i(m.i + 1, in_ni); break;
     }
     m.slope = (eta(m.i, m.j) - eta(nb.i, nb.j)) / p.dx_oriented(q.i) > 0.0f ? 1 : 0;
     bool runup = false;
     for (const runup_cell& r : c.runup.vec()) {
-      const grid_cell rq = input_to_pass(o, ni, nj, r.i, r.j);
+      const pass_cell rq = input_to_pass(o, in_ni, in_nj, r.i, r.j);
       if (rq.i == q.i && rq.j == q.j) runup = true;
     }
     if (!runup) p.depth_oriented(q.i, q.j) = std::max(corner_min, m.depth);

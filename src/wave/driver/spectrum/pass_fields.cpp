@@ -92,9 +92,9 @@ void place_scalar(wave_model& w, array2<real>& field) {
 // (x, y) in the input axes as (u, v) in the axes of the pass grid of `corner`.
 std::pair<real, real> turn_vector(int corner, real x, real y) {
   switch (corner) {
-    case 1: return {y, -x};
-    case 2: return {-x, -y};
-    case 3: return {-y, x};
+    case corner_lower_right: return {y, -x};
+    case corner_upper_right: return {-x, -y};
+    case corner_upper_left: return {-y, x};
     default: return {x, y};
   }
 }

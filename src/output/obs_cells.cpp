@@ -14,6 +14,7 @@
 #include "frame/fortran_format.h"
 #include "frame/input_files.h"
 #include "frame/text.h"
+#include "frame/text_output.h"
 #include "output/point_outputs.h"
 #include "output/text_outputs.h"
 #include "run/model_run.h"
@@ -74,7 +75,7 @@ void map_cells(model_run& run, obs_group& g) {
 template <class Value>
 void obs_write_record(model_run& run, const obs_group& g, int variable, Value value) {
   std::ofstream out(g.files(variable), std::ios::app);
-  if (!out) diag_error(run.diag, "Could not open file: " + g.files(variable));
+  if (!out) diag_error(run.diag, "Could not open file: " + g.files(variable), "  " + write_failure_reason());
   std::string line = " " + ff::F(run.clock.time_hours, 10, 4);
   const int n = g.active.size();
   for (int i = 1; i <= n; ++i) {
@@ -87,7 +88,7 @@ void obs_write_record(model_run& run, const obs_group& g, int variable, Value va
   }
   out << line << "\n";
   out.close();
-  if (!out) diag_error(run.diag, "Could not write file: " + g.files(variable));
+  if (!out) diag_error(run.diag, "Could not write file: " + g.files(variable), "  " + write_failure_reason());
 }
 
 void write_group(model_run& run, int k) {
@@ -163,10 +164,10 @@ void obs_files_init(model_run& run) {
         }
         // A continued run appends, after a header line of its own.
         std::ofstream o(file, cold ? std::ios::trunc : std::ios::app);
-        if (!o) diag_error(run.diag, "Could not open file: " + file);
+        if (!o) diag_error(run.diag, "Could not open file: " + file, "  " + write_failure_reason());
         write_header(o, g);
         o.close();
-        if (!o) diag_error(run.diag, "Could not write file: " + file);
+        if (!o) diag_error(run.diag, "Could not write file: " + file, "  " + write_failure_reason());
       }
     }
   }

@@ -22,6 +22,7 @@
 #include "frame/fortran_format.h"
 #include "frame/input_files.h"
 #include "frame/text.h"
+#include "frame/text_output.h"
 #include "output/point_outputs.h"
 #include "output/save_points.h"
 #include "output/text_outputs.h"
@@ -90,16 +91,16 @@ void write_header(const model_run& run, std::ofstream& out, int g, int j) {
 void create_file(model_run& run, int g, int j) {
   const std::string& file = run.output.savept.group(g).variables(j).file;
   std::ofstream out(file, std::ios::trunc);
-  if (!out) diag_error(run.diag, "Could not open file: " + file);
+  if (!out) diag_error(run.diag, "Could not open file: " + file, "  " + write_failure_reason());
   write_header(run, out, g, j);
   out.close();
-  if (!out) diag_error(run.diag, "Could not write file: " + file);
+  if (!out) diag_error(run.diag, "Could not write file: " + file, "  " + write_failure_reason());
 }
 
 void write_list_file(model_run& run) {
   const savept_groups& sp = run.output.savept;
   std::ofstream out(sp.list_file, std::ios::trunc);
-  if (!out) diag_error(run.diag, "Could not open file: " + sp.list_file);
+  if (!out) diag_error(run.diag, "Could not open file: " + sp.list_file, "  " + write_failure_reason());
   out << list_start << "\n" << key("SAVE_POINT_LABEL") << quoted_label(run) << "\n";
   for (const savept_group& grp : sp.group) {
     if (!grp.on) continue;
@@ -107,7 +108,7 @@ void write_list_file(model_run& run) {
     for (const savept_variable& var : grp.variables) out << padded(var.file, 200) << "\n";
   }
   out.close();
-  if (!out) diag_error(run.diag, "Could not write file: " + sp.list_file);
+  if (!out) diag_error(run.diag, "Could not write file: " + sp.list_file, "  " + write_failure_reason());
 }
 
 // The active cell whose centre is nearest to (x, y); the first in cell
@@ -152,7 +153,7 @@ void locate_points(model_run& run) {
 // vector), at most 255 values to a line.
 void append_record(model_run& run, const savept_variable& var, const std::vector<real>& values) {
   std::ofstream out(var.file, std::ios::app);
-  if (!out) diag_error(run.diag, "Could not open file: " + var.file);
+  if (!out) diag_error(run.diag, "Could not open file: " + var.file, "  " + write_failure_reason());
   std::string line = " " + ff::F(run.clock.time_hours, 10, 4);
   const std::size_t n = values.size();
   for (std::size_t k = 0; k < n; ++k) {
@@ -164,7 +165,7 @@ void append_record(model_run& run, const savept_variable& var, const std::vector
   }
   out << line << "\n";
   out.close();
-  if (!out) diag_error(run.diag, "Could not write file: " + var.file);
+  if (!out) diag_error(run.diag, "Could not write file: " + var.file, "  " + write_failure_reason());
 }
 
 // The value of an array at a cell; an array that the run did not set up

@@ -13,6 +13,7 @@
 #include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
+#include "frame/text_output.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -94,13 +95,13 @@ void blocks(std::ostream& out, const model_run& run, const tecplot_vars& v) {
 void write_tecplot(model_run& run) {
   const std::string& name = run.output.settings.tecplot_file;
   std::ofstream out(name, std::ios::out | std::ios::trunc);
-  if (!out) diag_error(run.diag, "Could not open file: " + name);
+  if (!out) diag_error(run.diag, "Could not open file: " + name, "  " + write_failure_reason());
   const tecplot_vars v(run);
   header(out, v, false);
   out << " zone f=block,\n" << (ff::list() << "i =" << run.geometry.ncellsD).str() << "\n";
   blocks(out, run, v);
   out.close();
-  if (!out) diag_error(run.diag, "Could not write file: " + name);
+  if (!out) diag_error(run.diag, "Could not write file: " + name, "  " + write_failure_reason());
 }
 
 void tecplot_open_history(model_run& run) {
@@ -110,7 +111,7 @@ void tecplot_open_history(model_run& run) {
   const bool continued = !run.hotstart.cold_start && std::filesystem::file_size(name, ec) > 0 && !ec;
   o.tecplot_history = std::make_shared<std::ofstream>(name, continued ? std::ios::out | std::ios::app
                                                                       : std::ios::out | std::ios::trunc);
-  if (!*o.tecplot_history) diag_error(run.diag, "Could not open file: " + name);
+  if (!*o.tecplot_history) diag_error(run.diag, "Could not open file: " + name, "  " + write_failure_reason());
   if (!continued) header(*o.tecplot_history, tecplot_vars(run), true);
   o.tecplot_history->flush();
 }
@@ -123,7 +124,7 @@ void tecplot_write_zone(model_run& run) {
       << (ff::list() << "i =" << run.geometry.ncellsD).str() << "\n";
   blocks(out, run, tecplot_vars(run));
   out.flush();
-  if (!out) diag_error(run.diag, "Could not write file: " + o.settings.tecplot_his_file);
+  if (!out) diag_error(run.diag, "Could not write file: " + o.settings.tecplot_his_file, "  " + write_failure_reason());
 }
 
 }  // namespace xur

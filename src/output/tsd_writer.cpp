@@ -8,6 +8,7 @@
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/text.h"
+#include "frame/text_output.h"
 
 namespace xur {
 
@@ -42,19 +43,19 @@ void write_timeseries_header(diag_state& d, const std::string& file, const std::
                              int curves, int rows, double reference_day) {
   const calendar_time c = day_to_calendar_seconds(reference_day);
   std::ofstream out(file, std::ios::trunc);
-  if (!out) diag_error(d, "Could not open file: " + file);
+  if (!out) diag_error(d, "Could not open file: " + file, "  " + write_failure_reason());
   const std::string date = ff::I(c.month, 2, 2) + "/" + ff::I(c.day, 2, 2) + "/" + ff::I(c.year, 4) + " " +
                            ff::I(c.hour, 2, 2) + ":" + ff::I(c.minute, 2, 2) + ":" + ff::I(c.second, 2, 2);
   out << "TIME_SERIES\n";
   out << "\"" << title << "\"  \"" << units << "\"  " << ff::I(curves + 1, 6) << "  " << ff::I(rows, 6) << "  \""
       << date << "\"\n";
-  if (!out.flush()) diag_error(d, "Could not write file: " + file);
+  if (!out.flush()) diag_error(d, "Could not write file: " + file, "  " + write_failure_reason());
 }
 
 void append_timeseries(diag_state& d, const std::string& file, int count, real time, const array1<real>& values) {
   if (!file_exists(file)) diag_error(d, "Could not find output file: " + file);
   std::ofstream out(file, std::ios::app);
-  if (!out) diag_error(d, "Could not open file: " + file);
+  if (!out) diag_error(d, "Could not open file: " + file, "  " + write_failure_reason());
   // Never read past the values handed in.
   const int n = std::min(count, values.size());
   std::string row = ff::F(time, 13, 3);
@@ -64,7 +65,7 @@ void append_timeseries(diag_state& d, const std::string& file, int count, real t
     row += ff::F(values(k), 11, 4);
   }
   out << row << "\n";
-  if (!out.flush()) diag_error(d, "Could not write file: " + file);
+  if (!out.flush()) diag_error(d, "Could not write file: " + file, "  " + write_failure_reason());
 }
 
 }  // namespace xur

@@ -173,5 +173,5 @@ TEST_F(ObsCells, ARecordThatCannotBeWrittenStopsTheRun) {
   run->output.obs_groups(obs_time_series).files(1) = "/dev/full";
   at(0.0f);
   EXPECT_THROW(out_obs_cells(*run), fatal_stop);
-  EXPECT_TRUE(console_has({"ERROR: Could not write file: /dev/full"})) << console.out.str();
+  EXPECT_TRUE(console_has({"ERROR: Could not write file: /dev/full", "  No space left on device"})) << console.out.str();
 }

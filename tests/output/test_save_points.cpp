@@ -227,5 +227,5 @@ TEST_F(SavePoints, ARecordThatCannotBeWrittenStopsTheRun) {
   run->output.savept.group(savept_hydro).variables(1).file = "/dev/full";
   at(3600.0f);
   EXPECT_THROW(out_save_points(*run), fatal_stop);
-  EXPECT_TRUE(console_has({"ERROR: Could not write file: /dev/full"})) << console.out.str();
+  EXPECT_TRUE(console_has({"ERROR: Could not write file: /dev/full", "  No space left on device"})) << console.out.str();
 }

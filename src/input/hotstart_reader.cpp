@@ -393,7 +393,7 @@ void read_initial_cond_ascii(model_run& run) {
     for (int j = 1; j <= nd; ++j) full(j) = level->values(j, level->ntimes);
     map_to_cells(g, full, f.eta);
     if (level->istat == 1) flags_to_iwet(run, *level);
-    for (int i = 1; i <= f.p.size(); ++i) f.p(i) = grav * f.eta(i);
+    for (int i = 1; i <= f.p.size(); ++i) f.p(i) = p_of_level(f.eta(i));
   } else {
     diag_warning(run.diag, "No water level in initial condition file: " + hs.ic_file,
                  "  Water levels keep their start values");
@@ -433,7 +433,7 @@ void read_hotstart(model_run& run) {
     if (level.found) {
       hs.wse_read = true;
       diag_message(run.diag, "Read water level: ", prefix + name);
-      for (int i = 1; i <= f.p.size(); ++i) f.p(i) = grav * f.eta(i);
+      for (int i = 1; i <= f.p.size(); ++i) f.p(i) = p_of_level(f.eta(i));
       hs.ic_time = level.time;
       break;
     }

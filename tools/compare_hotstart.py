@@ -3,7 +3,8 @@
 
 Usage: compare_hotstart.py FILE_A FILE_B [--tolerance T] [--group Datasets]
 
-The files agree when they hold the same datasets under the group, each with
+The files agree when they hold the same datasets under the group (and its
+subgroups, such as the cells' own values of a mesh under Cells/), each with
 the same time steps, the same -999.0 (null) pattern and values that differ
 by at most T (absolute, default 1e-6) wherever both are set. Differences are
 listed one per line; the exit status is 0 when the files agree, 1 when they
@@ -19,12 +20,17 @@ import numpy as np
 NULL = -999.0
 
 
-def datasets(group):
-    """Name -> dataset group of every dataset below `group`."""
+def datasets(group, prefix=""):
+    """Name -> dataset group of every dataset below `group`, those of its
+    subgroups (a mesh's cells under Cells/) named with the subgroup's path."""
     found = {}
     for name, item in group.items():
-        if isinstance(item, h5py.Group) and "Values" in item:
-            found[name] = item
+        if not isinstance(item, h5py.Group):
+            continue
+        if "Values" in item:
+            found[prefix + name] = item
+        else:
+            found.update(datasets(item, prefix + name + "/"))
     return found
 
 
@@ -72,8 +78,9 @@ def compare(file_a, file_b, group, tolerance):
 def main(argv):
     parser = argparse.ArgumentParser(
         description="Compares two hot start files of XUR (Hot_Start.h5, written by a run with hot start output).",
-        epilog="The files agree when they hold the same datasets under the group, each with the same time "
-        "steps, the same -999.0 (null) pattern and values that differ by at most T wherever both are set. "
+        epilog="The files agree when they hold the same datasets under the group and its subgroups (a "
+        "mesh's cells under Cells/), each with the same time steps, the same -999.0 (null) pattern and "
+        "values that differ by at most T wherever both are set. "
         "Differences are listed one per line, then their count. Exit status 0 when the files agree "
         '("files agree"), 1 when they differ, 2 when a file cannot be read. Needs Debian\'s python3 '
         "(/usr/bin/python3) with h5py and numpy.",

@@ -123,9 +123,22 @@ void start_state(model_run& run) {
     for (real& depth : f.wb_start_depth) depth = std::max(depth, run.hydro.min_depth);
   }
   gradient_limited(run, run.der_state.grad_op_all, 0, g.zb, g.zbx, g.zby);
-  cell_to_face_values(run, g.zb, face_linear, g.zbk, &g.zbx, &g.zby);
+  // On a mesh the bed at a face depends on which cells are wet at the
+  // start: a continued run keeps the one of the run it continues.
+  hotstart_settings& hs = run.hotstart;
+  if (hs.cold_start || !hs.face_bed_read) cell_to_face_values(run, g.zb, face_linear, g.zbk, &g.zbx, &g.zby);
   hydro_init_grad(run);
-  if (run.hotstart.cold_start || !run.hotstart.flux_read) flux_init(run);
+  // A mesh's pressure gradient holds the deferred corrections of the steps
+  // before: a continued run goes on with the one it was saved with.
+  if (!hs.cold_start && hs.pres_grad_x.size() >= g.ncells && hs.pres_grad_y.size() >= g.ncells) {
+    for (int i = 1; i <= g.ncells; ++i) {
+      f.dpx(i) = hs.pres_grad_x(i);
+      f.dpy(i) = hs.pres_grad_y(i);
+    }
+  }
+  hs.pres_grad_x = array1<real>();
+  hs.pres_grad_y = array1<real>();
+  if (hs.cold_start || !hs.flux_read) flux_init(run);
   fric_update(run);
   eddy_visc(run);
 }

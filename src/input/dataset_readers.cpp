@@ -31,12 +31,14 @@ std::string step_line(int step) { return "   Time step: " + std::to_string(step)
 // location (interleaved pairs for a vector) and what the kind of reader
 // returns besides. The status is the reader's status.
 struct step_read {
-  step_read(model_run& r, const std::string& f, const std::string& p, bool vec, step_kind k, int s)
-      : run(r), file(trimmed(f)), path(trimmed(p)), vector(vec), kind(k), step(s) {}
+  step_read(model_run& r, const std::string& f, const std::string& p, bool vec, step_kind k, int s,
+            bool own_cells = false)
+      : run(r), file(trimmed(f)), path(trimmed(p)), vector(vec), cells(own_cells), kind(k), step(s) {}
 
   model_run& run;
   std::string file, path;
   bool vector = false;
+  bool cells = false;  // a dataset of a mesh's cells: one value per active cell, taken as it stands
   step_kind kind = step_kind::first;
   int step = 1;
 
@@ -57,7 +59,7 @@ struct step_read {
 
   void run_read() {
     diag_state& d = run.diag;
-    const int n = run.geometry.ncellsfull;
+    const int n = cells ? run.geometry.ncells : run.geometry.ncellsfull;
     const int ncomp = vector ? 2 : 1;
 
     nl_file_handle fid;
@@ -67,7 +69,7 @@ struct step_read {
     if (opened.open(fid.id(), path) < 0) {
       close(opened, fid);
       if (kind != step_kind::last) diag_error(d, "Could not open dataset from", file_line(file), path_line(path));
-      if (vector) diag_warning(d, "Could not open dataset from", file_line(file), path_line(path));
+      if (vector && !cells) diag_warning(d, "Could not open dataset from", file_line(file), path_line(path));
       status = -2;
       return;
     }
@@ -149,7 +151,9 @@ struct step_read {
 
   void put_scalar(array1<real>& values) const {
     const grid_geometry& g = run.geometry;
-    if (g.ncellpoly > 0) {
+    if (cells) {
+      for (int i = 1; i <= g.ncells; ++i) values(i) = full(i);
+    } else if (g.ncellpoly > 0) {
       node_to_cell_average(g, full, values);
     } else {
       scal_full2active(g, full, values);
@@ -157,7 +161,12 @@ struct step_read {
   }
   void put_vector(array1<real>& x, array1<real>& y) const {
     const grid_geometry& g = run.geometry;
-    if (g.ncellpoly > 0) {
+    if (cells) {
+      for (int i = 1; i <= g.ncells; ++i) {
+        x(i) = full(2 * i - 1);
+        y(i) = full(2 * i);
+      }
+    } else if (g.ncellpoly > 0) {
       node_to_cell_average_vector(g, full, x, y);
     } else {
       vec_full2active(g, full, x, y);
@@ -166,8 +175,8 @@ struct step_read {
 };
 
 step_read make_read(model_run& run, const std::string& file, const std::string& path, bool vector,
-                    step_kind kind, int step = 1) {
-  step_read r(run, file, path, vector, kind, step);
+                    step_kind kind, int step = 1, bool cells = false) {
+  step_read r(run, file, path, vector, kind, step, cells);
   r.run_read();
   return r;
 }
@@ -250,6 +259,30 @@ void read_vec_dset_step_nolu(model_run& run, const std::string& file, const std:
 void read_vec_dset_last_nolu(model_run& run, const std::string& file, const std::string& path, int& ntimes,
                              array1<real>& x, array1<real>& y, double& reftime, real& time, int& status) {
   const step_read r = make_read(run, file, path, true, step_kind::last);
+  if (r.mapped) {
+    ntimes = r.ntimes;
+    time = r.time;
+    reftime = r.reftime;
+    r.put_vector(x, y);
+  }
+  status = r.status;
+}
+
+void read_scal_cells_last_nolu(model_run& run, const std::string& file, const std::string& path, int& ntimes,
+                               array1<real>& values, double& reftime, real& time, int& status) {
+  const step_read r = make_read(run, file, path, false, step_kind::last, 1, true);
+  if (r.mapped) {
+    ntimes = r.ntimes;
+    time = r.time;
+    reftime = r.reftime;
+    r.put_scalar(values);
+  }
+  status = r.status;
+}
+
+void read_vec_cells_last_nolu(model_run& run, const std::string& file, const std::string& path, int& ntimes,
+                              array1<real>& x, array1<real>& y, double& reftime, real& time, int& status) {
+  const step_read r = make_read(run, file, path, true, step_kind::last, 1, true);
   if (r.mapped) {
     ntimes = r.ntimes;
     time = r.time;

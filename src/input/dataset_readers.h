@@ -56,6 +56,16 @@ void read_vec_dset_step_nolu(model_run& run, const std::string& file, const std:
 void read_vec_dset_last_nolu(model_run& run, const std::string& file, const std::string& path, int& ntimes,
                              array1<real>& x, array1<real>& y, double& reftime, real& time, int& status);
 
+// The last step of a dataset of a mesh's own cells (one value, or (x, y)
+// pair, per active cell 1..ncells in element order), taken as it stands:
+// no averaging from nodes. A dataset that cannot be opened comes back as
+// -2 without a word from either, so that a caller can fall back on the
+// node dataset.
+void read_scal_cells_last_nolu(model_run& run, const std::string& file, const std::string& path, int& ntimes,
+                               array1<real>& values, double& reftime, real& time, int& status);
+void read_vec_cells_last_nolu(model_run& run, const std::string& file, const std::string& path, int& ntimes,
+                              array1<real>& x, array1<real>& y, double& reftime, real& time, int& status);
+
 // Mesh nodes to cells: each active cell takes the plain mean of the values
 // at its ncface corner nodes (cell2node).
 void node_to_cell_average(const grid_geometry& g, const array1<real>& node, array1<real>& cell);

@@ -61,6 +61,13 @@ void stat_write_hotstart(model_run& run, const std::string& file);
 // none.
 void stat_read_hotstart(model_run& run);
 
+// On a mesh the hot start keeps, beside each dataset at the nodes, the
+// cells' own values under the same name in the group "Cells/" below the
+// datasets' group path (Datasets/Cells/Water_Elevation beside
+// Datasets/Water_Elevation), and the reader takes them where it finds
+// them: a node value is a mean, from which the cells cannot be recovered.
+std::string hotstart_cells_path(const std::string& group_path);
+
 // Whether `file` is a model data file holding the datasets that every hot
 // start file holds (water pressure, water level, current).
 bool holds_hot_start(const std::string& file, const std::string& group_path = "Datasets/");

@@ -6,6 +6,10 @@
 // start values, and the bed's composition from percentiles, its percentile
 // diameters and the spread of a total concentration (sed_hotstart_bed).
 //
+// On a mesh the reader takes the cells' own values that a hot start keeps
+// under "Cells/" wherever the file has them, and the node values averaged
+// to the cells only where it has not.
+//
 // The hot start reader reads the initial condition file itself, read-only:
 // no working copy is made, so no file beside it is ever replaced or
 // removed.
@@ -39,13 +43,60 @@ struct scalar_read {
   bool found = false;
 };
 
+// Every path read here is the group path followed by a name; on a mesh the
+// cells' own values under the name, where the file has them, come before
+// the node values, whose averages the cells would otherwise take.
+std::string cells_path(const model_run& run, const std::string& path) {
+  const std::string prefix = trimmed(run.hotstart.ic_path);
+  return hotstart_cells_path(prefix) + path.substr(std::min(prefix.size(), path.size()));
+}
+
 scalar_read read_last(model_run& run, const std::string& path, array1<real>& values) {
   scalar_read r;
   double reftime = 0.0;
-  int status = 0;
-  read_scal_dset_last_nolu(run, run.hotstart.ic_file, path, r.ntimes, values, reftime, r.time, status);
+  int status = -1;
+  const std::string& file = run.hotstart.ic_file;
+  if (run.geometry.ncellpoly > 0) {
+    read_scal_cells_last_nolu(run, file, cells_path(run, path), r.ntimes, values, reftime, r.time, status);
+    if (status >= 0) run.hotstart.cells_read = true;
+  }
+  if (status < 0) read_scal_dset_last_nolu(run, file, path, r.ntimes, values, reftime, r.time, status);
   r.found = status >= 0;
   return r;
+}
+
+// What a mesh's hot start carries besides the cells' values (among them):
+// the pressure gradient, kept for the start state, and the bed at the
+// faces, Face_Depth<k> for face k of every cell (both sides of a face take
+// the value).
+void read_mesh_carried(model_run& run) {
+  grid_geometry& g = run.geometry;
+  hotstart_settings& hs = run.hotstart;
+  const std::string cells = hotstart_cells_path(hs.ic_path);
+  int ntimes = 0, status = -1;
+  double reftime = 0.0;
+  real time = 0.0f;
+  array1<real> gx(g.ncellsD, 0.0f), gy(g.ncellsD, 0.0f);
+  read_vec_cells_last_nolu(run, hs.ic_file, cells + "Water_Pressure_Gradient", ntimes, gx, gy, reftime, time, status);
+  if (status >= 0) {
+    diag_message(run.diag, "  Read pressure gradient: " + cells + "Water_Pressure_Gradient");
+    hs.pres_grad_x = gx;
+    hs.pres_grad_y = gy;
+  }
+  const std::string path = cells + "Face_Depth";
+  array1<real> depth(g.ncellsD, 0.0f);
+  for (int k = 1; k <= g.nfacemax; ++k) {
+    read_scal_cells_last_nolu(run, hs.ic_file, path + std::to_string(k), ntimes, depth, reftime, time, status);
+    if (status < 0) return;
+    diag_message(run.diag, "  Read face depths: " + path + std::to_string(k));
+    for (int i = 1; i <= g.ncells; ++i) {
+      if (k > g.ncface(i)) continue;
+      g.zbk(k, i) = -depth(i);
+      const int n = g.cell2cell(k, i);
+      if (n >= 1) g.zbk(g.face_back(k, i), n) = -depth(i);
+    }
+  }
+  hs.face_bed_read = true;
 }
 
 // Class k (or layer l) of a per-cell table as a column: read into `scratch`,
@@ -342,7 +393,7 @@ void read_initial_cond_ascii(model_run& run) {
     for (int j = 1; j <= nd; ++j) full(j) = level->values(j, level->ntimes);
     map_to_cells(g, full, f.eta);
     if (level->istat == 1) flags_to_iwet(run, *level);
-    for (int i = 1; i <= f.p.size(); ++i) f.p(i) = grav * f.eta(i);
+    for (int i = 1; i <= f.p.size(); ++i) f.p(i) = p_of_level(f.eta(i));
   } else {
     diag_warning(run.diag, "No water level in initial condition file: " + hs.ic_file,
                  "  Water levels keep their start values");
@@ -382,7 +433,7 @@ void read_hotstart(model_run& run) {
     if (level.found) {
       hs.wse_read = true;
       diag_message(run.diag, "Read water level: ", prefix + name);
-      for (int i = 1; i <= f.p.size(); ++i) f.p(i) = grav * f.eta(i);
+      for (int i = 1; i <= f.p.size(); ++i) f.p(i) = p_of_level(f.eta(i));
       hs.ic_time = level.time;
       break;
     }
@@ -406,7 +457,12 @@ void read_hotstart(model_run& run) {
     double reftime = 0.0;
     real time = -999.0f;
     std::string last_path = prefix + "Current_Velocity";
-    read_vec_dset_last_nolu(run, hs.ic_file, last_path, ntimes, f.u, f.v, reftime, time, status);
+    status = -1;
+    if (g.ncellpoly > 0) {
+      read_vec_cells_last_nolu(run, hs.ic_file, cells_path(run, last_path), ntimes, f.u, f.v, reftime, time, status);
+      if (status >= 0) hs.cells_read = true;
+    }
+    if (status < 0) read_vec_dset_last_nolu(run, hs.ic_file, last_path, ntimes, f.u, f.v, reftime, time, status);
     bool found = status >= 0;
     if (!found) {
       const scalar_read u = read_last(run, prefix + "u", f.u);
@@ -450,6 +506,8 @@ void read_hotstart(model_run& run) {
     for (int i = 1; i <= g.ncells; ++i) f.flux(k, i) = scratch(i);
   }
 
+  if (g.ncellpoly > 0) read_mesh_carried(run);
+
   if (run.sediment.settings.calc_sed) read_hotstart_sediment(run, prefix);
 
   if (run.sal_params.calc_sal) {
@@ -463,6 +521,7 @@ void read_hotstart(model_run& run) {
     }
   }
 
+  if (hs.cells_read) diag_message(run.diag, "  Read the mesh cells' own values: " + hotstart_cells_path(prefix));
   read_last_output_time(run);
 }
 

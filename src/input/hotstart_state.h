@@ -45,6 +45,10 @@ struct hotstart_settings {
   std::string hs_path = "Datasets/";        // group path of the hot start datasets
   bool pressure_read = false, wse_read = false, vel_read = false, wet_read = false;
   bool flux_read = false;                   // the hot start supplied the face fluxes
+  bool face_bed_read = false;               // a mesh's hot start supplied the bed at the faces (zbk)
+  array1<real> pres_grad_x, pres_grad_y;    // m/s^2, a mesh's pressure gradient as read; the start state
+                                            // takes it (empty when the file held none)
+  bool cells_read = false;                  // a mesh's own cell values were read, not node averages
   real hs_start_time = 0.0f;                // h, model time at which the run started from the file
   hotstart_bed_read bed_read;               // the bed as read, until the sediment module completes it
 

@@ -7,8 +7,16 @@
 //     Concentration_k for every class and, per bed layer l, Thickness_(l)
 //     followed by Fraction_k(l) for every class;
 //   with salinity: Salinity (ppt).
-// Every active cell carries its value, wet or dry. Wet flags and face fluxes
-// are not saved: a run started from the file recomputes them.
+// Every active cell carries its value, wet or dry. Wet flags are not saved:
+// a run started from the file recomputes them from the levels.
+//
+// On a mesh those datasets hold node values, means of the cells around each
+// node; the cells' own values follow under "Cells/" below the group path,
+// the same datasets in the same order, with what the flow carries from
+// step to step on a mesh after Current_Velocity (the pressure gradient, the
+// face fluxes and the bed at the faces), so that a continued run starts
+// from the very state the run left. Elsewhere face fluxes are not saved: a
+// run started from the file recomputes them.
 
 #include <cmath>
 #include <filesystem>
@@ -71,60 +79,114 @@ void column(const array2<real>& a, int k, int n, array1<real>& out) {
   for (int i = 1; i <= n; ++i) out(i) = a(i, k);
 }
 
-void sediment_datasets(model_run& run, const std::string& file, const std::string& path, real t) {
+// Where the datasets go: at the nodes of a mesh (and the cells of other
+// grids) under the group path, or as the mesh's own cells under its
+// "Cells/" group. Each dataset written is passed to the write hook.
+struct dataset_sink {
+  model_run& run;
+  const std::string& file;
+  std::string path;
+  bool cells;  // the cells' own values of a mesh
+  real t;
+
+  void scalar(const std::string& name, const array1<real>& v, const std::string& units) {
+    if (cells) {
+      write_scalar_cell_dataset(run, file, path, name, v, units, t);
+    } else {
+      write_scalar_dataset(run, file, path, name, v, units, t, all_cells);
+    }
+    done(name);
+  }
+  void vector(const std::string& name, const array1<real>& x, const array1<real>& y, const std::string& units) {
+    if (cells) {
+      write_vector_cell_dataset(run, file, path, name, x, y, units, t);
+    } else {
+      write_vector_dataset(run, file, path, name, x, y, units, t, all_cells);
+    }
+    done(name);
+  }
+  void done(const std::string& name) {
+    if (run.hotstart.write_hook) run.hotstart.write_hook(cells ? "Cells/" + name : name);
+  }
+};
+
+void sediment_datasets(model_run& run, dataset_sink& out) {
   const sediment_records& s = run.sediment;
   const grid_geometry& g = run.geometry;
   const int n = g.ncellsD;
   const int nsed = s.settings.nsed;
-  auto scalar = [&](const std::string& name, const array1<real>& v, const std::string& units) {
-    write_scalar_dataset(run, file, path, name, v, units, t, all_cells);
-    if (run.hotstart.write_hook) run.hotstart.write_hook(name);
-  };
   array1<real> work(n);
   for (int i = 1; i <= n; ++i) work(i) = -g.zb(i);
-  scalar("Depth", work, "m");
+  out.scalar("Depth", work, "m");
   if (nsed == 1) {
     column(s.conc.Ctk, 1, n, work);
-    scalar("Concentration", work, "kg/m^3");
+    out.scalar("Concentration", work, "kg/m^3");
     return;
   }
   for (int k = 1; k <= nsed; ++k) {
     column(s.conc.Ctk, k, n, work);
-    scalar("Concentration_" + std::to_string(k), work, "kg/m^3");
+    out.scalar("Concentration_" + std::to_string(k), work, "kg/m^3");
   }
   for (int l = 1; l <= s.settings.nlayers; ++l) {
     column(s.bed.db, l, n, work);
-    scalar("Thickness_(" + std::to_string(l) + ")", work, "m");
+    out.scalar("Thickness_(" + std::to_string(l) + ")", work, "m");
     for (int k = 1; k <= nsed; ++k) {
       for (int i = 1; i <= n; ++i) work(i) = s.bed.pbk(i, k, l);
-      scalar("Fraction_" + std::to_string(k) + "(" + std::to_string(l) + ")", work, "none");
+      out.scalar("Fraction_" + std::to_string(k) + "(" + std::to_string(l) + ")", work, "none");
     }
   }
 }
 
-void write_datasets(model_run& run, const std::string& file) {
-  const hotstart_settings& h = run.hotstart;
+// What a mesh's run carries from step to step besides its cell values:
+// the pressure gradient, which holds the deferred corrections of the steps
+// before; the fluxes of face k of every cell, Flux1 to Flux<nfacemax>,
+// which the outer iterations converged to and the cell currents do not
+// give back; and the depths of the bed at the faces, Face_Depth1 to
+// Face_Depth<nfacemax>, which follow the wet cells of the run's start. A
+// run that rebuilt them would not continue the run it continues.
+void carried_datasets(model_run& run, dataset_sink& out) {
+  const grid_geometry& g = run.geometry;
   const flow_state& f = run.flow;
+  out.vector("Water_Pressure_Gradient", f.dpx, f.dpy, "m/s^2");
+  array1<real> work(g.ncellsD);
+  for (int k = 1; k <= g.nfacemax; ++k) {
+    for (int i = 1; i <= g.ncellsD; ++i) work(i) = f.flux(k, i);
+    out.scalar("Flux" + std::to_string(k), work, "m^3/s");
+  }
+  for (int k = 1; k <= g.nfacemax; ++k) {
+    for (int i = 1; i <= g.ncellsD; ++i) work(i) = -g.zbk(k, i);
+    out.scalar("Face_Depth" + std::to_string(k), work, "m");
+  }
+}
+
+// The state in the file's order of datasets.
+void state_datasets(model_run& run, dataset_sink& out) {
+  const flow_state& f = run.flow;
+  out.scalar("Water_Pressure", f.p, "m^2/s^2");
+  out.scalar("Water_Elevation", f.eta, "m");
+  out.vector("Current_Velocity", f.u, f.v, "m/s");
+  if (out.cells) carried_datasets(run, out);
+  if (run.sediment.settings.calc_sed) sediment_datasets(run, out);
+  if (run.sal_params.calc_sal) out.scalar("Salinity", run.sal_state.sal, "ppt");
+}
+
+// The datasets at the nodes (or cells) as the layout gives them; on a mesh
+// then the same again with the cells' own values.
+void write_datasets(model_run& run, const std::string& file) {
+  const std::string path = trimmed(run.hotstart.hs_path);
   const real t = run.clock.time_hours;
-  const std::string path = trimmed(h.hs_path);
-  auto done = [&](const std::string& name) {
-    if (h.write_hook) h.write_hook(name);
-  };
-  write_scalar_dataset(run, file, path, "Water_Pressure", f.p, "m^2/s^2", t, all_cells);
-  done("Water_Pressure");
-  write_scalar_dataset(run, file, path, "Water_Elevation", f.eta, "m", t, all_cells);
-  done("Water_Elevation");
-  write_vector_dataset(run, file, path, "Current_Velocity", f.u, f.v, "m/s", t, all_cells);
-  done("Current_Velocity");
-  if (run.sediment.settings.calc_sed) sediment_datasets(run, file, path, t);
-  if (run.sal_params.calc_sal) {
-    write_scalar_dataset(run, file, path, "Salinity", run.sal_state.sal, "ppt", t, all_cells);
-    done("Salinity");
+  dataset_sink nodes{run, file, path, false, t};
+  state_datasets(run, nodes);
+  if (run.geometry.ncellpoly > 0) {
+    dataset_sink cells{run, file, hotstart_cells_path(path), true, t};
+    state_datasets(run, cells);
   }
   stat_write_hotstart(run, file);
 }
 
 }  // namespace
+
+std::string hotstart_cells_path(const std::string& group_path) { return trimmed(group_path) + "Cells/"; }
 
 bool holds_hot_start(const std::string& file, const std::string& group_path) {
   nl_file_handle id;

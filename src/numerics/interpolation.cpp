@@ -72,18 +72,28 @@ void interp_cell2node_init(model_run& run) {
   if (g.ncellpoly > 0) node_interp_coef(g, run.interp.cell2node_coef);
 }
 
+// A cell whose value is the null marker (a level of a cell that dried in
+// the step, whatever its wet flag says) has nothing to give its nodes: it
+// is left out like a dry cell and the weights of the cells that remain are
+// renormalised. With all cells counted and none left out, the weights of a
+// node's active cells already sum to one and the sum stands as it is.
 void cell_to_node_scal(const grid_geometry& g, const array2<real>& coef, const array1<int>& iwet,
                        const array1<real>& value, array1<real>& node, int all_cells) {
   for (int j = 1; j <= g.nnodes; ++j) {
     real s = 0.0f, w = 0.0f;
+    bool left_out = false;
     for (int k = 1; k <= g.nncell(j); ++k) {
       const int c = g.node2cell(k, j);
       if (c < 1 || c > g.ncells) continue;  // ghost cells carry no weight
       if (all_cells != 1 && !wet(iwet, c)) continue;
+      if (value(c) == no_value) {
+        left_out = true;
+        continue;
+      }
       s += coef(k, j) * value(c);
       w += coef(k, j);
     }
-    if (all_cells == 1) {
+    if (all_cells == 1 && !left_out) {
       node(j) = s;
     } else {
       node(j) = w > min_weight ? s / w : no_value;
@@ -91,19 +101,25 @@ void cell_to_node_scal(const grid_geometry& g, const array2<real>& coef, const a
   }
 }
 
+// A cell with either component null is left out of both.
 void cell_to_node_vec(const grid_geometry& g, const array2<real>& coef, const array1<int>& iwet,
                       const array1<real>& vx, const array1<real>& vy, array1<real>& node, int all_cells) {
   for (int j = 1; j <= g.nnodes; ++j) {
     real sx = 0.0f, sy = 0.0f, w = 0.0f;
+    bool left_out = false;
     for (int k = 1; k <= g.nncell(j); ++k) {
       const int c = g.node2cell(k, j);
       if (c < 1 || c > g.ncells) continue;
       if (all_cells != 1 && !wet(iwet, c)) continue;
+      if (vx(c) == no_value || vy(c) == no_value) {
+        left_out = true;
+        continue;
+      }
       sx += coef(k, j) * vx(c);
       sy += coef(k, j) * vy(c);
       w += coef(k, j);
     }
-    if (all_cells == 1) {
+    if (all_cells == 1 && !left_out) {
       node(2 * j - 1) = sx;
       node(2 * j) = sy;
     } else if (w > min_weight) {

@@ -25,10 +25,13 @@ void face_weight_init(const grid_geometry& g, array2<real>& face_weight);
 void node_interp_coef(const grid_geometry& g, array2<real>& coef);
 
 // Node values of a cell scalar. all_cells = 1: every cell with its weight;
-// otherwise wet active cells only, renormalised, and -999 where none is left.
+// otherwise wet active cells only, renormalised. Either way a cell whose
+// value is the null marker -999 is left out and the remaining weights are
+// renormalised; a node with no cell left is -999.
 void cell_to_node_scal(const grid_geometry& g, const array2<real>& coef, const array1<int>& iwet,
                        const array1<real>& value, array1<real>& node, int all_cells);
 // The same for a vector; node holds pairs (x, y) node by node, 2 nnodes values.
+// A cell with either component -999 is left out.
 void cell_to_node_vec(const grid_geometry& g, const array2<real>& coef, const array1<int>& iwet,
                       const array1<real>& vx, const array1<real>& vy, array1<real>& node, int all_cells);
 void cell_to_node_scal(model_run& run, const array1<real>& value, array1<real>& node, int all_cells);

@@ -53,7 +53,8 @@ class flow_voice : public nl_step_voice {
   dataset_kind kind_;
 };
 
-// Appends the step of `full` (ncellsfull locations of one or two values)
+// Appends the step of `full` (its locations of one or two values each:
+// grid-file cells, mesh nodes or, for the cells' own values, mesh cells)
 // to the dataset of the file, created with it when missing. A file that
 // exists but is no model data file is never touched; it is checked once
 // per run, and again only when another file has taken its name.
@@ -75,7 +76,8 @@ void append_step(model_run& run, const std::string& file, const std::string& dat
   dataset.kind = kind == dataset_kind::scalar ? nl_dataset_kind::scalar : nl_dataset_kind::vector;
   dataset.values = nl_span<const nl_real>(full.vec());
   flow_voice voice(run, name, dataset_path, kind);
-  nl_append_step(name, layout, time_hours, run.geometry.ncellsfull, nl_span<const nl_step_dataset>(&dataset, 1), voice,
+  const int locations = kind == dataset_kind::scalar ? full.size() : full.size() / 2;
+  nl_append_step(name, layout, time_hours, locations, nl_span<const nl_step_dataset>(&dataset, 1), voice,
                  &run.output.checked_files[name]);
 }
 
@@ -104,6 +106,27 @@ void write_vector_dataset(model_run& run, const std::string& file, const std::st
     vec_active2full(run.geometry, run.flow.iwet, x, y, full, all_cells);
   }
   append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, dataset_kind::vector, full);
+}
+
+void write_scalar_cell_dataset(model_run& run, const std::string& file, const std::string& path,
+                               const std::string& name, const array1<real>& values, const std::string& units,
+                               real time_hours) {
+  const int n = run.geometry.ncells;
+  array1<real> cells(n);
+  for (int i = 1; i <= n; ++i) cells(i) = values(i);
+  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, dataset_kind::scalar, cells);
+}
+
+void write_vector_cell_dataset(model_run& run, const std::string& file, const std::string& path,
+                               const std::string& name, const array1<real>& x, const array1<real>& y,
+                               const std::string& units, real time_hours) {
+  const int n = run.geometry.ncells;
+  array1<real> cells(2 * n);
+  for (int i = 1; i <= n; ++i) {
+    cells(2 * i - 1) = x(i);
+    cells(2 * i) = y(i);
+  }
+  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, dataset_kind::vector, cells);
 }
 
 }  // namespace xur

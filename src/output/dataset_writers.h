@@ -35,4 +35,16 @@ void write_vector_dataset(model_run& run, const std::string& file, const std::st
                           const array1<real>& x, const array1<real>& y, const std::string& units, real time_hours,
                           int all_cells);
 
+// A mesh's cells as they are, without interpolation to the nodes: one
+// value (or (x, y) pair) per active cell 1..ncells, in the order of the
+// mesh's elements, dry cells with what they hold. Otherwise as above. A hot
+// start keeps them beside its node datasets, so that a run continues from
+// exactly the state it left.
+void write_scalar_cell_dataset(model_run& run, const std::string& file, const std::string& path,
+                               const std::string& name, const array1<real>& values, const std::string& units,
+                               real time_hours);
+void write_vector_cell_dataset(model_run& run, const std::string& file, const std::string& path,
+                               const std::string& name, const array1<real>& x, const array1<real>& y,
+                               const std::string& units, real time_hours);
+
 }  // namespace xur

@@ -117,11 +117,11 @@ void switch_off_unavailable(model_run& run) {
     s.atm_press_grad_output = false;
   }
 
-  const bool residuals = run.clock.solution_scheme == 0 && run.diagnostics.debug_mode;
+  const bool residuals = run.clock.solution_scheme == scheme_implicit && run.diagnostics.debug_mode;
   if (residuals) {
     s.pressure_residuals_output = true;
     s.velocity_residuals_output = true;
-  } else if (run.clock.solution_scheme > 0) {
+  } else if (run.clock.solution_scheme != scheme_implicit) {
     s.pressure_residuals_output = false;
     s.velocity_residuals_output = false;
   }

@@ -42,7 +42,7 @@ bool out_time_due(model_run& run, int k) {
   out_group& g = run.output.groups(k);
   if (!g.active) return false;
   run_clock& c = run.clock;
-  const real tolerance = c.solution_scheme == 0 ? c.dt / 10800.0f : c.dt / 7200.0f;
+  const real tolerance = c.solution_scheme == scheme_implicit ? c.dt / 10800.0f : c.dt / 7200.0f;
   int i = g.index;
   while (i <= g.count() && static_cast<double>(c.time_hours) > g.times(i) + static_cast<double>(tolerance)) ++i;
   g.index = i;

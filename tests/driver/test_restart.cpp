@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -18,6 +20,8 @@
 #include "../output/h5_check.h"
 #include "driver/flow_driver.h"
 #include "flow_run_fixture.h"
+#include "run/run_clock.h"
+#include "support/file_guard.h"
 #include "support/nolu_fixture_py.h"
 
 using namespace xur;
@@ -117,4 +121,134 @@ for n in ('Water_Elevation', 'Current_Velocity'):
 )"),
             "done\n");
   for (const auto& l : xur::test::read_lines(dir.file("diffs.txt"))) std::cout << "largest difference " << l << "\n";
+}
+
+// A sloping beach of triangles with a tide, so that the shoreline moves up
+// and down it: the mesh's files hold node values, each the mean of the
+// cells around the node. The bed runs from 1.5 m deep at the western,
+// tidal side to 1.5 m above the datum at the east; the tide of 0.4 m wets
+// and dries the middle third. No water level there lies below -1.9 m, so
+// a node between -998 and -2 m took the dry marker into its mean. Run A
+// goes from 0 to 2 h with levels every minute and saves at 2 h; run B
+// saves at 1.25 h and run C continues from it to 2 h: C's wet cells and
+// its levels in every cell and at every node equal A's within 1e-5 m, its
+// currents within 1e-4 m/s (a thousandth of the largest).
+TEST_F(Restart, MeshWithAMovingShorelineContinuesItsRun) {
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  const auto made = xur::test::run_program(
+      {XUR_BINARY_DIR "/tools/make_cartesian_grid/make_cartesian_grid", "mesh=beach.2dm", "ni=20", "nj=3", "dx=50",
+       "dy=50", "depth=plane:1.5,-0.003,0", "tri=1:20,1:3", "nodestring=west", "cards=mesh.cards"},
+      dir.path());
+  ASSERT_EQ(made.status, 0) << made.output;
+  const std::string beach_cards = xur::test::read_file(dir.file("mesh.cards")) +
+                                  "HYDRO_TIMESTEP 30 sec\nDURATION_RAMP 0.25 hrs\n"
+                                  "TIME_LIST_1 1 0 2 0.016666667\nWSE_OUT_TIMES_LIST 1\n"
+                                  "BOUNDARY_BEGIN\nNODESTRING beach.2dm 1\nHARMONIC_BEGIN\nHARMONIC 180.0 0.4 0.0\n"
+                                  "HARMONIC_END\nBOUNDARY_END\n";
+  const xur::test::file_guard inputs({dir.file("beach.2dm")});
+  struct cell_state {
+    std::vector<real> eta, p, u, v;
+    std::vector<int> wet;
+  };
+  auto beach_run = [&](const std::string& text) {
+    SetUp();
+    dir.write("case.xrcards", beach_cards + text + "END_PARAMETERS\n");
+    // The driver's own loop, with a look at the cells before they are freed.
+    flow_start(*run);
+    while (run_time_left(run->clock)) flow_time_step(*run);
+    const flow_state& f = run->flow;
+    cell_state s;
+    for (int i = 1; i <= run->geometry.ncells; ++i) {
+      s.eta.push_back(f.eta(i));
+      s.p.push_back(f.p(i));
+      s.u.push_back(f.u(i));
+      s.v.push_back(f.v(i));
+      s.wet.push_back(f.iwet(i));
+    }
+    flow_end(*run);
+    return s;
+  };
+  const cell_state a = beach_run("DURATION_RUN 2\nHOT_START_TIME 2\nHOT_START_OUTPUT_FILE a.h5\n");
+  ASSERT_GT(run->geometry.ncellpoly, 0);
+  ASSERT_EQ(run->geometry.ncells, 120);
+  std::filesystem::rename(dir.file("case_sol.h5"), dir.file("a_sol.h5"));
+  beach_run("DURATION_RUN 1.25\nHOT_START_TIME 1.25\nHOT_START_OUTPUT_FILE b.h5\n");
+  std::filesystem::remove(dir.file("case_sol.h5"));
+  const cell_state c = beach_run("INITIAL_CONDITION_FILE b.h5\nDURATION_RUN 2\nHOT_START_TIME 2\n"
+                                 "HOT_START_OUTPUT_FILE c.h5\n");
+  EXPECT_NEAR(run->clock.time_start, 4500.0, 0.01);
+  EXPECT_TRUE(inputs.unchanged());
+  EXPECT_EQ(count("  Read the mesh cells' own values: Datasets/Cells/"), 1);
+  EXPECT_EQ(count("  Read face depths: Datasets/Cells/Face_Depth3"), 1);
+
+  // Cell by cell: the same wet cells and levels, and currents. The beach
+  // must have both wet and dry cells.
+  int dry = 0;
+  double level_diff = 0.0, current_diff = 0.0;
+  for (std::size_t i = 0; i < a.eta.size(); ++i) {
+    EXPECT_EQ(a.wet[i], c.wet[i]) << "cell " << i + 1;
+    dry += a.wet[i] == 0;
+    if (a.wet[i] == 1 && c.wet[i] == 1) {
+      level_diff = std::max(level_diff, static_cast<double>(std::fabs(a.eta[i] - c.eta[i])));
+    } else {
+      EXPECT_EQ(a.eta[i], c.eta[i]) << "cell " << i + 1;
+    }
+    level_diff = std::max(level_diff, std::fabs(a.p[i] - c.p[i]) / 9.81);
+    current_diff = std::max({current_diff, static_cast<double>(std::fabs(a.u[i] - c.u[i])),
+                             static_cast<double>(std::fabs(a.v[i] - c.v[i]))});
+  }
+  EXPECT_GT(dry, 10);
+  EXPECT_LT(dry, 110);
+  EXPECT_LE(level_diff, 1e-5);
+  EXPECT_LE(current_diff, 1e-4);
+  std::cout << "[ figures ] mesh restart: " << dry << " dry cells of 120 at 2 h, largest level difference "
+            << level_diff << " m, current " << current_diff << " m/s\n";
+
+  // The files: no node level between -998 and -2 m in the level file of
+  // run A or any hot start, whose node datasets hold a value per node and
+  // whose cells' datasets a value (or pair) per element; the continued
+  // run's levels equal A's within 1e-5 m at every node and every record,
+  // -999 at the same nodes.
+  EXPECT_EQ(h5_check(dir, dir.file("a_sol.h5"), R"(
+def marked(name, v):
+    v = np.asarray(v, dtype=np.float64)
+    bad = np.count_nonzero((v > -998.0) & (v < -2.0))
+    check(bad == 0, '%s: %d node values between -998 and -2 m, lowest %g' % (name, bad, v[v > -998.0].min()))
+e = f['Simulation/Water_Elevation']
+check(e['Times'].shape[0] >= 120, 'level records %d' % e['Times'].shape[0])
+marked('level file', e['Values'][()])
+check(e['Mins'][()].min() > -2.0, 'level file Mins ' + str(e['Mins'][()].min()))
+with h5py.File(sys.argv[1].replace('a_sol.h5', 'case_sol.h5'), 'r') as h:
+    c = h['Simulation/Water_Elevation']
+    times = c['Times'][()]
+    at = [int(np.argmin(np.abs(e['Times'][()] - t))) for t in times]
+    check(len(times) >= 9 and np.allclose(e['Times'][()][at], times, atol=1e-4), 'continued times ' + str(times))
+    va, vc = e['Values'][()][at], c['Values'][()]
+    check(np.array_equal(va == -999.0, vc == -999.0), 'the same dry nodes in the level files')
+    both = (va != -999.0) & (vc != -999.0)
+    check(np.abs(va[both] - vc[both]).max() <= 1e-5, 'level files differ by %g' % np.abs(va[both] - vc[both]).max())
+for name in ('a.h5', 'b.h5', 'c.h5'):
+    with h5py.File(sys.argv[1].replace('a_sol.h5', name), 'r') as h:
+        marked(name, h['Datasets/Water_Elevation/Values'][()])
+        marked(name + ' pressure', h['Datasets/Water_Pressure/Values'][()] / 9.81)
+        if 'Cells' not in h['Datasets']:
+            check(False, name + ': no cells of its own')
+            continue
+        marked(name + ' cells', h['Datasets/Cells/Water_Elevation/Values'][()])
+        shapes = {n: h['Datasets/' + n + '/Values'].shape for n in
+                  ('Water_Pressure', 'Water_Elevation', 'Current_Velocity', 'Cells/Water_Pressure',
+                   'Cells/Water_Elevation', 'Cells/Current_Velocity', 'Cells/Water_Pressure_Gradient',
+                   'Cells/Flux1', 'Cells/Flux3', 'Cells/Face_Depth1', 'Cells/Face_Depth3')}
+        check(shapes == {'Water_Pressure': (1, 84), 'Water_Elevation': (1, 84), 'Current_Velocity': (1, 84, 2),
+                         'Cells/Water_Pressure': (1, 120), 'Cells/Water_Elevation': (1, 120),
+                         'Cells/Current_Velocity': (1, 120, 2), 'Cells/Water_Pressure_Gradient': (1, 120, 2),
+                         'Cells/Flux1': (1, 120), 'Cells/Flux3': (1, 120), 'Cells/Face_Depth1': (1, 120),
+                         'Cells/Face_Depth3': (1, 120)}, name + ' shapes ' + str(shapes))
+        check('Flux4' not in h['Datasets/Cells'] and 'Flux1' not in h['Datasets'], name + ' face datasets')
+)"),
+            "done\n");
+  const std::string tool = std::string(XUR_SOURCE_DIR) + "/tools/compare_hotstart.py";
+  auto r = xur::test::run_program(
+      {xur::test::python3, tool, dir.file("a.h5"), dir.file("c.h5"), "--tolerance", "9.81e-5"}, dir.path());
+  EXPECT_EQ(r.status, 0) << r.output;
 }

@@ -170,4 +170,30 @@ TEST(Interpolation, NodeValues) {
   EXPECT_NEAR(pairs(2), -node(1), 1e-5);
   EXPECT_FLOAT_EQ(pairs(3), -999.0f);
   EXPECT_FLOAT_EQ(pairs(4), -999.0f);
+
+  // A cell holding the null marker, wet or not, is left out of every mean
+  // and the rest renormalised: cell 2 at node 1 (weight 2/7), then cell 3,
+  // the only active cell of node 2.
+  value(2) = -999.0f;
+  cell_to_node_scal(g, coef, iwet, value, node, 1);
+  EXPECT_NEAR(node(1), (4.0f + 3.0f) / (5.0f / 7.0f), 1e-4);
+  EXPECT_NEAR(node(2), 21.0f, 1e-5);
+  EXPECT_FLOAT_EQ(node(3), 0.0f);
+  cell_to_node_scal(g, coef, iwet, value, node, 0);
+  EXPECT_NEAR(node(1), 7.0f, 1e-5);
+  vy(2) = 5.0f;  // one null component is enough
+  cell_to_node_vec(g, coef, iwet, value, vy, pairs, 1);
+  EXPECT_NEAR(pairs(1), (4.0f + 3.0f) / (5.0f / 7.0f), 1e-4);
+  EXPECT_NEAR(pairs(2), -(4.0f + 3.0f) / (5.0f / 7.0f), 1e-4);
+  value(3) = -999.0f;
+  cell_to_node_scal(g, coef, iwet, value, node, 1);
+  EXPECT_NEAR(node(1), 7.0f, 1e-5);
+  EXPECT_FLOAT_EQ(node(2), -999.0f);
+  cell_to_node_vec(g, coef, iwet, value, vy, pairs, 1);
+  EXPECT_FLOAT_EQ(pairs(3), -999.0f);
+  EXPECT_FLOAT_EQ(pairs(4), -999.0f);
+  iwet(3) = 1;
+  cell_to_node_scal(g, coef, iwet, value, node, 0);
+  EXPECT_NEAR(node(1), 7.0f, 1e-5);
+  EXPECT_FLOAT_EQ(node(2), -999.0f);
 }

@@ -45,6 +45,8 @@ bool names_path(const std::string& text, const std::string& path) {
 
 }  // namespace
 
+std::string absolute_path(std::string_view path) { return normalised(fs::path(path)); }
+
 std::string no_such_file_line(std::string_view path, std::string_view card) {
   return "  No such file: " + normalised(fs::path(trimmed(path))) + " (named by " + trimmed(card) + ")";
 }

@@ -28,6 +28,10 @@ void add_input_file(input_files& inputs, std::string_view card, std::string_view
 // only by its normalised absolute form.
 const input_file* find_input_file(const input_files& inputs, std::string_view path);
 
+// The path made absolute and normal, as messages about files that cannot be
+// had give it (a path that cannot be resolved is returned as given).
+std::string absolute_path(std::string_view path);
+
 // The line a stop gives for an input that is not there: "  No such file:
 // <path made absolute> (named by <card>)", the card as the user wrote it.
 std::string no_such_file_line(std::string_view path, std::string_view card);

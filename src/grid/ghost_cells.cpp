@@ -7,6 +7,7 @@
 #include "frame/fortran_format.h"
 #include "frame/text.h"
 #include "grid/grid_limits.h"
+#include "grid/mesh_faults.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -103,7 +104,10 @@ void node_to_cell(model_run& run) {
         diag_error(run.diag, "Problem calculating node to cell connectivity",
                    (ff::list() << "  Node:                           " << p).str(),
                    (ff::list() << "  Neighboring cells:              " << n).str(),
-                   (ff::list() << "  Maximum # of neighboring cells: " << g.ncellmax).str());
+                   (ff::list() << "  Maximum # of neighboring cells: " << g.ncellmax).str(),
+                   "  Node position: " + node_position(g, p),
+                   "  More than " + std::to_string(g.ncellmax) +
+                       " cells, ghost cells included, may not meet at a node: let fewer elements meet there");
       }
       g.node2cell(n, p) = c;
     }

@@ -6,7 +6,7 @@
 namespace xur {
 
 inline constexpr card_ref grid_card_table[] = {
-    {"GRID_FILE", "", card_value::file, "", "", "The grid file; a name without a folder lies beside the card file; a .2dm file is an unstructured mesh."},
+    {"GRID_FILE", "", card_value::file, "", "", "The grid file; a name without a folder lies beside the card file; a .2dm file is an unstructured mesh, any other a Cartesian grid in a model data file (HDF5)."},
     {"TELESCOPING", "TELESCOPING_FILE", card_value::file, "", "", "The telescoping grid file; a named file must exist."},
     {"BATHYMETRY_DATASET", "", card_value::words, "", "", "A file word (not used: the depths come from the grid file) and the depth dataset path."},
     {"GRID_CELL_TYPES", "", card_value::word, "", "", "Path of the cell types dataset."},

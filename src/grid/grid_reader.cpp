@@ -9,6 +9,7 @@
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
+#include "frame/text.h"
 #include "grid/grid_record.h"
 #include "grid/grid_limits.h"
 #include "run/model_run.h"
@@ -28,7 +29,14 @@ constexpr int dj[5] = {0, 1, 0, -1, 0};
 class grid_file_reader {
  public:
   grid_file_reader(diag_state& d, const std::string& name) : d_(d), name_(name) {
-    if (file_.open(name_, true) < 0) diag_error(d_, "Problem reading grid file: ", name_);
+    if (file_.open(name_, true) < 0) {
+      // A missing file is named as such by the fatal path; a file that is
+      // there is of a kind this reader does not know.
+      if (!file_exists(name_)) diag_error(d_, "Problem reading grid file: ", name_);
+      diag_error(d_, "Problem reading grid file: ", name_,
+                 "  Not a model data file (HDF5). The grids read: a Cartesian grid in a model data file and a "
+                 "mesh in a .2dm file (GRID_FILE), a telescoping grid (TELESCOPING_FILE)");
+    }
   }
   grid_file_reader(const grid_file_reader&) = delete;
   grid_file_reader& operator=(const grid_file_reader&) = delete;

@@ -1,7 +1,6 @@
 #include "grid/mesh_reader.h"
 
 #include <algorithm>
-#include <array>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -11,6 +10,7 @@
 #include "frame/free_format.h"
 #include "grid/grid_limits.h"
 #include "grid/ghost_cells.h"
+#include "grid/mesh_faults.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -50,47 +50,21 @@ struct mesh_file {
 // A node string as read, with the line of each of its numbers.
 struct string_read {
   std::vector<int> nodes, lines;
+  int first_line = 0;  // the line of its first NS card
 };
 
-// Two elements on the same nodes would each claim the other across every
-// face, and the faces of their true neighbours would lead nowhere.
-void same_nodes_stop(const mesh_file& mf, const grid_geometry& g) {
-  const int nc = g.ncells;
-  std::vector<std::array<int, 4>> key(static_cast<std::size_t>(nc) + 1);
-  std::vector<int> order;
-  order.reserve(static_cast<std::size_t>(nc));
-  for (int c = 1; c <= nc; ++c) {
-    std::array<int, 4>& k = key[static_cast<std::size_t>(c)];
-    k = {0, 0, 0, 0};
-    for (int j = 1; j <= g.ncface(c); ++j) k[static_cast<std::size_t>(j - 1)] = g.cell2node(j, c);
-    std::sort(k.begin(), k.end());
-    order.push_back(c);
-  }
-  std::sort(order.begin(), order.end(), [&](int a, int b) {
-    const auto& ka = key[static_cast<std::size_t>(a)];
-    const auto& kb = key[static_cast<std::size_t>(b)];
-    return ka != kb ? ka < kb : a < b;
-  });
-  for (std::size_t i = 1; i < order.size(); ++i) {
-    const int a = order[i - 1], b = order[i];
-    if (key[static_cast<std::size_t>(a)] == key[static_cast<std::size_t>(b)]) {
-      diag_error(mf.d, "Problem reading 2dm file: ", mf.name,
-                 "  Elements " + std::to_string(a) + " and " + std::to_string(b) + " have the same nodes");
-    }
-  }
-}
-
-// A node string from its first line on: ten numbers a line, up to and
-// including the first negative one.
+// A node string from its first line on: every number of each NS line, up to
+// and including the first negative one, however many a line holds (the
+// numbers after it are passed over, as after an element's nodes).
 string_read read_node_string(const mesh_file& mf, std::ifstream& in, std::string& line, int& number) {
   string_read s;
-  for (bool done = false; !done;) {
+  s.first_line = number;
+  for (;;) {
     free_input items(line);
     items.start_read();
     std::string word;
     items.item(word);
-    int got = 0;
-    for (; got < 10 && !done; ++got) {
+    for (;;) {
       int node = 0;
       const int status = items.item(node);
       if (status == read_end) break;
@@ -100,15 +74,12 @@ string_read read_node_string(const mesh_file& mf, std::ifstream& in, std::string
       // below as a node that does not exist.
       s.nodes.push_back(node < 0 && node != std::numeric_limits<int>::min() ? -node : node);
       s.lines.push_back(number);
-      done = node < 0;
+      if (node < 0) return s;
     }
-    if (done) break;
-    if (got < 10) mf.fail(number, "Node string line without its last (negative) node");
     if (!std::getline(in, line)) mf.fail(number, "The file ends inside a node string");
     ++number;
     if (card_of(first_word(line)) != card::ns) mf.fail(number, "Node string continuation expected");
   }
-  return s;
 }
 
 // First pass: count elements and nodes, read the node strings.
@@ -283,6 +254,7 @@ void add_node_strings(model_run& run, const std::vector<string_read>& strings) {
   for (const string_read& s : strings) {
     node_string ns;
     ns.nnodes = static_cast<int>(s.nodes.size());
+    ns.line = s.first_line;
     ns.nsegs = ns.nnodes - 1;
     ns.nodes.resize(ns.nnodes);
     for (int i = 1; i <= ns.nnodes; ++i) ns.nodes(i) = s.nodes[i - 1];
@@ -347,7 +319,7 @@ void read_mesh(model_run& run) {
   g.node_z.resize(g.nnodes, 0.0f);
 
   element_pass(mf, g);
-  same_nodes_stop(mf, g);
+  check_mesh_faults(d, name, g);
   check_string_segments(mf, g, strings);
   add_node_strings(run, strings);
   node_to_cell(run);

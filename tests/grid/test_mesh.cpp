@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -294,19 +295,127 @@ TEST(Mesh, CellsAtANodeAreLimitedToEight) {
   EXPECT_EQ(tokens(lines[1]), (std::vector<std::string>{"Node:", "1"}));
   EXPECT_EQ(tokens(lines[2]), (std::vector<std::string>{"Neighboring", "cells:", "9"}));
   EXPECT_EQ(tokens(lines[3]), (std::vector<std::string>{"Maximum", "#", "of", "neighboring", "cells:", "8"}));
+  ASSERT_GE(lines.size(), 6u) << seven.console.out.str();
+  EXPECT_EQ(lines[4], "  Node position: (0, 0)");
+  EXPECT_EQ(lines[5], "  More than 8 cells, ghost cells included, may not meet at a node: let fewer elements meet there");
 }
 
+// Faults of the elements and nodes stop the reading before the
+// connectivity is built, named as what they are with their positions
+// (before, most of them met the limit of cells at a node, or none).
+TEST(Mesh, OverlapsAndDuplicateNodesStopNamingThem) {
+  // Three triangles round node 1, each 130 degrees wide there and sharing
+  // no face with the others: 390 degrees round one node.
+  std::ostringstream fan;
+  fan << std::setprecision(9) << "ND 1 0 0 1\n";
+  for (int t = 0; t < 3; ++t) {
+    for (int k = 0; k < 2; ++k) {
+      const double a = (120.0 * t + 130.0 * k) * 3.141592653589793 / 180.0;
+      fan << "ND " << 2 + 2 * t + k << ' ' << std::cos(a) << ' ' << std::sin(a) << " 1\n";
+    }
+  }
+  fan << "E3T 1 1 2 3\nE3T 2 1 4 5\nE3T 3 1 6 7\n";
+  struct row {
+    const char* name;
+    std::string text;
+    std::string what, remedy;
+  };
+  const std::vector<row> rows = {
+      {"two squares on two nodes each at one position",
+       "ND 1 0 0 1\nND 2 1 0 1\nND 3 1 1 1\nND 4 0 1 1\nND 5 1 0 1\nND 6 2 0 1\nND 7 2 1 1\nND 8 1 1 1\n"
+       "E4Q 1 1 2 3 4\nE4Q 2 5 6 7 8\n",
+       "  Nodes 2 and 5 stand at one position (1, 0)",
+       "  Elements on two nodes at one position do not meet: give the position one node"},
+      {"three triangles on one face (the third folds over the first)",
+       "ND 1 0 0 1\nND 2 1 0 1\nND 3 0.5 1 1\nND 4 0.5 -1 1\nND 5 0.5 2 1\nE3T 1 1 2 3\nE3T 2 1 4 2\nE3T 3 1 2 5\n",
+       "  Elements 1, 2 and 3 share the face from node 1 (0, 0) to node 2 (1, 0)",
+       "  A face joins at most two elements: the elements overlap there"},
+      {"a triangle inside its neighbour",
+       "ND 1 0 0 1\nND 2 1 0 1\nND 3 0.5 1 1\nND 4 0.5 0.5 1\nE3T 1 1 2 3\nE3T 2 1 2 4\n",
+       "  Elements 1 and 2 overlap: both lie on one side of their face from node 1 (0, 0) to node 2 (1, 0)",
+       "  Neighbours across a face lie on its two sides"},
+      {"the same, clockwise",
+       "ND 1 0 0 1\nND 2 1 0 1\nND 3 0.5 1 1\nND 4 0.5 0.5 1\nE3T 1 1 2 3\nE3T 2 2 1 4\n",
+       "  Elements 1 and 2 overlap: both lie on one side of their face from node 1 (0, 0) to node 2 (1, 0)",
+       "  Neighbours across a face lie on its two sides"},
+      {"three triangles sharing a node only", fan.str(),
+       "  Elements 1, 2 and 3 overlap at node 1 (0, 0): their corners there add up to 390.0 degrees",
+       "  The elements round a node cover at most a full turn (360 degrees)"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    mesh_case t(r.text);
+    const xur::test::file_guard guard({t.run->files.grid_file});
+    EXPECT_THROW(t.read(), xur::fatal_stop);
+    const auto lines = t.lines_from("ERROR: Problem reading 2dm file:");
+    if (lines.size() < 4u) {
+      ADD_FAILURE() << "no stop naming the fault\n" << t.console.out.str();
+      continue;
+    }
+    EXPECT_EQ(lines[1], t.run->files.grid_file);
+    EXPECT_EQ(lines[2], r.what);
+    EXPECT_EQ(lines[3], r.remedy);
+    EXPECT_FALSE(t.console_has({"ERROR: Problem calculating node to cell connectivity"}));
+    EXPECT_TRUE(guard.unchanged());
+  }
+
+  // Valid meshes read: the square with its second triangle clockwise, and
+  // a quadrilateral with a reflex corner whose notch a triangle fills (the
+  // corners at node 4 add up to a full turn).
+  struct valid {
+    const char* text;
+    int shared;  // faces of element 1 that lead to element 2
+  };
+  for (const valid& v : {valid{"ND 1 0 0 1\nND 2 1 0 1\nND 3 1 1 1\nND 4 0 1 1\nE3T 1 1 2 3\nE3T 2 1 4 3\n", 1},
+                         valid{"ND 1 0 0 1\nND 2 2 0 1\nND 3 2 2 1\nND 4 1 0.5 1\nE4Q 1 1 2 3 4\nE3T 2 1 4 3\n", 2}}) {
+    SCOPED_TRACE(v.text);
+    mesh_case t(v.text);
+    t.read();
+    const auto& g = t.g();
+    int across = 0;
+    for (int k = 1; k <= g.ncface(1); ++k) across += g.cell2cell(k, 1) == 2;
+    EXPECT_EQ(across, v.shared);
+    EXPECT_TRUE(t.lines_from("WARNING:").empty()) << t.console.out.str();
+  }
+}
+
+// A node that no element uses is named in a warning; the mesh is read.
+TEST(Mesh, NodesNoElementUsesAreNamed) {
+  mesh_case t(std::string(square_2dm) + "ND 5 3 4.5 5\n");
+  t.build();
+  EXPECT_TRUE(t.console_has({"WARNING: 1 node of the 2dm file that no element uses: " + t.run->files.grid_file,
+                             "  Node 5 (3, 4.5)"}))
+      << t.console.out.str();
+  EXPECT_EQ(t.g().ncells, 2);
+
+  // Twelve unused nodes: ten named, the rest counted.
+  std::string text = square_2dm;
+  for (int n = 5; n <= 16; ++n) text += "ND " + std::to_string(n) + " " + std::to_string(n) + " 0 5\n";
+  mesh_case many(text);
+  many.read();
+  const auto lines = many.lines_from("WARNING: 12 nodes of the 2dm file that no element uses: " +
+                                     many.run->files.grid_file);
+  ASSERT_GE(lines.size(), 12u) << many.console.out.str();
+  EXPECT_EQ(lines[1], "  Node 5 (5, 0)");
+  EXPECT_EQ(lines[10], "  Node 14 (14, 0)");
+  EXPECT_EQ(lines[11], "  ... 2 more");
+}
+
+// A face whose neighbour does not lead back stops naming the cell and the
+// neighbour (a mesh file can no longer make one: the overlaps that did stop
+// first).
 TEST(Mesh, TwoCellsClaimingOneNeighbourStop) {
-  // Three triangles on the edge from node 1 to node 2 (triangle 3 folds
-  // over triangle 1): triangles 1 and 2 both take the highest, 3, as their
-  // neighbour across it, and 3 leads back to 2 only.
-  mesh_case t("ND 1 0 0 1\nND 2 1 0 1\nND 3 0.5 1 1\nND 4 0.5 -1 1\nND 5 0.5 2 1\n"
-              "E3T 1 1 2 3\nE3T 2 1 4 2\nE3T 3 1 2 5\n");
-  EXPECT_THROW(t.read(), xur::fatal_stop);
+  mesh_case t(square_2dm);
+  t.read();
+  // Triangle 1's first face claims ghost cell 5, which lies behind
+  // triangle 2 and leads back to it alone.
+  ASSERT_EQ(t.g().cell2cell(1, 5), 2);
+  t.g().cell2cell(1, 1) = 5;
+  EXPECT_THROW(xur::cell2cell_backward(*t.run), xur::fatal_stop);
   const auto lines = t.lines_from("ERROR: Problem calculating backwards cell to cell connectivity");
   ASSERT_GE(lines.size(), 3u) << t.console.out.str();
   EXPECT_EQ(tokens(lines[1]), (std::vector<std::string>{"Cell:", "1"}));
-  EXPECT_EQ(tokens(lines[2]), (std::vector<std::string>{"Neighbor:", "3"}));
+  EXPECT_EQ(tokens(lines[2]), (std::vector<std::string>{"Neighbor:", "5"}));
 }
 
 // A node string segment makes a ghost cell outside a boundary face; one
@@ -470,6 +579,8 @@ TEST(Mesh, TwoElementsOnTheSameNodesStop) {
   ASSERT_GE(lines.size(), 3u) << t.console.out.str();
   EXPECT_EQ(lines[1], t.run->files.grid_file);
   EXPECT_EQ(lines[2], "  Elements 1 and 3 have the same nodes");
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[3], "  They cover one area twice: node 1 (0, 0), node 2 (1, 0), node 3 (1, 1)");
 }
 
 // Ghost cells are counted wide: a count that passes what an int numbers

@@ -13,6 +13,7 @@ struct node_string {
   array1<int> cells;   // per segment; left for the boundary set-up
   array1<int> nodes;   // node numbers in string order, the last one positive
   array1<int> faces;   // per segment; left for the boundary set-up
+  int line = 0;        // the mesh file's line where the string begins
 };
 
 }  // namespace xur

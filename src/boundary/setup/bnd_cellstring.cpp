@@ -222,7 +222,15 @@ void read_bnd_cellstring(model_run& run, const std::string& bid_file, const std:
                  "  Boundary ID: " + std::to_string(id) + " of " + std::to_string(run.bnd.nnodestr) +
                      " node strings");
     }
-    list = run.bnd.bnd_nodestring(id).nodes;
+    const node_string& ns = run.bnd.bnd_nodestring(id);
+    // One node makes no segment, so the boundary would act on no cell.
+    if (ns.nnodes < 2) {
+      diag_error(d, "Node string " + std::to_string(id) + " has " + std::to_string(ns.nnodes) +
+                        " node: a boundary needs at least two",
+                 "  Boundary ID file: " + file,
+                 "  Mesh file: " + run.files.grid_file + ", line " + std::to_string(ns.line));
+    }
+    list = ns.nodes;
   } else {
     diag_error(d, "Unsupported Boundary ID File type: ", file, "  File must be *.h5, *.2dm, or *.bid");
   }

@@ -35,8 +35,9 @@ enum wave_slot : int {
 inline constexpr int wave_slot_count = 20;
 
 struct wave_file_names {
-  std::array<std::string, wave_slot_count> slot;  // file name per wave_slot
-  std::string sim_file;                           // the simulation file read ("none": defaults only)
+  std::array<std::string, wave_slot_count> slot;     // file name per wave_slot
+  std::array<std::string, wave_slot_count> keyword;  // the keyword line that named it ("" for the default)
+  std::string sim_file;                              // the simulation file read ("none": defaults only)
 
   const std::string& operator[](wave_slot s) const { return slot[static_cast<std::size_t>(s)]; }
   std::string& operator[](wave_slot s) { return slot[static_cast<std::size_t>(s)]; }

@@ -9,6 +9,7 @@
 #include "run/model_run.h"
 #include "wave/driver/input/depth_file.h"
 #include "wave/driver/input/field_files.h"
+#include "wave/driver/input/named_inputs.h"
 #include "wave/driver/input/options_file.h"
 #include "wave/driver/input/sim_file.h"
 #include "wave/driver/input/spectrum_header.h"
@@ -134,6 +135,7 @@ bool setup(model_run& run) {
   open_inputs(run);
   open_wind_file(run);
   read_wave_options(run);
+  check_named_inputs(run);
   open_observation_files(run);
   read_depth_file(run);
   read_setup_water_level(run);

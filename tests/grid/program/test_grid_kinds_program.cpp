@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/bay_telescoping.h"
+#include "support/file_guard.h"
 #include "support/test_support.h"
 
 namespace {
@@ -68,6 +69,79 @@ TEST(GridKindsProgram, BadMeshStopsWithStatusOne) {
   const auto r = run_program({xur::test::program_path(), "bad.xrcards"}, dir.path());
   EXPECT_EQ(r.status, 1) << r.output;
   EXPECT_TRUE(has_line(trimmed_lines(r.output), "ERROR: Problem reading 2dm file:")) << r.output;
+}
+
+// A strip of 12 square quadrilaterals of 10 m: nodes 1 to 13 along its
+// south side, 14 to 26 along its north side; `strings` follow the nodes.
+std::string strip_2dm(const std::string& strings) {
+  std::string s = "MESH2D\n";
+  for (int i = 1; i <= 12; ++i) {
+    s += "E4Q " + std::to_string(i) + " " + std::to_string(i) + " " + std::to_string(i + 1) + " " +
+         std::to_string(i + 14) + " " + std::to_string(i + 13) + " 1\n";
+  }
+  for (int j = 0; j <= 1; ++j) {
+    for (int i = 0; i <= 12; ++i) {
+      s += "ND " + std::to_string(j * 13 + i + 1) + " " + std::to_string(10 * i) + " " + std::to_string(10 * j) +
+           " 2.0\n";
+    }
+  }
+  return s + strings;
+}
+
+// A node string is read up to its negative end however many numbers a
+// line holds (numbers past the tenth used to be dropped, and a string of
+// 13 nodes on one line ended the file "inside a node string"); a string of
+// one node makes no boundary cell and stops the run where a boundary uses
+// it, naming the string and its line.
+TEST(GridKindsProgram, NodeStringsAreReadWhole) {
+  struct row {
+    const char* name;
+    std::string strings;
+    int status;
+    std::vector<std::string> lines;  // among the console's
+  };
+  const row rows[] = {
+      {"13 nodes on one line", "NS 1 2 3 4 5 6 7 8 9 10 11 12 -13\n", 0, {"      Boundary Cells:               12"}},
+      {"3 nodes, then 10", "NS 1 2 3\nNS 4 5 6 7 8 9 10 11 12 -13\n", 0, {"      Boundary Cells:               12"}},
+      {"ten a line", "NS 1 2 3 4 5 6 7 8 9 10\nNS 11 12 -13\n", 0, {"      Boundary Cells:               12"}},
+      {"one node", "NS 14 15 -16\nNS -1\n", 1,
+       {"ERROR: Node string 2 has 1 node: a boundary needs at least two", "  Boundary ID file: strip.2dm",
+        "  Mesh file: strip.2dm, line 41"}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    scratch_dir dir("meshstring");
+    dir.write("strip.2dm", strip_2dm(r.strings));
+    const std::string string = r.status == 0 ? "1" : "2";
+    dir.write("strip.xrcards", "GRID_FILE strip.2dm\nHYDRO_TIMESTEP 60\nDURATION_RUN 0\n"
+                               "BOUNDARY_BEGIN\nNODESTRING strip.2dm " + string +
+                                   "\nWSE_BEGIN\nWSE_CONSTANT 0.5\nWSE_END\nBOUNDARY_END\nEND_PARAMETERS\n");
+    const xur::test::file_guard guard({dir.file("strip.2dm"), dir.file("strip.xrcards")});
+    const auto r_run = run_program({xur::test::program_path(), "strip.xrcards"}, dir.path());
+    EXPECT_EQ(r_run.status, r.status) << r_run.output;
+    const auto lines = trimmed_lines(r_run.output);
+    EXPECT_NE(std::search(lines.begin(), lines.end(), r.lines.begin(), r.lines.end()), lines.end()) << r_run.output;
+    EXPECT_TRUE(guard.unchanged());
+  }
+}
+
+// A grid file of a kind the program does not read stops saying which kinds
+// it reads, beside the file's name.
+TEST(GridKindsProgram, GridFileOfAnotherKindSaysWhichKindsAreRead) {
+  scratch_dir dir("gridkind");
+  dir.write("fort.14", "bay\n1 3\n1 0 0 5\n2 10 0 5\n3 0 10 5\n1 3 1 2 3\n");
+  dir.write("bay.xrcards", "GRID_FILE fort.14\nHYDRO_TIMESTEP 60\nDURATION_RUN 0\nEND_PARAMETERS\n");
+  const xur::test::file_guard guard({dir.file("fort.14"), dir.file("bay.xrcards")});
+  const auto r = run_program({xur::test::program_path(), "bay.xrcards"}, dir.path());
+  EXPECT_EQ(r.status, 1) << r.output;
+  const auto lines = trimmed_lines(r.output);
+  const auto at = std::find(lines.begin(), lines.end(), "ERROR: Problem reading grid file:");
+  ASSERT_NE(at, lines.end()) << r.output;
+  EXPECT_TRUE(std::any_of(at, lines.end(), [](const std::string& l) {
+    return l.rfind("  Not a model data file (HDF5). The grids read:", 0) == 0 && l.find(".2dm") != std::string::npos &&
+           l.find("TELESCOPING_FILE") != std::string::npos;
+  })) << r.output;
+  EXPECT_TRUE(guard.unchanged());
 }
 
 }  // namespace

@@ -23,7 +23,9 @@ std::string reflection_file(const std::string& header) {
 }  // namespace
 
 TEST_F(FieldFiles, ReflectionFields) {
-  write_case("1 !iprp\n2 !iark\n2 !iarkr\n", field_sims);
+  // The simulation file names no reflection field and forward.dat and
+  // backward.dat are not there: the constant coefficients serve.
+  write_case("1 !iprp\n2 !iark\n2 !iarkr\n");
   ASSERT_EQ(run_wave(), 0) << console.out.str();
   EXPECT_EQ(run->wave.options.iark, 1) << "without its file the constant coefficient serves";
   EXPECT_EQ(run->wave.options.iarkr, 1);
@@ -32,6 +34,7 @@ TEST_F(FieldFiles, ReflectionFields) {
   dir.write("case.fref", reflection_file("8 8 10.0"));
   dir.write("case.bref", reflection_file("8 8"));
   fresh_run(1);
+  write_case("1 !iprp\n2 !iark\n2 !iarkr\n1 !imud\n", field_sims);
   ASSERT_EQ(run_wave(), 0) << console.out.str();
   EXPECT_EQ(run->wave.options.iark, 2);
   EXPECT_EQ(run->wave.options.iarkr, 2);
@@ -67,7 +70,7 @@ TEST_F(FieldFiles, ReflectionFields) {
 
   // Without reflection the coefficients are 0.
   fresh_run(1);
-  write_case("1 !iprp\n0 !iark\n0.9 !ark\n1 !iarkr\n0.9 !arkr\n", field_sims);
+  write_case("1 !iprp\n0 !iark\n0.9 !ark\n1 !iarkr\n0.9 !arkr\n1 !imud\n", field_sims);
   ASSERT_EQ(run_wave(), 0) << console.out.str();
   EXPECT_FLOAT_EQ(run->wave.options.ark, 0.0f);
   EXPECT_FLOAT_EQ(run->wave.options.arkr, 0.9f);
@@ -87,11 +90,11 @@ TEST_F(FieldFiles, MudAndFrictionFilesAreChecked) {
       {"a matching mud file keeps imud", "-1 !imud\n", "8 8 10.0\n", "", 0, -1, " *** MudFile Found ***"},
       {"imud 1 never opens the mud file", "1 !imud\n", "8 8 10.0\n", "", 0, 1, ""},
       {"a mud file of another grid stops", "0 !imud\n", "8 8 5.0\n", "", 1, 0, "Wrong mud field file"},
-      {"friction of another cell size passes", "1 !ibf\n", "", "8 8 5.0\n", 0, 1, " *** FricFile FOUND ***"},
-      {"friction of another grid stops", "1 !ibf\n", "", "8 9\n", 1, 1, "Wrong friction field file"},
-      {"friction without its header stops", "1 !ibf\n", "", "\n", 1, 1,
+      {"friction of another cell size passes", "1 !ibf\n1 !imud\n", "", "8 8 5.0\n", 0, 1, " *** FricFile FOUND ***"},
+      {"friction of another grid stops", "1 !ibf\n1 !imud\n", "", "8 9\n", 1, 1, "Wrong friction field file"},
+      {"friction without its header stops", "1 !ibf\n1 !imud\n", "", "\n", 1, 1,
        "!ERROR - Friction field file \"" + dir.path() + "/case.fric\" has no header of ni and nj"},
-      {"no friction file is read with ibf 0", "0 !ibf\n", "", "8 9\n", 0, 1, ""},
+      {"no friction file is read with ibf 0", "0 !ibf\n1 !imud\n", "", "8 9\n", 0, 1, ""},
   };
   for (const check_case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -115,7 +118,7 @@ TEST_F(FieldFiles, MudAndFrictionFilesAreChecked) {
 }
 
 TEST_F(FieldFiles, WindFileOfTheWorkingFolderComesFirst) {
-  write_case("0 !iprp\n", field_sims);
+  write_case("0 !iprp\n1 !imud\n", field_sims);
   dir.write("case.wind", "8 8\n");
   dir.write("wind.dat", "8 8\n");
   ASSERT_EQ(run_wave(), 0) << console.out.str();
@@ -128,7 +131,7 @@ TEST_F(FieldFiles, WindFileOfTheWorkingFolderComesFirst) {
   // Plane mode 1 closes the wind file at the end of the set-up.
   std::filesystem::remove(dir.file("wind.dat"));
   fresh_run(1);
-  write_case("1 !iprp\n", field_sims);
+  write_case("1 !iprp\n1 !imud\n", field_sims);
   ASSERT_EQ(run_wave(), 0) << console.out.str();
   EXPECT_TRUE(console_has({" *** wind FILE FOUND ***", "     Read wind file", ""}));
   EXPECT_FALSE(run->wave.options.wind_open);

@@ -157,6 +157,69 @@ TEST(WaveProgram, ModeOptionOutOfItsSetStops) {
   }
 }
 
+// A file that the simulation file names and an option asks for is read or
+// the run stops at set-up, exit status 1, naming the file with its absolute
+// path, the keyword and the option: a misspelt name used to drop the
+// breakwater, the water level or the reflection field without a word. The
+// same name when nothing asks for it keeps its meaning: the run goes on.
+TEST(WaveProgram, NamedInputThatCannotBeOpenedStops) {
+  struct named {
+    std::string sim_line, options, struct_dat;  // struct.dat in the working folder: none when empty
+    std::string keyword, asked_by;              // asked_by empty: nothing asks, the run goes on
+  };
+  const named cases[] = {
+      {"STRUC wal.str", "1 !iprp\n", "", "STRUC", "every wave run without a struct.dat in the working folder"},
+      {"SURGE wal.str", "1 !iprp\n", "", "SURGE", "every wave-only run"},
+      {"ETA   wal.str", "1 !iprp\n", "", "ETA", "every wave-only run"},
+      {"CURR  wal.str", "1 !iprp\n1 !icur\n", "", "CURR", "icur = 1 (options file)"},
+      {"FRIC  wal.str", "1 !iprp\n1 !ibf\n", "", "FRIC", "ibf = 1 (options file)"},
+      {"MUD   wal.str", "1 !iprp\n0 !imud\n", "", "MUD", "imud = 0 (options file)"},
+      {"FREF  wal.str", "1 !iprp\n2 !iark\n", "", "FREF", "iark = 2 (options file)"},
+      {"BREF  wal.str", "1 !iprp\n2 !iarkr\n", "", "BREF", "iarkr = 2 (options file)"},
+      {"SPEC2 wal.str", "1 !iprp\n2 !iview\n", "", "SPEC2", "iview = 2 (options file)"},
+      {"WIND  wal.str", "0 !iprp\n0 !iwnd\n", "", "WIND", "iprp = 0 (options file) with iwnd = 0 (options file)"},
+      // Named, but nothing asks for the file.
+      {"STRUC wal.str", "1 !iprp\n", "0\n", "STRUC", ""},
+      {"CURR  wal.str", "1 !iprp\n0 !icur\n", "", "CURR", ""},
+      {"FRIC  wal.str", "1 !iprp\n0 !ibf\n", "", "FRIC", ""},
+      {"MUD   wal.str", "1 !iprp\n1 !imud\n", "", "MUD", ""},
+      {"FREF  wal.str", "1 !iprp\n1 !iark\n", "", "FREF", ""},
+      {"BREF  wal.str", "1 !iprp\n0 !iarkr\n", "", "BREF", ""},
+      {"SPEC2 wal.str", "1 !iprp\n1 !iview\n", "", "SPEC2", ""},
+      {"WIND  wal.str", "0 !iprp\n1 !iwnd\n", "", "WIND", ""},
+      {"WIND  wal.str", "1 !iprp\n0 !iwnd\n", "", "WIND", ""},
+  };
+  for (const named& c : cases) {
+    SCOPED_TRACE(c.sim_line + " / " + c.options);
+    scratch_dir dir("waveprog");
+    dir.write("case.sim", "XUR       0.0 0.0 0.0\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\n" + c.sim_line + "\n");
+    dir.write("case.dep", flat_depth_file(4, 4, 10.0, 5.0));
+    dir.write("case.spc", "3 35\n0.05 0.10 0.15\n");
+    dir.write("case.opt", c.options);
+    std::vector<std::string> user = {"case.sim", "case.dep", "case.spc", "case.opt"};
+    if (!c.struct_dat.empty()) {
+      dir.write("struct.dat", c.struct_dat);
+      user.push_back("struct.dat");
+    }
+    const std::string before = file_hashes(dir.path(), user);
+    const run_result r = run_program({program_path(), "case.sim"}, dir.path());
+    EXPECT_EQ(file_hashes(dir.path(), user), before);
+    EXPECT_FALSE(file_exists(dir.file("wal.str")));
+    if (c.asked_by.empty()) {
+      EXPECT_EQ(r.status, 0) << r.output;
+      continue;
+    }
+    EXPECT_EQ(r.status, 1) << r.output;
+    const std::vector<std::string> message = {
+        "!ERROR - Could not open \"wal.str\"",
+        "  No such file: " + dir.file("wal.str") + " (named by " + c.keyword + " (simulation file))",
+        "  Asked for by " + c.asked_by};
+    const std::vector<std::string> con = as_written(split_lines(r.output));
+    EXPECT_NE(std::search(con.begin(), con.end(), message.begin(), message.end()), con.end()) << r.output;
+    EXPECT_EQ(std::count(con.begin(), con.end(), reference_table[0]), 0) << "the stop comes at set-up";
+  }
+}
+
 namespace {
 
 // Every regular file of a folder by name, with its bytes.

@@ -64,7 +64,10 @@ void wave_file_defaults(wave_file_names& names) {
       "options.std", "dep.in",       "current.in",  "spec.in",     "wavfld",       "selhts.out", "spec.out",
       "nest.out",    "break",        "radstress",   "struct.dat",  "eta.in",       "mud.dat",    "friction.dat",
       "forward.dat", "backward.dat", "wave.spc",    "wind.dat",    "xur-wave_out.h5", "setup.wav"};
-  for (int s = 0; s < wave_slot_count; ++s) names.slot[static_cast<std::size_t>(s)] = defaults[s];
+  for (int s = 0; s < wave_slot_count; ++s) {
+    names.slot[static_cast<std::size_t>(s)] = defaults[s];
+    names.keyword[static_cast<std::size_t>(s)].clear();
+  }
 }
 
 // The file names and placement of the simulation file.
@@ -109,7 +112,10 @@ void read_sim_names(model_run& run, const std::string& name) {
       any_line = true;
       last_name = file;
       const int slot = keyword_slot(keyword);
-      if (slot >= 0) names.slot[static_cast<std::size_t>(slot)] = file;
+      if (slot >= 0) {
+        names.slot[static_cast<std::size_t>(slot)] = file;
+        names.keyword[static_cast<std::size_t>(slot)] = strip_blanks(keyword);
+      }
     }
   }
 

@@ -23,6 +23,7 @@
 #include "frame/free_format.h"
 #include "frame/text.h"
 #include "run/model_run.h"
+#include "wave/driver/input/named_inputs.h"
 #include "wave/driver/spectrum/grid_orientation.h"
 #include "wave/driver/spectrum/pass_steps.h"
 #include "wave/driver/wave_messages.h"
@@ -207,7 +208,9 @@ void read_current_record(model_run& run) {
   line_reader& f = w.units.current;
   const std::string& name = w.file_names[slot_current];
   if (!f.is_open()) {
-    if (!f.open(name)) wave_stop(run, {"!ERROR - Could not open " + wave_quoted(name)});
+    if (!f.open(name)) {
+      stop_unopened_input(run, slot_current, "icur = " + std::to_string(w.options.icur) + " (options file)");
+    }
     const int status = f.read(p.cur_file_n1, p.cur_file_n2);
     if (status != read_ok) field_read_failed(run, name, f, status);
   }

@@ -181,6 +181,18 @@ step_read make_read(model_run& run, const std::string& file, const std::string& 
   return r;
 }
 
+// What a read of the last step gives besides its values: the count of
+// steps, the reference time and the step's time when the dataset was found
+// and mapped, and the status either way.
+void take_last(const step_read& r, int& ntimes, double& reftime, real& time, int& status) {
+  if (r.mapped) {
+    ntimes = r.ntimes;
+    time = r.time;
+    reftime = r.reftime;
+  }
+  status = r.status;
+}
+
 }  // namespace
 
 void read_nolu_prop_array(model_run& run, const std::string& file, const std::string& group_path,
@@ -230,13 +242,8 @@ void read_scal_dset_step_nolu(model_run& run, const std::string& file, const std
 void read_scal_dset_last_nolu(model_run& run, const std::string& file, const std::string& path, int& ntimes,
                               array1<real>& values, double& reftime, real& time, int& status) {
   const step_read r = make_read(run, file, path, false, step_kind::last);
-  if (r.mapped) {
-    ntimes = r.ntimes;
-    time = r.time;
-    reftime = r.reftime;
-    r.put_scalar(values);
-  }
-  status = r.status;
+  if (r.mapped) r.put_scalar(values);
+  take_last(r, ntimes, reftime, time, status);
 }
 
 void read_vec_dset_nolu(model_run& run, const std::string& file, const std::string& path, array1<real>& x,
@@ -259,37 +266,22 @@ void read_vec_dset_step_nolu(model_run& run, const std::string& file, const std:
 void read_vec_dset_last_nolu(model_run& run, const std::string& file, const std::string& path, int& ntimes,
                              array1<real>& x, array1<real>& y, double& reftime, real& time, int& status) {
   const step_read r = make_read(run, file, path, true, step_kind::last);
-  if (r.mapped) {
-    ntimes = r.ntimes;
-    time = r.time;
-    reftime = r.reftime;
-    r.put_vector(x, y);
-  }
-  status = r.status;
+  if (r.mapped) r.put_vector(x, y);
+  take_last(r, ntimes, reftime, time, status);
 }
 
 void read_scal_cells_last_nolu(model_run& run, const std::string& file, const std::string& path, int& ntimes,
                                array1<real>& values, double& reftime, real& time, int& status) {
   const step_read r = make_read(run, file, path, false, step_kind::last, 1, true);
-  if (r.mapped) {
-    ntimes = r.ntimes;
-    time = r.time;
-    reftime = r.reftime;
-    r.put_scalar(values);
-  }
-  status = r.status;
+  if (r.mapped) r.put_scalar(values);
+  take_last(r, ntimes, reftime, time, status);
 }
 
 void read_vec_cells_last_nolu(model_run& run, const std::string& file, const std::string& path, int& ntimes,
                               array1<real>& x, array1<real>& y, double& reftime, real& time, int& status) {
   const step_read r = make_read(run, file, path, true, step_kind::last, 1, true);
-  if (r.mapped) {
-    ntimes = r.ntimes;
-    time = r.time;
-    reftime = r.reftime;
-    r.put_vector(x, y);
-  }
-  status = r.status;
+  if (r.mapped) r.put_vector(x, y);
+  take_last(r, ntimes, reftime, time, status);
 }
 
 void node_to_cell_average(const grid_geometry& g, const array1<real>& node, array1<real>& cell) {

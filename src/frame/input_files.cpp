@@ -48,7 +48,7 @@ bool names_path(const std::string& text, const std::string& path) {
 std::string absolute_path(std::string_view path) { return normalised(fs::path(path)); }
 
 std::string no_such_file_line(std::string_view path, std::string_view card) {
-  return "  No such file: " + normalised(fs::path(trimmed(path))) + " (named by " + trimmed(card) + ")";
+  return "  No such file: " + absolute_path(trimmed(path)) + " (named by " + trimmed(card) + ")";
 }
 
 std::vector<std::string> missing_input_lines(const input_files& inputs, const std::vector<std::string>& lines) {

@@ -122,7 +122,6 @@ void read_bed_depths(model_run& run, const std::string& prefix, array1<real>& sc
   if (read_last(run, prefix + "Depth", scratch).found) {
     diag_message(run.diag, "Read initial water depths: " + prefix + "Depth");
     for (int i = 1; i <= g.ncells; ++i) g.zb(i) = -scratch(i);
-    run.sediment.bed.zb1 = g.zb;
   } else {
     diag_warning(run.diag, "Unable to find depths ", "   Using grid depths as depths");
   }
@@ -441,13 +440,14 @@ void read_hotstart(model_run& run) {
   if (level.found && level.ntimes > 1)
     diag_message(run.diag, "Found multiple time steps in: " + hs.ic_file, "  Using last time step");
 
+  // A pressure read stands over the level read; the level of every cell
+  // follows from the pressure when the flow's start decides which cells
+  // are wet (flow_hotstart).
   const scalar_read pressure = read_last(run, prefix + "Water_Pressure", f.p);
   if (pressure.found) {
     hs.pressure_read = true;
     diag_message(run.diag, "Read water pressure: " + prefix + "Water_Pressure",
                  "   Water level calculated from water pressure");
-    if (!hs.wse_read)
-      for (int i = 1; i <= f.eta.size(); ++i) f.eta(i) = level_of_p(f.p(i));
     hs.ic_time = pressure.time;
   }
 

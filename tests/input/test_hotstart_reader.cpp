@@ -105,7 +105,6 @@ TEST_F(HotstartReader, DatasetsAndFallbacks) {
        "    dataset(f, 'Datasets/Water_Pressure', 'SCALAR', [" + level_values + "], [4.0])\n" + vel, "IC.H5",
        [&] {
          const flow_state& f = run->flow;
-         for (int i = 1; i <= 5; ++i) EXPECT_EQ(f.eta(i), 0.101936795f * f.p(i));
          EXPECT_EQ(active(f.p), level_active);
          EXPECT_TRUE(console_has({"Read water pressure: Datasets/Water_Pressure",
                                   "   Water level calculated from water pressure",
@@ -114,6 +113,9 @@ TEST_F(HotstartReader, DatasetsAndFallbacks) {
          EXPECT_EQ(active(f.v), (std::vector<real>{-0.25f, -0.5f, -1.0f, -1.25f, -1.5f}));
          EXPECT_EQ(f.u(6), unread);  // ghost cells keep their values
          EXPECT_EQ(run->hotstart.ic_time, 3.0f);
+         // The level the run starts from is the pressure's, every cell wet.
+         flow_hotstart(*run);
+         for (int i = 1; i <= 5; ++i) EXPECT_EQ(f.eta(i), 0.101936795f * f.p(i));
        }},
       {"u without v",
        "    dataset(f, 'Datasets/wse', 'SCALAR', [" + level_values + "], [1.0])\n"

@@ -142,7 +142,7 @@ void hand_to_wave_model(model_run& run, array2<real>& B) {
   sized(in.flow_u, ni, nj);
   sized(in.flow_v, ni, nj);
   sized(in.flow_depth, ni, nj);
-  const real dry_depth = run.hydro.drying_depth;
+  const real dry_depth = run.flow_constants.drying_depth;
   for (int j = 1; j <= nj; ++j) {
     for (int i = 1; i <= ni; ++i) {
       const real d = e.depth_wg(i, j), eta = e.eta_wg(i, j);

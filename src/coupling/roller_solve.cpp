@@ -379,7 +379,7 @@ void roller_solve(model_run& run) {
   roller_solve_work& w = r.work;
   const roller_params& p = run.coupling.roller;
   const int ni = ex.wave_ni, nj = ex.wave_nj;
-  const real drying = run.hydro.drying_depth;
+  const real drying = run.flow_constants.drying_depth;
 
   diag_message(d, "", "*** Starting Roller ****");
   fit_roller_grid(run, ni, nj);
@@ -407,7 +407,7 @@ void roller_solve(model_run& run) {
   }
 
   roller_stresses(ex, r);
-  roller_force(ex, r, drying, run.hydro.water_density);
+  roller_force(ex, r, drying, run.flow_constants.water_density);
   roller_write_nolu(run);
   diag_message(d, "*** Roller Finished ****", "");
 }

@@ -30,7 +30,7 @@ void steer_alloc_flowgrid(model_run& run) {
 
   // One active cell deeper than the drying depth starts every cell wet.
   bool any_wet = false;
-  for (int i = 1; i <= std::min(g.ncells, n) && !any_wet; ++i) any_wet = -g.zb(i) > run.hydro.drying_depth;
+  for (int i = 1; i <= std::min(g.ncells, n) && !any_wet; ++i) any_wet = -g.zb(i) > run.flow_constants.drying_depth;
   w.wet_steer.resize(n, any_wet ? 1.0f : 0.0f);
 }
 
@@ -46,10 +46,10 @@ void wave_flow_update(model_run& run) {
   wave_on_flow& w = run.coupling.waves;
   flow_state& f = run.flow;
   const int ncells = run.geometry.ncells;
-  const bool mass_flux = run.hydro.wave_mass_flux_on;
+  const bool mass_flux = run.flow_constants.wave_mass_flux_on;
   const bool roller_flux = mass_flux && run.coupling.roller.roller_on && run.coupling.roller.roller_mass_flux;
   const bool keep_wet = run.sediment.settings.calc_sed;
-  const real density = run.hydro.water_density;
+  const real density = run.flow_constants.water_density;
 
   for (int i = 1; i <= ncells; ++i) {
     const real h = f.h(i);

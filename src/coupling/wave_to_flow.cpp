@@ -57,7 +57,7 @@ void copy_results(model_run& run) {
   const wave_results& r = run.wave.results;
   const int corner = run.wave.orientation;
   const int ni = e.wave_ni, nj = e.wave_nj;
-  const real rho = run.hydro.water_density;
+  const real rho = run.flow_constants.water_density;
   for (int J = 1; J <= nj; ++J) {
     for (int I = 1; I <= ni; ++I) {
       int i = I, j = J;
@@ -97,7 +97,7 @@ void clean_and_smooth(model_run& run) {
   wave_grid_fields& e = run.coupling.wave_grid;
   const run_control& ctl = run.control;
   const real threshold = ctl.wave_breaking_threshold;
-  const real dry = run.hydro.drying_depth;
+  const real dry = run.flow_constants.drying_depth;
   std::vector<real>& brk = e.wavebrk_wg.vec();
   const std::vector<real>& diss = e.wavediss_wg.vec();
   const std::vector<real>& htot = e.htot_wg.vec();
@@ -151,7 +151,7 @@ void interp_wave_to_flow(model_run& run) {
   copy_results(run);
   // The mass-transport correction and the roller difference along the wave
   // grid's rows and columns; the copy has put every vector in its axes.
-  if (run.hydro.wave_mass_flux_on) wave_forcing_wave_grid(run);
+  if (run.flow_constants.wave_mass_flux_on) wave_forcing_wave_grid(run);
   clean_and_smooth(run);
   if (run.coupling.roller.roller_on) roller_solve(run);
   to_flow_cells(run);

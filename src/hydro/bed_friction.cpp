@@ -66,15 +66,15 @@ velocity_difference velocity_difference_components(real c, real ua, real va, rea
   return r;
 }
 
-real dissipation_formula(const hydro_params& hp, real a, real b, real c) {
-  return 0.0637f * hp.water_density * 3.6147f *
+real dissipation_formula(const flow_constants& fc, real a, real b, real c) {
+  return 0.0637f * fc.water_density * 3.6147f *
          std::pow(1.25e-5f / (std::max(a, 1.0e-6f) * b), 0.52f) * a * a * a * c / b;
 }
 
 // ---- Further formulas ------------------------------------------------------------
 
-real drag_transitional(const hydro_params& hp, real h, real z0, real u) {
-  const real nu = hp.kin_viscosity;
+real drag_transitional(const flow_constants& fc, real h, real z0, real u) {
+  const real nu = fc.kin_viscosity;
   const real g0 = drag_coefficient_log(h, z0) * u;
   real g = g0, m = g0;
   for (int it = 1; it <= 10; ++it) {

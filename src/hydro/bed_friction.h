@@ -18,7 +18,7 @@
 namespace xur {
 
 struct model_run;
-struct hydro_params;
+struct flow_constants;
 
 // ---- Conversions -------------------------------------------------------------
 // The log laws, warning once per run when their bound on h/z0 acts.
@@ -41,12 +41,12 @@ struct velocity_difference {
 };
 velocity_difference velocity_difference_components(real c, real ua, real va, real ub, real vb);
 
-real dissipation_formula(const hydro_params& hp, real a, real b, real c);
+real dissipation_formula(const flow_constants& fc, real a, real b, real c);
 
 // ---- Further formulas ------------------------------------------------------------
 
 // CD U of a smooth-to-rough log law by fixed-point iteration.
-real drag_transitional(const hydro_params& hp, real h, real z0, real u);
+real drag_transitional(const flow_constants& fc, real h, real z0, real u);
 real wave_fw_swart(real z0, real uw, real t);
 real manning_from_roughness(real z, real h);
 // Ripple height eta and wavelength lambda (m) under waves and currents from

@@ -39,13 +39,14 @@ bool dry_or_ghost(const grid_geometry& g, const array1<int>& iwet, int j) { retu
 // Cell values by the turbulence model.
 void cell_values(model_run& run) {
   const hydro_params& hp = run.hydro;
+  const flow_constants& fc = run.flow_constants;
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
   const friction_state& fr = run.friction;
   const wave_on_flow& wv = run.coupling.waves;
   const int n = g.ncells;
   const real c0 = hp.eddy_const, cb = hp.eddy_bottom, vmax = hp.eddy_max;
-  const real cw = hp.eddy_wave, cbr = hp.eddy_breaking, rho = hp.water_density;
+  const real cw = hp.eddy_wave, cbr = hp.eddy_breaking, rho = fc.water_density;
   const real L2 = hp.eddy_len2, L4 = hp.eddy_len4, ch = hp.eddy_horiz;
   const int model = hp.turb_model;
   if (model < turb_constant || model > turb_subgrid) return;

@@ -30,7 +30,7 @@ namespace {
 void wet_dry_from_pressure(model_run& run) {
   flow_state& f = run.flow;
   const grid_geometry& g = run.geometry;
-  const real min_depth = run.hydro.min_depth;
+  const real min_depth = run.flow_constants.min_depth;
   const bool pressure_read = run.hotstart.pressure_read;
   const int n = g.ncellsD;
   const real wet_limit = min_depth + 1.0e-5f;
@@ -61,7 +61,7 @@ void wet_dry_from_pressure(model_run& run) {
 void ghost_cells_from_inside(model_run& run) {
   flow_state& f = run.flow;
   grid_geometry& g = run.geometry;
-  const real min_depth = run.hydro.min_depth;
+  const real min_depth = run.flow_constants.min_depth;
   for (const bnd_string_record& s : run.bnd.bnd_string) {
     for (int j = 1; j <= s.ncells; ++j) {
       const int ci = s.cells(j);
@@ -91,7 +91,7 @@ void apply_start_level(model_run& run, const start_level_fn& start_level) {
   for (int i = 1; i <= g.ncells; ++i) {
     const real level = static_cast<real>(start_level(g.x(i), g.y(i), g.zb(i)));
     const real p = p_of_level(level);
-    const real h = std::max(level - g.zb(i), run.hydro.min_depth);
+    const real h = std::max(level - g.zb(i), run.flow_constants.min_depth);
     f.p(i) = p;
     f.p1(i) = p;
     f.h(i) = h;
@@ -120,7 +120,7 @@ void start_state(model_run& run) {
   for (int i = 1; i <= n; ++i) set_cell_level(f, i, f.iwet(i) == 1);
   if (run.hydro.water_balance) {
     f.wb_start_depth = f.h;
-    for (real& depth : f.wb_start_depth) depth = std::max(depth, run.hydro.min_depth);
+    for (real& depth : f.wb_start_depth) depth = std::max(depth, run.flow_constants.min_depth);
   }
   gradient_limited(run, run.der_state.grad_op_all, 0, g.zb, g.zbx, g.zby);
   // On a mesh the bed at a face depends on which cells are wet at the

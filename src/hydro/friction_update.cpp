@@ -46,7 +46,7 @@ struct cell_waves {
 bed_stress wave_current_stress(const model_run& run, real h, real cd, real z0, real u, real v, real us, real vs,
                                const cell_waves& w) {
   const friction_state& fr = run.friction;
-  const real rho = run.hydro.water_density, nu = run.hydro.kin_viscosity;
+  const real rho = run.flow_constants.water_density, nu = run.flow_constants.kin_viscosity;
   switch (fr.wavcur_model) {
     case wavcur_quad: return bed_stress_quadratic(fr, rho, cd, u, v, us, vs, w.worb);
     case wavcur_data2: return wave_current_stress_data2(rho, nu, cd, z0, u, v, us, vs, w.worbrep, w.wper);
@@ -130,7 +130,7 @@ void fric_update(model_run& run) {
   flow_state& f = run.flow;
   const grid_geometry& g = run.geometry;
   const wave_on_flow& wv = run.coupling.waves;
-  const real rho = run.hydro.water_density;
+  const real rho = run.flow_constants.water_density;
   const int n = g.ncells;
   const int input = fr.fric_input;
   const bool slope_factor = fr.bed_slope_fric_on && run.sediment.settings.morph_on;

@@ -87,6 +87,7 @@ void read_jdate(model_run& run, const card_stream& cards) {
 
 bool physics_card(model_run& run, const card_stream& cards, const std::string& keyword) {
   hydro_params& hp = run.hydro;
+  flow_constants& fc = run.flow_constants;
   diag_state& d = run.diag;
   if (is_one_of(keyword, {"PARAMS_FILE"})) {
     std::string name;
@@ -97,17 +98,17 @@ bool physics_card(model_run& run, const card_stream& cards, const std::string& k
   } else if (is_one_of(keyword, {"2D_MODE"})) {
     // Claimed; the model is always two-dimensional.
   } else if (is_one_of(keyword, {"WATER_DENSITY"})) {
-    card_scalar(d, cards, "kg/m^3", "kg/m^3", hp.water_density);
+    card_scalar(d, cards, "kg/m^3", "kg/m^3", fc.water_density);
     hp.water_density_opt = 0;
   } else if (is_one_of(keyword, {"WATER_TEMPERATURE"})) {
     card_scalar(d, cards, "C", "C", hp.water_temperature);
   } else if (is_one_of(keyword, {"WATER_VISCOSITY_KINEMATIC", "WATER_KINMATIC_VISCOSITY"})) {
-    card_real(d, cards, hp.kin_viscosity);
+    card_real(d, cards, fc.kin_viscosity);
     hp.viscosity_opt = 0;
   } else if (is_one_of(keyword, {"MIN_DEPTH", "MINIMUM_DEPTH", "MINIMUM_WATER_DEPTH"})) {
-    card_scalar(d, cards, "m", "m", hp.min_depth);
+    card_scalar(d, cards, "m", "m", fc.min_depth);
   } else if (is_one_of(keyword, {"DRYING_DEPTH"})) {
-    card_scalar(d, cards, "m", "m", hp.drying_depth);
+    card_scalar(d, cards, "m", "m", fc.drying_depth);
   } else if (is_one_of(keyword, {"DRYING_DEPTH_ONE_CELL", "ONE_CELL_DRYING_DEPTH"})) {
     card_scalar(d, cards, "m", "m", hp.drying_depth_1cell);
   } else if (is_one_of(keyword, {"DRYING_DEPTH_TWO_CELL", "TWO_CELL_DRYING_DEPTH"})) {
@@ -178,6 +179,7 @@ bool clock_card(model_run& run, const card_stream& cards, const std::string& key
 
 bool turbulence_card(model_run& run, const card_stream& cards, const std::string& keyword) {
   hydro_params& hp = run.hydro;
+  flow_constants& fc = run.flow_constants;
   diag_state& d = run.diag;
   if (is_one_of(keyword, {"USE_ADVECTION_TERMS"})) {
     if (word_key(run, cards) == "OFF") {
@@ -209,7 +211,7 @@ bool turbulence_card(model_run& run, const card_stream& cards, const std::string
     card_boolean(d, cards, hp.cross_diffusion_on);
   } else if (is_one_of(keyword, {"WAVE_FLUX", "WAVE_MASS_FLUX", "STOKES_VELOCITY", "STOKES_VELOCITIES", "WAVE_VOLUME_FLUX",
                           "WAVE_TRANSPORT_VELOCITY"})) {
-    card_boolean(d, cards, hp.wave_mass_flux_on);
+    card_boolean(d, cards, fc.wave_mass_flux_on);
   } else if (is_one_of(keyword, {"ROLLER_MASS_FLUX", "ROLLER_VOLUME_FLUX", "ROLLER_FLUX_VELOCITY"})) {
     card_boolean(d, cards, run.coupling.roller.roller_mass_flux);
   } else {
@@ -220,6 +222,7 @@ bool turbulence_card(model_run& run, const card_stream& cards, const std::string
 
 bool scheme_card(model_run& run, const card_stream& cards, const std::string& keyword) {
   hydro_params& hn = run.hydro;
+  flow_constants& fc = run.flow_constants;
   eq_solver_arrays& eq = run.eq_solver;
   run_clock& c = run.clock;
   diag_state& d = run.diag;
@@ -291,7 +294,7 @@ bool scheme_card(model_run& run, const card_stream& cards, const std::string& ke
     if (hn.num_threads > 1) hn.num_threads = 1;
     hn.max_threads = 1;
   } else if (is_one_of(keyword, {"SKEWNESS_CORRECTION"})) {
-    card_boolean(d, cards, hn.SKEWNESS_CORRECTION);
+    card_boolean(d, cards, fc.SKEWNESS_CORRECTION);
   } else if (is_one_of(keyword, {"VOLUME_CONSERVATION_CORRECTION", "VOLUME_CORRECTION", "WATER_VOLUME_CORRECTION"})) {
     card_boolean(d, cards, run.hydro.volume_correction_on);
   } else if (is_one_of(keyword, {"MAKE_FLOW_1D"})) {
@@ -308,6 +311,7 @@ bool scheme_card(model_run& run, const card_stream& cards, const std::string& ke
 
 void hydro_default(model_run& run) {
   run.hydro = hydro_params{};
+  run.flow_constants = flow_constants{};
   run_clock& c = run.clock;
   c.variable_dt_on = true;
   c.duration_hours = 0.0f;

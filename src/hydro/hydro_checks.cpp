@@ -25,7 +25,7 @@ void hydro_init_grad(model_run& run) {
 void face_depths_and_pressure_gradient(model_run& run) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
-  const real min_depth = run.hydro.min_depth;
+  const real min_depth = run.flow_constants.min_depth;
   for (int i = 1; i <= g.ncells; ++i) {
     real sx = 0.0f, sy = 0.0f;
     for (int k = 1; k <= g.ncface(i); ++k) {
@@ -62,17 +62,16 @@ void check_eq_nan(model_run& run, int code) {
   }
 }
 
-double storage_depth(bool second_order, const hydro_params& hp, const flow_state& f, int i) {
+double storage_depth(bool second_order, const flow_constants& fc, const flow_state& f, int i) {
   const double h = f.h(i), h1 = f.h1(i);
   if (!second_order) return h - h1;
-  return hp.time_w0 * h - hp.time_w1 * h1 + hp.time_w2 * static_cast<double>(f.h2(i));
+  return fc.time_w0 * h - fc.time_w1 * h1 + fc.time_w2 * static_cast<double>(f.h2(i));
 }
 
 void continuity_residual(model_run& run, array1<real>& res) {
   const grid_geometry& g = run.geometry;
   const flow_state& f = run.flow;
   const run_clock& c = run.clock;
-  const hydro_params& hp = run.hydro;
   const bool second = c.time_order != 1;
   const met_pres_vars& met = run.met.pressure;
   const double rain = met.precip_evap_on ? (met.precip_rate - met.evap_rate) * c.ramp_factor * c.dt / 3600.0 : 0.0;
@@ -80,7 +79,7 @@ void continuity_residual(model_run& run, array1<real>& res) {
   for (int i = 1; i <= g.ncells; ++i) {
     double out = 0.0;
     for (int k = 1; k <= g.ncface(i); ++k) out += f.flux(k, i);
-    res(i) = static_cast<real>(storage_depth(second, hp, f, i) * g.areap(i) + out * c.dt - g.areap(i) * rain);
+    res(i) = static_cast<real>(storage_depth(second, run.flow_constants, f, i) * g.areap(i) + out * c.dt - g.areap(i) * rain);
   }
 }
 

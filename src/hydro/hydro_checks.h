@@ -10,7 +10,7 @@
 namespace xur {
 
 struct model_run;
-struct hydro_params;
+struct flow_constants;
 struct flow_state;
 
 // Once at start-up, after the initial condition: limited gradients of u
@@ -34,7 +34,7 @@ void check_eq_nan(model_run& run, int code);
 // The depth change of cell i over the step, by the step's time scheme:
 // h - h1, or w0 h - w1 h1 + w2 h2 with the three-level weights; in double
 // precision, so that equal depths give exactly 0.
-double storage_depth(bool second_order, const hydro_params& hp, const flow_state& f, int i);
+double storage_depth(bool second_order, const flow_constants& fc, const flow_state& f, int i);
 
 // res(i), i = 1..ncells, m^3 per step: storage change + (sum of the face
 // fluxes) dt, less the precipitation minus evaporation volume when it is on.

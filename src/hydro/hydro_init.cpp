@@ -45,32 +45,33 @@ void implicit_scheme_only(model_run& run) {
 // salinity from a given density.
 void equation_of_state(model_run& run) {
   hydro_params& hp = run.hydro;
+  flow_constants& fc = run.flow_constants;
   const real t = hp.water_temperature;
   switch (hp.water_density_opt) {
     case density_given: {
-      const salinity_search s = salinity_from_density(t, hp.water_density);
+      const salinity_search s = salinity_from_density(t, fc.water_density);
       if (s.fresher) {
         diag_warning(run.diag, "Water density below that of fresh water at the water temperature",
-                     "  Density:     " + ff::F(hp.water_density, 9, 2) + " kg/m^3",
+                     "  Density:     " + ff::F(fc.water_density, 9, 2) + " kg/m^3",
                      "  Fresh water: " + ff::F(seawater_density_b(t, 0.0f), 9, 2) + " kg/m^3",
                      "  Salinity set to 0");
       }
       hp.water_salinity = s.salinity;
       break;
     }
-    case density_eckart: hp.water_density = seawater_density_eckart(t, hp.water_salinity); break;
-    case density_unesco: hp.water_density = seawater_density_b(t, hp.water_salinity); break;
-    case density_unesco_variant: hp.water_density = seawater_density(t, hp.water_salinity); break;
+    case density_eckart: fc.water_density = seawater_density_eckart(t, hp.water_salinity); break;
+    case density_unesco: fc.water_density = seawater_density_b(t, hp.water_salinity); break;
+    case density_unesco_variant: fc.water_density = seawater_density(t, hp.water_salinity); break;
     default: break;
   }
 }
 
 // 2. Kinematic viscosity from the temperature (and salinity).
-void viscosity(hydro_params& hp) {
+void viscosity(const hydro_params& hp, flow_constants& fc) {
   if (hp.viscosity_opt == viscosity_fresh) {
-    hp.kin_viscosity = water_kinematic_viscosity(hp.water_temperature);
+    fc.kin_viscosity = water_kinematic_viscosity(hp.water_temperature);
   } else if (hp.viscosity_opt == viscosity_seawater) {
-    hp.kin_viscosity = seawater_dynamic_viscosity(hp.water_temperature, hp.water_salinity) / hp.water_density;
+    fc.kin_viscosity = seawater_dynamic_viscosity(hp.water_temperature, hp.water_salinity) / fc.water_density;
   }
 }
 
@@ -104,12 +105,13 @@ void clock_and_scheme(run_clock& c) {
 // minimum depth is the drying depth.
 void drying_depths(model_run& run) {
   hydro_params& hp = run.hydro;
+  flow_constants& fc = run.flow_constants;
   if (run.geometry.ncellpoly > 0) hp.narrow_channels_on = true;
   if (!hp.narrow_channels_on) {
-    hp.drying_depth_1cell = 5.0f * hp.drying_depth;
-    hp.drying_depth_2cell = 2.0f * hp.drying_depth;
+    hp.drying_depth_1cell = 5.0f * fc.drying_depth;
+    hp.drying_depth_2cell = 2.0f * fc.drying_depth;
   }
-  hp.min_depth = hp.drying_depth;
+  fc.min_depth = fc.drying_depth;
 }
 
 // 11, 12. The previous levels start from the present one; the three-level
@@ -127,10 +129,10 @@ void previous_levels(model_run& run) {
     f.p2 = f.p1;
     f.h2 = f.h1;
     const real w = run.clock.implicit_weight;
-    hydro_params& hp = run.hydro;
-    hp.time_w0 = 1.0f + 0.5f * w;
-    hp.time_w1 = 1.0f + w;
-    hp.time_w2 = 0.5f * w;
+    flow_constants& fc = run.flow_constants;
+    fc.time_w0 = 1.0f + 0.5f * w;
+    fc.time_w1 = 1.0f + w;
+    fc.time_w2 = 0.5f * w;
   }
 }
 
@@ -245,7 +247,7 @@ void hydro_init(model_run& run) {
                "  The card HYDRO_TIMESTEP sets the time step");
   }
   equation_of_state(run);
-  viscosity(run.hydro);
+  viscosity(run.hydro, run.flow_constants);
   clock_and_scheme(c);
   hydro_alloc(run);
   drying_depths(run);
@@ -258,7 +260,7 @@ void hydro_init(model_run& run) {
   hydro_iteration_limits(run);
   run.bnd.wavcur_stress_point = wavcur_stress_point;
   const grid_geometry& g = run.geometry;
-  if (g.ncelljoint == 0 && g.ncellpoly == 0) run.hydro.SKEWNESS_CORRECTION = false;
+  if (g.ncelljoint == 0 && g.ncellpoly == 0) run.flow_constants.SKEWNESS_CORRECTION = false;
 }
 
 }  // namespace xur

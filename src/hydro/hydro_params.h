@@ -1,15 +1,17 @@
 #pragma once
-// Parameters of the flow model: water properties, minimum and drying
-// depths, wetting and drying rules, turbulence and the Coriolis
-// approximation, then the numerical controls of the hydrodynamic step (the
-// outer pressure-correction iteration and its convergence thresholds, the
-// admissible levels and velocities, the weights of the three-level time
-// derivative, and the settings of the explicit schemes, which are read and
-// reported only). hydro_default sets the defaults, the hydrodynamic cards
-// change them, the hydrodynamic initialisation derives the rest (density or
-// salinity, viscosity, Coriolis parameter, turbulence length scales,
-// iteration limits). The solver counts and relaxation per equation live
-// with the solver settings (eq_solver_arrays). Where the hydrodynamic
+// Parameters of the flow model: how the water's properties are chosen,
+// wetting and drying rules, turbulence and the Coriolis approximation, then
+// the numerical controls of the hydrodynamic step (the outer
+// pressure-correction iteration and its convergence thresholds, the
+// admissible levels and velocities, and the settings of the explicit
+// schemes, which are read and reported only). hydro_default sets the
+// defaults, the hydrodynamic cards change them, the hydrodynamic
+// initialisation derives the rest (salinity, Coriolis parameter, turbulence
+// length scales, iteration limits). The constants that other modules read
+// too (density, viscosity, least and drying depths, the skewness and wave
+// mass-flux switches, the time-derivative weights) are the flow_constants
+// beside the flow fields; the solver counts and relaxation per equation
+// live with the solver settings (eq_solver_arrays). Where the hydrodynamic
 // documents use another name, it is given beside the field.
 
 #include <array>
@@ -53,22 +55,17 @@ enum viscosity_option : int {
 struct hydro_params {
   // Water.
   int water_density_opt = density_unesco;
-  real water_density = 1025.0f;       // kg/m^3
   real water_temperature = 15.0f;     // deg C
   int viscosity_opt = viscosity_seawater;
-  real kin_viscosity = 1.1812e-6f;    // m^2/s (viscosity)
   real water_salinity = 35.0f;        // ppt; derived when the density is given
 
   // Depths and wetting and drying.
   bool ponding_on = false;            // WATER_PONDING: ponds without a wet path to a boundary stay wet
   bool narrow_channels_on = false;    // narrow-channel rule instead of the one- and two-cell tests
-  real min_depth = 0.05f;             // m, floor of the total depth
-  real drying_depth = 0.05f;          // m, a cell shallower than this is dry
   real drying_depth_1cell = 0.25f;    // m, drying depth of one-cell-wide channels
   real drying_depth_2cell = 0.1f;     // m, drying depth of two-cell-wide channels
 
   // Switches of the flow equations.
-  bool wave_mass_flux_on = false;     // wave (Stokes) mass-flux velocity in the flow equations
   bool volume_correction_on = false;  // read and kept
   bool water_balance = false;         // WATER_BALANCE: water volume balance (water_balance_on)
   // Water-balance totals since the start (m^3): storage change, efflux
@@ -113,16 +110,12 @@ struct hydro_params {
   // outer loop costs: nothing but a divergence ends the loop before its
   // last iteration. No card sets it.
   bool outer_to_cap = false;
-  bool SKEWNESS_CORRECTION = true;      // skewness correction of face values (skewness_on)
   bool predictor_corrector_on = false;  // without it the predictor fields are not written
   int explicit_order = 1;        // 1 or 2; reported only
   int riemann_solver = 2;        // 1 ROE, 2 HLL, 3 HLLC; reported only
   int num_threads = 1;           // reported only: runs are single-threaded
   int max_threads = 0;           // reported only
   int make_flow_1d = 0;          // read and kept
-  // Weights of the new, previous and second previous level in the
-  // three-level time derivative (time_coef0 to time_coef2).
-  real time_w0 = 0.0f, time_w1 = 0.0f, time_w2 = 0.0f;
 };
 
 }  // namespace xur

@@ -30,6 +30,7 @@ std::string listed(const std::string& text) { return " " + text; }
 
 void water_and_timing(const model_run& run, message_lines& out) {
   const hydro_params& hp = run.hydro;
+  const flow_constants& fc = run.flow_constants;
   const run_clock& c = run.clock;
   out.push_back("");
   out.push_back("Hydrodynamics");
@@ -39,8 +40,8 @@ void water_and_timing(const model_run& run, message_lines& out) {
     out.push_back("    Salinity:                " + ff::F(hp.water_salinity, 8, 2) + " ppt");
     out.push_back("      Note: Used for constant viscosity and density if not specified");
   }
-  out.push_back("    Density:                  " + ff::F(hp.water_density, 9, 2) + " kg/m^3");
-  out.push_back("    Kinematic Viscosity:      " + ff::ES(hp.kin_viscosity, 11, 3) + " m^2/s");
+  out.push_back("    Density:                  " + ff::F(fc.water_density, 9, 2) + " kg/m^3");
+  out.push_back("    Kinematic Viscosity:      " + ff::ES(fc.kin_viscosity, 11, 3) + " m^2/s");
   out.push_back("  Timing");
   out.push_back("    Simulation Start Time:      " + ff::I(c.start_year, 4) + "-" + ff::I(c.start_month, 2, 2) + "-" +
                 ff::I(c.start_day, 2, 2) + " " + ff::I(c.start_hour, 2, 2) + ":" + ff::I(c.start_minute, 2, 2) +
@@ -53,8 +54,9 @@ void water_and_timing(const model_run& run, message_lines& out) {
 
 void wetting_and_drying(const model_run& run, message_lines& out) {
   const hydro_params& hp = run.hydro;
+  const flow_constants& fc = run.flow_constants;
   out.push_back("  Wetting and Drying");
-  out.push_back("    Drying Depth:            " + ff::F(hp.drying_depth, 8, 3) + " m");
+  out.push_back("    Drying Depth:            " + ff::F(fc.drying_depth, 8, 3) + " m");
   out.push_back("    Water Ponding:              " + on_off(hp.ponding_on));
   if (hp.narrow_channels_on) {
     out.push_back("    Narrow Channels:            ON");
@@ -64,7 +66,7 @@ void wetting_and_drying(const model_run& run, message_lines& out) {
     out.push_back("    Narrow Channels:            OFF");
   }
   if (waves_on_flow_grid(run.control.run_mode)) {
-    if (hp.wave_mass_flux_on) {
+    if (fc.wave_mass_flux_on) {
       out.push_back("  Wave Mass Flux:               ON");
       out.push_back("    Roller Mass Flux:           " + on_off(run.coupling.roller.roller_mass_flux));
     } else {
@@ -100,6 +102,7 @@ void coriolis_and_turbulence(const model_run& run, message_lines& out) {
 // The initialisation leaves only the implicit scheme.
 void numerical_methods(const model_run& run, message_lines& out) {
   const hydro_params& hp = run.hydro;
+  const flow_constants& fc = run.flow_constants;
   const run_clock& c = run.clock;
   const eq_solver_arrays& eq = run.eq_solver;
   out.push_back("  Numerical Methods");
@@ -132,7 +135,7 @@ void numerical_methods(const model_run& run, message_lines& out) {
   out.push_back("    Velocity Min Residual:      " + ff::ES(hp.vel_min_res, 8, 2));
   out.push_back("    Water Level Max:            " + ff::F(hp.wse_max * gravinv, 7, 3) + " m");
   out.push_back("    Velocity Max:               " + ff::F(hp.velocity_max, 7, 3) + " m/s");
-  out.push_back("    Skewness Correction:        " + on_off(hp.SKEWNESS_CORRECTION));
+  out.push_back("    Skewness Correction:        " + on_off(fc.SKEWNESS_CORRECTION));
   out.push_back("    Slope Limiter:              " + name_of(limiter_names, run.der_settings.slope_limiter));
   out.push_back("    Spatial Derivative Scheme:  " + name_of(der_method_names, static_cast<int>(run.der_settings.der_method)));
   out.push_back("    Maximum Number of Threads:  " + ff::I(hp.max_threads, 3));

@@ -41,7 +41,7 @@ void mom_eq_coef(model_run& run, convection_fn fn) {
 
   // Friction of the wave mass flux: with the bed friction above it acts on
   // u - us and v - vs.
-  if (waves_on_flow_grid(run.control.run_mode) && run.hydro.wave_mass_flux_on) {
+  if (waves_on_flow_grid(run.control.run_mode) && run.flow_constants.wave_mass_flux_on) {
     for (int i = 1; i <= g.ncells; ++i) {
       f.su(i) += f.us(i) * fr.fric_work(i);
       f.sv(i) += f.vs(i) * fr.fric_work(i);
@@ -50,7 +50,7 @@ void mom_eq_coef(model_run& run, convection_fn fn) {
 
   // Atmospheric pressure gradient, as a force over the water column.
   if (run.met.pressure.pres_field_on) {
-    const real inv_rho = 1.0f / run.hydro.water_density;
+    const real inv_rho = 1.0f / run.flow_constants.water_density;
     for (int i = 1; i <= g.ncells; ++i) {
       f.su(i) -= mf.pressatm_gradx(i) * inv_rho * f.h(i) * g.areap(i);
       f.sv(i) -= mf.pressatm_grady(i) * inv_rho * f.h(i) * g.areap(i);

@@ -173,14 +173,14 @@ void pcorr_coef(model_run& run) {
 
   face_coefficients(g, f, run.interp.face_weight);
 
-  if (run.hydro.SKEWNESS_CORRECTION) {
+  if (run.flow_constants.SKEWNESS_CORRECTION) {
     face_flux_grad(run);
   } else {
     face_flux_linear(run);
   }
   bnd_face_flux(run);
 
-  const real w0 = run.clock.time_order == 2 ? run.hydro.time_w0 : 1.0f;
+  const real w0 = run.clock.time_order == 2 ? run.flow_constants.time_w0 : 1.0f;
   for (int i = 1; i <= g.ncells; ++i) {
     real q = 0.0f;
     for (int k = 1; k <= g.ncface(i); ++k) q += f.flux(k, i);
@@ -192,7 +192,7 @@ void pcorr_coef(model_run& run) {
     }
   }
 
-  if (run.hydro.SKEWNESS_CORRECTION) skewness_source(g, f);
+  if (run.flow_constants.SKEWNESS_CORRECTION) skewness_source(g, f);
 }
 
 void pcorr_update(model_run& run) {
@@ -225,9 +225,9 @@ void pcorr_update(model_run& run) {
     }
   }
 
-  if (run.hydro.SKEWNESS_CORRECTION) skewness_flux_correction(g, f);
+  if (run.flow_constants.SKEWNESS_CORRECTION) skewness_flux_correction(g, f);
 
-  const real relax = run.hydro.pres_relax, keep = run.hydro.pres_cor_fac, hmin = run.hydro.min_depth;
+  const real relax = run.hydro.pres_relax, keep = run.hydro.pres_cor_fac, hmin = run.flow_constants.min_depth;
   for (int i = 1; i <= g.ncellsD; ++i) {
     f.p(i) += relax * f.pp(i);
     f.pp(i) = keep * f.pp(i);

@@ -98,7 +98,7 @@ cell_state relative_current(const model_run& run, int i) {
 void add_streaming(const model_run& run, int i, cell_state& c) {
   if (!run.friction.bbl_streaming) return;
   const wave_on_flow& w = run.coupling.waves;
-  const real tst = dissipation_formula(run.hydro, w.Worbrep(i), w.Wper(i), w.Wlen(i));
+  const real tst = dissipation_formula(run.flow_constants, w.Worbrep(i), w.Wper(i), w.Wlen(i));
   c.tbx -= w.wunitx(i) * tst;
   c.tby -= w.wunity(i) * tst;
 }
@@ -120,7 +120,7 @@ void add_breaking_stress(const model_run& run, int i, cell_state& c) {
 void add_wind_stress(const model_run& run, int i, cell_state& c) {
   const met_params& m = run.met.settings;
   const met_fields& mf = run.met.fields;
-  const real rho = run.hydro.water_density;
+  const real rho = run.flow_constants.water_density;
   if (m.ref_frame == 0) {
     if (m.wind_curve_on) {
       c.tsx += rho * m.curve_taux;
@@ -140,7 +140,7 @@ void add_wind_stress(const model_run& run, int i, cell_state& c) {
 
 // Friction velocities of the bed and the surface, and the eddy viscosity.
 void column_viscosity(const model_run& run, int i, cell_state& c) {
-  const real rho = run.hydro.water_density;
+  const real rho = run.flow_constants.water_density;
   const real us = std::sqrt(std::sqrt(c.tsx * c.tsx + c.tsy * c.tsy) / rho);
   const real ub = std::sqrt(run.friction.taub(i) / rho);
   c.nu = eddy_viscosity(run.q3d_settings, c.h, ub, us);
@@ -151,8 +151,8 @@ real wave_height(const model_run& run, int i) { return waves_present(run) ? run.
 
 // Surf-zone LOG coefficients (the profile also for NONE).
 log_profile_coefs surf_log(const model_run& run, int i, const cell_state& c, real& nu_b, real& s) {
-  eddy_viscosity_limited(run.q3d_settings, run.hydro.kin_viscosity, c.h, wave_height(run, i), c.nu, nu_b, s);
-  return profile_coef_b(run.hydro.water_density, c.h, c.tsx, c.tsy, c.tbx, c.tby, nu_b, s);
+  eddy_viscosity_limited(run.q3d_settings, run.flow_constants.kin_viscosity, c.h, wave_height(run, i), c.nu, nu_b, s);
+  return profile_coef_b(run.flow_constants.water_density, c.h, c.tsx, c.tsy, c.tbx, c.tby, nu_b, s);
 }
 
 struct quad_coefs {
@@ -160,7 +160,7 @@ struct quad_coefs {
 };
 quad_coefs surf_quad(const model_run& run, const cell_state& c) {
   quad_coefs q;
-  profile_coef_a(run.hydro.water_density, c.h, c.tsx, c.tsy, c.tbx, c.tby, c.nu, q.ax, q.ay, q.bx, q.by);
+  profile_coef_a(run.flow_constants.water_density, c.h, c.tsx, c.tsy, c.tbx, c.tby, c.nu, q.ax, q.ay, q.bx, q.by);
   return q;
 }
 
@@ -317,7 +317,7 @@ void q3d_init(model_run& run) {
     a.sed_disp_x.resize(nd, run.sediment.settings.nsed, 0.0f);
     a.sed_disp_y.resize(nd, run.sediment.settings.nsed, 0.0f);
   }
-  q.visc_base = std::max(q.visc_base, run.hydro.kin_viscosity);
+  q.visc_base = std::max(q.visc_base, run.flow_constants.kin_viscosity);
   // When both coefficients are given the celerity coefficient wins.
   if (q.visc_celerity > 1.0e-6f) q.visc_shear = 0.0f;
   if (q.visc_shear > 1.0e-6f) q.visc_celerity = 0.0f;

@@ -50,7 +50,7 @@ void precip_update(model_run& run) {
   const run_clock& c = run.clock;
   const met_pres_vars& met = run.met.pressure;
   const real dp = grav * c.ramp_factor * (met.precip_rate - met.evap_rate) * c.dt / 3600.0f;
-  const real min_depth = run.hydro.min_depth;
+  const real min_depth = run.flow_constants.min_depth;
   for (int i = 1; i <= g.ncellsD; ++i) {
     f.p(i) += dp;
     if (f.iwet(i) == 1) {
@@ -63,7 +63,7 @@ void precip_update(model_run& run) {
 void hydro_step_finish(model_run& run) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
-  const real min_depth = run.hydro.min_depth;
+  const real min_depth = run.flow_constants.min_depth;
   const bool polygons = g.ncellpoly > 0;
   for (int i = 1; i <= g.ncells; ++i) {
     if (f.h(i) <= min_depth || f.iwet(i) != 1) {
@@ -109,7 +109,7 @@ void water_balance(model_run& run) {
   // Sums in double; the budget is kept in single precision.
   double s = 0.0, e = 0.0, area = 0.0, wet_volume = 0.0;
   for (int i = 1; i <= g.ncells; ++i) {
-    s += storage_depth(second, hp, f, i) * g.areap(i);
+    s += storage_depth(second, run.flow_constants, f, i) * g.areap(i);
     real out = 0.0f;
     for (int k = 1; k <= g.ncface(i); ++k) out += f.flux(k, i);
     e += static_cast<double>(out) * c.dt;

@@ -15,7 +15,7 @@ void hydro_transient_terms(model_run& run) {
   if (run.clock.time_order == 2) {
     // Second-order backward difference: the new level's depth is replaced in
     // the diagonal by w1 h1 - w2 h2.
-    const real w1 = run.hydro.time_w1, w2 = run.hydro.time_w2;
+    const real w1 = run.flow_constants.time_w1, w2 = run.flow_constants.time_w2;
     for (int i = 1; i <= g.ncells; ++i) {
       const real a = r * g.areap(i);
       const real m1 = w1 * a * f.h1(i);

@@ -124,6 +124,7 @@ void start_new_wet_cells(const grid_geometry& g, flow_state& f) {
 void wetdry_update(model_run& run, int /*mode*/) {
   const grid_geometry& g = run.geometry;
   const hydro_params& hp = run.hydro;
+  const flow_constants& fc = run.flow_constants;
   flow_state& f = run.flow;
 
   // 1. Depth and wet flag of every cell, ghost cells included. The depth is
@@ -131,9 +132,9 @@ void wetdry_update(model_run& run, int /*mode*/) {
   // equal to the drying depth compares as the model has always compared it.
   for (int i = 1; i <= g.ncellsD; ++i) {
     const real h = level_of_p(f.p(i)) - g.zb(i);
-    if (h < hp.drying_depth) {
+    if (h < fc.drying_depth) {
       f.iwet(i) = 0;
-      f.h(i) = std::max(h, hp.min_depth);
+      f.h(i) = std::max(h, fc.min_depth);
     } else {
       f.iwet(i) = 1;
       f.h(i) = h;

@@ -83,7 +83,7 @@ void der_init(model_run& run) {
   // The cell reconstruction corrects joint and polygon cells only, and only
   // under the skewness switch; elsewhere it is plain Green-Gauss.
   if (s.der_method == gradient_method::cell_based_green_gauss_cell_reconstruction &&
-      ((g.ncelljoint == 0 && g.ncellpoly == 0) || !run.hydro.SKEWNESS_CORRECTION)) {
+      ((g.ncelljoint == 0 && g.ncellpoly == 0) || !run.flow_constants.SKEWNESS_CORRECTION)) {
     s.der_method = gradient_method::cell_based_green_gauss;
   }
   for (grad_op* op : {&d.grad_op_all, &d.grad_op_wet}) {

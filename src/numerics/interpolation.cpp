@@ -240,7 +240,7 @@ void cell_to_face_values(const grid_geometry& g, const array2<real>& fw, const a
 
 void cell_to_face_values(model_run& run, const array1<real>& phi, int code, array2<real>& phi_face,
                          const array1<real>* dphidx, const array1<real>* dphidy) {
-  cell_to_face_values(run.geometry, run.interp.face_weight, run.flow.iwet, run.hydro.SKEWNESS_CORRECTION,
+  cell_to_face_values(run.geometry, run.interp.face_weight, run.flow.iwet, run.flow_constants.SKEWNESS_CORRECTION,
                       phi, code, phi_face, dphidx, dphidy);
 }
 

@@ -31,7 +31,7 @@ riemann_flux riemann_hll(const model_run& run, real hl, real hr, real ml, real m
                          real vr, real nx, real ny) {
   const face_side L = side(hl, ml, ul, vl, nx, ny);
   const face_side R = side(hr, mr, ur, vr, nx, ny);
-  const real dry = run.hydro.drying_depth;
+  const real dry = run.flow_constants.drying_depth;
   const bool wl = hl > dry, wr = hr > dry;
   real sl, sr;
   if (wl && wr) {
@@ -63,7 +63,7 @@ riemann_flux riemann_hllc(const model_run& run, real hl, real hr, real ml, real 
                           real vr, real nx, real ny) {
   const face_side L = side(hl, ml, ul, vl, nx, ny);
   const face_side R = side(hr, mr, ur, vr, nx, ny);
-  const real wet = run.hydro.min_depth;
+  const real wet = run.flow_constants.min_depth;
   const bool wl = hl >= wet, wr = hr >= wet;
   const real ustar = 0.5f * (L.un + R.un) + L.c - R.c;
   const real cstar = 0.25f * (L.un - R.un) + 0.5f * (L.c + R.c);

@@ -99,7 +99,7 @@ void switch_off_unavailable(model_run& run) {
       s.roller_stress_output = false;
       s.roller_dissipation_output = false;
     }
-    if (!run.hydro.wave_mass_flux_on) {
+    if (!run.flow_constants.wave_mass_flux_on) {
       s.wave_velocity_output = false;
       s.wave_velocity_magnitude_output = false;
     }
@@ -228,7 +228,7 @@ void out_files_init(model_run& run) {
   activate_groups(run);
   inherit_groups(run);
 
-  if (!run.hydro.wave_mass_flux_on) {
+  if (!run.flow_constants.wave_mass_flux_on) {
     s.total_vel_output = false;
     s.total_vel_mag_output = false;
     s.wave_velocity_output = false;

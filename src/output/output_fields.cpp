@@ -75,7 +75,7 @@ void vel_group(field_writer& o) {
   const out_settings& s = run.output.settings;
   const flow_state& f = run.flow;
   const grid_geometry& g = run.geometry;
-  const bool mass_flux = run.hydro.wave_mass_flux_on;
+  const bool mass_flux = run.flow_constants.wave_mass_flux_on;
   if (s.vel_mag_output) o.scalar({"Current_Magnitude", "m/s", cells_wet}, f.uv);
   const output_field current{"Current_Velocity", "m/s", cells_wet, "Current_Velocity", "vel"};
   if (mass_flux) {

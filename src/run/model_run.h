@@ -41,6 +41,7 @@
 #include "input/hotstart_state.h"
 #include "met/met_records.h"
 #include "numerics/advection_settings.h"
+#include "numerics/flow_constants.h"
 #include "numerics/flow_state.h"
 #include "numerics/gradient_operators.h"
 #include "numerics/gradient_settings.h"
@@ -73,6 +74,7 @@ struct model_run {
   // numerics: the flow fields they work on, linear solvers, spatial
   // derivatives, interpolation, advection
   flow_state flow;                   // flow fields now and at the previous levels
+  xur::flow_constants flow_constants;  // water density and viscosity, least and drying depths, switches and time weights the modules share
   solver_settings solver;            // solver set-up, state word and work space
   eq_solver_arrays eq_solver;        // solver type, counts, residuals and relaxation per equation
   xur::der_settings der_settings;    // method, weight power and slope limiter of the derivative cards

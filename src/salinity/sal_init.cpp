@@ -134,7 +134,7 @@ void first_guess(model_run& run) {
 void start_wet(model_run& run) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
-  for (int i = 1; i <= g.ncells; ++i) f.iwet(i) = level_of_p(f.p(i)) - g.zb(i) >= run.hydro.drying_depth ? 1 : 0;
+  for (int i = 1; i <= g.ncells; ++i) f.iwet(i) = level_of_p(f.p(i)) - g.zb(i) >= run.flow_constants.drying_depth ? 1 : 0;
 }
 
 // Smoothing of the first guess. Boundary cells are smoothed like the

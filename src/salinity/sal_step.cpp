@@ -34,7 +34,7 @@ void transient_terms(model_run& run) {
   sal_state& st = run.sal_state;
   const run_clock& c = run.clock;
   const bool second = c.time_order != 1 && st.sal2.size() == g.ncellsD;
-  const real w1 = run.hydro.time_w1, w2 = run.hydro.time_w2;
+  const real w1 = run.flow_constants.time_w1, w2 = run.flow_constants.time_w2;
   for (int i = 1; i <= g.ncells; ++i) {
     const real a = g.areap(i) / c.dt;
     if (!second) {
@@ -131,7 +131,7 @@ void sal_step(model_run& run) {
   residual = 100.0f;
 
   const bool all_regular = g.ncellsimple == g.ncells;
-  const correction_choice corr = scalar_correction(run.advection, all_regular, run.hydro.SKEWNESS_CORRECTION);
+  const correction_choice corr = scalar_correction(run.advection, all_regular, run.flow_constants.SKEWNESS_CORRECTION);
   int m = 0;
   bool logged = false;
   for (int n = 1; n <= s.max_iterations; ++n) {

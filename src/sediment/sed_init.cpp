@@ -34,7 +34,7 @@ std::string count_line(const char* label, int v) { return ff::list() << label <<
 
 void derived_constants(model_run& run) {
   sed_params& s = run.sediment.settings;
-  const real rho = run.hydro.water_density;
+  const real rho = run.flow_constants.water_density;
   s.one_minus_porosity = 1.0f - s.sediment_porosity;
   // Grains no denser than the water neither settle nor rest on the bed:
   // subgrav would be 0 or negative and D* and every fall velocity NaN.
@@ -44,7 +44,7 @@ void derived_constants(model_run& run) {
                value_line("  Water density: ", rho) + " kg/m^3");
   }
   s.subgrav = (s.sediment_density / rho - 1.0f) * grav;
-  s.dstar_factor = std::cbrt(s.subgrav) / std::pow(run.hydro.kin_viscosity, 2.0f / 3.0f);
+  s.dstar_factor = std::cbrt(s.subgrav) / std::pow(run.flow_constants.kin_viscosity, 2.0f / 3.0f);
 }
 
 // ---- Step 3: one grain size -------------------------------------------------
@@ -106,7 +106,7 @@ void class_properties(model_run& run) {
   const sed_params& s = run.sediment.settings;
   sed_class_props& p = run.sediment.classes;
   const int nsed = s.nsed;
-  const real nu = run.hydro.kin_viscosity;
+  const real nu = run.flow_constants.kin_viscosity;
   for (array1<real>* a : {&p.wsfall, &p.dstar, &p.thetacr, &p.taucr}) a->resize(nsed, 0.0f);
   p.coreysf.resize(nsed, s.sediment_corey_shape_factor);
 
@@ -126,7 +126,7 @@ void class_properties(model_run& run) {
     // settle has no place in the model.
     if (!(p.wsfall(k) > 0.0f)) diag_error(run.diag, "Problem specifying sediment fall velocity");
 
-    const real F = d * grav * (s.sediment_density - run.hydro.water_density);
+    const real F = d * grav * (s.sediment_density - run.flow_constants.water_density);
     switch (r.shear_method) {
       case shear_given_shields:
         p.thetacr(k) = r.critical_shields;
@@ -291,7 +291,7 @@ void inputs_and_limits(model_run& run) {
     c.QwsP.resize(n, nsed, 0.0f);
   }
 
-  s.watanabe_coef = s.a_coefficient_watanabe / run.hydro.water_density * gravinv;
+  s.watanabe_coef = s.a_coefficient_watanabe / run.flow_constants.water_density * gravinv;
   sed_bnd_read(run);
 
   const real btk0 = s.total_load_corr_factor_constant;

@@ -54,7 +54,7 @@ void mixing(model_run& run) {
   sed_conc_state& c = run.sediment.conc;
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
-  const real rho = run.hydro.water_density;
+  const real rho = run.flow_constants.water_density;
   if (s.transport_formula != formula_lund_orva) {
     for (int i = 1; i <= g.ncells; ++i) {
       real eps = s.sediment_constant_mix_coeff;
@@ -185,11 +185,11 @@ void bed_and_depth(model_run& run) {
   sed_bed_from_sum(run);
   gradient_limited(run, run.der_state.grad_op_all, 0, g.zb, g.zbx, g.zby);
   cell_to_face_values(run, g.zb, face_linear, g.zbk, &g.zbx, &g.zby);
-  const real dry2 = 2.0f * run.hydro.drying_depth;
+  const real dry2 = 2.0f * run.flow_constants.drying_depth;
   for (int i = 1; i <= g.ncells; ++i) {
     const real h_old = f.h(i);
     // The depth as the flow forms it: the product with 1/g.
-    f.h(i) = std::max(run.hydro.drying_depth, level_of_p(f.p(i)) - g.zb(i));
+    f.h(i) = std::max(run.flow_constants.drying_depth, level_of_p(f.p(i)) - g.zb(i));
     if (f.h(i) > dry2 && h_old > dry2) {
       const real ratio = h_old / f.h(i);
       for (int k = 1; k <= s.nsed; ++k) c.Ctk(i, k) *= ratio;
@@ -256,7 +256,7 @@ void sed_step(model_run& run) {
   // B. Outer iterations.
   const convection_fn fn = scalar_convection_fn(run.advection);
   const correction_choice corr =
-      scalar_correction(run.advection, g.ncellsimple == g.ncells, run.hydro.SKEWNESS_CORRECTION);
+      scalar_correction(run.advection, g.ncellsimple == g.ncells, run.flow_constants.SKEWNESS_CORRECTION);
   const int N = s.sediment_max_iterations;
   int last = 0;
   for (int it = 1; it <= N; ++it) {

@@ -48,7 +48,7 @@ bool ebb_open(const model_run& run, const tide_gate_data& t, int k) {
 int wet_from_neighbours(const model_run& run, int c) {
   const grid_geometry& g = run.geometry;
   const flow_state& f = run.flow;
-  const real threshold = g.zb(c) + run.hydro.min_depth;
+  const real threshold = g.zb(c) + run.flow_constants.min_depth;
   for (int k = 1; k <= g.ncface(c); ++k) {
     const int nb = g.cell2cell(k, c);
     if (nb > 0 && f.iwet(nb) == 1 && f.p(nb) / grav > threshold) return 1;

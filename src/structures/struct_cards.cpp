@@ -197,7 +197,7 @@ void rubble_mound_card(model_run& run, card_stream& cards) {
   for (int k = 1; k <= n; ++k) {
     const real m = r.rubble_forch_method(k);
     const int method = m == 1.0f ? 1 : m == 2.0f ? 2 : m == 3.0f ? 3 : m == 4.0f ? 4 : 0;
-    forchheimer_coefficients(method, r.rubble_diam(k), r.rubble_porosity(k), run.hydro.kin_viscosity,
+    forchheimer_coefficients(method, r.rubble_diam(k), r.rubble_porosity(k), run.flow_constants.kin_viscosity,
                              r.rubble_forch_a(k), r.rubble_forch_b(k));
   }
 }

@@ -235,7 +235,7 @@ void build_block_mounds(model_run& run) {
   for (int k = 1; k <= n; ++k) {
     const real m = r.rubble_forch_method(k);
     const int method = m == 2.0f ? 2 : m == 3.0f ? 3 : 1;
-    forchheimer_coefficients(method, r.rubble_diam(k), r.rubble_porosity(k), run.hydro.kin_viscosity,
+    forchheimer_coefficients(method, r.rubble_diam(k), r.rubble_porosity(k), run.flow_constants.kin_viscosity,
                              r.rubble_forch_a(k), r.rubble_forch_b(k));
   }
 }

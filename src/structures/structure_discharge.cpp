@@ -244,7 +244,7 @@ culvert_flow culvert_law(const culvert_data& t, int i, real eta_u, real eta_d, r
 void culvert_discharges(model_run& run) {
   culvert_data& t = run.structures.culverts;
   const flow_state& fl = run.flow;
-  const real hmin = run.hydro.min_depth;
+  const real hmin = run.flow_constants.min_depth;
   for (int i = 1; i <= run.structures.nculvert; ++i) {
     const int c1 = t.culvert_cells(i, 1), c2 = t.culvert_cells(i, 2);
     const real eta1 = fl.p(c1) / grav, eta2 = fl.p(c2) / grav;

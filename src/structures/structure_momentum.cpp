@@ -136,7 +136,7 @@ void rubble_terms(model_run& run) {
   flow_state& f = run.flow;
   const real dt = run.clock.dt;
   const bool second_order = run.clock.time_order == 2;
-  const real w1 = run.hydro.time_w1, w2 = run.hydro.time_w2;
+  const real w1 = run.flow_constants.time_w1, w2 = run.flow_constants.time_w2;
   for (int k = 1; k <= run.structures.nrubmound; ++k) {
     const real a = r.rubble_forch_a(k), b = r.rubble_forch_b(k);
     const int first = r.rubble_cell_off.first(k), last = r.rubble_cell_off.last(k);

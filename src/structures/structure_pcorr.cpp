@@ -83,7 +83,7 @@ void rubble_storage(model_run& run) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
   const bool second_order = run.clock.time_order == 2;
-  const real w0 = run.hydro.time_w0, w1 = run.hydro.time_w1, w2 = run.hydro.time_w2;
+  const real w0 = run.flow_constants.time_w0, w1 = run.flow_constants.time_w1, w2 = run.flow_constants.time_w2;
   for (int k = 1; k <= run.structures.nrubmound; ++k) {
     const real solid = 1.0f - r.rubble_porosity(k);
     for (int j = r.rubble_cell_off.first(k); j <= r.rubble_cell_off.last(k); ++j) {

@@ -162,7 +162,7 @@ TEST_F(WaveFields, UpdateFollowsLinearTheoryCellByCell) {
   steer_alloc_flowgrid(*run);
   wave_on_flow& w = run->coupling.waves;
   flow_state& f = run->flow;
-  run->hydro.wave_mass_flux_on = true;
+  run->flow_constants.wave_mass_flux_on = true;
   const int nd = run->geometry.ncellsD;
   for (int i = 1; i <= nd; ++i) {
     w.Wper(i) = 8.0f, w.wunitx(i) = 1.0f, w.Whgt(i) = 1.0f;
@@ -240,7 +240,7 @@ TEST_F(WaveFields, SwitchesOfTheUpdate) {
   const double wave_us = 0.0702628, roller_us = 0.0817226;
 
   reset();
-  run->hydro.wave_mass_flux_on = true;
+  run->flow_constants.wave_mass_flux_on = true;
   run->coupling.roller.roller_on = true;
   run->coupling.roller.roller_mass_flux = true;
   wave_flow_update(*run);
@@ -257,7 +257,7 @@ TEST_F(WaveFields, SwitchesOfTheUpdate) {
   EXPECT_EQ(w.wave_roller_fl(2), 102.5f);
 
   reset();
-  run->hydro.wave_mass_flux_on = false;
+  run->flow_constants.wave_mass_flux_on = false;
   run->coupling.roller.roller_mass_flux = true;
   wave_flow_update(*run);
   EXPECT_EQ(f.us(1), 0.5f);

@@ -213,7 +213,7 @@ TEST_F(WaveToFlow, VectorsReachTheFlowFrameFromEveryCorner) {
 // wave grid's rows and columns: the same sea, whichever corner the pass
 // took, gives the same record as corner 0 (whose frames agree).
 TEST_F(WaveToFlow, SameSeaFromEveryCornerWithMassFluxCorrection) {
-  run->hydro.wave_mass_flux_on = true;  // default smoothing counts 3, 3, 1, 4
+  run->flow_constants.wave_mass_flux_on = true;  // default smoothing counts 3, 3, 1, 4
   roller_wave_fields& rf = run->coupling.roller_fields;
   rf.roller_dxc.resize(ni, 20.0f);
   rf.roller_dyc.resize(nj, 20.0f);
@@ -299,7 +299,7 @@ TEST_F(WaveToFlow, ConsoleLinesNameTheRecord) {
 // forces survive exactly where it is 1, and a dry point is not raised.
 TEST_F(WaveToFlow, BreakingWithoutSmoothingCutsFlagsAtTheThreshold) {
   no_smoothing();
-  run->hydro.water_density = 1.0f;  // the dissipation then equals -brk_diss exactly
+  run->flow_constants.water_density = 1.0f;  // the dissipation then equals -brk_diss exactly
   const auto sea = [](int i, int j) {
     w2f_point p;
     p.fx = 1.5f, p.fy = -0.5f;
@@ -332,7 +332,7 @@ TEST_F(WaveToFlow, BreakingWithoutSmoothingCutsFlagsAtTheThreshold) {
 
 TEST_F(WaveToFlow, DissipationIsDensityTimesTheWaveModelsLoss) {
   no_smoothing();
-  run->hydro.water_density = 1025.0f;
+  run->flow_constants.water_density = 1025.0f;
   write_results(1, [](int i, int j) {
     w2f_point p;
     p.diss = -0.001f * static_cast<real>(i + j);
@@ -352,7 +352,7 @@ TEST_F(WaveToFlow, DissipationIsDensityTimesTheWaveModelsLoss) {
 TEST_F(WaveToFlow, DryPointsEnterEveryBreakingPassBroken) {
   no_smoothing();
   run->control.smooth_iter_breaking = 2;
-  run->hydro.drying_depth = 0.05f;
+  run->flow_constants.drying_depth = 0.05f;
   write_results(0, [](int, int) {
     w2f_point p;
     p.brk = 0;
@@ -487,7 +487,7 @@ TEST_F(WaveToFlowCoupled, CornerTwoOnTheBuiltCoefficients) {
       EXPECT_NEAR(w.wavestrx2(k), -2.0f, 1e-5f);
       EXPECT_NEAR(w.wavestry2(k), 0.0f, 1e-5f);
       EXPECT_NEAR(w.wunitx2(k), -1.0f, 1e-6f);
-      EXPECT_NEAR(w.wavediss2(k), 0.01f * run->hydro.water_density, 1e-4f);
+      EXPECT_NEAR(w.wavediss2(k), 0.01f * run->flow_constants.water_density, 1e-4f);
       EXPECT_NEAR(w.wavebrk2(k), 1.0f, 1e-6f);
     }
   }

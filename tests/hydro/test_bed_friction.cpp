@@ -86,11 +86,11 @@ TEST(BedFriction, HelperFormulas) {
   EXPECT_FLOAT_EQ(vd.ex, 1.2f);
   EXPECT_FLOAT_EQ(vd.ey, 1.6f);
   EXPECT_EQ(velocity_difference_components(1.0f, 1, 1, 1, 1).ex, 0.0f);
-  hydro_params hp;
-  EXPECT_NEAR(dissipation_formula(hp, 0.5f, 8.0f, 1.0f), 0.00505915, 1e-7);
+  flow_constants fc;
+  EXPECT_NEAR(dissipation_formula(fc, 0.5f, 8.0f, 1.0f), 0.00505915, 1e-7);
 
   // Fully rough flow: the transitional law settles on the log law.
-  EXPECT_NEAR(drag_transitional(hp, 10.0f, 0.01f, 1.0f), drag_coefficient_log(10.0f, 0.01f), 2e-5);
+  EXPECT_NEAR(drag_transitional(fc, 10.0f, 0.01f, 1.0f), drag_coefficient_log(10.0f, 0.01f), 2e-5);
 }
 
 TEST(BedFriction, Ripples) {

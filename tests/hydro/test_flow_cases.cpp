@@ -142,7 +142,7 @@ TEST_F(FlowCase, SeicheKeepsMeriansPeriodAndTheSchemesDamping) {
         continuity_residual(*run, res);
         for (int i = 1; i <= g().ncells; ++i) {
           const double area = g().areap(i);
-          const double storage = std::fabs(storage_depth(three, run->hydro, f(), i)) * area;
+          const double storage = std::fabs(storage_depth(three, run->flow_constants, f(), i)) * area;
           const double rounding = 4.0 * std::numeric_limits<real>::epsilon() * f().h(i) * area;
           EXPECT_LE(std::fabs(res(i)), 1e-3 * storage + rounding) << "step " << step << " cell " << i;
           ++checked;

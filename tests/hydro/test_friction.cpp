@@ -137,7 +137,7 @@ TEST_F(FrictionCells, LinearFrictionDividesByTheSpeedOfTheSameUpdate) {
   grid(1);
   cards("LINEAR_BOTTOM_FRICTION_COEF_CONSTANT 0.002");
   fric_init(*run);
-  const real rho = run->hydro.water_density;
+  const real rho = run->flow_constants.water_density;
   flow().h(1) = 2.0f;
   fric_update(*run);
   EXPECT_EQ(fr().taub(1), 0.0f);
@@ -159,7 +159,7 @@ TEST_F(FrictionCells, WaveCurrentStressInTheCells) {
   grid(1);
   cards("MANNINGS_N_CONSTANT 0.025");
   fric_init(*run);
-  const real rho = run->hydro.water_density;
+  const real rho = run->flow_constants.water_density;
   flow_state& f = flow();
   f.h(1) = 2.0f;
   f.u(1) = 0.6f;

@@ -177,7 +177,7 @@ TEST(HydroCards, EveryKeywordIsClaimedAndOthersAreNot) {
   EXPECT_FALSE(other.card("MANNINGS_N_CONSTANT 0.02"));
   const model_run& run = *other.run;
   EXPECT_EQ(run.clock.dt, 0.0f);
-  EXPECT_EQ(run.hydro.water_density, 1025.0f);
+  EXPECT_EQ(run.flow_constants.water_density, 1025.0f);
   EXPECT_EQ(run.files.params_file, "");
   EXPECT_EQ(other.console(), "");
 }
@@ -186,12 +186,13 @@ TEST(HydroCards, DefaultsOfEveryRecord) {
   card_run r;
   const model_run& run = *r.run;
   const hydro_params& hp = run.hydro;
+  const flow_constants& fc = run.flow_constants;
   EXPECT_EQ(hp.water_density_opt, 2);
   EXPECT_EQ(hp.water_temperature, 15.0f);
   EXPECT_EQ(hp.viscosity_opt, 2);
-  EXPECT_EQ(hp.kin_viscosity, 1.1812e-6f);
+  EXPECT_EQ(fc.kin_viscosity, 1.1812e-6f);
   EXPECT_EQ(hp.water_salinity, 35.0f);
-  EXPECT_EQ(hp.min_depth, 0.05f);
+  EXPECT_EQ(fc.min_depth, 0.05f);
   EXPECT_EQ(hp.drying_depth_1cell, 0.25f);
   EXPECT_EQ(hp.drying_depth_2cell, 0.1f);
   EXPECT_EQ(hp.turb_model, turb_subgrid);
@@ -205,7 +206,7 @@ TEST(HydroCards, DefaultsOfEveryRecord) {
   EXPECT_EQ(hn.riemann_solver, 2);
   EXPECT_EQ(hn.num_threads, 1);
   EXPECT_EQ(hn.max_threads, 0);
-  EXPECT_TRUE(hn.SKEWNESS_CORRECTION);
+  EXPECT_TRUE(fc.SKEWNESS_CORRECTION);
   const run_clock& c = run.clock;
   EXPECT_TRUE(c.variable_dt_on);
   EXPECT_EQ(c.implicit_weight, -1.0f);
@@ -282,12 +283,12 @@ TEST(HydroCards, ValuesAndTheirEdgeCases) {
        [](const model_run& r) { EXPECT_EQ(r.hydro.pres_target_res, 1e-5f); }},
       {{"WATER_DENSITY 1000"},
        [](const model_run& r) {
-         EXPECT_EQ(r.hydro.water_density, 1000.0f);
+         EXPECT_EQ(r.flow_constants.water_density, 1000.0f);
          EXPECT_EQ(r.hydro.water_density_opt, 0);
        }},
       {{"WATER_VISCOSITY_KINEMATIC 1.0e-6"},
        [](const model_run& r) {
-         EXPECT_EQ(r.hydro.kin_viscosity, 1.0e-6f);
+         EXPECT_EQ(r.flow_constants.kin_viscosity, 1.0e-6f);
          EXPECT_EQ(r.hydro.viscosity_opt, 0);
        }},
       {{"WATER_TEMPERATURE 59 F"}, [](const model_run& r) { EXPECT_NEAR(r.hydro.water_temperature, 15.0f, 1e-4); }},

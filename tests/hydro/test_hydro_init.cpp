@@ -202,20 +202,20 @@ TEST_F(HydroInit, EquationOfStateAndViscosity) {
          // UNESCO (1981) at 15 deg C, 35 ppt: 1025.9728 kg/m^3 (Fofonoff and
          // Millard 1983), 1025.97266 in single precision; the viscosity is
          // 1.21185e-3 Pa s over that density.
-         EXPECT_NEAR(r.hydro.water_density, 1025.9728f, 2e-4f);
-         EXPECT_NEAR(r.hydro.kin_viscosity, 1.18117e-6f, 1e-10f);
+         EXPECT_NEAR(r.flow_constants.water_density, 1025.9728f, 2e-4f);
+         EXPECT_NEAR(r.flow_constants.kin_viscosity, 1.18117e-6f, 1e-10f);
        }},
       {"WATER_DENSITY 1000\n", {"    Salinity:                    1.16 ppt", "    Density:                    1000.00 kg/m^3"},
        {},
        [](const model_run& r) {
          EXPECT_NEAR(r.hydro.water_salinity, 1.161f, 0.001f);
-         EXPECT_EQ(r.hydro.water_density, 1000.0f);
+         EXPECT_EQ(r.flow_constants.water_density, 1000.0f);
        }},
       {"WATER_DENSITY 1025\n", {"    Salinity:                   33.74 ppt"}, {},
        [](const model_run& r) { EXPECT_NEAR(r.hydro.water_salinity, 33.738f, 0.001f); }},
       {"WATER_DENSITY 1025\nWATER_VISCOSITY_KINEMATIC 1.0e-6\n", {"    Kinematic Viscosity:        1.000E-06 m^2/s"},
        {"    Salinity:", "      Note: Used for constant"},
-       [](const model_run& r) { EXPECT_EQ(r.hydro.kin_viscosity, 1.0e-6f); }},
+       [](const model_run& r) { EXPECT_EQ(r.flow_constants.kin_viscosity, 1.0e-6f); }},
       // Lighter than fresh water at 15 deg C (999.10 kg/m^3): no salinity
       // gives it.
       {"WATER_DENSITY 998\n",
@@ -224,12 +224,12 @@ TEST_F(HydroInit, EquationOfStateAndViscosity) {
        {},
        [](const model_run& r) {
          EXPECT_EQ(r.hydro.water_salinity, 0.0f);
-         EXPECT_TRUE(std::isfinite(r.hydro.kin_viscosity));
-         EXPECT_NEAR(r.hydro.kin_viscosity, seawater_dynamic_viscosity(15.0f, 0.0f) / 998.0f, 1e-12f);
+         EXPECT_TRUE(std::isfinite(r.flow_constants.kin_viscosity));
+         EXPECT_NEAR(r.flow_constants.kin_viscosity, seawater_dynamic_viscosity(15.0f, 0.0f) / 998.0f, 1e-12f);
        }},
       {"WATER_TEMPERATURE 5\n", {"    Density:                    1027.68 kg/m^3"}, {},
        // 1027.67547 kg/m^3 at 5 deg C, 35 ppt.
-       [](const model_run& r) { EXPECT_NEAR(r.hydro.water_density, 1027.67547f, 2e-4f); }},
+       [](const model_run& r) { EXPECT_NEAR(r.flow_constants.water_density, 1027.67547f, 2e-4f); }},
   };
   for (const eos_case& c : cases) {
     SCOPED_TRACE(c.cards);
@@ -272,7 +272,7 @@ TEST_F(HydroInit, FreshWaterViscosityOption) {
   flow_startup(*run);
   run->hydro.viscosity_opt = viscosity_fresh;
   hydro_init(*run);
-  EXPECT_NEAR(run->hydro.kin_viscosity, 1.1392e-6f, 1e-10f);
+  EXPECT_NEAR(run->flow_constants.kin_viscosity, 1.1392e-6f, 1e-10f);
 }
 
 // Settings that the initialisation derives, one run each.
@@ -290,10 +290,10 @@ TEST_F(HydroInit, DerivedSettings) {
          EXPECT_EQ(r.clock.time_order, 1);
          EXPECT_EQ(r.clock.report_interval, 20);
          EXPECT_TRUE(r.flow.u2.empty());
-         EXPECT_EQ(r.hydro.min_depth, 0.05f);
+         EXPECT_EQ(r.flow_constants.min_depth, 0.05f);
          EXPECT_EQ(r.hydro.drying_depth_1cell, 0.25f);
          EXPECT_EQ(r.hydro.drying_depth_2cell, 0.1f);
-         EXPECT_FALSE(r.hydro.SKEWNESS_CORRECTION);  // plain Cartesian grid
+         EXPECT_FALSE(r.flow_constants.SKEWNESS_CORRECTION);  // plain Cartesian grid
        }},
       {"DURATION_RAMP 1 hrs\n", [](const model_run& r) {
          EXPECT_EQ(r.clock.ramp_steps, 60);
@@ -301,9 +301,9 @@ TEST_F(HydroInit, DerivedSettings) {
        }},
       {"TEMPORAL_SCHEME THREE-LEVEL\n", [](const model_run& r) {
          EXPECT_EQ(r.clock.time_order, 2);
-         EXPECT_EQ(r.hydro.time_w0, 1.5f);
-         EXPECT_EQ(r.hydro.time_w1, 2.0f);
-         EXPECT_EQ(r.hydro.time_w2, 0.5f);
+         EXPECT_EQ(r.flow_constants.time_w0, 1.5f);
+         EXPECT_EQ(r.flow_constants.time_w1, 2.0f);
+         EXPECT_EQ(r.flow_constants.time_w2, 0.5f);
          for (const array1<real>* a : {&r.flow.u2, &r.flow.v2, &r.flow.p2, &r.flow.h2}) {
            EXPECT_EQ(a->size(), r.geometry.ncellsD);
          }
@@ -314,7 +314,7 @@ TEST_F(HydroInit, DerivedSettings) {
          EXPECT_EQ(r.clock.solution_scheme, 0);
          EXPECT_EQ(r.clock.time_order, 2);
          EXPECT_EQ(r.flow.u2.size(), r.geometry.ncellsD);
-         EXPECT_EQ(r.hydro.time_w0, 1.25f);
+         EXPECT_EQ(r.flow_constants.time_w0, 1.25f);
        }},
       {"IMPLICIT_WEIGHTING_FACTOR 0.00005\n", [](const model_run& r) {
          EXPECT_EQ(r.clock.time_order, 1);
@@ -323,13 +323,13 @@ TEST_F(HydroInit, DerivedSettings) {
       {"NARROW_CHANNELS OFF\nDRYING_DEPTH 0.1\nDRYING_DEPTH_ONE_CELL 0.7\n", [](const model_run& r) {
          EXPECT_FLOAT_EQ(r.hydro.drying_depth_1cell, 0.5f);
          EXPECT_FLOAT_EQ(r.hydro.drying_depth_2cell, 0.2f);
-         EXPECT_FLOAT_EQ(r.hydro.min_depth, 0.1f);
+         EXPECT_FLOAT_EQ(r.flow_constants.min_depth, 0.1f);
        }},
       {"NARROW_CHANNELS ON\nDRYING_DEPTH 0.1\n", [](const model_run& r) {
          EXPECT_EQ(r.hydro.drying_depth_1cell, 0.25f);
          EXPECT_EQ(r.hydro.drying_depth_2cell, 0.1f);
        }},
-      {"MIN_DEPTH 0.01\n", [](const model_run& r) { EXPECT_EQ(r.hydro.min_depth, 0.05f); }},
+      {"MIN_DEPTH 0.01\n", [](const model_run& r) { EXPECT_EQ(r.flow_constants.min_depth, 0.05f); }},
       // 2 Omega sin 30 deg = 1.45444108e-4 / 2.
       {"AVERAGE_LATITUDE 30\n", [](const model_run& r) {
          EXPECT_NEAR(r.hydro.coriolis_f0, 7.2722e-5f, 1e-9f);

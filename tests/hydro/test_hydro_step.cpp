@@ -365,7 +365,7 @@ TEST_F(HydroStep, StepFinishClearsDryCellsAndBoundsVelocitiesByTheFaces) {
   start("HYDRO_TIMESTEP 60\n");
   const grid_geometry& g = run->geometry;
   flow_state& f = run->flow;
-  const real min_depth = run->hydro.min_depth;
+  const real min_depth = run->flow_constants.min_depth;
   const int dry = 12, shallow = 13, moving = 24, still = 25;
   for (int i : {dry, shallow, moving, still}) f.u(i) = f.v(i) = 0.7f;
   f.iwet(dry) = 0;

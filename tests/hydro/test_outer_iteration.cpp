@@ -72,7 +72,7 @@ struct OuterIteration : flow_run_fixture {
     der_rebuild_wet(*run);
     for (int i = 1; i <= gg.ncellsD; ++i) {
       ff.u(i) = ff.v(i) = 0.0f;
-      ff.h(i) = std::max(run->hydro.min_depth, ff.p(i) * gravinv - gg.zb(i));
+      ff.h(i) = std::max(run->flow_constants.min_depth, ff.p(i) * gravinv - gg.zb(i));
     }
     ff.p1 = ff.p;
     ff.h1 = ff.h;
@@ -93,7 +93,7 @@ struct OuterIteration : flow_run_fixture {
     for (int i = 1; i <= gg.ncells; ++i) {
       real sx = 0.0f, sy = 0.0f;
       for (int k = 1; k <= gg.ncface(i); ++k) {
-        ff.hk(k, i) = std::max(run->hydro.min_depth, ff.pface(k, i) * gravinv - gg.zbk(k, i));
+        ff.hk(k, i) = std::max(run->flow_constants.min_depth, ff.pface(k, i) * gravinv - gg.zbk(k, i));
         sx += gg.dsx(k, i) * ff.pface(k, i);
         sy += gg.dsy(k, i) * ff.pface(k, i);
       }
@@ -292,7 +292,7 @@ TEST_F(OuterIteration, UpdateAddsTheCorrectionAndKeepsAFifth) {
     EXPECT_FLOAT_EQ(ff.pp(i), 0.2f * pp0(i)) << i;
   }
   for (int i = 1; i <= gg.ncellsD; ++i)
-    EXPECT_EQ(ff.h(i), std::max(r().hydro.min_depth, ff.p(i) * gravinv - gg.zb(i))) << i;
+    EXPECT_EQ(ff.h(i), std::max(r().flow_constants.min_depth, ff.p(i) * gravinv - gg.zb(i))) << i;
   ASSERT_GT(r().bnd.nclosed, 0);
   for (int m = 1; m <= r().bnd.nclosed; ++m) {
     const int i = r().bnd.closed_cell(m);
@@ -313,7 +313,7 @@ TEST_F(OuterIteration, TransientTermsOfBothOrders) {
   EXPECT_FLOAT_EQ(ff.sp_trans_pc(c), -area / (9.81f * dt));
   // Three-level with w = 1 over a steady state.
   r().clock.time_order = 2;
-  r().hydro.time_w0 = 1.5f, r().hydro.time_w1 = 2.0f, r().hydro.time_w2 = 0.5f;
+  r().flow_constants.time_w0 = 1.5f, r().flow_constants.time_w1 = 2.0f, r().flow_constants.time_w2 = 0.5f;
   ff.h2 = ff.h1;
   ff.u1.fill(0.3f);
   ff.u2 = ff.u1;
@@ -345,7 +345,7 @@ TEST_F(OuterIteration, MomentumTerms) {
   ff.fcor.fill(1e-4f);
   ff.v.fill(1.0f);
   ff.us.fill(0.5f);
-  r().hydro.wave_mass_flux_on = true;
+  r().flow_constants.wave_mass_flux_on = true;
   r().friction.cfrict.fill(0.003f);
   r().friction.uelwc.fill(0.2f);
   r().friction.fric_slope.fill(1.1f);
@@ -430,7 +430,7 @@ TEST_F(OuterIteration, WindAndPressureTerms) {
   r().met.pressure.pres_field_on = true;
   hydro_transient_terms(r());
   mom_eq_coef(r(), momentum_convection_fn(r().advection));
-  const real rho = r().hydro.water_density;
+  const real rho = r().flow_constants.water_density;
   EXPECT_FLOAT_EQ(ff.su(c) - su0, -0.01f / rho * h * area);
   EXPECT_FLOAT_EQ(ff.sv(c) - sv0, 0.02f / rho * h * area);
 }

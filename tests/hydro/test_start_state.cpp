@@ -69,8 +69,8 @@ TEST_F(StartState, ClosedBasinAtRestComesOutWet) {
   // The water balance starts from the depth, never below the minimum.
   ASSERT_EQ(f.wb_start_depth.size(), g.ncellsD);
   for (int i = 1; i <= g.ncellsD; ++i) {
-    EXPECT_EQ(f.wb_start_depth(i), std::max(f.h(i), r.hydro.min_depth));
-    EXPECT_GE(f.wb_start_depth(i), r.hydro.min_depth);
+    EXPECT_EQ(f.wb_start_depth(i), std::max(f.h(i), r.flow_constants.min_depth));
+    EXPECT_GE(f.wb_start_depth(i), r.flow_constants.min_depth);
   }
   for (int i = 1; i <= g.ncells; ++i) EXPECT_EQ(f.wb_start_depth(i), f.h(i));
 

@@ -284,7 +284,7 @@ TEST_F(WetDry, ChannelPondAndBasinCases) {
 TEST_F(WetDry, DryingDepthIsWetAndDryDepthsAreRaisedToTheMinimum) {
   prepare({"DDDD", "DDDD", "DDDD"});
   model_run& r = *run;
-  r.hydro.min_depth = 0.01f;  // the initialisation makes it the drying depth
+  r.flow_constants.min_depth = 0.01f;  // the initialisation makes it the drying depth
   r.hydro.narrow_channels_on = true;
   r.hydro.ponding_on = true;
   const int equal = cell_at(r, 2, 2), below = cell_at(r, 3, 2), above_bed = cell_at(r, 4, 2);

@@ -42,7 +42,7 @@ struct HotstartReader : ::testing::Test, test::captured_run {
     f.p = f.eta = f.u = f.v = f.h = f.uv = array1<real>(n, unread);
     f.iwet = array1<int>(n, 7);
     f.flux = array2<real>(run->geometry.nfacemax, n, unread);
-    run->hydro.min_depth = 0.05f;
+    run->flow_constants.min_depth = 0.05f;
     run->hotstart.cold_start = false;
     run->hotstart.ic_file = dir.file("ic.h5");
   }

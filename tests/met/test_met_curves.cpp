@@ -335,7 +335,7 @@ TEST_F(MetCurves, PressureCurveRaisesTheForcedLevels) {
     bnd_lists& b = run->bnd;
     b.tidal_bnd(1).wse_now = array1<real>(2, 0.25f);
     for (int n = 1; n <= 2; ++n) b.wse_bnd(n).wse_now = array1<real>(b.wse_bnd(n).ncells, 0.25f);
-    run->hydro.water_density = density;
+    run->flow_constants.water_density = density;
     at(1.0f, ramp);
     pres_curve_update(*run);
     bnd_barometric_level(*run);

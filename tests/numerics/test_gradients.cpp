@@ -32,7 +32,7 @@ struct grid_run {
     const int nd = run.geometry.ncellsD;
     run.flow.iwet.resize(nd, 1);
     run.flow.iwet1.resize(nd, 1);
-    run.hydro.SKEWNESS_CORRECTION = skewness;
+    run.flow_constants.SKEWNESS_CORRECTION = skewness;
     der_default(run);
     run.der_settings.der_method = method;
     interp_cell2node_init(run);

@@ -18,7 +18,7 @@ TEST(RiemannFluxes, ConsistencyDryBedsAndDirection) {
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(f[k], physical[k], 1e-5) << k;
 
   // Both sides dry: no flux.
-  const real dry = 0.5f * run.hydro.drying_depth;
+  const real dry = 0.5f * run.flow_constants.drying_depth;
   for (const riemann_flux& f : {riemann_hll(run, dry, dry, 0, 0, 1, 1, 0, 0, 1, 0),
                                 riemann_hllc(run, dry, dry, 0, 0, 1, 1, 0, 0, 1, 0)})
     for (int k = 0; k < 3; ++k) EXPECT_EQ(f[k], 0.0f);

@@ -304,7 +304,7 @@ TEST_F(AsciiOutput, AsciiStepWritesTheDueGroups) {
   };
   const step_case cases[] = {
       {"mass flux on", [](model_run& r) {
-         r.hydro.wave_mass_flux_on = true;
+         r.flow_constants.wave_mass_flux_on = true;
          r.output.settings.total_vel_output = true;
        },
        {group_vel}, {"_vel.dat", "_totvel.dat"}, {}, true},
@@ -355,7 +355,7 @@ TEST_F(AsciiOutput, AsciiStepWritesTheDueGroups) {
 }
 
 TEST_F(AsciiOutput, CurrentsCurvatureAndGhostLevels) {
-  run->hydro.wave_mass_flux_on = true;
+  run->flow_constants.wave_mass_flux_on = true;
   out_settings& s = run->output.settings;
   s.total_vel_output = s.streamwise_curvature_output = true;
   run->diagnostics.debug_mode = true;

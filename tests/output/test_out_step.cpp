@@ -187,7 +187,7 @@ TEST_F(GlobalDatasets, TheSolutionDatasetsOfEachGroup) {
 check(f['Simulation/Current_Velocity/Values'][0][0].tolist() == [1, 2], 'u, v')
 check(attr(f['Simulation/Current_Magnitude'], 'DatasetUnits') == 'm/s', 'units'))"},
       {"mass flux on", [](model_run& r) {
-         r.hydro.wave_mass_flux_on = true;
+         r.flow_constants.wave_mass_flux_on = true;
          r.output.settings.total_vel_output = r.output.settings.total_vel_mag_output = true;
        },
        {group_vel}, "_vel.h5",
@@ -248,7 +248,7 @@ check(f['Simulation/Wind_Magnitude/Values'][0].tolist() == [5, 5, -999, 5, 5, 5]
     fresh.out_path = run->output.settings.out_path;
     run->output.settings = fresh;
     for (int k = 1; k <= out_group_count; ++k) run->output.groups(k) = out_group{};
-    run->hydro.wave_mass_flux_on = false;
+    run->flow_constants.wave_mass_flux_on = false;
     run->met.settings = met_params{};
     run->sediment.settings.sed_tran_formulation = 1;
     run->sediment.settings.pct_output = {};

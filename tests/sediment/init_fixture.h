@@ -31,8 +31,8 @@ struct init_run : test::sed_run {
     g.full2active.resize(ncells);
     for (int i = 1; i <= ncells; ++i) g.full2active(i) = i;
     g.zb.resize(g.ncellsD, -2.0f);
-    run->hydro.water_density = 1025.0f;
-    run->hydro.kin_viscosity = 1.1812e-6f;
+    run->flow_constants.water_density = 1025.0f;
+    run->flow_constants.kin_viscosity = 1.1812e-6f;
     run->flow.h.resize(g.ncellsD, 2.0f);
     run->control.run_mode = mode_flow_alone;
     run->clock.time_order = 1;

@@ -57,8 +57,8 @@ TEST(SedInit, GrainPropertiesOfOneClass) {
 // Fresh water moves the figures: Soulsby 0.02617 m/s for 0.2 mm.
 TEST(SedInit, GrainPropertiesFollowTheWater) {
   init_run t;
-  t.run->hydro.water_density = 1000.0f;
-  t.run->hydro.kin_viscosity = 1e-6f;
+  t.run->flow_constants.water_density = 1000.0f;
+  t.run->flow_constants.kin_viscosity = 1e-6f;
   t.init("CONSTANT_GRAIN_SIZE 0.2\n");
   EXPECT_TRUE(near_rel(t.props().wsfall(1), 0.026169, 2e-4));
 }

@@ -38,7 +38,7 @@ struct terms_fixture : ::testing::Test {
     }
     for (auto* a : {&f.acoef, &f.flux, &f.visk}) a->resize(g.nfacemax, n, 0.0f);
     f.h.fill(2.0f);
-    run->hydro.min_depth = 0.05f;
+    run->flow_constants.min_depth = 0.05f;
     run->clock.dt = 30.0f;
     run->clock.time_order = 1;
   }

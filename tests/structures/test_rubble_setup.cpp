@@ -63,7 +63,7 @@ TEST_F(RubbleSetup, OneMoundPerPositiveCellWithItsOwnValues) {
                          ds("RUBBLE_MOUND_DATASET", "flag") + ds("STRUCTURE_POROSITY_DATASET", "poro") +
                          ds("STRUCTURE_BASE_DEPTH_DATASET", "base") + "FORCHHEIMER_COEFF_METHOD 3\n"))
                   .empty());
-  run->hydro.kin_viscosity = 1.0e-6f;
+  run->flow_constants.kin_viscosity = 1.0e-6f;
   run->geometry.zb(15) = 2.0f;
   struct_init(*run);
   const rubble_mound_data& r = s().rubble;

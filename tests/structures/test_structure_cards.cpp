@@ -123,7 +123,7 @@ TEST_F(StructureCards, BlocksWithoutTheirEndStop) {
 }
 
 TEST_F(StructureCards, RubbleMoundCardTakesTheViscosityKnownThen) {
-  run->hydro.kin_viscosity = 1.0e-6f;
+  run->flow_constants.kin_viscosity = 1.0e-6f;
   EXPECT_TRUE(read("RUBBLE_MOUND 2 1 2 7 8 0.5 0.4 3 0.5 0.4 2\n").empty());
   const rubble_mound_data& r = s().rubble;
   EXPECT_EQ(s().nrubmound, 2);

@@ -34,17 +34,17 @@ real forcing_at_cell(const model_run& run, int i, bool ax) {
   const flow_state& f = run.flow;
   const met_params& met = run.met.settings;
   const met_fields& mc = run.met.fields;
-  const hydro_params& hp = run.hydro;
+  const flow_constants& fc = run.flow_constants;
   const real area = run.geometry.areap(i);
   const real us = f.us.size() >= i ? (ax ? f.us(i) : f.vs(i)) : 0.0f;
   real force = 0.0f;
   if (waves_on_flow_grid(run.control.run_mode) && w.wavestrx.size() >= i) {  // fields exist once waves are set up
     force = ax ? w.wavestrx(i) : w.wavestry(i);
     if (run.friction.bbl_streaming) {
-      const real d = streaming_dissipation(hp.water_density, w.Worbrep(i), w.Wper(i), w.Wlen(i));
-      force += d * (ax ? w.wunitx(i) : w.wunity(i)) / hp.water_density;
+      const real d = streaming_dissipation(fc.water_density, w.Worbrep(i), w.Wper(i), w.Wlen(i));
+      force += d * (ax ? w.wunitx(i) : w.wunity(i)) / fc.water_density;
     }
-    if (hp.wave_mass_flux_on && run.friction.fric_work.size() >= i) force += run.friction.fric_work(i) * us / area;
+    if (fc.wave_mass_flux_on && run.friction.fric_work.size() >= i) force += run.friction.fric_work(i) * us / area;
   }
   const real vel = ax ? f.u(i) : f.v(i);
   if (met.ref_frame == frame_eulerian) {
@@ -55,7 +55,7 @@ real forcing_at_cell(const model_run& run, int i, bool ax) {
     if (met_cell_winds_on(met)) force += ((ax ? mc.windx(i) : mc.windy(i)) - vel + us) * mc.wind_drag_term(i) / area;
   }
   if (run.met.pressure.pres_field_on) {
-    force -= (ax ? mc.pressatm_gradx(i) : mc.pressatm_grady(i)) * f.h(i) / hp.water_density;
+    force -= (ax ? mc.pressatm_gradx(i) : mc.pressatm_grady(i)) * f.h(i) / fc.water_density;
   }
   return force;
 }

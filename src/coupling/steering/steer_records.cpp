@@ -130,7 +130,7 @@ bool read_dataset_record(model_run& run, const wave_record& rec, int step, doubl
 }
 
 void form_record(model_run& run, const wave_record& rec) {
-  const real rho = run.hydro.water_density;
+  const real rho = run.flow_constants.water_density;
   const real threshold = run.control.wave_breaking_threshold;
   const real angle = run.grid.grid_angle;
   const array1<real>& dir = run.coupling.waves.Wang;

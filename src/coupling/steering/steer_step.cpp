@@ -148,7 +148,7 @@ void steer_step(model_run& run) {
   if (c.run_mode == mode_waves_from_datasets && t > run.coupling.steering.wave_time_next - 1e-6) next_dataset_record(run);
 
   // The roller lives on the wave grid of the in-process wave model only.
-  const bool roller = run.coupling.roller.roller_on && run.hydro.wave_mass_flux_on && c.run_mode == mode_coupled;
+  const bool roller = run.coupling.roller.roller_on && run.flow_constants.wave_mass_flux_on && c.run_mode == mode_coupled;
   if (roller) roller_to_flow(run);
   interpolate_and_ramp(run, roller);
 }

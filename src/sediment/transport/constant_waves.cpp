@@ -33,7 +33,7 @@ void constant_waves_init(model_run& run) {
 void constant_waves_update(model_run& run) {
   wave_on_flow& w = run.coupling.waves;
   const array1<real>& h = run.flow.h;
-  const real hmin = run.hydro.min_depth;
+  const real hmin = run.flow_constants.min_depth;
   const int n = run.geometry.ncellsD;
   for (int i = 1; i <= n; ++i) {
     const real depth = std::max(i <= h.size() ? h(i) : 0.0f, hmin);

@@ -65,7 +65,7 @@ void sed_mass_balance(model_run& run) {
   const real solid = s.one_minus_porosity, rho_s = s.sediment_density;
   const bool three = run.clock.time_order == 2 && c.Ctk2.size1() >= g.ncells && c.btk2.size1() >= g.ncells &&
                      f.h2.size() >= g.ncells;
-  const real w0 = run.hydro.time_w0, w1 = run.hydro.time_w1, w2 = run.hydro.time_w2;
+  const real w0 = run.flow_constants.time_w0, w1 = run.flow_constants.time_w1, w2 = run.flow_constants.time_w2;
 
   real Bc = 0.0f, Pc = 0.0f, Nc = 0.0f, Bs = 0.0f, Ps = 0.0f, Ns = 0.0f, S = 0.0f, V = 0.0f;
   for (int i = 1; i <= g.ncells; ++i) {

@@ -19,7 +19,7 @@ void storage_terms(model_run& run, int k) {
   const sed_conc_state& c = run.sediment.conc;
   const real dt = run.clock.dt;
   const bool three = run.clock.time_order == 2;
-  const real w0 = run.hydro.time_w0, w1 = run.hydro.time_w1, w2 = run.hydro.time_w2;
+  const real w0 = run.flow_constants.time_w0, w1 = run.flow_constants.time_w1, w2 = run.flow_constants.time_w2;
   for (int i = 1; i <= g.ncells; ++i) {
     const real a = static_cast<real>(f.iwet(i)) * g.areap(i) / dt;
     const real excess = 1.0f / c.btk(i, k) - 1.0f;
@@ -137,7 +137,7 @@ void sed_coef(model_run& run, convection_fn fn, int k) {
 }
 
 real surface_shear_velocity(const model_run& run, int i, real& tx, real& ty) {
-  const real rho = run.hydro.water_density;
+  const real rho = run.flow_constants.water_density;
   const wave_on_flow& w = run.coupling.waves;
   tx = 0.0f;
   ty = 0.0f;

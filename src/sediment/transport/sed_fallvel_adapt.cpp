@@ -14,7 +14,7 @@ namespace {
 // current or shear velocity in the Gallappatti time) takes lo too.
 inline real at_least(real v, real lo) { return v > lo ? v : lo; }
 
-real min_length(const model_run& run) { return 5.0f * run.hydro.drying_depth; }
+real min_length(const model_run& run) { return 5.0f * run.flow_constants.drying_depth; }
 
 }  // namespace
 
@@ -110,7 +110,7 @@ void sed_fallvel_adapt(model_run& run) {
   if (s.single_size) {
     ws.fill(run.sediment.classes.wsfall(1));
   } else {
-    const real nu = run.hydro.kin_viscosity;
+    const real nu = run.flow_constants.kin_viscosity;
     for (int i = 1; i <= n; ++i) {
       ws(i) = settling_velocity_hindered(nu, bed.d50(i), bed.d50(i) * s.dstar_factor, 0.0f);
     }

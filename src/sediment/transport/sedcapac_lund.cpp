@@ -194,9 +194,9 @@ void sedcapac_lund(model_run& run) {
   const bool waves = waves_on_flow_grid(run.control.run_mode) && !w.Worb.empty() && !w.Wper.empty() && !w.Wang.empty();
   const bool wave_induced = waves && s.wave_induced_sed_trans && !w.Whgt.empty() && !w.Whgt2.empty() &&
                             !w.Wlen.empty() && !w.Worbrep.empty();
-  const real rho_w = run.hydro.water_density;
+  const real rho_w = run.flow_constants.water_density;
   const real rho_s = s.sediment_density;
-  const real hmin = run.hydro.min_depth;
+  const real hmin = run.flow_constants.min_depth;
   const real cmax = s.concentration_capacity_max;
 
   for (int i = 1; i <= run.geometry.ncells; ++i) {

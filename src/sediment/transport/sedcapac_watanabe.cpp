@@ -27,7 +27,7 @@ void sedcapac_watanabe(model_run& run) {
   const wave_on_flow& w = run.coupling.waves;
   const array1<real>& taub = run.friction.taub;
   const bool waves = waves_on_flow_grid(run.control.run_mode) && !w.Worb.empty() && !w.Wper.empty() && !w.Wang.empty();
-  const real rho_s = s.sediment_density, rho_w = run.hydro.water_density, cmax = s.concentration_capacity_max;
+  const real rho_s = s.sediment_density, rho_w = run.flow_constants.water_density, cmax = s.concentration_capacity_max;
 
   for (int i = 1; i <= run.geometry.ncells; ++i) {
     const real h = f.h(i), U = f.uv(i);

@@ -84,8 +84,8 @@ void sedcapac_wu(model_run& run) {
   const wave_on_flow& w = run.coupling.waves;
   const friction_state& fr = run.friction;
   const bool waves = waves_on_flow_grid(run.control.run_mode) && !w.Worbrep.empty() && !w.Wper.empty() && !w.Wang.empty();
-  const real rho_s = s.sediment_density, rho_w = run.hydro.water_density, cmax = s.concentration_capacity_max;
-  const real h_floor = 3.0f * run.hydro.min_depth;
+  const real rho_s = s.sediment_density, rho_w = run.flow_constants.water_density, cmax = s.concentration_capacity_max;
+  const real h_floor = 3.0f * run.flow_constants.min_depth;
 
   for (int i = 1; i <= run.geometry.ncells; ++i) {
     const real h = f.h(i), U = f.uv(i), wet = static_cast<real>(f.iwet(i));

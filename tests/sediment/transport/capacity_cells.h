@@ -28,8 +28,8 @@ struct capacity_cells {
     g.ncellsD = n + 1;
     const int nd = g.ncellsD;
     run->control.run_mode = mode_flow_alone;
-    run->hydro.water_density = 1025.0f;
-    run->hydro.min_depth = 0.05f;
+    run->flow_constants.water_density = 1025.0f;
+    run->flow_constants.min_depth = 0.05f;
     s.nsed = nsed;
     s.subgrav = subgrav_of(sea_density);
     s.watanabe_coef = static_cast<float>(0.5 / (sea_density * 9.81));

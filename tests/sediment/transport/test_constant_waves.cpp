@@ -25,7 +25,7 @@ TEST(ConstantWaves, FieldsFromHeightPeriodDirectionAndDepth) {
   run->diag.diag_file = cap.diag.diag_file;
   run->geometry.ncells = 2;
   run->geometry.ncellsD = 3;
-  run->hydro.min_depth = 0.05f;
+  run->flow_constants.min_depth = 0.05f;
   run->flow.h.resize(3, 5.0f);
   run->flow.h(2) = 0.0f;  // taken as the minimum depth
   sed_params& s = run->sediment.settings;

@@ -46,9 +46,9 @@ struct settling_cells {
     g.ncells = n;
     g.ncellsD = n + 1;  // one ghost
     const int nd = g.ncellsD;
-    run->hydro.kin_viscosity = 1.1812e-6f;
-    run->hydro.water_density = 1025.0f;
-    run->hydro.drying_depth = 0.05f;
+    run->flow_constants.kin_viscosity = 1.1812e-6f;
+    run->flow_constants.water_density = 1025.0f;
+    run->flow_constants.drying_depth = 0.05f;
     s.single_size = true;
     s.nsed = 1;
     s.dstar_factor = test::dstar_factor_of(test::sea_density, test::sea_viscosity);

@@ -86,7 +86,7 @@ std::string read_file(const fs::path& path) {
 // iteration counter at the converged iteration, or one past the limit when
 // the iterations ran out.
 int outer_iterations(const xur::model_run& run) {
-  return std::max(0, std::min(run.clock.iteration, run.hydro.hydro_max_iter));
+  return std::max(0, std::min(run.clock.iteration, run.hydro.settings.hydro_max_iter));
 }
 
 int usage_error() {

@@ -98,7 +98,7 @@ struct inlet_run {
     xur::driver_options options;
     options.start_level = [](double, double, double) { return 0.0; };
     xur::flow_start(*run, options);
-    run->hydro.outer_to_cap = to_cap;
+    run->hydro.settings.outer_to_cap = to_cap;
     return true;
   }
 
@@ -106,7 +106,7 @@ struct inlet_run {
     const auto start = std::chrono::steady_clock::now();
     xur::flow_time_step(*run);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    iterations += std::max(0, std::min(run->clock.iteration, run->hydro.hydro_max_iter));
+    iterations += std::max(0, std::min(run->clock.iteration, run->hydro.settings.hydro_max_iter));
   }
 };
 
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
           "cells=%d steps=%d cap=%d outer_iterations=%lld to_cap_outer_iterations=%lld mean_iterations=%.2f"
           " to_cap_mean_iterations=%.2f max_level_difference_mm=%.3f wet_state_differences=%lld seconds=%.3f"
           " to_cap_seconds=%.3f peak_rss_mib=%.1f\n",
-          a.geometry.ncells, steps, a.hydro.hydro_max_iter, adaptive.iterations, to_cap.iterations,
+          a.geometry.ncells, steps, a.hydro.settings.hydro_max_iter, adaptive.iterations, to_cap.iterations,
           static_cast<double>(adaptive.iterations) / steps, static_cast<double>(to_cap.iterations) / steps,
           worst * 1000.0, wet_differences, adaptive.seconds, to_cap.seconds, peak_rss_mib());
     } catch (const xur::fatal_stop&) {

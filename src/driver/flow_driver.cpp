@@ -73,7 +73,7 @@ void adapt_time_step(model_run& run) {
     run.diag.console.line("Time Step Reduced");
     c.steps_since_dt_change = 0;
   } else if (c.dt_halvings > 0) {
-    const real target = run.hydro.pres_target_res;
+    const real target = run.hydro.settings.pres_target_res;
     const bool quiet = (c.steps_since_dt_change >= 2 && run.eq_solver.eq_residual(eq_pressure) < target / 100.0f) ||
                        (c.steps_since_dt_change >= 4 && run.eq_solver.eq_residual(eq_pressure) < target / 10.0f);
     if (quiet && double_time_step(c)) c.steps_since_dt_change = 0;

@@ -127,7 +127,7 @@ void list_run_inputs(model_run& run) {
   add_input_file(in, "CELL_LATITUDES", run.grid.cell_lat_file);
   add_input_file(in, "CELL_LONGITUDES", run.grid.cell_lon_file);
   if (!run.hotstart.cold_start) add_input_file(in, "INITIAL_CONDITION_FILE", run.hotstart.ic_file);
-  add_input_file(in, "BOTTOM_ROUGHNESS_DATASET", run.friction.fric_file);
+  add_input_file(in, "BOTTOM_ROUGHNESS_DATASET", run.hydro.friction.fric_file);
   boundary_inputs(in, run.bnd);
   tidal_databases(in, run.bnd);
   const rubble_mound_data& r = run.structures.rubble;

@@ -14,8 +14,8 @@ constexpr real kappa = 0.4f;
 constexpr real third = 0.3333f;      // the exponent of the Manning conversions
 
 void warn_bound_once(model_run& run, bool bounded) {
-  if (!bounded || run.friction.drag_bound_warned) return;
-  run.friction.drag_bound_warned = true;
+  if (!bounded || run.hydro.friction.drag_bound_warned) return;
+  run.hydro.friction.drag_bound_warned = true;
   diag_warning(run.diag, "Roughness length too large for the water depth",
                "  The drag laws hold z0/h at or below exp(-2) where this occurs");
 }

@@ -75,7 +75,7 @@ struct verdict {
 
 verdict judge(model_run& run) {
   eq_solver_arrays& e = run.eq_solver;
-  const hydro_params& hp = run.hydro;
+  const hydro_params& hp = run.hydro.settings;
   const int it = run.clock.iteration;
   const int last = hp.hydro_max_iter;
   const bool variable = run.clock.variable_dt_on;
@@ -94,7 +94,7 @@ verdict judge(model_run& run) {
   if (rmax > divergence_limit) return {solve_failed};
   if (it < first_exit_iteration) return {solve_done};
   if (run.diagnostics.debug_mode) {
-    const hydro_maxima& m = run.maxima;
+    const hydro_maxima& m = run.hydro.maxima;
     if (rmax > debug_divergence_limit || std::fabs(m.max_u) > hp.velocity_max ||
         std::fabs(m.max_v) > hp.velocity_max || std::fabs(m.max_wse) > hp.wse_max)
       return {solve_failed};
@@ -112,7 +112,8 @@ verdict judge(model_run& run) {
   if (rp <= hp.pres_min_res && ruv <= hp.vel_min_res) return {solve_converged, 5};
   // The same exit where single precision cannot reach the thresholds.
   const precision_floor floor = resolvable(run);
-  if (rp <= std::max(hp.pres_min_res, floor.p) && ruv <= std::max(hp.vel_min_res, floor.uv)) return {solve_converged, 5};
+  if (rp <= std::max(hp.pres_min_res, floor.p) && ruv <= std::max(hp.vel_min_res, floor.uv))
+    return {solve_converged, 5};
   if (it == last) {
     if (rp > hp.pres_max_res || ruv > hp.vel_max_res) return {solve_failed, 8};
     if (rp > hp.pres_target_res || ruv > hp.vel_target_res) return {variable ? solve_not_converged : solve_failed, 13};
@@ -120,7 +121,7 @@ verdict judge(model_run& run) {
   // Residuals within their targets that no longer fall: the step has
   // stopped changing at the precision it is computed in. A residual still
   // falling, or growing, by more than the fraction goes on.
-  const outer_history& h = run.outer;
+  const outer_history& h = run.hydro.outer;
   if (rp <= hp.pres_target_res && ruv <= hp.vel_target_res && levelled_off(h, rp, ruv)) {
     e.dres_p = h.rp[1] - rp;
     e.dres_uv = h.ruv[1] - ruv;
@@ -140,7 +141,7 @@ verdict judge(model_run& run) {
 
 // Keeps the residuals of this iteration for the next tests of the step.
 void keep_residuals(model_run& run) {
-  outer_history& h = run.outer;
+  outer_history& h = run.hydro.outer;
   const eq_solver_arrays& e = run.eq_solver;
   h.rp[1] = h.rp[0];
   h.ruv[1] = h.ruv[0];
@@ -152,11 +153,11 @@ void keep_residuals(model_run& run) {
 }  // namespace
 
 void hydro_convergence(model_run& run) {
-  if (run.clock.iteration <= 1) run.outer.kept = 0;
+  if (run.clock.iteration <= 1) run.hydro.outer.kept = 0;
   verdict v = judge(run);
   keep_residuals(run);
   // Forced to the cap: only a divergence or the last iteration ends the loop.
-  if (v.state == solve_converged && run.hydro.outer_to_cap && run.clock.iteration < run.hydro.hydro_max_iter) v = {solve_done};
+  if (v.state == solve_converged && run.hydro.settings.outer_to_cap && run.clock.iteration < run.hydro.settings.hydro_max_iter) v = {solve_done};
   run.solver.solver_state = v.state;
   if (v.code == 0 || !run.diagnostics.debug_mode) return;
   const eq_solver_arrays& e = run.eq_solver;

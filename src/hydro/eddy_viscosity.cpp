@@ -38,11 +38,11 @@ bool dry_or_ghost(const grid_geometry& g, const array1<int>& iwet, int j) { retu
 
 // Cell values by the turbulence model.
 void cell_values(model_run& run) {
-  const hydro_params& hp = run.hydro;
+  const hydro_params& hp = run.hydro.settings;
   const flow_constants& fc = run.flow_constants;
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
-  const friction_state& fr = run.friction;
+  const friction_state& fr = run.hydro.friction;
   const wave_on_flow& wv = run.coupling.waves;
   const int n = g.ncells;
   const real c0 = hp.eddy_const, cb = hp.eddy_bottom, vmax = hp.eddy_max;
@@ -100,7 +100,7 @@ void cell_values(model_run& run) {
 void walls_and_dry_edges(model_run& run) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
-  const real c0 = run.hydro.eddy_const;
+  const real c0 = run.hydro.settings.eddy_const;
   for (int i = 1; i <= g.ncells; ++i) {
     if (f.iwet(i) == 0) continue;
     for (int k = 1; k <= g.ncface(i); ++k) {
@@ -129,7 +129,7 @@ void walls_and_dry_edges(model_run& run) {
 void near_dry_ground(model_run& run) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
-  const real c0 = run.hydro.eddy_const;
+  const real c0 = run.hydro.settings.eddy_const;
   if (f.ndry.size() < g.ncells) return;
   for (int i = 1; i <= g.ncells; ++i) {
     if (f.ndry(i) != 1) continue;

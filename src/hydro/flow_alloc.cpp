@@ -6,7 +6,7 @@ namespace xur {
 
 void hydro_alloc(model_run& run) {
   const grid_geometry& g = run.geometry;
-  const hydro_params& hp = run.hydro;
+  const hydro_params& hp = run.hydro.settings;
   const run_clock& c = run.clock;
   const int nd = g.ncellsD, nf = g.nfacemax;
   flow_state& f = run.flow;
@@ -32,7 +32,7 @@ void hydro_alloc(model_run& run) {
 
   if (hp.water_balance) {
     cells({&f.wb_start_depth});
-    run.hydro.wb_sums.fill(0.0f);
+    run.hydro.settings.wb_sums.fill(0.0f);
   }
 
   if (c.solution_scheme == scheme_implicit) {

@@ -108,7 +108,7 @@ void start_state(model_run& run) {
   int dry = 0;
   for (int i = 1; i <= g.ncells; ++i) dry += 1 - f.iwet(i);
   if (g.ncells > 0 && dry == g.ncells) {
-    run.hydro.ponding_on = true;
+    run.hydro.settings.ponding_on = true;
     wetdry_update(run, 0);
   }
   // The wet-cells operator follows the start state (also after an initial
@@ -118,7 +118,7 @@ void start_state(model_run& run) {
   f.iwet1 = f.iwet;
   const int n = std::min(f.eta.size(), std::min(f.p.size(), f.iwet.size()));
   for (int i = 1; i <= n; ++i) set_cell_level(f, i, f.iwet(i) == 1);
-  if (run.hydro.water_balance) {
+  if (run.hydro.settings.water_balance) {
     f.wb_start_depth = f.h;
     for (real& depth : f.wb_start_depth) depth = std::max(depth, run.flow_constants.min_depth);
   }

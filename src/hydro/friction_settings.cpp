@@ -32,14 +32,14 @@ int code_of(const std::string& word, const Table& names) {
 }
 
 void dataset_card(model_run& run, const card_stream& cards, int input) {
-  friction_state& fr = run.friction;
+  friction_state& fr = run.hydro.friction;
   card_dataset(run.diag, cards, run.files.grid_file, run.files.flow_path, fr.fric_file, fr.fric_path);
   fr.fric_input = input;
   fr.fric_constant = false;
 }
 
 void constant_card(model_run& run, const card_stream& cards, int input) {
-  friction_state& fr = run.friction;
+  friction_state& fr = run.hydro.friction;
   if (input == fric_input_roughness) {
     card_scalar(run.diag, cards, "m", "m", fr.fric_value);
   } else {
@@ -60,7 +60,7 @@ std::string f63(real value) { return ff::F(value, 6, 3); }
 }  // namespace
 
 void fric_default(model_run& run) {
-  friction_state& fr = run.friction;
+  friction_state& fr = run.hydro.friction;
   fr.fric_input = fric_input_none;
   fr.fric_constant = false;
   fr.fric_value = 0.0f;
@@ -75,7 +75,7 @@ void fric_default(model_run& run) {
 }
 
 bool fric_cards(model_run& run, card_stream& cards, const std::string& keyword) {
-  friction_state& fr = run.friction;
+  friction_state& fr = run.hydro.friction;
   diag_state& d = run.diag;
   if (is_one_of(keyword, {"USE_WALL_FRICTION_TERMS", "USE_WALL_FRICTION"})) {
     card_boolean(d, cards, fr.wall_fric_on);
@@ -88,15 +88,16 @@ bool fric_cards(model_run& run, card_stream& cards, const std::string& keyword) 
   } else if (is_one_of(keyword, {"BOTTOM_FRICTION_COEF_DATASET", "BOTTOM_FRICTION_DATASET",
                           "FRICTION_COEFFICIENT_DATASET"})) {
     dataset_card(run, cards, fric_input_drag);
-  } else if (is_one_of(keyword, {"BOTTOM_FRICTION_COEF_CONSTANT", "BOTTOM_FRICTION_CONSTANT", "FRICTION_COEFFICIENT_CONSTANT",
-                          "BOTTOM_FRICTION_COEF_VALUE", "BOTTOM_FRICTION_VALUE", "FRICTION_COEFFICIENT_VALUE"})) {
+  } else if (is_one_of(keyword,
+                       {"BOTTOM_FRICTION_COEF_CONSTANT", "BOTTOM_FRICTION_CONSTANT", "FRICTION_COEFFICIENT_CONSTANT",
+                        "BOTTOM_FRICTION_COEF_VALUE", "BOTTOM_FRICTION_VALUE", "FRICTION_COEFFICIENT_VALUE"})) {
     constant_card(run, cards, fric_input_drag);
   } else if (is_one_of(keyword, {"LINEAR_BOTTOM_FRICTION_COEF_CONSTANT", "LINEAR_FRICTION_COEF_CONSTANT"})) {
     constant_card(run, cards, fric_input_linear);
   } else if (is_one_of(keyword, {"ROUGHNESS_HEIGHT_DATASET", "ROUGHNESS_DATASET"})) {
     dataset_card(run, cards, fric_input_roughness);
   } else if (is_one_of(keyword, {"ROUGHNESS_HEIGHT_CONSTANT", "ROUGHNESS_CONSTANT", "ROUGHNESS_HEIGHT_VALUE",
-                          "ROUGHNESS_VALUE"})) {
+                                 "ROUGHNESS_VALUE"})) {
     constant_card(run, cards, fric_input_roughness);
   } else if (is_one_of(keyword, {"BED_FRICTION_COEF"})) {
     int input = 0;
@@ -129,7 +130,7 @@ bool fric_cards(model_run& run, card_stream& cards, const std::string& keyword) 
 }
 
 void fric_print(model_run& run) {
-  const friction_state& fr = run.friction;
+  const friction_state& fr = run.hydro.friction;
   message_lines out;
   out.push_back("  Bottom and Wall Friction");
   const std::string file = " " + file_name_only(fr.fric_file), path = " " + trimmed(fr.fric_path);

@@ -45,7 +45,7 @@ struct cell_waves {
 // The mean bed stress of one point under the wave-current model.
 bed_stress wave_current_stress(const model_run& run, real h, real cd, real z0, real u, real v, real us, real vs,
                                const cell_waves& w) {
-  const friction_state& fr = run.friction;
+  const friction_state& fr = run.hydro.friction;
   const real rho = run.flow_constants.water_density, nu = run.flow_constants.kin_viscosity;
   switch (fr.wavcur_model) {
     case wavcur_quad: return bed_stress_quadratic(fr, rho, cd, u, v, us, vs, w.worb);
@@ -63,7 +63,7 @@ bool has_cells(const array1<real>& a, int n) { return a.size() >= n; }
 }  // namespace
 
 void fric_init(model_run& run) {
-  friction_state& fr = run.friction;
+  friction_state& fr = run.hydro.friction;
   const grid_geometry& g = run.geometry;
   const int nd = g.ncellsD;
   for (array1<real>* a : {&fr.cmann, &fr.cfrict, &fr.z0, &fr.uelwc, &fr.taub, &fr.ustar}) a->resize(nd, 0.0f);
@@ -126,7 +126,7 @@ void fric_init(model_run& run) {
 }
 
 void fric_update(model_run& run) {
-  friction_state& fr = run.friction;
+  friction_state& fr = run.hydro.friction;
   flow_state& f = run.flow;
   const grid_geometry& g = run.geometry;
   const wave_on_flow& wv = run.coupling.waves;

@@ -86,7 +86,7 @@ void read_jdate(model_run& run, const card_stream& cards) {
 }
 
 bool physics_card(model_run& run, const card_stream& cards, const std::string& keyword) {
-  hydro_params& hp = run.hydro;
+  hydro_params& hp = run.hydro.settings;
   flow_constants& fc = run.flow_constants;
   diag_state& d = run.diag;
   if (is_one_of(keyword, {"PARAMS_FILE"})) {
@@ -170,7 +170,7 @@ bool clock_card(model_run& run, const card_stream& cards, const std::string& key
     card_integer(d, cards, c.spinup_iterations);
     if (c.spinup_iterations < 1) c.spinup_iterations = 0;
   } else if (is_one_of(keyword, {"PREDICTOR_CORRECTOR_SCHEME", "PREDICTOR_CORRECTOR"})) {
-    card_boolean(d, cards, run.hydro.predictor_corrector_on);
+    card_boolean(d, cards, run.hydro.settings.predictor_corrector_on);
   } else {
     return false;
   }
@@ -178,7 +178,7 @@ bool clock_card(model_run& run, const card_stream& cards, const std::string& key
 }
 
 bool turbulence_card(model_run& run, const card_stream& cards, const std::string& keyword) {
-  hydro_params& hp = run.hydro;
+  hydro_params& hp = run.hydro.settings;
   flow_constants& fc = run.flow_constants;
   diag_state& d = run.diag;
   if (is_one_of(keyword, {"USE_ADVECTION_TERMS"})) {
@@ -209,8 +209,8 @@ bool turbulence_card(model_run& run, const card_stream& cards, const std::string
     card_real(d, cards, hp.eddy_max);
   } else if (is_one_of(keyword, {"EDDY_VISCOSITY_CROSS_DIFFUSION", "CROSS_DIFFUSION"})) {
     card_boolean(d, cards, hp.cross_diffusion_on);
-  } else if (is_one_of(keyword, {"WAVE_FLUX", "WAVE_MASS_FLUX", "STOKES_VELOCITY", "STOKES_VELOCITIES", "WAVE_VOLUME_FLUX",
-                          "WAVE_TRANSPORT_VELOCITY"})) {
+  } else if (is_one_of(keyword, {"WAVE_FLUX", "WAVE_MASS_FLUX", "STOKES_VELOCITY", "STOKES_VELOCITIES",
+                                 "WAVE_VOLUME_FLUX", "WAVE_TRANSPORT_VELOCITY"})) {
     card_boolean(d, cards, fc.wave_mass_flux_on);
   } else if (is_one_of(keyword, {"ROLLER_MASS_FLUX", "ROLLER_VOLUME_FLUX", "ROLLER_FLUX_VELOCITY"})) {
     card_boolean(d, cards, run.coupling.roller.roller_mass_flux);
@@ -221,7 +221,7 @@ bool turbulence_card(model_run& run, const card_stream& cards, const std::string
 }
 
 bool scheme_card(model_run& run, const card_stream& cards, const std::string& keyword) {
-  hydro_params& hn = run.hydro;
+  hydro_params& hn = run.hydro.settings;
   flow_constants& fc = run.flow_constants;
   eq_solver_arrays& eq = run.eq_solver;
   run_clock& c = run.clock;
@@ -275,7 +275,8 @@ bool scheme_card(model_run& run, const card_stream& cards, const std::string& ke
   } else if (is_one_of(keyword, {"VELOCITY_MAX", "VELOCITY_MAXIMUM"})) {
     card_scalar(d, cards, "m/s", "m/s", hn.velocity_max);
     hn.velocity_max = std::fabs(hn.velocity_max);
-  } else if (is_one_of(keyword, {"WSE_MAX", "WATER_SURFACE_ELEVATION_MAXIMUM", "WATER_LEVEL_MAX", "WATER_LEVEL_MAXIMUM"})) {
+  } else if (is_one_of(keyword,
+                       {"WSE_MAX", "WATER_SURFACE_ELEVATION_MAXIMUM", "WATER_LEVEL_MAX", "WATER_LEVEL_MAXIMUM"})) {
     real level = 0.0f;
     card_scalar(d, cards, "m", "m", level);
     hn.wse_max = std::fabs(p_of_level(level));
@@ -296,11 +297,11 @@ bool scheme_card(model_run& run, const card_stream& cards, const std::string& ke
   } else if (is_one_of(keyword, {"SKEWNESS_CORRECTION"})) {
     card_boolean(d, cards, fc.SKEWNESS_CORRECTION);
   } else if (is_one_of(keyword, {"VOLUME_CONSERVATION_CORRECTION", "VOLUME_CORRECTION", "WATER_VOLUME_CORRECTION"})) {
-    card_boolean(d, cards, run.hydro.volume_correction_on);
+    card_boolean(d, cards, run.hydro.settings.volume_correction_on);
   } else if (is_one_of(keyword, {"MAKE_FLOW_1D"})) {
     card_integer(d, cards, hn.make_flow_1d);
   } else if (is_one_of(keyword, {"WATER_BALANCE", "WATER_VOLUME_BALANCE"})) {
-    card_boolean(d, cards, run.hydro.water_balance);
+    card_boolean(d, cards, run.hydro.settings.water_balance);
   } else {
     return false;
   }
@@ -310,7 +311,7 @@ bool scheme_card(model_run& run, const card_stream& cards, const std::string& ke
 }  // namespace
 
 void hydro_default(model_run& run) {
-  run.hydro = hydro_params{};
+  run.hydro.settings = hydro_params{};
   run.flow_constants = flow_constants{};
   run_clock& c = run.clock;
   c.variable_dt_on = true;

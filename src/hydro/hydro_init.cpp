@@ -44,7 +44,7 @@ void implicit_scheme_only(model_run& run) {
 // 1. Equation of state: the density from temperature and salinity, or the
 // salinity from a given density.
 void equation_of_state(model_run& run) {
-  hydro_params& hp = run.hydro;
+  hydro_params& hp = run.hydro.settings;
   flow_constants& fc = run.flow_constants;
   const real t = hp.water_temperature;
   switch (hp.water_density_opt) {
@@ -104,7 +104,7 @@ void clock_and_scheme(run_clock& c) {
 // rule; without it the channel depths follow the drying depth; the
 // minimum depth is the drying depth.
 void drying_depths(model_run& run) {
-  hydro_params& hp = run.hydro;
+  hydro_params& hp = run.hydro.settings;
   flow_constants& fc = run.flow_constants;
   if (run.geometry.ncellpoly > 0) hp.narrow_channels_on = true;
   if (!hp.narrow_channels_on) {
@@ -143,7 +143,7 @@ void previous_levels(model_run& run) {
 void coriolis(model_run& run) {
   grid_settings& s = run.grid;
   const grid_geometry& g = run.geometry;
-  hydro_params& hp = run.hydro;
+  hydro_params& hp = run.hydro.settings;
   const std::string lat_file = trimmed(s.cell_lat_file);
   if (!lat_file.empty() && lat_file != "NONE") {
     array1<real> cell_lat(g.ncellsD, 0.0f);
@@ -171,7 +171,7 @@ void coriolis(model_run& run) {
 // any diffusion takes upwind advection instead of the schemes that rely on
 // it.
 void turbulence_and_advection(model_run& run) {
-  hydro_params& hp = run.hydro;
+  hydro_params& hp = run.hydro.settings;
   hp.eddy_len2 = run.geometry.area_mean * hp.eddy_horiz * hp.eddy_horiz;
   hp.eddy_len4 = hp.eddy_len2 * hp.eddy_len2;
   if ((hp.turb_model == turb_subgrid_wu || hp.turb_model == turb_mixing_length || hp.turb_model == turb_subgrid) &&
@@ -222,7 +222,7 @@ void hydro_iteration_limits(model_run& run) {
       {{30, 7, 7, 5, 5}, 10000, 20},      // ICCGSTAB
   }};
   eq_solver_arrays& eq = run.eq_solver;
-  hydro_params& hp = run.hydro;
+  hydro_params& hp = run.hydro.settings;
   if (eq.solver_type >= 0 && eq.solver_type < solver_type_count) {
     const limits& l = table[static_cast<std::size_t>(eq.solver_type)];
     for (int code = 1; code <= eq_code_count; ++code) {
@@ -247,7 +247,7 @@ void hydro_init(model_run& run) {
                "  The card HYDRO_TIMESTEP sets the time step");
   }
   equation_of_state(run);
-  viscosity(run.hydro, run.flow_constants);
+  viscosity(run.hydro.settings, run.flow_constants);
   clock_and_scheme(c);
   hydro_alloc(run);
   drying_depths(run);

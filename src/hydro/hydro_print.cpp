@@ -29,7 +29,7 @@ std::string name_of(const Table& names, int index) {
 std::string listed(const std::string& text) { return " " + text; }
 
 void water_and_timing(const model_run& run, message_lines& out) {
-  const hydro_params& hp = run.hydro;
+  const hydro_params& hp = run.hydro.settings;
   const flow_constants& fc = run.flow_constants;
   const run_clock& c = run.clock;
   out.push_back("");
@@ -53,7 +53,7 @@ void water_and_timing(const model_run& run, message_lines& out) {
 }
 
 void wetting_and_drying(const model_run& run, message_lines& out) {
-  const hydro_params& hp = run.hydro;
+  const hydro_params& hp = run.hydro.settings;
   const flow_constants& fc = run.flow_constants;
   out.push_back("  Wetting and Drying");
   out.push_back("    Drying Depth:            " + ff::F(fc.drying_depth, 8, 3) + " m");
@@ -76,7 +76,7 @@ void wetting_and_drying(const model_run& run, message_lines& out) {
 }
 
 void coriolis_and_turbulence(const model_run& run, message_lines& out) {
-  const hydro_params& hp = run.hydro;
+  const hydro_params& hp = run.hydro.settings;
   if (hp.coriolis_opt == coriolis_opt_f_plane) {
     out.push_back("  Coriolis Approximation:       F-PLANE");
     out.push_back("    Average Latitude:         " + ff::F(run.grid.avg_lat, 8, 3) + " deg");
@@ -101,7 +101,7 @@ void coriolis_and_turbulence(const model_run& run, message_lines& out) {
 
 // The initialisation leaves only the implicit scheme.
 void numerical_methods(const model_run& run, message_lines& out) {
-  const hydro_params& hp = run.hydro;
+  const hydro_params& hp = run.hydro.settings;
   const flow_constants& fc = run.flow_constants;
   const run_clock& c = run.clock;
   const eq_solver_arrays& eq = run.eq_solver;
@@ -137,7 +137,8 @@ void numerical_methods(const model_run& run, message_lines& out) {
   out.push_back("    Velocity Max:               " + ff::F(hp.velocity_max, 7, 3) + " m/s");
   out.push_back("    Skewness Correction:        " + on_off(fc.SKEWNESS_CORRECTION));
   out.push_back("    Slope Limiter:              " + name_of(limiter_names, run.der_settings.slope_limiter));
-  out.push_back("    Spatial Derivative Scheme:  " + name_of(der_method_names, static_cast<int>(run.der_settings.der_method)));
+  out.push_back("    Spatial Derivative Scheme:  " +
+                name_of(der_method_names, static_cast<int>(run.der_settings.der_method)));
   out.push_back("    Maximum Number of Threads:  " + ff::I(hp.max_threads, 3));
   out.push_back("    Number of Threads used:     " + ff::I(hp.num_threads, 3));
 }

@@ -42,7 +42,7 @@ std::string progress_line(const model_run& run, int n) {
 }
 
 bool on_interval(const model_run& run) {
-  const int every = run.hydro.iter_print_interval;
+  const int every = run.hydro.settings.iter_print_interval;
   return every > 0 && run.clock.iteration % every == 0;
 }
 
@@ -155,7 +155,7 @@ bool outer_iteration(model_run& run, convection_fn convection) {
 
 attempt step_attempt(model_run& run) {
   run_clock& c = run.clock;
-  const int max_iter = run.hydro.hydro_max_iter;
+  const int max_iter = run.hydro.settings.hydro_max_iter;
   prepare(run);
   const convection_fn convection = momentum_convection_fn(run.advection);
 
@@ -194,7 +194,7 @@ attempt step_attempt(model_run& run) {
   fric_update(run);
   culvert_report(run);
   print_max_values(run, 1);
-  if (run.hydro.water_balance) water_balance(run);
+  if (run.hydro.settings.water_balance) water_balance(run);
   return attempt::done;
 }
 

@@ -46,7 +46,7 @@ void print_max_values(model_run& run, int print) {
   if (g.active2full.size() >= g.ncells && g.ncells > 0) {
     for (int* cell : {&m.max_wse_cell, &m.max_u_cell, &m.max_v_cell, &m.max_cr_cell}) *cell = g.active2full(*cell);
   }
-  run.maxima = m;
+  run.hydro.maxima = m;
 
   if (print == 0) return;
   // The implicit scheme's line: the initialisation leaves no other scheme.

@@ -8,7 +8,7 @@ namespace xur {
 void mom_eq_coef(model_run& run, convection_fn fn) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
-  friction_state& fr = run.friction;
+  friction_state& fr = run.hydro.friction;
   for (int i = 1; i <= g.ncells; ++i) {
     const real ha = f.h(i) * g.areap(i);
     f.su(i) = (f.fcor(i) * f.v(i) - f.dpx(i)) * ha + f.su_trans(i);

@@ -227,7 +227,8 @@ void pcorr_update(model_run& run) {
 
   if (run.flow_constants.SKEWNESS_CORRECTION) skewness_flux_correction(g, f);
 
-  const real relax = run.hydro.pres_relax, keep = run.hydro.pres_cor_fac, hmin = run.flow_constants.min_depth;
+  const real relax = run.hydro.settings.pres_relax, keep = run.hydro.settings.pres_cor_fac,
+             hmin = run.flow_constants.min_depth;
   for (int i = 1; i <= g.ncellsD; ++i) {
     f.p(i) += relax * f.pp(i);
     f.pp(i) = keep * f.pp(i);

@@ -86,7 +86,8 @@ cell_state relative_current(const model_run& run, int i) {
   const flow_state& f = run.flow;
   cell_state c;
   c.h = f.h(i);
-  const velocity_difference vd = velocity_difference_components(run.friction.taub(i), f.u(i), f.v(i), f.us(i), f.vs(i));
+  const velocity_difference vd =
+      velocity_difference_components(run.hydro.friction.taub(i), f.u(i), f.v(i), f.us(i), f.vs(i));
   c.du = vd.dx;
   c.dv = vd.dy;
   c.tbx = vd.ex;
@@ -96,7 +97,7 @@ cell_state relative_current(const model_run& run, int i) {
 
 // Bed boundary-layer streaming against the wave direction.
 void add_streaming(const model_run& run, int i, cell_state& c) {
-  if (!run.friction.bbl_streaming) return;
+  if (!run.hydro.friction.bbl_streaming) return;
   const wave_on_flow& w = run.coupling.waves;
   const real tst = dissipation_formula(run.flow_constants, w.Worbrep(i), w.Wper(i), w.Wlen(i));
   c.tbx -= w.wunitx(i) * tst;
@@ -109,7 +110,7 @@ void add_breaking_stress(const model_run& run, int i, cell_state& c) {
   const roller_params& r = run.coupling.roller;
   const real dr = r.roller_efficiency * r.roller_diss_coef * grav * w.wave_roller_fl(i) +
                   (1.0f - r.roller_efficiency) * w.wavediss(i);
-  const real ts = run.q3d_settings.visc_efficiency * dr / std::sqrt(grav * c.h);
+  const real ts = run.hydro.q3d_settings.visc_efficiency * dr / std::sqrt(grav * c.h);
   const real share = 0.5f * w.Whgt(i) / 1.4142135f / c.h;
   c.tsx += w.wunitx(i) * share * ts;
   c.tsy += w.wunity(i) * share * ts;
@@ -142,8 +143,8 @@ void add_wind_stress(const model_run& run, int i, cell_state& c) {
 void column_viscosity(const model_run& run, int i, cell_state& c) {
   const real rho = run.flow_constants.water_density;
   const real us = std::sqrt(std::sqrt(c.tsx * c.tsx + c.tsy * c.tsy) / rho);
-  const real ub = std::sqrt(run.friction.taub(i) / rho);
-  c.nu = eddy_viscosity(run.q3d_settings, c.h, ub, us);
+  const real ub = std::sqrt(run.hydro.friction.taub(i) / rho);
+  c.nu = eddy_viscosity(run.hydro.q3d_settings, c.h, ub, us);
 }
 
 // Wave height of the cell, 0 without wave fields.
@@ -151,7 +152,7 @@ real wave_height(const model_run& run, int i) { return waves_present(run) ? run.
 
 // Surf-zone LOG coefficients (the profile also for NONE).
 log_profile_coefs surf_log(const model_run& run, int i, const cell_state& c, real& nu_b, real& s) {
-  eddy_viscosity_limited(run.q3d_settings, run.flow_constants.kin_viscosity, c.h, wave_height(run, i), c.nu, nu_b, s);
+  eddy_viscosity_limited(run.hydro.q3d_settings, run.flow_constants.kin_viscosity, c.h, wave_height(run, i), c.nu, nu_b, s);
   return profile_coef_b(run.flow_constants.water_density, c.h, c.tsx, c.tsy, c.tbx, c.tby, nu_b, s);
 }
 
@@ -181,13 +182,13 @@ stream_inputs streamwise_inputs(const model_run& run, int i, const cell_state& c
   s.wrx = wx - c.du;
   s.wry = wy - c.dv;
   s.zs = wind_roughness_ratio(s.wrx, s.wry, run.met.settings.drag_coef_factor);
-  s.zb = apparent_roughness_ratio(run.friction.uelwc(i), f.uv(i), run.friction.cfrict(i));
+  s.zb = apparent_roughness_ratio(run.hydro.friction.uelwc(i), f.uv(i), run.hydro.friction.cfrict(i));
   s.kappa = kappa_in;
-  if (run.q3d_settings.transverse_profile > 0) {
+  if (run.hydro.q3d_settings.transverse_profile > 0) {
     s.kappa = streamline_curvature(c.du, c.dv, f.uv(i) * f.uv(i), f.dux(i), f.duy(i), f.dvx(i), f.dvy(i));
     profile_log_d(c.h, c.du, c.dv, f.fcor(i), s.zb, s.kappa, s.tx, s.ty);
   }
-  if (run.q3d_settings.streamwise_profile == 2) {
+  if (run.hydro.q3d_settings.streamwise_profile == 2) {
     s.nb = minus_two_log10(s.zb);
     s.ns = minus_two_log10(s.zs);
   }
@@ -201,7 +202,7 @@ bool breaking(const model_run& run, int i) { return waves_present(run) && run.co
 // ---- Settings -------------------------------------------------------------------------------------
 
 void q3d_defaults(model_run& run) {
-  q3d_settings& q = run.q3d_settings;
+  q3d_settings& q = run.hydro.q3d_settings;
   q.quasi3d_mode = false;
   q.quasi3d_to_flow = true;
   q.wave_current_on = false;
@@ -222,7 +223,7 @@ void q3d_defaults(model_run& run) {
 }
 
 bool q3d_cards(model_run& run, card_stream& cards, const std::string& keyword) {
-  q3d_settings& q = run.q3d_settings;
+  q3d_settings& q = run.hydro.q3d_settings;
   diag_state& d = run.diag;
   if (is_one_of(keyword, {"QUASI3D_MODE", "Q3D_MODE"})) {
     card_boolean(d, cards, q.quasi3d_mode);
@@ -270,7 +271,7 @@ bool q3d_cards(model_run& run, card_stream& cards, const std::string& keyword) {
 }
 
 void q3d_summary(model_run& run) {
-  const q3d_settings& q = run.q3d_settings;
+  const q3d_settings& q = run.hydro.q3d_settings;
   auto value = [](real x) { return ff::F(x, 8, 5); };
   message_lines out;
   out.push_back("");
@@ -303,8 +304,8 @@ void q3d_summary(model_run& run) {
 }
 
 void q3d_init(model_run& run) {
-  q3d_settings& q = run.q3d_settings;
-  q3d_fields& a = run.q3d_fields;
+  q3d_settings& q = run.hydro.q3d_settings;
+  q3d_fields& a = run.hydro.q3d_fields;
   const int nd = run.geometry.ncellsD;
   a.disp_xx.resize(nd, 0.0f);
   a.disp_xy.resize(nd, 0.0f);
@@ -342,8 +343,8 @@ void q3d_init(model_run& run) {
 // ---- Per-cell routines ---------------------------------------------------------------------------
 
 void q3d_dispersion(model_run& run) {
-  const q3d_settings& q = run.q3d_settings;
-  q3d_fields& a = run.q3d_fields;
+  const q3d_settings& q = run.hydro.q3d_settings;
+  q3d_fields& a = run.hydro.q3d_fields;
   const bool waves = waves_present(run);
   for (int i = 1; i <= run.geometry.ncells; ++i) {
     if (run.flow.iwet(i) == 0) {
@@ -392,7 +393,7 @@ void q3d_dispersion(model_run& run) {
 
 void q3d_profile(model_run& run, int cell, int n, const array1<real>& sigma, q3d_cell_profile& out, array1<real>& u,
                  array1<real>& v) {
-  const q3d_settings& q = run.q3d_settings;
+  const q3d_settings& q = run.hydro.q3d_settings;
   const int i = cell;
   if (run.flow.iwet(i) == 0) {
     for (int k = 1; k <= n; ++k) u(k) = v(k) = 0.0f;
@@ -442,7 +443,7 @@ void q3d_profile(model_run& run, int cell, int n, const array1<real>& sigma, q3d
 }
 
 void q3d_layer_profiles(model_run& run) {
-  q3d_fields& a = run.q3d_fields;
+  q3d_fields& a = run.hydro.q3d_fields;
   const int nl = a.layer_sigma.size();
   q3d_cell_profile scalars;
   for (int i = 1; i <= run.geometry.ncells; ++i) {
@@ -459,7 +460,7 @@ void q3d_layer_profiles(model_run& run) {
 }
 
 void q3d_sed_dispersion(model_run& run) {
-  q3d_fields& a = run.q3d_fields;
+  q3d_fields& a = run.hydro.q3d_fields;
   const int nsed = run.sediment.settings.nsed;
   const sed_conc_state& conc = run.sediment.conc;
   const bool waves = waves_present(run);
@@ -481,8 +482,8 @@ void q3d_sed_dispersion(model_run& run) {
 }
 
 void q3d_surface_current(model_run& run, array1<real>& surf_u, array1<real>& surf_v) {
-  const q3d_settings& q = run.q3d_settings;
-  q3d_fields& a = run.q3d_fields;
+  const q3d_settings& q = run.hydro.q3d_settings;
+  q3d_fields& a = run.hydro.q3d_fields;
   const bool waves = waves_present(run);
   for (int i = 1; i <= run.geometry.ncells; ++i) {
     if (run.flow.iwet(i) == 0) {
@@ -516,7 +517,7 @@ void q3d_surface_current(model_run& run, array1<real>& surf_u, array1<real>& sur
 }
 
 void q3d_wave_current(model_run& run, array1<real>& wav_u, array1<real>& wav_v) {
-  const q3d_settings& q = run.q3d_settings;
+  const q3d_settings& q = run.hydro.q3d_settings;
   const bool waves = waves_present(run);
   for (int i = 1; i <= run.geometry.ncells; ++i) {
     if (run.flow.iwet(i) == 0) {

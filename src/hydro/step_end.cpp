@@ -103,7 +103,7 @@ void water_balance(model_run& run) {
   const grid_geometry& g = run.geometry;
   const flow_state& f = run.flow;
   const run_clock& c = run.clock;
-  hydro_params& hp = run.hydro;
+  hydro_params& hp = run.hydro.settings;
   const met_pres_vars& met = run.met.pressure;
   const bool second = c.time_order != 1;
   // Sums in double; the budget is kept in single precision.

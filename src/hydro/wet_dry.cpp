@@ -123,7 +123,7 @@ void start_new_wet_cells(const grid_geometry& g, flow_state& f) {
 
 void wetdry_update(model_run& run, int /*mode*/) {
   const grid_geometry& g = run.geometry;
-  const hydro_params& hp = run.hydro;
+  const hydro_params& hp = run.hydro.settings;
   const flow_constants& fc = run.flow_constants;
   flow_state& f = run.flow;
 

@@ -54,7 +54,7 @@ void switch_off_unavailable(model_run& run) {
   const bool sed_on = run.sediment.settings.calc_sed;
   const bool sal_on = run.sal_params.calc_sal;
 
-  if (!run.hydro.predictor_corrector_on) {
+  if (!run.hydro.settings.predictor_corrector_on) {
     s.pred_water_depth_output = false;
     s.predicted_water_level_output = false;
     s.pred_cur_vel_output = false;
@@ -281,7 +281,9 @@ void out_print(model_run& run) {
   const out_settings& s = out.settings;
   const auto& g = out.groups;
   message_lines lines{"", "Global Output"};
-  auto add = [&lines](const char* label, const std::string& value) { lines.push_back(label + std::string(" ") + trimmed(value)); };
+  auto add = [&lines](const char* label, const std::string& value) {
+    lines.push_back(label + std::string(" ") + trimmed(value));
+  };
   if (!trimmed(s.out_path).empty()) add("  Output Path:                 ", s.out_path);
   add("  Simulation Label:            ", s.sim_label);
   add("  Water Level File:            ", name_ext(g(group_wse).file));

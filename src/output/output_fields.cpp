@@ -195,7 +195,8 @@ void wave_group(field_writer& o) {
   if (s.wave_break_index_output) o.scalar({"Wave_Breaking", "none", cells_wet, "Wave_Breaking", "wbrkind"}, w.wavebrk);
   if (s.wave_rad_output) {
     o.vector({"Wave_Rad_Str", "none", cells_wet, "Wave_Stress", "rad"}, w.wavestrx, w.wavestry);
-    for (int i = 1; i <= g.ncells; ++i) o.ws(i) = std::sqrt(w.wavestrx(i) * w.wavestrx(i) + w.wavestry(i) * w.wavestry(i));
+    for (int i = 1; i <= g.ncells; ++i)
+      o.ws(i) = std::sqrt(w.wavestrx(i) * w.wavestrx(i) + w.wavestry(i) * w.wavestry(i));
     o.scalar({"Wave_Rad_Str_Mag", "none", cells_wet}, o.ws);
   }
   if (s.wave_bot_orb_vel_output) o.scalar({"Wave_Bot_Orb_Vel", "m/s", cells_wet, "Wave_Bot_Orb_Vel", "wOrb"}, w.Worb);
@@ -326,7 +327,7 @@ void sedfrac_group(field_writer& o) {
 void fric_group(field_writer& o) {
   model_run& run = o.run;
   const out_settings& s = run.output.settings;
-  const friction_state& fr = run.friction;
+  const friction_state& fr = run.hydro.friction;
   const flow_state& f = run.flow;
   const int n = run.geometry.ncells;
   if (s.mean_bed_shear_stress_output) o.scalar({"Bed_Shear_Stress_Mean", "Pa", cells_wet}, fr.taub);

@@ -72,7 +72,7 @@ void blocks(std::ostream& out, const model_run& run, const tecplot_vars& v) {
   field(f.h);
   block(out, n, [&f](int i) { return level_of_p(f.p(i)); });
   field(g.zb);
-  field(run.friction.taub);
+  field(run.hydro.friction.taub);
   field(f.vis);
   block(out, n, [&f](int i) { return f.iwet(i); });
   if (v.sed) field(run.sediment.conc.Ct);

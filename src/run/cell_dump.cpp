@@ -84,7 +84,7 @@ message_lines header(const model_run& run, int i, int equation) {
 message_lines flow_block(const model_run& run, int i) {
   const grid_geometry& g = run.geometry;
   const flow_state& f = run.flow;
-  const friction_state& fr = run.friction;
+  const friction_state& fr = run.hydro.friction;
   const int nf = std::clamp(at(g.ncface, i, 0), 0, g.cell2cell.size1());
 
   // One line of a cell field over the neighbours, or of a face field over

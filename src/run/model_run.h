@@ -15,7 +15,7 @@
 //   the run the plain name means the member;
 // - a module (one model or one service) with three or more records holds
 //   them in one sub-record named after it (run.sediment.settings,
-//   .classes, .bed, .conc; run.met; run.coupling); with one or two they
+//   .classes, .bed, .conc; run.met; run.coupling; run.hydro); with one or two they
 //   are members of their own (run.der_settings, run.der_state);
 // - work arrays, which carry nothing that a later step or a report reads,
 //   stand together; a module's own scratch inside its sub-record stays
@@ -33,11 +33,7 @@
 #include "frame/diag.h"
 #include "frame/diag_cards.h"
 #include "grid/grid_record.h"
-#include "hydro/friction_state.h"
-#include "hydro/hydro_maxima.h"
-#include "hydro/hydro_params.h"
-#include "hydro/outer_history.h"
-#include "hydro/q3d_settings.h"
+#include "hydro/hydro_records.h"
 #include "input/hotstart_state.h"
 #include "met/met_records.h"
 #include "numerics/advection_settings.h"
@@ -74,7 +70,7 @@ struct model_run {
   // numerics: the flow fields they work on, linear solvers, spatial
   // derivatives, interpolation, advection
   flow_state flow;                   // flow fields now and at the previous levels
-  xur::flow_constants flow_constants;  // water density and viscosity, least and drying depths, switches and time weights the modules share
+  xur::flow_constants flow_constants;  // density, viscosity, depths, switches and time weights shared with other modules
   solver_settings solver;            // solver set-up, state word and work space
   eq_solver_arrays eq_solver;        // solver type, counts, residuals and relaxation per equation
   xur::der_settings der_settings;    // method, weight power and slope limiter of the derivative cards
@@ -105,12 +101,7 @@ struct model_run {
   coupling_records coupling;         // wave datasets, coupling clock, wave-grid exchange, waves per flow cell, roller
 
   // hydro: the hydrodynamic model and bed friction
-  hydro_params hydro;                // physical parameters and numerical switches
-  hydro_maxima maxima;               // largest level, velocities and Courant number of the last report
-  outer_history outer;               // residuals of the last outer iterations, for the convergence test
-  friction_state friction;           // bottom-friction settings and coefficients
-  xur::q3d_settings q3d_settings;    // quasi-3D module: settings and vertical eddy-viscosity coefficients
-  xur::q3d_fields q3d_fields;        // quasi-3D module: dispersion, profiles and layer velocities per cell
+  hydro_records hydro;               // parameters, maxima, outer-loop residuals, bed friction, quasi-3D module
 
   // sediment
   sediment_records sediment;         // settings, size classes, bed and concentrations

@@ -71,7 +71,7 @@ bool sal_cards(model_run& run, card_stream& cards, const std::string& keyword) {
   sal_params& s = run.sal_params;
   if (k == "WATER_SALINITY") {
     s.sal_initial = salinity_value(d, cards);
-    run.hydro.water_salinity = s.sal_initial;
+    run.hydro.settings.water_salinity = s.sal_initial;
   } else if (k == "SALINITY_SCHMIDT_NUMBER") {
     card_real(d, cards, s.schmidt_number);
   } else if (k == "SALT_OUT_TIMES_LIST") {

@@ -62,8 +62,8 @@ void mixing(model_run& run) {
         real tx = 0.0f, ty = 0.0f;
         const real us = surface_shear_velocity(run, i, tx, ty);
         // The eddy viscosity adds velocities: the bed's is sqrt(taub / rho).
-        const real ub = std::sqrt(run.friction.taub(i) / rho);
-        eps = eddy_viscosity(run.q3d_settings, f.h(i), ub, us) / s.schmidt_number;
+        const real ub = std::sqrt(run.hydro.friction.taub(i) / rho);
+        eps = eddy_viscosity(run.hydro.q3d_settings, f.h(i), ub, us) / s.schmidt_number;
       }
       for (int k = 1; k <= s.nsed; ++k) c.epsk(i, k) = eps;
     }

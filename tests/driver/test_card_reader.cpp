@@ -201,7 +201,7 @@ TEST_F(CardReader, StartStateSetsTheWaterLevelFromThePressure) {
   const flow_state& f = run->flow;
   const int ncells = 12, ncellsD = 12 + 14;  // the 4 x 3 cells of the test grid and their ghosts
   ASSERT_EQ(f.iwet.size(), ncellsD);
-  EXPECT_TRUE(run->hydro.ponding_on);
+  EXPECT_TRUE(run->hydro.settings.ponding_on);
   for (int i = 1; i <= ncellsD; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(f.iwet(i), i <= ncells ? 1 : 0);

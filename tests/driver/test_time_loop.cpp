@@ -199,7 +199,7 @@ TEST_F(TimeLoop, NonConvergedStepsHalveTheStepDownToASixteenth) {
 
 TEST_F(TimeLoop, QuietStepsDoubleBackOnlyOntoTheDoubledStepsGrid) {
   start_clock(60.0);
-  const real target = run->hydro.pres_target_res;
+  const real target = run->hydro.settings.pres_target_res;
   std::vector<double> times;
   for (int step = 1; step <= 6; ++step) {
     run->solver.solver_state = step == 2 ? 3 : 2;  // what the last hydrodynamic step left
@@ -228,7 +228,7 @@ TEST_F(TimeLoop, QuietStepsDoubleBackOnlyOntoTheDoubledStepsGrid) {
 TEST_F(TimeLoop, SecondOrderOnlyOnStepsThatKeepTheirStep) {
   start_clock(10.0);
   run->clock.implicit_weight = 1.0f;
-  run->eq_solver.eq_residual(1) = run->hydro.pres_target_res;  // never quiet enough to double
+  run->eq_solver.eq_residual(1) = run->hydro.settings.pres_target_res;  // never quiet enough to double
   std::vector<int> orders;
   for (int step = 1; step <= 5; ++step) {
     run->solver.solver_state = step == 3 ? 3 : 1;

@@ -70,7 +70,7 @@ TEST(BedFriction, LogLawsBoundedWhenRoughnessReachesDepth) {
   int warnings = 0;
   for (const auto& l : lines) warnings += l.rfind("WARNING: ", 0) == 0;
   EXPECT_EQ(warnings, 1);
-  EXPECT_TRUE(run.friction.drag_bound_warned);
+  EXPECT_TRUE(run.hydro.friction.drag_bound_warned);
 }
 
 TEST(BedFriction, HelperFormulas) {

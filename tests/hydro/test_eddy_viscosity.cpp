@@ -37,12 +37,12 @@ struct EddyViscosity : ::testing::Test, test::captured_run {
     for (int i = 1; i <= g.ncells; ++i) f.iwet(i) = 1;
     f.ndry.resize(nd, 0);
     f.visk.resize(g.nfacemax, nd, -1.0f);
-    run->friction.cfrict.resize(nd, 0.0f);
-    run->friction.ustar.resize(nd, 0.0f);
+    run->hydro.friction.cfrict.resize(nd, 0.0f);
+    run->hydro.friction.ustar.resize(nd, 0.0f);
     face_weight_init(g, run->interp.face_weight);
     run->control.run_mode = mode_flow_alone;
-    run->hydro.eddy_len2 = g.area_mean * run->hydro.eddy_horiz * run->hydro.eddy_horiz;
-    run->hydro.eddy_len4 = run->hydro.eddy_len2 * run->hydro.eddy_len2;
+    run->hydro.settings.eddy_len2 = g.area_mean * run->hydro.settings.eddy_horiz * run->hydro.settings.eddy_horiz;
+    run->hydro.settings.eddy_len4 = run->hydro.settings.eddy_len2 * run->hydro.settings.eddy_len2;
   }
   flow_state& f() { return run->flow; }
 };
@@ -71,11 +71,11 @@ TEST_F(EddyViscosity, ModelsOnHandValues) {
     SCOPED_TRACE(c.name);
     restart();
     grid(3);
-    run->hydro.turb_model = c.model;
+    run->hydro.settings.turb_model = c.model;
     for (int i = 1; i <= 9; ++i) {
-      run->friction.cfrict(i) = c.cfrict;
+      run->hydro.friction.cfrict(i) = c.cfrict;
       f().uv(i) = c.uv;
-      run->friction.ustar(i) = c.ustar;
+      run->hydro.friction.ustar(i) = c.ustar;
       f().dux(i) = c.dux;
       f().dwall(i) = 3.0f;
     }
@@ -95,11 +95,11 @@ TEST_F(EddyViscosity, DryCellsAndTheUpperLimit) {
     restart();
     grid(1);
     f().iwet(1) = 0;
-    run->hydro.turb_model = model;
-    run->hydro.eddy_const = 1e-3f;
-    run->friction.cfrict(1) = 0.003f;
+    run->hydro.settings.turb_model = model;
+    run->hydro.settings.eddy_const = 1e-3f;
+    run->hydro.friction.cfrict(1) = 0.003f;
     f().uv(1) = 1.0f;
-    run->friction.ustar(1) = 0.05f;
+    run->hydro.friction.ustar(1) = 0.05f;
     eddy_visc(*run);
     const real formula = model == turb_falconer ? 1e-3f + 0.0667f * 0.003f * 5.0f : 1e-3f + 0.0667f * 0.05f * 5.0f;
     EXPECT_NEAR(f().vis(1), model >= turb_subgrid_wu ? 1e-6f : formula, 1e-8f);
@@ -110,7 +110,7 @@ TEST_F(EddyViscosity, DryCellsAndTheUpperLimit) {
   restart();
   grid(3);
   run->control.run_mode = mode_coupled;
-  run->hydro.turb_model = turb_parabolic;
+  run->hydro.settings.turb_model = turb_parabolic;
   wave_on_flow& w = run->coupling.waves;
   for (auto* a : {&w.Whgt, &w.Worb, &w.wavediss}) a->resize(run->geometry.ncellsD, 0.0f);
   w.wavediss(5) = 1e9f;
@@ -132,8 +132,8 @@ TEST_F(EddyViscosity, WallAndDryEdgeRuleAndFaceValues) {
   grid(5);
   const grid_geometry& g = run->geometry;
   for (int dry : {17, 18, 19, 23}) f().iwet(dry) = 0;
-  run->hydro.turb_model = turb_parabolic;
-  for (int i = 1; i <= g.ncells; ++i) run->friction.ustar(i) = 0.01f * static_cast<real>(i);
+  run->hydro.settings.turb_model = turb_parabolic;
+  for (int i = 1; i <= g.ncells; ++i) run->hydro.friction.ustar(i) = 0.01f * static_cast<real>(i);
   const auto parabolic = [&](int i) { return 1e-6f + 0.0667f * 0.01f * static_cast<real>(i) * 5.0f; };
   eddy_visc(*run);
 
@@ -162,8 +162,8 @@ TEST_F(EddyViscosity, WallAndDryEdgeRuleAndFaceValues) {
 
 TEST_F(EddyViscosity, CellsNearDryGroundTakeTheirWetNeighboursMeanExcess) {
   grid(3);
-  run->hydro.turb_model = turb_parabolic;
-  for (int i = 1; i <= 9; ++i) run->friction.ustar(i) = 0.01f * static_cast<real>(i);
+  run->hydro.settings.turb_model = turb_parabolic;
+  for (int i = 1; i <= 9; ++i) run->hydro.friction.ustar(i) = 0.01f * static_cast<real>(i);
   const auto parabolic = [&](int i) { return 1e-6f + 0.0667f * 0.01f * static_cast<real>(i) * 5.0f; };
   // Centre 5 marked next to dry ground; its neighbours 2, 4, 6, 8 are all
   // wet, with the values the wall rule left them.
@@ -192,12 +192,12 @@ TEST_F(EddyViscosity, MeshCellsHandTheirValueToDryAndGhostNeighbours) {
   fl.iwet(1) = 1;
   fl.ndry.resize(nd, 0);
   fl.visk.resize(g.nfacemax, nd, -1.0f);
-  run->friction.cfrict.resize(nd, 0.0f);
-  run->friction.ustar.resize(nd, 0.04f);
-  run->friction.ustar(2) = 0.08f;  // the dry cell's own value is replaced
+  run->hydro.friction.cfrict.resize(nd, 0.0f);
+  run->hydro.friction.ustar.resize(nd, 0.04f);
+  run->hydro.friction.ustar(2) = 0.08f;  // the dry cell's own value is replaced
   face_weight_init(g, run->interp.face_weight);
   run->control.run_mode = mode_flow_alone;
-  run->hydro.turb_model = turb_parabolic;
+  run->hydro.settings.turb_model = turb_parabolic;
   eddy_visc(*run);
   const real own = 1e-6f + 0.0667f * 0.04f * 5.0f;
   EXPECT_FLOAT_EQ(fl.vis(1), own);

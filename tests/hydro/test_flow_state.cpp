@@ -53,9 +53,9 @@ TEST_F(FlowState, AllocationFollowsTheSettings) {
                  ", turbulence " + std::to_string(c.turb_model) + ", balance " + std::to_string(c.water_balance));
     run->clock.solution_scheme = c.solution_scheme;
     run->clock.time_order = c.time_order;
-    run->hydro.turb_model = c.turb_model;
-    run->hydro.water_balance = c.water_balance;
-    run->hydro.wb_sums.fill(3.0f);
+    run->hydro.settings.turb_model = c.turb_model;
+    run->hydro.settings.water_balance = c.water_balance;
+    run->hydro.settings.wb_sums.fill(3.0f);
     hydro_alloc(*run);
     const flow_state& f = run->flow;
 
@@ -83,7 +83,7 @@ TEST_F(FlowState, AllocationFollowsTheSettings) {
     cells(f.detay, c.explicit_set);
     cells(f.dwall, c.dwall);
     cells(f.wb_start_depth, c.start_depth);
-    for (real s : run->hydro.wb_sums) EXPECT_EQ(s, c.water_balance ? 0.0f : 3.0f);
+    for (real s : run->hydro.settings.wb_sums) EXPECT_EQ(s, c.water_balance ? 0.0f : 3.0f);
 
     // Every cell wet, every value 0.
     EXPECT_EQ(f.iwet.vec(), std::vector<int>(static_cast<std::size_t>(nd), 1));

@@ -46,7 +46,7 @@ struct FrictionCells : ::testing::Test, captured_run {
     cs.open_text(text);
     while (cs.next_line()) ASSERT_TRUE(fric_cards(*run, cs, cs.keyword())) << cs.line();
   }
-  friction_state& fr() { return run->friction; }
+  friction_state& fr() { return run->hydro.friction; }
   flow_state& flow() { return run->flow; }
 };
 
@@ -380,7 +380,7 @@ TEST_F(FrictionRun, NoFrictionCardInAFlowOnlyRun) {
   for (const auto& l : lines()) EXPECT_EQ(l.find("Wave-Current"), std::string::npos) << l;
   // The start state has the friction and viscosity of the water at rest.
   const model_run& r = *run;
-  EXPECT_NEAR(r.friction.cfrict(1), drag_from_manning(0.025f, r.flow.h(1), 10.0f), 1e-9);
+  EXPECT_NEAR(r.hydro.friction.cfrict(1), drag_from_manning(0.025f, r.flow.h(1), 10.0f), 1e-9);
   EXPECT_EQ(r.flow.visk.size1(), r.geometry.nfacemax);
 }
 

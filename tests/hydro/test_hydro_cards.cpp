@@ -185,7 +185,7 @@ TEST(HydroCards, EveryKeywordIsClaimedAndOthersAreNot) {
 TEST(HydroCards, DefaultsOfEveryRecord) {
   card_run r;
   const model_run& run = *r.run;
-  const hydro_params& hp = run.hydro;
+  const hydro_params& hp = run.hydro.settings;
   const flow_constants& fc = run.flow_constants;
   EXPECT_EQ(hp.water_density_opt, 2);
   EXPECT_EQ(hp.water_temperature, 15.0f);
@@ -199,7 +199,7 @@ TEST(HydroCards, DefaultsOfEveryRecord) {
   EXPECT_EQ(hp.eddy_bottom, 0.0667f);
   EXPECT_EQ(hp.eddy_max, 20.0f);
   EXPECT_EQ(hp.coriolis_opt, coriolis_opt_f_plane);
-  const hydro_params& hn = run.hydro;
+  const hydro_params& hn = run.hydro.settings;
   EXPECT_EQ(hn.iter_print_interval, 10);
   EXPECT_EQ(hn.wse_max, 196.2f);
   EXPECT_EQ(hn.velocity_max, 10.0f);
@@ -232,37 +232,37 @@ TEST(HydroCards, ValuesAndTheirEdgeCases) {
          EXPECT_FLOAT_EQ(r.clock.duration_hours, 48.0f);
          EXPECT_FLOAT_EQ(r.clock.duration, 172800.0f);
        }},
-      {{"WSE_MAX -5"}, [](const model_run& r) { EXPECT_FLOAT_EQ(r.hydro.wse_max, 49.05f); }},
-      {{"VELOCITY_MAX -3"}, [](const model_run& r) { EXPECT_EQ(r.hydro.velocity_max, 3.0f); }},
+      {{"WSE_MAX -5"}, [](const model_run& r) { EXPECT_FLOAT_EQ(r.hydro.settings.wse_max, 49.05f); }},
+      {{"VELOCITY_MAX -3"}, [](const model_run& r) { EXPECT_EQ(r.hydro.settings.velocity_max, 3.0f); }},
       {{"IMPLICIT_WEIGHTING_FACTOR 2.5"}, [](const model_run& r) { EXPECT_EQ(r.clock.implicit_weight, 1.0f); }},
       {{"IMPLICIT_WEIGHTING_FACTOR -0.3"}, [](const model_run& r) { EXPECT_EQ(r.clock.implicit_weight, 0.0f); }},
       {{"TEMPORAL_SCHEME TWO-LEVEL"}, [](const model_run& r) { EXPECT_EQ(r.clock.implicit_weight, 0.0f); }},
       {{"TEMPORAL_SCHEME THREE-LEVEL"}, [](const model_run& r) { EXPECT_EQ(r.clock.implicit_weight, 1.0f); }},
       {{"2D_MODE"}, [](const model_run& r) { EXPECT_EQ(r.clock.implicit_weight, -1.0f); }},
-      {{"EXPLICIT_ORDER 0"}, [](const model_run& r) { EXPECT_EQ(r.hydro.explicit_order, 1); }},
-      {{"EXPLICIT_ORDER 5"}, [](const model_run& r) { EXPECT_EQ(r.hydro.explicit_order, 2); }},
+      {{"EXPLICIT_ORDER 0"}, [](const model_run& r) { EXPECT_EQ(r.hydro.settings.explicit_order, 1); }},
+      {{"EXPLICIT_ORDER 5"}, [](const model_run& r) { EXPECT_EQ(r.hydro.settings.explicit_order, 2); }},
       {{"NUM_THREADS 8"},
        [](const model_run& r) {
-         EXPECT_EQ(r.hydro.num_threads, 1);
-         EXPECT_EQ(r.hydro.max_threads, 1);
+         EXPECT_EQ(r.hydro.settings.num_threads, 1);
+         EXPECT_EQ(r.hydro.settings.max_threads, 1);
        }},
-      {{"NUM_THREADS 0"}, [](const model_run& r) { EXPECT_EQ(r.hydro.num_threads, 0); }},
+      {{"NUM_THREADS 0"}, [](const model_run& r) { EXPECT_EQ(r.hydro.settings.num_threads, 0); }},
       {{"SOLUTION_SCHEME SEMI_IMPLICIT"}, [](const model_run& r) { EXPECT_EQ(r.clock.solution_scheme, 2); }},
       {{"SOLUTION_SCHEME EXPLICIT", "SOLUTION_SCHEME implicit"},
        [](const model_run& r) { EXPECT_EQ(r.clock.solution_scheme, 1); }},
       {{"SOLUTION_SCHEME EXPLICIT", "SOLUTION_SCHEME IMPLICIT"},
        [](const model_run& r) { EXPECT_EQ(r.clock.solution_scheme, 0); }},
-      {{"CORIOLIS_APPROXIMATION beta"}, [](const model_run& r) { EXPECT_EQ(r.hydro.coriolis_opt, 2); }},
-      {{"CORIOLIS_PLANE BETA-PLANE"}, [](const model_run& r) { EXPECT_EQ(r.hydro.coriolis_opt, 2); }},
+      {{"CORIOLIS_APPROXIMATION beta"}, [](const model_run& r) { EXPECT_EQ(r.hydro.settings.coriolis_opt, 2); }},
+      {{"CORIOLIS_PLANE BETA-PLANE"}, [](const model_run& r) { EXPECT_EQ(r.hydro.settings.coriolis_opt, 2); }},
       {{"CORIOLIS_APPROXIMATION b", "CORIOLIS_APPROXIMATION NONE"},
-       [](const model_run& r) { EXPECT_EQ(r.hydro.coriolis_opt, 1); }},
-      {{"TURBULENCE_MODEL MIXING-LENGTH"}, [](const model_run& r) { EXPECT_EQ(r.hydro.turb_model, 4); }},
-      {{"TURBULENCE_MODEL mixing-length"}, [](const model_run& r) { EXPECT_EQ(r.hydro.turb_model, 5); }},
+       [](const model_run& r) { EXPECT_EQ(r.hydro.settings.coriolis_opt, 1); }},
+      {{"TURBULENCE_MODEL MIXING-LENGTH"}, [](const model_run& r) { EXPECT_EQ(r.hydro.settings.turb_model, 4); }},
+      {{"TURBULENCE_MODEL mixing-length"}, [](const model_run& r) { EXPECT_EQ(r.hydro.settings.turb_model, 5); }},
       {{"MATRIX_SOLVER SIP"}, [](const model_run& r) { EXPECT_EQ(r.eq_solver.solver_type, solver_sip); }},
       {{"MATRIX_SOLVER CG"}, [](const model_run& r) { EXPECT_EQ(r.eq_solver.solver_type, solver_gmres); }},
       {{"ADVECTION_SCHEME HLPA"}, [](const model_run& r) { EXPECT_EQ(r.advection.advection_scheme, 5); }},
       {{"ADVECTION_SCHEME SMART"}, [](const model_run& r) { EXPECT_EQ(r.advection.advection_scheme, 18); }},
-      {{"RIEMANN_SOLVER HLLC"}, [](const model_run& r) { EXPECT_EQ(r.hydro.riemann_solver, 3); }},
+      {{"RIEMANN_SOLVER HLLC"}, [](const model_run& r) { EXPECT_EQ(r.hydro.settings.riemann_solver, 3); }},
       {{"VELOCITY_ITERATIONS 7"},
        [](const model_run& r) {
          EXPECT_EQ(r.eq_solver.eq_iter.vec(), (std::vector<int>{0, 7, 7, 0, 0}));
@@ -276,22 +276,22 @@ TEST(HydroCards, ValuesAndTheirEdgeCases) {
        }},
       {{"HYDRO_MAX_ITERATIONS 12"},
        [](const model_run& r) {
-         EXPECT_EQ(r.hydro.hydro_max_iter, 12);
-         EXPECT_EQ(r.hydro.hydro_max_iter0, 12);
+         EXPECT_EQ(r.hydro.settings.hydro_max_iter, 12);
+         EXPECT_EQ(r.hydro.settings.hydro_max_iter0, 12);
        }},
       {{"PRESSURE_TARGET_RESIDUAL 1e-5"},
-       [](const model_run& r) { EXPECT_EQ(r.hydro.pres_target_res, 1e-5f); }},
+       [](const model_run& r) { EXPECT_EQ(r.hydro.settings.pres_target_res, 1e-5f); }},
       {{"WATER_DENSITY 1000"},
        [](const model_run& r) {
          EXPECT_EQ(r.flow_constants.water_density, 1000.0f);
-         EXPECT_EQ(r.hydro.water_density_opt, 0);
+         EXPECT_EQ(r.hydro.settings.water_density_opt, 0);
        }},
       {{"WATER_VISCOSITY_KINEMATIC 1.0e-6"},
        [](const model_run& r) {
          EXPECT_EQ(r.flow_constants.kin_viscosity, 1.0e-6f);
-         EXPECT_EQ(r.hydro.viscosity_opt, 0);
+         EXPECT_EQ(r.hydro.settings.viscosity_opt, 0);
        }},
-      {{"WATER_TEMPERATURE 59 F"}, [](const model_run& r) { EXPECT_NEAR(r.hydro.water_temperature, 15.0f, 1e-4); }},
+      {{"WATER_TEMPERATURE 59 F"}, [](const model_run& r) { EXPECT_NEAR(r.hydro.settings.water_temperature, 15.0f, 1e-4); }},
       {{"HYDRO_TIMESTEP 1e-6"},
        [](const model_run& r) {
          EXPECT_EQ(r.clock.dt, 1e-6f);
@@ -303,9 +303,9 @@ TEST(HydroCards, ValuesAndTheirEdgeCases) {
       {{"ROLLER_MASS_FLUX ON"}, [](const model_run& r) { EXPECT_TRUE(r.coupling.roller.roller_mass_flux); }},
       {{"WATER_PONDING ON", "NARROW_CHANNELS ON", "WATER_BALANCE ON", "VARIABLE_TIMESTEP OFF"},
        [](const model_run& r) {
-         EXPECT_TRUE(r.hydro.ponding_on);
-         EXPECT_TRUE(r.hydro.narrow_channels_on);
-         EXPECT_TRUE(r.hydro.water_balance);
+         EXPECT_TRUE(r.hydro.settings.ponding_on);
+         EXPECT_TRUE(r.hydro.settings.narrow_channels_on);
+         EXPECT_TRUE(r.hydro.settings.water_balance);
          EXPECT_FALSE(r.clock.variable_dt_on);
        }},
       // The parameter file lies beside the card file unless its name has a
@@ -369,15 +369,15 @@ TEST(HydroCards, SwitchingTermsOffWarnsOnlyForOff) {
   ASSERT_TRUE(on.card("USE_ADVECTION_TERMS off"));
   ASSERT_TRUE(on.card("USE_MIXING_TERMS ON"));
   EXPECT_EQ(on.run->advection.advection_scheme, 4);
-  EXPECT_EQ(on.run->hydro.turb_model, turb_subgrid);
+  EXPECT_EQ(on.run->hydro.settings.turb_model, turb_subgrid);
   EXPECT_EQ(on.console(), "");
 
   card_run off;
   ASSERT_TRUE(off.card("USE_ADVECTION_TERMS OFF"));
   ASSERT_TRUE(off.card("USE_MIXING_TERMS OFFLINE"));  // its first three letters count
   EXPECT_EQ(off.run->advection.advection_scheme, 0);
-  EXPECT_EQ(off.run->hydro.turb_model, turb_constant);
-  EXPECT_EQ(off.run->hydro.eddy_const, 0.0f);
+  EXPECT_EQ(off.run->hydro.settings.turb_model, turb_constant);
+  EXPECT_EQ(off.run->hydro.settings.eddy_const, 0.0f);
   EXPECT_TRUE(off.capture.console_has({"", "WARNING: Turning off advection",
                                        "  Only recomended for testing or idealized cases", "", "",
                                        "WARNING: Turning off diffusion",

@@ -208,11 +208,11 @@ TEST_F(HydroInit, EquationOfStateAndViscosity) {
       {"WATER_DENSITY 1000\n", {"    Salinity:                    1.16 ppt", "    Density:                    1000.00 kg/m^3"},
        {},
        [](const model_run& r) {
-         EXPECT_NEAR(r.hydro.water_salinity, 1.161f, 0.001f);
+         EXPECT_NEAR(r.hydro.settings.water_salinity, 1.161f, 0.001f);
          EXPECT_EQ(r.flow_constants.water_density, 1000.0f);
        }},
       {"WATER_DENSITY 1025\n", {"    Salinity:                   33.74 ppt"}, {},
-       [](const model_run& r) { EXPECT_NEAR(r.hydro.water_salinity, 33.738f, 0.001f); }},
+       [](const model_run& r) { EXPECT_NEAR(r.hydro.settings.water_salinity, 33.738f, 0.001f); }},
       {"WATER_DENSITY 1025\nWATER_VISCOSITY_KINEMATIC 1.0e-6\n", {"    Kinematic Viscosity:        1.000E-06 m^2/s"},
        {"    Salinity:", "      Note: Used for constant"},
        [](const model_run& r) { EXPECT_EQ(r.flow_constants.kin_viscosity, 1.0e-6f); }},
@@ -223,7 +223,7 @@ TEST_F(HydroInit, EquationOfStateAndViscosity) {
         "    Salinity:                    0.00 ppt"},
        {},
        [](const model_run& r) {
-         EXPECT_EQ(r.hydro.water_salinity, 0.0f);
+         EXPECT_EQ(r.hydro.settings.water_salinity, 0.0f);
          EXPECT_TRUE(std::isfinite(r.flow_constants.kin_viscosity));
          EXPECT_NEAR(r.flow_constants.kin_viscosity, seawater_dynamic_viscosity(15.0f, 0.0f) / 998.0f, 1e-12f);
        }},
@@ -270,7 +270,7 @@ TEST_F(HydroInit, FreshWaterViscosityOption) {
   // No card selects it; the option still works.
   cards("HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
   flow_startup(*run);
-  run->hydro.viscosity_opt = viscosity_fresh;
+  run->hydro.settings.viscosity_opt = viscosity_fresh;
   hydro_init(*run);
   EXPECT_NEAR(run->flow_constants.kin_viscosity, 1.1392e-6f, 1e-10f);
 }
@@ -291,8 +291,8 @@ TEST_F(HydroInit, DerivedSettings) {
          EXPECT_EQ(r.clock.report_interval, 20);
          EXPECT_TRUE(r.flow.u2.empty());
          EXPECT_EQ(r.flow_constants.min_depth, 0.05f);
-         EXPECT_EQ(r.hydro.drying_depth_1cell, 0.25f);
-         EXPECT_EQ(r.hydro.drying_depth_2cell, 0.1f);
+         EXPECT_EQ(r.hydro.settings.drying_depth_1cell, 0.25f);
+         EXPECT_EQ(r.hydro.settings.drying_depth_2cell, 0.1f);
          EXPECT_FALSE(r.flow_constants.SKEWNESS_CORRECTION);  // plain Cartesian grid
        }},
       {"DURATION_RAMP 1 hrs\n", [](const model_run& r) {
@@ -321,23 +321,23 @@ TEST_F(HydroInit, DerivedSettings) {
          EXPECT_TRUE(r.flow.u2.empty());
        }},
       {"NARROW_CHANNELS OFF\nDRYING_DEPTH 0.1\nDRYING_DEPTH_ONE_CELL 0.7\n", [](const model_run& r) {
-         EXPECT_FLOAT_EQ(r.hydro.drying_depth_1cell, 0.5f);
-         EXPECT_FLOAT_EQ(r.hydro.drying_depth_2cell, 0.2f);
+         EXPECT_FLOAT_EQ(r.hydro.settings.drying_depth_1cell, 0.5f);
+         EXPECT_FLOAT_EQ(r.hydro.settings.drying_depth_2cell, 0.2f);
          EXPECT_FLOAT_EQ(r.flow_constants.min_depth, 0.1f);
        }},
       {"NARROW_CHANNELS ON\nDRYING_DEPTH 0.1\n", [](const model_run& r) {
-         EXPECT_EQ(r.hydro.drying_depth_1cell, 0.25f);
-         EXPECT_EQ(r.hydro.drying_depth_2cell, 0.1f);
+         EXPECT_EQ(r.hydro.settings.drying_depth_1cell, 0.25f);
+         EXPECT_EQ(r.hydro.settings.drying_depth_2cell, 0.1f);
        }},
       {"MIN_DEPTH 0.01\n", [](const model_run& r) { EXPECT_EQ(r.flow_constants.min_depth, 0.05f); }},
       // 2 Omega sin 30 deg = 1.45444108e-4 / 2.
       {"AVERAGE_LATITUDE 30\n", [](const model_run& r) {
-         EXPECT_NEAR(r.hydro.coriolis_f0, 7.2722e-5f, 1e-9f);
+         EXPECT_NEAR(r.hydro.settings.coriolis_f0, 7.2722e-5f, 1e-9f);
          ASSERT_EQ(r.flow.fcor.size(), r.geometry.ncellsD);
-         for (real f : r.flow.fcor) EXPECT_EQ(f, r.hydro.coriolis_f0);
+         for (real f : r.flow.fcor) EXPECT_EQ(f, r.hydro.settings.coriolis_f0);
        }},
       {"AVERAGE_LATITUDE 30\nCORIOLIS_APPROXIMATION BETA-PLANE\n", [](const model_run& r) {
-         EXPECT_NEAR(r.hydro.coriolis_beta, 1.977e-11f, 1e-14f);
+         EXPECT_NEAR(r.hydro.settings.coriolis_beta, 1.977e-11f, 1e-14f);
          const grid_geometry& g = r.geometry;
          double mean = 0.0;
          for (int i = 1; i <= g.ncells; ++i) mean += g.y_global(i);
@@ -345,27 +345,27 @@ TEST_F(HydroInit, DerivedSettings) {
          for (int i = 1; i <= g.ncells; ++i) {
            const real f = r.flow.fcor(i);
            if (g.y_global(i) > mean + 1.0) {
-             EXPECT_GT(f, r.hydro.coriolis_f0);
+             EXPECT_GT(f, r.hydro.settings.coriolis_f0);
            }
            if (g.y_global(i) < mean - 1.0) {
-             EXPECT_LT(f, r.hydro.coriolis_f0);
+             EXPECT_LT(f, r.hydro.settings.coriolis_f0);
            }
-           EXPECT_NEAR(f, r.hydro.coriolis_f0 + r.hydro.coriolis_beta * (g.y_global(i) - mean), 2e-11f);
+           EXPECT_NEAR(f, r.hydro.settings.coriolis_f0 + r.hydro.settings.coriolis_beta * (g.y_global(i) - mean), 2e-11f);
          }
        }},
       {"AVERAGE_LATITUDE 30\n", [](const model_run& r) {
          EXPECT_FLOAT_EQ(r.grid.avg_lat, 45.0f);
-         EXPECT_NEAR(r.hydro.coriolis_f0, 1.45444108e-4f * std::sin(45.0f * 0.0174532924f), 1e-9f);
+         EXPECT_NEAR(r.hydro.settings.coriolis_f0, 1.45444108e-4f * std::sin(45.0f * 0.0174532924f), 1e-9f);
        }, {"ni=4", "nj=3", "dx=10", "dy=10", "depth=const:2", "lat=const:45"}},
       {"TURBULENCE_MODEL SUBGRID\nEDDY_VISCOSITY_HORIZONTAL 0\n",
-       [](const model_run& r) { EXPECT_EQ(r.hydro.turb_model, turb_parabolic); }},
+       [](const model_run& r) { EXPECT_EQ(r.hydro.settings.turb_model, turb_parabolic); }},
       {"TURBULENCE_MODEL MIXING-LENGTH\n", [](const model_run& r) {
-         EXPECT_EQ(r.hydro.turb_model, turb_mixing_length);
-         EXPECT_FLOAT_EQ(r.hydro.eddy_len2, 100.0f * 0.2f * 0.2f);
-         EXPECT_FLOAT_EQ(r.hydro.eddy_len4, 16.0f);
+         EXPECT_EQ(r.hydro.settings.turb_model, turb_mixing_length);
+         EXPECT_FLOAT_EQ(r.hydro.settings.eddy_len2, 100.0f * 0.2f * 0.2f);
+         EXPECT_FLOAT_EQ(r.hydro.settings.eddy_len4, 16.0f);
        }},
       {"USE_MIXING_TERMS OFF\n", [](const model_run& r) {
-         EXPECT_EQ(r.hydro.turb_model, turb_constant);
+         EXPECT_EQ(r.hydro.settings.turb_model, turb_constant);
          EXPECT_EQ(r.advection.advection_scheme, 1);  // EXPONENTIAL -> UPWIND
        }},
       {"USE_MIXING_TERMS OFF\nADVECTION_SCHEME HLPA\n",
@@ -375,8 +375,8 @@ TEST_F(HydroInit, DerivedSettings) {
          EXPECT_EQ(r.eq_solver.eq_iter_saved.vec(), (std::vector<int>{50, 5, 5, 3, 3}));
        }},
       {"HYDRO_MAX_ITERATIONS 7\n", [](const model_run& r) {
-         EXPECT_EQ(r.hydro.hydro_max_iter, 7);
-         EXPECT_EQ(r.hydro.hydro_max_iter0, 7);
+         EXPECT_EQ(r.hydro.settings.hydro_max_iter, 7);
+         EXPECT_EQ(r.hydro.settings.hydro_max_iter0, 7);
        }},
   };
   for (const derived_case& c : cases) {
@@ -422,7 +422,7 @@ TEST_F(HydroInit, SolverCountsByType) {
     EXPECT_EQ(r.eq_solver.eq_iter_saved.vec(), c.counts);
     const int base = c.solver_type == solver_gauss_seidel ? 30 : 20;
     const int divisor = c.solver_type == solver_gauss_seidel ? 5000 : 10000;
-    EXPECT_EQ(r.hydro.hydro_max_iter, r.geometry.ncells / divisor + base);
+    EXPECT_EQ(r.hydro.settings.hydro_max_iter, r.geometry.ncells / divisor + base);
     EXPECT_EQ(r.eq_solver.eq_res_first.vec(), std::vector<real>(5, 1e10f));
     if (!c.warning.empty()) {
       const auto shown = as_written(lines());
@@ -440,18 +440,18 @@ TEST(HydroIterationLimits, GrowWithTheNumberOfCells) {
   run.geometry.ncells = 120000;
   run.eq_solver.solver_type = solver_gmres;
   hydro_iteration_limits(run);
-  EXPECT_EQ(run.hydro.hydro_max_iter, 32);
-  run.hydro.hydro_max_iter0 = 0;
+  EXPECT_EQ(run.hydro.settings.hydro_max_iter, 32);
+  run.hydro.settings.hydro_max_iter0 = 0;
   run.eq_solver.solver_type = solver_gauss_seidel;
   hydro_iteration_limits(run);
-  EXPECT_EQ(run.hydro.hydro_max_iter, 54);
+  EXPECT_EQ(run.hydro.settings.hydro_max_iter, 54);
   // Counts given by cards stay; the others follow the solver.
   EXPECT_EQ(run.eq_solver.eq_iter.vec(), (std::vector<int>{20, 5, 5, 3, 3}));
   // ADI derives no outer-iteration limit.
   model_run adi;
   adi.eq_solver.solver_type = solver_adi;
   hydro_iteration_limits(adi);
-  EXPECT_EQ(adi.hydro.hydro_max_iter, 0);
+  EXPECT_EQ(adi.hydro.settings.hydro_max_iter, 0);
   EXPECT_EQ(adi.eq_solver.eq_iter.vec(), (std::vector<int>{40, 10, 10, 10, 10}));
 }
 

@@ -104,7 +104,7 @@ TEST(HydroConvergence, OutcomesOfTheTest) {
   for (const test_case& c : cases) {
     SCOPED_TRACE(c.what);
     model_run run;
-    run.hydro.hydro_max_iter = 20;
+    run.hydro.settings.hydro_max_iter = 20;
     run.clock.variable_dt_on = c.variable;
     EXPECT_EQ(states(run, c.rows), c.expected);
   }
@@ -169,8 +169,8 @@ TEST(HydroConvergence, EndsWhereSinglePrecisionStopsResolving) {
   for (const test_case& c : cases) {
     SCOPED_TRACE(c.what);
     model_run run;
-    run.hydro.hydro_max_iter = 20;
-    run.hydro.outer_to_cap = c.to_cap;
+    run.hydro.settings.hydro_max_iter = 20;
+    run.hydro.settings.outer_to_cap = c.to_cap;
     run.clock.variable_dt_on = true;
     if (c.level > 0.0f) {
       run.geometry.ncells = 1;
@@ -197,7 +197,7 @@ TEST(HydroLines, CodedLinesOfTheDebugMode) {
   xur::test::captured_run cr("coded");
   model_run& run = *cr.run;
   run.diagnostics.debug_mode = true;
-  run.hydro.hydro_max_iter = 20;
+  run.hydro.settings.hydro_max_iter = 20;
   // Converged by the absolute test at iteration 6 (code 5); short of the
   // target at the last iteration by the relative test (code 12) and by the
   // absolute one (code 13).
@@ -414,14 +414,14 @@ TEST_F(HydroStep, SeicheEndsEarlyWithTheLevelsOfARunToTheCap) {
     };
     flow_startup(*run, options);
     run->clock.time_start = run->clock.time;
-    run->hydro.outer_to_cap = to_cap;
+    run->hydro.settings.outer_to_cap = to_cap;
     outcome o;
     for (int n = 0; n < steps; ++n) {
       flow_time_step(*run);
-      o.iterations += std::min(run->clock.iteration, run->hydro.hydro_max_iter);
+      o.iterations += std::min(run->clock.iteration, run->hydro.settings.hydro_max_iter);
       EXPECT_NE(run->solver.solver_state, 0);
     }
-    EXPECT_EQ(run->hydro.hydro_max_iter, 20);
+    EXPECT_EQ(run->hydro.settings.hydro_max_iter, 20);
     EXPECT_EQ(run->clock.dt_halvings, 0);
     for (int i = 1; i <= run->geometry.ncells; ++i) o.levels.push_back(run->flow.p(i) * 0.101936795f);
     return o;

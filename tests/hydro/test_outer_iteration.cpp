@@ -346,14 +346,14 @@ TEST_F(OuterIteration, MomentumTerms) {
   ff.v.fill(1.0f);
   ff.us.fill(0.5f);
   r().flow_constants.wave_mass_flux_on = true;
-  r().friction.cfrict.fill(0.003f);
-  r().friction.uelwc.fill(0.2f);
-  r().friction.fric_slope.fill(1.1f);
+  r().hydro.friction.cfrict.fill(0.003f);
+  r().hydro.friction.uelwc.fill(0.2f);
+  r().hydro.friction.fric_slope.fill(1.1f);
   mom_eq_coef(r(), momentum_convection_fn(r().advection));
   const real area = g().areap(c);
   EXPECT_FLOAT_EQ(ff.su(c) - su0(c), 1e-4f * ff.h(c) * area);
   const real fric = 1.1f * 0.003f * 0.2f * area;
-  EXPECT_FLOAT_EQ(r().friction.fric_work(c), fric);
+  EXPECT_FLOAT_EQ(r().hydro.friction.fric_work(c), fric);
   EXPECT_FLOAT_EQ(ff.sp(c), ff.sp_trans(c) - fric);
   // In a coupled run the wave mass flux joins the bed friction.
   r().control.run_mode = mode_coupled;

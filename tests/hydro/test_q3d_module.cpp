@@ -35,7 +35,7 @@ struct Q3dCards : ::testing::Test, captured_run {
     cards.next_line();
     return q3d_cards(*run, cards, cards.keyword());
   }
-  q3d_settings& q() { return run->q3d_settings; }
+  q3d_settings& q() { return run->hydro.q3d_settings; }
 };
 
 // Three cells of a run without waves: 1 and 3 wet, 2 dry.
@@ -54,11 +54,11 @@ struct Q3dCells : ::testing::Test, captured_run {
     for (int i = 1; i <= 3; ++i) f.uv(i) = std::hypot(f.u(i), f.v(i));
     f.fcor.fill(1e-4f);
     f.dux(1) = 0.01f, f.dvy(1) = -0.005f;
-    r.friction.taub.resize(3, 0.8f);
-    r.friction.uelwc = f.uv;
-    r.friction.cfrict.resize(3, 0.003f);
+    r.hydro.friction.taub.resize(3, 0.8f);
+    r.hydro.friction.uelwc = f.uv;
+    r.hydro.friction.cfrict.resize(3, 0.003f);
     q3d_defaults(r);
-    r.q3d_settings.quasi3d_mode = true;
+    r.hydro.q3d_settings.quasi3d_mode = true;
   }
   // Breaking waves in every cell.
   void add_waves() {
@@ -159,7 +159,7 @@ TEST_F(Q3dCards, InitialisationSettlesViscosityAndLevels) {
   EXPECT_EQ(q().visc_base, 1.1812e-6f);
   EXPECT_EQ(q().visc_celerity, 0.01f);
   EXPECT_EQ(q().visc_shear, 0.0f);
-  const q3d_fields& a = run->q3d_fields;
+  const q3d_fields& a = run->hydro.q3d_fields;
   ASSERT_EQ(a.sigma_grid.size(), 9);
   EXPECT_FLOAT_EQ(a.sigma_grid(1), 0.1f);
   EXPECT_FLOAT_EQ(a.sigma_grid(9), 0.9f);
@@ -174,7 +174,7 @@ TEST_F(Q3dCards, InitialisationSettlesViscosityAndLevels) {
   q3d_defaults(*run);
   card("VERTICAL_LAYERS_NUMBER 10");
   q3d_init(*run);
-  const array1<real>& ls = run->q3d_fields.layer_sigma;
+  const array1<real>& ls = run->hydro.q3d_fields.layer_sigma;
   ASSERT_EQ(ls.size(), 10);
   EXPECT_FLOAT_EQ(ls(1), 0.02f);
   for (int k = 2; k <= 9; ++k) EXPECT_FLOAT_EQ(ls(k), (k - 1) / 9.0f);
@@ -223,12 +223,12 @@ struct Q3dInFlowRun : flow_run_fixture {};
 TEST_F(Q3dInFlowRun, DefaultsOnlyAndNoCards) {
   cards("HYDRO_TIMESTEP 60\nQUASI3D_MODE ON\nEND_PARAMETERS\n");
   flow_startup(*run);
-  EXPECT_FLOAT_EQ(eddy_viscosity(run->q3d_settings, 2.0f, 0.03f, 0.02f), 0.067f * 0.05f * 2.0f + 1.0e-4f);
-  EXPECT_NEAR(eddy_viscosity(run->q3d_settings, 2.0f, 0.03f, 0.02f), 0.0068, 1e-8);
-  EXPECT_FALSE(run->q3d_settings.quasi3d_mode);
+  EXPECT_FLOAT_EQ(eddy_viscosity(run->hydro.q3d_settings, 2.0f, 0.03f, 0.02f), 0.067f * 0.05f * 2.0f + 1.0e-4f);
+  EXPECT_NEAR(eddy_viscosity(run->hydro.q3d_settings, 2.0f, 0.03f, 0.02f), 0.0068, 1e-8);
+  EXPECT_FALSE(run->hydro.q3d_settings.quasi3d_mode);
   EXPECT_EQ(count("QUASI3D_MODE not found"), 1);
   for (const std::string& l : lines()) EXPECT_EQ(l.find("Quasi-3D"), std::string::npos) << l;
-  EXPECT_EQ(run->q3d_fields.disp_xx.size(), 0);
+  EXPECT_EQ(run->hydro.q3d_fields.disp_xx.size(), 0);
   EXPECT_EQ(eddy_viscosity(q3d_settings{}, 2.0f, 0.03f, 0.02f), 0.0f);
 }
 
@@ -239,10 +239,10 @@ TEST(WindRoughness, FollowsTheWindDragLaw) {
 
 TEST_F(Q3dCells, DryCellsAreZeroAndNoProfileKeepsValues) {
   q3d_init(*run);
-  q3d_fields& a = run->q3d_fields;
+  q3d_fields& a = run->hydro.q3d_fields;
   a.disp_xx.fill(7.0f), a.disp_xy.fill(7.0f), a.disp_yy.fill(7.0f);
   a.layer_u.fill(7.0f), a.layer_v.fill(7.0f);
-  run->q3d_settings.streamwise_profile = 0;
+  run->hydro.q3d_settings.streamwise_profile = 0;
   q3d_dispersion(*run);
   q3d_layer_profiles(*run);
   for (int i : {1, 3}) {
@@ -264,7 +264,7 @@ TEST_F(Q3dCells, DryCellsAreZeroAndNoProfileKeepsValues) {
   EXPECT_EQ(out.kind, 0);
   EXPECT_EQ(u(1), 7.0f);
 
-  run->q3d_settings.streamwise_profile = 1;
+  run->hydro.q3d_settings.streamwise_profile = 1;
   q3d_dispersion(*run);
   q3d_layer_profiles(*run);
   EXPECT_NE(a.disp_xx(1), 7.0f);
@@ -276,9 +276,9 @@ TEST_F(Q3dCells, DryCellsAreZeroAndNoProfileKeepsValues) {
 // is the depth-mean current (the wind blowing across it, curvature on).
 TEST_F(Q3dCells, StreamwiseProfilesKeepTheDepthMean) {
   run->met.settings.curve_windx = 6.0f, run->met.settings.curve_windy = -4.0f;
-  run->q3d_settings.transverse_profile = 1;
+  run->hydro.q3d_settings.transverse_profile = 1;
   for (int kind : {1, 2}) {
-    run->q3d_settings.streamwise_profile = kind;
+    run->hydro.q3d_settings.streamwise_profile = kind;
     for (int cell : {1, 3}) {
       SCOPED_TRACE(kind * 10 + cell);
       const column c = integrate(cell, 100);
@@ -299,14 +299,14 @@ TEST_F(Q3dCells, BreakingCellsUseTheSurfZoneProfiles) {
   q3d_init(*run);
   for (int surf : {0, 1, 2}) {
     SCOPED_TRACE(surf);
-    run->q3d_settings.surfzone_profile = surf;
+    run->hydro.q3d_settings.surfzone_profile = surf;
     q3d_dispersion(*run);
     const column c = integrate(1, 4000);
     EXPECT_EQ(c.out.kind, surf == 1 ? 3 : 4);
     EXPECT_GT(c.out.nu, 1.0e-4f);
     EXPECT_NEAR(c.mu, run->flow.u(1), 1e-4);
     EXPECT_NEAR(c.mv, run->flow.v(1), 1e-4);
-    const q3d_fields& a = run->q3d_fields;
+    const q3d_fields& a = run->hydro.q3d_fields;
     EXPECT_NEAR(a.disp_xx(1), c.dxx, 1e-3 * c.dxx + 1e-9);
     EXPECT_NEAR(a.disp_xy(1), c.dxy, 1e-3 * std::fabs(c.dxy) + 1e-3 * c.dxx);
     EXPECT_NEAR(a.disp_yy(1), c.dyy, 1e-3 * c.dyy + 1e-9);
@@ -316,7 +316,7 @@ TEST_F(Q3dCells, BreakingCellsUseTheSurfZoneProfiles) {
   run->coupling.waves.Wlen.fill(1.0e5f);
   array1<real> wu(3), wv(3);
   for (int surf : {1, 2}) {
-    run->q3d_settings.surfzone_profile = surf;
+    run->hydro.q3d_settings.surfzone_profile = surf;
     const double tol = surf == 1 ? 1e-4 : 0.05;
     q3d_wave_current(*run, wu, wv);
     EXPECT_NEAR(wu(1), run->flow.u(1), tol * std::fabs(run->flow.u(1)));
@@ -327,8 +327,8 @@ TEST_F(Q3dCells, BreakingCellsUseTheSurfZoneProfiles) {
 
 TEST_F(Q3dCells, SurfaceCurrentIsTheTopOfTheProfile) {
   add_waves();
-  run->q3d_settings.wave_current_on = true;
-  run->q3d_settings.surfzone_profile = 1;
+  run->hydro.q3d_settings.wave_current_on = true;
+  run->hydro.q3d_settings.surfzone_profile = 1;
   q3d_init(*run);
   array1<real> su(3), sv(3);
   q3d_surface_current(*run, su, sv);
@@ -351,9 +351,9 @@ TEST_F(Q3dCells, SedimentFluxDispersion) {
   r.sediment.conc.crefk.resize(3, 1, 2.0f);
   r.sediment.conc.epsk.resize(3, 1, 0.01f);
   q3d_init(r);
-  r.q3d_fields.sed_disp_x.fill(5.0f);
+  r.hydro.q3d_fields.sed_disp_x.fill(5.0f);
   q3d_sed_dispersion(r);
-  EXPECT_NEAR(r.q3d_fields.sed_disp_x(1, 1), -0.0244536832, 2e-6);
-  EXPECT_NEAR(r.q3d_fields.sed_disp_y(1, 1), 0.0183402624, 2e-6);
-  EXPECT_EQ(r.q3d_fields.sed_disp_x(2, 1), 0.0f);
+  EXPECT_NEAR(r.hydro.q3d_fields.sed_disp_x(1, 1), -0.0244536832, 2e-6);
+  EXPECT_NEAR(r.hydro.q3d_fields.sed_disp_y(1, 1), 0.0183402624, 2e-6);
+  EXPECT_EQ(r.hydro.q3d_fields.sed_disp_x(2, 1), 0.0f);
 }

@@ -36,7 +36,7 @@ TEST_F(StartState, ClosedBasinAtRestComesOutWet) {
   const flow_state& f = r.flow;
 
   // The pond rule dried every cell, so the start-up switched ponding on.
-  EXPECT_TRUE(r.hydro.ponding_on);
+  EXPECT_TRUE(r.hydro.settings.ponding_on);
   for (int i = 1; i <= g.ncells; ++i) ASSERT_EQ(f.iwet(i), 1) << i;
   for (int i = g.ncells + 1; i <= g.ncellsD; ++i) ASSERT_EQ(f.iwet(i), 0) << i;
   // The block was written before that: it shows the card's setting.
@@ -190,7 +190,7 @@ TEST_F(StartState, MaximaReport) {
     f.iwet.fill(1);
     c.set(*run);
     print_max_values(*run, 0);
-    c.check(run->maxima);
+    c.check(run->hydro.maxima);
   }
 }
 
@@ -216,9 +216,9 @@ TEST(MaximaReport, CourantNumberOnAMeshUsesTheCellArea) {
   f.u(2) = 1.0f;
   run.clock.dt = 10.0f;
   print_max_values(run, 1);
-  EXPECT_NEAR(run.maxima.max_cr, 10.0f * (1.0f + std::sqrt(98.1f)) / std::sqrt(5000.0f), 1e-5f);
-  EXPECT_EQ(run.maxima.max_cr_cell, 2);  // no grid-file numbering: active cells
-  EXPECT_EQ(run.maxima.max_u_cell, 2);
+  EXPECT_NEAR(run.hydro.maxima.max_cr, 10.0f * (1.0f + std::sqrt(98.1f)) / std::sqrt(5000.0f), 1e-5f);
+  EXPECT_EQ(run.hydro.maxima.max_cr_cell, 2);  // no grid-file numbering: active cells
+  EXPECT_EQ(run.hydro.maxima.max_u_cell, 2);
   EXPECT_EQ(as_written(cap.lines()).back(), "  WSE(     1)=   0.0000, U(     2)=  1.000, V(     1)=  0.000");
 }
 

@@ -257,7 +257,7 @@ TEST_F(WetDry, ChannelPondAndBasinCases) {
   for (const wet_case& c : cases) {
     SCOPED_TRACE(c.name);
     prepare(c.depths);
-    hydro_params& hp = run->hydro;
+    hydro_params& hp = run->hydro.settings;
     hp.narrow_channels_on = c.narrow_channels;
     hp.ponding_on = c.ponding;
     if (c.string_west) west_string(*run);
@@ -285,8 +285,8 @@ TEST_F(WetDry, DryingDepthIsWetAndDryDepthsAreRaisedToTheMinimum) {
   prepare({"DDDD", "DDDD", "DDDD"});
   model_run& r = *run;
   r.flow_constants.min_depth = 0.01f;  // the initialisation makes it the drying depth
-  r.hydro.narrow_channels_on = true;
-  r.hydro.ponding_on = true;
+  r.hydro.settings.narrow_channels_on = true;
+  r.hydro.settings.ponding_on = true;
   const int equal = cell_at(r, 2, 2), below = cell_at(r, 3, 2), above_bed = cell_at(r, 4, 2);
   r.geometry.zb(equal) = -0.05f;      // depth equal to the drying depth
   r.geometry.zb(below) = -0.0499f;    // just below it
@@ -307,8 +307,8 @@ TEST_F(WetDry, NewlyWetCellStartsFromItsWetNeighbours) {
            ".DD",
            "D.D"});
   model_run& r = *run;
-  r.hydro.narrow_channels_on = true;
-  r.hydro.ponding_on = true;
+  r.hydro.settings.narrow_channels_on = true;
+  r.hydro.settings.ponding_on = true;
   flow_state& f = r.flow;
   const int centre = cell_at(r, 2, 2), north = cell_at(r, 2, 3), east = cell_at(r, 3, 2), south = cell_at(r, 2, 1),
             west = cell_at(r, 1, 2);
@@ -347,7 +347,7 @@ TEST_F(WetDry, WallDistanceIsTheDistanceToTheNearestDryCell) {
 
   // After an update the channel and the ghost cells are dry: the update's
   // distances are those of comparing every cell with every dry cell.
-  r.hydro.ponding_on = true;
+  r.hydro.settings.ponding_on = true;
   wetdry_update(r, 0);
   int dry = 0;
   for (int i = 1; i <= g.ncells; ++i) {

@@ -13,8 +13,9 @@ and fails on:
     (includes marked "records" in the table excepted), or DEPS with a cycle;
   - a read of a run object's member (run.flow, r.flow, c.run->flow, ...)
     in a folder that may not include the folder of the member's record,
-    unless the table's "reads" rows allow it; and a "reads" row that
-    allows a read no source makes.
+    unless the table's "reads" rows allow it (the member, or one record of
+    a member that gathers a module's records: run.hydro.friction); and a
+    "reads" row that allows a read no source makes.
 
 A member's record is found from src/run/model_run.h: the member's type,
 and among the headers model_run.h includes, the one that defines it.
@@ -46,7 +47,8 @@ def read_table(path):
     before it in the table, so that ordered rows let a folder use those
     listed above it and never one below. A row "reads <folder>: <members>"
     lets the folder read those members of the run object although their
-    records stand higher; the member "*" stands for all of them.
+    records stand higher; the member "*" stands for all of them, and
+    "<member>.<name>" for one record (or field) of the member only.
     """
     allowed, records, groups, reads = {}, set(), {}, {}
     above = []  # the folders of the rows read so far, for @above
@@ -145,11 +147,15 @@ def folder_of(rel, folders):
 
 
 def run_reads(text):
-    """The members read through the run object in one source's text."""
+    """The reads through the run object in one source's text: {member: the
+    names read from it ('' where the member is taken whole)}."""
     text = COMMENT.sub('', text)
     names = {'run'} | set(RUN_NAME.findall(text)) - {'model_run'}
-    pattern = r'(?<![\w])(?:' + '|'.join(sorted(names)) + r')\s*(?:\.|->)\s*(\w+)'
-    return set(re.findall(pattern, text))
+    pattern = r'(?<![\w])(?:' + '|'.join(sorted(names)) + r')\s*(?:\.|->)\s*(\w+)(?:\s*\.\s*(\w+))?'
+    found = {}
+    for member, name in re.findall(pattern, text):
+        found.setdefault(member, set()).add(name)
+    return found
 
 
 def check(root, table):
@@ -169,12 +175,19 @@ def check(root, table):
             errors.append(f'{rel}: lies in no folder of the table')
             continue
         text = open(path).read()
-        for member in sorted(run_reads(text) & set(members)):
+        for member, names in sorted(run_reads(text).items()):
+            if member not in members:
+                continue
             there = folder_of(members[member], folders)
             if there is None or there == here or there in allowed.get(here, set()):
                 continue
-            if member in reads.get(here, ()) or '*' in reads.get(here, ()):
+            granted = reads.get(here, set())
+            if member in granted or '*' in granted:
                 excepted[here].add(member)
+                continue
+            parts = {member + '.' + name for name in names if name}
+            if '' not in names and parts <= granted:
+                excepted[here].update(parts)
                 continue
             errors.append(f'{rel}: reads run.{member}, whose record {members[member]} stands in {there}: '
                           f'{here} may not read {there}')
@@ -233,7 +246,7 @@ def self_test():
     files = {
         'table': 'frame:\ngrid: frame\nmet: run @above\nhydro: run @above\nrun: frame grid hydro met\n'
                  'driver: frame grid hydro run\napps: driver\nrecords: run/model_run.h\n'
-                 'reads met: hydro\nreads frame: hydro\n',
+                 'reads met: hydro flow.v\nreads frame: hydro\n',
         'src/frame/CMakeLists.txt': 'xur_library(frame)\n',
         'src/frame/text.h': '#include "grid/grid_record.h"\n',
         'src/grid/CMakeLists.txt': 'xur_library(grid DEPS xur_frame xur_hydro)\n',
@@ -259,6 +272,9 @@ def self_test():
                                 '// run.flow is not read here\nvoid b(stats& s) { s.flow = 1; }\n',
         'src/met/stations.cpp': 'void c(const model_run& r) { use(r.flow.u); }\n',
         'src/met/curves.cpp': 'struct ctx { model_run& run; };\nvoid d(ctx* c) { use(c->run . flow); }\n',
+        # One field of the flow granted by name, and a read of it beside one that is not.
+        'src/met/rain.cpp': 'void g(model_run& run) { run.flow.v(1) = 0; }\n',
+        'src/met/snow.cpp': 'void h(model_run& run) { run.flow.v(1) = run.flow.u(1); }\n',
         'src/hydro/wet_dry.cpp': 'void e(model_run& run) { run.flow.u(1) = 0; }\n',
         'src/run/prev_levels.cpp': '#include "frame/array.h"\n#include "run/model_run.h"\n',
         'src/driver/CMakeLists.txt': 'xur_library(driver DEPS xur_frame xur_run xur_hydro xur_grid)\n',
@@ -280,12 +296,13 @@ def self_test():
         'met/pressure.cpp: reads run.flow, whose record hydro/flow_state.h stands in hydro',
         'met/stations.cpp: reads run.flow',
         'met/curves.cpp: reads run.flow',
+        'met/snow.cpp: reads run.flow',
         'frame: the table lets it read run.hydro from a row above, but none of its sources does',
         'run/model_run.h: no included header defines sal_state, the type of run.sal',
         'run/model_run.h: "array1<real> work;" is not a member as "<type> <name>;"',
     ]
     unexpected = ['hydro_standin.cpp: includes the stand-in', 'run: its sources include',
-                  'driver:', 'apps:', 'hydro/momentum.cpp', 'met/pressure.cpp: reads run.hydro',
+                  'driver:', 'apps:', 'hydro/momentum.cpp', 'met/pressure.cpp: reads run.hydro', 'met/rain.cpp',
                   'hydro/wet_dry.cpp', 'driver/card_reader.cpp: reads', 'met: the table lets it',
                   'run/model_run.h: no included header defines grid_geometry',
                   'run/model_run.h: no included header defines flow_state',

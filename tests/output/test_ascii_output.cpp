@@ -78,7 +78,7 @@ struct AsciiOutput : ::testing::Test, xur::test::captured_run {
       f.eta(i) = 1.0f;
       f.vis(i) = 0.1f;
     }
-    run->friction.taub = array1<real>(n, 0.5f);
+    run->hydro.friction.taub = array1<real>(n, 0.5f);
     run->sal_state.sal = array1<real>(n, 30.0f);
     sed_conc_state& c = run->sediment.conc;
     run->sediment.settings.nsed = 1;

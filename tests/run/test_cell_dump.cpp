@@ -75,9 +75,9 @@ struct dump_run : captured_run {
     f.visk = per_pair(4, n, [](int k, int c) { return 0.1 * k + c; });
     f.su = per_cell(n, [](int c) { return 3 * c; });
     f.sp = per_cell(n, [](int c) { return -4 * c; });
-    run->friction.cfrict = per_cell(n, [](int c) { return 0.001 * c; });
+    run->hydro.friction.cfrict = per_cell(n, [](int c) { return 0.001 * c; });
     f.vis = per_cell(n, [](int c) { return 0.1 * c; });
-    run->friction.uelwc = per_cell(n, [](int c) { return 0.2 * c; });
+    run->hydro.friction.uelwc = per_cell(n, [](int c) { return 0.2 * c; });
     f.dpx = per_cell(n, [](int c) { return c + 0.1; });
     f.dpy = per_cell(n, [](int c) { return c + 0.2; });
     f.dppx = per_cell(n, [](int c) { return c + 0.3; });

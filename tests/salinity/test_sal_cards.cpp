@@ -60,18 +60,18 @@ struct SalCards : ::testing::Test, xur::test::captured_run {
 
 TEST_F(SalCards, ValuesUnitsAndTheLastInitialConditionCard) {
   dir.write("ic.h5", "");
-  run->hydro.water_salinity = 12.0f;
+  run->hydro.settings.water_salinity = 12.0f;
   read("SALINITY_IC_CONSTANT 3.5 %\n");
   EXPECT_FLOAT_EQ(s().sal_initial, 35.0f);
   EXPECT_EQ(s().sal_ic_kind, sal_ic_constant);
-  EXPECT_FLOAT_EQ(run->hydro.water_salinity, 12.0f);
+  EXPECT_FLOAT_EQ(run->hydro.settings.water_salinity, 12.0f);
 
   read("SALINITY_IC_DATASET ic.h5 Datasets/Sal\nWATER_SALINITY 30 g/kg\n");
   EXPECT_EQ(s().sal_ic_kind, sal_ic_dataset);
   EXPECT_EQ(s().ic_file, dir.file("ic.h5"));
   EXPECT_EQ(s().ic_path, "Datasets/Sal");
   EXPECT_FLOAT_EQ(s().sal_initial, 30.0f);
-  EXPECT_FLOAT_EQ(run->hydro.water_salinity, 30.0f);
+  EXPECT_FLOAT_EQ(run->hydro.settings.water_salinity, 30.0f);
 
   read("SALINITY_IC_DATASET ic.h5 Datasets/Sal\nSALINITY_IC_ASCII pts.txt\n");
   EXPECT_EQ(s().sal_ic_kind, sal_ic_scatter);

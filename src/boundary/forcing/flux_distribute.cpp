@@ -25,7 +25,7 @@ namespace xur {
 void flux_distribute(model_run& run) {
   const grid_geometry& g = run.geometry;
   flow_state& fs = run.flow;
-  const array1<real>& manning = run.friction.cmann;
+  const array1<real>& manning = run.hydro.friction.cmann;
   bnd_lists& b = run.bnd;
 
   for (int n = 1; n <= b.nflux; ++n) {

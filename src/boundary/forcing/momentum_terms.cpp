@@ -65,7 +65,7 @@ real balance_u(const model_run& run, int c) {
   real gy = 0.0f;
   cell_ddy(run.der_state.grad_op_wet, c, f.dux, gy);
   const real force = forcing_x_at_cell(run, c) + f.h(c) * (f.fcor(c) * f.v(c) - f.dpx(c) - f.vis(c) * gy);
-  return force / (run.friction.cfrict(c) * f.uv(c) + run.bnd.bnd_vel_damping) + f.us(c);
+  return force / (run.hydro.friction.cfrict(c) * f.uv(c) + run.bnd.bnd_vel_damping) + f.us(c);
 }
 
 real balance_v(const model_run& run, int c) {
@@ -73,13 +73,13 @@ real balance_v(const model_run& run, int c) {
   real gx = 0.0f;
   cell_ddx(run.der_state.grad_op_wet, c, f.dvx, gx);
   const real force = forcing_y_at_cell(run, c) + f.h(c) * (-f.fcor(c) * f.u(c) - f.dpy(c) - f.vis(c) * gx);
-  return force / (run.friction.cfrict(c) * f.uv(c) + run.bnd.bnd_vel_damping) + f.vs(c);
+  return force / (run.hydro.friction.cfrict(c) * f.uv(c) + run.bnd.bnd_vel_damping) + f.vs(c);
 }
 
 // Wall friction of wet cell i along its face k, whose neighbour is dry.
 void wall_friction(const model_run& run, flow_state& f, int k, int i) {
   const grid_geometry& g = run.geometry;
-  const real z = run.friction.wall_fric_factor * run.friction.z0(i);
+  const real z = run.hydro.friction.wall_fric_factor * run.hydro.friction.z0(i);
   const real dh = g.ds(k, i) * f.hk(k, i);
   if (std::fabs(g.fny(k, i)) > 0.999f) {
     f.spu(i) -= drag_coefficient_log(std::fabs(g.ry(k, i)), z) * std::fabs(f.u(i)) * dh;
@@ -251,7 +251,7 @@ void bnd_momentum(model_run& run) {
   });
 
   // The U and V diagonals; dry cells solve to zero velocity.
-  const bool walls = run.friction.wall_fric_on;
+  const bool walls = run.hydro.friction.wall_fric_on;
   for (int i = 1; i <= g.ncells; ++i) {
     if (f.iwet(i) == 1) {
       f.spu(i) = f.sp(i);

@@ -40,11 +40,12 @@ real forcing_at_cell(const model_run& run, int i, bool ax) {
   real force = 0.0f;
   if (waves_on_flow_grid(run.control.run_mode) && w.wavestrx.size() >= i) {  // fields exist once waves are set up
     force = ax ? w.wavestrx(i) : w.wavestry(i);
-    if (run.friction.bbl_streaming) {
+    if (run.hydro.friction.bbl_streaming) {
       const real d = streaming_dissipation(fc.water_density, w.Worbrep(i), w.Wper(i), w.Wlen(i));
       force += d * (ax ? w.wunitx(i) : w.wunity(i)) / fc.water_density;
     }
-    if (fc.wave_mass_flux_on && run.friction.fric_work.size() >= i) force += run.friction.fric_work(i) * us / area;
+    if (fc.wave_mass_flux_on && run.hydro.friction.fric_work.size() >= i)
+      force += run.hydro.friction.fric_work(i) * us / area;
   }
   const real vel = ax ? f.u(i) : f.v(i);
   if (met.ref_frame == frame_eulerian) {

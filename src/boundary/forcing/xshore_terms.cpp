@@ -25,7 +25,7 @@ real field_at(const array1<real>& a, int i) { return a.size() >= i ? a(i) : 0.0f
 // from the ghost cell.
 real wave_friction_coef(const model_run& run, const xshore_bnd_record& r, int k, bool along_x, real w) {
   const int c = (*r.cells)(k);
-  const friction_state& fr = run.friction;
+  const friction_state& fr = run.hydro.friction;
   const flow_state& f = run.flow;
   const wave_on_flow& wv = run.coupling.waves;
   const int gh = run.geometry.cell2cell((*r.faces)(k), c);
@@ -93,7 +93,7 @@ void solve_velocity(model_run& run, xshore_bnd_record& r) {
         target = (force + sum_aw) / (sum_a + 1.0e-15f + wave_friction_coef(run, r, k, along_x, w(k)));
       } else {
         const int gh = g.cell2cell((*r.faces)(k), c);
-        target = friction_balance(sum_a + 1.0e-15f, force + sum_aw, run.friction.cfrict(c),
+        target = friction_balance(sum_a + 1.0e-15f, force + sum_aw, run.hydro.friction.cfrict(c),
                                   along_x ? f.u(gh) : f.v(gh));
       }
       w(k) = 0.5f * (target + w(k)) * static_cast<real>(f.iwet(c));

@@ -41,7 +41,7 @@ void bedslope_capac_split(model_run& run) {
   const sed_params& s = run.sediment.settings;
   sed_conc_state& c = run.sediment.conc;
   const array1<real>& ws = run.sediment.classes.wsfall;
-  const array1<real>& uelwc = run.friction.uelwc;
+  const array1<real>& uelwc = run.hydro.friction.uelwc;
   for (int i = 1; i <= g.ncells; ++i) {
     if (!(f.uv(i) > still)) continue;
     const real sa = along_flow(g, f, i);

@@ -147,7 +147,7 @@ real surface_shear_velocity(const model_run& run, int i, real& tx, real& ty) {
     const real roller = w.wave_roller_fl.empty() ? 0.0f : w.wave_roller_fl(i);
     const real diss = w.wavediss.empty() ? 0.0f : w.wavediss(i);
     const real F = (grav * eff * run.coupling.roller.roller_diss_coef * roller + (1.0f - eff) * diss) *
-                   run.q3d_settings.visc_efficiency / std::sqrt(grav * h);
+                   run.hydro.q3d_settings.visc_efficiency / std::sqrt(grav * h);
     const real a = 0.5f * w.Whgt(i) / std::sqrt(2.0f) / h;
     tx = w.wunitx(i) * F * a;
     ty = w.wunity(i) * F * a;

@@ -48,7 +48,7 @@ void bed_adapt_length(model_run& run) {
 void sed_adapt_method(model_run& run, const array1<real>& ws) {
   const sed_params& s = run.sediment.settings;
   const flow_state& f = run.flow;
-  const array1<real>& ustar = run.friction.ustar;
+  const array1<real>& ustar = run.hydro.friction.ustar;
   const array1<real>& dzb = run.sediment.bed.dzb;
   const array1<real>& d90 = run.sediment.bed.d90;
   array1<real>& L = run.sediment.conc.vLsus;

@@ -25,7 +25,7 @@ void sedcapac_watanabe(model_run& run) {
   sed_conc_state& c = run.sediment.conc;
   const flow_state& f = run.flow;
   const wave_on_flow& w = run.coupling.waves;
-  const array1<real>& taub = run.friction.taub;
+  const array1<real>& taub = run.hydro.friction.taub;
   const bool waves = waves_on_flow_grid(run.control.run_mode) && !w.Worb.empty() && !w.Wper.empty() && !w.Wang.empty();
   const real rho_s = s.sediment_density, rho_w = run.flow_constants.water_density, cmax = s.concentration_capacity_max;
 

@@ -82,8 +82,9 @@ void sedcapac_wu(model_run& run) {
   sed_conc_state& c = run.sediment.conc;
   const flow_state& f = run.flow;
   const wave_on_flow& w = run.coupling.waves;
-  const friction_state& fr = run.friction;
-  const bool waves = waves_on_flow_grid(run.control.run_mode) && !w.Worbrep.empty() && !w.Wper.empty() && !w.Wang.empty();
+  const friction_state& fr = run.hydro.friction;
+  const bool waves =
+      waves_on_flow_grid(run.control.run_mode) && !w.Worbrep.empty() && !w.Wper.empty() && !w.Wang.empty();
   const real rho_s = s.sediment_density, rho_w = run.flow_constants.water_density, cmax = s.concentration_capacity_max;
   const real h_floor = 3.0f * run.flow_constants.min_depth;
 

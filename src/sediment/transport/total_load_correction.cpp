@@ -19,7 +19,7 @@ void totcorr(model_run& run) {
   const sed_class_props& cl = run.sediment.classes;
   const array1<real>& d50 = run.sediment.bed.d50;
   const sed_lookup_tables& table = run.sediment.tables;
-  const friction_state& fr = run.friction;
+  const friction_state& fr = run.hydro.friction;
   const flow_state& f = run.flow;
   sed_conc_state& c = run.sediment.conc;
   const int nsed = s.nsed;

@@ -44,9 +44,9 @@ struct BoundaryTerms : ::testing::Test, captured_run {
     fl.visk = array2<real>(nf, nd, 1.0f);
     fl.flux = array2<real>(nf, nd, 0.0f);
     fl.acoef = array2<real>(nf, nd, 1.0f);
-    run->friction.z0 = array1<real>(nd, 0.001f);
-    run->friction.cfrict = array1<real>(nd, 0.0f);
-    run->friction.wall_fric_on = false;
+    run->hydro.friction.z0 = array1<real>(nd, 0.001f);
+    run->hydro.friction.cfrict = array1<real>(nd, 0.0f);
+    run->hydro.friction.wall_fric_on = false;
   }
   // The face coefficient the terms move: visk hk dsxy plus the inflow.
   real coef(int k, int c) { return f().visk(k, c) * f().hk(k, c) * g().dsxy(k, c) + std::max(0.0f, -f().flux(k, c)); }
@@ -154,7 +154,7 @@ TEST_F(BoundaryTerms, DryBoundaryCellIsResetAndWallsRubAlongDryNeighbours) {
 
   // Wall friction: the wet cell's north ghost dry, d = 50 m, z0 0.001 m,
   // u = 1 m/s, ds 100 m, hk 5 m: Cd = (0.4 / ln 50000)^2 = 1.36673e-3.
-  run->friction.wall_fric_on = true;
+  run->hydro.friction.wall_fric_on = true;
   f().iwet(ghost_of(1, north)) = 0;
   f().hk(north, 1) = 5.0f;
   f().u(1) = 1.0f;

@@ -31,7 +31,7 @@ struct FluxDistribute : ::testing::Test, captured_run {
     f().v = array1<real>(nd, 0.0f);
     f().hk = array2<real>(nf, nd, 2.0f);
     f().flux = array2<real>(nf, nd, 0.0f);
-    run->friction.cmann = array1<real>(nd, 0.025f);
+    run->hydro.friction.cmann = array1<real>(nd, 0.025f);
     bnd_lists& b = run->bnd;
     b.nflux = 1;
     b.flux_bnd.vec().resize(1);
@@ -70,7 +70,7 @@ TEST_F(FluxDistribute, FlowSharedByConveyance) {
     SCOPED_TRACE(c.name);
     console.out.str("");
     f().hk(west, 2) = c.hk2;
-    run->friction.cmann(2) = c.n2;
+    run->hydro.friction.cmann(2) = c.n2;
     f().iwet(1) = c.wet1;
     f().iwet(2) = c.wet2;
     run->bnd.flux_bnd(1).flux_now = c.q;
@@ -84,7 +84,7 @@ TEST_F(FluxDistribute, FlowSharedByConveyance) {
     EXPECT_EQ(console_has({"WARNING: Problem distributing flow at flux boundary"}), c.warned);
   }
   // The ghost velocity carries the face's share: 5 m^3/s over 1 m x 2 m.
-  run->friction.cmann(2) = 0.025f;
+  run->hydro.friction.cmann(2) = 0.025f;
   f().hk(west, 2) = 2.0f;
   f().iwet(1) = f().iwet(2) = 1;
   run->bnd.flux_bnd(1).flux_now = 10.0f;

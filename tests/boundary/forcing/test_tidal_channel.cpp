@@ -79,7 +79,7 @@ struct TidalChannel : flow_run_fixture {
       console.out.str("");
       flow_time_step(*run);
       for (const auto& l : lines()) reduced += l.find("Time Step Reduced") != std::string::npos;
-      const auto& s = run->hydro.wb_sums;
+      const auto& s = run->hydro.settings.wb_sums;
       worst = std::max(worst, static_cast<double>(std::fabs(s[0] + s[1] - s[3] - s[4])));
       if (run->clock.time_dp < 48.0 * 3600.0 - 1.0) continue;
       t.push_back(run->clock.time_dp);

@@ -41,8 +41,8 @@ struct Xshore : ::testing::Test, captured_run {
     f().iwet = array1<int>(nd, 1);
     for (auto* a : {&f().u, &f().v, &f().p, &f().us, &f().vs, &f().vis}) *a = array1<real>(nd, 0.0f);
     f().h = array1<real>(nd, 2.0f);
-    run->friction.cfrict = array1<real>(nd, 0.0f);
-    run->friction.z0 = array1<real>(nd, 0.001f);
+    run->hydro.friction.cfrict = array1<real>(nd, 0.0f);
+    run->hydro.friction.z0 = array1<real>(nd, 0.001f);
   }
   // The string of the given cells, each with its outward face.
   xshore_bnd_record& string(const std::vector<int>& cells, const std::vector<int>& faces) {
@@ -85,7 +85,7 @@ TEST_F(Xshore, TheStringsMiddleFaceDecidesWhichVelocityIsSolved) {
     SCOPED_TRACE(c.name);
     restart();
     grid(3, c.along_x);
-    for (int i = 1; i <= 3; ++i) run->friction.cfrict(i) = 0.0025f;
+    for (int i = 1; i <= 3; ++i) run->hydro.friction.cfrict(i) = 0.0025f;
     wind(1e-4f, 1e-4f);
     xshore_bnd_record& r = string({1, 2, 3}, {c.face, c.face, c.face});
     r.u_now = r.v_now = array1<real>(3, 9.0f);
@@ -106,7 +106,7 @@ TEST_F(Xshore, SweepsTowardsTheFixedPoint) {
   // From 0 towards sqrt(F / cfrict) = sqrt(4e-6 / 0.0025) = 0.04: 0.04 (1 -
   // 2^-29) in the first outer iteration.
   grid(4, true);
-  for (int i = 1; i <= 4; ++i) run->friction.cfrict(i) = 0.0025f;
+  for (int i = 1; i <= 4; ++i) run->hydro.friction.cfrict(i) = 0.0025f;
   wind(0.0f, 4e-6f);
   xshore_bnd_record& r = string({1, 2, 3, 4}, {south, south, south, south});
   bnd_xshore_vel(*run);
@@ -129,7 +129,7 @@ TEST_F(Xshore, MixingDryCellsAndTheOrientationOfTwoCells) {
   // Mixing between wet cells pulls a cell towards its neighbours: with
   // vis 1, h 2, L 10, a = 1 x 4 / 10 / 20 = 0.02 per neighbour.
   grid(3, true);
-  for (int i = 1; i <= 3; ++i) run->friction.cfrict(i) = 0.0025f, f().vis(i) = 1.0f;
+  for (int i = 1; i <= 3; ++i) run->hydro.friction.cfrict(i) = 0.0025f, f().vis(i) = 1.0f;
   wind(0.0f, 1e-4f);
   xshore_bnd_record& r = string({1, 2, 3}, {south, south, south});
   r.v_now(2) = 5.0f;
@@ -173,7 +173,7 @@ TEST_F(Xshore, MixingDryCellsAndTheOrientationOfTwoCells) {
   EXPECT_NEAR(w[0], 0.0804818, 1e-7);
   f().iwet(2) = 1;
   r.v_now.fill(0.0f);
-  run->friction.cfrict(2) = run->friction.cfrict(3) = 0.025f;
+  run->hydro.friction.cfrict(2) = run->hydro.friction.cfrict(3) = 0.025f;
   for (int call = 1; call <= 8; ++call) bnd_xshore_vel(*run);
   for (int k = 1; k <= 3; ++k) EXPECT_NEAR(r.v_now(k), w[k - 1], 2e-4 * w[k - 1]) << k;
 
@@ -181,7 +181,7 @@ TEST_F(Xshore, MixingDryCellsAndTheOrientationOfTwoCells) {
   // string along x even though position 2 is an east face.
   restart();
   grid(2, true);
-  for (int i = 1; i <= 2; ++i) run->friction.cfrict(i) = 0.0025f;
+  for (int i = 1; i <= 2; ++i) run->hydro.friction.cfrict(i) = 0.0025f;
   wind(1e-4f, 1e-4f);
   xshore_bnd_record& two = string({1, 2}, {south, east});
   bnd_xshore_vel(*run);
@@ -197,7 +197,7 @@ TEST_F(Xshore, MixingDryCellsAndTheOrientationOfTwoCells) {
 // the forcing carries over.
 TEST_F(Xshore, WithoutWavesTheFrictionSpeedTakesTheGhostsCrossComponent) {
   grid(3, true);
-  for (int i = 1; i <= 3; ++i) run->friction.cfrict(i) = 0.0025f;
+  for (int i = 1; i <= 3; ++i) run->hydro.friction.cfrict(i) = 0.0025f;
   xshore_bnd_record& r = string({1, 2, 3}, {south, south, south});
   for (int k = 1; k <= 3; ++k) f().u(g().cell2cell(south, k)) = 0.2f;
   const double w = std::sqrt((-0.04 + std::sqrt(0.0016 + 0.0064)) / 2.0);

@@ -165,7 +165,7 @@ TEST_F(Terms, BailardSplit) {
   f().u.fill(1.0f);
   f().v.fill(0.0f);
   f().uv.fill(1.0f);
-  run->friction.uelwc.fill(1.0f);
+  run->hydro.friction.uelwc.fill(1.0f);
   c().CtstarP.fill(1.0f);
   c().rsk.fill(0.5f);
   c().CtstarP(2, 1) = 9e-6f;  // below 1e-5: untouched

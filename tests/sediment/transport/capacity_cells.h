@@ -44,7 +44,7 @@ struct capacity_cells {
     f.uv.resize(nd, 1.0f);
     f.u.resize(nd, 1.0f);
     f.v.resize(nd, 0.0f);
-    friction_state& fr = run->friction;
+    friction_state& fr = run->hydro.friction;
     fr.taub.resize(nd, 1.0f);
     fr.cfrict.resize(nd, 0.003f);
     fr.cmann.resize(nd, 0.02f);

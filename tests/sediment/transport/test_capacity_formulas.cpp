@@ -34,8 +34,8 @@ struct cells : test::capacity_cells {
   // cell's, d50^(1/6) / 20.
   void wu_case() {
     flow(1.0f, 0.5f);
-    run->friction.taub.fill(0.28694f);
-    run->friction.cmann.fill(0.012091f);
+    run->hydro.friction.taub.fill(0.28694f);
+    run->hydro.friction.cmann.fill(0.012091f);
   }
 };
 
@@ -83,14 +83,14 @@ TEST(CapacityFormulas, PublishedFormulaTable) {
       {"WU without waves leaves the Manning ratio 2 unlimited", formula_wu,
        [](cells& t) {
          t.wu_case();
-         t.run->friction.cmann.fill(0.012091f / 2.0f);
+         t.run->hydro.friction.cmann.fill(0.012091f / 2.0f);
        },
        0.027398, 0.041639},
       {"WU with waves limits the Manning ratio 2 to 1", formula_wu,
        [](cells& t) {
          t.flow(2.0f, 0.5f);
          t.waves(0.0f, 0.5f, 8.0f);
-         t.run->friction.cmann.fill(0.012091f / 2.0f);
+         t.run->hydro.friction.cmann.fill(0.012091f / 2.0f);
        },
        0.22909, 0.66617},
       {"WU with waves of no orbital velocity keeps A = 0.01 m", formula_wu,

@@ -56,7 +56,7 @@ struct settling_cells {
     run->flow.h.resize(nd, 2.0f);
     run->flow.uv.resize(nd, 1.0f);
     run->flow.iwet.resize(nd, 1);
-    run->friction.ustar.resize(nd, 0.05f);
+    run->hydro.friction.ustar.resize(nd, 0.05f);
     b.d50.resize(nd, 2e-4f);
     b.d90.resize(nd, 2e-4f);
     b.dzb.resize(nd, 0.0f);

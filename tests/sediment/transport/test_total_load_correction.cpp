@@ -47,7 +47,7 @@ struct Totcorr : ::testing::Test {
     f.iwet.resize(n, 1);
     f.h.resize(n, 2.0f);
     f.uv.resize(n, 1.0f);
-    friction_state& fr = run->friction;
+    friction_state& fr = run->hydro.friction;
     fr.cfrict.resize(n, 0.0025f);
     fr.uelwc.resize(n, 1.0f);
     fr.cmann.resize(n, 0.025f);

@@ -66,11 +66,6 @@ velocity_difference velocity_difference_components(real c, real ua, real va, rea
   return r;
 }
 
-real dissipation_formula(const flow_constants& fc, real a, real b, real c) {
-  return 0.0637f * fc.water_density * 3.6147f *
-         std::pow(1.25e-5f / (std::max(a, 1.0e-6f) * b), 0.52f) * a * a * a * c / b;
-}
-
 // ---- Further formulas ------------------------------------------------------------
 
 real drag_transitional(const flow_constants& fc, real h, real z0, real u) {

@@ -41,8 +41,6 @@ struct velocity_difference {
 };
 velocity_difference velocity_difference_components(real c, real ua, real va, real ub, real vb);
 
-real dissipation_formula(const flow_constants& fc, real a, real b, real c);
-
 // ---- Further formulas ------------------------------------------------------------
 
 // CD U of a smooth-to-rough log law by fixed-point iteration.

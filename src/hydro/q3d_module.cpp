@@ -99,7 +99,7 @@ cell_state relative_current(const model_run& run, int i) {
 void add_streaming(const model_run& run, int i, cell_state& c) {
   if (!run.hydro.friction.bbl_streaming) return;
   const wave_on_flow& w = run.coupling.waves;
-  const real tst = dissipation_formula(run.flow_constants, w.Worbrep(i), w.Wper(i), w.Wlen(i));
+  const real tst = streaming_dissipation(run.flow_constants.water_density, w.Worbrep(i), w.Wper(i), w.Wlen(i));
   c.tbx -= w.wunitx(i) * tst;
   c.tby -= w.wunity(i) * tst;
 }

@@ -36,4 +36,8 @@ real apparent_roughness_ratio(real uelwc, real speed, real cd) {
   return std::min(std::exp(-1.0f - kappa / std::sqrt(x)), 0.01f);
 }
 
+real streaming_dissipation(real rho, real a, real b, real c) {
+  return 0.0637f * rho * 3.6147f * std::pow(1.25e-5f / (std::max(a, 1.0e-6f) * b), 0.52f) * a * a * a * c / b;
+}
+
 }  // namespace xur

@@ -87,7 +87,7 @@ TEST(BedFriction, HelperFormulas) {
   EXPECT_FLOAT_EQ(vd.ey, 1.6f);
   EXPECT_EQ(velocity_difference_components(1.0f, 1, 1, 1, 1).ex, 0.0f);
   flow_constants fc;
-  EXPECT_NEAR(dissipation_formula(fc, 0.5f, 8.0f, 1.0f), 0.00505915, 1e-7);
+  EXPECT_NEAR(streaming_dissipation(fc.water_density, 0.5f, 8.0f, 1.0f), 0.00505915, 1e-7);
 
   // Fully rough flow: the transitional law settles on the log law.
   EXPECT_NEAR(drag_transitional(fc, 10.0f, 0.01f, 1.0f), drag_coefficient_log(10.0f, 0.01f), 2e-5);

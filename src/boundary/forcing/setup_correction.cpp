@@ -15,18 +15,12 @@
 #include <cmath>
 
 #include "frame/constants.h"
+#include "numerics/drag_laws.h"
 #include "run/model_run.h"
 
 namespace xur {
 
 namespace {
-
-// Energy dissipation of the wave bottom boundary layer (W/m^2) for the
-// orbital velocity a, period b and wave length c; its streaming stress is
-// this times the wave direction over the density (Longuet-Higgins 1953).
-real streaming_dissipation(real rho, real a, real b, real c) {
-  return 0.0637f * rho * 3.6147f * std::pow(1.25e-5f / (std::max(a, 1.0e-6f) * b), 0.52f) * a * a * a * c / b;
-}
 
 // One component of the forcing; `ax` picks x (true) or y.
 real forcing_at_cell(const model_run& run, int i, bool ax) {

@@ -353,4 +353,33 @@ void card_word(diag_state& d, const card_stream& card, std::string& word, int wi
   keyword_and_value(d, card, word, width);
 }
 
+std::string card_line_place(const card_stream& cards) {
+  return "  Line " + std::to_string(cards.line_number()) + " of " + cards.name();
+}
+
+std::string nearest_name_list(std::string_view word, const std::vector<std::string_view>& names) {
+  std::string list;
+  for (const std::string& name : nearest_names(upper_case(word), names)) {
+    if (!list.empty()) list += ", ";
+    list += name;
+  }
+  return list;
+}
+
+void card_unknown_keyword(diag_state& d, const card_stream& cards, std::string_view word, std::string_view begin,
+                          const std::vector<std::string_view>& keywords) {
+  diag_error(d, "Unknown keyword in a " + std::string(begin) + " block: " + std::string(word),
+             card_line_place(cards), "  Nearest keyword of the block: " + nearest_name_list(word, keywords));
+}
+
+void card_block_past_limit(diag_state& d, const card_stream& cards, std::string_view begin, std::string_view end,
+                           int limit, int begin_line, std::string_view rule) {
+  const std::string head = std::string(begin) + " block without " + std::string(end) + " in its " +
+                           std::to_string(limit) + " lines";
+  const std::string first = "  The block begins on line " + std::to_string(begin_line) + " of " + cards.name();
+  const std::string past = card_line_place(cards) + " is past the limit";
+  if (rule.empty()) diag_error(d, head, first, past);
+  diag_error(d, head, first, past, std::string(rule));
+}
+
 }  // namespace xur

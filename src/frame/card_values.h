@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/free_format.h"
 #include "frame/real.h"
@@ -124,5 +125,27 @@ unit_conversion card_unit_word(diag_state& d, std::string_view card_line, free_i
 // cannot be read (any other status), naming the card by its line. For the
 // card routines that read their values themselves.
 [[noreturn]] void card_value_error(diag_state& d, std::string_view card_line, int status);
+
+// "  Line <n> of <card file>" for the current line.
+std::string card_line_place(const card_stream& cards);
+
+// Stops the run on the current line, whose keyword is none of `keywords`,
+// the keywords of the block that `begin` opened: the message names the
+// word, the line and the card file, and the keywords nearest to the word
+// (compared in capitals, as the keywords are written).
+[[noreturn]] void card_unknown_keyword(diag_state& d, const card_stream& cards, std::string_view word,
+                                       std::string_view begin, const std::vector<std::string_view>& keywords);
+
+// The names nearest to the word, compared in capitals, as one
+// comma-separated line.
+std::string nearest_name_list(std::string_view word, const std::vector<std::string_view>& names);
+
+// Stops the run on the current line, the first past the `limit` lines of
+// the block that `begin` opened on line `begin_line`: a block that has not
+// met its end keyword `end` by then would lose its next lines to the card
+// loop. `rule`, when given, adds a line on what counts toward the limit.
+[[noreturn]] void card_block_past_limit(diag_state& d, const card_stream& cards, std::string_view begin,
+                                        std::string_view end, int limit, int begin_line,
+                                        std::string_view rule = {});
 
 }  // namespace xur

@@ -326,8 +326,8 @@ void bnd_block_cards(model_run& run, card_stream& cards) {
   bnd_block blk;
   bnd_block_default(blk);
   const std::string begin = cards.keyword();
-  const std::string first_line =
-      "  The block begins on line " + std::to_string(cards.line_number()) + " of " + cards.name();
+  const int begin_line = cards.line_number();
+  const std::string first_line = "  The block begins on line " + std::to_string(begin_line) + " of " + cards.name();
 
   // The block's own lines, comments included, count toward its limit; a
   // block that reaches the end of the card file is taken as read.
@@ -340,9 +340,8 @@ void bnd_block_cards(model_run& run, card_stream& cards) {
     } else if (lines == block_line_limit) {
       // One line past the limit may still end the block; anything else
       // would be cut off from it.
-      diag_error(d, "Boundary block without BOUNDARY_END in its " + std::to_string(block_line_limit) + " lines",
-                 first_line, card_line_place(cards) + " is past the limit",
-                 "  Its own lines count, comments included; the lines of its sub-blocks do not");
+      card_block_past_limit(d, cards, "Boundary", "BOUNDARY_END", block_line_limit, begin_line,
+                            "  Its own lines count, comments included; the lines of its sub-blocks do not");
     } else if (key.empty() || key[0] == '!' || key[0] == '#') {
       continue;
     } else if (key == "NAME") {
@@ -381,7 +380,7 @@ void bnd_block_cards(model_run& run, card_stream& cards) {
     } else if (!key_is(key, {"SALINITY_BLOCK", "SALT_BLOCK", "SAL_BLOCK"})) {
       // The salinity header is accepted and does nothing; any other word
       // would be dropped, and with it perhaps the whole forcing.
-      bnd_unknown_keyword(d, cards, key, begin, bnd_block_keywords("BOUNDARY_BEGIN"));
+      card_unknown_keyword(d, cards, key, begin, bnd_block_keywords("BOUNDARY_BEGIN"));
     }
   }
 

@@ -150,7 +150,7 @@ void constituent_list(model_run& run, card_stream& cards) {
         bnd_unknown_constituent(d, cards, word.substr(constituent_word_stem.size()));
       }
       std::vector<std::string> storage;
-      bnd_unknown_keyword(d, cards, word, "TIDAL_CONSTITUENTS_BEGIN", constituent_list_words(storage));
+      card_unknown_keyword(d, cards, word, "TIDAL_CONSTITUENTS_BEGIN", constituent_list_words(storage));
     }
     free_input in(cards.line());
     in.start_read();

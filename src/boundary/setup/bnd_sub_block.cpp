@@ -29,7 +29,7 @@ void read_sub_block(diag_state& d, card_stream& cards, std::string_view within,
       diag_error(d, "Missing end of boundary sub-block " + begin, "  BOUNDARY_END came before it",
                  card_line_place(cards));
     }
-    if (!on_line(key)) bnd_unknown_keyword(d, cards, key, begin, bnd_block_keywords(within));
+    if (!on_line(key)) card_unknown_keyword(d, cards, key, begin, bnd_block_keywords(within));
   }
 }
 
@@ -42,34 +42,9 @@ std::vector<std::string_view> bnd_block_keywords(std::string_view within) {
   return names;
 }
 
-std::string card_line_place(const card_stream& cards) {
-  return "  Line " + std::to_string(cards.line_number()) + " of " + cards.name();
-}
-
-namespace {
-
-// The names nearest to the word, compared in upper case (the names are),
-// as one comma-separated line.
-std::string nearest_list(std::string_view word, const std::vector<std::string_view>& names) {
-  std::string list;
-  for (const std::string& name : nearest_names(upper_case(word), names)) {
-    if (!list.empty()) list += ", ";
-    list += name;
-  }
-  return list;
-}
-
-}  // namespace
-
-void bnd_unknown_keyword(diag_state& d, const card_stream& cards, std::string_view word, std::string_view begin,
-                         const std::vector<std::string_view>& keywords) {
-  diag_error(d, "Unknown keyword in a " + std::string(begin) + " block: " + std::string(word),
-             card_line_place(cards), "  Nearest keyword of the block: " + nearest_list(word, keywords));
-}
-
 void bnd_unknown_constituent(diag_state& d, const card_stream& cards, std::string_view name) {
   diag_error(d, "Unknown tidal constituent: " + std::string(name), card_line_place(cards),
-             "  Nearest names in the constituent table: " + nearest_list(name, tidal_const_names()));
+             "  Nearest names in the constituent table: " + nearest_name_list(name, tidal_const_names()));
 }
 
 int clamped(int v, int lo, int hi) { return std::max(lo, std::min(hi, v)); }

@@ -33,15 +33,6 @@ void read_sub_block(diag_state& d, card_stream& cards, std::string_view within,
 // "BOUNDARY_BEGIN / WSE_BEGIN").
 std::vector<std::string_view> bnd_block_keywords(std::string_view within);
 
-// "  Line <n> of <card file>" for the current line.
-std::string card_line_place(const card_stream& cards);
-
-// Stops the run on the current line, whose keyword is none of `keywords`,
-// the keywords of the block that `begin` opened: the message names the
-// word, the line and the card file, and the keywords nearest to the word.
-[[noreturn]] void bnd_unknown_keyword(diag_state& d, const card_stream& cards, std::string_view word,
-                                      std::string_view begin, const std::vector<std::string_view>& keywords);
-
 // Stops the run on a constituent name of the current line that the
 // constituent table does not hold, naming it, the line and the table's
 // nearest names.

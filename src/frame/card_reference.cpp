@@ -18,6 +18,15 @@ std::vector<std::string_view> names_of_card(const card_ref& row) {
   return names;
 }
 
+std::vector<std::string_view> block_keywords(card_table table, std::string_view within) {
+  std::vector<std::string_view> names;
+  for (const card_ref& row : table) {
+    if (row.within != within) continue;
+    for (std::string_view name : names_of_card(row)) names.push_back(name);
+  }
+  return names;
+}
+
 std::string_view card_value_name(card_value v) {
   switch (v) {
     case card_value::none: return "none";

@@ -56,6 +56,11 @@ constexpr card_table table_of(const card_ref (&rows)[N]) {
   return card_table{rows, N};
 }
 
+// The names and synonyms of the table's rows read in the block `within`
+// (as the rows name it: "BOUNDARY_BEGIN", "BOUNDARY_BEGIN / WSE_BEGIN"):
+// the keywords a block knows, for the stop on one it does not.
+std::vector<std::string_view> block_keywords(card_table table, std::string_view within);
+
 // The references a card file is read against: the reader of a number takes
 // its card's unit from the row of the card's keyword.
 struct card_references {

@@ -34,12 +34,7 @@ void read_sub_block(diag_state& d, card_stream& cards, std::string_view within,
 }
 
 std::vector<std::string_view> bnd_block_keywords(std::string_view within) {
-  std::vector<std::string_view> names;
-  for (const card_ref& row : bnd_card_table) {
-    if (row.within != within) continue;
-    for (std::string_view name : names_of_card(row)) names.push_back(name);
-  }
-  return names;
+  return block_keywords(table_of(bnd_card_table), within);
 }
 
 void bnd_unknown_constituent(diag_state& d, const card_stream& cards, std::string_view name) {

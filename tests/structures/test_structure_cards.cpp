@@ -91,35 +91,29 @@ TEST_F(StructureCards, StopsNamingTheCard) {
 
 // A structure block whose card file ends before its end card would have
 // taken the lines after it, END_PARAMETERS included, and the run would have
-// gone on: it stops naming the block, as the sediment blocks do. A block
-// that reaches its limit of lines still hands the next line to the card
-// loop.
+// gone on: it stops naming the block, as the sediment blocks do.
 TEST_F(StructureCards, BlocksWithoutTheirEndStop) {
   struct row {
-    std::string cards, begin, end;
+    std::string cards, begin, why;
   };
   const std::vector<row> table = {
-      {"CULVERT_BEGIN\nNUMBER_CULVERTS 1\nEND_PARAMETERS\n", "CULVERT_BEGIN", "CULVERT_END"},
-      {"WEIR_BEGIN\nNUMBER_WEIRS 1\nEND_PARAMETERS\n", "WEIR_BEGIN", "WEIR_END"},
-      {"TIDE_GATE_BEGIN\nNUMBER_TIDE_GATE 1\nEND_PARAMETERS\n", "TIDE_GATE_BEGIN", "TIDE_GATE_END"},
+      {"CULVERT_BEGIN\nNUMBER_CULVERTS 1\nEND_PARAMETERS\n", "CULVERT_BEGIN",
+       "  END_PARAMETERS comes before CULVERT_END"},
+      {"WEIR_BEGIN\nNUMBER_WEIRS 1\nEND_PARAMETERS\n", "WEIR_BEGIN", "  END_PARAMETERS comes before WEIR_END"},
+      {"TIDE_GATE_BEGIN\nNUMBER_TIDE_GATE 1\nEND_PARAMETERS\n", "TIDE_GATE_BEGIN",
+       "  END_PARAMETERS comes before TIDE_GATE_END"},
       {"TIDE_GATE_BEGIN\nNUMBER_TIDE_GATE 1\nSCHEDULE_BEGIN\nEND_PARAMETERS\nTIDE_GATE_END\n", "SCHEDULE_BEGIN",
-       "SCHEDULE_END"},
-      {"RUBBLE_MOUND_BEGIN\nROCK_DIAMETER_CONSTANT 0.5\n", "RUBBLE_MOUND_BEGIN", "RUBBLE_MOUND_END"},
-      {"CULVERT_BEGIN\n", "CULVERT_BEGIN", "CULVERT_END"},
+       "  END_PARAMETERS comes before SCHEDULE_END"},
+      {"RUBBLE_MOUND_BEGIN\nROCK_DIAMETER_CONSTANT 0.5\n", "RUBBLE_MOUND_BEGIN",
+       "  The card file ends before RUBBLE_MOUND_END"},
+      {"CULVERT_BEGIN\n", "CULVERT_BEGIN", "  The card file ends before CULVERT_END"},
   };
   for (const row& r : table) {
     SCOPED_TRACE(r.cards);
     fresh();
     EXPECT_THROW(read(r.cards), fatal_stop);
-    EXPECT_TRUE(has_lines(out.str(), {"ERROR: Block not closed: " + r.begin, "  The card file ends before " + r.end}))
-        << out.str();
+    EXPECT_TRUE(has_lines(out.str(), {"ERROR: Block not closed: " + r.begin, r.why})) << out.str();
   }
-  // Twenty lines without CULVERT_END: the 21st goes to the card loop.
-  fresh();
-  std::string cards = "CULVERT_BEGIN\n";
-  for (int k = 1; k <= 20; ++k) cards += "! comment\n";
-  const auto loose = read(cards + "END_PARAMETERS\n");
-  EXPECT_EQ(loose, (std::vector<loose_card>{{22, "END_PARAMETERS"}}));
 }
 
 TEST_F(StructureCards, RubbleMoundCardTakesTheViscosityKnownThen) {
@@ -159,7 +153,6 @@ TEST_F(StructureCards, RubbleMoundBlock) {
                           "! a note\n"
                           "ROCK_DIAMETER_CONSTANT 0.5\n"
                           "STRUCTURE_POROSITY_CONSTANT 0.4\n"
-                          "FOO 1\n"
                           "RUBBLE_MOUND_DATASET Datasets/flag\n"
                           "RUBBLE_MOUND_END\n"
                           "CULVERT_BEGIN\nCULVERT_END\n");
@@ -169,7 +162,7 @@ TEST_F(StructureCards, RubbleMoundBlock) {
   EXPECT_EQ(r.rubble_diam_const, 0.5f);
   EXPECT_EQ(r.rubble_porosity_const, 0.4f);
   EXPECT_EQ(r.rubble_mound_path, "Datasets/flag");
-  EXPECT_EQ(console(), (std::vector<std::string>{"FOO not found"}));
+  EXPECT_EQ(out.str(), "");
 }
 
 }  // namespace

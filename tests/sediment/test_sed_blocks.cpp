@@ -425,7 +425,7 @@ TEST(SedBlocks, WhatABlockDoesNotKnowStopsTheRun) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cards);
     sed_run r;
-    ASSERT_TRUE(r.read_stops(c.cards));
+    EXPECT_TRUE(r.read_stops(c.cards));
     EXPECT_TRUE(r.console_has(c.lines)) << testing::PrintToString(r.lines());
   }
 }

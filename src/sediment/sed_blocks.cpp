@@ -289,7 +289,12 @@ void layer_block_line(block_card& c, const std::string& keyword, int& n) {
   } else if (is_percentile_keyword(keyword)) {
     std::string file, path;
     dataset(c, file, path);
-    if (trimmed(file).empty() || trimmed(path).empty()) return;
+    // A card that names no dataset would leave the layer without the
+    // percentile the user gave it.
+    if (trimmed(file).empty() || trimmed(path).empty()) {
+      diag_error(c.d, "Could not read dataset card: " + keyword, card_line_place(c.cards),
+                 "  It names no file and dataset path");
+    }
     give_percentile(layer, percentile_slot_of(c.d, c.cards, c.s, keyword.substr(1, 2)), file, path);
   } else {
     unknown_block_keyword(c, keyword, "BED_LAYER_BEGIN");

@@ -414,6 +414,9 @@ TEST(SedBlocks, WhatABlockDoesNotKnowStopsTheRun) {
        {"ERROR: Unknown bed composition input: D60_SIGMA", "  Line 2 of case.xrcards", "  Nearest names: D50_SIGMA"}},
       {"BED_LAYER_BEGIN\n  BED_COMPOSITION_INPUT NONE\nBED_LAYER_END\n",
        {"ERROR: Unknown bed composition input: NONE", "  Line 2 of case.xrcards", "  Nearest names: D50_SIGMA, PERCENTILES"}},
+      {"BED_LAYER_BEGIN\n  D50_DATASET \"\"\nBED_LAYER_END\n",
+       {"ERROR: Could not read dataset card: D50_DATASET", "  Line 2 of case.xrcards",
+        "  It names no file and dataset path"}},
       // The cards end inside a block.
       {"SEDIMENT_SIZE_CLASS_BEGIN\n  DIAMETER 0.2\n",
        {"ERROR: Block not closed: SEDIMENT_SIZE_CLASS_BEGIN", "  The card file ends before SEDIMENT_SIZE_CLASS_END",

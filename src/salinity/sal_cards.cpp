@@ -53,9 +53,6 @@ void boundary_block(model_run& run, card_stream& cards) {
       card_dataset(d, cards, run.files.params_file, run.files.flow_path, r.curve_file, r.curve_path);
     } else if (word == "SALINITY_CONSTANT") {
       card_real(d, cards, r.sal_value);
-    } else if (word == "END_PARAMETERS") {
-      diag_error(d, std::string("Block not closed: ") + block_begin,
-                 "  The card file ends before SALINITY_BOUNDARY_END", first, card_line_place(cards));
     } else {
       card_unknown_keyword(d, cards, word, block_begin, block_keywords(table_of(sal_card_table), block_begin));
     }

@@ -85,8 +85,8 @@ void all_layers_percentile(block_card& c, const std::string& digits, const std::
   for (sed_layer_record& layer : c.layers) give_percentile(layer, slot, file, path);
 }
 
-// Reads the next block line; a card file that ends inside a block (or whose
-// cards end there, at END_PARAMETERS) stops the run naming the block.
+// Reads the next block line; a card file that ends inside a block stops the
+// run naming the block.
 bool next_block_line(block_card& c, const char* begin_card, const char* end_card, int begin_line,
                      std::string& keyword) {
   const std::string first = "  The block begins on line " + std::to_string(begin_line) + " of " + c.cards.name();
@@ -97,10 +97,6 @@ bool next_block_line(block_card& c, const char* begin_card, const char* end_card
     }
     keyword = c.cards.keyword();
     if (keyword.empty() || keyword[0] == '!' || keyword[0] == '#') continue;
-    if (keyword == "END_PARAMETERS") {
-      diag_error(c.d, std::string("Block not closed: ") + begin_card,
-                 std::string("  The card file ends before ") + end_card, first, card_line_place(c.cards));
-    }
     return keyword != end_card;
   }
 }

@@ -132,8 +132,8 @@ TEST_F(SalCards, WhatTheBoundaryBlockDoesNotKnowStopsTheRun) {
        {"ERROR: Block not closed: SALINITY_BOUNDARY_BEGIN", "  The card file ends before SALINITY_BOUNDARY_END",
         "  The block begins on line 1 of cards"}},
       {"WATER_SALINITY 30\nSALINITY_BOUNDARY_BEGIN\nSALINITY_CONSTANT 4\nEND_PARAMETERS\nSALINITY_BOUNDARY_END\n",
-       {"ERROR: Block not closed: SALINITY_BOUNDARY_BEGIN", "  The card file ends before SALINITY_BOUNDARY_END",
-        "  The block begins on line 2 of cards", "  Line 4 of cards"}},
+       {"ERROR: Unknown keyword in a SALINITY_BOUNDARY_BEGIN block: END_PARAMETERS", "  Line 4 of cards",
+        "  Nearest keyword of the block: SALINITY_CURVE, SALT_BOUNDARY_END"}},
   };
   for (const stop_case& c : cases) {
     SCOPED_TRACE(c.cards);

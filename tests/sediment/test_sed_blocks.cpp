@@ -366,7 +366,7 @@ TEST(SedBlocks, FatalStopsOfTheClassAndLayerCards) {
       // A block read to the end of the card file without its end line.
       {"SEDIMENT_SIZE_CLASS_BEGIN\n  DIAMETER 0.2\n",
        {"ERROR: Block not closed: SEDIMENT_SIZE_CLASS_BEGIN", "The card file ends before SEDIMENT_SIZE_CLASS_END"}},
-      {"BED_LAYER_BEGIN\n  THICKNESS 0.2\nEND_PARAMETERS\n",
+      {"BED_LAYER_BEGIN\n  THICKNESS 0.2\n",
        {"ERROR: Block not closed: BED_LAYER_BEGIN", "The card file ends before BED_LAYER_END"}},
   };
   for (const auto& c : cases) {
@@ -391,7 +391,8 @@ TEST(SedBlocks, WhatABlockDoesNotKnowStopsTheRun) {
        {"ERROR: Unknown keyword in a SEDIMENT_SIZE_CLASS_BEGIN block: COLOUR", "  Line 3 of case.xrcards",
         "  Nearest keyword of the block: NAME, SHAPE"}},
       {"SEDIMENT_SIZE_CLASS_BEGIN\n  DIAMETER 0.2\n\n! note\nSEDIMENT_SIZE_CLASS_ED\nSEDIMENT_DENSITY 2600\n",
-       {"ERROR: Unknown keyword in a SEDIMENT_SIZE_CLASS_BEGIN block: SEDIMENT_SIZE_CLASS_ED", "  Line 5 of case.xrcards",
+       {"ERROR: Unknown keyword in a SEDIMENT_SIZE_CLASS_BEGIN block: SEDIMENT_SIZE_CLASS_ED",
+        "  Line 5 of case.xrcards",
         "  Nearest keyword of the block: SEDIMENT_SIZE_CLASS_END"}},
       // A block without its end line meets the next card.
       {"SEDIMENT_SIZE_CLASS_BEGIN\n  DIAMETER 0.2\nSEDIMENT_DENSITY 2600\n",
@@ -413,7 +414,8 @@ TEST(SedBlocks, WhatABlockDoesNotKnowStopsTheRun) {
       {"BED_LAYER_BEGIN\n  COMPOSITION D60_SIGMA\nBED_LAYER_END\n",
        {"ERROR: Unknown bed composition input: D60_SIGMA", "  Line 2 of case.xrcards", "  Nearest names: D50_SIGMA"}},
       {"BED_LAYER_BEGIN\n  BED_COMPOSITION_INPUT NONE\nBED_LAYER_END\n",
-       {"ERROR: Unknown bed composition input: NONE", "  Line 2 of case.xrcards", "  Nearest names: D50_SIGMA, PERCENTILES"}},
+       {"ERROR: Unknown bed composition input: NONE", "  Line 2 of case.xrcards",
+        "  Nearest names: D50_SIGMA, PERCENTILES"}},
       {"BED_LAYER_BEGIN\n  D50_DATASET \"\"\nBED_LAYER_END\n",
        {"ERROR: Could not read dataset card: D50_DATASET", "  Line 2 of case.xrcards",
         "  It names no file and dataset path"}},
@@ -421,9 +423,15 @@ TEST(SedBlocks, WhatABlockDoesNotKnowStopsTheRun) {
       {"SEDIMENT_SIZE_CLASS_BEGIN\n  DIAMETER 0.2\n",
        {"ERROR: Block not closed: SEDIMENT_SIZE_CLASS_BEGIN", "  The card file ends before SEDIMENT_SIZE_CLASS_END",
         "  The block begins on line 1 of case.xrcards"}},
-      {"MULTIPLE_GRAIN_SIZES 1 0.2\nBED_LAYER_BEGIN\n  THICKNESS 0.2\nEND_PARAMETERS\nBED_LAYER_END\n",
+      {"MULTIPLE_GRAIN_SIZES 1 0.2\nBED_LAYER_BEGIN\n  THICKNESS 0.2\n",
        {"ERROR: Block not closed: BED_LAYER_BEGIN", "  The card file ends before BED_LAYER_END",
-        "  The block begins on line 2 of case.xrcards", "  Line 4 of case.xrcards"}},
+        "  The block begins on line 2 of case.xrcards"}},
+      // The end of the cards is no end of a block.
+      {"BED_LAYER_BEGIN\n  THICKNESS 0.2\nEND_PARAMETERS\nBED_LAYER_END\n",
+       {"ERROR: Unknown keyword in a BED_LAYER_BEGIN block: END_PARAMETERS", "  Line 3 of case.xrcards",
+        "  Nearest keyword of the block: D50_DATASET, D05_DATASET, D10_DATASET, D16_DATASET, "
+        "D20_DATASET, D30_DATASET, D35_DATASET, D40_DATASET, D65_DATASET, D75_DATASET, D84_DATASET, D90_DATASET, "
+        "D95_DATASET"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cards);

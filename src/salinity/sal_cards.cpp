@@ -39,12 +39,12 @@ sal_bnd_record& add_record(sal_params& s) {
 void boundary_block(model_run& run, card_stream& cards) {
   diag_state& d = run.diag;
   sal_bnd_record& r = add_record(run.sal_params);
-  const std::string first =
-      "  The block begins on line " + std::to_string(cards.line_number()) + " of " + cards.name();
+  const int begin_line = cards.line_number();
   for (;;) {
     if (!cards.next_line()) {
       diag_error(d, std::string("Block not closed: ") + block_begin,
-                 "  The card file ends before SALINITY_BOUNDARY_END", first);
+                 "  The card file ends before SALINITY_BOUNDARY_END",
+                 "  The block begins on line " + std::to_string(begin_line) + " of " + cards.name());
     }
     const std::string word = cards.keyword();
     if (word.empty() || word[0] == '!' || word[0] == '#') continue;

@@ -89,11 +89,11 @@ void all_layers_percentile(block_card& c, const std::string& digits, const std::
 // run naming the block.
 bool next_block_line(block_card& c, const char* begin_card, const char* end_card, int begin_line,
                      std::string& keyword) {
-  const std::string first = "  The block begins on line " + std::to_string(begin_line) + " of " + c.cards.name();
   for (;;) {
     if (!c.cards.next_line()) {
       diag_error(c.d, std::string("Block not closed: ") + begin_card,
-                 std::string("  The card file ends before ") + end_card, first);
+                 std::string("  The card file ends before ") + end_card,
+                 "  The block begins on line " + std::to_string(begin_line) + " of " + c.cards.name());
     }
     keyword = c.cards.keyword();
     if (keyword.empty() || keyword[0] == '!' || keyword[0] == '#') continue;

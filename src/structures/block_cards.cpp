@@ -50,10 +50,6 @@ void block_lines::next() {
                             "  Its own lines count, comments and blank lines included; lines that carry on a "
                             "card's values do not");
     }
-    if (keyword_ == "END_PARAMETERS") {
-      diag_error(d_, std::string("Block not closed: ") + begin_card_,
-                 std::string("  END_PARAMETERS comes before ") + end_card_, card_line_place(cards_));
-    }
     ++used_;
     if (keyword_.empty() || keyword_[0] == '!' || keyword_[0] == '#') continue;
     return;

@@ -38,8 +38,8 @@ class block_lines {
   // Steps to the next keyword line; the reader ends at the end card. The
   // line after `limit` lines may still be the end card; any other line
   // there stops the run, as the card loop would otherwise take the rest of
-  // the block. END_PARAMETERS, or the end of the card file, before the end
-  // card stops the run ("Block not closed: ").
+  // the block. A card file that ends first stops the run ("Block not
+  // closed: "): the block would otherwise take the lines after it.
   void next();
   // The line's first word, cut to the keyword width.
   const std::string& keyword() const { return keyword_; }

@@ -145,6 +145,8 @@ TEST_F(StructureBlockReports, UnknownKeywordsAndBlocksPastTheirLimitStop) {
        unknown("WEIR_BEGIN", "CREST_ELEVATON", 3, "CREST_ELEVATION")},
       {"a weir keyword in lower case", "WEIR_BEGIN\n! note\nnumber_weirs 1\nWEIR_END\n",
        unknown("WEIR_BEGIN", "number_weirs", 3, "NUMBER_WEIRS")},
+      {"the end of the cards inside a weir block", "WEIR_BEGIN\nNUMBER_WEIRS 1\nEND_PARAMETERS\nWEIR_END\n",
+       unknown("WEIR_BEGIN", "END_PARAMETERS", 3, "NUMBER_WEIRS")},
       {"a misspelt weir end", "WEIR_BEGIN\nNUMBER_WEIRS 1\nWEIR_EDN\n", unknown("WEIR_BEGIN", "WEIR_EDN", 3, "WEIR_END")},
       {"a weir block past its 30 lines",
        "\nWEIR_BEGIN\nNUMBER_WEIRS 1\n" + repeated("! note\n", 28) + "METH 2\nCREST_ELEVATION 1.0\nWEIR_END\n",

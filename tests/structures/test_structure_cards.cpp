@@ -94,25 +94,22 @@ TEST_F(StructureCards, StopsNamingTheCard) {
 // gone on: it stops naming the block, as the sediment blocks do.
 TEST_F(StructureCards, BlocksWithoutTheirEndStop) {
   struct row {
-    std::string cards, begin, why;
+    std::string cards, begin, end;
   };
   const std::vector<row> table = {
-      {"CULVERT_BEGIN\nNUMBER_CULVERTS 1\nEND_PARAMETERS\n", "CULVERT_BEGIN",
-       "  END_PARAMETERS comes before CULVERT_END"},
-      {"WEIR_BEGIN\nNUMBER_WEIRS 1\nEND_PARAMETERS\n", "WEIR_BEGIN", "  END_PARAMETERS comes before WEIR_END"},
-      {"TIDE_GATE_BEGIN\nNUMBER_TIDE_GATE 1\nEND_PARAMETERS\n", "TIDE_GATE_BEGIN",
-       "  END_PARAMETERS comes before TIDE_GATE_END"},
-      {"TIDE_GATE_BEGIN\nNUMBER_TIDE_GATE 1\nSCHEDULE_BEGIN\nEND_PARAMETERS\nTIDE_GATE_END\n", "SCHEDULE_BEGIN",
-       "  END_PARAMETERS comes before SCHEDULE_END"},
-      {"RUBBLE_MOUND_BEGIN\nROCK_DIAMETER_CONSTANT 0.5\n", "RUBBLE_MOUND_BEGIN",
-       "  The card file ends before RUBBLE_MOUND_END"},
-      {"CULVERT_BEGIN\n", "CULVERT_BEGIN", "  The card file ends before CULVERT_END"},
+      {"CULVERT_BEGIN\nNUMBER_CULVERTS 1\n", "CULVERT_BEGIN", "CULVERT_END"},
+      {"WEIR_BEGIN\nNUMBER_WEIRS 1\n", "WEIR_BEGIN", "WEIR_END"},
+      {"TIDE_GATE_BEGIN\nNUMBER_TIDE_GATE 1\n", "TIDE_GATE_BEGIN", "TIDE_GATE_END"},
+      {"TIDE_GATE_BEGIN\nNUMBER_TIDE_GATE 1\nSCHEDULE_BEGIN\n! a note\n", "SCHEDULE_BEGIN", "SCHEDULE_END"},
+      {"RUBBLE_MOUND_BEGIN\nROCK_DIAMETER_CONSTANT 0.5\n", "RUBBLE_MOUND_BEGIN", "RUBBLE_MOUND_END"},
+      {"CULVERT_BEGIN\n", "CULVERT_BEGIN", "CULVERT_END"},
   };
   for (const row& r : table) {
     SCOPED_TRACE(r.cards);
     fresh();
     EXPECT_THROW(read(r.cards), fatal_stop);
-    EXPECT_TRUE(has_lines(out.str(), {"ERROR: Block not closed: " + r.begin, r.why})) << out.str();
+    EXPECT_TRUE(has_lines(out.str(), {"ERROR: Block not closed: " + r.begin, "  The card file ends before " + r.end}))
+        << out.str();
   }
 }
 

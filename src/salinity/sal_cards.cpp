@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "frame/card_reference.h"
 #include "frame/card_values.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/free_format.h"
 #include "output/out_groups.h"
 #include "run/model_run.h"
+#include "salinity/sal_card_table.h"
 #include "salinity/sal_module.h"
 
 namespace xur {
@@ -31,14 +33,18 @@ sal_bnd_record& add_record(sal_params& s) {
 
 // A salinity boundary block, read to its end line: a constant or a curve
 // for one new record. A card file that ends inside the block stops the run
-// naming the block rather than handing the rest of the file to the block.
+// naming the block rather than handing the rest of the file to the block;
+// a line of any other keyword stops it too, since passing over it would drop
+// the value the user meant (or, for a misspelt end line, the cards after it).
 void boundary_block(model_run& run, card_stream& cards) {
   diag_state& d = run.diag;
   sal_bnd_record& r = add_record(run.sal_params);
+  const int begin_line = cards.line_number();
   for (;;) {
     if (!cards.next_line()) {
       diag_error(d, std::string("Block not closed: ") + block_begin,
-                 "  The card file ends before SALINITY_BOUNDARY_END");
+                 "  The card file ends before SALINITY_BOUNDARY_END",
+                 "  The block begins on line " + std::to_string(begin_line) + " of " + cards.name());
     }
     const std::string word = cards.keyword();
     if (word.empty() || word[0] == '!' || word[0] == '#') continue;
@@ -47,6 +53,8 @@ void boundary_block(model_run& run, card_stream& cards) {
       card_dataset(d, cards, run.files.params_file, run.files.flow_path, r.curve_file, r.curve_path);
     } else if (word == "SALINITY_CONSTANT") {
       card_real(d, cards, r.sal_value);
+    } else {
+      card_unknown_keyword(d, cards, word, block_begin, block_keywords(table_of(sal_card_table), block_begin));
     }
   }
 }

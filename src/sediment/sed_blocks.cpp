@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "frame/card_reference.h"
 #include "frame/card_values.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
@@ -16,6 +17,7 @@
 #include "frame/text.h"
 #include "run/model_run.h"
 #include "sediment/sed_card_forms.h"
+#include "sediment/sed_card_table.h"
 #include "sediment/sed_names.h"
 #include "sediment/sed_table_grow.h"
 
@@ -85,11 +87,13 @@ void all_layers_percentile(block_card& c, const std::string& digits, const std::
 
 // Reads the next block line; a card file that ends inside a block stops the
 // run naming the block.
-bool next_block_line(block_card& c, const char* begin_card, const char* end_card, std::string& keyword) {
+bool next_block_line(block_card& c, const char* begin_card, const char* end_card, int begin_line,
+                     std::string& keyword) {
   for (;;) {
     if (!c.cards.next_line()) {
       diag_error(c.d, std::string("Block not closed: ") + begin_card,
-                 std::string("  The card file ends before ") + end_card);
+                 std::string("  The card file ends before ") + end_card,
+                 "  The block begins on line " + std::to_string(begin_line) + " of " + c.cards.name());
     }
     keyword = c.cards.keyword();
     if (keyword.empty() || keyword[0] == '!' || keyword[0] == '#') continue;
@@ -97,9 +101,29 @@ bool next_block_line(block_card& c, const char* begin_card, const char* end_card
   }
 }
 
+// Stops the run on a line of a block whose keyword the block does not know:
+// a line passed over would drop what the user meant, a misspelt end line
+// the rest of the card file.
+[[noreturn]] void unknown_block_keyword(block_card& c, const std::string& keyword, const char* begin_card) {
+  card_unknown_keyword(c.d, c.cards, keyword, begin_card, block_keywords(table_of(sed_card_table), begin_card));
+}
+
+// An option word that names none of the block card's options: the lines
+// that say so (the word among them), then its place and the options nearest
+// to it.
+[[noreturn]] void unknown_option(block_card& c, message_lines lines, const std::string& word,
+                                 const std::vector<std::string_view>& options) {
+  lines.push_back(card_line_place(c.cards));
+  lines.push_back("  Nearest names: " + nearest_name_list(word, options));
+  diag_error_lines(c.d, lines);
+}
+
 // ---- Size-class block -------------------------------------------------------
 
 using class_handler = void (*)(block_card&, sed_class_record&);
+
+// The formulas a class card may name, for the message on any other word.
+const std::vector<std::string_view> formula_names = {"SOULSBY", "WU"};
 
 // A word for a formula ("SO" SOULSBY, "WU" WU) or else a number with unit.
 // Returns the formula's method, or 0 when the card gave a number.
@@ -142,8 +166,11 @@ const std::unordered_map<std::string, class_handler>& class_block_table() {
     });
     add({"FALL_VELOCITY_FORMULA"}, [](block_card& c, sed_class_record& r) {
       const int m = formula_word(c, fall_soulsby, fall_wu);
-      if (m == 0) diag_warning(c.d, "Invalid Sediment Fall Velocity Formula", "  Using SOULSBY");
-      r.fall_method = m == 0 ? fall_soulsby : m;
+      if (m == 0) {
+        const std::string w = c.word();
+        unknown_option(c, {"Invalid Sediment Fall Velocity Formula", "  Unknown word: " + w}, w, formula_names);
+      }
+      r.fall_method = m;
     });
     add({"SHIELDS_PARAMETER", "SHIELDS", "CRITICAL_SHIELDS", "CRITICAL_SHIELDS_PARAMETER"},
         [](block_card& c, sed_class_record& r) {
@@ -152,8 +179,11 @@ const std::unordered_map<std::string, class_handler>& class_block_table() {
         });
     add({"CRITICAL_SHEAR_FORMULA", "CRITICAL_STRESS_FORMULA"}, [](block_card& c, sed_class_record& r) {
       const int m = formula_word(c, shear_soulsby, shear_wu);
-      if (m == 0) diag_warning(c.d, "Invalid Sediment Critical Shear Stress Formula", "  Using SOULSBY");
-      r.shear_method = m == 0 ? shear_soulsby : m;
+      if (m == 0) {
+        const std::string w = c.word();
+        unknown_option(c, {"Invalid Sediment Critical Shear Stress Formula", "  Unknown word: " + w}, w, formula_names);
+      }
+      r.shear_method = m;
     });
     add({"CRITICAL_SHEAR_STRESS", "CRITICAL_STRESS", "CRITICAL_SHEAR"}, [](block_card& c, sed_class_record& r) {
       const int m = formula_word(c, shear_soulsby, shear_wu);
@@ -238,9 +268,15 @@ void layer_block_line(block_card& c, const std::string& keyword, int& n) {
     sed_file_and_path(c.d, c.cards, layer.thickness_file, layer.thickness_path);
     layer.thickness_method = thickness_layer_dataset;
   } else if (is_one_of(keyword, {"BED_COMPOSITION_INPUT", "COMPOSITION_INPUT", "COMPOSITION"})) {
-    const int m = match_start(c.word(), composition_method_names, 3);
+    const std::string word = c.word();
+    const int m = match_start(word, composition_method_names, 3);
+    if (m <= 0) {
+      std::vector<std::string_view> methods;
+      for (int k = 1; k < composition_method_names.count; ++k) methods.emplace_back(composition_method_names.names[k]);
+      unknown_option(c, {"Unknown bed composition input: " + word}, word, methods);
+    }
     sed_layer_grow(c.run);
-    if (m > 0) c.layers(n).composition_method = m;
+    c.layers(n).composition_method = m;
   } else if (is_one_of(keyword, {"SEDIMENT_STANDARD_DEVIATION", "GEOMETRIC_STANDARD_DEVIATION", "GEO_STD_DEV",
                                  "STANDARD_DEVIATION", "SIGMA"})) {
     layer.sigma = std::clamp(c.scalar("mm", "mm"), 1.1f, 10.0f);
@@ -249,10 +285,15 @@ void layer_block_line(block_card& c, const std::string& keyword, int& n) {
   } else if (is_percentile_keyword(keyword)) {
     std::string file, path;
     dataset(c, file, path);
-    if (trimmed(file).empty() || trimmed(path).empty()) return;
+    // A card that names no dataset would leave the layer without the
+    // percentile the user gave it.
+    if (trimmed(file).empty() || trimmed(path).empty()) {
+      diag_error(c.d, "Could not read dataset card: " + keyword, card_line_place(c.cards),
+                 "  It names no file and dataset path");
+    }
     give_percentile(layer, percentile_slot_of(c.d, c.cards, c.s, keyword.substr(1, 2)), file, path);
   } else {
-    diag_warning(c.d, "Invalid Card: ", "  " + keyword, "Found in block:", "  BED_LAYER_BEGIN");
+    unknown_block_keyword(c, keyword, "BED_LAYER_BEGIN");
   }
 }
 
@@ -278,7 +319,7 @@ void class_diameters(block_card& c, std::vector<real> d) {
   c.s.single_size = false;
 }
 
-const std::unordered_map<std::string, card_handler>& card_table() {
+const std::unordered_map<std::string, card_handler>& all_cards_table() {
   static const std::unordered_map<std::string, card_handler> table = [] {
     std::unordered_map<std::string, card_handler> t;
     auto add = [&t](std::initializer_list<const char*> keys, card_handler h) {
@@ -455,13 +496,11 @@ void sed_class_block(model_run& run, card_stream& cards) {
   set_nsed(c, c.s.nsed + 1);
   const int k = c.s.nsed;
   const auto& table = class_block_table();
+  const int begin_line = cards.line_number();
   std::string keyword;
-  while (next_block_line(c, "SEDIMENT_SIZE_CLASS_BEGIN", "SEDIMENT_SIZE_CLASS_END", keyword)) {
+  while (next_block_line(c, "SEDIMENT_SIZE_CLASS_BEGIN", "SEDIMENT_SIZE_CLASS_END", begin_line, keyword)) {
     const auto it = table.find(keyword);
-    if (it == table.end()) {
-      diag_warning(c.d, "Invalid Card: ", keyword, "  Found in block: ", "    SEDIMENT_SIZE_CLASS_BEGIN");
-      continue;
-    }
+    if (it == table.end()) unknown_block_keyword(c, keyword, "SEDIMENT_SIZE_CLASS_BEGIN");
     it->second(c, c.classes(k));
   }
   if (c.classes(k).diameter < 0.0f) diag_error(c.d, "No characteristic grain size specified for sediment size class");
@@ -473,8 +512,9 @@ void sed_layer_block(model_run& run, card_stream& cards) {
   c.s.bed_layers_number += 1;
   int n = c.s.bed_layers_number;
   if (c.s.nlayers < n) set_nlayers(c, n);
+  const int begin_line = cards.line_number();
   std::string keyword;
-  while (next_block_line(c, "BED_LAYER_BEGIN", "BED_LAYER_END", keyword)) layer_block_line(c, keyword, n);
+  while (next_block_line(c, "BED_LAYER_BEGIN", "BED_LAYER_END", begin_line, keyword)) layer_block_line(c, keyword, n);
   sed_layer_record& layer = c.layers(n);
   if (layer.layer_specified) {
     diag_error(c.d, "Problem specify sediment bed layers", ff::list() << "Bed layer " << n << " already specified");
@@ -484,7 +524,7 @@ void sed_layer_block(model_run& run, card_stream& cards) {
 
 bool sed_class_layer_cards(model_run& run, card_stream& cards, const std::string& keyword) {
   block_card c = make_card(run, cards);
-  const auto& table = card_table();
+  const auto& table = all_cards_table();
   const auto it = table.find(keyword);
   if (it != table.end()) {
     it->second(c);

@@ -153,7 +153,9 @@ int percentile_slot_of(diag_state& d, const card_stream& card, const sed_params&
   bool ok = packed.empty() || parse_integer(packed, p);
   if (packed.find_first_not_of("0123456789") != std::string::npos) ok = false;
   const int slot = ok && p >= 1 && p <= s.percentile_slot.size() ? s.percentile_slot(p) : 0;
-  if (slot == 0) diag_error(d, "Unsupported percentile dataset: ", card.line(), "  Percentile: " + digits);
+  if (slot == 0) {
+    diag_error(d, "Unsupported percentile dataset: ", card.line(), "  Percentile: " + digits, card_line_place(card));
+  }
   return slot;
 }
 

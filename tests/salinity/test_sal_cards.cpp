@@ -93,7 +93,7 @@ TEST_F(SalCards, ValuesUnitsAndTheLastInitialConditionCard) {
 // makes a record too, so that the count is the number of records.
 TEST_F(SalCards, BoundaryBlocksAndCellstrings) {
   dir.write("sal.h5", "");
-  read("SALINITY_BOUNDARY_BEGIN\n! one\n# two\nNAME west\n! four\n! five\n! six\n! seven\n"
+  read("SALINITY_BOUNDARY_BEGIN\n! one\n# two\n\n! four\n! five\n! six\n! seven\n"
        "SALINITY_CURVE sal.h5 Curves/West\n! nine\n! ten\nSALINITY_CONSTANT 12.5\nSALINITY_BOUNDARY_END\n"
        "SALINITY_CELLSTRING west.bid 1\nSALINITY_BOUNDARY_BEGIN\nSALINITY_CONSTANT 4\nSALT_BOUNDARY_END\n"
        "NEXT_CARD 1\n");
@@ -108,6 +108,39 @@ TEST_F(SalCards, BoundaryBlocksAndCellstrings) {
 
   EXPECT_TRUE(stops("SALINITY_BOUNDARY_BEGIN\nSALINITY_CONSTANT 4\n"));
   EXPECT_TRUE(console_has({"ERROR: Block not closed: SALINITY_BOUNDARY_BEGIN"}));
+}
+
+// A line the block does not know stops the run naming it, its place and the
+// nearest keyword of the block: passed over, it would drop the boundary's
+// value or, a misspelt end line, every card after it.
+TEST_F(SalCards, WhatTheBoundaryBlockDoesNotKnowStopsTheRun) {
+  struct stop_case {
+    std::string cards;
+    strings lines;
+  };
+  const std::vector<stop_case> cases = {
+      {"CALC_SALINITY ON\nSALINITY_BOUNDARY_BEGIN\n! a note\nNAME west\nSALINITY_CONSTANT 4\nSALINITY_BOUNDARY_END\n",
+       {"ERROR: Unknown keyword in a SALINITY_BOUNDARY_BEGIN block: NAME", "  Line 4 of cards",
+        "  Nearest keyword of the block: SALINITY_CURVE"}},
+      {"SALINITY_BOUNDARY_BEGIN\nSALINITY_CONSTAN 4\nSALINITY_BOUNDARY_END\n",
+       {"ERROR: Unknown keyword in a SALINITY_BOUNDARY_BEGIN block: SALINITY_CONSTAN", "  Line 2 of cards",
+        "  Nearest keyword of the block: SALINITY_CONSTANT"}},
+      {"SALINITY_BOUNDARY_BEGIN\nSALINITY_CONSTANT 4\nSALINITY_BOUNDRY_END\nCALC_SALINITY ON\n",
+       {"ERROR: Unknown keyword in a SALINITY_BOUNDARY_BEGIN block: SALINITY_BOUNDRY_END", "  Line 3 of cards",
+        "  Nearest keyword of the block: SALINITY_BOUNDARY_END"}},
+      {"SALINITY_BOUNDARY_BEGIN\n\nSALINITY_CONSTANT 4\n",
+       {"ERROR: Block not closed: SALINITY_BOUNDARY_BEGIN", "  The card file ends before SALINITY_BOUNDARY_END",
+        "  The block begins on line 1 of cards"}},
+      {"WATER_SALINITY 30\nSALINITY_BOUNDARY_BEGIN\nSALINITY_CONSTANT 4\nEND_PARAMETERS\nSALINITY_BOUNDARY_END\n",
+       {"ERROR: Unknown keyword in a SALINITY_BOUNDARY_BEGIN block: END_PARAMETERS", "  Line 4 of cards",
+        "  Nearest keyword of the block: SALINITY_CURVE, SALT_BOUNDARY_END"}},
+  };
+  for (const stop_case& c : cases) {
+    SCOPED_TRACE(c.cards);
+    console.out.str("");
+    EXPECT_TRUE(stops(c.cards));
+    EXPECT_TRUE(console_has(c.lines)) << console.out.str();
+  }
 }
 
 // A value that is missing or unreadable stops the run naming the card; the

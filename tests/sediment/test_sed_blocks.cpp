@@ -96,21 +96,6 @@ TEST(SedBlocks, RulesOfTheClassAndLayerCards) {
          EXPECT_EQ(r.classes(1).fall_method, 3);
          EXPECT_EQ(r.classes(1).shear_method, 3);
        }},
-      {sized_class("0.2", "  FALL_VELOCITY_FORMULA STOKES\n  CRITICAL_SHEAR_FORMULA shields\n"),
-       [](R r) {
-         EXPECT_EQ(r.classes(1).fall_method, 2);
-         EXPECT_EQ(r.classes(1).shear_method, 3);
-         EXPECT_TRUE(r.console_has({"", "WARNING: Invalid Sediment Fall Velocity Formula", "  Using SOULSBY", ""}));
-         EXPECT_TRUE(
-             r.console_has({"", "WARNING: Invalid Sediment Critical Shear Stress Formula", "  Using SOULSBY", ""}));
-       }},
-      // An unknown keyword in a class block warns and is skipped.
-      {sized_class("0.2", "  COLOUR red\n"),
-       [](R r) {
-         EXPECT_TRUE(r.console_has({"", "WARNING: Invalid Card:", "COLOUR", "  Found in block:",
-                                    "    SEDIMENT_SIZE_CLASS_BEGIN", ""}));
-         EXPECT_EQ(r.s().nsed, 1);
-       }},
       // A formula card reaches the classes that exist at that moment only.
       {sized_class("0.1") + sized_class("0.2") + sized_class("0.3") + "SEDIMENT_FALL_VELOCITY_FORMULA SOULSBY\n" +
            sized_class("0.4"),
@@ -274,14 +259,16 @@ TEST(SedBlocks, RulesOfTheClassAndLayerCards) {
          for (const auto& l : r.layers()) given.push_back(l.layer_specified);
          EXPECT_EQ(given, (std::vector<bool>{true, true, false, false, true}));
        }},
-      {"MULTIPLE_GRAIN_SIZES 3 0.1 0.2 0.3\nBED_LAYER_BEGIN\n  FRACTIONS 3 2 1 1\n  COMPOSITION PERCENT\n"
-       "  GEO_STD_DEV 1.0\n  LAYER_LIST 1\nBED_LAYER_END\n",
+      // Comment and blank lines of a layer block, a comment naming a card
+      // among them.
+      {"MULTIPLE_GRAIN_SIZES 3 0.1 0.2 0.3\nBED_LAYER_BEGIN\n  FRACTIONS 3 2 1 1\n! LAYER_LIST 1\n\n"
+       "  COMPOSITION PERCENT\n# THICKNESS 9\n  GEO_STD_DEV 1.0\nBED_LAYER_END\n",
        [](R r) {
          EXPECT_EQ(r.layers(1).class_fractions.vec(), (std::vector<real>{0.5f, 0.25f, 0.25f}));
          EXPECT_EQ(r.layers(1).composition_method, 6);
          EXPECT_EQ(r.layers(1).sigma, 1.1f);
-         EXPECT_TRUE(r.console_has({"", "WARNING: Invalid Card:", "  LAYER_LIST", "Found in block:",
-                                    "  BED_LAYER_BEGIN", ""}));
+         EXPECT_EQ(r.layers(1).thickness_method, 0);
+         EXPECT_TRUE(r.lines().empty());
        }},
       // Percentile datasets: for every layer at the top level, for one layer
       // inside a block; D50 at the top level marks a variable D50.
@@ -379,7 +366,7 @@ TEST(SedBlocks, FatalStopsOfTheClassAndLayerCards) {
       // A block read to the end of the card file without its end line.
       {"SEDIMENT_SIZE_CLASS_BEGIN\n  DIAMETER 0.2\n",
        {"ERROR: Block not closed: SEDIMENT_SIZE_CLASS_BEGIN", "The card file ends before SEDIMENT_SIZE_CLASS_END"}},
-      {"BED_LAYER_BEGIN\n  THICKNESS 0.2\nEND_PARAMETERS\n",
+      {"BED_LAYER_BEGIN\n  THICKNESS 0.2\n",
        {"ERROR: Block not closed: BED_LAYER_BEGIN", "The card file ends before BED_LAYER_END"}},
   };
   for (const auto& c : cases) {
@@ -388,6 +375,69 @@ TEST(SedBlocks, FatalStopsOfTheClassAndLayerCards) {
     ASSERT_TRUE(r.read_stops(c.cards + "\n"));
     EXPECT_TRUE(has_tokens(r.lines(), c.lines)) << testing::PrintToString(r.lines());
     EXPECT_NE(r.lines().back().find("Press Enter to continue."), std::string::npos);
+  }
+}
+
+// A line a block does not know, a word that names none of a block card's
+// options, and a block whose cards end before its end line each stop the
+// run naming the line: nothing the user wrote inside a block is passed over.
+TEST(SedBlocks, WhatABlockDoesNotKnowStopsTheRun) {
+  struct stop_case {
+    std::string cards;
+    std::vector<std::string> lines;  // exact, consecutive
+  };
+  const std::vector<stop_case> cases = {
+      {sized_class("0.2", "  COLOUR red\n"),
+       {"ERROR: Unknown keyword in a SEDIMENT_SIZE_CLASS_BEGIN block: COLOUR", "  Line 3 of case.xrcards",
+        "  Nearest keyword of the block: NAME, SHAPE"}},
+      {"SEDIMENT_SIZE_CLASS_BEGIN\n  DIAMETER 0.2\n\n! note\nSEDIMENT_SIZE_CLASS_ED\nSEDIMENT_DENSITY 2600\n",
+       {"ERROR: Unknown keyword in a SEDIMENT_SIZE_CLASS_BEGIN block: SEDIMENT_SIZE_CLASS_ED",
+        "  Line 5 of case.xrcards",
+        "  Nearest keyword of the block: SEDIMENT_SIZE_CLASS_END"}},
+      // A block without its end line meets the next card.
+      {"SEDIMENT_SIZE_CLASS_BEGIN\n  DIAMETER 0.2\nSEDIMENT_DENSITY 2600\n",
+       {"ERROR: Unknown keyword in a SEDIMENT_SIZE_CLASS_BEGIN block: SEDIMENT_DENSITY", "  Line 3 of case.xrcards",
+        "  Nearest keyword of the block: DIAMETER, DIAMETER_LIMITS, SHIELDS"}},
+      {"BED_LAYER_BEGIN\n  THICKNESS 0.2\n  LAYER_LIST 1\nBED_LAYER_END\n",
+       {"ERROR: Unknown keyword in a BED_LAYER_BEGIN block: LAYER_LIST", "  Line 3 of case.xrcards",
+        "  Nearest keyword of the block: LAYER_ID"}},
+      {"BED_LAYER_BEGIN\n# a comment\n  THICKNESS 0.2\nBED_LAYER_ENDS\n",
+       {"ERROR: Unknown keyword in a BED_LAYER_BEGIN block: BED_LAYER_ENDS", "  Line 4 of case.xrcards",
+        "  Nearest keyword of the block: BED_LAYER_END"}},
+      // Option words of the block cards.
+      {sized_class("0.2", "  FALL_VELOCITY_FORMULA STOKES\n"),
+       {"ERROR: Invalid Sediment Fall Velocity Formula", "  Unknown word: STOKES", "  Line 3 of case.xrcards",
+        "  Nearest names: SOULSBY"}},
+      {sized_class("0.2", "  CRITICAL_SHEAR_FORMULA wu\n"),
+       {"ERROR: Invalid Sediment Critical Shear Stress Formula", "  Unknown word: wu", "  Line 3 of case.xrcards",
+        "  Nearest names: WU"}},
+      {"BED_LAYER_BEGIN\n  COMPOSITION D60_SIGMA\nBED_LAYER_END\n",
+       {"ERROR: Unknown bed composition input: D60_SIGMA", "  Line 2 of case.xrcards", "  Nearest names: D50_SIGMA"}},
+      {"BED_LAYER_BEGIN\n  BED_COMPOSITION_INPUT NONE\nBED_LAYER_END\n",
+       {"ERROR: Unknown bed composition input: NONE", "  Line 2 of case.xrcards",
+        "  Nearest names: D50_SIGMA, PERCENTILES"}},
+      {"BED_LAYER_BEGIN\n  D50_DATASET \"\"\nBED_LAYER_END\n",
+       {"ERROR: Could not read dataset card: D50_DATASET", "  Line 2 of case.xrcards",
+        "  It names no file and dataset path"}},
+      // The cards end inside a block.
+      {"SEDIMENT_SIZE_CLASS_BEGIN\n  DIAMETER 0.2\n",
+       {"ERROR: Block not closed: SEDIMENT_SIZE_CLASS_BEGIN", "  The card file ends before SEDIMENT_SIZE_CLASS_END",
+        "  The block begins on line 1 of case.xrcards"}},
+      {"MULTIPLE_GRAIN_SIZES 1 0.2\nBED_LAYER_BEGIN\n  THICKNESS 0.2\n",
+       {"ERROR: Block not closed: BED_LAYER_BEGIN", "  The card file ends before BED_LAYER_END",
+        "  The block begins on line 2 of case.xrcards"}},
+      // The end of the cards is no end of a block.
+      {"BED_LAYER_BEGIN\n  THICKNESS 0.2\nEND_PARAMETERS\nBED_LAYER_END\n",
+       {"ERROR: Unknown keyword in a BED_LAYER_BEGIN block: END_PARAMETERS", "  Line 3 of case.xrcards",
+        "  Nearest keyword of the block: D50_DATASET, D05_DATASET, D10_DATASET, D16_DATASET, "
+        "D20_DATASET, D30_DATASET, D35_DATASET, D40_DATASET, D65_DATASET, D75_DATASET, D84_DATASET, D90_DATASET, "
+        "D95_DATASET"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cards);
+    sed_run r;
+    EXPECT_TRUE(r.read_stops(c.cards));
+    EXPECT_TRUE(r.console_has(c.lines)) << testing::PrintToString(r.lines());
   }
 }
 

@@ -15,11 +15,12 @@
 
 namespace xur {
 
-namespace {
-
 bool adcirc_database(const std::string& name) {
   return name.compare(0, 6, "EC2001") == 0 || name.compare(0, 9, "ENPAC2003") == 0;
 }
+
+namespace {
+
 bool atlas(const std::string& name) { return name.compare(0, 9, "LEPROVOST") == 0 || name.compare(0, 3, "FES") == 0; }
 
 // The lines that name a constituent and its database speed.

@@ -21,6 +21,10 @@ struct model_run;
 struct tdb_wse_bnd_record;
 struct tdb_wse_vel_bnd_record;
 
+// EC2001 and ENPAC2003: ADCIRC databases, read whole (every constituent
+// they hold); the other names are atlases, read per constituent.
+bool adcirc_database(const std::string& name);
+
 // Tidal-database boundary records after their cells and centres are set.
 void tdb_bnd_init(model_run& run, tdb_wse_bnd_record& r);
 void tdb_bnd_init(model_run& run, tdb_wse_vel_bnd_record& r);

@@ -92,7 +92,7 @@ inline constexpr card_ref bnd_card_table[] = {
     {"TEMPORAL_INTERPOLATION_ORDER", "ORDER ORDER_INTERP", card_value::integer, "", "", "Order of the time interpolation of the parent's fields.", "", "BOUNDARY_BEGIN / PARENT_BEGIN"},
     {"HORIZONTAL_PROJECTION_BEGIN", "HORIZ_PROJ_BEGIN", card_value::block, "", "", "Horizontal projection of the parent, as the grid's block.", "", "BOUNDARY_BEGIN / PARENT_BEGIN"},
     {"PARENT_END", "PARENT_SIMULATION_END", card_value::none, "", "", "Ends the parent simulation.", "", "BOUNDARY_BEGIN / PARENT_BEGIN"},
-    {"CONSTITUENTS", "", card_value::words, "", "", "Count and names of the constituents to take; the names may run on over lines. A name the constituent table does not hold stops the run.", "", "BOUNDARY_BEGIN / TIDAL_DATABASE_BEGIN"},
+    {"CONSTITUENTS", "", card_value::words, "", "", "Count and names of the constituents to take from an atlas; the names may run on over lines. A name the constituent table does not hold stops the run, as does a list for an ADCIRC database (EC2001, ENPAC2003), which gives all it holds.", "", "BOUNDARY_BEGIN / TIDAL_DATABASE_BEGIN"},
     {"TIDAL_DATABASE_NAME", "DATABASE_NAME NAME", card_value::word, "", "", "Name of the tidal database.", "", "BOUNDARY_BEGIN / TIDAL_DATABASE_BEGIN"},
     {"TIDAL_DATABASE_PATH", "DATABASE_PATH PATH", card_value::word, "", "", "Folder of the tidal database.", "", "BOUNDARY_BEGIN / TIDAL_DATABASE_BEGIN"},
     {"HORIZONTAL_PROJECTION_BEGIN", "HORIZ_PROJ_BEGIN", card_value::block, "", "", "Horizontal projection of the database, as the grid's block.", "", "BOUNDARY_BEGIN / TIDAL_DATABASE_BEGIN"},

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "boundary/forcing/tdb_bnd_init.h"
 #include "boundary/forcing/tidal_const_table.h"
 #include "boundary/setup/bnd_block.h"
 #include "boundary/setup/bnd_sub_block.h"
@@ -139,9 +140,11 @@ void bnd_read_parent_block(model_run& run, card_stream& cards, bnd_block& blk) {
 
 void bnd_read_tdb_block(model_run& run, card_stream& cards, bnd_block& blk) {
   diag_state& d = run.diag;
+  std::string list_place;  // where the last CONSTITUENTS list stands
   read_sub_block(d, cards, "BOUNDARY_BEGIN / TIDAL_DATABASE_BEGIN", {"TIDAL_DATABASE_END", "DATABASE_END"},
                  [&](const std::string& key) {
     if (key == "CONSTITUENTS") {
+      list_place = card_line_place(cards);
       read_constituent_list(d, cards, blk);
     } else if (key_is(key, {"TIDAL_DATABASE_NAME", "DATABASE_NAME", "NAME"})) {
       card_word(d, cards, blk.tdb_name, db_name_length);
@@ -161,6 +164,13 @@ void bnd_read_tdb_block(model_run& run, card_stream& cards, bnd_block& blk) {
     }
     return true;
   });
+  // An ADCIRC database gives every constituent it holds: a list would be
+  // passed over, and the run would force constituents it did not ask for.
+  if (blk.tdb_ncons > 0 && adcirc_database(trimmed(blk.tdb_name))) {
+    diag_error(d, "The tidal database " + trimmed(blk.tdb_name) + " takes every constituent it holds: " +
+                      "a CONSTITUENTS list is not read",
+               list_place, "  A CONSTITUENTS list chooses the constituents of an atlas (LEPROVOST, FES95, FES2004)");
+  }
 }
 
 }  // namespace xur

@@ -80,6 +80,22 @@ TEST_F(ParentCards, NamedFilesLabelAndTelescopingGrid) {
   EXPECT_EQ(start.when.minute, 30);
 }
 
+// The parent's card file is another run's whole card file: its cards and
+// blocks that the nesting does not read are that run's own, not lines of
+// this run passed over, and never stop it.
+TEST_F(ParentCards, CardsTheNestingDoesNotReadAreLeftToTheParent) {
+  dir.write("sub/parent_wse.h5", "");
+  read(
+      "XUR_VERSION 5\nDURATION_RUN 12\nA_RETIRED_CARD 3\nBOUNDARY_BEGIN\n  CELLSTRING sea.bid 1\n"
+      "  WSE_BEGIN\n    WSE_CONSTANT 0.2\n  WSE_END\nBOUNDARY_END\nSEDIMENT_SIZE_CLASS_BEGIN\n  COLOUR red\n"
+      "SEDIMENT_SIZE_CLASS_END\nSALINITY_BOUNDARY_BEGIN\n  NAME west\nSALINITY_BOUNDARY_END\n"
+      "GRID_FILE parent_grid.h5\nEND_PARAMETERS\n",
+      false);
+  EXPECT_EQ(lines(), (std::vector<std::string>{"Reading parent XUR grid control file:", p.control_file}));
+  EXPECT_EQ(p.par_grid_file, dir.file("sub/") + "parent_grid.h5");
+  EXPECT_EQ(p.wse_file, dir.file("sub/") + "parent_wse.h5");
+}
+
 TEST_F(ParentCards, JulianDatesWithTheirHour) {
   struct jcase {
     const char* word;

@@ -400,10 +400,10 @@ TEST_F(BndSubBlocks, TidalDatabase) {
   EXPECT_EQ(b.tdb_space_smooth_width, -999);
   EXPECT_EQ(b.tdb_ncons, 0);
 
-  b = read(bnd_read_tdb_block, tdb("CONSTITUENTS 3 M2 S2 K1\nNAME EC2001\nSMOOTH_WIDTH 5\nSMOOTHING_ITER 2\n"));
+  b = read(bnd_read_tdb_block, tdb("CONSTITUENTS 3 M2 S2 K1\nNAME FES2004\nSMOOTH_WIDTH 5\nSMOOTHING_ITER 2\n"));
   ASSERT_EQ(b.tdb_ncons, 3);
   EXPECT_EQ(b.tdb_con_names(3), "K1");
-  EXPECT_EQ(b.tdb_name, "EC2001");
+  EXPECT_EQ(b.tdb_name, "FES2004");
   EXPECT_EQ(b.tdb_space_smooth_width, 6);
   EXPECT_EQ(b.tdb_space_smooth_iter, 2);
   EXPECT_EQ(read(bnd_read_tdb_block, tdb("CONSTITUENTS 0\n")).tdb_ncons, 0);
@@ -418,6 +418,17 @@ TEST_F(BndSubBlocks, TidalDatabase) {
         {"ERROR: Invalid Card Specification:", "CONSTITUENTS 4 M2 S2", "  Missing Card Value"});
   stops(bnd_read_tdb_block, tdb("CONSTITUENTS 2 M2\n"),
         {"ERROR: Invalid Card Specification:", "CONSTITUENTS 2 M2", "  Missing Card Value"});
+  // An ADCIRC database is read whole: a list, before or after its name, is
+  // refused rather than passed over; a list of none is no list.
+  for (const char* lines : {"CONSTITUENTS 2 M2 K1\nNAME EC2001\n", "NAME ENPAC2003\n! tides\nCONSTITUENTS 1 M2\n"}) {
+    SCOPED_TRACE(lines);
+    stops(bnd_read_tdb_block, tdb(lines),
+          {"ERROR: The tidal database " + std::string(lines[0] == 'C' ? "EC2001" : "ENPAC2003") +
+               " takes every constituent it holds: a CONSTITUENTS list is not read",
+           std::string("  Line ") + (lines[0] == 'C' ? "2" : "4") + " of case.xrcards",
+           "  A CONSTITUENTS list chooses the constituents of an atlas (LEPROVOST, FES95, FES2004)"});
+  }
+  EXPECT_EQ(read(bnd_read_tdb_block, tdb("NAME EC2001\nCONSTITUENTS 0\n")).tdb_name, "EC2001");
 
   struct {
     const char* line;

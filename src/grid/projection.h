@@ -52,9 +52,12 @@ std::string vunits_name(int code);   // 6 characters, codes 1-4
 void init_projection(proj_record& p);
 
 // Reads the lines after a HORIZONTAL_PROJECTION_BEGIN (or HORIZ_PROJ_BEGIN)
-// card into the datum, system, zone and units of the record: at most ten
-// lines, up to the end keyword or the end of the file. The card stream is
-// left on the last line read.
+// card, the current line, into the datum, system, zone and units of the
+// record, up to the end keyword: at most ten lines (comments count, blank
+// lines do not) and the end line after them. Any other keyword, a word that
+// names nothing in its table, a block without its end line within its
+// lines and the end of the file inside the block stop the run. The card
+// stream is left on the end line.
 void proj_horiz_block(diag_state& d, card_stream& cards, proj_record& p);
 // The same for a vertical block: datum, units and offset.
 void proj_vert_block(diag_state& d, card_stream& cards, proj_record& p);

@@ -1,28 +1,52 @@
 // The horizontal and vertical projection blocks of card files: a begin
 // card, lines of a keyword and one value, an end card.
+//
+// Every line of a block is used or refused: a keyword that is none of the
+// block's, a word that names nothing in its table, a block without its end
+// line within its ten lines and the end of the card file inside a block
+// stop the run, naming the line and, where one is near, the name meant. A
+// projection that silently stayed LOCAL or kept its last datum would place
+// every converted point wrong.
 
+#include <functional>
 #include <initializer_list>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "frame/card_reference.h"
 #include "frame/card_values.h"
 #include "frame/diag.h"
 #include "frame/text.h"
+#include "grid/grid_card_table.h"
 #include "grid/projection.h"
 
 namespace xur {
 
 namespace {
 
-// A block ends after this many lines even without its end keyword; the
-// next line goes back to the card loop.
+// A block holds at most this many lines, comments and its end line
+// included; blank lines do not count. The line after them may still be
+// the end line.
 constexpr int max_block_lines = 10;
 
-bool is_one_of(const std::string& word, std::initializer_list<const char*> names) {
-  for (const char* name : names) {
-    if (word == name) return true;
-  }
-  return false;
-}
+// The names of one kind of block; the begin and end names stand in pairs,
+// so that a block is told its end in the form its begin was written.
+struct block_kind {
+  std::string_view within;  // the begin keyword the card table files the block's rows under
+  std::initializer_list<std::string_view> begins;
+  std::initializer_list<std::string_view> ends;
+  std::string_view nested;  // the second line of the stop on a begin inside the block
+};
+
+const block_kind horizontal_block = {"HORIZONTAL_PROJECTION_BEGIN",
+                                     {"HORIZONTAL_PROJECTION_BEGIN", "HORIZ_PROJ_BEGIN"},
+                                     {"HORIZONTAL_PROJECTION_END", "HORIZ_PROJ_END"},
+                                     "horizontal"};
+const block_kind vertical_block = {"VERTICAL_PROJECTION_BEGIN",
+                                   {"VERTICAL_PROJECTION_BEGIN", "VERT_PROJ_BEGIN"},
+                                   {"VERTICAL_PROJECTION_END", "VERT_PROJ_END"},
+                                   "vertical"};
 
 // The first `width` characters of a word, blank-padded.
 std::string head(const std::string& word, std::size_t width) {
@@ -31,22 +55,66 @@ std::string head(const std::string& word, std::size_t width) {
   return s;
 }
 
-// Steps to the next line of the block; false at the end of the file or
-// after the block's last line. Empty lines are passed over and not counted.
-bool next_block_line(card_stream& cards, int& handled, std::string& keyword) {
-  if (handled >= max_block_lines) return false;
+bool is_comment(const std::string& keyword) { return keyword[0] == '!' || keyword[0] == '#'; }
+
+// Steps to the next line that holds a keyword; false at the end of the file.
+bool next_keyword_line(card_stream& cards, std::string& keyword) {
   while (cards.next_line()) {
     keyword = cards.keyword();
-    if (keyword.empty()) continue;
-    ++handled;
-    return true;
+    if (!keyword.empty()) return true;
   }
   return false;
 }
 
-bool is_comment(const std::string& keyword) { return keyword[0] == '!' || keyword[0] == '#'; }
+// Reads the lines after the begin line (the current line) up to the end
+// line; each value line goes to on_line, which returns false for a keyword
+// that is none of the block's. The card stream is left on the end line.
+void read_projection_block(diag_state& d, card_stream& cards, const block_kind& kind,
+                           const std::function<bool(const std::string& keyword)>& on_line) {
+  // The block is named by its begin keyword as the file writes it.
+  std::size_t form = 0;
+  while (form < kind.begins.size() && cards.keyword() != kind.begins.begin()[form]) ++form;
+  if (form == kind.begins.size()) form = 0;
+  const std::string begin(kind.begins.begin()[form]);
+  const std::string end(kind.ends.begin()[form]);
+  const int begin_line = cards.line_number();
 
-void set_horizontal_datum(const std::string& word, proj_record& p) {
+  for (int lines = 0;; ++lines) {
+    std::string keyword;
+    if (!next_keyword_line(cards, keyword)) {
+      diag_error(d, "Missing end of projection block " + begin, "  The card file ended before it",
+                 "  The block begins on line " + std::to_string(begin_line) + " of " + cards.name());
+    }
+    if (is_one_of(keyword, kind.ends)) return;
+    if (lines == max_block_lines) {
+      card_block_past_limit(d, cards, begin, end, max_block_lines, begin_line,
+                            "  Its lines count, comments included; blank lines do not");
+    }
+    if (is_comment(keyword)) continue;
+    if (is_one_of(keyword, kind.begins)) {
+      diag_error(d, "Found a " + std::string(kind.nested) + " projection block within another ",
+                 "  " + std::string(kind.nested) + " projection block");
+    }
+    if (!on_line(keyword)) {
+      card_unknown_keyword(d, cards, keyword, begin, block_keywords(table_of(grid_card_table), kind.within));
+    }
+  }
+}
+
+// The names of codes first to last of a name table.
+std::vector<std::string> table_names(const std::function<std::string(int)>& name, int first, int last) {
+  std::vector<std::string> names;
+  for (int code = first; code <= last; ++code) names.push_back(name(code));
+  return names;
+}
+
+// "  Nearest names: ..." for a word that names nothing in its table.
+std::string nearest_line(const std::string& word, const std::vector<std::string>& names) {
+  const std::vector<std::string_view> views(names.begin(), names.end());
+  return "  Nearest names: " + nearest_name_list(word, views);
+}
+
+void set_horizontal_datum(diag_state& d, const card_stream& cards, const std::string& word, proj_record& p) {
   // Five characters are compared: "NAD83X" is NAD83.
   for (int code = 0; code <= 2; ++code) {
     if (head(word, 5) == head(hdatum_name(code), 5)) {
@@ -54,9 +122,11 @@ void set_horizontal_datum(const std::string& word, proj_record& p) {
       return;
     }
   }
+  diag_error(d, "Unknown horizontal datum: " + trimmed(word), card_line_place(cards),
+             nearest_line(word, table_names(hdatum_name, 0, 2)));
 }
 
-void set_horizontal_system(const std::string& word, proj_record& p) {
+void set_horizontal_system(diag_state& d, const card_stream& cards, const std::string& word, proj_record& p) {
   const std::string w = trimmed(word);
   for (int code = 0; code <= proj_code::local_system; ++code) {
     if (w == hsystem_name(code)) {
@@ -64,9 +134,11 @@ void set_horizontal_system(const std::string& word, proj_record& p) {
       return;
     }
   }
+  diag_error(d, "Unknown horizontal coordinate system: " + w, card_line_place(cards),
+             nearest_line(w, table_names(hsystem_name, 0, proj_code::local_system)));
 }
 
-void set_horizontal_units(const std::string& word, proj_record& p) {
+void set_horizontal_units(diag_state& d, const card_stream& cards, const std::string& word, proj_record& p) {
   const std::string w = trimmed(word);
   // Feet of either kind are feet to the conversion; a grid in feet must
   // not pass for one in metres.
@@ -80,34 +152,35 @@ void set_horizontal_units(const std::string& word, proj_record& p) {
       return;
     }
   }
+  diag_error(d, "Unknown horizontal units: " + w, card_line_place(cards),
+             nearest_line(w, table_names(hunits_name, 0, 6)));
 }
+
+// The vertical unit words as a user writes them; six characters of them
+// are compared with the table.
+const std::vector<std::string> vertical_unit_words = {"FEET", "METERS", "US_FEET", "INTL_FEET"};
 
 }  // namespace
 
 void proj_horiz_block(diag_state& d, card_stream& cards, proj_record& p) {
-  int handled = 0;
-  std::string keyword;
-  while (next_block_line(cards, handled, keyword)) {
-    if (is_comment(keyword)) continue;
+  read_projection_block(d, cards, horizontal_block, [&](const std::string& keyword) {
     std::string word;
     if (is_one_of(keyword, {"COORDINATE_DATUM", "HORIZONTAL_DATUM", "DATUM"})) {
       card_word(d, cards, word);
-      set_horizontal_datum(word, p);
-    } else if (is_one_of(keyword,
-                         {"COORDINATE_SYSTEM", "COORD_SYSTEM", "SYSTEM", "HORIZONTAL_COORDINATE_SYSTEM"})) {
+      set_horizontal_datum(d, cards, word, p);
+    } else if (is_one_of(keyword, {"COORDINATE_SYSTEM", "COORD_SYSTEM", "SYSTEM", "HORIZONTAL_COORDINATE_SYSTEM"})) {
       card_word(d, cards, word);
-      set_horizontal_system(word, p);
+      set_horizontal_system(d, cards, word, p);
     } else if (is_one_of(keyword, {"COORDINATE_ZONE", "ZONE"})) {
       card_integer(d, cards, p.hzone);
     } else if (is_one_of(keyword, {"COORDINATE_UNITS", "HORIZONTAL_UNITS", "UNITS"})) {
       card_word(d, cards, word);
-      set_horizontal_units(word, p);
-    } else if (is_one_of(keyword, {"HORIZONTAL_PROJECTION_END", "HORIZ_PROJ_END"})) {
-      break;
-    } else if (is_one_of(keyword, {"HORIZONTAL_PROJECTION_BEGIN", "HORIZ_PROJ_BEGIN"})) {
-      diag_error(d, "Found a horizontal projection block within another ", "  horizontal projection block");
+      set_horizontal_units(d, cards, word, p);
+    } else {
+      return false;
     }
-  }
+    return true;
+  });
   if (p.hsystem == proj_code::state_plane && p.hzone == 0) {
     diag_error(d, "Invalid horizontal projection specified",
                "  Zone must be specified for State Plane Coordinate System");
@@ -115,31 +188,33 @@ void proj_horiz_block(diag_state& d, card_stream& cards, proj_record& p) {
 }
 
 void proj_vert_block(diag_state& d, card_stream& cards, proj_record& p) {
-  int handled = 0;
-  std::string keyword;
-  while (next_block_line(cards, handled, keyword)) {
-    if (is_comment(keyword)) continue;
+  read_projection_block(d, cards, vertical_block, [&](const std::string& keyword) {
     std::string word;
     if (is_one_of(keyword, {"DATUM", "VERTICAL_DATUM"})) {
       card_word(d, cards, word);
       int code = 0;
       while (code <= 9 && head(word, 6) != head(vdatum_name(code), 6)) ++code;
-      if (code > 9) diag_error(d, "Invalid Input Vertical Coordinate Datum: ", word);
+      if (code > 9) {
+        diag_error(d, "Invalid Input Vertical Coordinate Datum: ", word, card_line_place(cards),
+                   nearest_line(word, table_names(vdatum_name, 0, 9)));
+      }
       p.vdatum = code;
     } else if (is_one_of(keyword, {"UNITS", "VERTICAL_UNITS"})) {
       card_word(d, cards, word);
       int code = 1;
       while (code <= 4 && head(word, 6) != head(vunits_name(code), 6)) ++code;
-      if (code > 4) diag_error(d, "Invalid Input Vertical Coordinate Units: ", word);
+      if (code > 4) {
+        diag_error(d, "Invalid Input Vertical Coordinate Units: ", word, card_line_place(cards),
+                   nearest_line(word, vertical_unit_words));
+      }
       p.vunits = code;
     } else if (is_one_of(keyword, {"OFFSET", "VERTICAL_OFFSET"})) {
       card_real(d, cards, p.voffset);
-    } else if (is_one_of(keyword, {"VERTICAL_PROJECTION_END", "VERT_PROJ_END"})) {
-      break;
-    } else if (is_one_of(keyword, {"VERTICAL_PROJECTION_BEGIN", "VERT_PROJ_BEGIN"})) {
-      diag_error(d, "Found a vertical projection block within another ", "  vertical projection block");
+    } else {
+      return false;
     }
-  }
+    return true;
+  });
 }
 
 }  // namespace xur

@@ -7,11 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/card_reference.h"
 #include "frame/card_values.h"
 #include "frame/diag.h"
 #include "frame/free_format.h"
 #include "frame/text.h"
 #include "grid/projection.h"
+#include "met/met_card_table.h"
 #include "met/met_records.h"
 #include "met/met_stations.h"
 #include "output/out_groups.h"
@@ -96,10 +98,13 @@ void file_or_h5(diag_state& d, const card_stream& cards, std::string& file, std:
 
 // Reads the lines after a block's begin line (the current line) to one of
 // its end keywords, with no limit on their number. Comment lines ("!" or
-// "#") and blank lines are passed over; every other line goes to on_line.
-// The end of the card file before the end keyword stops the run.
-void read_met_block(diag_state& d, card_stream& cards, std::initializer_list<std::string_view> end_keywords,
-                    const std::function<void(const std::string& key)>& on_line) {
+// "#") and blank lines are passed over; every other line goes to on_line,
+// which returns false for a keyword that is none of the block's: that line
+// stops the run, naming the nearest keyword of the card table's rows read
+// in `within`, as does the end of the card file before the end keyword.
+void read_met_block(diag_state& d, card_stream& cards, std::string_view within,
+                    std::initializer_list<std::string_view> end_keywords,
+                    const std::function<bool(const std::string& key)>& on_line) {
   const std::string begin = cards.keyword();
   for (;;) {
     if (!cards.next_line()) {
@@ -108,7 +113,7 @@ void read_met_block(diag_state& d, card_stream& cards, std::initializer_list<std
     const std::string key = cards.keyword();
     if (key.empty() || key[0] == '!' || key[0] == '#') continue;
     if (is_one_of(key, end_keywords)) return;
-    on_line(key);
+    if (!on_line(key)) card_unknown_keyword(d, cards, key, begin, block_keywords(table_of(met_card_table), within));
   }
 }
 
@@ -156,7 +161,7 @@ void wind_curve_block(model_run& run, card_stream& cards) {
   met_params& m = run.met.settings;
   diag_state& d = run.diag;
   m.wind_curve_on = true;
-  read_met_block(d, cards, {"WIND_CURVE_END"}, [&](const std::string& key) {
+  read_met_block(d, cards, "WIND_CURVE_BEGIN", {"WIND_CURVE_END"}, [&](const std::string& key) {
     if (key == "WIND_FILE") {
       card_dataset(d, cards, run.files.params_file, run.files.flow_path, m.wind_file, m.wind_path);
       if (trimmed(m.wind_file).empty()) {
@@ -170,8 +175,9 @@ void wind_curve_block(model_run& run, card_stream& cards) {
     } else if (is_projection_begin(key)) {
       proj_horiz_block(d, cards, m.met_proj);
     } else {
-      wind_setting_card(run, cards, key, false);
+      return wind_setting_card(run, cards, key, false);
     }
+    return true;
   });
   if (trimmed(m.wind_path).empty()) m.wind_path = run.files.flow_path;
 }
@@ -181,7 +187,7 @@ void oceanweather_block(model_run& run, card_stream& cards) {
   diag_state& d = run.diag;
   m.wind_field_type = field_oceanweather;
   bool projection = false;
-  read_met_block(d, cards, {"OCEANWEATHER_END"}, [&](const std::string& key) {
+  read_met_block(d, cards, "OCEANWEATHER_BEGIN", {"OCEANWEATHER_END"}, [&](const std::string& key) {
     if (key == "WIND_FILE") {
       m.wind_file = word_of(d, cards);
       m.wind_field_on = true;
@@ -193,7 +199,10 @@ void oceanweather_block(model_run& run, card_stream& cards) {
     } else if (is_projection_begin(key)) {
       proj_horiz_block(d, cards, m.met_proj);
       projection = true;
+    } else {
+      return false;
     }
+    return true;
   });
   // Oceanweather files are in longitude and latitude on NAD83 unless the
   // block says otherwise.
@@ -211,7 +220,8 @@ void single_file_block(model_run& run, card_stream& cards) {
   m.wind_field_type = field_single;
   m.wind_field_on = true;
   mp.pres_field_on = true;
-  read_met_block(d, cards, {"WIND_PRESSURE_SINGLE_END", "WIND_PRESSURE_END"}, [&](const std::string& key) {
+  read_met_block(d, cards, "WIND_PRESSURE_SINGLE_BEGIN", {"WIND_PRESSURE_SINGLE_END", "WIND_PRESSURE_END"},
+                 [&](const std::string& key) {
     if (is_one_of(key, {"FILE", "WIND_PRESSURE_FILE"})) {
       m.wind_file = word_of(d, cards);
     } else if (is_one_of(key, {"GRID_PARAM", "GRID_PARAMETERS"})) {
@@ -235,7 +245,10 @@ void single_file_block(model_run& run, card_stream& cards) {
       m.wind_grid_output = true;
     } else if (is_projection_begin(key)) {
       proj_horiz_block(d, cards, m.met_proj);
+    } else {
+      return false;
     }
+    return true;
   });
 }
 
@@ -360,8 +373,9 @@ bool curve_card(model_run& run, card_stream& cards, const std::string& key) {
   return true;
 }
 
-// One line of a station block for the station's record.
-void station_card(model_run& run, card_stream& cards, met_station& s, const std::string& key) {
+// One line of a station block for the station's record; false for a
+// keyword that is none of the block's.
+bool station_card(model_run& run, card_stream& cards, met_station& s, const std::string& key) {
   met_params& m = run.met.settings;
   diag_state& d = run.diag;
   bool h5 = false;
@@ -407,7 +421,10 @@ void station_card(model_run& run, card_stream& cards, met_station& s, const std:
     s.power = std::clamp(real_of(d, cards), 1.0f, 5.0f);
   } else if (is_projection_begin(key)) {
     proj_horiz_block(d, cards, m.met_proj);
+  } else {
+    return false;
   }
+  return true;
 }
 
 }  // namespace
@@ -443,8 +460,8 @@ void met_station_block(model_run& run, card_stream& cards) {
   run.met.settings.nstations = static_cast<int>(list.size());
   run.met.settings.met_stations_on = true;
   const int n = run.met.settings.nstations;
-  read_met_block(run.diag, cards, {"MET_STATION_END", "METEOROLOGICAL_STATION_END", "MET_STA_END"},
-                 [&](const std::string& key) { station_card(run, cards, run.met.stations.stations(n), key); });
+  read_met_block(run.diag, cards, "MET_STATION_BEGIN", {"MET_STATION_END", "METEOROLOGICAL_STATION_END", "MET_STA_END"},
+                 [&](const std::string& key) { return station_card(run, cards, run.met.stations.stations(n), key); });
 }
 
 }  // namespace xur

@@ -3,9 +3,10 @@
 // pressure, gridded files, precipitation and evaporation; the wind-curve,
 // Oceanweather and single-file blocks read inline; and the met station
 // block, which adds one station record. Every block is read to its end
-// keyword; comment lines and keywords a block does not know are passed
-// over. Files are checked by the initialisation, not here (apart from the
-// dataset cards).
+// keyword; comment and blank lines are passed over, and a keyword a block
+// does not know stops the run, naming the nearest of the block's. Files
+// are checked by the initialisation, not here (apart from the dataset
+// cards).
 
 #include <string>
 

@@ -155,17 +155,18 @@ TEST(GridCards, ProjectionBlocks) {
        "GRID_ANGLE 30\n",
        horiz(nad83, utm, 17, meters),
        {}},
-      {"synonyms, a comment and an unknown keyword",
+      {"synonyms, comments and a blank line",
        "HORIZ_PROJ_BEGIN\n# comment\nCOORDINATE_DATUM NAD27\nCOORD_SYSTEM STATE_PLANE\nCOORDINATE_ZONE 101\n"
-       "PROJECTION_NAME x\nHORIZONTAL_UNITS FEET\nHORIZ_PROJ_END\n",
+       "  ! comment\n\nHORIZONTAL_UNITS FEET\nHORIZ_PROJ_END\n",
        horiz(nad27, state_plane, 101, feet),
        {}},
       {"five datum characters compared", "HORIZONTAL_PROJECTION_BEGIN\nDATUM NAD83X\nHORIZONTAL_PROJECTION_END\n",
        horiz(nad83, local_system, 0, meters),
        {}},
-      {"unknown datum, system and unit words change nothing",
-       "HORIZONTAL_PROJECTION_BEGIN\nDATUM WGS84\nSYSTEM utm\nUNITS METRES\nHORIZONTAL_PROJECTION_END\n",
-       horiz(local_datum, local_system, 0, meters),
+      {"every name of the datum, system and unit tables",
+       "HORIZONTAL_PROJECTION_BEGIN\nDATUM LOCAL\nSYSTEM SPACE_OBLIQUE_MERCATOR\nUNITS SECONDS\n"
+       "HORIZONTAL_PROJECTION_END\nHORIZ_PROJ_BEGIN\nDATUM NAD27\nSYSTEM LOCAL\nUNITS RADIANS\nHORIZ_PROJ_END\n",
+       horiz(nad27, local_system, 0, radians),
        {}},
       {"US feet are feet", "HORIZONTAL_PROJECTION_BEGIN\nUNITS US_FEET\nHORIZONTAL_PROJECTION_END\n",
        horiz(local_datum, local_system, 0, feet),
@@ -173,17 +174,14 @@ TEST(GridCards, ProjectionBlocks) {
       {"international feet are feet", "HORIZONTAL_PROJECTION_BEGIN\nUNITS INTL_FEET\nHORIZONTAL_PROJECTION_END\n",
        horiz(local_datum, local_system, 0, feet),
        {}},
-      {"geographic in degrees", "HORIZONTAL_PROJECTION_BEGIN\nSYSTEM GEOGRAPHIC\nUNITS DEGREES\n",
+      {"geographic in degrees", "HORIZONTAL_PROJECTION_BEGIN\nSYSTEM GEOGRAPHIC\nUNITS DEGREES\nHORIZ_PROJ_END\n",
        horiz(local_datum, geographic, 0, degrees),
        {}},
-      {"a block ends quietly at the end of the file", "HORIZONTAL_PROJECTION_BEGIN\nDATUM NAD83\nSYSTEM UTM",
+      {"ten lines (a blank one does not count) and the end line after them",
+       "HORIZONTAL_PROJECTION_BEGIN\nDATUM NAD83\n! 2\n! 3\n\n! 4\n! 5\n! 6\n! 7\n! 8\n! 9\nSYSTEM UTM\n"
+       "HORIZONTAL_PROJECTION_END\nGRID_ANGLE 30\n",
        horiz(nad83, utm, 0, meters),
        {}},
-      {"ten lines at most: the eleventh goes back to the card loop",
-       "HORIZONTAL_PROJECTION_BEGIN\nDATUM NAD83\n! 2\n! 3\n\n! 4\n! 5\n! 6\n! 7\n! 8\n! 9\nSYSTEM UTM\n"
-       "HORIZONTAL_PROJECTION_END\n",
-       horiz(nad83, utm, 0, meters),
-       {"HORIZONTAL_PROJECTION_END"}},
       {"vertical block",
        "VERTICAL_PROJECTION_BEGIN\nDATUM NAVD88\nUNITS US_FEET\nOFFSET 1.5\nVERTICAL_PROJECTION_END\n"
        "VERT_PROJ_BEGIN\nVERTICAL_UNITS US_FEET\nVERT_PROJ_END\n",
@@ -213,11 +211,15 @@ TEST(GridCards, BadCardsStopTheRun) {
     std::vector<std::string> lines;  // between the blank line and the wait
   };
   const stop_case cases[] = {
-      {"VERTICAL_PROJECTION_BEGIN\nDATUM MSLX\n", {"ERROR: Invalid Input Vertical Coordinate Datum:", "MSLX"}},
-      {"VERTICAL_PROJECTION_BEGIN\nUNITS YARDS\n", {"ERROR: Invalid Input Vertical Coordinate Units:", "YARDS"}},
+      {"VERTICAL_PROJECTION_BEGIN\nDATUM MSLX\n",
+       {"ERROR: Invalid Input Vertical Coordinate Datum:", "MSLX", "  Line 2 of case.xrcards",
+        "  Nearest names: MSL"}},
+      {"VERTICAL_PROJECTION_BEGIN\nUNITS YARDS\n",
+       {"ERROR: Invalid Input Vertical Coordinate Units:", "YARDS", "  Line 2 of case.xrcards",
+        "  Nearest names: FEET, METERS"}},
       {"HORIZONTAL_PROJECTION_BEGIN\nSYSTEM STATE_PLANE\nHORIZONTAL_PROJECTION_END\nGRID_ANGLE 30\n",
        {"ERROR: Invalid horizontal projection specified", "  Zone must be specified for State Plane Coordinate System"}},
-      {"HORIZONTAL_PROJECTION_BEGIN\nSYSTEM STATE_PLANE\nZONE 0\n",
+      {"HORIZONTAL_PROJECTION_BEGIN\nSYSTEM STATE_PLANE\nZONE 0\nHORIZONTAL_PROJECTION_END\n",
        {"ERROR: Invalid horizontal projection specified", "  Zone must be specified for State Plane Coordinate System"}},
       {"HORIZONTAL_PROJECTION_BEGIN\nDATUM NAD83\nHORIZ_PROJ_BEGIN\n",
        {"ERROR: Found a horizontal projection block within another", "  horizontal projection block"}},
@@ -235,6 +237,68 @@ TEST(GridCards, BadCardsStopTheRun) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cards);
+    grid_run r;
+    EXPECT_THROW(r.read(c.cards), xur::fatal_stop);
+    std::vector<std::string> expected = {""};
+    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+    expected.push_back("   Press Enter to continue.");
+    EXPECT_EQ(r.lines(), expected);
+  }
+}
+
+// A projection block uses every line it holds or stops the run: a keyword
+// that is none of the block's, a word that names nothing in its table, a
+// block without its end line within its ten lines or before the end of the
+// file. The block is named by its begin keyword as the file writes it.
+TEST(GridCards, ProjectionBlocksRefuseWhatTheyCannotUse) {
+  struct stop_case {
+    const char* what;
+    const char* cards;
+    std::vector<std::string> lines;  // between the blank line and the wait
+  };
+  const stop_case cases[] = {
+      {"unknown keyword", "GRID_ANGLE 30\nHORIZ_PROJ_BEGIN\nDATUM NAD83\nPROJECTION_NAME x\nHORIZ_PROJ_END\n",
+       {"ERROR: Unknown keyword in a HORIZ_PROJ_BEGIN block: PROJECTION_NAME", "  Line 4 of case.xrcards",
+        "  Nearest keyword of the block: COORDINATE_ZONE, ZONE"}},
+      {"misspelt end line",
+       "HORIZONTAL_PROJECTION_BEGIN\nDATUM NAD83\nHORIZONTAL_PROJECTION_EDN\nGRID_ANGLE 30\n",
+       {"ERROR: Unknown keyword in a HORIZONTAL_PROJECTION_BEGIN block: HORIZONTAL_PROJECTION_EDN",
+        "  Line 3 of case.xrcards", "  Nearest keyword of the block: HORIZONTAL_PROJECTION_END"}},
+      {"a horizontal keyword in a vertical block", "VERT_PROJ_BEGIN\nZONE 17\nVERT_PROJ_END\n",
+       {"ERROR: Unknown keyword in a VERT_PROJ_BEGIN block: ZONE", "  Line 2 of case.xrcards",
+        "  Nearest keyword of the block: DATUM, UNITS, OFFSET"}},
+      {"a vertical block in a horizontal one",
+       "HORIZONTAL_PROJECTION_BEGIN\nVERTICAL_PROJECTION_BEGIN\nDATUM MSL\nVERTICAL_PROJECTION_END\n"
+       "HORIZONTAL_PROJECTION_END\n",
+       {"ERROR: Unknown keyword in a HORIZONTAL_PROJECTION_BEGIN block: VERTICAL_PROJECTION_BEGIN",
+        "  Line 2 of case.xrcards", "  Nearest keyword of the block: HORIZONTAL_PROJECTION_END"}},
+      {"ten lines and then another",
+       "HORIZ_PROJ_BEGIN\nDATUM NAD83\n! 2\n! 3\n\n! 4\n! 5\n! 6\n! 7\n! 8\n! 9\nSYSTEM UTM\nGRID_ANGLE 30\n"
+       "HORIZ_PROJ_END\n",
+       {"ERROR: HORIZ_PROJ_BEGIN block without HORIZ_PROJ_END in its 10 lines",
+        "  The block begins on line 1 of case.xrcards", "  Line 13 of case.xrcards is past the limit",
+        "  Its lines count, comments included; blank lines do not"}},
+      {"ten vertical lines and a comment",
+       "GRID_ANGLE 30\nVERTICAL_PROJECTION_BEGIN\nDATUM MSL\nUNITS METERS\nOFFSET 1\n! 4\n! 5\n! 6\n! 7\n! 8\n! 9\n"
+       "! 10\n! 11\nVERTICAL_PROJECTION_END\n",
+       {"ERROR: VERTICAL_PROJECTION_BEGIN block without VERTICAL_PROJECTION_END in its 10 lines",
+        "  The block begins on line 2 of case.xrcards", "  Line 13 of case.xrcards is past the limit",
+        "  Its lines count, comments included; blank lines do not"}},
+      {"end of the file inside the block", "HORIZONTAL_PROJECTION_BEGIN\nDATUM NAD83\nSYSTEM UTM\n! end\n\n",
+       {"ERROR: Missing end of projection block HORIZONTAL_PROJECTION_BEGIN", "  The card file ended before it",
+        "  The block begins on line 1 of case.xrcards"}},
+      {"a datum the table does not hold", "HORIZONTAL_PROJECTION_BEGIN\nDATUM NAD8\nHORIZONTAL_PROJECTION_END\n",
+       {"ERROR: Unknown horizontal datum: NAD8", "  Line 2 of case.xrcards", "  Nearest names: NAD83"}},
+      {"a system written in small letters", "HORIZ_PROJ_BEGIN\nCOORDINATE_SYSTEM utm\nHORIZ_PROJ_END\n",
+       {"ERROR: Unknown horizontal coordinate system: utm", "  Line 2 of case.xrcards", "  Nearest names: UTM"}},
+      {"a system name misspelt", "HORIZ_PROJ_BEGIN\nSYSTEM STATEPLANE\nZONE 101\nHORIZ_PROJ_END\n",
+       {"ERROR: Unknown horizontal coordinate system: STATEPLANE", "  Line 2 of case.xrcards",
+        "  Nearest names: STATE_PLANE"}},
+      {"units the table does not hold", "HORIZ_PROJ_BEGIN\nHORIZONTAL_UNITS METRES\nHORIZ_PROJ_END\n",
+       {"ERROR: Unknown horizontal units: METRES", "  Line 2 of case.xrcards", "  Nearest names: METERS"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     grid_run r;
     EXPECT_THROW(r.read(c.cards), xur::fatal_stop);
     std::vector<std::string> expected = {""};

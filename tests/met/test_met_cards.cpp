@@ -88,7 +88,7 @@ const char* every_card =
     "  POWER_PARAMETER 2\nMET_STATION_END\n"
     "METEOROLOGICAL_STATION_BEGIN\n  WIND_INPUT_CURVE speed.xys dir.xys\n  WIND_CURVE speed.xys dir.xys\n"
     "  WIND_SPEED_CURVE st.h5 Station/Two\n  WIND_DIRECTION_CURVE dir.xys\n  LATITUDE_LONGITUDE 40 -75\n"
-    "  LATITUDE 40\n  LONGITUDE -75\n  UNKNOWN_KEY 3\n"
+    "  LATITUDE 40\n  LONGITUDE -75\n"
     "  HORIZ_PROJ_BEGIN\n    HORIZONTAL_DATUM NAD83\n  HORIZ_PROJ_END\nMETEOROLOGICAL_STATION_END\n"
     "MET_STA_BEGIN\nMET_STA_END\n"
     "OUTPUT_WIND_PRESSURE_GRID ON\nOUTPUT_WIND_PRESSURE_GRID_FILE grid_out.xyz\n"
@@ -191,7 +191,7 @@ TEST_F(MetCards, CardsStoreTheirSettings) {
        [](const MetCards& t) {
          return t.m().wind_curve_on && t.m().wind_file == "st01" && t.m().wind_path == t.run->files.flow_path;
        }},
-      {"WIND_CURVE_BEGIN\nSTATION_NAME st01\nSTATION_PATH /met/\nWIND_CURVE_END",
+      {"WIND_CURVE_BEGIN\n# a comment\n\nSTATION_NAME st01\n  ! another\nSTATION_PATH /met/\nWIND_CURVE_END",
        [](const MetCards& t) { return t.m().wind_path == "/met/"; }},
       // An Oceanweather block without a projection replaces an earlier one.
       {"WIND_CURVE_BEGIN\nHORIZ_PROJ_BEGIN\nHORIZONTAL_DATUM NAD27\nCOORDINATE_SYSTEM UTM\nZONE 18\n"
@@ -300,6 +300,45 @@ TEST_F(MetCards, BlockWithoutItsEndStopsNamingTheBegin) {
     EXPECT_THROW(read(std::string(begin) + "\n! comment\n"), fatal_stop);
     EXPECT_TRUE(console_has({"", std::string("ERROR: Missing end of meteorological block ") + begin,
                              "  The card file ended before it"}));
+  }
+}
+
+// A line of a block that is none of the block's keywords stops the run,
+// naming the block by its begin line as written, the line, and the nearest
+// keywords of the block (the wind-curve block knows the wind settings too,
+// but not the two short synonyms of the ambient pressure). A projection
+// block inside reads to its own end line.
+TEST_F(MetCards, UnknownKeywordOfABlockStops) {
+  struct row {
+    const char* cards;
+    std::vector<std::string> lines;
+  };
+  const row rows[] = {
+      {"WIND_CURVE_BEGIN\nSTATION_NAME st01\nWIND_SPEED 5\nWIND_CURVE_END",
+       {"ERROR: Unknown keyword in a WIND_CURVE_BEGIN block: WIND_SPEED", "  Line 3 of case.xrcards",
+        "  Nearest keyword of the block: WIND_FILE"}},
+      {"WIND_CURVE_BEGIN\nWIND_FACTOR 1.1\nAMB_ATM_PRES 1012\nWIND_CURVE_END",
+       {"ERROR: Unknown keyword in a WIND_CURVE_BEGIN block: AMB_ATM_PRES", "  Line 3 of case.xrcards",
+        "  Nearest keyword of the block: AMBIENT_ATM_PRESSURE"}},
+      {"OCEANWEATHER_BEGIN\nWIND_FILE a.win\nOCEANWEATHER_ED\nWIND_FACTOR 2\n",
+       {"ERROR: Unknown keyword in a OCEANWEATHER_BEGIN block: OCEANWEATHER_ED", "  Line 3 of case.xrcards",
+        "  Nearest keyword of the block: OCEANWEATHER_END"}},
+      {"WIND_PRESSURE_BEGIN\n! grid\nFILE s.dat\nGRID_PARAMS 61 81 40.0 -80.0 0.25 0.5\nWIND_PRESSURE_END",
+       {"ERROR: Unknown keyword in a WIND_PRESSURE_BEGIN block: GRID_PARAMS", "  Line 4 of case.xrcards",
+        "  Nearest keyword of the block: GRID_PARAM"}},
+      {"METEOROLOGICAL_STATION_BEGIN\nNAME st01\n\nCOORDINATE 1 2\nMETEOROLOGICAL_STATION_END",
+       {"ERROR: Unknown keyword in a METEOROLOGICAL_STATION_BEGIN block: COORDINATE", "  Line 4 of case.xrcards",
+        "  Nearest keyword of the block: COORDINATES"}},
+      {"MET_STA_BEGIN\nHORIZ_PROJ_BEGIN\nHORIZONTAL_DATUM NAD83\nMET_STA_END\n",
+       {"ERROR: Unknown keyword in a HORIZ_PROJ_BEGIN block: MET_STA_END", "  Line 4 of case.xrcards",
+        "  Nearest keyword of the block: SYSTEM"}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.cards);
+    EXPECT_THROW(read(r.cards), fatal_stop);
+    std::vector<std::string> expected = {""};
+    expected.insert(expected.end(), r.lines.begin(), r.lines.end());
+    EXPECT_TRUE(console_has(expected)) << console.out.str();
   }
 }
 

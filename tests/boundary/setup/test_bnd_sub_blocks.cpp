@@ -167,6 +167,12 @@ TEST_F(BndSubBlocks, UnknownKeywordsAndConstituentsStop) {
       {bnd_read_parent_block, parent_block("CONTROL_FLE p.xrcards\n"),
        unknown("PARENT_BEGIN", "CONTROL_FLE", 2, "CONTROL_FILE")},
       {bnd_read_tdb_block, tdb("DATABASE_NAM EC2001\n"), unknown("TIDAL_DATABASE_BEGIN", "DATABASE_NAM", 2, "DATABASE_NAME")},
+      // A projection block reads to its own end line: the sub-block's end
+      // line is not one of its keywords, and a system it does not hold stops.
+      {bnd_read_tdb_block, tdb("HORIZ_PROJ_BEGIN\nDATUM NAD83\n"),
+       unknown("HORIZ_PROJ_BEGIN", "TIDAL_DATABASE_END", 4, "HORIZ_PROJ_END")},
+      {bnd_read_parent_block, parent_block("HORIZONTAL_PROJECTION_BEGIN\nSYSTEM UTM_NAD83\nHORIZONTAL_PROJECTION_END\n"),
+       {"ERROR: Unknown horizontal coordinate system: UTM_NAD83", "  Line 3 of case.xrcards", "  Nearest names: UTM"}},
       {bnd_read_tidal_block, tidal("CONSTITUENT MM2 0.45 100\n"), constituent("MM2", 2, "M2, MU2, MM")},
       {bnd_read_tidal_block, tidal("CONSTITUENT M2 0.45 100\nCONSTITUENT m2 9 9\n"), constituent("m2", 3, "M2")},
       // Names are compared whole: LAMBDA2 is not lambda-2's LDA2.

@@ -207,6 +207,16 @@ std::string_view card_stream::card_unit() const {
   return {};
 }
 
+bool card_stream::is_file_card(std::string_view keyword) const {
+  if (refs_ == nullptr) return false;
+  for (const card_table& table : refs_->tables) {
+    for (const card_ref& row : table) {
+      if (row.within.empty() && row_names(row, keyword)) return true;
+    }
+  }
+  return false;
+}
+
 int card_scalar(diag_state& d, const card_stream& card, std::string_view default_unit,
                 std::string_view target_unit, real& value) {
   free_input in(card.line());

@@ -63,6 +63,9 @@ class card_stream {
   // The unit of the current card's number (its Unit column): empty when
   // the card takes none or is in no reference.
   std::string_view card_unit() const;
+  // True when `keyword` names a card of the file itself (a row read in no
+  // block) in the references; false without references.
+  bool is_file_card(std::string_view keyword) const;
 
  private:
   std::unique_ptr<std::istream> in_;

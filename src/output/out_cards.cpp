@@ -6,11 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include "frame/card_reference.h"
 #include "frame/card_values.h"
 #include "frame/diag.h"
 #include "frame/free_format.h"
 #include "frame/text.h"
 #include "output/card_items.h"
+#include "output/out_card_table.h"
 #include "output/output_records.h"
 #include "output/save_points.h"
 #include "output/time_lists.h"
@@ -26,9 +28,14 @@ constexpr int point_name_length = 37;        // SAVE_POINT
 constexpr int block_point_name_length = 34;  // NAME in a save-point block
 constexpr int group_word_length = 37;
 constexpr int groups_text_length = 100;
-// A save-point block ends after this many lines even without its end card;
-// the next line goes back to the card loop.
+// A save-point block meets its end card within this many lines (blank
+// lines aside) or on the line after them.
 constexpr int max_savept_block_lines = 10;
+
+// The block card of each observation group, as the card table's rows name
+// the block.
+constexpr const char* obs_block_cards[obs_group_count] = {"ELEV_OBS_CELLS_BEGIN", "FLOW_OBS_CELLS_BEGIN",
+                                                          "Q_TRANS_OBS_CELLS_BEGIN", "BED_OBS_CELLS_BEGIN"};
 
 enum class card_kind {
   label,             // SIMULATION_LABEL
@@ -70,7 +77,7 @@ struct numbered_cards {
 // Every keyword of the module with what it does. The card loop reads a
 // keyword into 37 characters, so a longer name is known by its first 37
 // (PREDICTED_WATER_SURFACE_ELEVATION_OUTPUT would otherwise never match).
-const std::unordered_map<std::string, card_entry>& card_table() {
+const std::unordered_map<std::string, card_entry>& keyword_table() {
   static const std::unordered_map<std::string, card_entry> table = [] {
     std::unordered_map<std::string, card_entry> t;
     auto enter = [&t](const char* name, card_entry e) { t.emplace(std::string(name).substr(0, keyword_length), e); };
@@ -281,12 +288,19 @@ void read_list_number(model_run& run, const card_stream& cards, int group) {
   run.output.groups(group).list_number = n;
 }
 
-// Up to four group words, stopping at the first that is missing.
-void read_group_words(free_input& in, savept_entry& p) {
+// Up to four group words, stopping at the first that is missing. A word
+// that names no group stops the run on the card's line: the point would
+// quietly not be written in the group meant.
+void read_group_words(diag_state& d, const card_stream& cards, free_input& in, savept_entry& p) {
   for (std::string& word : p.group_words) {
     std::string w;
     if (in.item(w, group_word_length) != read_ok || in.slash_ended()) break;
     word = w;
+    const std::string name = trimmed(w);
+    if (!name.empty() && savept_group_of(name) == 0) {
+      diag_error(d, "Save point group not recognised: " + name, card_line_place(cards),
+                 "  Nearest names: " + nearest_name_list(name, savept_group_words()));
+    }
   }
 }
 
@@ -304,23 +318,32 @@ void read_save_point(model_run& run, const card_stream& cards) {
   required_item(d, in, line, p.cell);
   required_item(d, in, line, p.x);
   required_item(d, in, line, p.y);
-  read_group_words(in, p);
+  read_group_words(d, cards, in, p);
   savept_point(run, p);
 }
 
 // SAVE_POINT_BEGIN: NAME (or LABEL), CELL, COORDINATES and GROUPS lines up
-// to the end card, at most ten lines. NAME and COORDINATES are required; a
-// block without CELL leaves the cell to the coordinates (0).
+// to the end card, within ten lines. NAME and COORDINATES are required; a
+// block without CELL leaves the cell to the coordinates (0). Any other
+// word, and a block still open after its ten lines, stop the run: the card
+// loop would otherwise take the rest of the block. The end of the card
+// file ends the block.
 void read_save_point_block(model_run& run, card_stream& cards) {
   diag_state& d = run.diag;
   const std::string begin_line = cards.line();
+  const int begin_number = cards.line_number();
   savept_entry p;
   bool have_name = false;
   bool have_coordinates = false;
   int handled = 0;
-  while (handled < max_savept_block_lines && cards.next_line()) {
+  while (cards.next_line()) {
     const std::string word = cards.keyword();
     if (word.empty()) continue;  // an empty line is no line of the block
+    const bool is_end = word == "SAVE_POINT_END" || word == "SAVEPOINT_END";
+    if (handled == max_savept_block_lines && !is_end) {
+      card_block_past_limit(d, cards, "SAVE_POINT_BEGIN", "SAVE_POINT_END", max_savept_block_lines, begin_number,
+                            "  Its lines count, comments included; blank lines do not");
+    }
     ++handled;
     if (word[0] == '!' || word[0] == '#') continue;
     if (word == "NAME" || word == "LABEL") {
@@ -344,12 +367,12 @@ void read_save_point_block(model_run& run, card_stream& cards) {
       free_input in(text);
       in.start_read();
       p.group_words = {};
-      read_group_words(in, p);
-    } else if (word == "SAVE_POINT_END" || word == "SAVEPOINT_END") {
+      read_group_words(d, cards, in, p);
+    } else if (is_end) {
       break;
     } else {
-      d.console.line("WARNING: Card " + word + " not found in save point block");
-      d.console.line("  Check input XUR Card File. Skipping card.");
+      card_unknown_keyword(d, cards, word, "SAVE_POINT_BEGIN",
+                           block_keywords(table_of(out_card_table), "SAVE_POINT_BEGIN"));
     }
   }
   for (auto [given, item] : {std::pair{have_name, "NAME"}, std::pair{have_coordinates, "COORDINATES"}}) {
@@ -412,7 +435,7 @@ void out_default(model_run& run) {
 }
 
 bool out_cards(model_run& run, card_stream& cards, const std::string& keyword) {
-  const auto& table = card_table();
+  const auto& table = keyword_table();
   const auto it = table.find(keyword);
   if (it == table.end()) return false;
   const card_entry& c = it->second;
@@ -444,9 +467,12 @@ bool out_cards(model_run& run, card_stream& cards, const std::string& keyword) {
 
 void obs_cells_block(model_run& run, card_stream& cards, int k) {
   output_records& out = run.output;
+  const std::string begin = cards.keyword();
   std::vector<int> cells;
   while (cards.next_line()) {
     const std::string& line = cards.line();
+    const std::string key = cards.keyword();
+    if (key.empty() || key[0] == '!' || key[0] == '#') continue;  // a blank line or a comment
     free_input in(line);
     in.start_read();
     int id = 0;
@@ -456,11 +482,16 @@ void obs_cells_block(model_run& run, card_stream& cards, int k) {
       cells.push_back(id);
       continue;
     }
-    // The group's own end card closes the block; any other line, a 0
-    // included, is a card for the card loop.
-    if (status != read_ok && ends_with(cards.keyword(), "_OBS_CELLS_END")) break;
-    cards.unread();
-    break;
+    // An end card closes the block. A card of the card file ends a list
+    // without its end card, and the card loop reads it; without the card
+    // tables any word may be one. Any other line, a 0 included, would be
+    // passed over by the card loop.
+    if (status != read_ok && ends_with(key, "_OBS_CELLS_END")) break;
+    if (status != read_ok && (!cards.has_references() || cards.is_file_card(key))) {
+      cards.unread();
+      break;
+    }
+    card_unknown_keyword(run.diag, cards, key, begin, block_keywords(table_of(out_card_table), obs_block_cards[k - 1]));
   }
   obs_group& g = out.obs_groups(k);
   g.cells = array1<int>(static_cast<int>(cells.size()));

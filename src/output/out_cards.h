@@ -20,10 +20,11 @@ void out_default(model_run& run);
 bool out_cards(model_run& run, card_stream& cards, const std::string& keyword);
 
 // Reads the cell ids that follow an observation-cell block card, one per
-// line, into observation group k (1 to 4), replacing its cells. The list
-// ends at a line whose first word ends in "_OBS_CELLS_END" (consumed), at
-// a line holding 0 or no integer (given back to the card loop), or at the
-// end of the file.
+// line (blank and comment lines between them), into observation group k
+// (1 to 4), replacing its cells. The list ends at a line whose first word
+// ends in "_OBS_CELLS_END" (consumed), at a card of the card file (given
+// back to the card loop), or at the end of the file. Any other line, a 0
+// included, stops the run as an unknown keyword of the block.
 void obs_cells_block(model_run& run, card_stream& cards, int k);
 
 }  // namespace xur

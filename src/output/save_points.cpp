@@ -238,29 +238,30 @@ void savept_group_add(model_run& run, int g, const std::string& name, int cell, 
   grp.on = true;
 }
 
+int savept_group_of(std::string_view word) {
+  const auto it = std::find_if(std::begin(group_words), std::end(group_words),
+                               [&](const group_word& gw) { return word == gw.word; });
+  return it == std::end(group_words) ? 0 : it->group;
+}
+
+std::vector<std::string_view> savept_group_words() {
+  std::vector<std::string_view> words;
+  for (const group_word& gw : group_words) words.emplace_back(gw.word);
+  return words;
+}
+
 void savept_point(model_run& run, const savept_entry& point) {
-  std::string unknown;
   bool entered = false;
   for (const std::string& word : point.group_words) {
     if (word.empty() || word[0] == ' ') continue;
-    const std::string w = trimmed(word);
-    const auto it = std::find_if(std::begin(group_words), std::end(group_words),
-                                 [&](const group_word& gw) { return w == gw.word; });
-    if (it == std::end(group_words)) {
-      unknown += (unknown.empty() ? "" : " ") + w;
-      continue;
-    }
-    savept_group_add(run, it->group, point.name, point.cell, point.x, point.y);
+    const int g = savept_group_of(trimmed(word));
+    if (g == 0) continue;
+    savept_group_add(run, g, point.name, point.cell, point.x, point.y);
     run.output.settings.save_points_on = true;
     entered = true;
   }
-  const std::string groups = "groups are HYDRO, SEDIMENT, SALINITY, WAVES";
-  const std::string name = trimmed(point.name);
-  if (!unknown.empty()) {
-    diag_warning(run.diag, "Save point group not recognised: " + unknown, "  Save point: " + name,
-                 entered ? "  G" + groups.substr(1) : "  The point is not written: " + groups);
-  } else if (!entered) {
-    diag_warning(run.diag, "Save point names no group: " + name, "  The point is not written");
+  if (!entered) {
+    diag_warning(run.diag, "Save point names no group: " + trimmed(point.name), "  The point is not written");
   }
 }
 

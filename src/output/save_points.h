@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/array.h"
@@ -60,10 +61,15 @@ struct savept_groups {
   std::string list_file;       // the ".spx" file naming every save-point file
 };
 
-// Enters one save point into each group that one of its words names
-// (HYDRO or FLOW, SEDIMENT or SED, SALINITY, SAL or SALT, WAVE or WAVES;
-// exactly as written), once per word, and switches the save points on.
-// A word that names no group is warned of.
+// The group a word names (HYDRO or FLOW, SEDIMENT or SED, SALINITY, SAL or
+// SALT, WAVE or WAVES; exactly as written); 0 for none.
+int savept_group_of(std::string_view word);
+// Every word that names a group, for the nearest to one that names none.
+std::vector<std::string_view> savept_group_words();
+
+// Enters one save point into each group that one of its words names, once
+// per word, and switches the save points on. The card readers refuse a
+// word that names no group before.
 void savept_point(model_run& run, const savept_entry& point);
 // Appends one point to group g (savept_hydro .. savept_waves) and switches
 // the group on.

@@ -5,6 +5,7 @@
 #include "frame/card_values.h"
 #include "frame/diag.h"
 #include "grid/grid_record.h"
+#include "structures/struct_card_table.h"
 
 namespace xur {
 
@@ -27,21 +28,32 @@ bool has_items(const std::string& line) { return line.find_first_not_of(" \t") !
 
 block_lines::block_lines(diag_state& d, card_stream& cards, int limit, int keyword_width, const char* begin_card,
                          const char* end_card)
-    : d_(d), cards_(cards), limit_(limit), width_(keyword_width), begin_card_(begin_card), end_card_(end_card) {}
+    : d_(d),
+      cards_(cards),
+      limit_(limit),
+      width_(keyword_width),
+      begin_card_(begin_card),
+      end_card_(end_card),
+      begin_line_(cards.line_number()) {}
 
-bool block_lines::next() {
-  while (used_ < limit_) {
+void block_lines::next() {
+  for (;;) {
     if (!cards_.next_line()) {
       diag_error(d_, std::string("Block not closed: ") + begin_card_,
                  std::string("  The card file ends before ") + end_card_);
     }
-    ++used_;
     keyword_ = card_keyword(cards_.line());
     if (keyword_.size() > static_cast<std::size_t>(width_)) keyword_.resize(static_cast<std::size_t>(width_));
+    if (used_ == limit_) {
+      if (keyword_ == end_card_) return;
+      card_block_past_limit(d_, cards_, begin_card_, end_card_, limit_, begin_line_,
+                            "  Its own lines count, comments and blank lines included; lines that carry on a "
+                            "card's values do not");
+    }
+    ++used_;
     if (keyword_.empty() || keyword_[0] == '!' || keyword_[0] == '#') continue;
-    return true;
+    return;
   }
-  return false;
 }
 
 block_values::block_values(diag_state& d, card_stream& cards)
@@ -134,8 +146,9 @@ void block_values::convert(array1<real>& a, std::string_view unit) {
   }
 }
 
-void report_unknown_card(diag_state& d, const std::string& keyword) {
-  d.console.line("WARNING: Card " + keyword + " not found");
+void unknown_block_keyword(diag_state& d, const card_stream& cards, std::string_view keyword, std::string_view begin,
+                           std::string_view within) {
+  card_unknown_keyword(d, cards, keyword, begin, block_keywords(table_of(struct_card_table), within));
 }
 
 void card_out_of_place(diag_state& d, const std::string& keyword, const std::string& why) {

@@ -12,6 +12,7 @@
 // Word lists (one word per structure) come from the card's own line.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/array.h"
@@ -25,19 +26,21 @@ namespace xur {
 struct diag_state;
 class card_stream;
 
-// The keyword lines of one block. Comment lines (keyword beginning with
-// "!" or "#") and empty lines are passed over silently but count toward
-// the limit, like every line of the block.
+// The keyword lines of one block, which stands on its begin card when this
+// is made. Comment lines (keyword beginning with "!" or "#") and empty
+// lines are comments but count toward the limit, like every line of the
+// block.
 class block_lines {
  public:
-  // `begin_card` and `end_card` name the block in the message of a card
-  // file that ends inside it.
+  // `begin_card` and `end_card` name the block in the messages.
   block_lines(diag_state& d, card_stream& cards, int limit, int keyword_width, const char* begin_card,
               const char* end_card);
-  // Steps to the next keyword line; false after `limit` lines. A card file
-  // that ends first stops the run ("Block not closed: "): the block would
-  // otherwise take the lines after it, END_PARAMETERS included.
-  bool next();
+  // Steps to the next keyword line; the reader ends at the end card. The
+  // line after `limit` lines may still be the end card; any other line
+  // there stops the run, as the card loop would otherwise take the rest of
+  // the block. A card file that ends first stops the run ("Block not
+  // closed: "): the block would otherwise take the lines after it.
+  void next();
   // The line's first word, cut to the keyword width.
   const std::string& keyword() const { return keyword_; }
 
@@ -48,6 +51,7 @@ class block_lines {
   int width_;
   const char* begin_card_;
   const char* end_card_;
+  int begin_line_;  // the line of the begin card
   int used_ = 0;
   std::string keyword_;
 };
@@ -91,9 +95,12 @@ class block_values {
   bool own_line_ = true;   // still on the card's own line
 };
 
-// "WARNING: Card " + keyword + " not found" on the console only; the block
-// goes on with its next line.
-void report_unknown_card(diag_state& d, const std::string& keyword);
+// Stops the run on a keyword that the block opened by `begin` does not
+// know, naming the nearest of its keywords: those of the card table's rows
+// read `within` it (the block's own name, or "OUTER / INNER" for a block
+// in a block).
+[[noreturn]] void unknown_block_keyword(diag_state& d, const card_stream& cards, std::string_view keyword,
+                                        std::string_view begin, std::string_view within);
 
 // Stops the run for a card that the block cannot take where it stands:
 // `why` says what must come first or what was given already.

@@ -25,12 +25,6 @@ void cell_structure_block::read_by(const std::string& keyword, const char* count
   if (a_.cards.has(count_card)) a_.cards.given.insert(keyword);
 }
 
-void cell_structure_block::report_unknown(const std::string& keyword) {
-  std::string padded = keyword;
-  padded.resize(keyword_width, ' ');
-  report_unknown_card(d_, padded);
-}
-
 void cell_structure_block::number(const std::string& keyword) {
   once(keyword);
   block_values values(d_, cards_);
@@ -111,7 +105,8 @@ void cell_structure_block::meth(const std::string& keyword) {
 
 void cell_structure_block::read_block() {
   block_lines lines(d_, cards_, max_lines, keyword_width, names_.begin_card, names_.end_card);
-  while (lines.next()) {
+  for (;;) {
+    lines.next();
     const std::string& key = lines.keyword();
     if (key == names_.count_card) {
       number(key);
@@ -130,7 +125,7 @@ void cell_structure_block::read_block() {
     } else if (key == names_.end_card) {
       break;
     } else if (!own_card(key)) {
-      report_unknown(key);
+      unknown_block_keyword(d_, cards_, key, names_.begin_card, names_.begin_card);
     }
   }
   // From the orientations the block ends with, whatever the order of its

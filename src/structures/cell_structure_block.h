@@ -52,7 +52,7 @@ struct cell_structure_arrays {
 
 class cell_structure_block {
  public:
-  // Reads the block's lines up to its end card or its limit of lines.
+  // Reads the block's lines up to its end card, within its limit of lines.
   void read_block();
 
  protected:
@@ -83,8 +83,6 @@ class cell_structure_block {
   void per_structure(const std::string& keyword, array1<int>& a);
   // Values in `unit` (empty: they take no unit word).
   void per_structure(const std::string& keyword, array1<real>& a, std::string_view unit = {});
-  // "WARNING: Card " and the keyword padded to the keyword width.
-  void report_unknown(const std::string& keyword);
 
   diag_state& d_;
   card_stream& cards_;

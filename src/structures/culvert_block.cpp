@@ -130,7 +130,8 @@ struct culvert_reader {
   void read_block() {
     culvert_data& t = c();
     block_lines lines(run.diag, cards, max_lines, keyword_width, "CULVERT_BEGIN", "CULVERT_END");
-    while (lines.next()) {
+    for (;;) {
+      lines.next();
       const std::string& key = lines.keyword();
       if (key == "NUMBER_CULVERTS") {
         number(key);
@@ -176,7 +177,7 @@ struct culvert_reader {
       } else if (key == "CULVERT_END") {
         break;
       } else {
-        report_unknown_card(run.diag, key);
+        unknown_block_keyword(run.diag, cards, key, "CULVERT_BEGIN", "CULVERT_BEGIN");
       }
     }
   }

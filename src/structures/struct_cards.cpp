@@ -202,7 +202,7 @@ void rubble_mound_card(model_run& run, card_stream& cards) {
   }
 }
 
-// RUBBLE_MOUND_BEGIN .. RUBBLE_MOUND_END, at most 10 lines; every line is
+// RUBBLE_MOUND_BEGIN .. RUBBLE_MOUND_END, within 10 lines; every line is
 // read alike, a later line replaces an earlier one.
 void rubble_mound_block(model_run& run, card_stream& cards) {
   rubble_mound_data& r = run.structures.rubble;
@@ -227,7 +227,8 @@ void rubble_mound_block(model_run& run, card_stream& cards) {
                                      {"STRUCTURE_BASE_DEPTH_CONSTANT", &r.rubble_base_const},
                                      {"FORCHHEIMER_COEFF_METHOD", &r.rubble_method_const}};
   block_lines lines(run.diag, cards, rubble_block_lines, rubble_keyword_width, "RUBBLE_MOUND_BEGIN", "RUBBLE_MOUND_END");
-  while (lines.next()) {
+  for (;;) {
+    lines.next();
     const std::string& key = lines.keyword();
     if (key == "RUBBLE_MOUND_END") return;
     bool known = false;
@@ -241,8 +242,7 @@ void rubble_mound_block(model_run& run, card_stream& cards) {
       card_real(run.diag, cards, *c.value);
       known = true;
     }
-    // Reported as the card loop reports a card that no routine claims.
-    if (!known) diag_message(run.diag, key + " not found");
+    if (!known) unknown_block_keyword(run.diag, cards, key, "RUBBLE_MOUND_BEGIN", "RUBBLE_MOUND_BEGIN");
   }
 }
 

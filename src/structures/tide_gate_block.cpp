@@ -90,7 +90,8 @@ struct gate_reader : cell_structure_block {
     t.cards.given.insert(keyword);
 
     block_lines lines(run.diag, cards_, max_lines, keyword_width, "SCHEDULE_BEGIN", "SCHEDULE_END");
-    while (lines.next()) {
+    for (;;) {
+      lines.next();
       const std::string& key = lines.keyword();
       if (key == "OPERATION_TYPE") {
         operation_types(key);
@@ -103,7 +104,7 @@ struct gate_reader : cell_structure_block {
       } else if (key == "SCHEDULE_END") {
         return;
       } else {
-        report_unknown(key);
+        unknown_block_keyword(run.diag, cards_, key, "SCHEDULE_BEGIN", "TIDE_GATE_BEGIN / SCHEDULE_BEGIN");
       }
     }
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/card_reference.h"
 #include "frame/card_values.h"
 #include "output/out_cards.h"
 #include "run/model_run.h"
@@ -18,6 +19,9 @@ struct output_cards_run {
   captured_diag cap;
   std::unique_ptr<model_run> run = std::make_unique<model_run>();
   std::vector<std::string> unclaimed;
+  // The card tables the cards are read against, as the program reads them;
+  // none by default.
+  const card_references* refs = nullptr;
 
   explicit output_cards_run(const std::string& flow_path = "/data/bay/") {
     run->diag.console = cap.console.io();
@@ -29,6 +33,7 @@ struct output_cards_run {
   void read(const std::string& text) {
     card_stream cards;
     cards.open_text(text, "case.xrcards");
+    cards.use_references(refs);
     while (cards.next_line()) {
       const std::string keyword = cards.keyword();
       if (keyword.empty() || keyword[0] == '!' || keyword[0] == '#') continue;

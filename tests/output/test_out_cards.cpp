@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "cards_harness.h"
+#include "output/out_card_table.h"
 #include "output_keywords.h"
 
 using xur::output_records;
@@ -186,13 +187,6 @@ TEST(ObsCellsBlock, CellsUpToTheEndCard) {
 
 TEST(ObsCellsBlock, HowAListEnds) {
   {
-    SCOPED_TRACE("a 0 line is a card again");
-    output_cards_run r;
-    r.read("ELEV_OBS_CELLS_BEGIN\n3\n0\n4\n");
-    EXPECT_EQ(r.out().obs_groups(xur::obs_time_series).cells.vec(), (std::vector<int>{3}));
-    EXPECT_EQ(r.unclaimed, (strings{"0", "4"}));
-  }
-  {
     SCOPED_TRACE("begin then end: group on, no cells");
     output_cards_run r;
     r.read("BED_OBS_CELLS_BEGIN\nBED_OBS_CELLS_END\n");
@@ -205,7 +199,7 @@ TEST(ObsCellsBlock, HowAListEnds) {
     EXPECT_TRUE(r.unclaimed.empty());
   }
   {
-    SCOPED_TRACE("a card without an end line goes back to the card loop");
+    SCOPED_TRACE("without the card tables, a word without an end line goes back to the card loop");
     output_cards_run r;
     r.read("Q_TRANS_OBS_CELLS_BEGIN\n8\n9\nWSE_OUT_TIMES_LIST 1\n");
     EXPECT_EQ(r.out().obs_groups(xur::obs_transport).variables.vec(),
@@ -257,7 +251,7 @@ TEST(SavePointCards, OneLineCards) {
   r.read(
       "SAVE_POINT p1 12 100.0 200.0 HYDRO SEDIMENT\nSAVE_POINT \"p 2\" 13 150.0 250.0 WAVE\n"
       "SAVE_POINT " +
-      std::string(40, 'n') + " 1 0 0 A B C D E\nSAVE_POINT p4 2 5 6 SALT FLOW hydro FLOW\n");
+      std::string(40, 'n') + " 1 0 0\nSAVE_POINT p4 2 5 6 SALT FLOW FLOW\n");
   EXPECT_EQ(points(r, xur::savept_hydro), (strings{"\"p1\" 12 100 200", "\"p4\" 2 5 6", "\"p4\" 2 5 6"}));
   EXPECT_EQ(points(r, xur::savept_sediment), (strings{"\"p1\" 12 100 200"}));
   EXPECT_EQ(points(r, xur::savept_salinity), (strings{"\"p4\" 2 5 6"}));
@@ -265,20 +259,16 @@ TEST(SavePointCards, OneLineCards) {
   for (const auto& g : r.out().savept.group) EXPECT_TRUE(g.on) << g.name;
   EXPECT_TRUE(r.out().settings.save_points_on);
   EXPECT_TRUE(r.unclaimed.empty());
-  // A point in no group is not written: it is named with the words that
-  // name no group, and so is a lower-case word.
-  const std::string n37(37, 'n');
-  EXPECT_TRUE(r.cap.console_has({"WARNING: Save point group not recognised: A B C D", "  Save point: " + n37,
-                                 "  The point is not written: groups are HYDRO, SEDIMENT, SALINITY, WAVES"}));
-  EXPECT_TRUE(r.cap.console_has({"WARNING: Save point group not recognised: hydro", "  Save point: p4",
-                                 "  Groups are HYDRO, SEDIMENT, SALINITY, WAVES"}));
+  // A point in no group is not written; its name is cut to 37 characters.
+  EXPECT_TRUE(r.cap.console_has({"WARNING: Save point names no group: " + std::string(37, 'n'),
+                                 "  The point is not written"}));
 }
 
 TEST(SavePointCards, Block) {
   output_cards_run r;
   r.read(
-      "SAVE_POINT_BEGIN\nNAME p3\n! note\nCELL 40\nCOORDINATES 10.0 20.0\nGROUPS \"HYDRO SALINITY\"\n"
-      "COLOUR red\nSAVE_POINT_END\n"
+      "SAVE_POINT_BEGIN\nNAME p3\n! note\n\nCELL 40\nCOORDINATES 10.0 20.0\nGROUPS \"HYDRO SALINITY\"\n"
+      "SAVE_POINT_END\n"
       "SAVE_POINT_BEGIN\nLABEL " +
       std::string(40, 'q') + "\nCOORDINATES 1 2\nGROUPS HYDRO SALINITY\nSAVEPOINT_END\n");
   EXPECT_TRUE(r.unclaimed.empty());
@@ -286,17 +276,77 @@ TEST(SavePointCards, Block) {
   // The quoted name is kept whole.
   EXPECT_EQ(points(r, xur::savept_hydro), (strings{"\"p3\" 40 10 20", "\"" + std::string(34, 'q') + "\" 0 1 2"}));
   EXPECT_EQ(points(r, xur::savept_salinity), (strings{"\"p3\" 40 10 20"}));
-  // The unknown word is reported on the console only.
-  EXPECT_TRUE(r.cap.console_has(
-      {"WARNING: Card COLOUR not found in save point block", "  Check input XUR Card File. Skipping card."}));
+  EXPECT_TRUE(r.console().empty());
   EXPECT_TRUE(r.file().empty());
 }
 
-TEST(SavePointCards, BlockEndsAfterTenLines) {
+TEST(SavePointCards, TheEndCardMayBeTheLineAfterTheTenLines) {
   output_cards_run r;
   r.read("SAVE_POINT_BEGIN\nNAME p\nCOORDINATES 1 2\n\n!1\n!2\n!3\n!4\n!5\n!6\n!7\n!8\nSAVE_POINT_END\nCELL 5\n");
-  EXPECT_EQ(r.unclaimed, (strings{"SAVE_POINT_END", "CELL"}));
+  EXPECT_EQ(r.unclaimed, (strings{"CELL"}));
   // Without GROUPS the point is in no group.
   EXPECT_TRUE(r.cap.console_has({"WARNING: Save point names no group: p", "  The point is not written"}));
   EXPECT_FALSE(r.out().settings.save_points_on);
+}
+
+// The lines of an observation list or a save-point block are used or
+// refused: a line that is neither a cell, a comment, the end card nor (for
+// a list) a card of the card file, a block still open after its lines, and
+// a group word that names no group stop the run, naming the line and the
+// nearest name. The card loop would otherwise pass over them.
+TEST(OutputBlocks, UnknownLinesAndCutBlocksStop) {
+  const xur::card_references refs{{xur::table_of(xur::out_card_table)}};
+  auto unknown = [](const std::string& begin, const std::string& word, int line, const std::string& nearest) {
+    return strings{"", "ERROR: Unknown keyword in a " + begin + " block: " + word,
+                   "  Line " + std::to_string(line) + " of case.xrcards", "  Nearest keyword of the block: " + nearest};
+  };
+  auto group = [](const std::string& word, int line, const std::string& nearest) {
+    return strings{"", "ERROR: Save point group not recognised: " + word,
+                   "  Line " + std::to_string(line) + " of case.xrcards", "  Nearest names: " + nearest};
+  };
+  const std::string block = "SAVE_POINT_BEGIN\nNAME p\nCOORDINATES 1 2\n";
+  const struct {
+    const char* name;
+    std::string cards;
+    strings error;
+  } cases[] = {
+      {"a 0 in a list", "ELEV_OBS_CELLS_BEGIN\n3\n0\n4\nELEV_OBS_CELLS_END\n",
+       unknown("ELEV_OBS_CELLS_BEGIN", "0", 3, "ELEV_OBS_CELLS_END")},
+      {"a misspelt end of a list", "\nHYDRO_OBS_CELLS_BEGIN\n12\nHYDRO_OBS_CELL_END\n",
+       unknown("HYDRO_OBS_CELLS_BEGIN", "HYDRO_OBS_CELL_END", 4, "HYDRO_OBS_CELLS_END")},
+      {"a number that is no cell", "FLOW_OBS_CELLS_BEGIN\n4\n5.5\nFLOW_OBS_CELLS_END\n",
+       unknown("FLOW_OBS_CELLS_BEGIN", "5.5", 3, "FLOW_OBS_CELLS_END")},
+      {"a keyword of another block", "Q_TRANS_OBS_CELLS_BEGIN\n2\nNAME p\n",
+       unknown("Q_TRANS_OBS_CELLS_BEGIN", "NAME", 3, "Q_TRANS_OBS_CELLS_END")},
+      {"a misspelt save-point line", block + "GROUP HYDRO\nSAVE_POINT_END\n",
+       unknown("SAVE_POINT_BEGIN", "GROUP", 4, "GROUPS")},
+      {"a misspelt save-point end", block + "SAVE_POINT_ED\n",
+       unknown("SAVE_POINT_BEGIN", "SAVE_POINT_ED", 4, "SAVE_POINT_END")},
+      {"a save-point block past its 10 lines",
+       block + "\n!1\n!2\n!3\n!4\n!5\n!6\n!7\n!8\nCELL 5\nSAVE_POINT_END\n",
+       {"", "ERROR: SAVE_POINT_BEGIN block without SAVE_POINT_END in its 10 lines",
+        "  The block begins on line 1 of case.xrcards", "  Line 13 of case.xrcards is past the limit",
+        "  Its lines count, comments included; blank lines do not"}},
+      {"a group word of a block that names no group", block + "GROUPS \"HYDRO WAVS\"\nSAVE_POINT_END\n",
+       group("WAVS", 4, "WAVE, WAVES")},
+      {"a group word in lower case", "SAVE_POINT_LABEL x\nSAVE_POINT p4 2 5 6 SALT hydro\n", group("hydro", 2, "HYDRO")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    output_cards_run r;
+    r.refs = &refs;
+    EXPECT_THROW(r.read(c.cards), xur::fatal_stop);
+    EXPECT_EQ(r.file(), as_written(c.error));
+  }
+
+  // What the lists are specified to accept still reads: cells between
+  // comment and blank lines, and a card of the card file after the last
+  // cell, which the card loop then reads.
+  output_cards_run r;
+  r.refs = &refs;
+  r.read("Q_TRANS_OBS_CELLS_BEGIN\n8\n! a note\n\n# another\n9\nWSE_OUT_TIMES_LIST 1\n");
+  EXPECT_EQ(r.out().obs_groups(xur::obs_transport).cells.vec(), (std::vector<int>{8, 9}));
+  EXPECT_EQ(r.out().groups(xur::group_wse).list_number, 1);
+  EXPECT_TRUE(r.unclaimed.empty());
+  EXPECT_TRUE(r.file().empty());
 }

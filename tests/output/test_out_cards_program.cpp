@@ -9,6 +9,7 @@
 
 #include "output_keywords.h"
 #include "support/diag_capture.h"
+#include "support/file_guard.h"
 #include "support/test_support.h"
 
 namespace {
@@ -132,6 +133,36 @@ TEST(OutputCardsProgram, BadValuesStopNamingTheCard) {
     EXPECT_EQ(std::vector<std::string>(diag.end() - static_cast<long>(c.last_lines.size()), diag.end()),
               as_written(c.last_lines));
   }
+}
+
+// In a run, a card of any module ends an observation list that has no end
+// card, and the card loop reads it; a misspelt end card stops the run
+// instead of being passed over, and the card file is left as it was.
+TEST(OutputCardsProgram, AnObservationListEndsAtACardOfTheFileAndStopsAtAnyOtherWord) {
+  const std::string mesh = "MESH2D\nND 1 0 0 5\nND 2 1 0 5\nND 3 1 1 5\nND 4 0 1 5\nE3T 1 1 2 3\nE3T 2 1 3 4\n";
+  const std::string head = "GRID_FILE square.2dm\nELEV_OBS_CELLS_BEGIN\n1\n! the second\n2\n";
+  {
+    scratch_dir dir("obsend");
+    dir.write("square.2dm", mesh);
+    dir.write("square.xrcards", head + "HYDRO_TIMESTEP 60\nDURATION_RUN 0\nEND_PARAMETERS\n");
+    const xur::test::file_guard inputs({dir.file("square.2dm"), dir.file("square.xrcards")});
+    const auto r = run_program({xur::test::program_path(), "square.xrcards"}, dir.path(), "");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find(" not found"), std::string::npos) << r.output;
+    EXPECT_EQ(xur::test::read_lines(dir.file("square_eta.txt")).front().find("% time(hrs)         1         2"), 0u);
+    EXPECT_TRUE(inputs.unchanged());
+  }
+  scratch_dir dir("obstypo");
+  dir.write("square.2dm", mesh);
+  dir.write("square.xrcards", head + "ELEV_OBS_CELL_END\nHYDRO_TIMESTEP 60\nDURATION_RUN 0\nEND_PARAMETERS\n");
+  const xur::test::file_guard inputs({dir.file("square.2dm"), dir.file("square.xrcards")});
+  const auto r = run_program({xur::test::program_path(), "square.xrcards"}, dir.path(), "");
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_TRUE(xur::test::has_lines(r.output, {"ERROR: Unknown keyword in a ELEV_OBS_CELLS_BEGIN block: ELEV_OBS_CELL_END",
+                                              "  Line 6 of square.xrcards",
+                                              "  Nearest keyword of the block: ELEV_OBS_CELLS_END"}))
+      << r.output;
+  EXPECT_TRUE(inputs.unchanged());
 }
 
 }  // namespace

@@ -98,20 +98,12 @@ TEST_F(CulvertBlock, EdgeCases) {
          EXPECT_EQ(values(c.culvert_invert2), (std::vector<real>{-2.1f, -1.2f}));
          EXPECT_EQ(values(c.culvert_length), (std::vector<real>{5.0f, 6.0f}));
        }},
-      {"comment lines are skipped silently but count toward the 20 lines",
-       "NUMBER_CULVERTS 1\n  ! a note\n#another\n" + repeated("LENGTH 3\n", 16) + "  # last of 20\nHEIGHT 2\nCULVERT_END\n",
+      {"comment lines are skipped silently but count toward the 20 lines: the end card may be the 21st",
+       "NUMBER_CULVERTS 1\n  ! a note\n#another\n" + repeated("LENGTH 3\n", 16) + "  # last of 20\nCULVERT_END\nNEXT\n",
        [](const culvert_data& c, auto& loose) {
          EXPECT_EQ(values(c.culvert_length), (std::vector<real>{3.0f}));
-         EXPECT_FALSE(c.cards.has("HEIGHT"));
-         EXPECT_TRUE(loose == (std::vector<loose_card>{{22, "HEIGHT"}, {23, "CULVERT_END"}}));
+         EXPECT_TRUE(loose == (std::vector<loose_card>{{23, "NEXT"}}));
        }},
-      {"an unknown keyword is reported, trailing blanks cut, and reading goes on",
-       "NUMBER_CULVERTS 1\nFOO 1 2   \nLENGTH 4\nCULVERT_END\nNEXT\n",
-       [](const culvert_data& c, auto& loose) {
-         EXPECT_EQ(values(c.culvert_length), (std::vector<real>{4.0f}));
-         EXPECT_TRUE(loose == (std::vector<loose_card>{{6, "NEXT"}}));
-       },
-       "WARNING: Card FOO not found\n"},
       {"a negative count gives no culverts and later cards read nothing",
        "NUMBER_CULVERTS -3\nCELLS\nTYPE\nLENGTH\nCULVERT_END\n",
        [](const culvert_data& c, auto& loose) {

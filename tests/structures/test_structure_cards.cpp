@@ -91,19 +91,16 @@ TEST_F(StructureCards, StopsNamingTheCard) {
 
 // A structure block whose card file ends before its end card would have
 // taken the lines after it, END_PARAMETERS included, and the run would have
-// gone on: it stops naming the block, as the sediment blocks do. A block
-// that reaches its limit of lines still hands the next line to the card
-// loop.
+// gone on: it stops naming the block, as the sediment blocks do.
 TEST_F(StructureCards, BlocksWithoutTheirEndStop) {
   struct row {
     std::string cards, begin, end;
   };
   const std::vector<row> table = {
-      {"CULVERT_BEGIN\nNUMBER_CULVERTS 1\nEND_PARAMETERS\n", "CULVERT_BEGIN", "CULVERT_END"},
-      {"WEIR_BEGIN\nNUMBER_WEIRS 1\nEND_PARAMETERS\n", "WEIR_BEGIN", "WEIR_END"},
-      {"TIDE_GATE_BEGIN\nNUMBER_TIDE_GATE 1\nEND_PARAMETERS\n", "TIDE_GATE_BEGIN", "TIDE_GATE_END"},
-      {"TIDE_GATE_BEGIN\nNUMBER_TIDE_GATE 1\nSCHEDULE_BEGIN\nEND_PARAMETERS\nTIDE_GATE_END\n", "SCHEDULE_BEGIN",
-       "SCHEDULE_END"},
+      {"CULVERT_BEGIN\nNUMBER_CULVERTS 1\n", "CULVERT_BEGIN", "CULVERT_END"},
+      {"WEIR_BEGIN\nNUMBER_WEIRS 1\n", "WEIR_BEGIN", "WEIR_END"},
+      {"TIDE_GATE_BEGIN\nNUMBER_TIDE_GATE 1\n", "TIDE_GATE_BEGIN", "TIDE_GATE_END"},
+      {"TIDE_GATE_BEGIN\nNUMBER_TIDE_GATE 1\nSCHEDULE_BEGIN\n! a note\n", "SCHEDULE_BEGIN", "SCHEDULE_END"},
       {"RUBBLE_MOUND_BEGIN\nROCK_DIAMETER_CONSTANT 0.5\n", "RUBBLE_MOUND_BEGIN", "RUBBLE_MOUND_END"},
       {"CULVERT_BEGIN\n", "CULVERT_BEGIN", "CULVERT_END"},
   };
@@ -114,12 +111,6 @@ TEST_F(StructureCards, BlocksWithoutTheirEndStop) {
     EXPECT_TRUE(has_lines(out.str(), {"ERROR: Block not closed: " + r.begin, "  The card file ends before " + r.end}))
         << out.str();
   }
-  // Twenty lines without CULVERT_END: the 21st goes to the card loop.
-  fresh();
-  std::string cards = "CULVERT_BEGIN\n";
-  for (int k = 1; k <= 20; ++k) cards += "! comment\n";
-  const auto loose = read(cards + "END_PARAMETERS\n");
-  EXPECT_EQ(loose, (std::vector<loose_card>{{22, "END_PARAMETERS"}}));
 }
 
 TEST_F(StructureCards, RubbleMoundCardTakesTheViscosityKnownThen) {
@@ -159,7 +150,6 @@ TEST_F(StructureCards, RubbleMoundBlock) {
                           "! a note\n"
                           "ROCK_DIAMETER_CONSTANT 0.5\n"
                           "STRUCTURE_POROSITY_CONSTANT 0.4\n"
-                          "FOO 1\n"
                           "RUBBLE_MOUND_DATASET Datasets/flag\n"
                           "RUBBLE_MOUND_END\n"
                           "CULVERT_BEGIN\nCULVERT_END\n");
@@ -169,7 +159,7 @@ TEST_F(StructureCards, RubbleMoundBlock) {
   EXPECT_EQ(r.rubble_diam_const, 0.5f);
   EXPECT_EQ(r.rubble_porosity_const, 0.4f);
   EXPECT_EQ(r.rubble_mound_path, "Datasets/flag");
-  EXPECT_EQ(console(), (std::vector<std::string>{"FOO not found"}));
+  EXPECT_EQ(out.str(), "");
 }
 
 }  // namespace

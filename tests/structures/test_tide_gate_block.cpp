@@ -140,12 +140,12 @@ TEST_F(TideGateBlock, EdgeCases) {
          EXPECT_EQ(s.gates.gate_flow_coef(1, 2), 0.6f);
          EXPECT_TRUE(loose == (std::vector<loose_card>{{41, "NEXT_CARD"}}));
        }},
-      {"30 lines without the end card: line 31 goes to the card loop",
-       "NUMBER_TIDE_GATE 1\n" + repeated("ORIENTATION 2\n", 29) + "OPEN_HEIGHT 1.5\nTIDE_GATE_END\n",
+      {"30 lines and the end card as line 31",
+       "NUMBER_TIDE_GATE 1\n" + repeated("ORIENTATION 2\n", 28) + "OPEN_HEIGHT 1.5\nTIDE_GATE_END\n",
        [](const structure_records& s, auto& loose) {
-         EXPECT_FALSE(s.gates.cards.has("OPEN_HEIGHT"));
+         EXPECT_EQ(values(s.gates.gate_open_height), (std::vector<real>{1.5f}));
          EXPECT_EQ(values(s.gates.gate_dir_from), (std::vector<int>{4}));
-         EXPECT_TRUE(loose == (std::vector<loose_card>{{32, "OPEN_HEIGHT"}, {33, "TIDE_GATE_END"}}));
+         EXPECT_TRUE(loose.empty());
        }},
   };
   for (const auto& c : cases) {

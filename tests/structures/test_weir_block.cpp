@@ -89,12 +89,12 @@ TEST_F(WeirBlock, EdgeCases) {
          EXPECT_EQ(values(s.weirs.weir_meth), (std::vector<int>{0, 0}));
          EXPECT_EQ(values(s.weirs.weir_dir_from), (std::vector<int>{3, 3}));
        }},
-      {"30 lines without the end card: line 31 goes to the card loop",
-       "NUMBER_WEIRS 1\n" + repeated("! note\n", 28) + "METH 2\nCREST_ELEVATION 1.0\nWEIR_END\n",
+      {"30 lines and the end card as line 31",
+       "NUMBER_WEIRS 1\n" + repeated("! note\n", 27) + "METH 2\nCREST_ELEVATION 1.0\nWEIR_END\n",
        [](const structure_records& s, auto& loose) {
          EXPECT_EQ(values(s.weirs.weir_meth), (std::vector<int>{2}));
-         EXPECT_FALSE(s.weirs.cards.has("CREST_ELEVATION"));
-         EXPECT_TRUE(loose == (std::vector<loose_card>{{32, "CREST_ELEVATION"}, {33, "WEIR_END"}}));
+         EXPECT_EQ(values(s.weirs.weir_crest_elev), (std::vector<real>{1.0f}));
+         EXPECT_TRUE(loose.empty());
        }},
   };
   for (const auto& c : cases) {

@@ -7,12 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "structures/example_cards.h"
+#include "support/file_guard.h"
 #include "support/test_support.h"
 
 namespace xur::test {
@@ -72,21 +74,25 @@ TEST(StructuresProgram, TheModellersBlocksPassTheCardLoop) {
   EXPECT_NE(r.output.find("END OF SIMULATION"), std::string::npos) << r.output;
 }
 
-TEST(StructuresProgram, UnknownCardsInGateAndWeirBlocksDoNotWaitForTheConsole) {
+// An unknown keyword in a block stops the run with status 1, without
+// waiting for a console that nobody types into, and leaves the card file
+// as it was.
+TEST(StructuresProgram, AnUnknownKeywordInABlockStopsWithoutWaitingForTheConsole) {
   scratch_dir dir("structwarn");
-  dir.write("s.xrcards", grid_cards(dir) + run_cards +
-                             "TIDE_GATE_BEGIN\n! note\nFOO 1\nNUMBER_TIDE_GATE 0\nTIDE_GATE_END\n"
-                             "WEIR_BEGIN\n# note\nFOO 1\nWEIR_END\nEND_PARAMETERS\n");
+  const std::string head = grid_cards(dir) + run_cards;
+  dir.write("s.xrcards", head + "TIDE_GATE_BEGIN\n! note\nFOO 1\nNUMBER_TIDE_GATE 0\nTIDE_GATE_END\nEND_PARAMETERS\n");
+  const file_guard inputs({dir.file("s.xrcards"), dir.file("s_grid.h5")});
   const auto r = run_with_open_input({program_path(), "s.xrcards"}, dir.path(), 120);
-  ASSERT_EQ(r.status, 0) << r.output;
-  const std::string warning = "WARNING: Card FOO" + std::string(31, ' ') + " not found";
-  int warnings = 0;
-  for (const auto& line : split_lines(r.output)) warnings += line == warning;
-  EXPECT_EQ(warnings, 2) << r.output;
-  EXPECT_EQ(r.output.find("note"), std::string::npos) << r.output;
+  ASSERT_EQ(r.status, 1) << r.output;
+  const int line = static_cast<int>(std::count(head.begin(), head.end(), '\n')) + 3;
+  EXPECT_TRUE(has_lines(r.output, {"ERROR: Unknown keyword in a TIDE_GATE_BEGIN block: FOO",
+                                   "  Line " + std::to_string(line) + " of s.xrcards",
+                                   "  Nearest keyword of the block: METH"}))
+      << r.output;
   EXPECT_EQ(r.output.find("Press Enter"), std::string::npos) << r.output;
-  const std::string diag = read_file(dir.file("XUR_DIAG.txt"));
-  EXPECT_EQ(diag.find("FOO"), std::string::npos) << "the warnings are for the console only";
+  EXPECT_NE(read_file(dir.file("XUR_DIAG.txt")).find("Unknown keyword in a TIDE_GATE_BEGIN block: FOO"),
+            std::string::npos);
+  EXPECT_TRUE(inputs.unchanged());
 }
 
 TEST(StructuresProgram, AStopInABlockEndsTheRunWithStatusOne) {

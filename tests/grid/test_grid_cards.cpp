@@ -43,6 +43,17 @@ struct grid_run : xur::test::captured_run {
   }
 };
 
+// The cards stop the run with exactly these lines (between the blank line
+// before an error and the prompt after it).
+void expect_stop(const std::string& cards, const std::vector<std::string>& lines) {
+  grid_run r;
+  EXPECT_THROW(r.read(cards), xur::fatal_stop);
+  std::vector<std::string> expected = {""};
+  expected.insert(expected.end(), lines.begin(), lines.end());
+  expected.push_back("   Press Enter to continue.");
+  EXPECT_EQ(r.lines(), expected);
+}
+
 TEST(GridDefault, StartValues) {
   grid_run r;
   const xur::grid_settings& s = r.run->grid;
@@ -237,12 +248,7 @@ TEST(GridCards, BadCardsStopTheRun) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cards);
-    grid_run r;
-    EXPECT_THROW(r.read(c.cards), xur::fatal_stop);
-    std::vector<std::string> expected = {""};
-    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
-    expected.push_back("   Press Enter to continue.");
-    EXPECT_EQ(r.lines(), expected);
+    expect_stop(c.cards, c.lines);
   }
 }
 
@@ -299,12 +305,7 @@ TEST(GridCards, ProjectionBlocksRefuseWhatTheyCannotUse) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    grid_run r;
-    EXPECT_THROW(r.read(c.cards), xur::fatal_stop);
-    std::vector<std::string> expected = {""};
-    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
-    expected.push_back("   Press Enter to continue.");
-    EXPECT_EQ(r.lines(), expected);
+    expect_stop(c.cards, c.lines);
   }
 }
 

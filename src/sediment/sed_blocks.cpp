@@ -118,6 +118,13 @@ bool next_block_line(block_card& c, const char* begin_card, const char* end_card
   diag_error_lines(c.d, lines);
 }
 
+// The names of the bed composition methods a card may give.
+std::vector<std::string_view> composition_methods() {
+  std::vector<std::string_view> methods;
+  for (int k = 1; k < composition_method_names.count; ++k) methods.emplace_back(composition_method_names.names[k]);
+  return methods;
+}
+
 // ---- Size-class block -------------------------------------------------------
 
 using class_handler = void (*)(block_card&, sed_class_record&);
@@ -270,11 +277,7 @@ void layer_block_line(block_card& c, const std::string& keyword, int& n) {
   } else if (is_one_of(keyword, {"BED_COMPOSITION_INPUT", "COMPOSITION_INPUT", "COMPOSITION"})) {
     const std::string word = c.word();
     const int m = match_start(word, composition_method_names, 3);
-    if (m <= 0) {
-      std::vector<std::string_view> methods;
-      for (int k = 1; k < composition_method_names.count; ++k) methods.emplace_back(composition_method_names.names[k]);
-      unknown_option(c, {"Unknown bed composition input: " + word}, word, methods);
-    }
+    if (m <= 0) unknown_option(c, {"Unknown bed composition input: " + word}, word, composition_methods());
     sed_layer_grow(c.run);
     c.layers(n).composition_method = m;
   } else if (is_one_of(keyword, {"SEDIMENT_STANDARD_DEVIATION", "GEOMETRIC_STANDARD_DEVIATION", "GEO_STD_DEV",
@@ -347,7 +350,10 @@ const std::unordered_map<std::string, card_handler>& all_cards_table() {
     });
     add({"SEDIMENT_FALL_VELOCITY_FORMULA", "SEDIMENT_FALL_VEL_FORM", "FALL_VELOCITY_FORMULA"}, [](block_card& c) {
       const int m = formula_word(c, fall_soulsby, fall_wu);
-      if (m == 0) return;
+      if (m == 0) {
+        const std::string w = c.word();
+        unknown_option(c, {"Invalid Sediment Fall Velocity Formula", "  Unknown word: " + w}, w, formula_names);
+      }
       for (sed_class_record& r : c.classes) r.fall_method = m;
     });
     add({"SEDIMENT_FALL_VELOCITY"}, [](block_card& c) {
@@ -390,9 +396,11 @@ const std::unordered_map<std::string, card_handler>& all_cards_table() {
         [](block_card& c) { set_nlayers(c, checked_count(c, c.integer(), 0)); });
     add({"BED_LAYERS_NUMBER"}, [](block_card& c) { c.s.bed_layers_number = checked_count(c, c.integer(), 0); });
     add({"BED_COMPOSITION_INPUT"}, [](block_card& c) {
-      const int m = match_start(c.word(), composition_method_names, 3);
+      const std::string word = c.word();
+      const int m = match_start(word, composition_method_names, 3);
+      if (m <= 0) unknown_option(c, {"Unknown bed composition input: " + word}, word, composition_methods());
       sed_layer_grow(c.run);
-      if (m > 0) c.layers(1).composition_method = m;
+      c.layers(1).composition_method = m;
       c.s.single_size = false;
       const int method = c.layers(1).composition_method;
       for (sed_layer_record& layer : c.layers) {
@@ -439,9 +447,11 @@ const std::unordered_map<std::string, card_handler>& all_cards_table() {
       if (w == "CONSTANT") method = thickness_constant;
       if (w == "LAYER_THICKNESS") method = thickness_layer_thickness;
       if (w == "LAYER_DATASET") method = thickness_layer_dataset;
-      if (method > 0) {
-        for (sed_layer_record& layer : c.layers) layer.thickness_method = method;
+      if (method < 0) {
+        unknown_option(c, {"Unknown bed layer thickness input: " + w}, w,
+                       {"CONSTANT", "LAYER_THICKNESS", "LAYER_DATASET"});
       }
+      for (sed_layer_record& layer : c.layers) layer.thickness_method = method;
       c.s.single_size = false;
     });
     add({"BED_LAYER_THICKNESS_DATASET"}, [](block_card& c) {

@@ -104,8 +104,7 @@ TEST(SedBlocks, RulesOfTheClassAndLayerCards) {
          for (const auto& c : r.classes()) m.push_back(c.fall_method);
          EXPECT_EQ(m, (std::vector<int>{2, 2, 2, 0}));
        }},
-      {sized_class("0.1") + "FALL_VELOCITY_FORMULA WU\nSEDIMENT_FALL_VEL_FORM XX\n",
-       [](R r) { EXPECT_EQ(r.classes(1).fall_method, 3); }},
+      {sized_class("0.1") + "FALL_VELOCITY_FORMULA WU\n", [](R r) { EXPECT_EQ(r.classes(1).fall_method, 3); }},
       // Lists of classes.
       {"MULTIPLE_GRAIN_SIZES 3 0.5 0.1 0.2",
        [](R r) {
@@ -416,6 +415,15 @@ TEST(SedBlocks, WhatABlockDoesNotKnowStopsTheRun) {
       {"BED_LAYER_BEGIN\n  BED_COMPOSITION_INPUT NONE\nBED_LAYER_END\n",
        {"ERROR: Unknown bed composition input: NONE", "  Line 2 of case.xrcards",
         "  Nearest names: D50_SIGMA, PERCENTILES"}},
+      // The same option words on the cards for every class or layer.
+      {sized_class("0.1") + "SEDIMENT_FALL_VEL_FORM XX\n",
+       {"ERROR: Invalid Sediment Fall Velocity Formula", "  Unknown word: XX", "  Line 4 of case.xrcards",
+        "  Nearest names: WU"}},
+      {"BED_COMPOSITION_INPUT D5O_SIGMA\n",
+       {"ERROR: Unknown bed composition input: D5O_SIGMA", "  Line 1 of case.xrcards", "  Nearest names: D50_SIGMA"}},
+      {"BED_LAYERS_MAX_NUMBER 2\nBED_LAYER_THICKNESS_INPUT LAYER_THICKNESSES\n",
+       {"ERROR: Unknown bed layer thickness input: LAYER_THICKNESSES", "  Line 2 of case.xrcards",
+        "  Nearest names: LAYER_THICKNESS"}},
       {"BED_LAYER_BEGIN\n  D50_DATASET \"\"\nBED_LAYER_END\n",
        {"ERROR: Could not read dataset card: D50_DATASET", "  Line 2 of case.xrcards",
         "  It names no file and dataset path"}},

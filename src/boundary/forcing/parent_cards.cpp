@@ -68,8 +68,24 @@ void read_parent_cards(model_run& run, parent_sim_record& p, parent_card_start& 
   bool jdate = false;
   calendar_time jday;
   auto is = [](const std::string& key, std::initializer_list<std::string_view> names) { return is_one_of(key, names); };
+  auto ends_with = [](const std::string& key, std::string_view tail) {
+    return key.size() >= tail.size() && key.compare(key.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  // Only the parent run's own cards describe it: the cards inside its
+  // blocks (the parent of a parent, a tidal database, a wind field, with
+  // their own grid files, start dates and projections) are not its grid,
+  // start or projection, and the parent reads nothing past END_PARAMETERS.
+  int depth = 0;
   while (cards.next_line()) {
     const std::string key = cards.keyword();
+    if (key == "END_PARAMETERS") break;
+    const bool projection = is(key, {"HORIZONTAL_PROJECTION_BEGIN", "HORIZ_PROJ_BEGIN", "VERTICAL_PROJECTION_BEGIN",
+                                     "VERT_PROJ_BEGIN"});
+    if (depth > 0 || (ends_with(key, "_BEGIN") && !projection)) {
+      if (ends_with(key, "_BEGIN")) ++depth;
+      if (ends_with(key, "_END")) --depth;
+      continue;
+    }
     if (is(key, {"SIMULATION_LABEL"})) {
       card_word(d, cards, label, 100);
       label = trimmed(label);

@@ -96,6 +96,34 @@ TEST_F(ParentCards, CardsTheNestingDoesNotReadAreLeftToTheParent) {
   EXPECT_EQ(p.wse_file, dir.file("sub/") + "parent_wse.h5");
 }
 
+// A parent that is nested itself, or that reads a tidal database or a wind
+// field, names grid files, start dates and projections inside its blocks:
+// they are not its own, and nothing past its END_PARAMETERS is read.
+TEST_F(ParentCards, OnlyTheParentsOwnCardsDescribeIt) {
+  dir.write("sub/parent_wse.h5", "");
+  run->grid.grid_proj.hdatum = proj_code::nad83;  // the child is on UTM too
+  run->grid.grid_proj.hsystem = proj_code::utm;
+  run->grid.grid_proj.hzone = 18;
+  read("GRID_FILE parent_grid.h5\nSTARTING_DATE_TIME 2015-03-01 00:00:00\n" + utm_block +
+           "BOUNDARY_BEGIN\n  CELLSTRING sea.bid 1\n  PARENT_BEGIN\n    GRID_FILE grandparent_grid.h5\n"
+           "    WSE_OUT_FILE grandparent_wse.h5\n    STARTING_DATE_TIME 2014-01-01 00:00:00\n"
+           "    HORIZ_PROJ_BEGIN\n      COORDINATE_SYSTEM GEOGRAPHIC\n      UNITS DEGREES\n    HORIZ_PROJ_END\n"
+           "  PARENT_END\nBOUNDARY_END\n"
+           "OCEANWEATHER_BEGIN\n  WIND_FILE storm.win\n  HORIZONTAL_PROJECTION_BEGIN\n    DATUM NAD27\n"
+           "  HORIZONTAL_PROJECTION_END\nOCEANWEATHER_END\n"
+           "END_PARAMETERS\nGRID_ANGLE 45\nGRID_FILE after_the_end.h5\n",
+       false);
+  EXPECT_EQ(p.par_grid_file, dir.file("sub/") + "parent_grid.h5");
+  EXPECT_EQ(p.wse_file, dir.file("sub/") + "parent_wse.h5");
+  EXPECT_EQ(start.when.year, 2015);
+  EXPECT_EQ(start.when.month, 3);
+  EXPECT_EQ(p.par_proj.hdatum, proj_code::nad83);
+  EXPECT_EQ(p.par_proj.hsystem, proj_code::utm);
+  EXPECT_EQ(p.par_proj.hzone, 18);
+  EXPECT_EQ(p.par_proj.hunits, proj_code::meters);
+  EXPECT_FLOAT_EQ(p.par_grid_angle, 0.0f);
+}
+
 TEST_F(ParentCards, JulianDatesWithTheirHour) {
   struct jcase {
     const char* word;

@@ -113,7 +113,7 @@ inline constexpr card_ref out_card_table[] = {
     {"SALINITY_OUTPUT_INTERVAL", "", card_value::real, "hrs", "", "Interval of the salinity save points."},
     {"WAVE_OUTPUT_INTERVAL", "", card_value::real, "hrs", "", "Interval of the wave save points."},
     {"SAVE_POINT_LABEL", "", card_value::word, "", "", "Label of the save points."},
-    {"SAVE_POINT", "", card_value::words, "", "", "A save point: name, cell, x, y and up to four group words.", "HYDRO SEDIMENT SALINITY WAVES"},
+    {"SAVE_POINT", "", card_value::words, "", "", "A save point: name, cell, x, y and up to four group words; a fifth word, or one that names no group, stops.", "HYDRO SEDIMENT SALINITY WAVES"},
     {"SAVE_POINT_BEGIN", "", card_value::block, "", "", "Opens a save point block, ended by SAVE_POINT_END within 10 lines (blank lines aside)."},
     {"NAME", "LABEL", card_value::word, "", "", "Name of the save point (required).", "", "SAVE_POINT_BEGIN"},
     {"CELL", "", card_value::integer, "", "", "Cell of the save point.", "", "SAVE_POINT_BEGIN"},

@@ -292,15 +292,27 @@ void read_list_number(model_run& run, const card_stream& cards, int group) {
 // that names no group stops the run on the card's line: the point would
 // quietly not be written in the group meant.
 void read_group_words(diag_state& d, const card_stream& cards, free_input& in, savept_entry& p) {
+  // A word that begins with "!" or "#" begins a comment: the words after
+  // it are no groups.
+  auto comment = [](const std::string& name) { return !name.empty() && (name[0] == '!' || name[0] == '#'); };
   for (std::string& word : p.group_words) {
     std::string w;
-    if (in.item(w, group_word_length) != read_ok || in.slash_ended()) break;
-    word = w;
+    if (in.item(w, group_word_length) != read_ok || in.slash_ended()) return;
     const std::string name = trimmed(w);
+    if (comment(name)) return;
+    word = w;
     if (!name.empty() && savept_group_of(name) == 0) {
       diag_error(d, "Save point group not recognised: " + name, card_line_place(cards),
                  "  Nearest names: " + nearest_name_list(name, savept_group_words()));
     }
+  }
+  // There are four groups: a fifth word would be passed over.
+  std::string w;
+  if (in.item(w, group_word_length) != read_ok || in.slash_ended()) return;
+  const std::string name = trimmed(w);
+  if (!name.empty() && !comment(name)) {
+    diag_error(d, "Save point group past the fourth: " + name, card_line_place(cards),
+               "  A save point takes at most four group words (HYDRO, SEDIMENT, SALINITY, WAVES)");
   }
 }
 

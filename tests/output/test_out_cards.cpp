@@ -251,11 +251,13 @@ TEST(SavePointCards, OneLineCards) {
   r.read(
       "SAVE_POINT p1 12 100.0 200.0 HYDRO SEDIMENT\nSAVE_POINT \"p 2\" 13 150.0 250.0 WAVE\n"
       "SAVE_POINT " +
-      std::string(40, 'n') + " 1 0 0\nSAVE_POINT p4 2 5 6 SALT FLOW FLOW\n");
-  EXPECT_EQ(points(r, xur::savept_hydro), (strings{"\"p1\" 12 100 200", "\"p4\" 2 5 6", "\"p4\" 2 5 6"}));
-  EXPECT_EQ(points(r, xur::savept_sediment), (strings{"\"p1\" 12 100 200"}));
-  EXPECT_EQ(points(r, xur::savept_salinity), (strings{"\"p4\" 2 5 6"}));
-  EXPECT_EQ(points(r, xur::savept_waves), (strings{"\"p 2\" 13 150 250"}));
+      std::string(40, 'n') + " 1 0 0\nSAVE_POINT p4 2 5 6 SALT FLOW FLOW\n"
+      "SAVE_POINT p5 3 7 8 WAVES ! the outer buoy\nSAVE_POINT p6 4 9 9 HYDRO SEDIMENT SALINITY WAVES # all\n");
+  EXPECT_EQ(points(r, xur::savept_hydro),
+            (strings{"\"p1\" 12 100 200", "\"p4\" 2 5 6", "\"p4\" 2 5 6", "\"p6\" 4 9 9"}));
+  EXPECT_EQ(points(r, xur::savept_sediment), (strings{"\"p1\" 12 100 200", "\"p6\" 4 9 9"}));
+  EXPECT_EQ(points(r, xur::savept_salinity), (strings{"\"p4\" 2 5 6", "\"p6\" 4 9 9"}));
+  EXPECT_EQ(points(r, xur::savept_waves), (strings{"\"p 2\" 13 150 250", "\"p5\" 3 7 8", "\"p6\" 4 9 9"}));
   for (const auto& g : r.out().savept.group) EXPECT_TRUE(g.on) << g.name;
   EXPECT_TRUE(r.out().settings.save_points_on);
   EXPECT_TRUE(r.unclaimed.empty());
@@ -330,6 +332,9 @@ TEST(OutputBlocks, UnknownLinesAndCutBlocksStop) {
       {"a group word of a block that names no group", block + "GROUPS \"HYDRO WAVS\"\nSAVE_POINT_END\n",
        group("WAVS", 4, "WAVE, WAVES")},
       {"a group word in lower case", "SAVE_POINT_LABEL x\nSAVE_POINT p4 2 5 6 SALT hydro\n", group("hydro", 2, "HYDRO")},
+      {"a fifth group word", "SAVE_POINT p5 2 5 6 HYDRO SEDIMENT SALINITY WAVES FLOW\n",
+       {"", "ERROR: Save point group past the fourth: FLOW", "  Line 1 of case.xrcards",
+        "  A save point takes at most four group words (HYDRO, SEDIMENT, SALINITY, WAVES)"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

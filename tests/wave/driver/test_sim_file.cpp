@@ -50,14 +50,18 @@ TEST_F(SimFile, KeywordLinesAndFolders) {
   };
   const std::string d = dir.path() + "/";
   const sim_case cases[] = {
-      {"two numbers on line 1", "XUR       0.0 0.0\nDEP   x.dep\n", {}, false, "xur-wave_out.h5"},
-      {"model field WAVE reads no keyword line", "WAVE      0.0 0.0 0.0\nDEP   x.dep\n", {}, true, d + "_out.h5"},
+      {"an empty file", "", {}, false, "xur-wave_out.h5"},
+      {"line 1 without values and nothing more", "XUR\n\n", {}, false, "xur-wave_out.h5"},
+      {"model field WAVE with line 1 and blank lines only", "WAVE      0.0 0.0 0.0\n\n \t \n", {}, true,
+       d + "_out.h5"},
+      {"a slash ends the values of line 1", "XUR       0 0 / origin\nDEP   x.dep\n", {{slot_depth, d + "x.dep"}},
+       true, d + "x_out.h5"},
       {"SPEC2 sets 16 and leaves 3", "XUR       0 0 0\nSPEC2 two.spc\n", {{slot_spectrum2, d + "two.spc"}}, true,
        d + "two_out.h5"},
       {"SURGE and ETA set 11, DEPTH sets 1, a later line wins",
        "XUR       0 0 0\nSURGE s.eta\nETA   e.eta\nDEPTH a.dep\n",
        {{slot_eta, d + "e.eta"}, {slot_depth, d + "a.dep"}}, true, d + "a_out.h5"},
-      {"QUIRN and FENDRA read keyword lines", "QUIRN     0 0 0\nWIND  w.dat\nUNKNWN z.z\n",
+      {"QUIRN and FENDRA read keyword lines", "QUIRN     0 0 0\nWIND  w.dat\nNOLU  z.z\n",
        {{slot_wind, d + "w.dat"}}, true, d + "z_out.h5"},
       {"FENDRA", "FENDRA    0 0 0\nMUD   m.dat\nFRIC  f.dat\nFREF  fr.dat\nBREF  br.dat\n",
        {{slot_mud, d + "m.dat"}, {slot_friction, d + "f.dat"}, {slot_fref, d + "fr.dat"}, {slot_bref, d + "br.dat"}},
@@ -69,7 +73,7 @@ TEST_F(SimFile, KeywordLinesAndFolders) {
         {slot_nest_out, d + "n.out"}, {slot_break, d + "b.out"}, {slot_radstress, d + "r.out"},
         {slot_struct, d + "x.str"}, {slot_current, d + "c.in"}},
        true, d + "_out.h5"},
-      {"keywords are case-sensitive; blank lines name nothing", "XUR       0 0 0\ndep   x.dep\nOPTS  o.opt\n\n   \n",
+      {"blank lines name nothing", "XUR       0 0 0\n\nOPTS  o.opt\n\n   \n",
        {{slot_options, d + "o.opt"}}, true, d + "o_out.h5"},
   };
   for (const sim_case& c : cases) {
@@ -123,12 +127,77 @@ TEST_F(SimFile, OriginAzimuthAndItsSineAndCosine) {
   EXPECT_FLOAT_EQ(g.azimuth, 30.0f);
   EXPECT_FLOAT_EQ(g.sin_azimuth, 0.5f);
   EXPECT_FLOAT_EQ(g.cos_azimuth, 0.8660254f);
-  // A line 1 without its three values keeps the placement.
-  dir.write("case.sim", "XUR       1.0 2.0\n");
+  // A line 1 without values keeps the placement.
+  dir.write("case.sim", "XUR\n");
   read("case.sim");
   EXPECT_FLOAT_EQ(g.x0, 100.5f);
   EXPECT_FLOAT_EQ(g.azimuth, 30.0f);
   EXPECT_FLOAT_EQ(g.sin_azimuth, 0.5f);
+}
+
+// What the file says is used or stops the run, naming the file and the
+// line: a keyword of none of the table (with the nearest ones), keyword
+// lines under a model field that reads none, and a line 1 whose origin and
+// azimuth cannot be read while the file says more.
+TEST_F(SimFile, LinesItCannotUseStopTheRun) {
+  const std::string rule =
+      "  A keyword stands in columns 1-6 from column 1, in capitals; its file name from column 7";
+  const std::string fields = "  Accepted model fields: FENDRA, QUIRN, XUR (from column 1, in capitals)";
+  const std::string values = "  Columns 11-90 hold x0, y0 and azimuth (three numbers) and nothing more";
+  struct stop_case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> message;  // after "!ERROR - Simulation file "<file>", "
+  };
+  const stop_case cases[] = {
+      {"misspelt keyword", "XUR       0 0 0\nOPTS  o.opt\n\nCURENT c.in\n",
+       {"line 4: unknown keyword \"CURENT\"", "  CURENT c.in", rule, "  Nearest keyword (simulation file): CURR"}},
+      {"a name's letters in the keyword field", "XUR       0 0 0\nOPTIONS case.opt\n",
+       {"line 2: unknown keyword \"OPTION\"", "  OPTIONS case.opt", rule,
+        "  Nearest keyword (simulation file): OPTS"}},
+      {"keywords are case-sensitive", "QUIRN     0 0 0\ndep   x.dep\n",
+       {"line 2: unknown keyword \"dep\"", "  dep   x.dep", rule, "  Nearest keyword (simulation file): DEP"}},
+      {"a keyword begins in column 1", "FENDRA    0 0 0\n  DEP x.dep\n",
+       {"line 2: unknown keyword \"  DEP\"", "    DEP x.dep", rule, "  Nearest keyword (simulation file): DEP"}},
+      {"fewer characters than the table compares", "XUR       0 0 0\nSPE   s.spc\n",
+       {"line 2: unknown keyword \"SPE\"", "  SPE   s.spc", rule, "  Nearest keyword (simulation file): SPEC"}},
+      {"ties are all named", "XUR       0 0 0\nDPETH d.dep\n",
+       {"line 2: unknown keyword \"DPETH\"", "  DPETH d.dep", rule,
+        "  Nearest keyword (simulation file): OPTS, DEP, SPEC2, SPEC, ETA"}},
+      {"no keyword", "XUR       0 0 0\nDEP   x.dep\n      x.spc\n",
+       {"line 3: no keyword in columns 1-6", "        x.spc", rule}},
+      {"model field of another system", "WAVE      0.0 0.0 0.0\nDEP   x.dep\n",
+       {"line 1: unknown model field \"WAVE\"", fields,
+        "  The keyword lines, from line 2 on, are read only under one of them"}},
+      {"model field in small letters", "xur       0 0 0\n\nDEP   x.dep\n",
+       {"line 1: unknown model field \"xur\"", fields,
+        "  The keyword lines, from line 3 on, are read only under one of them"}},
+      {"no model field", "          0 0 0\nDEP   x.dep\n",
+       {"line 1: no model field in columns 1-10", fields,
+        "  The keyword lines, from line 2 on, are read only under one of them"}},
+      {"two values on line 1", "XUR       0.0 0.0\nDEP   x.dep\n",
+       {"line 1: the grid's origin and azimuth cannot be read", "  XUR       0.0 0.0", values}},
+      {"two values and nothing more", "XUR       1.0 2.0\n",
+       {"line 1: the grid's origin and azimuth cannot be read", "  XUR       1.0 2.0", values}},
+      {"no values, then keyword lines", "XUR\nDEP   x.dep\n",
+       {"line 1: the grid's origin and azimuth cannot be read", "  XUR", values}},
+      {"a word for a value", "XUR       1.0 2.0 east\n",
+       {"line 1: the grid's origin and azimuth cannot be read", "  XUR       1.0 2.0 east", values}},
+      {"a fourth value", "XUR       1 2 3 4\nDEP   x.dep\n",
+       {"line 1: the grid's origin and azimuth cannot be read", "  XUR       1 2 3 4", values}},
+      {"a value past column 90", "XUR       1 2 3" + std::string(75, ' ') + "45\n",
+       {"line 1: the grid's origin and azimuth cannot be read", "  XUR       1 2 3" + std::string(75, ' ') + "45",
+        values}},
+  };
+  for (const stop_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restart();
+    dir.write("case.sim", c.text);
+    EXPECT_THROW(read(dir.file("case.sim")), fatal_stop);
+    std::vector<std::string> message = c.message;
+    message[0] = "!ERROR - Simulation file \"" + dir.file("case.sim") + "\", " + message[0];
+    EXPECT_TRUE(console_has(message)) << console.out.str();
+  }
 }
 
 TEST_F(SimFile, NoneKeepsDefaultsAndAMissingFileStops) {

@@ -57,6 +57,31 @@ TEST(WaveProgram, StopsEndWithStatusOne) {
       << r.output;
 }
 
+// A line of the simulation file that names no file of the table stops the
+// run at set-up, exit status 1, naming the file, the line and the keyword
+// meant; it used to be passed over and the run went on with a default.
+TEST(WaveProgram, SimulationFileLineOfNoKeywordStops) {
+  scratch_dir dir("waveprog");
+  dir.write("case.sim", "XUR       0.0 0.0 0.0\nOPTIONS case.opt\nDEP   case.dep\nSPEC  case.spc\n");
+  dir.write("case.dep", flat_depth_file(4, 4, 10.0, 5.0));
+  dir.write("case.spc", "3 35\n0.05 0.10 0.15\n");
+  dir.write("case.opt", reference_options);
+  dir.write("options.std", reference_options);
+  const std::vector<std::string> user = {"case.sim", "case.dep", "case.spc", "case.opt", "options.std"};
+  const std::string before = file_hashes(dir.path(), user);
+  const run_result r = run_program({program_path(), "case.sim"}, dir.path());
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_EQ(file_hashes(dir.path(), user), before);
+  const std::vector<std::string> message = {
+      "!ERROR - Simulation file \"case.sim\", line 2: unknown keyword \"OPTION\"", "  OPTIONS case.opt",
+      "  A keyword stands in columns 1-6 from column 1, in capitals; its file name from column 7",
+      "  Nearest keyword (simulation file): OPTS"};
+  const std::vector<std::string> con = as_written(split_lines(r.output));
+  EXPECT_NE(std::search(con.begin(), con.end(), message.begin(), message.end()), con.end()) << r.output;
+  EXPECT_EQ(std::count(con.begin(), con.end(), reference_table[0]), 0) << "the stop comes at set-up";
+  EXPECT_FALSE(file_exists(dir.file("spec.out")));
+}
+
 // A wave-only run with a nested boundary (ibnd 1) ends at the end of its
 // spectra, from nest.dat as from the spectrum file: it never starts the
 // input again (that ran without end, megabytes of console a second). The

@@ -1,7 +1,10 @@
 #include "wave/driver/input/sim_file.h"
 
 #include <cmath>
+#include <string_view>
+#include <vector>
 
+#include "frame/card_values.h"
 #include "frame/free_format.h"
 #include "frame/text.h"
 #include "run/model_run.h"
@@ -30,21 +33,23 @@ std::string folder_of(const std::string& name) {
 
 bool begins_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-// The slot a keyword line sets; -1 for a keyword of none. The order matters:
-// the first match decides ("SPEC2" before "SPEC").
+// The keywords in the order they are compared: the first whose characters
+// begin the keyword field decides ("SPEC2" before "SPEC").
+struct keyword_entry {
+  const char* key;
+  wave_slot slot;
+};
+constexpr keyword_entry keyword_table[] = {
+    {"OPTS", slot_options},   {"DEP", slot_depth},       {"CURR", slot_current},    {"SPEC2", slot_spectrum2},
+    {"SPEC", slot_spectrum},  {"WAVE", slot_wave_field}, {"OBSE", slot_obs_spec},   {"SELHT", slot_selhts},
+    {"NEST", slot_nest_out},  {"BREAK", slot_break},     {"RADS", slot_radstress},  {"STRUC", slot_struct},
+    {"SUR", slot_eta},        {"ETA", slot_eta},         {"MUD", slot_mud},         {"FRIC", slot_friction},
+    {"FREF", slot_fref},      {"BREF", slot_bref},       {"WIND", slot_wind},       {"NOLU", slot_data_file},
+};
+
+// The slot a keyword line sets; -1 for a keyword of none.
 int keyword_slot(const std::string& keyword) {
-  struct entry {
-    const char* key;
-    wave_slot slot;
-  };
-  static const entry table[] = {
-      {"OPTS", slot_options},   {"DEP", slot_depth},     {"CURR", slot_current},     {"SPEC2", slot_spectrum2},
-      {"SPEC", slot_spectrum},  {"WAVE", slot_wave_field}, {"OBSE", slot_obs_spec},  {"SELHT", slot_selhts},
-      {"NEST", slot_nest_out},  {"BREAK", slot_break},   {"RADS", slot_radstress},   {"STRUC", slot_struct},
-      {"SUR", slot_eta},        {"ETA", slot_eta},       {"MUD", slot_mud},          {"FRIC", slot_friction},
-      {"FREF", slot_fref},      {"BREF", slot_bref},     {"WIND", slot_wind},        {"NOLU", slot_data_file},
-  };
-  for (const entry& e : table) {
+  for (const keyword_entry& e : keyword_table) {
     if (begins_with(keyword, e.key)) return e.slot;
   }
   return -1;
@@ -55,6 +60,67 @@ std::string strip_blanks(const std::string& s) {
   if (b == std::string::npos) return std::string();
   const std::size_t e = s.find_last_not_of(" \t");
   return s.substr(b, e - b + 1);
+}
+
+// A field as written: trailing blanks off, leading blanks kept (a keyword
+// or model field begins in column 1).
+std::string as_written(const std::string& s) {
+  const std::size_t e = s.find_last_not_of(" \t");
+  return e == std::string::npos ? std::string() : s.substr(0, e + 1);
+}
+
+const char* const model_fields[] = {"FENDRA", "QUIRN", "XUR"};
+
+bool family_model_field(const std::string& line) {
+  for (const char* m : model_fields) {
+    if (begins_with(line, m)) return true;
+  }
+  return false;
+}
+
+// Line 1's origin and azimuth: three numbers in columns 11-90 and nothing
+// more, unless a "/" ends the list there. A number cut at column 90 or an
+// item past the three would otherwise be lost without a word.
+bool read_placement(const std::string& line, real& x0, real& y0, real& azimuth) {
+  const std::string values = line.size() > 10 ? line.substr(10, 80) : std::string();
+  free_input in{std::string_view(values)};
+  if (in.read(x0, y0, azimuth) != read_ok) return false;
+  if (in.slash_ended()) return true;
+  real more = 0.0f;
+  const int next = in.item(more);
+  if (next == read_ok) return in.slash_ended();
+  if (next != read_end) return false;
+  return line.size() <= 90 || strip_blanks(line.substr(90)).empty();
+}
+
+[[noreturn]] void stop_line_one(model_run& run, const std::string& name, const std::string& line) {
+  wave_stop(run, {"!ERROR - Simulation file " + wave_quoted(name) +
+                      ", line 1: the grid's origin and azimuth cannot be read",
+                  "  " + line, "  Columns 11-90 hold x0, y0 and azimuth (three numbers) and nothing more"});
+}
+
+[[noreturn]] void stop_model_field(model_run& run, const std::string& name, const std::string& line,
+                                   int first_keyword_line) {
+  const std::string field = as_written(line.substr(0, 10));
+  std::string accepted;
+  for (const char* m : model_fields) accepted += (accepted.empty() ? "" : ", ") + std::string(m);
+  wave_stop(run, {"!ERROR - Simulation file " + wave_quoted(name) + ", line 1: " +
+                      (field.empty() ? std::string("no model field in columns 1-10")
+                                     : "unknown model field \"" + field + "\""),
+                  "  Accepted model fields: " + accepted + " (from column 1, in capitals)",
+                  "  The keyword lines, from line " + std::to_string(first_keyword_line) +
+                      " on, are read only under one of them"});
+}
+
+[[noreturn]] void stop_keyword(model_run& run, const std::string& name, int line_number, const std::string& line) {
+  const std::string keyword = as_written(line.substr(0, 6));
+  const std::string head = "!ERROR - Simulation file " + wave_quoted(name) + ", line " + std::to_string(line_number);
+  const char* const rule = "  A keyword stands in columns 1-6 from column 1, in capitals; its file name from column 7";
+  if (keyword.empty()) wave_stop(run, {head + ": no keyword in columns 1-6", "  " + line, rule});
+  std::vector<std::string_view> keys;
+  for (const keyword_entry& e : keyword_table) keys.emplace_back(e.key);
+  wave_stop(run, {head + ": unknown keyword \"" + keyword + "\"", "  " + line, rule,
+                  "  Nearest keyword (simulation file): " + nearest_name_list(strip_blanks(keyword), keys)});
 }
 
 }  // namespace
@@ -86,14 +152,30 @@ void read_sim_names(model_run& run, const std::string& name) {
     wave_stop(run, {"!ERROR - Simulation file " + wave_quoted(name) + " not found"});
   }
 
-  // Line 1: the model field, then origin and azimuth. Without all three
-  // values every default stands, outside any folder.
+  // Line 1: the model field, then origin and azimuth. The lines after it
+  // that are not blank are keyword lines (a line of blanks names nothing,
+  // not even the data file).
   std::string line;
   if (!sim.next_line(line)) return;
+  const std::string first = line;
+  struct keyword_line {
+    int number;
+    std::string text;
+  };
+  std::vector<keyword_line> keyword_lines;
+  while (sim.next_line(line)) {
+    if (!strip_blanks(line).empty()) keyword_lines.push_back({sim.position(), line});
+  }
+
+  // Without its three values line 1 leaves every default in place, outside
+  // any folder, and the placement as it was: only for a file that says
+  // nothing more.
   real x0 = 0.0f, y0 = 0.0f, azimuth = 0.0f;
-  const std::string values = line.size() > 10 ? line.substr(10, 80) : std::string();
-  free_input in{std::string_view(values)};
-  if (in.read(x0, y0, azimuth) != read_ok) return;
+  if (!read_placement(first, x0, y0, azimuth)) {
+    const bool values_written = first.size() > 10 && !strip_blanks(first.substr(10)).empty();
+    if (values_written || !keyword_lines.empty()) stop_line_one(run, name, first);
+    return;
+  }
   grid.x0 = x0;
   grid.y0 = y0;
   grid.azimuth = azimuth;
@@ -103,19 +185,18 @@ void read_sim_names(model_run& run, const std::string& name) {
   // Keyword lines, only under a model field of this system's family.
   std::string last_name;
   bool any_line = false;
-  if (begins_with(line, "FENDRA") || begins_with(line, "QUIRN") || begins_with(line, "XUR")) {
-    while (sim.next_line(line)) {
-      // A line of blanks names nothing, not even the data file.
-      if (strip_blanks(line).empty()) continue;
-      const std::string keyword = line.substr(0, 6);
-      const std::string file = line.size() > 6 ? strip_blanks(line.substr(6)) : std::string();
+  if (!family_model_field(first)) {
+    if (!keyword_lines.empty()) stop_model_field(run, name, first, keyword_lines.front().number);
+  } else {
+    for (const keyword_line& k : keyword_lines) {
+      const std::string keyword = k.text.substr(0, 6);
+      const int slot = keyword_slot(keyword);
+      if (slot < 0) stop_keyword(run, name, k.number, k.text);
+      const std::string file = k.text.size() > 6 ? strip_blanks(k.text.substr(6)) : std::string();
       any_line = true;
       last_name = file;
-      const int slot = keyword_slot(keyword);
-      if (slot >= 0) {
-        names.slot[static_cast<std::size_t>(slot)] = file;
-        names.keyword[static_cast<std::size_t>(slot)] = strip_blanks(keyword);
-      }
+      names.slot[static_cast<std::size_t>(slot)] = file;
+      names.keyword[static_cast<std::size_t>(slot)] = strip_blanks(keyword);
     }
   }
 

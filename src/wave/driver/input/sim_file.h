@@ -9,7 +9,11 @@
 //
 // Keywords are matched on their leading characters, case-sensitively; every
 // name is then moved into the simulation file's folder, and the wave data
-// file is named after the last line's file.
+// file is named after the last line's file. Nothing the file says is passed
+// over: a keyword line whose keyword matches none, keyword lines under a
+// model field other than FENDRA, QUIRN or XUR, and a line 1 without its
+// three values (or with more) while the file says anything else, each stop
+// the run naming the file and the line. Blank lines name nothing.
 
 #include <string>
 
@@ -24,7 +28,8 @@ void wave_file_defaults(wave_file_names& names);
 
 // Fills the file names and the grid's placement from the named file, and
 // the steering-cycle switches from its name. A name beginning with "none"
-// keeps the defaults; a file that does not exist stops the run.
+// keeps the defaults, and so do an empty file and one that holds a line 1
+// without values only; a file that does not exist stops the run.
 void read_sim_file(model_run& run, const std::string& name);
 
 // The entry or option that names a slot's file, as messages name it

@@ -98,7 +98,7 @@ void card_loop(model_run& run) {
     const std::string keyword = cards.keyword();
     if (keyword.empty()) continue;
     if (keyword == "END_PARAMETERS") break;
-    if (keyword[0] == '!' || keyword[0] == '#') continue;
+    if (card_comment(keyword)) continue;
     if (is_steering_card(keyword)) continue;
     bool found = false;
     for (const card_module& m : card_chain()) {

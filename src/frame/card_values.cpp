@@ -233,7 +233,7 @@ int card_scalar(diag_state& d, const card_stream& card, std::string_view default
   // ("kilometers" for kilometers/hour).
   status = in.item(unit);
   if (status == read_bad) bad_card(d, card, status);
-  if (status == read_end || unit.empty() || unit[0] == ' ' || unit[0] == '!' || unit[0] == '#') {
+  if (status == read_end || unit.empty() || unit[0] == ' ' || card_comment(unit)) {
     unit = std::string(default_unit);
   } else if (find_unit(unit).status != 0) {
     unknown_unit_stop(d, unit, target_unit, card.line());
@@ -327,7 +327,7 @@ unit_conversion card_unit_word(diag_state& d, std::string_view card_line, free_i
     if (in.slash_ended() || in.item(word) != read_ok) return {};
   }
   // A comment, or a "/" that ends the card's values as it ends a list.
-  if (word.empty() || word[0] == '!' || word[0] == '#' || word[0] == '/') return {};
+  if (word.empty() || card_comment(word) || word[0] == '/') return {};
   const unit_lookup given = find_unit(word);
   if (given.status == 0 && given.index == 0) return {};  // "-": no unit
   const unit_lookup target = find_unit(unit);

@@ -34,6 +34,10 @@ constexpr int keyword_length = 37;
 // line whose first item cannot be read gives its first blank-delimited word.
 std::string card_keyword(std::string_view line);
 
+// True when a line's first word (or a word after the values) begins a
+// comment: it begins with "!" or "#".
+inline bool card_comment(std::string_view word) { return !word.empty() && (word[0] == '!' || word[0] == '#'); }
+
 class card_stream {
  public:
   card_stream() = default;

@@ -37,6 +37,11 @@ std::string trimmed(std::string_view text);
 // True when `word` is one of `names` (a keyword and its synonyms).
 bool is_one_of(std::string_view word, std::initializer_list<std::string_view> names);
 
+// True when `text` ends with `tail`.
+inline bool ends_with(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
 // The number of single-character insertions, deletions and substitutions
 // that turn `a` into `b` (Levenshtein distance), compared as written.
 std::size_t edit_distance(std::string_view a, std::string_view b);

@@ -55,8 +55,6 @@ std::string head(const std::string& word, std::size_t width) {
   return s;
 }
 
-bool is_comment(const std::string& keyword) { return keyword[0] == '!' || keyword[0] == '#'; }
-
 // Steps to the next line that holds a keyword; false at the end of the file.
 bool next_keyword_line(card_stream& cards, std::string& keyword) {
   while (cards.next_line()) {
@@ -90,7 +88,7 @@ void read_projection_block(diag_state& d, card_stream& cards, const block_kind& 
       card_block_past_limit(d, cards, begin, end, max_block_lines, begin_line,
                             "  Its lines count, comments included; blank lines do not");
     }
-    if (is_comment(keyword)) continue;
+    if (card_comment(keyword)) continue;
     if (is_one_of(keyword, kind.begins)) {
       diag_error(d, "Found a " + std::string(kind.nested) + " projection block within another ",
                  "  " + std::string(kind.nested) + " projection block");

@@ -152,7 +152,8 @@ real wave_height(const model_run& run, int i) { return waves_present(run) ? run.
 
 // Surf-zone LOG coefficients (the profile also for NONE).
 log_profile_coefs surf_log(const model_run& run, int i, const cell_state& c, real& nu_b, real& s) {
-  eddy_viscosity_limited(run.hydro.q3d_settings, run.flow_constants.kin_viscosity, c.h, wave_height(run, i), c.nu, nu_b, s);
+  eddy_viscosity_limited(run.hydro.q3d_settings, run.flow_constants.kin_viscosity, c.h, wave_height(run, i), c.nu,
+                         nu_b, s);
   return profile_coef_b(run.flow_constants.water_density, c.h, c.tsx, c.tsy, c.tbx, c.tby, nu_b, s);
 }
 

@@ -111,7 +111,7 @@ void read_met_block(diag_state& d, card_stream& cards, std::string_view within,
       diag_error(d, "Missing end of meteorological block " + begin, "  The card file ended before it");
     }
     const std::string key = cards.keyword();
-    if (key.empty() || key[0] == '!' || key[0] == '#') continue;
+    if (key.empty() || card_comment(key)) continue;
     if (is_one_of(key, end_keywords)) return;
     if (!on_line(key)) card_unknown_keyword(d, cards, key, begin, block_keywords(table_of(met_card_table), within));
   }

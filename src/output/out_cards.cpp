@@ -264,10 +264,6 @@ void name_obs_group(obs_group& g, int k) {
   for (const char* name : v) g.variables(++j) = name;
 }
 
-bool ends_with(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 // NOLU_COMPRESSION: only the exact value ON or OFF changes the level.
 void read_compression(model_run& run, const card_stream& cards) {
   std::string value;
@@ -292,14 +288,12 @@ void read_list_number(model_run& run, const card_stream& cards, int group) {
 // that names no group stops the run on the card's line: the point would
 // quietly not be written in the group meant.
 void read_group_words(diag_state& d, const card_stream& cards, free_input& in, savept_entry& p) {
-  // A word that begins with "!" or "#" begins a comment: the words after
-  // it are no groups.
-  auto comment = [](const std::string& name) { return !name.empty() && (name[0] == '!' || name[0] == '#'); };
+  // A word that begins a comment ends the groups.
   for (std::string& word : p.group_words) {
     std::string w;
     if (in.item(w, group_word_length) != read_ok || in.slash_ended()) return;
     const std::string name = trimmed(w);
-    if (comment(name)) return;
+    if (card_comment(name)) return;
     word = w;
     if (!name.empty() && savept_group_of(name) == 0) {
       diag_error(d, "Save point group not recognised: " + name, card_line_place(cards),
@@ -310,7 +304,7 @@ void read_group_words(diag_state& d, const card_stream& cards, free_input& in, s
   std::string w;
   if (in.item(w, group_word_length) != read_ok || in.slash_ended()) return;
   const std::string name = trimmed(w);
-  if (!name.empty() && !comment(name)) {
+  if (!name.empty() && !card_comment(name)) {
     diag_error(d, "Save point group past the fourth: " + name, card_line_place(cards),
                "  A save point takes at most four group words (HYDRO, SEDIMENT, SALINITY, WAVES)");
   }
@@ -357,7 +351,7 @@ void read_save_point_block(model_run& run, card_stream& cards) {
                             "  Its lines count, comments included; blank lines do not");
     }
     ++handled;
-    if (word[0] == '!' || word[0] == '#') continue;
+    if (card_comment(word)) continue;
     if (word == "NAME" || word == "LABEL") {
       card_word(d, cards, p.name, block_point_name_length);
       have_name = true;
@@ -484,7 +478,7 @@ void obs_cells_block(model_run& run, card_stream& cards, int k) {
   while (cards.next_line()) {
     const std::string& line = cards.line();
     const std::string key = cards.keyword();
-    if (key.empty() || key[0] == '!' || key[0] == '#') continue;  // a blank line or a comment
+    if (key.empty() || card_comment(key)) continue;  // a blank line or a comment
     free_input in(line);
     in.start_read();
     int id = 0;

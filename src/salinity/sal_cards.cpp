@@ -47,7 +47,7 @@ void boundary_block(model_run& run, card_stream& cards) {
                  "  The block begins on line " + std::to_string(begin_line) + " of " + cards.name());
     }
     const std::string word = cards.keyword();
-    if (word.empty() || word[0] == '!' || word[0] == '#') continue;
+    if (word.empty() || card_comment(word)) continue;
     if (word == "SALINITY_BOUNDARY_END" || word == "SALT_BOUNDARY_END") return;
     if (word == "SALINITY_CURVE") {
       card_dataset(d, cards, run.files.params_file, run.files.flow_path, r.curve_file, r.curve_path);

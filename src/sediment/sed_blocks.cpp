@@ -96,7 +96,7 @@ bool next_block_line(block_card& c, const char* begin_card, const char* end_card
                  "  The block begins on line " + std::to_string(begin_line) + " of " + c.cards.name());
     }
     keyword = c.cards.keyword();
-    if (keyword.empty() || keyword[0] == '!' || keyword[0] == '#') continue;
+    if (keyword.empty() || card_comment(keyword)) continue;
     return keyword != end_card;
   }
 }

@@ -51,7 +51,7 @@ void block_lines::next() {
                             "card's values do not");
     }
     ++used_;
-    if (keyword_.empty() || keyword_[0] == '!' || keyword_[0] == '#') continue;
+    if (keyword_.empty() || card_comment(keyword_)) continue;
     return;
   }
 }

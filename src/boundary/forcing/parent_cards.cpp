@@ -68,9 +68,6 @@ void read_parent_cards(model_run& run, parent_sim_record& p, parent_card_start& 
   bool jdate = false;
   calendar_time jday;
   auto is = [](const std::string& key, std::initializer_list<std::string_view> names) { return is_one_of(key, names); };
-  auto ends_with = [](const std::string& key, std::string_view tail) {
-    return key.size() >= tail.size() && key.compare(key.size() - tail.size(), tail.size(), tail) == 0;
-  };
   // Only the parent run's own cards describe it: the cards inside its
   // blocks (the parent of a parent, a tidal database, a wind field, with
   // their own grid files, start dates and projections) are not its grid,

@@ -342,7 +342,7 @@ void bnd_block_cards(model_run& run, card_stream& cards) {
       // would be cut off from it.
       card_block_past_limit(d, cards, "Boundary", "BOUNDARY_END", block_line_limit, begin_line,
                             "  Its own lines count, comments included; the lines of its sub-blocks do not");
-    } else if (key.empty() || key[0] == '!' || key[0] == '#') {
+    } else if (key.empty() || card_comment(key)) {
       continue;
     } else if (key == "NAME") {
       card_word(d, cards, blk.bnd_name, name_length);

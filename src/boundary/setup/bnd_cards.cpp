@@ -138,7 +138,7 @@ void constituent_list(model_run& run, card_stream& cards) {
       ended = true;
       continue;
     }
-    if (word.empty() || word[0] == '!' || word[0] == '#') continue;
+    if (word.empty() || card_comment(word)) continue;
     if (is_end) {
       cards.unread();
       ended = true;
@@ -206,7 +206,7 @@ void harmonic_list(model_run& run, card_stream& cards) {
       line_past_list_limit(d, cards, list_place, is_end);
       break;
     }
-    if (word.empty() || word[0] == '!' || word[0] == '#') continue;
+    if (word.empty() || card_comment(word)) continue;
     if (is_end) {
       cards.unread();
       break;

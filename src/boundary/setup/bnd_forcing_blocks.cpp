@@ -20,7 +20,7 @@ constexpr int option_word_length = 40;
 // The code of a flux units word; -1 for a word outside the table. A word
 // that begins a comment means the default, flow per cell.
 int flux_units_code(const std::string& w) {
-  if (!w.empty() && (w[0] == '!' || w[0] == '#')) return 0;
+  if (card_comment(w)) return 0;
   if (key_is(w, {"m^3/s/cell", "m^3/sec/cell", "CUBIC_METERS_PER_SECOND_PER_CELL"})) return 0;
   if (key_is(w, {"m^3/s", "m^3/s/boundary", "m^3/sec", "m^3/sec/boundary", "CUBIC_METERS_PER_SECOND_PER_BOUNDARY"})) {
     return 1;

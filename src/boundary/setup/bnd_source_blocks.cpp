@@ -73,7 +73,7 @@ void read_constituent_list(diag_state& d, card_stream& cards, bnd_block& blk) {
   while (static_cast<int>(names.size()) < n) {
     if (!cards.next_line()) card_value_error(d, card_line, read_end);
     const std::string next = cards.keyword();
-    if (next.empty() || next[0] == '!' || next[0] == '#') continue;
+    if (next.empty() || card_comment(next)) continue;
     if (tdb_keyword(next)) card_value_error(d, card_line, read_end);
     free_input more(cards.line());
     more.start_read();

@@ -23,7 +23,7 @@ void read_sub_block(diag_state& d, card_stream& cards, std::string_view within,
       diag_error(d, "Missing end of boundary sub-block " + begin, "  The card file ended before it");
     }
     const std::string key = cards.keyword();
-    if (key.empty() || key[0] == '!' || key[0] == '#') continue;
+    if (key.empty() || card_comment(key)) continue;
     if (key_is(key, end_keywords)) return;
     if (key == "BOUNDARY_END") {
       diag_error(d, "Missing end of boundary sub-block " + begin, "  BOUNDARY_END came before it",

@@ -39,15 +39,18 @@ pid_t start_program(const std::string& dir, const std::string& card_file, const 
   _exit(127);
 }
 
-// Waits until the child begins a write: `file` stands there as a new file,
-// not one of inode `old` (the leftover of a killed write, which the test
-// holds open so that its inode cannot be taken by the new file). False
-// when the child ends first.
+// Waits until the child begins a write: `file` stands there as a new HDF5
+// file, not one of inode `old` (the leftover of a killed write, which the
+// test holds open so that its inode cannot be taken by the new file). A
+// write first tries the room for its step on an empty file of the name and
+// removes it before HDF5 makes the file; that empty file, which would pass
+// for the write's beginning, is passed over (HDF5 writes its superblock
+// as it makes a file). False when the child ends first.
 bool wait_for_write(const std::string& file, ino_t old, pid_t child) {
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < give_up) {
     struct stat st {};
-    if (::stat(file.c_str(), &st) == 0 && st.st_ino != old) return true;
+    if (::stat(file.c_str(), &st) == 0 && st.st_ino != old && st.st_size > 0) return true;
     int status = 0;
     if (::waitpid(child, &status, WNOHANG) == child) return false;
     std::this_thread::sleep_for(std::chrono::microseconds(20));

@@ -10,6 +10,7 @@
 #include "cards_harness.h"
 #include "output/out_card_table.h"
 #include "output_keywords.h"
+#include "support/test_support.h"
 
 using xur::output_records;
 using xur::test::as_written;
@@ -298,9 +299,11 @@ TEST(SavePointCards, TheEndCardMayBeTheLineAfterTheTenLines) {
 // nearest name. The card loop would otherwise pass over them.
 TEST(OutputBlocks, UnknownLinesAndCutBlocksStop) {
   const xur::card_references refs{{xur::table_of(xur::out_card_table)}};
+  // The stop's lines after the blank line that opens it.
   auto unknown = [](const std::string& begin, const std::string& word, int line, const std::string& nearest) {
-    return strings{"", "ERROR: Unknown keyword in a " + begin + " block: " + word,
-                   "  Line " + std::to_string(line) + " of case.xrcards", "  Nearest keyword of the block: " + nearest};
+    strings lines{""};
+    for (const std::string& l : xur::test::unknown_keyword_lines(begin, word, line, nearest)) lines.push_back(l);
+    return lines;
   };
   auto group = [](const std::string& word, int line, const std::string& nearest) {
     return strings{"", "ERROR: Save point group not recognised: " + word,

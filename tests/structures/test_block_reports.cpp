@@ -4,6 +4,7 @@
 #include "structures/block_fixture.h"
 #include "structures/example_cards.h"
 #include "support/diag_capture.h"
+#include "support/test_support.h"
 
 namespace xur::test {
 namespace {
@@ -119,10 +120,9 @@ TEST_F(StructureBlockReports, CardsThatStopTheRun) {
 // block's first line. The card loop would otherwise take the rest of the
 // block as cards of its own and pass over them.
 TEST_F(StructureBlockReports, UnknownKeywordsAndBlocksPastTheirLimitStop) {
-  auto unknown = [](const std::string& begin, const std::string& word, int line, const std::string& nearest) {
-    return std::vector<std::string>{"ERROR: Unknown keyword in a " + begin + " block: " + word,
-                                    "  Line " + std::to_string(line) + " of test.xrcards",
-                                    "  Nearest keyword of the block: " + nearest};
+  const auto unknown = [](const std::string& begin, const std::string& word, int line,
+                          const std::string& nearest) {
+    return xur::test::unknown_keyword_lines(begin, word, line, nearest, "test.xrcards");
   };
   auto past = [](const std::string& begin, const std::string& end, int limit, int begin_line, int line) {
     return std::vector<std::string>{

@@ -176,6 +176,12 @@ std::vector<std::string> trimmed_lines(const std::string& text) {
 
 std::vector<std::string> read_lines(const std::string& path) { return split_lines(read_file(path)); }
 
+std::vector<std::string> unknown_keyword_lines(const std::string& begin, const std::string& word, int line,
+                                               const std::string& nearest, const std::string& card_file) {
+  return {"ERROR: Unknown keyword in a " + begin + " block: " + word,
+          "  Line " + std::to_string(line) + " of " + card_file, "  Nearest keyword of the block: " + nearest};
+}
+
 bool has_line(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }

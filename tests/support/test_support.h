@@ -89,6 +89,12 @@ bool has_lines(const std::string& text, const std::vector<std::string>& expected
 // True when `line` is one of `lines`.
 bool has_line(const std::vector<std::string>& lines, const std::string& line);
 bool file_exists(const std::string& path);
+// The stop of a card block on a line that is none of its keywords, as the
+// run prints it: the block's begin card as written, the word, its line of
+// `card_file` and the block's nearest keywords.
+std::vector<std::string> unknown_keyword_lines(const std::string& begin, const std::string& word, int line,
+                                               const std::string& nearest,
+                                               const std::string& card_file = "case.xrcards");
 
 // |got - want| / |want|.
 inline double rel_error(double got, double want) { return std::fabs(got - want) / std::fabs(want); }

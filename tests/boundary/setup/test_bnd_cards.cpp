@@ -250,10 +250,9 @@ TEST_F(BndCards, BlockStopsAndWarnings) {
 // hold, a block without forcing and a block or list cut at its line limit
 // stop the run, naming the line or the block's first line.
 TEST_F(BndCards, UnknownLinesAndCutBlocksStop) {
-  auto unknown = [](const std::string& begin, const std::string& word, int line, const std::string& nearest) {
-    return std::vector<std::string>{"ERROR: Unknown keyword in a " + begin + " block: " + word,
-                                    "  Line " + std::to_string(line) + " of case.xrcards",
-                                    "  Nearest keyword of the block: " + nearest};
+  const auto unknown = [](const std::string& begin, const std::string& word, int line,
+                          const std::string& nearest) {
+    return xur::test::unknown_keyword_lines(begin, word, line, nearest);
   };
   std::string comments;
   for (int k = 0; k < 36; ++k) comments += "! line\n";

@@ -15,6 +15,7 @@
 #include "frame/card_values.h"
 #include "frame/dates.h"
 #include "support/captured_run.h"
+#include "support/test_support.h"
 
 using namespace xur;
 using xur::test::captured_run;
@@ -135,10 +136,9 @@ TEST_F(BndSubBlocks, SubBlocksReadToTheirEndLine) {
 // misspelt CONSTITUENT line a whole constituent): each stops the run naming
 // the line and the nearest keyword or names.
 TEST_F(BndSubBlocks, UnknownKeywordsAndConstituentsStop) {
-  auto unknown = [](const std::string& begin, const std::string& word, int line, const std::string& nearest) {
-    return std::vector<std::string>{"ERROR: Unknown keyword in a " + begin + " block: " + word,
-                                    "  Line " + std::to_string(line) + " of case.xrcards",
-                                    "  Nearest keyword of the block: " + nearest};
+  const auto unknown = [](const std::string& begin, const std::string& word, int line,
+                          const std::string& nearest) {
+    return xur::test::unknown_keyword_lines(begin, word, line, nearest);
   };
   auto constituent = [](const std::string& name, int line, const std::string& nearest) {
     return std::vector<std::string>{"ERROR: Unknown tidal constituent: " + name,

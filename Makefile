@@ -21,8 +21,9 @@
 #              each, pinned to core BENCH_CORE (7 by default), and prints the
 #              best rate of each, their ratio and the peak memories
 #              (bench/compare.sh)
-#   make install  builds and copies xur and the tools into $(PREFIX)/bin
-#              (/usr/local/bin unless PREFIX names another folder)
+#   make install  builds the program and the tools (no test program, as make
+#              run) and copies them into $(PREFIX)/bin (/usr/local/bin unless
+#              PREFIX names another folder)
 # BUILD_TYPE=RelWithDebInfo keeps debug information (Release, the default,
 # is the same -O2 code without it).
 BUILD ?= build
@@ -83,8 +84,9 @@ bench-compare: deps
 
 # The program, the case and tide tools, the hot start comparison and the
 # plots (which run with Debian's python3, /usr/bin/python3, for its h5py,
-# numpy and matplotlib).
-install: build
+# numpy and matplotlib). Only what it copies is built, as for make run.
+install: configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
 	install -d $(DESTDIR)$(PREFIX)/bin
 	install -m 755 $(BUILD)/apps/xur $(BUILD)/tools/make_cartesian_grid/make_cartesian_grid \
 		$(BUILD)/tools/make_wave_case/make_wave_case $(BUILD)/tools/tidal_factors/tidal_factors \

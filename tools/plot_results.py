@@ -31,7 +31,9 @@ Writes:
                      column of Values; by default the first that holds a
                      value); on a mesh at element N (--cell), the mean of
                      its nodes as the map colours it, or at node N (--node,
-                     the column of Values), its position in the title;
+                     the column of Values); the position in the title (a
+                     mesh element's or telescoping cell's the mean of its
+                     corners);
   PREFIX_profile.png with --row J (Cartesian and wave grids): the field
                      along row J at the record of the map;
   PREFIX_mesh.png    with --mesh (a mesh or a telescoping grid): its
@@ -44,9 +46,9 @@ line on standard output gives the data range it shows (and for a map the
 colour bar's). Levels and other signed fields get a colour map centred on
 zero, unless the field hardly varies in space at that time (its spread
 less than a fifth of its largest size, as a tide's level on a small
-basin): then the colours span that time's least to greatest value. Depths,
-speeds, wave heights and other one-sided fields span their least to their
-greatest value. --range LO HI sets the colour bar's limits instead. --zoom
+basin): then the colours span that time's least to greatest value. Depths
+(on one sequential scale, whatever their signs), speeds, wave heights and
+other one-sided fields span their least to their greatest value. --range LO HI sets the colour bar's limits instead. --zoom
 draws the maps of the box X0..X1, Y0..Y1 (m) only, their colours from the
 values inside it. Element edges are drawn on a map only where the elements
 are large enough on the picture not to hide the colours. Axes and colour
@@ -216,7 +218,9 @@ class Cells:
         return self.box
 
     def where(self, n):
-        return ""
+        """A cell's (a mesh element's) position: the mean of its corners."""
+        x, y = self.polygons[n - 1].mean(axis=0)
+        return f"(x={x:g} m, y={y:g} m)"
 
     def masked(self, values):
         return np.ma.masked_less_equal(values, NULL + 1.0)
@@ -407,11 +411,13 @@ def read_results(path, grid, name):
 # ----- drawing ----------------------------------------------------------
 
 
-def colours(name, field, limits=None):
+def colours(name, field, limits=None, sequential=False):
     """Colour map and limits: centred on zero for a signed field, unless it
-    hardly varies in space; `limits` (LO, HI) when given."""
+    hardly varies in space or is `sequential` (a depth: one scale from its
+    least to its greatest value, whatever their signs); `limits` (LO, HI)
+    when given."""
     lo, hi = float(field.min()), float(field.max())
-    signed = bool(SIGNED.search(name)) or (lo < 0.0 < hi)
+    signed = not sequential and (bool(SIGNED.search(name)) or (lo < 0.0 < hi))
     if limits is not None:
         return ("RdBu_r" if signed else "viridis"), limits[0], limits[1]
     top = max(abs(lo), abs(hi))
@@ -447,13 +453,13 @@ def frame(grid, box, title):
     return fig, ax
 
 
-def map_picture(path, grid, field, label, title, box, limits, name):
+def map_picture(path, grid, field, label, title, box, limits, name, sequential=False):
     """A map of one record (or the depth); returns its data and colour range."""
     shown = grid.cell_values(field)  # what the map colours
     inside = np.ma.masked_where(~in_box(grid, box), shown)
     if not inside.count():
         raise SystemExit(f"--zoom: no cell with a value lies in {' '.join(f'{v:g}' for v in box)}")
-    cmap, vmin, vmax = colours(name, inside, limits)
+    cmap, vmin, vmax = colours(name, inside, limits, sequential)
     norm = matplotlib.colors.Normalize(vmin=vmin, vmax=vmax)
     fig, ax = frame(grid, box, title)
     if isinstance(grid, Cells):
@@ -541,7 +547,8 @@ def main(argv):
     if a.depth:
         depth = grid.masked(np.asarray(grid.depth, dtype=float))
         lo, hi, vmin, vmax = map_picture(prefix + "_depth.png", grid, depth, "Depth (m)",
-                                         f"Depth of {os.path.basename(a.grid)}", a.zoom, a.range, "Depth")
+                                         f"Depth of {os.path.basename(a.grid)}", a.zoom, a.range, "Depth",
+                                         sequential=True)
         print(f"{prefix}_depth.png: Depth (m) of the grid, data {lo:.6g} to {hi:.6g}, colour {vmin:.6g} to {vmax:.6g}")
 
     if results is None:
@@ -560,7 +567,7 @@ def main(argv):
         # At an element: the mean of its nodes, as the map colours it.
         every = grid.element_series(every)
         cell = a.cell if a.cell is not None else int(np.argmax(every.count(axis=0) > 0)) + 1
-        where = f"element {cell}"
+        where = f"element {cell} {grid.where(cell)}"
     elif is_mesh:
         cell = a.node
         x, y = grid.xy[cell - 1]

@@ -13,8 +13,9 @@ for a level, from least to greatest for a speed or a wave height.
 - triangle mesh: 3 x 2 squares split into triangles (make_cartesian_grid
   mesh=), one value per node, one node without a value; each triangle shows
   the mean of its nodes that have one; a series at an element is that mean
-  in every record, a node's series names the node and its position; the
-  mesh and its depth drawn without results; a level that hardly varies in
+  in every record, an element's and a node's series name it and its
+  position; the mesh and its depth drawn without results, a depth above and
+  below the datum on a sequential scale over its own range; a level that hardly varies in
   space coloured over its own range, --range, and a zoom box whose colours
   come from the elements inside it; --row, --node on no mesh and a cell
   beyond the mesh stop before any picture is written; and the same values
@@ -173,6 +174,9 @@ def meshes(where):
     # (20,20), the middle one without a value: mean 2, then 4.
     plot(where, ["tri.2dm", "tri_wse.h5", "--time", "0.5", "--cell", "12"],
          {"map": ("Water_Elevation (m)", 1 / 3, 8 / 3, -8 / 3, 8 / 3), "series": ("Water_Elevation (m)", 2.0, 4.0)})
+    title = [line for line in LAST_PRINTED[0].splitlines() if "tri_wse_series" in line]
+    if not title or "at element 12 (x=23.3333 m, y=16.6667 m)" not in title[0]:
+        failures.append(f"--cell 12: the series line does not name the element and its place: {title}")
     plot(where, ["tri.2dm", "tri_wse.h5", "--node", "7", "--out", "node"],
          {"series": ("Water_Elevation (m)", 2.0, 4.0)})
     title = [line for line in LAST_PRINTED[0].splitlines() if "node_series" in line]
@@ -183,6 +187,13 @@ def meshes(where):
     plot(where, ["tri.2dm", "--mesh", "--depth", "--out", "grid"], {"depth": ("Depth (m)", 10 / 3, 17 / 3, 10 / 3, 17 / 3)})
     if "grid_mesh.png: the mesh, 12 elements and 12 nodes" not in LAST_PRINTED[0]:
         failures.append(f"--mesh: {LAST_PRINTED[0]}")
+    # Beds above and below the datum (-1 + 0.1 x at the nodes: the
+    # triangles' means -2/3 to 5/3): one sequential scale over the data's
+    # own range, not one centred on zero; --range still sets it.
+    run([MAKE_GRID, "mesh=bed.2dm", "ni=3", "nj=2", "dx=10", "dy=10", "depth=plane:-1,0.1,0", "tri=1:3,1:2"], where)
+    plot(where, ["bed.2dm", "--depth", "--out", "bed"], {"depth": ("Depth (m)", -2 / 3, 5 / 3, -2 / 3, 5 / 3)})
+    plot(where, ["bed.2dm", "--depth", "--range", "-2", "2", "--out", "bedr"],
+         {"depth": ("Depth (m)", -2 / 3, 5 / 3, -2, 2)})
     # A tide whose level hardly varies in space (-0.51 to -0.44 m at the
     # nodes, the triangles' means a ninth of the step inside): the colours
     # span it rather than +-0.51; --range sets them; a zoom on the first

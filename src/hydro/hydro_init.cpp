@@ -75,6 +75,16 @@ void viscosity(const hydro_params& hp, flow_constants& fc) {
   }
 }
 
+// A ramp that ends after the run (DURATION_RAMP 3 is three days) leaves
+// the forcing short of its full strength to the end.
+void ramp_past_the_run(diag_state& d, const run_clock& c) {
+  if (!(c.duration_hours > 0.0f) || !(c.ramp_duration > c.duration_hours)) return;
+  diag_warning(d, "The ramp is longer than the run: the forcing never reaches its full strength",
+               "  Ramp (DURATION_RAMP):         " + ff::F(c.ramp_duration, 10, 3) + " hours",
+               "  Run (DURATION_RUN):           " + ff::F(c.duration_hours, 10, 3) + " hours",
+               "  DURATION_RAMP is in days without a unit word: DURATION_RAMP 3 hrs is three hours");
+}
+
 // 3 to 5. Ramp, clock and time scheme. The ramp factor is taken at the
 // clock's time before the clock is set to the start of the run.
 void clock_and_scheme(run_clock& c) {
@@ -248,6 +258,7 @@ void hydro_init(model_run& run) {
   }
   equation_of_state(run);
   viscosity(run.hydro.settings, run.flow_constants);
+  ramp_past_the_run(run.diag, c);
   clock_and_scheme(c);
   hydro_alloc(run);
   drying_depths(run);

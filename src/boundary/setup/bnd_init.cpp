@@ -88,9 +88,15 @@ void tidal_factors_for_start_year(model_run& run) {
   }
   const bool outside = year < tidal_table_first_year || year > tidal_table_last_year;
   if (outside && (named || b.ntdb_wse + b.ntdb_wse_vel > 0)) {
-    diag_warning(run.diag, "No tidal node factors for the start year " + std::to_string(year),
-                 "  The constituent table holds the years 1850 to 2050",
-                 "  Node factors 1.0 and equilibrium arguments 0.0 are used");
+    message_lines lines = {"No tidal node factors for the start year " + std::to_string(year),
+                           "  The constituent table holds the years 1850 to 2050",
+                           "  Node factors 1.0 and equilibrium arguments 0.0 are used"};
+    // Year 0 is no year a modeller wrote: the card file gave no start.
+    if (year == 0) {
+      lines.push_back("  The run has no start date: the card STARTING_DATE_TIME gives it");
+      lines.push_back("  (STARTING_DATE_TIME 2014-07-01 06:00:00)");
+    }
+    diag_warning_lines(run.diag, lines);
   }
 }
 

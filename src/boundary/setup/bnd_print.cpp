@@ -124,6 +124,13 @@ void section(message_lines& out, const section_context& c, const flux_bnd_record
     out.push_back("      Flux Data Points:         " + ff::I(r.npts, 6));
   } else {
     out.push_back("      Flux Value:               " + ff::E(r.flux_const / factor, 10, 3));
+    // A flux per cell (the default without a unit word) is easily taken
+    // for the boundary's: its total over the string stands beside it.
+    if (r.flux_units == 0 || r.flux_units == 3) {
+      const bool metric = r.flux_units == 0;
+      out.push_back("      Flux Over the Boundary:   " + ff::E(metric ? r.flux_const : r.flux_const / cubic_foot, 10, 3) +
+                    (metric ? " m^3/s" : " ft^3/s") + " (" + std::to_string(r.ncells) + " cells)");
+    }
   }
   out.push_back("      Flux Input Units:          " + unit_text);
   const real inflow = static_cast<real>(grid_direction(c.grid_angle, r.inflow_dir));

@@ -147,10 +147,13 @@ TEST_F(BndPrint, FluxSections) {
   last.inflow_dir = -700.0f;
   last.conveyance = 1.0e6f;
   const lines_t out = print();
-  EXPECT_EQ(section(out, "    Flux Boundary:               1", 8),
+  // A flux per cell also gives its total over the string.
+  EXPECT_EQ(section(out, "    Flux Boundary:               1", 9),
             (lines_t{"    Flux Boundary:               1", "      Cellstring File:          /data/case.bid",
                      "      Cellstring Path:", "      Boundary Cells:               10",
-                     "      Flux Value:                0.250E+01", "      Flux Input Units:          m^3/s/cell",
+                     "      Flux Value:                0.250E+01",
+                     "      Flux Over the Boundary:    0.250E+02 m^3/s (10 cells)",
+                     "      Flux Input Units:          m^3/s/cell",
                      "      Inflow Direction:            0.000 deg", "      Conveyance Coefficient:      0.667"}));
   EXPECT_EQ(section(out, "    Flux Boundary:               2", 6),
             (lines_t{"    Flux Boundary:               2", "      Cellstring File:          /data/case.bid",
@@ -164,6 +167,11 @@ TEST_F(BndPrint, FluxSections) {
                      "      Flux Data Points:             48", "      Flux Input Units:          m^3/s/boundary",
                      "      Inflow Direction:            0.000 deg", "      Conveyance Coefficient:      0.667"}));
   EXPECT_EQ(count("      Flux Input Units:          ft^3/s/cell"), 1);
+  EXPECT_EQ(section(out, "    Flux Boundary:               4", 6).back(),
+            "      Flux Over the Boundary:    0.353E+02 ft^3/s (4 cells)");
+  EXPECT_EQ(std::count_if(out.begin(), out.end(),
+                          [](const std::string& l) { return l.rfind("      Flux Over the Boundary:", 0) == 0; }),
+            2);
   EXPECT_TRUE(console_has({"      Inflow Direction:           30.000 deg", "      Conveyance Coefficient:      0.667",
                            "    Flux Boundary:               5"}));
   EXPECT_EQ(count("      Inflow Direction:          250.000 deg"), 1);
@@ -504,7 +512,7 @@ TEST_F(BndPrintRun, EveryBoundaryTypeAsTheSetUpLeftIt) {
   cards({"ni=14", "nj=6", "dx=100", "dy=100", "depth=const:10", "x0=500000", "y0=4400000"}, card_text());
   flow_startup(*run);
   const lines_t expected = golden();
-  ASSERT_EQ(expected.size(), 145u);
+  ASSERT_EQ(expected.size(), 146u);
   // The start-up's summaries hold the block whole, on the console and in
   // the diagnostic file, after the flow's block and before the structures'.
   EXPECT_TRUE(console_has(expected)) << console.out.str();

@@ -437,6 +437,40 @@ TEST_F(MetField, OceanweatherGridBeyondTheFileStops) {
   }
 }
 
+// The Oceanweather wind file that docs/files.md shows, read from the page
+// as it stands: its grid from the file's second line, its two snapshots in
+// time. Before the page gave the grid line, a file written from it stopped.
+TEST_F(MetField, OceanweatherFileOfTheDocsIsRead) {
+  const std::vector<std::string> page = xur::test::read_lines(std::string(XUR_SOURCE_DIR) + "/docs/files.md");
+  std::size_t k = 0;
+  while (k < page.size() && page[k] != "<!-- example: oceanweather-wind -->") ++k;
+  ASSERT_LT(k + 1, page.size()) << "docs/files.md has no example oceanweather-wind";
+  ASSERT_EQ(page[k + 1], "```");
+  std::string text;
+  for (k += 2; k < page.size() && page[k] != "```"; ++k) text += page[k] + "\n";
+  // 4 x 2 cells of 0.25 degrees from (-89.9, 25.1): inside the file's grid.
+  restart();
+  r().grid.x_origin = -89.9f, r().grid.y_origin = 25.1f;
+  prepare(4, 2, 0.25f);
+  dir.write("storm.win", text);
+  m().wind_field_type = field_oceanweather;
+  m().wind_field_on = true;
+  m().wind_file = "storm.win";
+  proj_record& g = r().grid.grid_proj;
+  g.hdatum = proj_code::nad83, g.hsystem = proj_code::geographic, g.hunits = proj_code::degrees;
+  met_field_init(r());
+  EXPECT_EQ(m().wind_grid_ny, 3);
+  EXPECT_EQ(m().wind_grid_nx, 4);
+  EXPECT_FLOAT_EQ(m().wind_grid_dx, 0.5f);
+  EXPECT_FLOAT_EQ(m().wind_grid_dy, 0.5f);
+  EXPECT_FLOAT_EQ(m().wind_grid_xleft, -90.0f);
+  EXPECT_FLOAT_EQ(m().wind_grid_ytop, 26.0f);
+  at(0.5f);
+  all_near(cells().windx, nc(), 6.0f, 1e-5f, "windx");
+  all_near(cells().windy, nc(), -2.0f, 1e-5f, "windy");
+  EXPECT_EQ(count("WARNING: Missing data in Oceanweather Wind File"), 0);
+}
+
 TEST_F(MetField, WindGridFileAndNamesInTheCardFolder) {
   m().wind_grid_output = true;
   m().anemometer_height = 12.5f;

@@ -140,6 +140,44 @@ void table(std::ostringstream& out, const std::vector<const card_ref*>& rows) {
   }
 }
 
+// Blocks written out whole after a module's tables, each after a line
+// "<!-- example: NAME -->" by which a test finds and runs it as it stands.
+struct block_example {
+  std::string_view module, name, words, text;
+};
+
+constexpr block_example block_examples[] = {
+    {"boundary", "tidal-boundary-block",
+     "A tidal boundary in a boundary block: the constituents of its sub-block, one `CONSTITUENT` line each "
+     "(name, amplitude in m, phase in deg), on string 1 of `channel.bid`:",
+     "BOUNDARY_BEGIN\nCELLSTRING channel.bid 1\nTIDAL_CONSTITUENTS_BEGIN\nCONSTITUENT M2 1.2 0\n"
+     "CONSTITUENT K1 0.1 30\nTIDAL_CONSTITUENTS_END\nBOUNDARY_END\n"},
+    {"boundary", "tidal-list",
+     "The same tide in the top-level form, outside any boundary block: the string's card, then the list, "
+     "the constituent's name part of the line's first word:",
+     "TIDAL_CELLSTRING channel.bid 1\nTIDAL_CONSTITUENTS_BEGIN\nTIDAL_CONSTITUENT_M2 1.2 0\n"
+     "TIDAL_CONSTITUENT_K1 0.1 30\nTIDAL_CONSTITUENTS_END\n"},
+    {"boundary", "flux-per-cell",
+     "A river of 800 m^3/s through string 2 of `channel.bid`, 16 cells: a number without a unit word is per cell "
+     "(the summary prints its total, 0.800E+03 m^3/s, beside it):",
+     "BOUNDARY_BEGIN\nCELLSTRING channel.bid 2\nFLUX_BEGIN\nFLUX_CONSTANT 50\nFLUX_END\nBOUNDARY_END\n"},
+    {"boundary", "flux-per-boundary",
+     "The same river given for the whole boundary, flowing to the west (compass 270) rather than along the "
+     "direction the grid gives:",
+     "BOUNDARY_BEGIN\nCELLSTRING channel.bid 2\nFLUX_BEGIN\nFLUX_CONSTANT 800 m^3/s\nINFLOW_DIRECTION 270\n"
+     "FLUX_END\nBOUNDARY_END\n"},
+};
+
+void examples_of(std::ostringstream& out, std::string_view module) {
+  bool first = true;
+  for (const block_example& e : block_examples) {
+    if (e.module != module) continue;
+    if (first) out << "\nExamples, each run by a test as it stands here:\n";
+    first = false;
+    out << "\n" << e.words << "\n\n<!-- example: " << e.name << " -->\n```\n" << e.text << "```\n";
+  }
+}
+
 // A module's cards of the card file, then those of each of its blocks.
 void module_section(std::ostringstream& out, const card_module& m) {
   out << "\n## " << m.module << "\n\n";
@@ -168,6 +206,7 @@ void module_section(std::ostringstream& out, const card_module& m) {
     }
     table(out, rows);
   }
+  examples_of(out, m.module);
 }
 
 // A unit word as the document shows it: the one-byte degree sign of older

@@ -1,5 +1,7 @@
 #include "coupling/roller_settings.h"
 
+#include "coupling/roller_card_table.h"
+#include "frame/card_reference.h"
 #include "frame/card_values.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
@@ -9,10 +11,13 @@ namespace xur {
 
 namespace {
 
+// The scheme of a word, told apart by its first three characters (seven
+// for the upwind schemes); 0 for a word of none.
 int scheme_of(const std::string& word) {
   if (word.compare(0, 3, "LAX") == 0) return roller_lax;
   if (word.compare(0, 7, "UPWIND2") == 0 || word.compare(0, 3, "SOU") == 0) return roller_upwind2;
-  return roller_upwind1;
+  if (word.compare(0, 7, "UPWIND1") == 0) return roller_upwind1;
+  return 0;
 }
 
 }  // namespace
@@ -35,6 +40,9 @@ bool roller_cards(model_run& run, card_stream& cards, const std::string& keyword
     std::string word;
     card_word(d, cards, word, keyword_length);
     r.roller_scheme = scheme_of(word);
+    if (r.roller_scheme == 0) {
+      card_unknown_option(d, cards, keyword, word, card_options(table_of(roller_card_table), "ROLLER_SCHEME"));
+    }
   } else {
     return false;
   }

@@ -145,6 +145,25 @@ const card_names& loop_card_names() {
   return names;
 }
 
+std::vector<std::string_view> blocks_of_block_card(std::string_view word) {
+  const card_names& loop = loop_card_names();
+  if (std::find(loop.begin(), loop.end(), word) != loop.end()) return {};
+  for (const card_module& m : card_chain()) {
+    if (std::find(m.names.begin(), m.names.end(), word) != m.names.end()) return {};
+  }
+  std::vector<std::string_view> blocks;
+  auto look_in = [&](const card_table& table) {
+    for (const card_ref& row : table) {
+      if (row.within.empty() || std::find(blocks.begin(), blocks.end(), row.within) != blocks.end()) continue;
+      const std::vector<std::string_view> names = names_of_card(row);
+      if (std::find(names.begin(), names.end(), word) != names.end()) blocks.push_back(row.within);
+    }
+  };
+  for (const card_module& m : card_chain()) look_in(m.cards);
+  for (const card_module& m : loop_cards()) look_in(m.cards);
+  return blocks;
+}
+
 std::string nearest_card_name(std::string_view word) {
   const std::string_view w = word.substr(0, keyword_length);
   std::size_t best = static_cast<std::size_t>(-1);

@@ -49,6 +49,12 @@ const card_references& card_file_references();
 // itself, keywords and synonyms, in table order.
 card_names top_level_names(card_table cards);
 
+// The blocks (as the rows name them: "BOUNDARY_BEGIN", "BOUNDARY_BEGIN /
+// WSE_BEGIN") one of whose cards is named `word`, when no card of the card
+// file itself is: such a line met by the card loop stands outside its
+// block. Empty for any other word.
+std::vector<std::string_view> blocks_of_block_card(std::string_view word);
+
 // The known card name nearest to `word` by edit distance (insertions,
 // deletions and substitutions of one character); the first in chain order
 // on a tie. Names are compared in the 37 characters the card loop reads.

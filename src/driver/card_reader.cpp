@@ -85,15 +85,55 @@ void version_prescan(model_run& run) {
 }
 
 
+// A card that no routine claimed, by its line.
+struct unknown_card {
+  std::string keyword;
+  int line = 0;
+};
+
+// Stops on a card of a block met outside it (`blocks` the blocks it belongs
+// to): its block's header is misspelt or missing, and the block's lines
+// would otherwise be dropped one by one, the block with them. An unknown
+// card just above it (no claimed card between) is named as the header it
+// may be, with the begin word (of the block or a block it stands in)
+// nearest to it.
+[[noreturn]] void stray_block_card(model_run& run, const card_stream& cards, const std::string& keyword,
+                                   const std::vector<std::string_view>& blocks, const unknown_card& above) {
+  std::string owners;
+  std::vector<std::string_view> begins;
+  for (std::string_view b : blocks) {
+    owners += (owners.empty() ? "" : ", ") + std::string(b);
+    // The begin words of the block and of the blocks it stands in ("OUTER / INNER").
+    for (std::string_view rest = b; !rest.empty();) {
+      const std::size_t end = std::min(rest.find(" / "), rest.size());
+      begins.push_back(rest.substr(0, end));
+      rest.remove_prefix(std::min(end + 3, rest.size()));
+    }
+  }
+  message_lines lines = {"A card of a block outside its block: " + keyword, card_line_place(cards),
+                         (blocks.size() == 1 ? "  It is read only in the block " : "  It is read only in the blocks ") +
+                             owners};
+  if (above.line > 0) {
+    lines.push_back("  Line " + std::to_string(above.line) + ", " + above.keyword +
+                    ", may be the block's header misspelt: " + nearest_names(above.keyword, begins).front());
+  } else {
+    lines.push_back("  The block's header above it is missing or misspelt");
+  }
+  diag_error_lines(run.diag, lines);
+}
+
 // Offers every card up to END_PARAMETERS (or the end of the file) to the
 // card routines; a card that none claims is reported and reading goes on.
 // Old card files may hold retired cards, so such a card never stops the
 // run; but a misspelt card would go unseen among the header lines, so once
 // the file is read one warning lists them all with the nearest known name.
+// A card of a block met outside any block stops: its block's header was
+// misspelt, and the whole block would be dropped.
 void card_loop(model_run& run) {
   card_stream cards;
   open_card_file(run, cards);
   message_lines unclaimed;
+  unknown_card last_unknown;
   while (cards.next_line()) {
     const std::string keyword = cards.keyword();
     if (keyword.empty()) continue;
@@ -104,10 +144,14 @@ void card_loop(model_run& run) {
     for (const card_module& m : card_chain()) {
       if (m.routine(run, cards, keyword)) {
         found = true;
+        last_unknown = {};
         break;
       }
     }
     if (!found) {
+      const std::vector<std::string_view> blocks = blocks_of_block_card(keyword);
+      if (!blocks.empty()) stray_block_card(run, cards, keyword, blocks, last_unknown);
+      last_unknown = {keyword, cards.line_number()};
       diag_message(run.diag, keyword + " not found");
       unclaimed.push_back("  Line " + std::to_string(cards.line_number()) + ": " + keyword +
                           "  (nearest known card: " + nearest_card_name(keyword) + ")");

@@ -4,18 +4,41 @@
 
 namespace xur {
 
+namespace {
+
+// Appends the blank-separated words of `list`.
+void append_words(std::vector<std::string_view>& words, std::string_view list) {
+  while (!list.empty()) {
+    const std::size_t start = list.find_first_not_of(' ');
+    if (start == std::string_view::npos) break;
+    list.remove_prefix(start);
+    const std::size_t end = std::min(list.find(' '), list.size());
+    words.push_back(list.substr(0, end));
+    list.remove_prefix(end);
+  }
+}
+
+}  // namespace
+
 std::vector<std::string_view> names_of_card(const card_ref& row) {
   std::vector<std::string_view> names{row.name};
-  std::string_view rest = row.synonyms;
-  while (!rest.empty()) {
-    const std::size_t start = rest.find_first_not_of(' ');
-    if (start == std::string_view::npos) break;
-    rest.remove_prefix(start);
-    const std::size_t end = std::min(rest.find(' '), rest.size());
-    names.push_back(rest.substr(0, end));
-    rest.remove_prefix(end);
-  }
+  append_words(names, row.synonyms);
   return names;
+}
+
+std::vector<std::string_view> options_of_card(const card_ref& row) {
+  std::vector<std::string_view> options;
+  append_words(options, row.options);
+  return options;
+}
+
+std::vector<std::string_view> card_options(card_table table, std::string_view name, std::string_view within) {
+  for (const card_ref& row : table) {
+    if (row.within != within) continue;
+    const std::vector<std::string_view> names = names_of_card(row);
+    if (std::find(names.begin(), names.end(), name) != names.end()) return options_of_card(row);
+  }
+  return {};
 }
 
 std::vector<std::string_view> block_keywords(card_table table, std::string_view within) {

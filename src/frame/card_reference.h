@@ -56,6 +56,14 @@ constexpr card_table table_of(const card_ref (&rows)[N]) {
   return card_table{rows, N};
 }
 
+// The option words of a row, in their order.
+std::vector<std::string_view> options_of_card(const card_ref& row);
+
+// The option words of the row named `name` (its name or a synonym) read
+// in the block `within` (empty: a card of the card file itself); empty when
+// the table has no such row.
+std::vector<std::string_view> card_options(card_table table, std::string_view name, std::string_view within = {});
+
 // The names and synonyms of the table's rows read in the block `within`
 // (as the rows name it: "BOUNDARY_BEGIN", "BOUNDARY_BEGIN / WSE_BEGIN"):
 // the keywords a block knows, for the stop on one it does not.

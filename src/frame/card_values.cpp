@@ -376,6 +376,27 @@ std::string nearest_name_list(std::string_view word, const std::vector<std::stri
   return list;
 }
 
+void card_unknown_option(diag_state& d, const card_stream& cards, std::vector<std::string> lines,
+                         std::string_view word, const std::vector<std::string_view>& options) {
+  const std::string w = upper_case(word);
+  std::vector<std::string_view> sorted = options;
+  std::stable_sort(sorted.begin(), sorted.end(), [&](std::string_view a, std::string_view b) {
+    return edit_distance(w, a) < edit_distance(w, b);
+  });
+  std::string list;
+  for (std::string_view o : sorted) list += (list.empty() ? "" : ", ") + std::string(o);
+  lines.push_back(card_line_place(cards));
+  lines.push_back("  The card's words, nearest first: " + list);
+  diag_error_lines(d, lines);
+}
+
+void card_unknown_option(diag_state& d, const card_stream& cards, std::string_view card, std::string_view word,
+                         const std::vector<std::string_view>& options) {
+  card_unknown_option(d, cards,
+                      std::vector<std::string>{"Unknown option word for " + std::string(card) + ": " + std::string(word)},
+                      word, options);
+}
+
 void card_unknown_keyword(diag_state& d, const card_stream& cards, std::string_view word, std::string_view begin,
                           const std::vector<std::string_view>& keywords) {
   diag_error(d, "Unknown keyword in a " + std::string(begin) + " block: " + std::string(word),

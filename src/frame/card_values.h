@@ -143,6 +143,16 @@ std::string card_line_place(const card_stream& cards);
 [[noreturn]] void card_unknown_keyword(diag_state& d, const card_stream& cards, std::string_view word,
                                        std::string_view begin, const std::vector<std::string_view>& keywords);
 
+// Stops the run on the current card, whose option word `word` names none
+// of `options`, the card's words: the lines given (which say so), then the
+// card's place and its words, the nearest to the word first. A word dropped
+// for the default would run another model than the one the user asked for.
+[[noreturn]] void card_unknown_option(diag_state& d, const card_stream& cards, std::vector<std::string> lines,
+                                      std::string_view word, const std::vector<std::string_view>& options);
+// The same with the one line "Unknown option word for <card>: <word>".
+[[noreturn]] void card_unknown_option(diag_state& d, const card_stream& cards, std::string_view card,
+                                      std::string_view word, const std::vector<std::string_view>& options);
+
 // The names nearest to the word, compared in capitals, as one
 // comma-separated line.
 std::string nearest_name_list(std::string_view word, const std::vector<std::string_view>& names);

@@ -2,6 +2,7 @@
 
 #include "frame/card_values.h"
 #include "frame/diag.h"
+#include "frame/input_files.h"
 #include "frame/text.h"
 
 namespace xur {
@@ -22,6 +23,12 @@ bool diag_cards(diag_state& d, diag_settings& s, const card_stream& card, const 
     const bool absolute = !name.empty() && (name[0] == '/' || name[0] == '\\' ||
                                             (name.size() > 1 && name[1] == ':'));
     const std::string path = absolute ? name : path_directory(card.name()) + name;
+    // The lock file is empty and so would pass for a new diagnostic file;
+    // written into, it would no longer keep a second run out. The file the
+    // messages go to already may be named again.
+    if (find_input_file({{"", d.diag_file}}, path) == nullptr) {
+      refuse_output_over_input(d, d.inputs, "DIAGNOSTIC_FILE", path);
+    }
     // Later messages go to the new file; a file that could not be written
     // before is tried afresh. Any file that is not a diagnostic file (the
     // card file itself, a grid file) is never written into.

@@ -10,11 +10,13 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "frame/card_reference.h"
 #include "frame/card_values.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/text.h"
 #include "hydro/friction.h"
+#include "hydro/friction_card_table.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -29,6 +31,12 @@ int code_of(const std::string& word, const Table& names) {
     if (w == names[k]) return static_cast<int>(k);
   }
   return -1;
+}
+
+// Stops on an option word that names none of the card's options.
+[[noreturn]] void unknown_option(diag_state& d, const card_stream& cards, const std::string& keyword,
+                                 const std::string& word) {
+  card_unknown_option(d, cards, keyword, trimmed(word), card_options(table_of(friction_card_table), keyword));
 }
 
 void dataset_card(model_run& run, const card_stream& cards, int input) {
@@ -111,7 +119,8 @@ bool fric_cards(model_run& run, card_stream& cards, const std::string& keyword) 
     std::string word;
     card_word(d, cards, word);
     const int code = code_of(word, fric_input_names);
-    if (code > 0) fr.fric_input = code;
+    if (code < 0) unknown_option(d, cards, keyword, word);
+    fr.fric_input = code;
   } else if (is_one_of(keyword, {"FLOW_BBL_STREAMING"})) {
     card_boolean(d, cards, fr.bbl_streaming);
   } else if (is_one_of(keyword, {"WAVE_BOTTOM_FRICTION_COEFFICIENT", "WAVE_BOTTOM_FRICTION_COEF"})) {
@@ -120,7 +129,8 @@ bool fric_cards(model_run& run, card_stream& cards, const std::string& keyword) 
     std::string word;
     card_word(d, cards, word);
     const int code = code_of(word, wavcur_model_names);
-    if (code > 0) fr.wavcur_model = code;
+    if (code < 0) unknown_option(d, cards, keyword, word);
+    fr.wavcur_model = code;
   } else if (is_one_of(keyword, {"BED_SLOPE_FRICTION_FACTOR", "BEDSLOPE_FRICTION_FACTOR"})) {
     card_boolean(d, cards, fr.bed_slope_fric_on);
   } else {

@@ -3,8 +3,8 @@
 // Every value is read from the card's own line; a value that is missing or
 // cannot be read stops the run with a message naming the card. Option
 // words are compared exactly with their names (or by their first three
-// characters where a card says so); a word that matches nothing leaves the
-// setting as it was.
+// characters where a card says so); a word that matches nothing stops the
+// run, naming the card's words.
 
 #include "hydro/hydro_cards.h"
 
@@ -12,6 +12,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "frame/card_reference.h"
 #include "frame/card_values.h"
 #include "frame/constants.h"
 #include "frame/dates.h"
@@ -19,6 +20,7 @@
 #include "frame/fortran_format.h"
 #include "frame/free_format.h"
 #include "frame/text.h"
+#include "hydro/hydro_card_table.h"
 #include "numerics/convection_choice.h"
 #include "run/model_run.h"
 
@@ -46,6 +48,23 @@ std::string card_word_value(model_run& run, const card_stream& cards) {
 // told apart by them.
 std::string word_key(model_run& run, const card_stream& cards) {
   return card_word_value(run, cards).substr(0, 3);
+}
+
+// Stops on an option word that names none of the card's options.
+[[noreturn]] void unknown_option(model_run& run, const card_stream& cards, const std::string& keyword,
+                                 const std::string& word) {
+  card_unknown_option(run.diag, cards, keyword, trimmed(word), card_options(table_of(hydro_card_table), keyword));
+}
+
+// The index of the card's option word in a table of names; a word of none
+// stops the run.
+template <std::size_t N>
+int option_index(model_run& run, const card_stream& cards, const std::string& keyword,
+                 const std::array<const char*, N>& names) {
+  const std::string word = card_word_value(run, cards);
+  const int k = name_index(word, names);
+  if (k < 0) unknown_option(run, cards, keyword, word);
+  return k;
 }
 
 // The start values that follow from the start date and time; the day of
@@ -118,8 +137,11 @@ bool physics_card(model_run& run, const card_stream& cards, const std::string& k
   } else if (is_one_of(keyword, {"ONE_CELL_WIDE_CHANNELS", "ONE-CELL-WIDE_CHANNELS", "NARROW_CHANNELS"})) {
     card_boolean(d, cards, hp.narrow_channels_on);
   } else if (is_one_of(keyword, {"CORIOLIS_APPROXIMATION", "CORIOLIS_PLANE"})) {
-    const std::string word = lower_case(card_word_value(run, cards));
-    hp.coriolis_opt = word.compare(0, 1, "b") == 0 ? coriolis_opt_beta_plane : coriolis_opt_f_plane;
+    // Told apart by the first letter, in either case.
+    const std::string word = card_word_value(run, cards);
+    const std::string first = lower_case(word).substr(0, 1);
+    if (first != "b" && first != "f") unknown_option(run, cards, keyword, word);
+    hp.coriolis_opt = first == "b" ? coriolis_opt_beta_plane : coriolis_opt_f_plane;
   } else {
     return false;
   }
@@ -193,8 +215,7 @@ bool turbulence_card(model_run& run, const card_stream& cards, const std::string
       diag_warning(d, "Turning off diffusion", "  Only recomended for testing or idealized cases");
     }
   } else if (is_one_of(keyword, {"TURBULENCE_MODEL"})) {
-    const int k = name_index(card_word_value(run, cards), turb_model_names);
-    if (k >= 0) hp.turb_model = k;
+    hp.turb_model = option_index(run, cards, keyword, turb_model_names);
   } else if (is_one_of(keyword, {"EDDY_VISCOSITY_CONSTANT"})) {
     card_real(d, cards, hp.eddy_const);
   } else if (is_one_of(keyword, {"EDDY_VISCOSITY_BOTTOM"})) {
@@ -227,13 +248,19 @@ bool scheme_card(model_run& run, const card_stream& cards, const std::string& ke
   run_clock& c = run.clock;
   diag_state& d = run.diag;
   if (is_one_of(keyword, {"SOLUTION_SCHEME"})) {
-    const std::string key = word_key(run, cards);
-    if (key == "IMP") c.solution_scheme = scheme_implicit;
-    if (key == "EXP") c.solution_scheme = scheme_explicit;
-    if (key == "SEM") c.solution_scheme = scheme_semi_implicit;
+    const std::string word = card_word_value(run, cards);
+    const std::string key = word.substr(0, 3);
+    if (key == "IMP") {
+      c.solution_scheme = scheme_implicit;
+    } else if (key == "EXP") {
+      c.solution_scheme = scheme_explicit;
+    } else if (key == "SEM") {
+      c.solution_scheme = scheme_semi_implicit;
+    } else {
+      unknown_option(run, cards, keyword, word);
+    }
   } else if (is_one_of(keyword, {"RIEMANN_SOLVER"})) {
-    const int k = name_index(card_word_value(run, cards), riemann_solver_names);
-    if (k >= 0) hn.riemann_solver = k + 1;
+    hn.riemann_solver = option_index(run, cards, keyword, riemann_solver_names) + 1;
   } else if (is_one_of(keyword, {"EXPLICIT_ORDER", "EXPLICIT_SOLUTION_ORDER"})) {
     card_integer(d, cards, hn.explicit_order);
     hn.explicit_order = std::min(std::max(hn.explicit_order, 1), 2);
@@ -241,8 +268,7 @@ bool scheme_card(model_run& run, const card_stream& cards, const std::string& ke
     card_integer(d, cards, hn.hydro_max_iter);
     hn.hydro_max_iter0 = hn.hydro_max_iter;
   } else if (is_one_of(keyword, {"MATRIX_SOLVER", "SOLVER_TYPE"})) {
-    const int k = name_index(card_word_value(run, cards), solver_name_table);
-    if (k >= 0) eq.solver_type = k;
+    eq.solver_type = option_index(run, cards, keyword, solver_name_table);
   } else if (is_one_of(keyword, {"PRESSURE_CORRECTION_FACTOR", "PRES_CORR_FAC", "PRES_COR_FAC"})) {
     card_real(d, cards, hn.pres_cor_fac);
   } else if (is_one_of(keyword, {"PRESSURE_RELAXATION", "PRESSURE_RELAX", "PRES_RELAX"})) {
@@ -281,10 +307,11 @@ bool scheme_card(model_run& run, const card_stream& cards, const std::string& ke
     card_scalar(d, cards, "m", "m", level);
     hn.wse_max = std::fabs(p_of_level(level));
   } else if (is_one_of(keyword, {"ADVECTION_SCHEME"})) {
-    const int k = name_index(card_word_value(run, cards), advection_scheme_names);
-    if (k >= 0) run.advection.advection_scheme = k;
+    run.advection.advection_scheme = option_index(run, cards, keyword, advection_scheme_names);
   } else if (is_one_of(keyword, {"TEMPORAL_SCHEME", "IMPLICIT_SCHEME"})) {
-    c.implicit_weight = trimmed(card_word_value(run, cards)) == "THREE-LEVEL" ? 1.0f : 0.0f;
+    const std::string word = trimmed(card_word_value(run, cards));
+    if (word != "THREE-LEVEL" && word != "TWO-LEVEL") unknown_option(run, cards, keyword, word);
+    c.implicit_weight = word == "THREE-LEVEL" ? 1.0f : 0.0f;
   } else if (is_one_of(keyword, {"IMPLICIT_WEIGHTING_FACTOR"})) {
     real w = 0.0f;
     card_real(d, cards, w);

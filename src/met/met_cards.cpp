@@ -132,8 +132,13 @@ bool wind_setting_card(model_run& run, const card_stream& cards, const std::stri
   met_params& m = run.met.settings;
   diag_state& d = run.diag;
   if (is_one_of(key, {"WIND_REFERENCE_FRAME", "WIND_RELATIVE_VELOCITY"})) {
-    // Only the capital letters select the Lagrangian frame.
-    m.ref_frame = word_of(d, cards, keyword_length).compare(0, 3, "LAG") == 0 ? frame_lagrangian : frame_eulerian;
+    // The frames are told apart by their first three capital letters.
+    const std::string w = word_of(d, cards, keyword_length);
+    const bool lagrangian = w.compare(0, 3, "LAG") == 0;
+    if (!lagrangian && w.compare(0, 3, "EUL") != 0) {
+      card_unknown_option(d, cards, key, w, card_options(table_of(met_card_table), "WIND_REFERENCE_FRAME"));
+    }
+    m.ref_frame = lagrangian ? frame_lagrangian : frame_eulerian;
   } else if (key == "WIND_DRAG_COEFFICIENT") {
     m.drag_coef_factor = real_of(d, cards);
   } else if (key == "WIND_DRAG_SCALE_FACTOR") {

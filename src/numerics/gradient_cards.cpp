@@ -4,8 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "frame/card_reference.h"
 #include "frame/card_values.h"
 #include "frame/diag.h"
+#include "numerics/gradient_card_table.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -64,7 +66,11 @@ bool der_cards(model_run& run, card_stream& cards, const std::string& keyword) {
       return true;
     }
     // A fatal stop like any other: the diagnostic file keeps it too.
-    diag_error(run.diag, "Invalid spatial derivative method or scheme: " + word, "  Card: " + cards.line());
+    card_unknown_option(run.diag, cards,
+                        std::vector<std::string>{"Invalid spatial derivative method or scheme: " + word,
+                                                 "  Card: " + cards.line()},
+                        word,
+                        card_options(table_of(gradient_card_table), "SPATIAL_DERIVATIVE_METHOD"));
   }
   if (keyword == "INVERSE_DISTANCE_POWER") {
     int p = 0;
@@ -85,8 +91,8 @@ bool der_cards(model_run& run, card_stream& cards, const std::string& keyword) {
         return true;
       }
     }
-    // A limiter word of no limiter stops as any unknown keyword value does.
-    diag_error(run.diag, "Invalid Card Specification: ", cards.line(), "  Invalid Card Value");
+    // A limiter word of no limiter stops as any unknown option word does.
+    card_unknown_option(run.diag, cards, keyword, word, card_options(table_of(gradient_card_table), keyword));
   }
   return false;
 }

@@ -109,13 +109,11 @@ bool next_block_line(block_card& c, const char* begin_card, const char* end_card
 }
 
 // An option word that names none of the block card's options: the lines
-// that say so (the word among them), then its place and the options nearest
-// to it.
+// that say so (the word among them), then its place and the options, the
+// nearest to it first.
 [[noreturn]] void unknown_option(block_card& c, message_lines lines, const std::string& word,
                                  const std::vector<std::string_view>& options) {
-  lines.push_back(card_line_place(c.cards));
-  lines.push_back("  Nearest names: " + nearest_name_list(word, options));
-  diag_error_lines(c.d, lines);
+  card_unknown_option(c.d, c.cards, std::move(lines), word, options);
 }
 
 // The names of the bed composition methods a card may give.

@@ -10,11 +10,13 @@
 #include <initializer_list>
 #include <unordered_map>
 
+#include "frame/card_reference.h"
 #include "frame/card_values.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "run/model_run.h"
 #include "sediment/sed_blocks.h"
+#include "sediment/sed_card_table.h"
 #include "sediment/sed_card_forms.h"
 #include "sediment/sed_names.h"
 
@@ -35,14 +37,24 @@ struct sed_card : sed_card_line {
 
 using handler = void (*)(sed_card&);
 
+// Stops on an option word that names none of the card's options; `lines`,
+// when given, are the card's own words for it.
+[[noreturn]] void unknown_option(sed_card& c, const std::string& word, std::vector<std::string> lines = {}) {
+  const std::string key = c.cards.keyword();
+  const std::vector<std::string_view> options = card_options(table_of(sed_card_table), key);
+  if (lines.empty()) card_unknown_option(c.d, c.cards, key, word, options);
+  card_unknown_option(c.d, c.cards, std::move(lines), word, options);
+}
+
 // A value in a free-format message line.
 std::string value_line(const char* label, real v) { return ff::list() << label << v; }
 
 // Model, formula and sediment properties.
 
 void transport_model(sed_card& c) {
-  int m = match_start(c.word(), transport_model_names, 3);
-  if (m < 0) m = c.s.sed_tran_formulation;
+  const std::string w = c.word();
+  const int m = match_start(w, transport_model_names, 3);
+  if (m < 0) unknown_option(c, w);
   if (m == transport_model_watanabe) c.s.transport_formula = formula_watanabe;
   if (m == transport_model_lund_orva) c.s.transport_formula = formula_van_rijn;
   c.s.sed_tran_formulation = std::min(m, static_cast<int>(transport_model_exner));
@@ -50,8 +62,10 @@ void transport_model(sed_card& c) {
 }
 
 void transport_formula(sed_card& c) {
-  const int f = match_start(c.word(), transport_formula_names, 2);
-  if (f > 0) c.s.transport_formula = f;
+  const std::string w = c.word();
+  const int f = match_start(w, transport_formula_names, 2);
+  if (f < 0) unknown_option(c, w);
+  c.s.transport_formula = f;
 }
 
 void porosity(sed_card& c) {
@@ -95,8 +109,10 @@ void total_load_factor(sed_card& c) {
 }
 
 void concentration_profile(sed_card& c) {
-  const int i = match_start(c.word(), conc_profile_names, 3);
-  c.s.profile_index = i > 0 ? i : 1;
+  const std::string w = c.word();
+  const int i = match_start(w, conc_profile_names, 3);
+  if (i < 0) unknown_option(c, w);
+  c.s.profile_index = i;
   // EXPONENTIAL and LUND-ORVA use the exponential profile, ROUSE and
   // VAN_RIJN the Rouse profile.
   c.s.conc_profile = (c.s.profile_index == 1 || c.s.profile_index == 3) ? conc_profile_exponential : conc_profile_rouse;
@@ -149,6 +165,10 @@ void bedslope_formulation(sed_card& c) {
     c.s.bedslope_transport_formulation = bedslope_bailard;
   } else if (same_start(w, "WU", 2)) {
     c.s.bedslope_transport_formulation = bedslope_wu;
+  } else if (same_start(w, "NO", 2)) {
+    c.s.bedslope_transport_formulation = bedslope_none;
+  } else {
+    unknown_option(c, w);
   }
 }
 
@@ -162,9 +182,10 @@ void hiding_formula(sed_card& c) {
     c.s.hiding_exposure_formula = hiding_formula_parker;
   } else if (same_start(w, "WU", 2)) {
     c.s.hiding_exposure_formula = hiding_formula_wu;
-  } else {
-    diag_warning(c.d, "Invalid Sediment Hiding and Exposure Formula: ", w);
+  } else if (same_start(w, "NO", 2)) {
     c.s.hiding_exposure_formula = hiding_formula_none;
+  } else {
+    unknown_option(c, w, std::vector<std::string>{"Invalid Sediment Hiding and Exposure Formula: ", w});
   }
 }
 
@@ -198,8 +219,10 @@ void adaptation_length_bed(sed_card& c) {
 }
 
 void adaptation_method(sed_card& c, const name_table& names, int& method) {
-  const int m = match_whole(c.word(), names);
-  if (m > 0) method = m;
+  const std::string w = c.word();
+  const int m = match_whole(w, names);
+  if (m < 0) unknown_option(c, w);
+  method = m;
 }
 
 // Hard bottom, inflow and sediment inputs.
@@ -219,6 +242,8 @@ void inflow_bc(sed_card& c) {
     c.in.sediment_inflow_bc = inflow_rate;
   } else if (w == "CAPACITY") {
     c.in.sediment_inflow_bc = inflow_capacity;
+  } else {
+    unknown_option(c, w);
   }
 }
 
@@ -235,7 +260,7 @@ struct entry {
 };
 
 // Every sediment settings keyword with its handler.
-const std::unordered_map<std::string, handler>& card_table() {
+const std::unordered_map<std::string, handler>& handler_table() {
   static const std::unordered_map<std::string, handler> table = [] {
     const entry entries[] = {
         // Model, formula and sediment properties.
@@ -375,7 +400,11 @@ const std::unordered_map<std::string, handler>& card_table() {
         {{"SEDIMENT_COUPLING"}, [](sed_card& c) { c.on_off(c.s.sediment_coupling); }},
         // Mixing layer and layer limits.
         {{"MIXING_LAYER_FORMULATION"},
-         [](sed_card& c) { c.s.mixing_layer_constant = same_start(c.word(), "CO", 2); }},
+         [](sed_card& c) {
+           const std::string w = c.word();
+           if (!same_start(w, "CO", 2) && !same_start(w, "AU", 2)) unknown_option(c, w);
+           c.s.mixing_layer_constant = same_start(w, "CO", 2);
+         }},
         {{"MIXING_LAYER_CONSTANT_THICKNESS", "MIXING_LAYER_THICKNESS", "MIXING_LAYER_THICKNESS_CONSTANT"},
          [](sed_card& c) {
            c.s.mixing_layer_constant_thickness = c.scalar("m", "m");
@@ -416,7 +445,7 @@ void sed_default(model_run& run) {
 }
 
 bool sed_cards(model_run& run, card_stream& cards, const std::string& keyword) {
-  const auto& table = card_table();
+  const auto& table = handler_table();
   const auto it = table.find(keyword);
   if (it == table.end()) return sed_class_layer_cards(run, cards, keyword);
   sed_card c{{cards, run.diag}, run, run.sediment.settings, run.sediment.inputs};

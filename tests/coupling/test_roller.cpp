@@ -85,8 +85,9 @@ TEST_F(Roller, CardsAndSummary) {
   EXPECT_FLOAT_EQ(r().roller_diss_coef, 0.15f);
 
   // Scheme words: the first letters, upper case only; the last card wins.
+  // (A word of no scheme, upwind2 or QUICK, stops: the card chain's tests.)
   const std::vector<std::pair<std::string, int>> words = {
-      {"LAXW", 2}, {"SOU", 3}, {"UPWIND2", 3}, {"upwind2", 1}, {"QUICK", 1}, {"UPWIND1", 1}};
+      {"LAXW", 2}, {"SOU", 3}, {"UPWIND2", 3}, {"UPWIND1", 1}, {"UPWIND1_FIRST_ORDER", 1}};
   for (const auto& [word, scheme] : words) {
     cards({"ROLLER_TRANSPORT_SCHEME " + word, "ROLLER_NORM_TOLERANCE 0.02"});
     EXPECT_EQ(r().roller_scheme, scheme) << word;

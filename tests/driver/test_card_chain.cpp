@@ -23,6 +23,7 @@
 #include "frame/card_values.h"
 #include "frame/diag.h"
 #include "frame/free_format.h"
+#include "frame/text.h"
 #include "frame/units.h"
 #include "output/obs_groups.h"
 #include "run/model_run.h"
@@ -81,6 +82,108 @@ TEST(CardChain, EveryListedNameIsClaimedByItsRoutine) {
 // The unit a reference shows for a number is of the kind its routine
 // converts from: a word of that kind is read, a word of another kind stops
 // the run.
+// Every card of the card file that takes one of a list of option words,
+// walked from the card tables: each listed word is taken, and a word that
+// names none of them stops naming the card, the word, the line and the
+// card's words, the nearest first. Dropped for the default, the word would
+// run another model than the one asked for. The words matched by their
+// first characters keep matching by them.
+TEST(CardChain, AnOptionWordOfNoOptionStops) {
+  // The card's console after one line offered to its routine; `stopped`
+  // tells whether the routine stopped.
+  const auto offered = [](const card_module& m, const std::string& line, bool& stopped) {
+    xur::test::captured_run r("options");
+    module_defaults(*r.run);
+    card_stream cards;
+    cards.open_text("! a comment\n" + line + "\n", "case.xrcards");
+    cards.use_references(&card_file_references());
+    cards.next_line();
+    cards.next_line();
+    stopped = false;
+    try {
+      m.routine(*r.run, cards, cards.keyword());
+    } catch (const fatal_stop&) {
+      stopped = true;
+    }
+    return r.console.out.str();
+  };
+  std::size_t walked = 0;
+  for (const card_module& m : card_chain()) {
+    for (const card_ref& row : m.cards) {
+      if (!row.within.empty() || row.value != card_value::word || row.options.empty()) continue;
+      SCOPED_TRACE(std::string(row.name));
+      ++walked;
+      const std::vector<std::string_view> options = options_of_card(row);
+      for (std::string_view option : options) {
+        bool stopped = false;
+        const std::string con = offered(m, std::string(row.name) + " " + std::string(option), stopped);
+        // (SED_TRAN_FORMULATION A-D names a model that stops for its own reason.)
+        EXPECT_EQ(con.find("The card's words"), std::string::npos) << option << "\n" << con;
+      }
+      for (const std::string word : {"QQZX", "KEPS"}) {
+        bool stopped = false;
+        const std::string con = offered(m, std::string(row.name) + " " + word, stopped);
+        EXPECT_TRUE(stopped) << word;
+        std::string sorted;
+        std::vector<std::string_view> by_distance = options;
+        std::stable_sort(by_distance.begin(), by_distance.end(), [&](std::string_view a, std::string_view b) {
+          return edit_distance(word, a) < edit_distance(word, b);
+        });
+        for (std::string_view o : by_distance) sorted += (sorted.empty() ? "" : ", ") + std::string(o);
+        EXPECT_TRUE(xur::test::has_lines(con, {"  Line 2 of case.xrcards", "  The card's words, nearest first: " + sorted}))
+            << con;
+        EXPECT_NE(con.find(word), std::string::npos) << con;
+      }
+    }
+  }
+  EXPECT_GE(walked, 25u);
+
+  // The message in full, and the words that count by their first letters.
+  struct row {
+    std::string line;
+    std::vector<std::string> stop;  // empty: taken
+  };
+  const std::vector<row> rows = {
+      {"TURBULENCE_MODEL KEPS", {"ERROR: Unknown option word for TURBULENCE_MODEL: KEPS", "  Line 2 of case.xrcards"}},
+      {"ADVECTION_SCHEME QUICKEST", {"ERROR: Unknown option word for ADVECTION_SCHEME: QUICKEST"}},
+      {"SOLVER_TYPE GMRS", {"ERROR: Unknown option word for SOLVER_TYPE: GMRS", "  Line 2 of case.xrcards",
+                            "  The card's words, nearest first: GMRES, ADI, SIP, ICCG, HYBRID, BICGSTAB, ICCGSTAB, "
+                            "GAUSS-SEIDEL, GAUSS-SEIDEL-SOR"}},
+      {"SOLUTION_SCHEME SEMI_IMPLICIT", {}},
+      {"SOLUTION_SCHEME IMPLICITE", {}},
+      {"SOLUTION_SCHEME implicit", {"ERROR: Unknown option word for SOLUTION_SCHEME: implicit"}},
+      {"CORIOLIS_APPROXIMATION beta", {}},
+      {"CORIOLIS_PLANE f", {}},
+      {"CORIOLIS_APPROXIMATION NONE", {"ERROR: Unknown option word for CORIOLIS_APPROXIMATION: NONE"}},
+      {"WIND_REFERENCE_FRAME LAGR", {}},
+      {"WIND_REFERENCE_FRAME lagrangian", {"ERROR: Unknown option word for WIND_REFERENCE_FRAME: lagrangian"}},
+      {"ROLLER_SCHEME SOURCE", {}},
+      {"ROLLER_SCHEME upwind2", {"ERROR: Unknown option word for ROLLER_SCHEME: upwind2"}},
+      {"WAVE_CURRENT_MEAN_STRESS data13", {"ERROR: Unknown option word for WAVE_CURRENT_MEAN_STRESS: data13"}},
+      {"TRANSPORT_FORMULA VAN", {}},
+      {"HIDING_EXPOSURE_FORMULA NONE", {}},
+      {"HIDING_EXPOSURE_FORMULA HAYASHI",
+       {"ERROR: Invalid Sediment Hiding and Exposure Formula:", "HAYASHI", "  Line 2 of case.xrcards"}},
+      {"SPATIAL_DERIVATIVE_METHOD cbgg",
+       {"ERROR: Invalid spatial derivative method or scheme: cbgg", "  Card: SPATIAL_DERIVATIVE_METHOD cbgg",
+        "  Line 2 of case.xrcards"}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.line);
+    const std::string key = card_keyword(r.line);
+    const auto m = std::find_if(card_chain().begin(), card_chain().end(), [&](const card_module& c) {
+      return std::find(c.names.begin(), c.names.end(), key) != c.names.end();
+    });
+    ASSERT_NE(m, card_chain().end());
+    bool stopped = false;
+    const std::string con = offered(*m, r.line, stopped);
+    EXPECT_EQ(stopped, !r.stop.empty()) << con;
+    if (!r.stop.empty()) {
+      EXPECT_TRUE(xur::test::has_lines(con, r.stop)) << con;
+    }
+  }
+}
+
 TEST(CardChain, EveryUnitOfTheReferenceIsOfTheKindItsRoutineReads) {
   std::vector<const card_module*> modules;
   for (const card_module& m : card_chain()) modules.push_back(&m);
@@ -451,11 +554,11 @@ TEST(CardChain, EveryKeywordOfARoutineIsInItsReference) {
       {"statistics", {"src/output/stat_settings.cpp"}},
       {"steering", {"src/coupling/steering.cpp"}},
   };
-  // Words compared by their first letters (IMP for IMPLICIT, LAG for
-  // LAGRANGIAN, CIR for a circular culvert, a list line starting HARM, the
-  // TIDAL_CONSTITUENT_ before a constituent's name), and the OFF of a
-  // printed state.
-  const std::set<std::string> not_cards = {"IMP", "EXP", "SEM", "LAG", "CIR", "HARM", "TIDAL_CONSTITUENT_", "OFF"};
+  // Words compared by their first letters (IMP for IMPLICIT, LAG and EUL
+  // for LAGRANGIAN and EULERIAN, CIR for a circular culvert, a list line
+  // starting HARM, the TIDAL_CONSTITUENT_ before a constituent's name), and
+  // the OFF of a printed state.
+  const std::set<std::string> not_cards = {"IMP", "EXP", "SEM", "LAG", "EUL", "CIR", "HARM", "TIDAL_CONSTITUENT_", "OFF"};
   std::vector<const card_module*> modules;
   for (const card_module& m : card_chain()) modules.push_back(&m);
   for (const card_module& m : loop_cards()) modules.push_back(&m);

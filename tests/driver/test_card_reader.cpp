@@ -171,6 +171,65 @@ TEST_F(CardReader, CardLoopSkipsCommentsAndSteeringCardsAndReportsTheRest) {
   EXPECT_EQ(run->grid.grid_type, 0);
 }
 
+// A card of a block met outside any block stops, naming its line and its
+// block: a misspelt block header would otherwise drop the whole block line
+// by line, a misspelt BOUNDARY_BEGIN a boundary and with it the run's
+// forcing. An unknown card just above is named as the header it may be.
+// A card the card file knows itself too, and an unknown card of no block,
+// keep their meaning.
+TEST_F(CardReader, ACardOfABlockOutsideItsBlockStops) {
+  // The line of the card file that holds `text` first.
+  const auto line_of = [&](const std::string& text) {
+    const auto lines = xur::test::read_lines(dir.file("case.xrcards"));
+    return "Line " + std::to_string(std::find(lines.begin(), lines.end(), text) - lines.begin() + 1);
+  };
+  const std::string place = " of " + dir.file("case.xrcards");
+  const std::string boundary = "CELLSTRING bnd.bid 1\nWSE_BEGIN\nWSE_CONSTANT 1\nWSE_END\nBOUNDARY_END\n";
+  struct row {
+    const char* name;
+    std::string text;
+    std::string card, block, header;  // header: the misspelt line, empty for none
+  };
+  const std::vector<row> rows = {
+      {"a misspelt boundary header", "HYDRO_TIMESTEP 60\nBOUNDRY_BEGIN\n" + boundary, "CELLSTRING",
+       "It is read only in the block BOUNDARY_BEGIN", "BOUNDRY_BEGIN, may be the block's header misspelt: BOUNDARY_BEGIN"},
+      {"a misspelt sub-block header", "HYDRO_TIMESTEP 60\nWSE_BEGN\nWSE_CONSTANT 1\nWSE_END\n", "WSE_CONSTANT",
+       "It is read only in the block BOUNDARY_BEGIN / WSE_BEGIN",
+       "WSE_BEGN, may be the block's header misspelt: WSE_BEGIN"},
+      {"a sub-block without its header", "HYDRO_TIMESTEP 60\nWSE_CONSTANT 1\n", "WSE_CONSTANT",
+       "It is read only in the block BOUNDARY_BEGIN / WSE_BEGIN", ""},
+      {"a misspelt size-class header", "SEDIMENT_SIZE_CLAS_BEGIN\nNAME fine\n", "NAME", "", 
+       "SEDIMENT_SIZE_CLAS_BEGIN, may be the block's header misspelt: SEDIMENT_SIZE_CLASS_BEGIN"},
+      {"a misspelt station header", "MET_STATON_BEGIN\nLATITUDE 40\n", "LATITUDE", "It is read only in the block MET_STATION_BEGIN",
+       "MET_STATON_BEGIN, may be the block's header misspelt: MET_STATION_BEGIN"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    SetUp();
+    dir.write("bnd.bid", "1\n1\n1\n");
+    cards(r.text + "END_PARAMETERS\n");
+    EXPECT_THROW(flow_startup(*run), fatal_stop);
+    std::vector<std::string> expected = {"ERROR: A card of a block outside its block: " + r.card};
+    const auto lines = xur::test::read_lines(dir.file("case.xrcards"));
+    const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(r.card, 0) == 0; });
+    expected.push_back("  Line " + std::to_string(at - lines.begin() + 1) + place);
+    if (!r.block.empty()) expected.push_back("  " + r.block);
+    EXPECT_TRUE(console_has(expected)) << console.out.str();
+    const std::string header = r.header.empty() ? "  The block's header above it is missing or misspelt"
+                                                : "  " + line_of(r.header.substr(0, r.header.find(','))) + ", " + r.header;
+    EXPECT_TRUE(console_has({header})) << console.out.str();
+  }
+
+  // A card of the card file itself that blocks know too, after an unknown
+  // card, and an unknown card of no block: read on, the unknown card
+  // listed as before.
+  SetUp();
+  cards("HYDRO_TIMESTEP 60\nDURATION_RUN 0\nMISSPELT_CARD 1\nTIDAL_CONSTITUENTS_END\nHORIZONTAL_PROJECTION_BEGIN\n"
+        "HORIZONTAL_PROJECTION_END\nEND_PARAMETERS\n");
+  flow_startup(*run);
+  EXPECT_EQ(count("MISSPELT_CARD not found"), 1);
+}
+
 TEST_F(CardReader, WithoutVersionCardAndWithATelescopingFile) {
   cards("HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
   // Two active cells side by side.

@@ -225,10 +225,9 @@ TEST_F(FrictionCells, Cards) {
 
   cards("WAVE_CURRENT_MEAN_STRESS DATA13");
   EXPECT_EQ(fr().wavcur_model, wavcur_data13);
-  cards("WAVE-CURRENT_MEAN_STRESS DATA13\nWAVE_CURRENT_MEAN_STRESS data13");
+  cards("WAVE-CURRENT_MEAN_STRESS F84\nWAVE_CURRENT_MEAN_STRESS DATA13");
   EXPECT_EQ(fr().wavcur_model, wavcur_data13);
-  cards("WAVE_CURRENT_MEAN_STRESS NONE");
-  EXPECT_EQ(fr().wavcur_model, wavcur_quad);
+  // A word of no model (data13, NONE) stops: the card chain's tests.
 
   // A drag-coefficient dataset read as Manning's n.
   cards("BOTTOM_FRICTION_COEF_DATASET rough.h5 Datasets/n\nBOTTOM_FRICTION_INPUT MANNING_COEF");

@@ -160,7 +160,7 @@ TEST_F(MetCards, CardsStoreTheirSettings) {
   };
   const std::vector<row> rows = {
       {"WIND_REFERENCE_FRAME LAGRANGIAN", [](const MetCards& t) { return t.m().ref_frame == frame_lagrangian; }},
-      {"WIND_REFERENCE_FRAME LAGRANGIAN\nWIND_REFERENCE_FRAME lagrangian",
+      {"WIND_REFERENCE_FRAME LAGRANGIAN\nWIND_REFERENCE_FRAME EULER",
        [](const MetCards& t) { return t.m().ref_frame == frame_eulerian; }},
       {"WIND_RELATIVE_VELOCITY LAGRANGIAN\nWIND_RELATIVE_VELOCITY EULERIAN",
        [](const MetCards& t) { return t.m().ref_frame == frame_eulerian; }},

@@ -205,19 +205,21 @@ TEST(Gradients, CardsThatChangeNothingOrStop) {
   EXPECT_NE(std::search(file.begin(), file.end(), stop.begin(), stop.end()), file.end());
 }
 
-// An unknown limiter word stops like an unknown value of any other card,
-// and leaves the limiter as it was.
+// An unknown limiter word stops like an unknown option word of any other
+// card, naming the card's words, and leaves the limiter as it was.
 TEST(Gradients, UnknownSlopeLimiterStops) {
   test::captured_run cap;
   model_run& run = *cap.run;
   der_default(run);
   card_stream cards;
-  cards.open_text("SLOPE_LIMITER SUPERBEE\n");
+  cards.open_text("SLOPE_LIMITER SUPERBEE\n", "case.xrcards");
   cards.next_line();
   EXPECT_THROW(der_cards(run, cards, cards.keyword()), fatal_stop);
   EXPECT_EQ(run.der_settings.slope_limiter, 0);
   EXPECT_EQ(test::as_written(cap.file()),
-            test::as_written({"", "ERROR: Invalid Card Specification: ", "SLOPE_LIMITER SUPERBEE", "  Invalid Card Value"}));
+            test::as_written({"", "ERROR: Unknown option word for SLOPE_LIMITER: SUPERBEE", "  Line 1 of case.xrcards",
+                              "  The card's words, nearest first: NONE, VAN_LEER, MUSCL, BJ, BJV, MINMOD, LCD, LCDV, "
+                              "VAN_ALBADA"}));
 }
 
 TEST(Gradients, MethodDemotionAndOperatorMembers) {

@@ -136,14 +136,12 @@ TEST(SedCards, RulesOfTheSettingsCards) {
        }},
       {"SED_TRAN_FORMULATION EXNER_B", [](R r) { EXPECT_EQ(r.s().sed_tran_formulation, 3); }},
       {"SED_TRAN_FORMULATION EXN", [](R r) { EXPECT_EQ(r.s().sed_tran_formulation, 3); }},
-      {"SED_TRAN_FORMULATION exner", [](R r) { EXPECT_EQ(r.s().sed_tran_formulation, 1); }},
       {"TRANSPORT_FORMULA SOULSBY\nSED_TRAN_FORMULATION WATANABE",
        [](R r) { EXPECT_EQ(r.s().transport_formula, 3); }},
       {"SED_TRAN_FORMULATION WATANABE\nNET_TRANSPORT_CAPACITY SOULSBY",
        [](R r) { EXPECT_EQ(r.s().transport_formula, 4); }},
       // Transport formula: two characters, blank-padded.
       {"TRANSPORT_FORMULA VA", [](R r) { EXPECT_EQ(r.s().transport_formula, 2); }},
-      {"TRANSPORT_FORMULA W", [](R r) { EXPECT_EQ(r.s().transport_formula, 1); }},
       {"TRANSPORT_FORMULA WUX", [](R r) { EXPECT_EQ(r.s().transport_formula, 5); }},
       {"SED_TRAN_CALC_INTERVAL 10 min\nMORPH_UPDATE_INTERVAL", [](R r) { EXPECT_EQ(r.s().sed_tran_formulation, 1); }},
       // Profiles.
@@ -153,11 +151,6 @@ TEST(SedCards, RulesOfTheSettingsCards) {
          EXPECT_EQ(r.s().profile_index, 3);
        }},
       {"CONCENTRATION_PROFILE VAN", [](R r) { EXPECT_EQ(r.s().conc_profile, 2); }},
-      {"CONCENTRATION_PROFILE ROUSE\nCONCENTRATION_PROFILE PARABOLIC",
-       [](R r) {
-         EXPECT_EQ(r.s().conc_profile, 1);
-         EXPECT_EQ(r.s().profile_index, 1);
-       }},
       {"TOTAL_LOAD_CORR_FACTOR_CONSTANT 0.5",
        [](R r) {
          EXPECT_EQ(r.s().conc_profile, 0);
@@ -259,7 +252,6 @@ TEST(SedCards, RulesOfTheSettingsCards) {
          EXPECT_EQ(r.s().adaptation_length_bed, 20.0f);
        }},
       {"ADAPTATION_METHOD_TOTAL CONSTANT_TIME", [](R r) { EXPECT_EQ(r.s().adaptation_method_total, 2); }},
-      {"ADAPTATION_METHOD_TOTAL CONSTANT", [](R r) { EXPECT_EQ(r.s().adaptation_method_total, 1); }},
       {"ADAPTATION_TIME_TOTAL 1 min",
        [](R r) {
          EXPECT_EQ(r.s().adaptation_method_total, 2);
@@ -288,7 +280,6 @@ TEST(SedCards, RulesOfTheSettingsCards) {
        }},
       {"BEDSLOPE_TRANSPORT_FORMULATION DEY", [](R r) { EXPECT_EQ(r.s().bedslope_transport_formulation, 1); }},
       {"BEDSLOPE_CAPACITY_FORMULATION BAILARD", [](R r) { EXPECT_EQ(r.s().bedslope_transport_formulation, 2); }},
-      {"BEDSLOPE_TRANSPORT_FORMULATION DE", [](R r) { EXPECT_EQ(r.s().bedslope_transport_formulation, -1); }},
       {"BEDSLOPE_BEDLOAD_COEFFICIENT 9\nBEDSLOPE_SUSPENDED_COEFFICIENT -1",
        [](R r) {
          EXPECT_EQ(r.s().bedslope_bedload_coefficient, 4.0f);
@@ -297,11 +288,6 @@ TEST(SedCards, RulesOfTheSettingsCards) {
       // Hiding and exposure.
       {"HIDING_EXPOSURE_FORMULA PARKER", [](R r) { EXPECT_EQ(r.s().hiding_exposure_formula, 2); }},
       {"HIDING_EXPOSURE_FORMULATION WU", [](R r) { EXPECT_EQ(r.s().hiding_exposure_formula, 3); }},
-      {"HIDING_EXPOSURE_FORMULA HAYASHI",
-       [](R r) {
-         EXPECT_EQ(r.s().hiding_exposure_formula, 0);
-         EXPECT_TRUE(r.console_has({"", "WARNING: Invalid Sediment Hiding and Exposure Formula:", "HAYASHI", ""}));
-       }},
       {"HIDING_EXPOSURE_COEF 12", [](R r) { EXPECT_EQ(r.s().hiding_exposure_coefficient, 10.0f); }},
       {"HID_EXP_COR_MIN 0.2\nHID_EXP_COR_MAX 50",
        [](R r) {
@@ -328,6 +314,11 @@ TEST(SedCards, RulesOfTheSettingsCards) {
        }},
       {"SEDIMENT_TRANSPORT_ITERATIONS 20", [](R r) { EXPECT_EQ(r.run->eq_solver.eq_iter(4), 20); }},
       {"MIXING_LAYER_FORMULATION CONSTANT", [](R r) { EXPECT_TRUE(r.s().mixing_layer_constant); }},
+      {"MIXING_LAYER_FORMULATION CONSTANT\nBEDSLOPE_TRANSPORT_FORMULATION DEY\nBEDSLOPE_TRANSPORT_FORMULATION NONE",
+       [](R r) {
+         EXPECT_TRUE(r.s().mixing_layer_constant);
+         EXPECT_EQ(r.s().bedslope_transport_formulation, 0);
+       }},
       {"MIXING_LAYER_THICKNESS 5 cm\nMIXING_LAYER_FORMULATION AUTO",
        [](R r) {
          EXPECT_FALSE(r.s().mixing_layer_constant);
@@ -350,7 +341,7 @@ TEST(SedCards, RulesOfTheSettingsCards) {
          EXPECT_EQ(r.inputs().sediment_inflow_bc, 1);
          EXPECT_EQ(r.inputs().sediment_inflow_loading_factor, 0.0f);
        }},
-      {"SEDIMENT_INFLOW_BC INFLOW_RATE\nSEDIMENT_INFLOW_TRANSPORT_RATE 3.5\nSEDIMENT_INFLOW_BC clear_water",
+      {"SEDIMENT_INFLOW_BC INFLOW_RATE\nSEDIMENT_INFLOW_TRANSPORT_RATE 3.5",
        [](R r) {
          EXPECT_EQ(r.inputs().sediment_inflow_bc, 2);
          EXPECT_EQ(r.inputs().sediment_inflow_transport_rate, 3.5f);
@@ -371,6 +362,37 @@ TEST(SedCards, RulesOfTheSettingsCards) {
     r.read(c.cards + "\n");
     EXPECT_TRUE(r.unclaimed.empty());
     c.check(r);
+  }
+}
+
+// An option word that names none of the card's options stops, naming the
+// card, the word, the line and the card's words: the default it used to
+// leave would run another model. The first characters of the words that
+// count by them (above) keep working.
+TEST(SedCards, AnOptionWordOfNoOptionStops) {
+  struct stop_case {
+    std::string line;
+    std::vector<std::string> lines;
+  };
+  const std::vector<stop_case> cases = {
+      {"SED_TRAN_FORMULATION exner", {"ERROR: Unknown option word for SED_TRAN_FORMULATION: exner"}},
+      {"TRANSPORT_FORMULA W", {"ERROR: Unknown option word for TRANSPORT_FORMULA: W"}},
+      {"CONCENTRATION_PROFILE PARABOLIC", {"ERROR: Unknown option word for CONCENTRATION_PROFILE: PARABOLIC"}},
+      {"ADAPTATION_METHOD_TOTAL CONSTANT", {"ERROR: Unknown option word for ADAPTATION_METHOD_TOTAL: CONSTANT"}},
+      {"BEDSLOPE_TRANSPORT_FORMULATION DE", {"ERROR: Unknown option word for BEDSLOPE_TRANSPORT_FORMULATION: DE"}},
+      {"SEDIMENT_INFLOW_BC clear_water",
+       {"ERROR: Unknown option word for SEDIMENT_INFLOW_BC: clear_water", "  Line 1 of case.xrcards",
+        "  The card's words, nearest first: CLEAR_WATER, CAPACITY, INFLOW_RATE"}},
+      {"MIXING_LAYER_FORMULATION VARIABLE", {"ERROR: Unknown option word for MIXING_LAYER_FORMULATION: VARIABLE"}},
+      {"HIDING_EXPOSURE_FORMULA HAYASHI",
+       {"ERROR: Invalid Sediment Hiding and Exposure Formula:", "HAYASHI", "  Line 1 of case.xrcards",
+        "  The card's words, nearest first: PARKER, NONE, WU, EGIAZAROFF"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    sed_run r;
+    EXPECT_TRUE(r.read_stops(c.line + "\n"));
+    EXPECT_TRUE(r.console_has(c.lines)) << r.console.out.str();
   }
 }
 

@@ -42,6 +42,15 @@ enum class bnd_vel_source : int {
   tidal_database = 3,  // type 10
 };
 
+// The echo file an output-file card of a sub-block names, with the card's
+// line: only a nested boundary writes one, which the block knows only at
+// its end.
+struct bnd_echo_card {
+  std::string file;   // blank: no card
+  std::string line;   // the card's line, as written
+  int line_number = 0;
+};
+
 struct bnd_block {
   // The string.
   int bid = -999;
@@ -72,7 +81,7 @@ struct bnd_block {
 
   // Water-level sub-block.
   bool nodal_on = true;        // tidal (true) or harmonic (false) constituents
-  std::string wse_data_file;   // also the echo file of a nested boundary
+  std::string wse_data_file;   // the curve or dataset file
   std::string wse_data_path;
   real wse_const = 0.0f;       // m
   real wse_offset = 0.0f;      // m
@@ -85,9 +94,10 @@ struct bnd_block {
   int wse_space_smooth_width = 0;  // even
   bool wse_output = false;
   bool wse_corr_on = true;
+  bnd_echo_card wse_echo;      // WSE_OUTPUT_FILE
 
   // Velocity sub-block.
-  std::string vel_data_file;   // also the echo file of a nested boundary
+  std::string vel_data_file;   // the dataset file
   std::string vel_data_path;
   int vel_order = 1;
   int vel_time_smooth_iter = 0;
@@ -95,6 +105,7 @@ struct bnd_block {
   int vel_space_smooth_iter = 0;
   int vel_space_smooth_width = 0;
   bool vel_output = false;
+  bnd_echo_card vel_echo;      // VEL_OUTPUT_FILE
 
   // Tidal or harmonic constituents: ncons entries each; names, nodal
   // factors and equilibrium arguments of named (tidal) constituents only.

@@ -133,6 +133,18 @@ std::string echo_name(const model_run& run, const std::string& given, const char
   return name;
 }
 
+// Stops on an output-file card of a boundary that writes no such echo
+// file: only a nested boundary echoes its level (and, with a velocity
+// sub-block, its velocities). Taken for anything else, the name would be
+// read as an input or dropped.
+void refuse_echo_card(diag_state& d, const bnd_echo_card& echo, bool echoed, const std::string& file_name,
+                      const bnd_block& blk) {
+  if (trimmed(echo.file).empty() || echoed) return;
+  diag_error(d, "Invalid Card Specification: ", echo.line,
+             "  Only a nested boundary (a PARENT_BEGIN sub-block) writes this echo file; this boundary has none",
+             "  Line " + std::to_string(echo.line_number) + " of " + file_name, string_name(blk));
+}
+
 // The first text unless it is blank, else the second.
 const std::string& or_else(const std::string& a, const std::string& b) { return trimmed(a).empty() ? b : a; }
 
@@ -237,7 +249,7 @@ void nested_level_fields(nest_wse_bnd_record& r, const model_run& run, const bnd
   r.wse_offset = blk.wse_offset;
   r.curve_order = blk.wse_order;
   r.wse_out_on = blk.wse_output;
-  if (blk.wse_output) r.wse_out_file = echo_name(run, blk.wse_data_file, "wse", blk.bid);
+  if (blk.wse_output) r.wse_out_file = echo_name(run, blk.wse_echo.file, "wse", blk.bid);
   r.parent = parent;
 }
 
@@ -250,8 +262,8 @@ void nested_flow_fields(nest_wse_vel_bnd_record& r, const model_run& run, const 
   r.vel_curve_order = blk.vel_order;
   r.wse_out_on = blk.wse_output;
   r.vel_out_on = blk.vel_output;
-  if (blk.wse_output) r.wse_out_file = echo_name(run, blk.wse_data_file, "wse", blk.bid);
-  if (blk.vel_output) r.vel_out_file = echo_name(run, blk.vel_data_file, "vel", blk.bid);
+  if (blk.wse_output) r.wse_out_file = echo_name(run, blk.wse_echo.file, "wse", blk.bid);
+  if (blk.vel_output) r.vel_out_file = echo_name(run, blk.vel_echo.file, "vel", blk.bid);
   r.parent = parent;
 }
 
@@ -426,6 +438,8 @@ void bnd_block_cards(model_run& run, card_stream& cards) {
                "  Give it a FLUX_BEGIN, WSE_BEGIN, TIDAL_CONSTITUENTS_BEGIN, HARMONIC_CONSTITUENTS_BEGIN,",
                "  PARENT_BEGIN or TIDAL_DATABASE_BEGIN sub-block");
   }
+  refuse_echo_card(d, blk.wse_echo, type == bnd_nest_wse || type == bnd_nest_wse_vel, cards.name(), blk);
+  refuse_echo_card(d, blk.vel_echo, type == bnd_nest_wse_vel, cards.name(), blk);
   append_record(run, blk, type, parent);
 }
 

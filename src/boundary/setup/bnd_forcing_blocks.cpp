@@ -55,6 +55,12 @@ bool space_width_key(const std::string& key) {
   return key_is(key, {"SPACE_SMOOTH_WIDTH", "SPACAIAL_SMOOTHING_WIDTH", "SMOOTHING_WIDTH", "SMOOTH_WIDTH"});
 }
 
+void read_echo_card(diag_state& d, const card_stream& card, bnd_echo_card& echo) {
+  card_word(d, card, echo.file);
+  echo.line = card.line();
+  echo.line_number = card.line_number();
+}
+
 int read_int(diag_state& d, const card_stream& card) {
   int v = 0;
   card_integer(d, card, v);
@@ -130,7 +136,8 @@ void bnd_read_wse_block(model_run& run, card_stream& cards, bnd_block& blk) {
     } else if (key_is(key, {"WSE_OUTPUT", "OUT", "OUTPUT"})) {
       card_boolean(d, cards, blk.wse_output);
     } else if (key_is(key, {"WSE_OUTPUT_FILE", "OUTPUT_FILE"})) {
-      card_word(d, cards, blk.wse_data_file);
+      // The echo file of a nested boundary, never the curve the level is read from.
+      read_echo_card(d, cards, blk.wse_echo);
       blk.wse_output = true;
     } else if (key_is(key, {"WSE_NEST", "WSE_PARENT", "SIMULATION", "SOLUTION", "WSE_SOLUTION"})) {
       if (blk.bnd_type != bnd_nest_wse_vel) blk.bnd_type = bnd_nest_wse;
@@ -205,7 +212,7 @@ void bnd_read_vel_block(model_run& run, card_stream& cards, bnd_block& blk) {
     } else if (key_is(key, {"VEL_OUTPUT", "OUT", "OUTPUT"})) {
       card_boolean(d, cards, blk.vel_output);
     } else if (key_is(key, {"VEL_OUTPUT_FILE", "OUTPUT_FILE"})) {
-      card_word(d, cards, blk.vel_data_file);
+      read_echo_card(d, cards, blk.vel_echo);
       blk.vel_output = true;
     } else if (key_is(key, {"TEMPORAL_INTERPOLATION_ORDER", "ORDER", "ORDER_INTERP"})) {
       blk.vel_order = clamped(read_int(d, cards), 1, 3);

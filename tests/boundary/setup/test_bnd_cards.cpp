@@ -158,6 +158,62 @@ TEST_F(BndCards, NestedBoundariesShareTheirParent) {
   EXPECT_TRUE(console_has({"WARNING: WARNING: WSE block not specified for tidal database BC"}));
 }
 
+// An output-file card names an echo file, which only a nested boundary
+// writes: it never takes the place of the curve or dataset the forcing is
+// read from, and on a boundary without an echo it stops at its line.
+TEST_F(BndCards, OutputFileCardsNameOnlyEchoFiles) {
+  const std::string pg = "GRID_FILE " + dir.file("p_grid.h5") + "\n";
+  const auto refused = [](const std::string& line, int number) {
+    return std::vector<std::string>{
+        "ERROR: Invalid Card Specification:", line,
+        "  Only a nested boundary (a PARENT_BEGIN sub-block) writes this echo file; this boundary has none",
+        "  Line " + std::to_string(number) + " of case.xrcards"};
+  };
+  struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a level curve", block(wse_block("WSE_CURVE w.xys\nWSE_OUTPUT_FILE levels.xys\n")),
+       refused("WSE_OUTPUT_FILE levels.xys", 5)},
+      {"a constant level", block(wse_block("WSE_CONSTANT 0.5\nOUTPUT_FILE levels.xys\n")),
+       refused("OUTPUT_FILE levels.xys", 5)},
+      {"level and velocity datasets",
+       block(wse_block("WSE_DATASET lev.h5 L/W\n") + vel_block("VEL_DATASET cur.h5 C/W\nVEL_OUTPUT_FILE v.tsd\n")),
+       refused("VEL_OUTPUT_FILE v.tsd", 8)},
+      {"a tidal database", block(wse_block("WSE_CONSTITUENTS TIDAL_DATABASE\nWSE_OUTPUT_FILE e.tsd\n") + tdb()),
+       refused("WSE_OUTPUT_FILE e.tsd", 5)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write("w.xys", "");
+    dir.write("p_grid.h5", "");
+    dir.write("p_grid.xrcards", "");
+    stops(c.text, c.lines);
+  }
+
+  // The curve stays the forcing when the output is only switched on.
+  fresh();
+  dir.write("w.xys", "");
+  read(block(wse_block("WSE_CURVE w.xys\nWSE_OUTPUT ON\n")));
+  ASSERT_EQ(b().nwse, 1);
+  EXPECT_EQ(b().wse_bnd(1).data_file, dir.file("w.xys"));
+
+  // A nested boundary's echo files are the names given, beside the card
+  // file, whatever curve came before.
+  fresh();
+  dir.write("w.xys", "");
+  dir.write("p_grid.h5", "");
+  dir.write("p_grid.xrcards", "");
+  read(block(wse_block("WSE_CURVE w.xys\nWSE_NEST\nWSE_OUTPUT_FILE levels.tsd\n") +
+             vel_block("VEL_NEST\nVEL_OUTPUT_FILE v.tsd\n") + parent_block(pg)));
+  ASSERT_EQ(b().nnest_wse_vel, 1);
+  const nest_wse_vel_bnd_record& r = b().nest_wse_vel_bnd(1);
+  EXPECT_TRUE(r.wse_out_on && r.vel_out_on);
+  EXPECT_EQ(r.wse_out_file, dir.path() + "/levels.tsd");
+  EXPECT_EQ(r.vel_out_file, dir.path() + "/v.tsd");
+}
+
 TEST_F(BndCards, ParentFileNames) {
   // Names as Python's os.path.splitext splits them: D/run.xrcards gives
   // D/run + _grid.h5; fort.15 gives fort.14, else fort.grd.

@@ -250,7 +250,9 @@ TEST_F(BndSubBlocks, WaterLevelSmoothingGradientsAndEcho) {
   stops(bnd_read_wse_block, wse_block("WSE_GRADIENTS 1\n"), {"ERROR: Invalid Card Specification:", "WSE_GRADIENTS 1"});
 
   b = read(bnd_read_wse_block, wse_block("WSE_NEST\nWSE_OUTPUT_FILE echo/w1.tsd\n"));
-  EXPECT_EQ(b.wse_data_file, "echo/w1.tsd");
+  EXPECT_EQ(b.wse_echo.file, "echo/w1.tsd");
+  EXPECT_EQ(b.wse_echo.line_number, 3);
+  EXPECT_EQ(b.wse_data_file, "");  // the echo is no input
   EXPECT_TRUE(b.wse_output);
 }
 
@@ -276,7 +278,8 @@ TEST_F(BndSubBlocks, Velocity) {
   EXPECT_EQ(b.vel_order, 3);
   EXPECT_EQ(b.vel_time_smooth_iter, 5);
   EXPECT_EQ(b.vel_space_smooth_width, 8);
-  EXPECT_EQ(b.vel_data_file, "echo dir/v1.tsd");
+  EXPECT_EQ(b.vel_echo.file, "echo dir/v1.tsd");
+  EXPECT_EQ(b.vel_data_file, "");
   EXPECT_TRUE(b.vel_output);
   stops(bnd_read_vel_block, vel_block("VEL_CONSTITUENTS HARMONIC\n"),
         {"ERROR: Invalid value for card VEL_CONSTITUENTS", "  Only valid options is:", "    TIDAL_DATABASE"});

@@ -379,6 +379,21 @@ TEST(Mesh, OverlapsAndDuplicateNodesStopNamingThem) {
   }
 }
 
+// A byte-order mark before the first line is dropped, as from the card
+// file: the mesh reads as the same file without it.
+TEST(Mesh, ByteOrderMarkBeforeTheFirstLineIsDropped) {
+  const std::string text = "ND 1 0 0 5\nND 2 1 0 5\nND 3 1 1 5\nND 4 0 1 5\nE3T 1 1 2 3\nE3T 2 1 3 4\n";
+  mesh_case plain(text);
+  plain.build();
+  mesh_case marked("\xEF\xBB\xBF" + text);
+  marked.build();
+  EXPECT_EQ(marked.g().ncells, 2);
+  EXPECT_EQ(marked.g().nnodes, 4);
+  EXPECT_EQ(marked.g().node_x.vec(), plain.g().node_x.vec());
+  EXPECT_EQ(marked.g().zb.vec(), plain.g().zb.vec());
+  EXPECT_EQ(marked.g().cell2node.vec(), plain.g().cell2node.vec());
+}
+
 // A node that no element uses is named in a warning; the mesh is read.
 TEST(Mesh, NodesNoElementUsesAreNamed) {
   mesh_case t(std::string(square_2dm) + "ND 5 3 4.5 5\n");

@@ -10,6 +10,7 @@
 #include "frame/diag.h"
 #include "frame/free_format.h"
 #include "frame/text.h"
+#include "frame/text_input.h"
 #include "grid/cell_maps.h"
 #include "grid/grid_record.h"
 #include "run/model_run.h"
@@ -149,7 +150,7 @@ void pair_segments(diag_state& d, const grid_geometry& g, const array1<int>& nod
 void read_bid_file(diag_state& d, const std::string& file, int id, const bid_limits& limits, int& n,
                    array1<int>& entries) {
   if (!file_exists(file)) diag_error(d, "Could not find the Boundary ID file: ", file);
-  std::ifstream stream(file);
+  std::ifstream stream = open_text_input(file);
   if (!stream) diag_error(d, "Could not read Boundary ID File: ", file);
   free_input in(stream);
   int nstrings = 0;

@@ -103,6 +103,21 @@ TEST_F(BndCellstring, TextFilesWithSeveralStrings) {
          dir.file("bnd.bid")});
 }
 
+// A byte-order mark that an editor put before the first line is dropped,
+// as from the card file: the file reads as the same file without it.
+TEST_F(BndCellstring, ByteOrderMarkOfATextFileIsDropped) {
+  grid57();
+  const std::string text = "2\n5\n6 11 16 21 26\n3\n2 3 4\n";
+  dir.write("plain.bid", text);
+  dir.write("marked.bid", "\xEF\xBB\xBF" + text);
+  for (int id : {1, 2}) {
+    SCOPED_TRACE(id);
+    const pairs plain = read("plain.bid", "", 1, id);
+    EXPECT_EQ(plain.size(), id == 1 ? 5u : 3u);
+    EXPECT_EQ(read("marked.bid", "", 1, id), plain);
+  }
+}
+
 TEST_F(BndCellstring, BadTextFilesStopNamingFileAndLine) {
   grid57();
   const std::string name = dir.file("bad.bid");

@@ -222,3 +222,34 @@ TEST_F(wave_run_fixture, OutputCellsOutsideTheGridStop) {
     EXPECT_TRUE(console_has(c.message)) << console.out.str();
   }
 }
+
+// A byte-order mark that an editor put before the first line of the
+// simulation, options, depth or spectrum file is dropped, as from the card
+// file: the run is the run without it. Before, the simulation file stopped
+// on an unknown model field and the options lost their first value.
+TEST_F(WaveRun, ByteOrderMarksOfTheInputsAreDropped) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string fixed = "1 0 2 1 2 0 0 1 1 1 6.0 2.0 0.8 0.25 3 0 0 0 1\n3 4\n5 6\n0\n";
+  for (const std::string& options : {std::string(reference_options), fixed}) {
+    SCOPED_TRACE(options);
+    fresh_run(1);
+    write_case(options);
+    ASSERT_EQ(run_wave(), 0) << console.out.str();
+    const std::vector<std::string> plain = lines();
+    const wave_options plain_options = run->wave.options;
+    const std::string plain_heights = read_file(dir.file("selhts.out"));
+
+    for (const char* name : {"case.sim", "case.opt", "case.dep", "case.spc"}) {
+      dir.write(name, bom + read_file(dir.file(name)));
+    }
+    console.out.str("");
+    fresh_run(1);
+    ASSERT_EQ(run_wave(), 0) << console.out.str();
+    EXPECT_EQ(lines(), plain);
+    EXPECT_EQ(run->wave.options.kout, plain_options.kout);
+    EXPECT_EQ(run->wave.options.iprp, 1);
+    EXPECT_EQ(run->wave.options.ibk, plain_options.ibk);
+    EXPECT_EQ(run->wave.file_names[slot_options], dir.path() + "/case.opt");
+    EXPECT_EQ(read_file(dir.file("selhts.out")), plain_heights);
+  }
+}

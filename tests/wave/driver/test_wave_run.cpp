@@ -212,7 +212,7 @@ TEST_F(wave_run_fixture, OutputCellsOutsideTheGridStop) {
   };
   const cell_case cases[] = {
       {"1 !iprp\n2 !kout\n3 4 9 6\n", f + ": observation cell 2 (9, 6) lies outside the grid of 8 x 8 cells"},
-      {"1 !iprp\n-2 !kout\n", f + ": observation cell 1 (0, 0) lies outside the grid of 8 x 8 cells"},
+      {"1 !iprp\n-2 !kout\n3 4 9 6\n", f + ": observation cell 2 (9, 6) lies outside the grid of 8 x 8 cells"},
       {"1 0 0 0 1\n1 8\n1\n8 0\n", f + ": nesting cell 1 (8, 0) lies outside the grid of 8 x 8 cells"},
   };
   for (const cell_case& c : cases) {
@@ -221,6 +221,26 @@ TEST_F(wave_run_fixture, OutputCellsOutsideTheGridStop) {
     ASSERT_EQ(run_wave(), 1) << c.options;
     EXPECT_TRUE(console_has(c.message)) << console.out.str();
   }
+}
+
+// A named options file with a negative kout lists its |kout| cells as the
+// fixed form does: they are read, the options after them too, and the run
+// writes the heights of the cells (not their spectra). Before, the first
+// cell line ended the named reading and the cells stayed at (0, 0).
+TEST_F(WaveRun, NamedOptionsWithANegativeKoutRun) {
+  write_case("1 !iprp\n-2 !kout\n3 4\n5 6\n\n2 !ibre\n1 !irs\n");
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
+  const wave_model& w = run->wave;
+  EXPECT_EQ(w.options.kout, -2);
+  EXPECT_EQ(w.options.ibk, 2);
+  EXPECT_EQ(w.options.irs, 1);
+  ASSERT_EQ(w.cell_lists.obs.size(), 2);
+  EXPECT_EQ(w.cell_lists.obs(1).i, 3);
+  EXPECT_EQ(w.cell_lists.obs(1).j, 4);
+  EXPECT_EQ(w.cell_lists.obs(2).i, 5);
+  EXPECT_EQ(w.cell_lists.obs(2).j, 6);
+  EXPECT_TRUE(file_exists(dir.file("selhts.out")));
+  EXPECT_FALSE(file_exists(dir.file("spec.out")));
 }
 
 // A byte-order mark that an editor put before the first line of the

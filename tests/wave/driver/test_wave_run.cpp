@@ -273,3 +273,25 @@ TEST_F(WaveRun, ByteOrderMarksOfTheInputsAreDropped) {
     EXPECT_EQ(read_file(dir.file("selhts.out")), plain_heights);
   }
 }
+
+// A keyword line of the simulation file without a file name (SURGE alone)
+// says that it names no file, where it stands and what to write, rather
+// than that the file "" cannot be found.
+TEST_F(WaveRun, KeywordLineWithoutAFileNameSaysSo) {
+  const std::string sim = dir.path() + "/case.sim";
+  write_case(reference_options, "SURGE\n");
+  ASSERT_EQ(run_wave(), 1);
+  EXPECT_TRUE(console_has({"!ERROR - Could not open \"" + dir.path() + "/\"",
+                           "  Line 5 of the simulation file \"" + sim + "\" names no file: SURGE stands alone",
+                           "  Give the file's name on that line from column 7 (SURGE name), or remove the line",
+                           "  Asked for by every wave-only run"}))
+      << console.out.str();
+
+  fresh_run(1);
+  dir.write("case.sim", "XUR       0.0 0.0 0.0\nDEP   case.dep\nOPTS\nSPEC  case.spc\n");
+  ASSERT_EQ(run_wave(), 1);
+  EXPECT_TRUE(console_has({"!ERROR - Options file \"" + dir.path() + "/\" not found",
+                           "  Line 3 of the simulation file \"" + sim + "\" names no file: OPTS stands alone",
+                           "  Give the file's name on that line from column 7 (OPTS  name), or remove the line"}))
+      << console.out.str();
+}

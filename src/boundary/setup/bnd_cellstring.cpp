@@ -211,6 +211,13 @@ void read_bnd_cellstring(model_run& run, const std::string& bid_file, const std:
     if (string_kind == 2) diag_error(d, "Only cellstrings allowed in *.h5 files");
     list.vec() = read_h5_cells(run, file, bid_path);
   } else if (ext == "bid") {
+    // Only a mesh has nodes: a node string elsewhere names none of them.
+    if (string_kind == 2 && run.grid.grid_type != grid_mesh) {
+      const char* kind = run.grid.grid_type == grid_telescoping ? "telescoping" : "Cartesian";
+      diag_error(d, std::string("Node strings belong to meshes: the grid of this run is ") + kind,
+                 "  Boundary ID file: " + file,
+                 std::string("  A ") + kind + " grid takes CELLSTRING with the numbers of its cells");
+    }
     if (id == 0) id = id_from_path(d, file, bid_path);
     const bid_limits limits = string_kind == 2 ? bid_limits{g.nnodes, g.nnodes} : bid_limits{g.ncells, g.ncellsfull};
     int n = 0;

@@ -11,6 +11,7 @@
 #include "frame/free_format.h"
 #include "frame/input_files.h"
 #include "frame/text.h"
+#include "frame/text_input.h"
 #include "frame/units.h"
 
 namespace xur {
@@ -154,7 +155,7 @@ bool card_stream::open(const std::string& path) {
   // A folder opens as an empty stream: it is no card file.
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return false;
-  auto f = std::make_unique<std::ifstream>(path);
+  auto f = std::make_unique<std::ifstream>(open_text_input(path));
   if (!f->is_open()) return false;
   in_ = std::move(f);
   name_ = path;
@@ -164,6 +165,7 @@ bool card_stream::open(const std::string& path) {
 void card_stream::open_text(const std::string& text, const std::string& name) {
   close();
   in_ = std::make_unique<std::istringstream>(text);
+  skip_byte_order_mark(*in_);
   name_ = name;
 }
 
@@ -186,9 +188,6 @@ bool card_stream::next_line() {
     return false;
   }
   if (!line_.empty() && line_.back() == '\r') line_.pop_back();
-  // Editors that save UTF-8 may put a byte-order mark before the first
-  // card; it is no part of the keyword.
-  if (line_number_ == 0 && line_.compare(0, 3, "\xEF\xBB\xBF") == 0) line_.erase(0, 3);
   ++line_number_;
   has_line_ = true;
   return true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/free_format.h"
+#include "frame/text_input.h"
 
 namespace xur {
 
@@ -54,7 +55,7 @@ void read_adcirc_grid(const std::string& file_name, adcirc_mesh& mesh, diag_stat
   if (!std::filesystem::exists(file_name, ec)) {
     diag_error(diag, "Could not find ADCIRC grid file: ", file_name);
   }
-  std::ifstream in(file_name);
+  std::ifstream in = open_text_input(file_name);
   if (!in) diag_error(diag, "Could not open ADCIRC grid file: ", file_name);
 
   grid_lines lines(file_name, in, diag);

@@ -103,6 +103,46 @@ void same_nodes(diag_state& d, const std::string& file, const grid_geometry& g) 
   }
 }
 
+// The side of the line from node a to node b on which node c lies: +1 to its
+// left, -1 to its right, 0 on it.
+int side_of(const grid_geometry& g, int a, int b, int c) {
+  const double ux = static_cast<double>(g.node_x(b)) - g.node_x(a);
+  const double uy = static_cast<double>(g.node_y(b)) - g.node_y(a);
+  const double vx = static_cast<double>(g.node_x(c)) - g.node_x(a);
+  const double vy = static_cast<double>(g.node_y(c)) - g.node_y(a);
+  const double cross = ux * vy - uy * vx;
+  return cross > 0.0 ? 1 : cross < 0.0 ? -1 : 0;
+}
+
+// True when the side from p1 to p2 and the side from q1 to q2 cross: each
+// has the other's ends on its two sides.
+bool sides_cross(const grid_geometry& g, int p1, int p2, int q1, int q2) {
+  return side_of(g, p1, p2, q1) * side_of(g, p1, p2, q2) < 0 && side_of(g, q1, q2, p1) * side_of(g, q1, q2, p2) < 0;
+}
+
+// A quadrilateral whose opposite sides cross (a bow tie): its nodes do not
+// run round it in turn, so it has no inside for the geometry to measure.
+// Taking the two middle nodes of the crossing pair in the other order makes
+// the crossing sides its diagonals, and a quadrilateral whose diagonals
+// cross is convex.
+void crossed_sides(diag_state& d, const std::string& file, const grid_geometry& g) {
+  for (int c = 1; c <= g.ncells; ++c) {
+    if (g.ncface(c) != 4) continue;
+    const int n[4] = {g.cell2node(1, c), g.cell2node(2, c), g.cell2node(3, c), g.cell2node(4, c)};
+    // Sides 1-2 and 3-4 (swap the 2nd and 3rd nodes), or 2-3 and 4-1 (swap
+    // the 3rd and 4th).
+    for (int first = 0; first < 2; ++first) {
+      const int a = n[first], b = n[first + 1], e = n[first + 2], f = n[(first + 3) % 4];
+      if (!sides_cross(g, a, b, e, f)) continue;
+      mesh_stop(d, file,
+                "Element " + std::to_string(c) + " is a bow tie: its side from " + node_at(g, a) + " to " +
+                    node_at(g, b) + " crosses its side from " + node_at(g, e) + " to " + node_at(g, f),
+                "The nodes of an element run round it in turn: give nodes " + std::to_string(b) + " and " +
+                    std::to_string(e) + " in the other order in its line");
+    }
+  }
+}
+
 // A face of an element by its two nodes, the lower first; `side` is +1 when
 // the element lies to the left of the face run from lo to hi, -1 to its
 // right.
@@ -223,6 +263,7 @@ void check_mesh_faults(diag_state& d, const std::string& file, const grid_geomet
   }
   duplicate_nodes(d, file, g, used);
   same_nodes(d, file, g);
+  crossed_sides(d, file, g);
   shared_faces(d, file, g, sign);
   full_turns(d, file, g, sign);
   unused_nodes(d, file, g, used);

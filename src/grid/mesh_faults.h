@@ -4,6 +4,9 @@
 // what it is and where it is rather than as a limit that the connectivity
 // meets later.
 //
+// A quadrilateral's nodes run round it in turn: one whose opposite sides
+// cross (a bow tie) is named with its element and nodes.
+//
 // A mesh covers its area once. Two elements overlap when
 //   - they are made of the same nodes,
 //   - they share a face with a third element (a face joins at most two),
@@ -24,8 +27,8 @@ namespace xur {
 struct diag_state;
 struct grid_geometry;
 
-// Stops the run on two used nodes at one position and on overlapping
-// elements, naming the file, the nodes or elements and their positions.
+// Stops the run on two used nodes at one position, on a bow tie and on
+// overlapping elements, naming the file, the nodes or elements and their positions.
 // Nodes that no element uses are named in one warning (the first ten).
 void check_mesh_faults(diag_state& d, const std::string& file, const grid_geometry& g);
 

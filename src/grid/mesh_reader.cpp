@@ -8,6 +8,7 @@
 
 #include "frame/diag.h"
 #include "frame/free_format.h"
+#include "frame/text_input.h"
 #include "grid/grid_limits.h"
 #include "grid/ghost_cells.h"
 #include "grid/mesh_faults.h"
@@ -85,7 +86,7 @@ string_read read_node_string(const mesh_file& mf, std::ifstream& in, std::string
 // First pass: count elements and nodes, read the node strings.
 std::vector<string_read> count_pass(const mesh_file& mf, grid_geometry& g, long long& nsegments) {
   std::vector<string_read> strings;
-  std::ifstream in(mf.name);
+  std::ifstream in = open_text_input(mf.name);
   if (!in) diag_error(mf.d, "Could not open 2dm file: ", mf.name);
   std::string line;
   int number = 0;
@@ -231,7 +232,7 @@ void read_node(const mesh_file& mf, grid_geometry& g, const std::string& line, i
 
 // Second pass: elements and nodes.
 void element_pass(const mesh_file& mf, grid_geometry& g) {
-  std::ifstream in(mf.name);
+  std::ifstream in = open_text_input(mf.name);
   if (!in) diag_error(mf.d, "Could not open 2dm file: ", mf.name);
   std::vector<int> element_line(static_cast<std::size_t>(g.ncells) + 1, 0);
   std::string line;

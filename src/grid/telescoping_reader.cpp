@@ -9,6 +9,7 @@
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/free_format.h"
+#include "frame/text_input.h"
 #include "grid/grid_record.h"
 #include "grid/grid_limits.h"
 #include "run/model_run.h"
@@ -51,7 +52,7 @@ namespace {
 // Records, numbered from 1; entry 0 stands for "no neighbour".
 std::vector<tel_record> read_cell_records(diag_state& d, const std::string& file) {
   std::vector<tel_record> rec;
-  std::ifstream in(file);
+  std::ifstream in = open_text_input(file);
   if (!in) diag_error(d, "Problem reading telescoping file: ", file);
   std::string title;
   if (!std::getline(in, title)) bad_file(d, file, "Line: 1", "The file is empty");

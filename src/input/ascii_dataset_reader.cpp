@@ -8,6 +8,7 @@
 #include "frame/diag.h"
 #include "frame/free_format.h"
 #include "frame/text.h"
+#include "frame/text_input.h"
 
 namespace xur {
 
@@ -169,7 +170,7 @@ void read_block(diag_state& d, std::istream& in, dataset_file& f, ascii_dataset_
 ascii_datasets read_dataset_ascii(diag_state& d, const std::string& file) {
   ascii_datasets sets;
   dataset_file f{trimmed(file), file_size_bytes(trimmed(file)), 0};
-  std::ifstream in(f.name);
+  std::ifstream in = open_text_input(f.name);
   std::string line;
   while (std::getline(in, line)) {
     ++f.line;

@@ -10,6 +10,7 @@
 #include "frame/fortran_format.h"
 #include "frame/free_format.h"
 #include "frame/text.h"
+#include "frame/text_input.h"
 #include "numerics/lagrange_interpolation.h"
 
 namespace xur {
@@ -59,9 +60,11 @@ std::string time_text(real t) {
 tsd_series read_tsd(diag_state& d, const std::string& file) {
   const std::string name = trimmed(file);
   if (!file_exists(name)) diag_error(d, " Could not find file: " + name);
-  std::ifstream in(name);
+  std::ifstream in = open_text_input(name);
   if (!in.is_open()) diag_error(d, "Problem reading file: ", name);
 
+  // Where the first line begins (past a byte-order mark).
+  const std::streampos top = in.tellg();
   tsd_series s;
   int lines_before = 1;
   {
@@ -72,7 +75,7 @@ tsd_series read_tsd(diag_state& d, const std::string& file) {
       lines_before = 2;
     } else {
       in.clear();
-      in.seekg(0);
+      in.seekg(top);
     }
   }
 

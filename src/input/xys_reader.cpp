@@ -6,12 +6,13 @@
 #include "frame/diag.h"
 #include "frame/free_format.h"
 #include "frame/text.h"
+#include "frame/text_input.h"
 
 namespace xur {
 
 void read_xys(diag_state& d, const std::string& file, int& n, array1<real>& curve_x, array1<real>& curve_y) {
   const std::string name = trimmed(file);
-  std::ifstream in(name);
+  std::ifstream in = open_text_input(name);
   if (!in.is_open()) diag_error(d, " Could not find file: " + name);
 
   free_input list(in);

@@ -30,6 +30,7 @@
 #include "frame/input_files.h"
 #include "frame/listing_files.h"
 #include "frame/text.h"
+#include "frame/text_input.h"
 #include "grid/projection.h"
 #include "met/met_field.h"
 #include "met/met_file_readers.h"
@@ -205,7 +206,7 @@ void oceanweather_grid(model_run& run) {
   met_params& m = run.met.settings;
   resolve(m.wind_file, run.files.flow_path);
   require_file(run.diag, m.wind_file, "Could not find wind/pressure file: ");
-  std::ifstream in(m.wind_file);
+  std::ifstream in = open_text_input(m.wind_file);
   std::string line;
   int ny = 0, nx = 0;
   double dx = 0, dy = 0, ysouth = 0, xleft = 0;
@@ -235,7 +236,7 @@ void read_coordinate_file(model_run& run, met_field_state& s) {
   met_params& m = run.met.settings;
   resolve(m.wind_xy_file, run.files.flow_path);
   require_file(run.diag, m.wind_xy_file, "Could not find wind location/coordinate file: ");
-  std::ifstream f(m.wind_xy_file);
+  std::ifstream f = open_text_input(m.wind_xy_file);
   free_input in(f);
   for (int i = 1; i <= m.wind_grid_ny; ++i) {
     for (int j = 1; j <= m.wind_grid_nx; ++j) {
@@ -317,7 +318,7 @@ void open_at_start(diag_state& d, met_file& f, const std::string& name, bool ski
   if (f.in.is_open()) f.in.close();
   f.in.clear();
   f.name = name;
-  f.in.open(name);
+  f.in = open_text_input(name);
   if (!f.in) diag_error(d, std::string("Could not open ") + what + ": ", name);
   std::string line;
   if (skip_first && !std::getline(f.in, line)) diag_error(d, std::string("Problem reading ") + what + ": ", name);

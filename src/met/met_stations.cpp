@@ -12,6 +12,7 @@
 #include "frame/fortran_format.h"
 #include "frame/free_format.h"
 #include "frame/text.h"
+#include "frame/text_input.h"
 #include "grid/projection.h"
 #include "input/dataset_readers.h"
 #include "input/tsd_reader.h"
@@ -212,7 +213,7 @@ met_station_series read_met_station_file(diag_state& d, const std::string& id, c
   std::vector<real> times, speeds, directions;
   for (const std::string& name : met_station_files(id, directory, start_day, end_day)) {
     if (!file_exists(name)) diag_error(d, "Could not find Met Station File: ", name);
-    std::ifstream in(name);
+    std::ifstream in = open_text_input(name);
     std::string header;
     std::getline(in, header);
     std::getline(in, header);

@@ -19,6 +19,7 @@
 #include "frame/fortran_format.h"
 #include "frame/free_format.h"
 #include "frame/text.h"
+#include "frame/text_input.h"
 #include "grid/polygon_utils.h"
 #include "input/dataset_readers.h"
 #include "numerics/solver_driver.h"
@@ -40,7 +41,7 @@ void read_scatter(model_run& run) {
     diag_error(run.diag, "Salinity initial condition scatterset not found: ", name,
                "  Check XUR-Flow card: SALINITY_IC_ASCII");
   }
-  std::ifstream in(name);
+  std::ifstream in = open_text_input(name);
   std::string line;
   std::getline(in, line);
   std::vector<real> pts;

@@ -338,6 +338,19 @@ TEST(Mesh, OverlapsAndDuplicateNodesStopNamingThem) {
        "ND 1 0 0 1\nND 2 1 0 1\nND 3 0.5 1 1\nND 4 0.5 0.5 1\nE3T 1 1 2 3\nE3T 2 2 1 4\n",
        "  Elements 1 and 2 overlap: both lie on one side of their face from node 1 (0, 0) to node 2 (1, 0)",
        "  Neighbours across a face lie on its two sides"},
+      // A quadrilateral whose nodes do not run round it: two of its sides
+      // cross (before, the run stopped in the gradient coefficients).
+      {"a bow tie, its first and third sides crossing",
+       "ND 1 0 0 1\nND 2 2 2 1\nND 3 2 0 1\nND 4 0 1 1\nE4Q 1 1 2 3 4\n",
+       "  Element 1 is a bow tie: its side from node 1 (0, 0) to node 2 (2, 2) crosses its side from node 3 (2, 0) "
+       "to node 4 (0, 1)",
+       "  The nodes of an element run round it in turn: give nodes 2 and 3 in the other order in its line"},
+      {"a bow tie among squares, its second and fourth sides crossing",
+       "ND 1 0 0 1\nND 2 1 0 1\nND 3 2 0 1\nND 4 0 1 1\nND 5 1 1 1\nND 6 2 1 1\n"
+       "E4Q 1 1 2 5 4\nE4Q 2 2 5 3 6\n",
+       "  Element 2 is a bow tie: its side from node 5 (1, 1) to node 3 (2, 0) crosses its side from node 6 (2, 1) "
+       "to node 2 (1, 0)",
+       "  The nodes of an element run round it in turn: give nodes 3 and 6 in the other order in its line"},
       {"three triangles sharing a node only", fan.str(),
        "  Elements 1, 2 and 3 overlap at node 1 (0, 0): their corners there add up to 390.0 degrees",
        "  The elements round a node cover at most a full turn (360 degrees)"},
@@ -377,6 +390,21 @@ TEST(Mesh, OverlapsAndDuplicateNodesStopNamingThem) {
     EXPECT_EQ(across, v.shared);
     EXPECT_TRUE(t.lines_from("WARNING:").empty()) << t.console.out.str();
   }
+}
+
+// A byte-order mark before the first line is dropped, as from the card
+// file: the mesh reads as the same file without it.
+TEST(Mesh, ByteOrderMarkBeforeTheFirstLineIsDropped) {
+  const std::string text = "ND 1 0 0 5\nND 2 1 0 5\nND 3 1 1 5\nND 4 0 1 5\nE3T 1 1 2 3\nE3T 2 1 3 4\n";
+  mesh_case plain(text);
+  plain.build();
+  mesh_case marked("\xEF\xBB\xBF" + text);
+  marked.build();
+  EXPECT_EQ(marked.g().ncells, 2);
+  EXPECT_EQ(marked.g().nnodes, 4);
+  EXPECT_EQ(marked.g().node_x.vec(), plain.g().node_x.vec());
+  EXPECT_EQ(marked.g().zb.vec(), plain.g().zb.vec());
+  EXPECT_EQ(marked.g().cell2node.vec(), plain.g().cell2node.vec());
 }
 
 // A node that no element uses is named in a warning; the mesh is read.

@@ -51,6 +51,15 @@ TEST_F(AsciiDatasetReader, ReadsTheWritersFile) {
   EXPECT_EQ(r.values.vec(), (std::vector<real>{1, 2, 3, 11, 12, 13}));
 }
 
+// A byte-order mark before the first line is dropped, as from the card
+// file: a block that begins the file is still read.
+TEST_F(AsciiDatasetReader, ByteOrderMarkBeforeTheFirstLineIsDropped) {
+  const ascii_datasets d = read("\xEF\xBB\xBF" + scalar_block("Water Level", 3));
+  ASSERT_EQ(d.nscal(), 1);
+  EXPECT_EQ(d.scal[0].name, "Water Level");
+  EXPECT_EQ(d.scal[0].values.vec(), (std::vector<real>{1, 2, 3, 11, 12, 13}));
+}
+
 TEST_F(AsciiDatasetReader, SeveralBlocksStatusFlagsAndVectors) {
   const std::string vec = "BEGVEC\nND 4\nNAME Velocity\nTS 1 2.0\n1 0 1 1\n1 2 3 4\n5 6 7 8\nENDDS\n";
   const std::string bare = "BEGSCL\nND 4\nTS 2 1.0\n1 2 3 4\nendds\nts 0 5\nENDDS\n";

@@ -58,6 +58,20 @@ TEST_F(TsdReader, ReadsTheWritersFilesWithAndWithoutTheFirstLine) {
   }
 }
 
+// A byte-order mark before the first line is dropped, as from the card
+// file, with and without the TIME_SERIES line (without it the reader goes
+// back to the file's first line, past the mark).
+TEST_F(TsdReader, ByteOrderMarkBeforeTheFirstLineIsDropped) {
+  for (const std::string& first : {std::string("TIME_SERIES\n"), std::string()}) {
+    SCOPED_TRACE(first);
+    const tsd_series s = read_tsd(diag, write("\xEF\xBB\xBF" + first + header + rows));
+    EXPECT_EQ(s.title, "Nest_bnd_wse");
+    EXPECT_EQ(s.ncurves, 2);
+    EXPECT_EQ(s.nrows, 3);
+    EXPECT_EQ(s.values.vec(), (std::vector<real>{1.0f, 1.5f, 2.0f, 2.0f, 2.5f, 3.0f}));
+  }
+}
+
 TEST_F(TsdReader, RowCountsAndLayouts) {
   struct row {
     std::string text;

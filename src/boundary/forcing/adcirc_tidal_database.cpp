@@ -8,6 +8,7 @@
 #include "frame/fortran_format.h"
 #include "frame/free_format.h"
 #include "frame/text.h"
+#include "frame/text_input.h"
 #include "grid/adcirc_grid.h"
 
 namespace xur {
@@ -55,7 +56,7 @@ struct tdb_file_reader {
 void read_adcirc_tdb(diag_state& diag, const std::string& file, int nwanted, const array1<int>& wanted,
                      bool currents, tdb_values& nodes) {
   const console_io& console = diag.console;
-  tdb_file_reader r{diag, file, std::ifstream(file), {}, 0};
+  tdb_file_reader r{diag, file, open_text_input(file), {}, 0};
   if (!r.in) diag_error(diag, "Could not find tidal database file: " + file);
 
   int n = 0;

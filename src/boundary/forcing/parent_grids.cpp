@@ -12,6 +12,7 @@
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
 #include "frame/text.h"
+#include "frame/text_input.h"
 
 namespace xur {
 
@@ -82,7 +83,7 @@ struct grid_file {
 
 void read_parent_telgrid(diag_state& d, const std::string& file, parent_sim_record& p) {
   std::ifstream in;
-  if (file_exists(file)) in.open(file);
+  if (file_exists(file)) in = open_text_input(file);
   if (!in.is_open()) {
     diag_error(d, "Could not find parent grid: " + file, "   Make sure path is assigned to parent grid.");
   }

@@ -16,6 +16,7 @@
 #include "frame/fortran_format.h"
 #include "frame/input_files.h"
 #include "frame/text.h"
+#include "frame/text_input.h"
 
 namespace xur {
 
@@ -124,7 +125,7 @@ void slide(diag_state& d, parent_sim_record& p, window& w, real t) {
         diag_error(d, "Could not read time stamp information in", std::string("  ADCIRC fort.") + w.fort + " file",
                    no_such_file_line(w.file, w.b ? "PARENT_VEL_FILE" : "PARENT_WSE_FILE"));
       }
-      auto in = std::make_shared<std::ifstream>(trimmed(w.file));
+      auto in = std::make_shared<std::ifstream>(open_text_input(trimmed(w.file)));
       std::string header;
       if (!*in || !std::getline(*in, header) || !std::getline(*in, header)) {
         time_stamp_error(d, w.b ? "fort.64" : "fort.63", 0.0f, -1);

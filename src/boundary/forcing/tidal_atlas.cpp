@@ -12,6 +12,7 @@
 #include "frame/free_format.h"
 #include "frame/listing_files.h"
 #include "frame/text.h"
+#include "frame/text_input.h"
 
 namespace xur {
 
@@ -38,7 +39,7 @@ struct atlas_grid {
 };
 
 void read_atlas_file(diag_state& diag, const std::string& file, bool fes2004, atlas_grid& a) {
-  std::ifstream stream(file);
+  std::ifstream stream = open_text_input(file);
   free_input in(stream);
   auto fail = [&](const std::string& what) {
     diag_error(diag, "Problem reading tidal database file: " + file, "  " + what,

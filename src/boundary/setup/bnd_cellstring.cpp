@@ -10,6 +10,7 @@
 #include "frame/diag.h"
 #include "frame/free_format.h"
 #include "frame/text.h"
+#include "frame/text_input.h"
 #include "grid/cell_maps.h"
 #include "grid/grid_record.h"
 #include "run/model_run.h"
@@ -149,7 +150,7 @@ void pair_segments(diag_state& d, const grid_geometry& g, const array1<int>& nod
 void read_bid_file(diag_state& d, const std::string& file, int id, const bid_limits& limits, int& n,
                    array1<int>& entries) {
   if (!file_exists(file)) diag_error(d, "Could not find the Boundary ID file: ", file);
-  std::ifstream stream(file);
+  std::ifstream stream = open_text_input(file);
   if (!stream) diag_error(d, "Could not read Boundary ID File: ", file);
   free_input in(stream);
   int nstrings = 0;
@@ -210,6 +211,13 @@ void read_bnd_cellstring(model_run& run, const std::string& bid_file, const std:
     if (string_kind == 2) diag_error(d, "Only cellstrings allowed in *.h5 files");
     list.vec() = read_h5_cells(run, file, bid_path);
   } else if (ext == "bid") {
+    // Only a mesh has nodes: a node string elsewhere names none of them.
+    if (string_kind == 2 && run.grid.grid_type != grid_mesh) {
+      const char* kind = run.grid.grid_type == grid_telescoping ? "telescoping" : "Cartesian";
+      diag_error(d, std::string("Node strings belong to meshes: the grid of this run is ") + kind,
+                 "  Boundary ID file: " + file,
+                 std::string("  A ") + kind + " grid takes CELLSTRING with the numbers of its cells");
+    }
     if (id == 0) id = id_from_path(d, file, bid_path);
     const bid_limits limits = string_kind == 2 ? bid_limits{g.nnodes, g.nnodes} : bid_limits{g.ncells, g.ncellsfull};
     int n = 0;

@@ -1,7 +1,9 @@
 // The flux, water-level and velocity sub-blocks of a boundary block.
 
+#include <array>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "boundary/setup/bnd_block.h"
 #include "boundary/setup/bnd_sub_block.h"
@@ -17,23 +19,56 @@ namespace {
 
 constexpr int option_word_length = 40;
 
+// The units words of each flux units code, the code's index in the table.
+struct flux_units_words {
+  const char* meaning;
+  std::array<std::string_view, 5> words;  // empty entries unused
+};
+constexpr flux_units_words flux_units_table[] = {
+    {"m^3/s per cell", {"m^3/s/cell", "m^3/sec/cell", "CUBIC_METERS_PER_SECOND_PER_CELL"}},
+    {"m^3/s for the boundary",
+     {"m^3/s", "m^3/s/boundary", "m^3/sec", "m^3/sec/boundary", "CUBIC_METERS_PER_SECOND_PER_BOUNDARY"}},
+    {"ft^3/s for the boundary",
+     {"ft^3/s", "ft^3/sec", "ft^3/s/boundary", "ft^3/sec/boundary", "CUBIC_FEET_PER_SECOND_PER_BOUNDARY"}},
+    {"ft^3/s per cell", {"ft^3/s/cell", "ft^3/sec/cell", "CUBIC_FEET_PER_SECOND_PER_CELL"}},
+};
+
 // The code of a flux units word; -1 for a word outside the table. A word
 // that begins a comment means the default, flow per cell.
 int flux_units_code(const std::string& w) {
   if (card_comment(w)) return 0;
-  if (key_is(w, {"m^3/s/cell", "m^3/sec/cell", "CUBIC_METERS_PER_SECOND_PER_CELL"})) return 0;
-  if (key_is(w, {"m^3/s", "m^3/s/boundary", "m^3/sec", "m^3/sec/boundary", "CUBIC_METERS_PER_SECOND_PER_BOUNDARY"})) {
-    return 1;
+  for (int code = 0; code < 4; ++code) {
+    for (std::string_view word : flux_units_table[code].words) {
+      if (!word.empty() && w == word) return code;
+    }
   }
-  if (key_is(w, {"ft^3/s", "ft^3/sec", "ft^3/s/boundary", "ft^3/sec/boundary", "CUBIC_FEET_PER_SECOND_PER_BOUNDARY"})) {
-    return 2;
-  }
-  if (key_is(w, {"ft^3/s/cell", "ft^3/sec/cell", "CUBIC_FEET_PER_SECOND_PER_CELL"})) return 3;
   return -1;
 }
 
-// FLUX_CONSTANT: the value, and the units word when the line has one.
-void read_flux_constant(diag_state& d, const card_stream& card, real& value, std::string& units) {
+// The stop for a units word outside the table: the long word of each of the
+// four codes, where the word was written, and every word of each code.
+[[noreturn]] void unknown_flux_units(diag_state& d, const std::string& word, const std::string& where) {
+  message_lines lines{"Unrecognized Flux Units",
+                      " Optional units are:",
+                      "  CUBIC_METERS_PER_SECOND_PER_CELL",
+                      "  CUBIC_METERS_PER_SECOND_PER_BOUNDARY",
+                      "  CUBIC_FEET_PER_SECOND_PER_BOUNDARY",
+                      "  CUBIC_FEET_PER_SECOND_PER_CELL",
+                      "  The units word \"" + word + "\" " + where};
+  for (const flux_units_words& u : flux_units_table) {
+    std::string list;
+    for (std::string_view w : u.words) {
+      if (!w.empty()) list += (list.empty() ? "" : ", ") + std::string(w);
+    }
+    lines.push_back("  " + std::string(u.meaning) + ": " + list);
+  }
+  lines.push_back("  A flux without a units word is per cell");
+  diag_error_lines(d, lines);
+}
+
+// FLUX_CONSTANT: the value, and the units word when the line has one (then
+// true).
+bool read_flux_constant(diag_state& d, const card_stream& card, real& value, std::string& units) {
   free_input in(card.line());
   in.start_read();
   std::string key;
@@ -44,7 +79,9 @@ void read_flux_constant(diag_state& d, const card_stream& card, real& value, std
   if (status != read_ok) card_value_error(d, card.line(), status);
   value = v;
   std::string word;
-  if (in.item(word, option_word_length) == read_ok) units = word;
+  if (in.item(word, option_word_length) != read_ok) return false;
+  units = word;
+  return true;
 }
 
 bool space_iter_key(const std::string& key) {
@@ -72,10 +109,12 @@ int read_int(diag_state& d, const card_stream& card) {
 void bnd_read_flux_block(model_run& run, card_stream& cards, bnd_block& blk) {
   diag_state& d = run.diag;
   blk.bnd_type = bnd_no_data;
+  const int begin_line = cards.line_number();
   std::string units = "m^3/s/cell";
+  int units_line = 0;  // the line that gave the units word
   read_sub_block(d, cards, "BOUNDARY_BEGIN / FLUX_BEGIN", {"FLUX_END", "FLUX_BOUNDARY_END"}, [&](const std::string& key) {
     if (key_is(key, {"FLUX_CONSTANT", "FLUX_VALUE", "VALUE"})) {
-      read_flux_constant(d, cards, blk.flux_const, units);
+      if (read_flux_constant(d, cards, blk.flux_const, units)) units_line = cards.line_number();
       blk.data_kind = 1;
       blk.bnd_type = bnd_flux;
     } else if (key_is(key, {"FLUX_CURVE", "FLUX_DATA", "FLUX_TIMESERIES", "CURVE"})) {
@@ -84,6 +123,7 @@ void bnd_read_flux_block(model_run& run, card_stream& cards, bnd_block& blk) {
       blk.bnd_type = bnd_flux;
     } else if (key_is(key, {"FLUX_UNITS", "UNITS"})) {
       card_word(d, cards, units, option_word_length);
+      units_line = cards.line_number();
     } else if (key_is(key, {"INFLOW_DIRECTION", "INFLOW_ANGLE", "ANGLE", "DIRECTION", "POSITIVE_FLOW_DIRECTION"})) {
       real dir = 0.0f;
       card_real(d, cards, dir);
@@ -103,11 +143,15 @@ void bnd_read_flux_block(model_run& run, card_stream& cards, bnd_block& blk) {
     }
     return true;
   });
-  if (blk.bnd_type == bnd_no_data) diag_error(d, "Input flux data must be specified for flux block");
+  if (blk.bnd_type == bnd_no_data) {
+    diag_error(d, "Input flux data must be specified for flux block",
+               "  The flux block begins on line " + std::to_string(begin_line) + " of " + cards.name(),
+               "  Give its flow with FLUX_CONSTANT (a value and its units word)",
+               "  or FLUX_CURVE (a file and the curve's path in it)");
+  }
   const int code = flux_units_code(units);
   if (code < 0) {
-    diag_error(d, "Unrecognized Flux Units", " Optional units are:", "  CUBIC_METERS_PER_SECOND_PER_CELL",
-               "  CUBIC_METERS_PER_SECOND_PER_BOUNDARY", "  CUBIC_FEET_PER_SECOND_PER_BOUNDARY");
+    unknown_flux_units(d, units, "stands on line " + std::to_string(units_line) + " of " + cards.name());
   }
   blk.flux_units = code;
 }

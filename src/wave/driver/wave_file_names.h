@@ -37,6 +37,7 @@ inline constexpr int wave_slot_count = 20;
 struct wave_file_names {
   std::array<std::string, wave_slot_count> slot;     // file name per wave_slot
   std::array<std::string, wave_slot_count> keyword;  // the keyword line that named it ("" for the default)
+  std::array<int, wave_slot_count> line{};           // that line's number in the simulation file (0: none)
   std::string sim_file;                              // the simulation file read ("none": defaults only)
 
   const std::string& operator[](wave_slot s) const { return slot[static_cast<std::size_t>(s)]; }

@@ -61,9 +61,12 @@ void simulation_file(model_run& run) {
   read_sim_file(run, name);
 }
 
-void open_required(model_run& run, line_reader& unit, const std::string& name, const char* what) {
+void open_required(model_run& run, line_reader& unit, wave_slot slot, const char* what) {
+  const std::string& name = run.wave.file_names[slot];
   if (!file_exists(name) || !unit.open(name)) {
-    wave_stop(run, {std::string("!ERROR - ") + what + " " + wave_quoted(name) + " not found"});
+    message_lines lines = sim_line_without_file(run.wave.file_names, slot);
+    lines.insert(lines.begin(), std::string("!ERROR - ") + what + " " + wave_quoted(name) + " not found");
+    wave_stop(run, lines);
   }
 }
 
@@ -72,9 +75,9 @@ void open_required(model_run& run, line_reader& unit, const std::string& name, c
 void open_inputs(model_run& run) {
   wave_units& u = run.wave.units;
   const wave_file_names& f = run.wave.file_names;
-  open_required(run, u.options, f[slot_options], "Options file");
-  open_required(run, u.spectrum, f[slot_spectrum], "Spectrum file");
-  open_required(run, u.depth, f[slot_depth], "Depth file");
+  open_required(run, u.options, slot_options, "Options file");
+  open_required(run, u.spectrum, slot_spectrum, "Spectrum file");
+  open_required(run, u.depth, slot_depth, "Depth file");
   // A structures file that holds no line is as good as none.
   u.structures.close();
   if (file_exists(f[slot_struct]) && u.structures.open(f[slot_struct])) {

@@ -103,6 +103,34 @@ TEST_F(BndCellstring, TextFilesWithSeveralStrings) {
          dir.file("bnd.bid")});
 }
 
+// A byte-order mark that an editor put before the first line is dropped,
+// as from the card file: the file reads as the same file without it.
+TEST_F(BndCellstring, ByteOrderMarkOfATextFileIsDropped) {
+  grid57();
+  const std::string text = "2\n5\n6 11 16 21 26\n3\n2 3 4\n";
+  dir.write("plain.bid", text);
+  dir.write("marked.bid", "\xEF\xBB\xBF" + text);
+  for (int id : {1, 2}) {
+    SCOPED_TRACE(id);
+    const pairs plain = read("plain.bid", "", 1, id);
+    EXPECT_EQ(plain.size(), id == 1 ? 5u : 3u);
+    EXPECT_EQ(read("marked.bid", "", 1, id), plain);
+  }
+}
+
+// A node string names mesh nodes: on a grid without nodes it stops saying
+// so and naming the card that the grid takes, rather than with a count of
+// entries that the grid's zero nodes cannot hold.
+TEST_F(BndCellstring, NodeStringsOnAGridWithoutNodesStop) {
+  grid57();
+  dir.write("w.bid", "1\n5\n6 11 16 21 26\n");
+  stops("w.bid", "", 2, 1,
+        {"ERROR: Node strings belong to meshes: the grid of this run is Cartesian",
+         "  Boundary ID file: " + dir.file("w.bid"), "  A Cartesian grid takes CELLSTRING with the numbers of its cells"});
+  // The same file as a cell string reads.
+  EXPECT_EQ(read("w.bid", "", 1, 1).size(), 5u);
+}
+
 TEST_F(BndCellstring, BadTextFilesStopNamingFileAndLine) {
   grid57();
   const std::string name = dir.file("bad.bid");

@@ -97,12 +97,61 @@ TEST_F(BndSubBlocks, FluxValuesUnitsAndClamps) {
   EXPECT_EQ(b.flux_data_path, "Flux/West");
 }
 
+// The two stops of the flux sub-block say where and what to do: the block's
+// line and the cards that give its flow; the units word as written, its line
+// and every word of the four codes.
 TEST_F(BndSubBlocks, FluxStops) {
-  stops(bnd_read_flux_block, flux("FLUX_CONSTANT 250 cfs\n"),
-        {"ERROR: Unrecognized Flux Units", " Optional units are:", "  CUBIC_METERS_PER_SECOND_PER_CELL",
-         "  CUBIC_METERS_PER_SECOND_PER_BOUNDARY", "  CUBIC_FEET_PER_SECOND_PER_BOUNDARY"});
-  stops(bnd_read_flux_block, flux("FLUX_UNITS m^3/s\nCONVEYANCE 0.7\n"),
-        {"ERROR: Input flux data must be specified for flux block"});
+  const std::vector<std::string> words = {
+      "  m^3/s per cell: m^3/s/cell, m^3/sec/cell, CUBIC_METERS_PER_SECOND_PER_CELL",
+      "  m^3/s for the boundary: m^3/s, m^3/s/boundary, m^3/sec, m^3/sec/boundary, "
+      "CUBIC_METERS_PER_SECOND_PER_BOUNDARY",
+      "  ft^3/s for the boundary: ft^3/s, ft^3/sec, ft^3/s/boundary, ft^3/sec/boundary, "
+      "CUBIC_FEET_PER_SECOND_PER_BOUNDARY",
+      "  ft^3/s per cell: ft^3/s/cell, ft^3/sec/cell, CUBIC_FEET_PER_SECOND_PER_CELL",
+      "  A flux without a units word is per cell"};
+  const auto units_stop = [&](const std::string& word, int line) {
+    std::vector<std::string> lines = {"ERROR: Unrecognized Flux Units",
+                                      " Optional units are:",
+                                      "  CUBIC_METERS_PER_SECOND_PER_CELL",
+                                      "  CUBIC_METERS_PER_SECOND_PER_BOUNDARY",
+                                      "  CUBIC_FEET_PER_SECOND_PER_BOUNDARY",
+                                      "  CUBIC_FEET_PER_SECOND_PER_CELL",
+                                      "  The units word \"" + word + "\" stands on line " + std::to_string(line) +
+                                          " of case.xrcards"};
+    lines.insert(lines.end(), words.begin(), words.end());
+    return lines;
+  };
+  stops(bnd_read_flux_block, flux("FLUX_CONSTANT 250 cfs\n"), units_stop("cfs", 2));
+  stops(bnd_read_flux_block, flux("FLUX_CONSTANT 50 m3/s\n"), units_stop("m3/s", 2));
+  // The word of the last line that gave one: a later FLUX_UNITS line.
+  stops(bnd_read_flux_block, flux("FLUX_CONSTANT 50 m^3/s\n! the river\nFLUX_UNITS m3/sec\n"),
+        units_stop("m3/sec", 4));
+  // Every word of the table is a code.
+  for (const std::string& line : words) {
+    const std::size_t colon = line.find(": ");
+    if (colon == std::string::npos) continue;
+    std::string list = line.substr(colon + 2) + ", ";
+    for (std::size_t at = 0, comma; (comma = list.find(", ", at)) != std::string::npos; at = comma + 2) {
+      const std::string word = list.substr(at, comma - at);
+      SCOPED_TRACE(word);
+      const int code = read(bnd_read_flux_block, flux("FLUX_CONSTANT 1 " + word + "\n")).flux_units;
+      EXPECT_EQ(&line - &words[0], code);
+    }
+  }
+
+  // The block begins on the card file's second line.
+  cards.open_text("! the river\nFLUX_BEGIN\nFLUX_UNITS m^3/s\nCONVEYANCE 0.7\nFLUX_END\n", "case.xrcards");
+  cards.next_line();
+  cards.next_line();
+  bnd_block blk;
+  bnd_block_default(blk);
+  console.out.str("");
+  EXPECT_THROW(bnd_read_flux_block(*run, cards, blk), fatal_stop);
+  EXPECT_TRUE(console_has({"ERROR: Input flux data must be specified for flux block",
+                           "  The flux block begins on line 2 of case.xrcards",
+                           "  Give its flow with FLUX_CONSTANT (a value and its units word)",
+                           "  or FLUX_CURVE (a file and the curve's path in it)"}))
+      << console.out.str();
   // A bare constant is no constant.
   stops(bnd_read_flux_block, flux("FLUX_CONSTANT\n"), {"ERROR: Invalid Card Specification:", "FLUX_CONSTANT"});
   stops(bnd_read_flux_block, flux("FLUX_CONSTANT many\n"),

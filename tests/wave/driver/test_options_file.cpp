@@ -102,7 +102,7 @@ TEST_F(OptionsFile, NamedFormNamesAndCells) {
       {"a longer name that begins with !ibre", "3 !ibreaking\n", {{3, 3}}},
       {"names searched column by column", "1 !irs  !iprp\n", {{4, 1}}},
       {"blank lines pass", "4 !iwvbk\n\n   \n1 !nonln\n", {{15, 4}, {16, 1}}},
-      {"a named -2 !kout reads no cells", "-2 !kout\n1 !irunup\n", {{5, -2}, {18, 1}}},
+      {"a named -2 !kout reads two cells, as the fixed form", "-2 !kout\n3 4\n5 6\n1 !irunup\n", {{5, -2}, {18, 1}}},
       {"cells over several lines, then blank lines", "2 !kout\n3 4\n5\n6\n\n\n1 !icur\n", {{5, 2}, {2, 1}}},
       {"nesting cells", "1 !inest\n7 8\n1 !iview\n", {{26, 1}, {24, 1}}},
   };
@@ -118,9 +118,10 @@ TEST_F(OptionsFile, NamedFormNamesAndCells) {
   ASSERT_EQ(cells().obs.size(), 2);
   EXPECT_EQ(cells().obs(2).i, 5);
   EXPECT_EQ(cells().obs(2).j, 6);
-  ASSERT_EQ(read("-2 !kout\n"), 0);
-  EXPECT_EQ(cells().obs.size(), 2) << "two cells, left unset";
-  EXPECT_EQ(cells().obs(1).i, 0);
+  ASSERT_EQ(read("-2 !kout\n7 8 1 2\n"), 0);
+  ASSERT_EQ(cells().obs.size(), 2) << "a negative kout reads |kout| cells";
+  EXPECT_EQ(cells().obs(1).i, 7);
+  EXPECT_EQ(cells().obs(2).j, 2);
 }
 
 TEST_F(OptionsFile, NamedFormEndsAtAnUnrecognisedLine) {
@@ -195,21 +196,23 @@ TEST_F(OptionsFile, StopsNameTheFileAndTheLine) {
     std::string text;
     std::string message;
   };
+  std::string nest_cells = "1001 !inest\n";
+  for (int k = 0; k < 1001; ++k) nest_cells += "1 1\n";
   const count_case counts[] = {
       {"1 0 0 0 4001\n", f + ": 4001 observation cells (kout), the limit is 4000"},
       {"1 0 0 0 -4001\n", f + ": -4001 observation cells (kout), the limit is 4000"},
       {"4001 !kout\n", f + ": 4001 observation cells (kout), the limit is 4000"},
       {"4001 !inest\n", f + ": 4001 nesting cells (inest), the limit is 4000"},
-      {"-3000 !kout\n1001 !inest\n", f + ": 3000 observation and 1001 nesting cells, the limit is 4000 in all"},
+      {nest_cells + "-3000 !kout\n", f + ": 3000 observation and 1001 nesting cells, the limit is 4000 in all"},
   };
   for (const count_case& c : counts) {
     ASSERT_EQ(read(c.text), 1) << c.text;
     EXPECT_TRUE(console_has(c.message)) << console.out.str();
   }
   // Exactly 4000 in all passes.
-  std::string cells_text = "2000 !inest\n";
+  std::string cells_text;
   for (int k = 0; k < 2000; ++k) cells_text += "1 1\n";
-  ASSERT_EQ(read("-2000 !kout\n" + cells_text), 0) << console.out.str();
+  ASSERT_EQ(read("-2000 !kout\n" + cells_text + "2000 !inest\n" + cells_text), 0) << console.out.str();
 
   // Fixed form: the count of nesting cells is known once their line is read.
   {
@@ -228,6 +231,8 @@ TEST_F(OptionsFile, StopsNameTheFileAndTheLine) {
   ASSERT_EQ(read_cells(), 1);
   EXPECT_TRUE(console_has(f + ", line 3: unreadable count of nesting cells")) << console.out.str();
   ASSERT_EQ(read("2 !kout\n1 1 2\n"), 1);
+  EXPECT_TRUE(console_has(f + " ends before its 2 observation cells")) << console.out.str();
+  ASSERT_EQ(read("-2 !kout\n"), 1);
   EXPECT_TRUE(console_has(f + " ends before its 2 observation cells")) << console.out.str();
 }
 

@@ -212,7 +212,7 @@ TEST_F(wave_run_fixture, OutputCellsOutsideTheGridStop) {
   };
   const cell_case cases[] = {
       {"1 !iprp\n2 !kout\n3 4 9 6\n", f + ": observation cell 2 (9, 6) lies outside the grid of 8 x 8 cells"},
-      {"1 !iprp\n-2 !kout\n", f + ": observation cell 1 (0, 0) lies outside the grid of 8 x 8 cells"},
+      {"1 !iprp\n-2 !kout\n3 4 9 6\n", f + ": observation cell 2 (9, 6) lies outside the grid of 8 x 8 cells"},
       {"1 0 0 0 1\n1 8\n1\n8 0\n", f + ": nesting cell 1 (8, 0) lies outside the grid of 8 x 8 cells"},
   };
   for (const cell_case& c : cases) {
@@ -221,4 +221,77 @@ TEST_F(wave_run_fixture, OutputCellsOutsideTheGridStop) {
     ASSERT_EQ(run_wave(), 1) << c.options;
     EXPECT_TRUE(console_has(c.message)) << console.out.str();
   }
+}
+
+// A named options file with a negative kout lists its |kout| cells as the
+// fixed form does: they are read, the options after them too, and the run
+// writes the heights of the cells (not their spectra). Before, the first
+// cell line ended the named reading and the cells stayed at (0, 0).
+TEST_F(WaveRun, NamedOptionsWithANegativeKoutRun) {
+  write_case("1 !iprp\n-2 !kout\n3 4\n5 6\n\n2 !ibre\n1 !irs\n");
+  ASSERT_EQ(run_wave(), 0) << console.out.str();
+  const wave_model& w = run->wave;
+  EXPECT_EQ(w.options.kout, -2);
+  EXPECT_EQ(w.options.ibk, 2);
+  EXPECT_EQ(w.options.irs, 1);
+  ASSERT_EQ(w.cell_lists.obs.size(), 2);
+  EXPECT_EQ(w.cell_lists.obs(1).i, 3);
+  EXPECT_EQ(w.cell_lists.obs(1).j, 4);
+  EXPECT_EQ(w.cell_lists.obs(2).i, 5);
+  EXPECT_EQ(w.cell_lists.obs(2).j, 6);
+  EXPECT_TRUE(file_exists(dir.file("selhts.out")));
+  EXPECT_FALSE(file_exists(dir.file("spec.out")));
+}
+
+// A byte-order mark that an editor put before the first line of the
+// simulation, options, depth or spectrum file is dropped, as from the card
+// file: the run is the run without it. Before, the simulation file stopped
+// on an unknown model field and the options lost their first value.
+TEST_F(WaveRun, ByteOrderMarksOfTheInputsAreDropped) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string fixed = "1 0 2 1 2 0 0 1 1 1 6.0 2.0 0.8 0.25 3 0 0 0 1\n3 4\n5 6\n0\n";
+  for (const std::string& options : {std::string(reference_options), fixed}) {
+    SCOPED_TRACE(options);
+    fresh_run(1);
+    write_case(options);
+    ASSERT_EQ(run_wave(), 0) << console.out.str();
+    const std::vector<std::string> plain = lines();
+    const wave_options plain_options = run->wave.options;
+    const std::string plain_heights = read_file(dir.file("selhts.out"));
+
+    for (const char* name : {"case.sim", "case.opt", "case.dep", "case.spc"}) {
+      dir.write(name, bom + read_file(dir.file(name)));
+    }
+    console.out.str("");
+    fresh_run(1);
+    ASSERT_EQ(run_wave(), 0) << console.out.str();
+    EXPECT_EQ(lines(), plain);
+    EXPECT_EQ(run->wave.options.kout, plain_options.kout);
+    EXPECT_EQ(run->wave.options.iprp, 1);
+    EXPECT_EQ(run->wave.options.ibk, plain_options.ibk);
+    EXPECT_EQ(run->wave.file_names[slot_options], dir.path() + "/case.opt");
+    EXPECT_EQ(read_file(dir.file("selhts.out")), plain_heights);
+  }
+}
+
+// A keyword line of the simulation file without a file name (SURGE alone)
+// says that it names no file, where it stands and what to write, rather
+// than that the file "" cannot be found.
+TEST_F(WaveRun, KeywordLineWithoutAFileNameSaysSo) {
+  const std::string sim = dir.path() + "/case.sim";
+  write_case(reference_options, "SURGE\n");
+  ASSERT_EQ(run_wave(), 1);
+  EXPECT_TRUE(console_has({"!ERROR - Could not open \"" + dir.path() + "/\"",
+                           "  Line 5 of the simulation file \"" + sim + "\" names no file: SURGE stands alone",
+                           "  Give the file's name on that line from column 7 (SURGE name), or remove the line",
+                           "  Asked for by every wave-only run"}))
+      << console.out.str();
+
+  fresh_run(1);
+  dir.write("case.sim", "XUR       0.0 0.0 0.0\nDEP   case.dep\nOPTS\nSPEC  case.spc\n");
+  ASSERT_EQ(run_wave(), 1);
+  EXPECT_TRUE(console_has({"!ERROR - Options file \"" + dir.path() + "/\" not found",
+                           "  Line 3 of the simulation file \"" + sim + "\" names no file: OPTS stands alone",
+                           "  Give the file's name on that line from column 7 (OPTS  name), or remove the line"}))
+      << console.out.str();
 }

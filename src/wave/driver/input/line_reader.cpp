@@ -1,5 +1,7 @@
 #include "wave/driver/input/line_reader.h"
 
+#include "frame/text_input.h"
+
 namespace xur {
 
 bool line_reader::open(const std::string& path) {
@@ -7,7 +9,8 @@ bool line_reader::open(const std::string& path) {
   path_ = path;
   in_.open(path, std::ios::in | std::ios::binary);
   if (!in_.is_open()) return false;
-  starts_.assign(1, 0);
+  // The first line begins past a byte-order mark, also after a rewind.
+  starts_.assign(1, skip_byte_order_mark(in_));
   pos_ = 0;
   reposition_ = false;
   return true;

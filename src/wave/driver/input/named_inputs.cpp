@@ -31,10 +31,14 @@ void stop_unopened_input(model_run& run, wave_slot slot, const std::string& aske
   const std::string entry = wave_slot_entry(slot);
   const std::string by = keyword.empty() ? "the default name of " + entry
                                          : "named by " + keyword + " (simulation file)";
-  wave_stop(run, {"!ERROR - Could not open " + wave_quoted(name),
-                  std::string(path_exists(name) ? "  Cannot be opened: " : "  No such file: ") +
-                      absolute_path(name) + " (" + by + ")",
-                  "  Asked for by " + asked_by});
+  message_lines lines = sim_line_without_file(f, slot);
+  if (lines.empty()) {
+    lines.push_back(std::string(path_exists(name) ? "  Cannot be opened: " : "  No such file: ") +
+                    absolute_path(name) + " (" + by + ")");
+  }
+  lines.insert(lines.begin(), "!ERROR - Could not open " + wave_quoted(name));
+  lines.push_back("  Asked for by " + asked_by);
+  wave_stop(run, lines);
 }
 
 void check_named_inputs(model_run& run) {

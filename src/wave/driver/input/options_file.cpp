@@ -276,9 +276,11 @@ void options_reader::read_named() {
       stop_at_line("the value of " + std::string(e->name) + " is no number", raw);
     }
     note_origin(e->ref, options_source(file_), file_.last_line_number(), raw);
-    if (e->kind == named_kind::kout && o_.kout > 0) {
+    // A negative kout lists its |kout| cells as the fixed form does (the
+    // cells' spectra are then not written, their heights are).
+    if (e->kind == named_kind::kout && o_.kout != 0) {
       check_counts("Options file " + wave_quoted(file_.path()));
-      read_named_cells(cells_.obs, o_.kout, "observation");
+      read_named_cells(cells_.obs, std::abs(o_.kout), "observation");
       skip_blank_lines();
     } else if (e->kind == named_kind::inest && o_.inest > 0) {
       check_counts("Options file " + wave_quoted(file_.path()));

@@ -133,6 +133,7 @@ void wave_file_defaults(wave_file_names& names) {
   for (int s = 0; s < wave_slot_count; ++s) {
     names.slot[static_cast<std::size_t>(s)] = defaults[s];
     names.keyword[static_cast<std::size_t>(s)].clear();
+    names.line[static_cast<std::size_t>(s)] = 0;
   }
 }
 
@@ -197,6 +198,7 @@ void read_sim_names(model_run& run, const std::string& name) {
       last_name = file;
       names.slot[static_cast<std::size_t>(slot)] = file;
       names.keyword[static_cast<std::size_t>(slot)] = strip_blanks(keyword);
+      names.line[static_cast<std::size_t>(slot)] = k.number;
     }
   }
 
@@ -225,6 +227,17 @@ const char* wave_slot_entry(wave_slot slot) {
       "MUD (simulation file)",   "FRIC (simulation file)", "FREF (simulation file)", "BREF (simulation file)",
       "SPEC2 (simulation file)", "WIND (simulation file)", "NOLU (simulation file)", "irs (options file)"};
   return entries[slot];
+}
+
+std::vector<std::string> sim_line_without_file(const wave_file_names& names, wave_slot slot) {
+  const auto s = static_cast<std::size_t>(slot);
+  const std::string& keyword = names.keyword[s];
+  // A name of the line is its last part: the folder alone names no file.
+  if (keyword.empty() || !base_name(names.slot[s]).empty()) return {};
+  return {"  Line " + std::to_string(names.line[s]) + " of the simulation file " + wave_quoted(names.sim_file) +
+              " names no file: " + keyword + " stands alone",
+          "  Give the file's name on that line from column 7 (" + keyword + std::string(keyword.size() < 6 ? 6 - keyword.size() : 1, ' ') +
+              "name), or remove the line"};
 }
 
 void read_sim_file(model_run& run, const std::string& name) {

@@ -16,6 +16,7 @@
 // the run naming the file and the line. Blank lines name nothing.
 
 #include <string>
+#include <vector>
 
 #include "wave/driver/wave_file_names.h"
 
@@ -35,6 +36,11 @@ void read_sim_file(model_run& run, const std::string& name);
 // The entry or option that names a slot's file, as messages name it
 // ("DEP (simulation file)").
 const char* wave_slot_entry(wave_slot slot);
+
+// For a stop on a slot's file: the lines saying that the slot's keyword line
+// of the simulation file names no file (a keyword alone, such as SURGE);
+// empty when the slot has a file name.
+std::vector<std::string> sim_line_without_file(const wave_file_names& names, wave_slot slot);
 
 // The coupled run's simulation file: the wave path followed by the wave
 // simulation file's name. Reads it and returns the name.

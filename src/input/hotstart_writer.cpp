@@ -28,6 +28,7 @@
 #include "frame/input_files.h"
 #include "frame/text.h"
 #include "input/hotstart.h"
+#include "numerics/interpolation.h"
 #include "output/dataset_writers.h"
 #include "run/model_run.h"
 
@@ -36,6 +37,10 @@ namespace xur {
 namespace {
 
 constexpr int all_cells = 1;
+// The level and the current at a mesh's nodes: every cell's, but null at a
+// node that stands dry (at or under its bed, whatever the mean of its
+// cells says: dry_node_flags), as in the solution files.
+constexpr int water_at_nodes = node_all_cells_dry_null;
 
 // The next multiple of `interval` after `t` hours.
 double next_multiple(double t, double interval) { return interval * (std::floor(t / interval + 1e-6) + 1.0); }
@@ -89,19 +94,20 @@ struct dataset_sink {
   bool cells;  // the cells' own values of a mesh
   real t;
 
-  void scalar(const std::string& name, const array1<real>& v, const std::string& units) {
+  void scalar(const std::string& name, const array1<real>& v, const std::string& units, int nodes = all_cells) {
     if (cells) {
       write_scalar_cell_dataset(run, file, path, name, v, units, t);
     } else {
-      write_scalar_dataset(run, file, path, name, v, units, t, all_cells);
+      write_scalar_dataset(run, file, path, name, v, units, t, nodes);
     }
     done(name);
   }
-  void vector(const std::string& name, const array1<real>& x, const array1<real>& y, const std::string& units) {
+  void vector(const std::string& name, const array1<real>& x, const array1<real>& y, const std::string& units,
+              int nodes = all_cells) {
     if (cells) {
       write_vector_cell_dataset(run, file, path, name, x, y, units, t);
     } else {
-      write_vector_dataset(run, file, path, name, x, y, units, t, all_cells);
+      write_vector_dataset(run, file, path, name, x, y, units, t, nodes);
     }
     done(name);
   }
@@ -163,8 +169,8 @@ void carried_datasets(model_run& run, dataset_sink& out) {
 void state_datasets(model_run& run, dataset_sink& out) {
   const flow_state& f = run.flow;
   out.scalar("Water_Pressure", f.p, "m^2/s^2");
-  out.scalar("Water_Elevation", f.eta, "m");
-  out.vector("Current_Velocity", f.u, f.v, "m/s");
+  out.scalar("Water_Elevation", f.eta, "m", water_at_nodes);
+  out.vector("Current_Velocity", f.u, f.v, "m/s", water_at_nodes);
   if (out.cells) carried_datasets(run, out);
   if (run.sediment.settings.calc_sed) sediment_datasets(run, out);
   if (run.sal_params.calc_sal) out.scalar("Salinity", run.sal_state.sal, "ppt");

@@ -132,13 +132,40 @@ void cell_to_node_vec(const grid_geometry& g, const array2<real>& coef, const ar
   }
 }
 
-void cell_to_node_scal(model_run& run, const array1<real>& value, array1<real>& node, int all_cells) {
-  cell_to_node_scal(run.geometry, run.interp.cell2node_coef, run.flow.iwet, value, node, all_cells);
+void dry_node_flags(const grid_geometry& g, const array2<real>& coef, const array1<int>& iwet,
+                    const array1<real>& eta, array1<int>& dry) {
+  array1<real> level(g.nnodes);
+  cell_to_node_scal(g, coef, iwet, eta, level, node_wet_cells);
+  dry.resize(g.nnodes);
+  for (int j = 1; j <= g.nnodes; ++j) dry(j) = (level(j) == no_value || level(j) <= g.node_z(j)) ? 1 : 0;
+}
+
+namespace {
+
+// The null value at every dry node of the run's levels; `per_node` values
+// (1 scalar, 2 a vector's pair) at each node.
+void null_dry_nodes(model_run& run, int per_node, array1<real>& node) {
+  array1<int> dry;
+  dry_node_flags(run.geometry, run.interp.cell2node_coef, run.flow.iwet, run.flow.eta, dry);
+  for (int j = 1; j <= dry.size(); ++j) {
+    if (dry(j) == 0) continue;
+    for (int m = 1; m <= per_node; ++m) node(per_node * (j - 1) + m) = no_value;
+  }
+}
+
+int all_cells_of(int cells) { return cells == node_all_cells || cells == node_all_cells_dry_null ? 1 : 0; }
+
+}  // namespace
+
+void cell_to_node_scal(model_run& run, const array1<real>& value, array1<real>& node, int cells) {
+  cell_to_node_scal(run.geometry, run.interp.cell2node_coef, run.flow.iwet, value, node, all_cells_of(cells));
+  if (cells != node_all_cells) null_dry_nodes(run, 1, node);
 }
 
 void cell_to_node_vec(model_run& run, const array1<real>& vx, const array1<real>& vy, array1<real>& node,
-                      int all_cells) {
-  cell_to_node_vec(run.geometry, run.interp.cell2node_coef, run.flow.iwet, vx, vy, node, all_cells);
+                      int cells) {
+  cell_to_node_vec(run.geometry, run.interp.cell2node_coef, run.flow.iwet, vx, vy, node, all_cells_of(cells));
+  if (cells != node_all_cells) null_dry_nodes(run, 2, node);
 }
 
 void cell_to_face_values(const grid_geometry& g, const array2<real>& fw, const array1<int>& iwet,

@@ -34,9 +34,25 @@ void cell_to_node_scal(const grid_geometry& g, const array2<real>& coef, const a
 // A cell with either component -999 is left out.
 void cell_to_node_vec(const grid_geometry& g, const array2<real>& coef, const array1<int>& iwet,
                       const array1<real>& vx, const array1<real>& vy, array1<real>& node, int all_cells);
-void cell_to_node_scal(model_run& run, const array1<real>& value, array1<real>& node, int all_cells);
+
+// A node is dry when none of its wet cells holds a level, or when the level
+// it takes from them, their mean, stands at or below its own bed (node_z).
+// At a shoreline the wet cells of a node lie below it and their mean can
+// put the water under the node's bed (the estuary's flats held node levels
+// a metre under their bed): such a node holds no water, as a dry cell
+// holds none. dry(j) = 1 for a dry node, 0 otherwise, nnodes values. The
+// flow never reads node values: they are output only.
+void dry_node_flags(const grid_geometry& g, const array2<real>& coef, const array1<int>& iwet,
+                    const array1<real>& eta, array1<int>& dry);
+
+// Which cells give a node its value in the run forms below, and whether a
+// dry node (dry_node_flags, from the run's levels) takes the null value:
+constexpr int node_wet_cells = 0;            // the wet cells; a dry node is null (any value but 1 and 2)
+constexpr int node_all_cells = 1;            // every active cell, at every node
+constexpr int node_all_cells_dry_null = 2;   // every active cell; a dry node is null
+void cell_to_node_scal(model_run& run, const array1<real>& value, array1<real>& node, int cells);
 void cell_to_node_vec(model_run& run, const array1<real>& vx, const array1<real>& vy, array1<real>& node,
-                      int all_cells);
+                      int cells);
 
 // How cell_to_face_values forms a face value.
 enum face_value_code : int {

@@ -10,7 +10,11 @@
 //
 // all_cells == 1 writes every active cell; any other value only the wet
 // ones, dry cells holding -999.0 (on meshes: the mean over the wet cells
-// around each node, -999.0 where none is left).
+// around each node, -999.0 where none is left). On a mesh a node that
+// stands dry (numerics/interpolation.h, dry_node_flags: its level at or
+// under its own bed) is -999.0 in every dataset of wet cells only, and in
+// one of every cell written with all_cells == 2 (node_all_cells_dry_null:
+// a hot start's level and current); elsewhere 2 writes every cell as 1.
 //
 // The dataset lies at `path` + `name` (trailing blanks of both removed);
 // its first call creates it with the units, the time unit "Hours", the

@@ -200,3 +200,70 @@ print('[ figures ] lake at rest in the files: level error %.2e m, speed %.2e m/s
   EXPECT_NE(out.find("done"), std::string::npos) << out;
   std::cout << out.substr(0, out.find("done"));
 }
+
+// A sloping beach of triangles with a tide (as the restart test's), so that
+// the shoreline moves up and down it. A node takes the mean of its wet
+// cells' levels; at the shoreline those cells lie below the node, and the
+// mean stood under the node's own bed. Such a node is dry: the level files,
+// the total depth, the current and the hot start's node level and current
+// hold the null value there, and every level they hold stands above its
+// node's bed (the mesh file's, read here from its ND lines).
+TEST_F(GlobalOutput, MeshNodeLevelsNeverStandUnderTheirBed) {
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  const auto made = xur::test::run_program(
+      {XUR_BINARY_DIR "/tools/make_cartesian_grid/make_cartesian_grid", "mesh=beach.2dm", "ni=20", "nj=3", "dx=50",
+       "dy=50", "depth=plane:1.5,-0.003,0", "tri=1:20,1:3", "nodestring=west", "cards=mesh.cards"},
+      dir.path());
+  ASSERT_EQ(made.status, 0) << made.output;
+  SetUp();
+  dir.write("case.xrcards", xur::test::read_file(dir.file("mesh.cards")) +
+                                "HYDRO_TIMESTEP 30 sec\nDURATION_RAMP 0.25 hrs\nDURATION_RUN 2\n"
+                                "TIME_LIST_1 1 0 2 0.016666667\nWSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\n"
+                                "TOTAL_DEPTH_OUTPUT ON\nHOT_START_TIME 1.5\nHOT_START_OUTPUT_FILE hot.h5\n"
+                                "BOUNDARY_BEGIN\nNODESTRING beach.2dm 1\nHARMONIC_BEGIN\nHARMONIC 180.0 0.4 0.0\n"
+                                "HARMONIC_END\nBOUNDARY_END\nEND_PARAMETERS\n");
+  flow_main(*run);
+  ASSERT_GT(run->geometry.ncellpoly, 0);
+  ASSERT_EQ(run->geometry.nnodes, 84);
+  const std::string checks = R"(
+bed = {}
+for line in open(sys.argv[1].replace('case_sol.h5', 'beach.2dm')):
+    w = line.split()
+    if w and w[0] == 'ND':
+        bed[int(w[1])] = -float(w[4])
+bed = np.array([bed[k] for k in range(1, len(bed) + 1)])
+def above(name, level):
+    set_ = level != -999.0
+    under = np.count_nonzero(set_ & (level <= bed))
+    check(under == 0, '%s: %d node levels at or under their bed, lowest by %g m' %
+          (name, under, np.max(np.where(set_, bed - level, -np.inf))))
+    return set_
+def same(name, set_, values):
+    check(np.array_equal(set_, values != -999.0), name + ': not null at the nodes of a level')
+s = f['Simulation']
+e = s['Water_Elevation/Values'][()]
+check(e.shape[0] >= 120 and e.shape[1] == 84, 'level records ' + str(e.shape))
+wet = above('level file', e)
+check(np.all(wet.sum(axis=1) > 0) and np.all(wet.sum(axis=1) < 84), 'wet and dry nodes in every record')
+same('total depth', wet, s['Total_Water_Depth/Values'][()])
+same('current magnitude', wet, s['Current_Magnitude/Values'][()])
+v = s['Current_Velocity/Values'][()]
+same('current x', wet, v[:, :, 0])
+same('current y', wet, v[:, :, 1])
+check(np.all(s['Total_Water_Depth/Values'][()][wet] > 0.0), 'a total depth at every wet node')
+print('dry node records', np.count_nonzero(~wet))
+with h5py.File(sys.argv[1].replace('case_sol.h5', 'hot.h5'), 'r') as h:
+    d = h['Datasets']
+    e = d['Water_Elevation/Values'][()][0]
+    wet = above('hot start level', e)
+    v = d['Current_Velocity/Values'][()][0]
+    same('hot start current x', wet, v[:, 0])
+    same('hot start current y', wet, v[:, 1])
+    check(np.count_nonzero(d['Water_Pressure/Values'][()][0] == -999.0) == 0, 'a pressure at every node')
+    check(np.count_nonzero(d['Cells/Water_Elevation/Values'][()][0] != -999.0) > 0, 'the cells kept')
+)";
+  const std::string out = h5_check(dir, dir.file("case_sol.h5"), checks);
+  EXPECT_EQ(out.substr(out.find('\n') + 1), "done\n") << out;
+  EXPECT_EQ(out.rfind("dry node records ", 0), 0u) << out;
+  std::cout << "[ figures ] beach mesh: " << out.substr(0, out.find('\n')) << " of 120 x 84\n";
+}

@@ -134,7 +134,11 @@ TEST_F(DatasetWriters, AFileMovedOverTheOutputMidRunStopsTheRunUntouched) {
 }
 
 // A mesh of two cells and three nodes: node 1 touches both cells, node 2
-// only cell 1, node 3 only cell 2, which is dry.
+// only cell 1, node 3 only cell 2, which is dry. The wet cell's level is
+// 1 m, every node's bed below it: node 3 alone is dry, having no wet cell.
+// Then node 2's bed rises to the level, and node 2 is dry too: the datasets
+// of wet cells and those of every cell that null a dry node (a hot start's
+// level and current) hold the null value there, the others their mean.
 TEST_F(DatasetWriters, MeshNodesTakeTheWetCellsAround) {
   skip_without_h5py();
   model_run& r = *run;
@@ -160,16 +164,35 @@ TEST_F(DatasetWriters, MeshNodesTakeTheWetCellsAround) {
   r.interp.cell2node_coef(1, 3) = 1.0f;
   r.flow.iwet = array1<int>(2, 1);
   r.flow.iwet(2) = 0;
+  r.flow.eta = array1<real>(2, 1.0f);
+  r.flow.eta(2) = -999.0f;
+  g.node_z = array1<real>(3, 0.0f);
+  g.node_z(1) = 0.99f;
   array1<real> v(2, 0.0f);
   v(1) = 4.0f;
   v(2) = 8.0f;
-  write_scalar_dataset(r, file, "Simulation/", "Wet", v, "m", 0.0f, 0);
-  write_scalar_dataset(r, file, "Simulation/", "All", v, "m", 0.0f, 1);
-  write_vector_dataset(r, file, "Simulation/", "Vec", v, v, "m/s", 0.0f, 0);
+  for (const char* step : {"", "2"}) {
+    const std::string s = step;
+    write_scalar_dataset(r, file, "Simulation/", "Wet" + s, v, "m", 0.0f, 0);
+    write_scalar_dataset(r, file, "Simulation/", "All" + s, v, "m", 0.0f, 1);
+    write_scalar_dataset(r, file, "Simulation/", "Water" + s, v, "m", 0.0f, 2);
+    write_vector_dataset(r, file, "Simulation/", "Vec" + s, v, v, "m/s", 0.0f, 0);
+    write_vector_dataset(r, file, "Simulation/", "WaterVec" + s, v, v, "m/s", 0.0f, 2);
+    g.node_z(2) = 1.0f;
+  }
   EXPECT_EQ(h5_check(dir, file, R"(
-check(f['Simulation/Wet/Values'][()].tolist() == [[4, 4, -999]], 'wet')
-check(f['Simulation/All/Values'][()].tolist() == [[7, 4, 8]], 'all')
-check(f['Simulation/Vec/Values'][()].tolist() == [[[4, 4], [4, 4], [-999, -999]]], 'vector')
+def values(name):
+    return f['Simulation/' + name + '/Values'][()].tolist()
+check(values('Wet') == [[4, 4, -999]], 'wet')
+check(values('All') == [[7, 4, 8]], 'all')
+check(values('Water') == [[7, 4, -999]], 'all at wet nodes')
+check(values('Vec') == [[[4, 4], [4, 4], [-999, -999]]], 'vector')
+check(values('WaterVec') == [[[7, 7], [4, 4], [-999, -999]]], 'vector at wet nodes')
+check(values('Wet2') == [[4, -999, -999]], 'wet, node 2 at its bed')
+check(values('All2') == [[7, 4, 8]], 'all, node 2 at its bed')
+check(values('Water2') == [[7, -999, -999]], 'all at wet nodes, node 2 at its bed')
+check(values('Vec2') == [[[4, 4], [-999, -999], [-999, -999]]], 'vector, node 2 at its bed')
+check(values('WaterVec2') == [[[7, 7], [-999, -999], [-999, -999]]], 'vector at wet nodes, node 2 at its bed')
 )"), "done\n");
 }
 

@@ -78,12 +78,15 @@ void open_inputs(model_run& run) {
   open_required(run, u.options, slot_options, "Options file");
   open_required(run, u.spectrum, slot_spectrum, "Spectrum file");
   open_required(run, u.depth, slot_depth, "Depth file");
-  // A structures file that holds no line is as good as none.
+  // A structures file whose count of lines does not read (an empty file
+  // among them) is as good as none when it has its default name; one that
+  // the simulation file names stops the run once the options are read
+  // (check_named_inputs).
   u.structures.close();
   if (file_exists(f[slot_struct]) && u.structures.open(f[slot_struct])) {
-    std::string line;
-    if (u.structures.next_line(line)) {
-      u.structures.step_back();
+    int lines = 0;
+    if (u.structures.read(lines) == read_ok) {
+      u.structures.rewind();
     } else {
       u.structures.close();
     }

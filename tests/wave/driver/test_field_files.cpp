@@ -86,7 +86,8 @@ TEST_F(FieldFiles, MudAndFrictionFilesAreChecked) {
     std::string line;  // a line the console shows ("" for none)
   };
   const check_case cases[] = {
-      {"an empty mud file switches mud off", "0 !imud\n", "", "", 0, 1, " *** MudFile Found ***"},
+      {"an empty mud file that MUD names stops", "0 !imud\n", "", "", 1, 0,
+       "!ERROR - Mud field file \"" + dir.path() + "/case.mud\" has no header of ni and nj"},
       {"a matching mud file keeps imud", "-1 !imud\n", "8 8 10.0\n", "", 0, -1, " *** MudFile Found ***"},
       {"imud 1 never opens the mud file", "1 !imud\n", "8 8 10.0\n", "", 0, 1, ""},
       {"a mud file of another grid stops", "0 !imud\n", "8 8 5.0\n", "", 1, 0, "Wrong mud field file"},
@@ -115,6 +116,16 @@ TEST_F(FieldFiles, MudAndFrictionFilesAreChecked) {
     std::filesystem::remove(dir.file("case.mud"));
     std::filesystem::remove(dir.file("case.fric"));
   }
+
+  // An empty mud file of the default name, which no keyword gave, switches
+  // mud off.
+  fresh_run(1);
+  write_case("1 !iprp\n0 !imud\n");
+  dir.write("mud.dat", "");
+  EXPECT_EQ(run_wave(), 0) << console.out.str();
+  EXPECT_TRUE(console_has(" *** MudFile Found ***"));
+  EXPECT_EQ(run->wave.options.imud, 1);
+  std::filesystem::remove(dir.file("mud.dat"));
 }
 
 TEST_F(FieldFiles, WindFileOfTheWorkingFolderComesFirst) {

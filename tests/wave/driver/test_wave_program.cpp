@@ -245,6 +245,71 @@ TEST(WaveProgram, NamedInputThatCannotBeOpenedStops) {
   }
 }
 
+// A named input that an option asks for and that opens, but whose header
+// cannot be read (an empty file, a header of words), stops at set-up as the
+// friction file always did, naming the file, the keyword and the option: the
+// mud, wind and structures files used to be dropped with exit status 0. A
+// file that nothing asks for is not read, however empty.
+TEST(WaveProgram, NamedInputThatCannotBeReadStops) {
+  const std::string all_ask = "every wave run without a struct.dat in the working folder";
+  const std::string fields = "has no header of ni and nj";
+  const std::string counts = "has no count of structure lines";
+  const std::string wind_ask = "iprp = 0 (options file) with iwnd = 0 (options file)";
+  struct unread {
+    std::string sim_line, options, text, struct_dat;
+    std::string what, lacks, asked_by;  // asked_by empty: nothing asks, the run goes on
+  };
+  const unread cases[] = {
+      {"MUD   wal.str", "1 !iprp\n0 !imud\n", "", "", "Mud field file", fields, "imud = 0 (options file)"},
+      {"MUD   wal.str", "1 !iprp\n-1 !imud\n", "mud field\n", "", "Mud field file", fields,
+       "imud = -1 (options file)"},
+      {"WIND  wal.str", "0 !iprp\n0 !iwnd\n", "", "", "Wind file", fields, wind_ask},
+      {"WIND  wal.str", "0 !iprp\n0 !iwnd\n", "4\n", "", "Wind file", fields, wind_ask},
+      {"STRUC wal.str", "1 !iprp\n", "", "", "Structures file", counts, all_ask},
+      {"STRUC wal.str", "1 !iprp\n", " \n\n", "", "Structures file", counts, all_ask},
+      {"STRUC wal.str", "1 !iprp\n", "two\n2 2 0 -1\n", "", "Structures file", counts, all_ask},
+      {"FRIC  wal.str", "1 !iprp\n1 !ibf\n", "", "", "Friction field file", fields, "ibf = 1 (options file)"},
+      // Named, but nothing asks for the file.
+      {"MUD   wal.str", "1 !iprp\n1 !imud\n", "", "", "", "", ""},
+      {"WIND  wal.str", "1 !iprp\n0 !iwnd\n", "", "", "", "", ""},
+      {"WIND  wal.str", "0 !iprp\n1 !iwnd\n", "", "", "", "", ""},
+      {"STRUC wal.str", "1 !iprp\n", "", "0\n", "", "", ""},
+      {"FRIC  wal.str", "1 !iprp\n0 !ibf\n", "", "", "", "", ""},
+  };
+  for (const unread& c : cases) {
+    SCOPED_TRACE(c.sim_line + " / " + c.options + " / \"" + c.text + "\"");
+    scratch_dir dir("waveprog");
+    dir.write("case.sim", "XUR       0.0 0.0 0.0\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\n" + c.sim_line + "\n");
+    dir.write("case.dep", flat_depth_file(4, 4, 10.0, 5.0));
+    dir.write("case.spc", "3 35\n0.05 0.10 0.15\n");
+    dir.write("case.opt", c.options);
+    dir.write("wal.str", c.text);
+    std::vector<std::string> user = {"case.sim", "case.dep", "case.spc", "case.opt", "wal.str"};
+    if (!c.struct_dat.empty()) {
+      dir.write("struct.dat", c.struct_dat);
+      user.push_back("struct.dat");
+    }
+    const std::string before = file_hashes(dir.path(), user);
+    const run_result r = run_program({program_path(), "case.sim"}, dir.path());
+    EXPECT_EQ(file_hashes(dir.path(), user), before);
+    if (c.asked_by.empty()) {
+      EXPECT_EQ(r.status, 0) << r.output;
+      continue;
+    }
+    EXPECT_EQ(r.status, 1) << r.output;
+    const bool blank = c.text.find_first_not_of(" \n") == std::string::npos;
+    const std::string keyword = c.sim_line.substr(0, c.sim_line.find(' '));
+    const std::vector<std::string> message = {
+        "!ERROR - " + c.what + " \"wal.str\" " + c.lacks,
+        std::string(blank ? "  Empty file: " : "  Unreadable header: ") + dir.file("wal.str") + " (named by " +
+            keyword + " (simulation file))",
+        "  Asked for by " + c.asked_by};
+    const std::vector<std::string> con = as_written(split_lines(r.output));
+    EXPECT_NE(std::search(con.begin(), con.end(), message.begin(), message.end()), con.end()) << r.output;
+    EXPECT_EQ(std::count(con.begin(), con.end(), reference_table[0]), 0) << "the stop comes at set-up";
+  }
+}
+
 namespace {
 
 // Every regular file of a folder by name, with its bytes.

@@ -59,13 +59,15 @@ TEST_F(WaveRun, BreakingIndexOtherThanTwoOrFourShowsTwo) {
 
 TEST_F(WaveRun, StructuresFileProbeAndStructDatInWorkingFolder) {
   write_case("1 !iprp\n");
-  // A named structures file with no line is closed again.
+  // A named structures file with no line is closed again, and stops the
+  // run once the options are read: the simulation file asked for it.
   dir.write("case.sim", "XUR       0.0 0.0 0.0\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\nSTRUC case.str\n");
   dir.write("case.str", "");
-  ASSERT_EQ(run_wave(), 0) << console.out.str();
+  ASSERT_EQ(run_wave(), 1) << console.out.str();
   EXPECT_FALSE(run->wave.units.structures.is_open());
   EXPECT_FALSE(console_has(" *** struct.dat FILE FOUND ***"));
-
+  EXPECT_TRUE(console_has("!ERROR - Structures file \"" + dir.path() + "/case.str\" has no count of structure lines"))
+      << console.out.str();
   EXPECT_TRUE(run->wave.cell_lists.feature.empty());
 
   fresh_run(1);

@@ -6,6 +6,7 @@
 #include "frame/free_format.h"
 #include "frame/text.h"
 #include "run/model_run.h"
+#include "wave/driver/input/named_inputs.h"
 #include "wave/driver/output/cycle_files.h"
 #include "wave/driver/wave_messages.h"
 
@@ -123,13 +124,21 @@ void check_field_files(model_run& run) {
                          " *** BrflFile FOUND ***", "     Read backward reflection coef file",
                          "Wrong backward reflection field file"});
 
-  // Mud: only checked here, read per spectrum.
+  // Mud: only checked here, read per spectrum. A mud file of the default
+  // name whose header does not read switches mud off; one that the
+  // simulation file names stops the run, as the friction file does.
   const std::string& mud = w.file_names[slot_mud];
   if (file_exists(mud) && w.options.imud <= 0) {
     wave_notice(run, {"", " *** MudFile Found ***", ""});
     line_reader f;
     const header_fit fit = f.open(mud) ? check_header(w, f, true) : header_fit::unreadable;
-    if (fit == header_fit::unreadable) w.options.imud = 1;
+    if (fit == header_fit::unreadable) {
+      if (!w.file_names.keyword[slot_mud].empty()) {
+        stop_unreadable_input(run, slot_mud, "Mud field file", "has no header of ni and nj",
+                              option_asking("imud", w.options.imud));
+      }
+      w.options.imud = 1;
+    }
     if (fit == header_fit::wrong) wave_stop(run, {"Wrong mud field file"});
   } else {
     w.options.imud = 1;
@@ -142,7 +151,8 @@ void check_field_files(model_run& run) {
     line_reader f;
     const header_fit fit = f.open(friction) ? check_header(w, f, false) : header_fit::unreadable;
     if (fit == header_fit::unreadable) {
-      wave_stop(run, {"!ERROR - Friction field file " + wave_quoted(friction) + " has no header of ni and nj"});
+      stop_unreadable_input(run, slot_friction, "Friction field file", "has no header of ni and nj",
+                            option_asking("ibf", w.options.ibf));
     }
     if (fit == header_fit::wrong) {
       wave_console(run, {"Wrong friction field file"});

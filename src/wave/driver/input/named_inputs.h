@@ -24,4 +24,15 @@ void check_named_inputs(model_run& run);
 // named it (or the default it stands for), and what asks for it.
 [[noreturn]] void stop_unopened_input(model_run& run, wave_slot slot, const std::string& asked_by);
 
+// Stops the run on a slot's file that opens but whose header cannot be
+// read: "!ERROR - <what> "<name>" <lacks>" (the friction file's "has no
+// header of ni and nj"), then the path made absolute, said to be empty
+// when it holds nothing but blanks, with the keyword that named it (or the
+// default it stands for), and what asks for it.
+[[noreturn]] void stop_unreadable_input(model_run& run, wave_slot slot, const std::string& what,
+                                        const std::string& lacks, const std::string& asked_by);
+
+// An option as the stops above name it: "imud = 0 (options file)".
+std::string option_asking(const char* option, int value);
+
 }  // namespace xur

@@ -201,7 +201,11 @@ void initialise_modules(model_run& run) {
   met_init(run);
   bnd_barometric_level(run);  // the pressure curve's rise at the start
   if (run.sediment.settings.calc_sed) sed_init(run);
-  if (run.sal_params.calc_sal) sal_init(run);
+  if (run.sal_params.calc_sal) {
+    sal_init(run);
+  } else {
+    sal_unused_sub_blocks(run);
+  }
   hydro_output_services(run);
   out_files_init(run);
   if (run.output.settings.obs_cells_on) obs_files_init(run);

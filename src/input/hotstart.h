@@ -3,7 +3,8 @@
 // summary, and the hot start writer that saves the flow (and sediment and
 // salinity) state in a model data file during the run.
 //
-// Behind this header: hotstart_cards.cpp, hotstart_reader.cpp, hotstart_stats.cpp, hotstart_writer.cpp.
+// Behind this header: hotstart_cards.cpp, hotstart_reader.cpp, hotstart_salinity.cpp, hotstart_stats.cpp,
+// hotstart_writer.cpp.
 
 #include <string>
 
@@ -60,6 +61,15 @@ void stat_write_hotstart(model_run& run, const std::string& file);
 // hot start file, or starts from zero with a warning when the file holds
 // none.
 void stat_read_hotstart(model_run& run);
+
+// The start salinity of every salinity boundary cell, the salinity to
+// which its boundary's series is added, as the added dataset
+// Salinity_Boundary_Start (-999 at every other cell) beside the
+// others; and read back into hotstart_settings::sal_bnd_start, which stays
+// empty for a file without it (the salinity module then takes the
+// salinity read).
+void sal_start_write_hotstart(model_run& run, const std::string& file);
+void sal_start_read_hotstart(model_run& run);
 
 // On a mesh the hot start keeps, beside each dataset at the nodes, the
 // cells' own values under the same name in the group "Cells/" below the

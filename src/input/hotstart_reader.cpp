@@ -520,6 +520,7 @@ void read_hotstart(model_run& run) {
       run.sal_state.sal.fill(0.0f);
     }
   }
+  sal_start_read_hotstart(run);
 
   if (hs.cells_read) diag_message(run.diag, "  Read the mesh cells' own values: " + hotstart_cells_path(prefix));
   read_last_output_time(run);

@@ -51,6 +51,8 @@ struct hotstart_settings {
   bool cells_read = false;                  // a mesh's own cell values were read, not node averages
   real hs_start_time = 0.0f;                // h, model time at which the run started from the file
   hotstart_bed_read bed_read;               // the bed as read, until the sediment module completes it
+  array1<real> sal_bnd_start;               // ppt per cell, the salinity boundary cells' start salinity
+                                            // as read (-999 at other cells); empty when the file held none
 
   // INITIAL_CONDITION_DATE_TIME, kept until the card loop has ended so that
   // the start date may stand before or after it.

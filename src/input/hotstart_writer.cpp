@@ -187,6 +187,7 @@ void write_datasets(model_run& run, const std::string& file) {
     dataset_sink cells{run, file, hotstart_cells_path(path), true, t};
     state_datasets(run, cells);
   }
+  sal_start_write_hotstart(run, file);
   stat_write_hotstart(run, file);
 }
 

@@ -1,12 +1,16 @@
-// The salinity boundaries. Every boundary string of the flow is one, with
-// the series "Sal_Times" (h) and "Salinity" (ppt) of its identification
-// group. The series is an offset: water entering through a boundary cell
-// carries the cell's start salinity plus the series value now, so a series
-// of zeros (or none) keeps the inflow at the start salinity.
+// The salinity boundaries. Every boundary string of the flow is one. Its
+// series comes from the salinity sub-block of its boundary block
+// (SALINITY_CONSTANT or SALINITY_CURVE) when the block has one, else from
+// the properties "Sal_Times" (h) and "Salinity" (ppt) of the string's
+// group in its identification file. The series is an offset: water
+// entering through a boundary cell carries the cell's start salinity plus
+// the series value now, so a series of zeros (or none) keeps the inflow at
+// the start salinity.
 
 #include <string>
 #include <vector>
 
+#include "boundary/forcing/curve_readers.h"
 #include "datafile/model_side/nl_handles.h"
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
@@ -20,13 +24,56 @@ namespace xur {
 
 namespace {
 
-// The identification file and group of the n-th record of a kind's list.
-void bid_names(const bnd_lists& b, int type, int n, std::string& file, std::string& path) {
+// The identification file, path, ID and string kind of the n-th record of
+// a kind's list.
+struct string_names {
+  std::string file, path;
+  int bid = 0, kind = 0;
+};
+
+string_names bid_names(const bnd_lists& b, int type, int n) {
+  string_names s;
   for_each_bnd_kind(b, [&](auto kind, const auto& list, int) {
     if (decltype(kind)::code != type) return;
-    file = list(n).bid_file;
-    path = list(n).bid_path;
+    s.file = list(n).bid_file;
+    s.path = list(n).bid_path;
+    s.bid = list(n).bid;
+    s.kind = list(n).string_kind;
   });
+  return s;
+}
+
+// The entry of the boundary block that made record n of type `type`; none
+// for a boundary of a one-line card.
+const bnd_block_salinity* block_of(const bnd_lists& b, int type, int n) {
+  for (const bnd_block_salinity& e : b.block_salinity) {
+    if (e.bnd_type == type && e.index == n) return &e;
+  }
+  return nullptr;
+}
+
+// The lines that name a boundary whose series is missing, and the two ways
+// to give it.
+message_lines boundary_lines(const string_names& s, const bnd_block_salinity* block) {
+  message_lines lines;
+  const std::string file = trimmed(s.file);
+  if (s.kind == 2) {
+    lines.push_back("  Its string: NODESTRING " + file + " " + std::to_string(s.bid));
+  } else if (trimmed(s.path).empty()) {
+    lines.push_back("  Its string: CELLSTRING " + file + " " + std::to_string(s.bid));
+  } else {
+    lines.push_back("  Its string: CELLSTRING " + file + " " + trimmed(s.path));
+  }
+  if (block != nullptr) {
+    std::string where = "  Its boundary block begins on line " + std::to_string(block->line) + " of " + block->card_file;
+    if (!block->name.empty()) where += " (NAME " + block->name + ")";
+    lines.push_back(where);
+  }
+  lines.push_back("  Give the boundary block a salinity sub-block:");
+  lines.push_back("    SALINITY_BLOCK / SALINITY_CONSTANT <ppt> (or SALINITY_CURVE <file> [<path>]) / SALINITY_END");
+  lines.push_back("  or give the string's group in an HDF5 identification file the properties");
+  lines.push_back("    \"Sal_Times\" (h) and \"Salinity\" (ppt)");
+  return lines;
 }
 
 // The open file and group of one boundary string, closed on every path.
@@ -40,12 +87,13 @@ struct open_group {
   }
 };
 
-[[noreturn]] void stop(model_run& run, const std::string& file, const std::string& path,
-                       const std::string& why = "") {
-  const std::string first = "Salinity must be specified at multi-wse boundary conditions";
-  const std::string f = "  File:  " + trimmed(file), g = "  Group: " + trimmed(path);
-  if (why.empty()) diag_error(run.diag, first, f, g);
-  diag_error(run.diag, first, f, g, "  " + why);
+[[noreturn]] void stop(model_run& run, const std::string& file, const std::string& path, const std::string& why,
+                       const message_lines& boundary) {
+  message_lines lines = {"Salinity must be specified at multi-wse boundary conditions", "  File:  " + trimmed(file),
+                         "  Group: " + trimmed(path)};
+  if (!why.empty()) lines.push_back("  " + why);
+  lines.insert(lines.end(), boundary.begin(), boundary.end());
+  diag_error_lines(run.diag, lines);
 }
 
 // n values of a real property; false when it cannot be read.
@@ -57,30 +105,7 @@ bool read_values(hid_t group, const char* name, int n, array1<real>& values) {
   return st >= 0;
 }
 
-}  // namespace
-
-void sal_bnd_read_body(model_run& run, const std::string& file, const std::string& path, int ncells,
-                       const array1<int>& cells, const array1<int>& faces, int& counter) {
-  open_group h(file, path);
-  int n = -1, st = -1;
-  if (h.group >= 0) nl_get_property_count(h.group, "Sal_Times", n, st);
-  if (h.group < 0 || st < 0 || n < 0) stop(run, file, path);
-
-  sal_bnd_record& r = run.sal_params.sal_bnd_table(++counter);
-  r.ntimes = n;
-  if (!read_values(h.group, "Sal_Times", n, r.times)) stop(run, file, path, "\"Sal_Times\" cannot be read");
-  if (n > 0) {
-    // A series read short would leave values undefined.
-    int nv = -1;
-    nl_get_property_count(h.group, "Salinity", nv, st);
-    if (st < 0 || nv != n) {
-      stop(run, file, path,
-           "\"Salinity\" holds " + std::to_string(st < 0 ? 0 : nv) + " values, \"Sal_Times\" " + std::to_string(n));
-    }
-    if (!read_values(h.group, "Salinity", n, r.values)) stop(run, file, path, "\"Salinity\" cannot be read");
-    const int bad = first_nonincreasing(n, r.times);
-    if (bad > 0) stop(run, file, path, "\"Sal_Times\" do not increase at value " + std::to_string(bad));
-  }
+void copy_string(sal_bnd_record& r, int ncells, const array1<int>& cells, const array1<int>& faces) {
   r.nbcell = ncells;
   r.bcells.resize(ncells, 0);
   r.bfaces.resize(ncells, 0);
@@ -88,6 +113,53 @@ void sal_bnd_read_body(model_run& run, const std::string& file, const std::strin
     r.bcells(j) = cells(j);
     r.bfaces(j) = faces(j);
   }
+}
+
+// Record counter + 1 from a boundary block's salinity sub-block: a constant
+// is a series of one point, a curve is read as the other boundary curves.
+void sal_bnd_from_block(model_run& run, const bnd_block_salinity& e, int ncells, const array1<int>& cells,
+                        const array1<int>& faces, int& counter) {
+  sal_bnd_record& r = run.sal_params.sal_bnd_table(++counter);
+  if (e.sal_kind == 1) {
+    r.ntimes = 1;
+    r.times = array1<real>(1, 0.0f);
+    r.values = array1<real>(1, e.sal_const);
+    r.sal_value = e.sal_const;
+  } else {
+    r.curve_file = e.sal_file;
+    r.curve_path = e.sal_path;
+    read_salinity_curve(run, e.sal_file, e.sal_path, r.ntimes, r.times, r.values);
+  }
+  copy_string(r, ncells, cells, faces);
+}
+
+}  // namespace
+
+void sal_bnd_read_body(model_run& run, const std::string& file, const std::string& path, int ncells,
+                       const array1<int>& cells, const array1<int>& faces, int& counter,
+                       const message_lines& boundary) {
+  open_group h(file, path);
+  int n = -1, st = -1;
+  if (h.group >= 0) nl_get_property_count(h.group, "Sal_Times", n, st);
+  if (h.group < 0 || st < 0 || n < 0) stop(run, file, path, "", boundary);
+
+  sal_bnd_record& r = run.sal_params.sal_bnd_table(++counter);
+  r.ntimes = n;
+  if (!read_values(h.group, "Sal_Times", n, r.times)) stop(run, file, path, "\"Sal_Times\" cannot be read", boundary);
+  if (n > 0) {
+    // A series read short would leave values undefined.
+    int nv = -1;
+    nl_get_property_count(h.group, "Salinity", nv, st);
+    if (st < 0 || nv != n) {
+      stop(run, file, path,
+           "\"Salinity\" holds " + std::to_string(st < 0 ? 0 : nv) + " values, \"Sal_Times\" " + std::to_string(n),
+           boundary);
+    }
+    if (!read_values(h.group, "Salinity", n, r.values)) stop(run, file, path, "\"Salinity\" cannot be read", boundary);
+    const int bad = first_nonincreasing(n, r.times);
+    if (bad > 0) stop(run, file, path, "\"Sal_Times\" do not increase at value " + std::to_string(bad), boundary);
+  }
+  copy_string(r, ncells, cells, faces);
 }
 
 void sal_bnd_init(model_run& run) {
@@ -102,17 +174,45 @@ void sal_bnd_init(model_run& run) {
   int counter = 0;
   for (int m = 1; m <= b.nbndstr && counter < s.nsalbnd; ++m) {
     const bnd_string_record& str = b.bnd_string(m);
-    std::string file, path;
-    bid_names(b, str.bnd_type, ++seen[static_cast<std::size_t>(str.bnd_type)], file, path);
-    sal_bnd_read_body(run, file, path, str.ncells, str.cells, str.faces, counter);
+    const int n = ++seen[static_cast<std::size_t>(str.bnd_type)];
+    const bnd_block_salinity* block = block_of(b, str.bnd_type, n);
+    if (block != nullptr && block->sal_kind != 0) {
+      sal_bnd_from_block(run, *block, str.ncells, str.cells, str.faces, counter);
+      continue;
+    }
+    const string_names names = bid_names(b, str.bnd_type, n);
+    const message_lines lines = boundary_lines(names, block);
+    // A node string, or a string of a text file, has no group to hold a
+    // series.
+    if (names.kind == 2 || lower_case(path_extension(trimmed(names.file))).compare(0, 2, "h5") != 0) {
+      message_lines all = {"Salinity must be specified at multi-wse boundary conditions"};
+      all.insert(all.end(), lines.begin(), lines.end());
+      diag_error_lines(run.diag, all);
+    }
+    sal_bnd_read_body(run, names.file, names.path, str.ncells, str.cells, str.faces, counter, lines);
   }
   if (counter != s.nsalbnd) diag_error(run.diag, "Problem determining the salinity boundary conditions");
 }
 
 void sal_bnd_start_values(model_run& run) {
   if (!run.sal_params.calc_sal) return;
+  // The start salinity that the hot start carries, where it has one for
+  // the cell; else the salinity read, the cell's salinity at the start time.
+  const array1<real>& carried = run.hotstart.sal_bnd_start;
+  int from_salinity = 0;
   for (sal_bnd_record& r : run.sal_params.sal_bnd_table) {
-    for (int k = 1; k <= r.nbcell && k <= r.sal_start.size(); ++k) r.sal_start(k) = run.sal_state.sal(r.bcells(k));
+    for (int k = 1; k <= r.nbcell && k <= r.sal_start.size(); ++k) {
+      const int c = r.bcells(k);
+      const bool kept = c <= carried.size() && carried(c) > -998.0f;
+      r.sal_start(k) = kept ? carried(c) : run.sal_state.sal(c);
+      from_salinity += kept ? 0 : 1;
+    }
+  }
+  if (carried.size() > 0 && from_salinity > 0) {
+    diag_warning(run.diag,
+                 "The hot start holds no start salinity for " + std::to_string(from_salinity) +
+                     " salinity boundary cells",
+                 "  They start from their salinity read: " + trimmed(run.hotstart.ic_file));
   }
 }
 

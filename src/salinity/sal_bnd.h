@@ -4,6 +4,7 @@
 // dry cells and open boundaries.
 
 #include <string>
+#include <vector>
 
 #include "frame/array.h"
 
@@ -13,18 +14,27 @@ struct model_run;
 
 // Rebuilds the salinity boundary table with one record per boundary string,
 // in boundary-type order (flux, tidal, wse, ...; list order within a type).
-// Stops when a string's group cannot be read or holds no valid series.
+// A string's series comes from the salinity sub-block of its boundary block
+// when it has one (a constant is a series of one point; a curve is read as
+// the flux and level curves are, "Salinity" beside "Times" in a model data
+// file), else from its identification group. Stops when a string has
+// neither, naming the boundary and both ways to give it.
 void sal_bnd_init(model_run& run);
 
 // Fills record counter + 1 (and counts it) from the group `path` of the
 // identification file `file`: the series "Sal_Times" (h, strictly
 // increasing) and "Salinity" (ppt, as many values), and the string's cells
-// with their outward faces. Only sal_bnd_init calls it.
+// with their outward faces. A stop adds the lines `boundary` (the string,
+// its block and the ways to give its series). Only sal_bnd_init calls it.
 void sal_bnd_read_body(model_run& run, const std::string& file, const std::string& path, int ncells,
-                       const array1<int>& cells, const array1<int>& faces, int& counter);
+                       const array1<int>& cells, const array1<int>& faces, int& counter,
+                       const std::vector<std::string>& boundary = {});
 
 // A start from a file: the start salinity of every boundary cell is the
-// salinity read there; the inflow series are offsets from it.
+// one the hot start carries (its added dataset Salinity_Boundary_Start),
+// so that a continued run keeps the inflow of the run it continues; from a
+// file without it, the salinity read there. The inflow series are offsets
+// from it.
 void sal_bnd_start_values(model_run& run);
 
 // Every record with a series takes its value at the current model time:

@@ -15,9 +15,9 @@ inline constexpr card_ref sal_card_table[] = {
     {"SALINITY_IC_DATASET", "", card_value::dataset, "", "", "Dataset of the initial salinity (default file: the grid file)."},
     {"SALINITY_IC_ASCII", "SALINITY_IC_SCATTERSET", card_value::file, "", "", "Scatter set file of the initial salinity."},
     {"SALINITY_CELLSTRING", "", card_value::words, "", "", "A word and a name, not used; kept for older card files."},
-    {"SALINITY_BOUNDARY_BEGIN", "", card_value::block, "", "", "Opens the salinity block of a boundary, ended by SALINITY_BOUNDARY_END. A keyword that is not one of the block's cards stops the run, naming the line and the nearest card."},
-    {"SALINITY_CURVE", "", card_value::dataset, "", "", "Time series of the boundary's salinity (default file: the parameters file).", "", "SALINITY_BOUNDARY_BEGIN"},
-    {"SALINITY_CONSTANT", "", card_value::real, "ppt", "", "Constant salinity of the boundary (ppt).", "", "SALINITY_BOUNDARY_BEGIN"},
+    {"SALINITY_BOUNDARY_BEGIN", "", card_value::block, "", "", "An older top-level block, ended by SALINITY_BOUNDARY_END, read and not used (a run with salinity warns): a boundary's salinity is given by the SALINITY_BLOCK sub-block of its BOUNDARY_BEGIN block. A keyword that is not one of the block's cards stops the run, naming the line and the nearest card."},
+    {"SALINITY_CURVE", "", card_value::dataset, "", "", "Read and not used (default file: the parameters file).", "", "SALINITY_BOUNDARY_BEGIN"},
+    {"SALINITY_CONSTANT", "", card_value::real, "ppt", "", "Read and not used (ppt).", "", "SALINITY_BOUNDARY_BEGIN"},
     {"SALINITY_BOUNDARY_END", "SALT_BOUNDARY_END", card_value::none, "", "", "Ends the salinity block.", "", "SALINITY_BOUNDARY_BEGIN"},
 };
 

@@ -204,7 +204,9 @@ void sal_init(model_run& run) {
   sal_state& st = run.sal_state;
   if (s.nsalbnd > 0) {
     diag_warning(run.diag, "Salinity boundary cards are not used",
-                 "  Boundary salinity comes from \"Sal_Times\" and \"Salinity\" of each boundary group");
+                 "  A boundary's salinity is given in its own BOUNDARY_BEGIN block, by a sub-block:",
+                 "    SALINITY_BLOCK / SALINITY_CONSTANT <ppt> (or SALINITY_CURVE <file> [<path>]) / SALINITY_END",
+                 "  or by \"Sal_Times\" and \"Salinity\" of its string's group in an HDF5 identification file");
   }
   sal_bnd_init(run);
 
@@ -233,6 +235,16 @@ void sal_init(model_run& run) {
     r.sal_start.resize(r.nbcell, 0.0f);
     for (int k = 1; k <= r.nbcell; ++k) r.sal_start(k) = st.sal(r.bcells(k));
   }
+}
+
+void sal_unused_sub_blocks(model_run& run) {
+  message_lines lines;
+  for (const bnd_block_salinity& e : run.bnd.block_salinity) {
+    if (e.sal_kind != 0) lines.push_back("  Line " + std::to_string(e.sal_line) + " of " + e.card_file);
+  }
+  if (lines.empty()) return;
+  lines.insert(lines.begin(), "Boundary salinity is not used: CALC_SALINITY is OFF");
+  diag_warning_lines(run.diag, lines);
 }
 
 }  // namespace xur

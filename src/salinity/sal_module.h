@@ -23,6 +23,9 @@ void sal_print(model_run& run);
 // Builds the salinity boundaries and the salinity field: a constant, a
 // dataset or a scatter set of measured points.
 void sal_init(model_run& run);
+// A run without salinity: the salinity sub-blocks of its boundary blocks
+// are not used, which a warning says, naming their lines.
+void sal_unused_sub_blocks(model_run& run);
 
 // One implicit transport step of the salinity field with the fluxes of the
 // flow step just completed.

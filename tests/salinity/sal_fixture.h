@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,21 @@ inline void write_dataset(const std::string& file, const std::string& path, cons
   nl_close_file(f, s);
 }
 
+// A triangle mesh of the fixture tool's mesh words (mesh=, ni=, ...) in
+// `dir`, replacing one made before; returns its card line.
+inline std::string make_mesh(const scratch_dir& dir, const std::vector<std::string>& words) {
+  std::string name;
+  for (const std::string& w : words) {
+    if (w.rfind("mesh=", 0) == 0) name = w.substr(5);
+  }
+  std::remove(dir.file(name).c_str());
+  std::vector<std::string> argv = {XUR_MAKE_CARTESIAN_GRID};
+  argv.insert(argv.end(), words.begin(), words.end());
+  const run_result r = run_program(argv, dir.path());
+  if (r.status != 0) throw std::runtime_error("make_cartesian_grid failed: " + r.output);
+  return "GRID_FILE " + name + "\n";
+}
+
 struct sal_run_fixture : flow_run_fixture {
   grid_geometry& g() { return run->geometry; }
   flow_state& f() { return run->flow; }
@@ -72,7 +89,8 @@ struct sal_run_fixture : flow_run_fixture {
   sal_params& settings() { return run->sal_params; }
 
   // Reads the cards of a grid of `shape` (a step of 10 s unless the text
-  // gives one) and starts at rest from level 0 (or `level`).
+  // gives one) and starts at rest from level 0 (or `level`). A shape that
+  // begins with mesh= is a triangle mesh of the fixture tool.
   // A stop fails the test with the run's console.
   void start(const std::vector<std::string>& shape, const std::string& text,
              const std::function<double(double, double, double)>& level = nullptr) {
@@ -93,7 +111,12 @@ struct sal_run_fixture : flow_run_fixture {
   }
   void begin(const std::vector<std::string>& shape, const std::string& text,
              const std::function<double(double, double, double)>& level) {
-    cards(shape, "HYDRO_TIMESTEP 10\n" + text + "END_PARAMETERS\n");
+    const bool mesh = !shape.empty() && shape.front().rfind("mesh=", 0) == 0;
+    if (mesh) {
+      dir.write("case.xrcards", make_mesh(dir, shape) + "HYDRO_TIMESTEP 10\n" + text + "END_PARAMETERS\n");
+    } else {
+      cards(shape, "HYDRO_TIMESTEP 10\n" + text + "END_PARAMETERS\n");
+    }
     options.start_level = level ? level : [](double, double, double) { return 0.0; };
     flow_startup(*run, options);
     run->clock.time_start = run->clock.time;

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "numerics/interpolation.h"
+#include "output/h5_check.h"
+#include "support/nolu_fixture_py.h"
 #include "sal_fixture.h"
 #include "salinity/sal_bnd.h"
 #include "support/captured_run.h"
@@ -256,8 +258,10 @@ TEST_F(SalBnd, InflowIsAnOffsetFromTheStartSalinity) {
             << "), largest departure " << worst << " ppt\n";
 }
 
-// A run continued from a hot start takes the hot start's salinity of each
-// boundary cell as its start salinity, not the initial condition's.
+// A run continued from a hot start keeps the start salinity of the run that
+// wrote it, which the hot start carries (Salinity_Boundary_Start); from a
+// hot start without it (an older file), the hot start's salinity of each
+// boundary cell.
 TEST_F(SalBnd, HotStartGivesTheStartSalinity) {
   auto write_bid = [&] {
     xur::test::write_strings(dir.file("bid.h5"), {{"West", {1, 13, 25}, {0.0f, 0.05f, 100.0f}, {0, 2, 2}},
@@ -278,12 +282,169 @@ TEST_F(SalBnd, HotStartGivesTheStartSalinity) {
   SetUp();
   write_bid();
   start(channel, "INITIAL_CONDITION_FILE hs.h5\nDURATION_RUN 1\n" + common);
+  {
+    const sal_bnd_record& r = settings().sal_bnd_table(1);
+    ASSERT_EQ(r.sal_start.size(), 3);
+    for (int j = 1; j <= 3; ++j) {
+      EXPECT_EQ(r.sal_start(j), 30.0f) << "cell " << j;
+      EXPECT_NEAR(sal().sal(r.bcells(j)), west[static_cast<std::size_t>(j - 1)], 1e-5) << "cell " << j;
+    }
+    EXPECT_TRUE(console_has({"Read the salinity boundary cells' start salinity: Datasets/Salinity_Boundary_Start"}));
+  }
+  // The added dataset: the start salinity at the boundary cells, -999 at
+  // the others.
+  EXPECT_EQ(xur::test::h5_check(dir, dir.file("hs.h5"), R"(
+v = f['Datasets/Salinity_Boundary_Start/Values'][-1]
+check(attr(f['Datasets/Salinity_Boundary_Start'], 'DatasetUnits') == 'ppt', 'units')
+set_cells = sorted(int(k) + 1 for k in np.nonzero(v != -999.0)[0])
+check(set_cells == [1, 12, 13, 24, 25, 36], 'cells ' + str(set_cells))
+check(np.all(v[v != -999.0] == 30.0), 'values ' + str(v[v != -999.0]))
+)"),
+            "done\n");
+
+  // Without it, the salinity read.
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  const auto cut = xur::test::run_program(
+      {xur::test::python3, "-c",
+       "import h5py; f = h5py.File('hs.h5', 'r+'); del f['Datasets/Salinity_Boundary_Start']; f.close()"},
+      dir.path());
+  ASSERT_EQ(cut.status, 0) << cut.output;
+  SetUp();
+  write_bid();
+  start(channel, "INITIAL_CONDITION_FILE hs.h5\nDURATION_RUN 1\n" + common);
   const sal_bnd_record& r = settings().sal_bnd_table(1);
-  ASSERT_EQ(r.sal_start.size(), 3);
   for (int j = 1; j <= 3; ++j) {
     EXPECT_NEAR(r.sal_start(j), west[static_cast<std::size_t>(j - 1)], 1e-5) << "cell " << j;
     EXPECT_EQ(r.sal_start(j), sal().sal(r.bcells(j)));
   }
+}
+
+// A boundary block's salinity sub-block gives its boundary's series, on
+// any kind of boundary and whatever the identification group holds: a
+// constant (one point), an XYS curve, a model data file's "Times" and
+// "Salinity"; a boundary without it keeps its group's series.
+TEST_F(SalBnd, SubBlockGivesTheSeries) {
+  xur::test::write_strings(dir.file("bid.h5"), {{"West", {1, 13, 25}, {0, 10}, {7, 7}},
+                                                {"East", {12, 24, 36}, {}, {}},
+                                                {"North", {2, 3, 4}, {}, {}}});
+  dir.write("sea.xys", "XYS 1 3 \"sea\"\n0 0\n5 2\n10 4\n");
+  // The series of a model data file, in the group Series/Head.
+  {
+    hid_t f = -1, st = -1, top = -1, group = -1;
+    int s2 = 0;
+    nl_create_file(dir.file("series.h5"), 1, f, st);
+    nl_create_generic_group(f, "Series", top, st);
+    nl_create_generic_group(top, "Head", group, st);
+    const std::vector<real> t = {0, 1, 2}, v = {-1, -2, -3};
+    nl_write_property_float(group, "Times", 3, nl_span<const real>(t), -1, s2);
+    nl_write_property_float(group, "Salinity", 3, nl_span<const real>(v), -1, s2);
+    ASSERT_GE(s2, 0);
+    nl_close_group(group, s2);
+    nl_close_group(top, s2);
+    nl_close_file(f, s2);
+  }
+  auto sal_block = [](const std::string& line) { return "SALINITY_BLOCK\n" + line + "\nSALINITY_END\n"; };
+  start(channel, "CALC_SALINITY ON\nSALINITY_IC_CONSTANT 30\n"
+                 "BOUNDARY_BEGIN\nCELLSTRING bid.h5 Strings/East\nHARMONIC_BEGIN\nHARMONIC 30.0 0.1 0.0\nHARMONIC_END\n" +
+                     sal_block("SALINITY_CURVE sea.xys") + "BOUNDARY_END\n" + flux_block("West") +
+                     "BOUNDARY_BEGIN\nCELLSTRING bid.h5 Strings/North\n" + sal_block("SALINITY_CURVE series.h5 Series/Head") +
+                     "WSE_BEGIN\nWSE_CONSTANT 0.2\nWSE_END\nBOUNDARY_END\n");
+  ASSERT_EQ(settings().nsalbnd, 3);
+  // flux, tidal, single level: the group's, the XYS curve, the data file's.
+  const sal_bnd_record& flux = settings().sal_bnd_table(1);
+  EXPECT_EQ(flux.times.vec(), (std::vector<real>{0, 10}));
+  EXPECT_EQ(flux.values.vec(), (std::vector<real>{7, 7}));
+  const sal_bnd_record& tide = settings().sal_bnd_table(2);
+  EXPECT_EQ(tide.times.vec(), (std::vector<real>{0, 5, 10}));
+  EXPECT_EQ(tide.values.vec(), (std::vector<real>{0, 2, 4}));
+  EXPECT_EQ(tide.bcells.vec(), (std::vector<int>{g().full2active(12), g().full2active(24), g().full2active(36)}));
+  EXPECT_EQ(tide.curve_file, dir.file("sea.xys"));
+  const sal_bnd_record& level = settings().sal_bnd_table(3);
+  EXPECT_EQ(level.values.vec(), (std::vector<real>{-1, -2, -3}));
+  EXPECT_EQ(level.ntimes, 3);
+
+  // A constant, over a group that holds a series too: the sub-block wins.
+  SetUp();
+  xur::test::write_strings(dir.file("bid.h5"), {{"West", {1, 13, 25}, {0, 10}, {7, 7}}});
+  start(channel, "CALC_SALINITY ON\nSALINITY_IC_CONSTANT 30\nDURATION_RUN 600 sec\n"
+                 "BOUNDARY_BEGIN\nCELLSTRING bid.h5 Strings/West\nFLUX_BEGIN\nFLUX_CONSTANT 1.5 m^3/s\nFLUX_END\n" +
+                     sal_block("SALINITY_CONSTANT -30") + "BOUNDARY_END\n");
+  const sal_bnd_record& r = settings().sal_bnd_table(1);
+  EXPECT_EQ(r.ntimes, 1);
+  EXPECT_EQ(r.sal_value, -30.0f);
+  for (int step = 1; step <= 30; ++step) flow_time_step(*run);
+  // Fresh water (30 - 30) comes in.
+  EXPECT_EQ(sal().sal(g().cell2cell(r.bfaces(2), r.bcells(2))), 0.0f);
+  EXPECT_LT(sal().sal(r.bcells(2)), 29.0f);
+}
+
+// A boundary whose block has no salinity sub-block and whose string has no
+// group series stops, naming the string, its block and both ways to give
+// its salinity: a group without "Sal_Times", a .bid file, a mesh's node
+// string.
+TEST_F(SalBnd, BoundaryWithoutSalinityStops) {
+  const std::vector<std::string> ways = {
+      "  Give the boundary block a salinity sub-block:",
+      "    SALINITY_BLOCK / SALINITY_CONSTANT <ppt> (or SALINITY_CURVE <file> [<path>]) / SALINITY_END",
+      "  or give the string's group in an HDF5 identification file the properties",
+      "    \"Sal_Times\" (h) and \"Salinity\" (ppt)"};
+  auto with = [&](std::vector<std::string> lines) {
+    lines.insert(lines.end(), ways.begin(), ways.end());
+    return lines;
+  };
+  xur::test::write_strings(dir.file("bid.h5"), {{"West", {1, 13, 25}, {}, {}}});
+  ASSERT_TRUE(stops(channel, "CALC_SALINITY ON\n! a boundary\nBOUNDARY_BEGIN\nNAME river\nCELLSTRING bid.h5 Strings/West\n"
+                             "FLUX_BEGIN\nFLUX_CONSTANT 1.5 m^3/s\nFLUX_END\nBOUNDARY_END\n"));
+  EXPECT_TRUE(console_has(with({"ERROR: Salinity must be specified at multi-wse boundary conditions",
+                                "  File:  " + dir.file("bid.h5"), "  Group: Strings/West",
+                                "  Its string: CELLSTRING " + dir.file("bid.h5") + " Strings/West",
+                                "  Its boundary block begins on line 10 of " + dir.file("case.xrcards") +
+                                    " (NAME river)"})))
+      << console.out.str();
+
+  SetUp();
+  dir.write("w.bid", "1\n3\n1 13 25\n");
+  ASSERT_TRUE(stops(channel, "CALC_SALINITY ON\nBOUNDARY_BEGIN\nCELLSTRING w.bid 1\n"
+                             "FLUX_BEGIN\nFLUX_CONSTANT 1.5 m^3/s\nFLUX_END\nBOUNDARY_END\n"));
+  EXPECT_TRUE(console_has(with({"ERROR: Salinity must be specified at multi-wse boundary conditions",
+                                "  Its string: CELLSTRING " + dir.file("w.bid") + " 1",
+                                "  Its boundary block begins on line 9 of " + dir.file("case.xrcards")})))
+      << console.out.str();
+
+  // On a mesh, without a salinity sub-block on the second string.
+  SetUp();
+  ASSERT_TRUE(stops({"mesh=chan.2dm", "ni=12", "nj=3", "dx=10", "dy=10", "depth=const:5", "tri=1:12,1:3",
+                     "nodestring=west", "nodestring=east"},
+                    "CALC_SALINITY ON\nBOUNDARY_BEGIN\nNODESTRING chan.2dm 1\nFLUX_BEGIN\nFLUX_CONSTANT 1.5 m^3/s\n"
+                    "FLUX_END\nSALINITY_BLOCK\nSALINITY_CONSTANT 0\nSALINITY_END\nBOUNDARY_END\n"
+                    "BOUNDARY_BEGIN\nNAME sea\nNODESTRING chan.2dm 2\nWSE_BEGIN\nWSE_CONSTANT 0\nWSE_END\nBOUNDARY_END\n"));
+  EXPECT_TRUE(console_has(with({"ERROR: Salinity must be specified at multi-wse boundary conditions",
+                                "  Its string: NODESTRING " + dir.file("chan.2dm") + " 2",
+                                "  Its boundary block begins on line 13 of " + dir.file("case.xrcards") +
+                                    " (NAME sea)"})))
+      << console.out.str();
+}
+
+// The older top-level block is read and not used: a run with salinity says
+// so and points to the sub-block. A run without salinity says that its
+// sub-blocks are not used.
+TEST_F(SalBnd, UnusedSalinityCardsWarn) {
+  xur::test::write_strings(dir.file("bid.h5"), {{"West", {1, 13, 25}, {0, 1}, {0, 0}}});
+  start(channel, "CALC_SALINITY ON\nSALINITY_BOUNDARY_BEGIN\nSALINITY_CONSTANT 3\nSALINITY_BOUNDARY_END\n" +
+                     flux_block("West"));
+  EXPECT_TRUE(console_has({"WARNING: Salinity boundary cards are not used",
+                           "  A boundary's salinity is given in its own BOUNDARY_BEGIN block, by a sub-block:",
+                           "    SALINITY_BLOCK / SALINITY_CONSTANT <ppt> (or SALINITY_CURVE <file> [<path>]) / SALINITY_END",
+                           "  or by \"Sal_Times\" and \"Salinity\" of its string's group in an HDF5 identification file"}))
+      << console.out.str();
+  EXPECT_EQ(settings().sal_bnd_table(1).values.vec(), (std::vector<real>{0, 0}));
+
+  SetUp();
+  start(channel, "BOUNDARY_BEGIN\nCELLSTRING bid.h5 Strings/West\nFLUX_BEGIN\nFLUX_CONSTANT 1.5 m^3/s\nFLUX_END\n"
+                 "SALINITY_BLOCK\nSALINITY_CONSTANT 0\nSALINITY_END\nBOUNDARY_END\n");
+  EXPECT_TRUE(console_has({"WARNING: Boundary salinity is not used: CALC_SALINITY is OFF",
+                           "  Line 14 of " + dir.file("case.xrcards")}))
+      << console.out.str();
 }
 
 }  // namespace

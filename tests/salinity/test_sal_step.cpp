@@ -185,6 +185,159 @@ check(s.min() < 29.0 and s.max() > 11.0 and s.max() <= 30.0001, 'salinity mixing
             "done\n");
 }
 
+// The channel of the Ogata-Banks test on a triangle mesh: 100 squares of
+// 10 m by 3, each split into two triangles along its rising diagonal (600
+// triangles), 5 m deep; a river of Q = 15 m^3/s (U = Q / (h W) = 0.1 m/s)
+// enters at the head (node string 1, the west side) after a ramp of 1 h, a
+// level of 0 holds the mouth (node string 2, the east side). Both give
+// their salinity in their boundary blocks only: the head a curve that
+// steps from 0 to 10 ppt at 2 h (over one step), the mouth 0; the field
+// starts at 0. At 3 h (t = 3600 s after the step) the salt front has
+// entered and spreads as the one-dimensional advection-dispersion equation
+// with a step C0 = 10 at the inlet says (Ogata and Banks 1961),
+//   C(x, t) = C0 / 2 [erfc((x - U t) / (2 sqrt(D' t)))
+//                     + exp(U x / D') erfc((x + U t) / (2 sqrt(D' t)))].
+// D', the dispersion the discrete equation has:
+// - the diffusivity of the cards, K = EDDY_VISCOSITY_CONSTANT /
+//   SALINITY_SCHMIDT_NUMBER = 1 / 0.5 = 2 m^2/s. Along the channel it is
+//   exact: the face coefficients K h ds / dn (dn the normal distance
+//   between the centroids) carry a linear field's flux exactly through
+//   both the diagonal faces (dn = dx sqrt(2) / 3, ds = dx sqrt(2)) and the
+//   vertical ones (dn = 2 dx / 3, ds = dx), and the skewness correction
+//   takes away what the horizontal faces, whose centroids stand dx / 3
+//   apart along x, would carry across the channel;
+// - the upwind scheme's own diffusion U delta / 2 (modified-equation
+//   analysis). Along x the flow passes the triangles one after another, the
+//   upper triangle of a square (in through its west face, out through the
+//   diagonal) and then the lower one (out through its east face): a chain
+//   of cells of half a square's volume each, so delta = dx / 2 and the
+//   scheme adds U dx / 4 = 0.25 m^2/s (on the squares of a Cartesian grid
+//   U dx / 2);
+// - the implicit (backward Euler) step's U^2 dt / 2 = 0.05 m^2/s;
+// so D' = 2.30 m^2/s. Where: the two triangles of a square, averaged, sit
+// at the square's centre (their centroids dx / 6 either side of it), and x
+// is measured from where the scheme holds the boundary value: the ghost
+// cell beyond the inlet face, the mirror of the first triangle's centroid
+// (dx / 3 inside), so dx / 3 outside the face. The same chain of cells
+// solved with numpy departs from this reference by 0.03 ppt (and by 0.13
+// with x from the face itself); the run by 0.07 ppt (0.15). The test
+// allows 2 % of the jump, 0.2 ppt.
+TEST_F(SalStep, MeshChannelFrontFollowsOgataBanks) {
+  dir.write("head.xys", "XYS 1 4 \"head\"\n0 0\n2 0\n2.0027778 10\n100 10\n");
+  const std::string mesh = xur::test::make_mesh(dir, {"mesh=chan.2dm", "ni=100", "nj=3", "dx=10", "dy=10",
+                                                      "depth=const:5", "tri=1:100,1:3", "nodestring=west",
+                                                      "nodestring=east"});
+  dir.write("case.xrcards",
+            mesh + "XUR_VERSION 3.8\nHYDRO_TIMESTEP 10\nDURATION_RUN 3 hrs\nDURATION_RAMP 1 hrs\n"
+                   "ADVECTION_SCHEME UPWIND\nTURBULENCE_MODEL CONSTANT\nEDDY_VISCOSITY_CONSTANT 1.0\n"
+                   "SALINITY_SCHMIDT_NUMBER 0.5\n"
+                   "BOUNDARY_BEGIN\nNAME river\nNODESTRING chan.2dm 1\nFLUX_BEGIN\nFLUX_CONSTANT 15 m^3/s\nFLUX_END\n"
+                   "SALINITY_BLOCK\nSALINITY_CURVE head.xys\nSALINITY_END\nBOUNDARY_END\n"
+                   "BOUNDARY_BEGIN\nNAME mouth\nNODESTRING chan.2dm 2\nWSE_BEGIN\nWSE_CONSTANT 0.0\nWSE_END\n"
+                   "SAL_BLOCK\nSALINITY_CONSTANT 0\nSAL_END\nBOUNDARY_END\n"
+                   "CALC_SALINITY ON\nSALINITY_IC_CONSTANT 0\nEND_PARAMETERS\n");
+  options.start_level = [](double, double, double) { return 0.0; };
+  flow_main(*run, options);
+  ASSERT_NEAR(run->clock.time_hours, 3.0, 1e-3);
+  ASSERT_EQ(g().ncells, 600);
+  ASSERT_EQ(settings().nsalbnd, 2);
+  EXPECT_EQ(settings().sal_bnd_table(1).ntimes, 4);
+
+  const double dx = 10.0, u = 0.1, dt = 10.0;
+  const double d_eff = 1.0 / 0.5 + u * dx / 4.0 + u * u * dt / 2.0;
+  EXPECT_NEAR(d_eff, 2.30, 1e-12);
+  double worst = 0.0, worst_face = 0.0, at_worst = 0.0;
+  for (int col = 1; col <= 100; ++col) {
+    // The six triangles of the column: two per square of each row.
+    double s = 0.0;
+    for (int row = 1; row <= 3; ++row) {
+      const int square = (row - 1) * 100 + col;
+      s += (sal().sal(2 * square - 1) + sal().sal(2 * square)) / 6.0;
+    }
+    const double x = (col - 0.5) * dx;
+    const double ref = ogata_banks(x + dx / 3.0, 3600.0, u, d_eff, 10.0);
+    EXPECT_NEAR(s, ref, 0.2) << "x = " << x;
+    if (std::fabs(s - ref) > worst) {
+      worst = std::fabs(s - ref);
+      at_worst = x;
+    }
+    worst_face = std::max(worst_face, std::fabs(s - ogata_banks(x, 3600.0, u, d_eff, 10.0)));
+  }
+  std::cout << "[ figures ] triangle channel: largest deviation from Ogata-Banks (D' = 2.30 m^2/s) " << worst
+            << " ppt at x = " << at_worst << " m (" << worst_face << " ppt with x from the inlet face)\n";
+}
+
+// A channel whose inflow salinity steps from 5 (the start field) to 15 ppt
+// at 0.5 h: run A goes to 1.5 h, run B to 1 h, when the front has filled
+// the boundary cells, and run C from B's hot start to 1.5 h. C takes in 15
+// ppt as A does (start 5 + series 10) only when the hot start carries the
+// boundary cells' start salinity; from their salinity at 1 h (15) it would
+// take in 25. On a Cartesian grid with the series in the identification
+// file, and on a triangle mesh with the series in the boundary blocks.
+TEST_F(SalStep, ContinuedRunKeepsTheInflowOfTheRunItContinues) {
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  const std::string tool = std::string(XUR_SOURCE_DIR) + "/tools/compare_hotstart.py";
+  const std::string series = "SALINITY_BLOCK\nSALINITY_CURVE head.xys\nSALINITY_END\n";
+  for (const bool mesh : {false, true}) {
+    SCOPED_TRACE(mesh ? "triangle mesh" : "Cartesian grid");
+    SetUp();
+    std::string grid, head, mouth;
+    if (mesh) {
+      dir.write("head.xys", "XYS 1 4 \"head\"\n0 0\n0.5 0\n0.5027778 10\n100 10\n");
+      grid = xur::test::make_mesh(dir, {"mesh=chan.2dm", "ni=60", "nj=3", "dx=10", "dy=10", "depth=const:5",
+                                        "tri=1:60,1:3", "nodestring=west", "nodestring=east"});
+      head = "NODESTRING chan.2dm 1\n";
+      mouth = "NODESTRING chan.2dm 2\n";
+    } else {
+      xur::test::write_strings(dir.file("bid.h5"),
+                               {{"West", {1, 61, 121}, {0.0f, 0.5f, 0.5027778f, 100.0f}, {0, 0, 10, 10}},
+                                {"East", {60, 120, 180}, {0.0f, 100.0f}, {0, 0}}});
+      grid = xur::test::make_grid(dir, "case", {"ni=60", "nj=3", "dx=10", "dy=10", "depth=const:5"});
+      head = "CELLSTRING bid.h5 Strings/West\n";
+      mouth = "CELLSTRING bid.h5 Strings/East\n";
+    }
+    const std::string common =
+        grid + "XUR_VERSION 3.8\nHYDRO_TIMESTEP 10\nDURATION_RAMP 0.25 hrs\nADVECTION_SCHEME UPWIND\n"
+               "TURBULENCE_MODEL CONSTANT\nEDDY_VISCOSITY_CONSTANT 1.0\nCALC_SALINITY ON\nSALINITY_IC_CONSTANT 5\n"
+               "BOUNDARY_BEGIN\n" + head + "FLUX_BEGIN\nFLUX_CONSTANT 15 m^3/s\nFLUX_END\n" + (mesh ? series : "") +
+        "BOUNDARY_END\nBOUNDARY_BEGIN\n" + mouth + "WSE_BEGIN\nWSE_CONSTANT 0.0\nWSE_END\n" +
+        (mesh ? "SALINITY_BLOCK\nSALINITY_CONSTANT 0\nSALINITY_END\n" : "") + "BOUNDARY_END\n";
+    std::vector<real> straight, boundary_b;
+    for (const std::string text : {"DURATION_RUN 1.5\nHOT_START_TIME 1.5\nHOT_START_OUTPUT_FILE a.h5\n",
+                                   "DURATION_RUN 1\nHOT_START_TIME 1\nHOT_START_OUTPUT_FILE b.h5\n",
+                                   "INITIAL_CONDITION_FILE b.h5\nDURATION_RUN 1.5\nHOT_START_TIME 1.5\n"
+                                   "HOT_START_OUTPUT_FILE c.h5\n"}) {
+      const bool continued = text.rfind("INITIAL", 0) == 0;
+      SetUp();
+      dir.write("case.xrcards", common + text + "END_PARAMETERS\n");
+      options.start_level = [](double, double, double) { return 0.0; };
+      flow_main(*run, options);
+      ASSERT_NEAR(run->clock.time_hours, text.find("1.5") != std::string::npos ? 1.5 : 1.0, 1e-3);
+      if (straight.empty()) {
+        straight.assign(sal().sal.vec().begin(), sal().sal.vec().begin() + g().ncells);
+      } else if (boundary_b.empty()) {
+        for (const int c : settings().sal_bnd_table(1).bcells) boundary_b.push_back(sal().sal(c));
+      }
+      if (continued) {
+        EXPECT_NE(console.out.str().find("Read the salinity boundary cells' start salinity"), std::string::npos);
+        for (const real s : settings().sal_bnd_table(1).sal_start) EXPECT_NEAR(s, 5.0f, 1e-5);
+      }
+    }
+    // The front has filled the boundary cells when B writes its hot start.
+    for (const real s : boundary_b) EXPECT_GT(s, 14.0f);
+    double worst = 0.0;
+    for (int i = 1; i <= g().ncells; ++i) {
+      worst = std::max(worst, std::fabs(static_cast<double>(sal().sal(i)) - straight[static_cast<std::size_t>(i - 1)]));
+    }
+    EXPECT_LT(worst, 1e-3);
+    std::cout << "[ figures ] " << (mesh ? "mesh" : "Cartesian") << ": continued run against the straight run: "
+              << worst << " ppt at most\n";
+    const auto r = xur::test::run_program(
+        {xur::test::python3, tool, dir.file("a.h5"), dir.file("c.h5"), "--tolerance", "1e-3"}, dir.path());
+    EXPECT_EQ(r.status, 0) << r.output;
+  }
+}
+
 TEST_F(SalStep, IterationLogAndStatisticsLine) {
   struct log_case {
     const char* what;

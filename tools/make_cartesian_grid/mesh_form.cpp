@@ -8,10 +8,12 @@
 //   tri=I1:I2,J1:J2          cells of that block are two triangles each,
 //                            split along the diagonal from the lower left
 //                            corner (repeatable)
-//   nodestring=west|east|south|north   that outer side as a node string,
-//                            from its south or west end (repeatable, the
-//                            strings in the order given); no land cell may
-//                            lie along it
+//   nodestring=west|east|south|north[,K1:K2]   that outer side as a node
+//                            string, from its south or west end
+//                            (repeatable, the strings in the order given),
+//                            or only the edges of its cells K1 to K2 (rows
+//                            along west and east, columns along south and
+//                            north); no land cell may lie along it
 //   cards=FILE               the card line GRID_FILE NAME.2dm
 //
 // The nodes are the corners of the water cells, numbered with i fastest
@@ -27,6 +29,7 @@
 #include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -40,7 +43,7 @@ namespace {
 const char* const mesh_usage =
     "usage: make_cartesian_grid mesh=NAME.2dm ni=N nj=N dx=W[,W...] dy=H[,H...] "
     "depth=const:D|plane:D0,SX,SY [land=I1:I2,J1:J2]... [tri=I1:I2,J1:J2]... "
-    "[nodestring=west|east|south|north]... [cards=FILE]";
+    "[nodestring=west|east|south|north[,K1:K2]]... [cards=FILE]";
 
 struct mesh_description {
   std::string mesh, cards;
@@ -49,6 +52,7 @@ struct mesh_description {
   plane depth;
   std::vector<cell_block> land, tri;
   std::vector<std::string> sides;
+  std::vector<int> side_first, side_last;  // the cells along each side: 0 for all
 };
 
 mesh_description parse_mesh(int argc, char** argv) {
@@ -70,11 +74,33 @@ mesh_description parse_mesh(int argc, char** argv) {
   d.depth = field("depth", words["depth"]);
   for (const std::string& l : words.all("land")) d.land.push_back(parse_block("land", l, d.ni, d.nj));
   for (const std::string& t : words.all("tri")) d.tri.push_back(parse_block("tri", t, d.ni, d.nj));
-  for (const std::string& s : words.all("nodestring")) {
+  for (const std::string& word : words.all("nodestring")) {
+    const std::size_t comma = word.find(',');
+    const std::string s = word.substr(0, comma);
     if (s != "west" && s != "east" && s != "south" && s != "north") {
-      throw bad_description{"nodestring: give west, east, south or north: " + s};
+      throw bad_description{"nodestring: give west, east, south or north: " + word};
+    }
+    int first = 0, last = 0;
+    if (comma != std::string::npos) {
+      // The cells along the side, as a land or tri block's range.
+      const int along = s == "south" || s == "north" ? d.ni : d.nj;
+      const std::string range = word.substr(comma + 1);
+      const std::size_t colon = range.find(':');
+      std::size_t used1 = 0, used2 = 0;
+      try {
+        if (colon == std::string::npos) throw std::invalid_argument("no colon");
+        first = std::stoi(range.substr(0, colon), &used1);
+        last = std::stoi(range.substr(colon + 1), &used2);
+      } catch (const std::exception&) {
+        throw bad_description{"nodestring: give the cells along the side as K1:K2: " + word};
+      }
+      if (used1 != colon || used2 != range.size() - colon - 1 || first < 1 || last < first || last > along) {
+        throw bad_description{"nodestring: cells K1:K2 with 1 <= K1 <= K2 <= " + std::to_string(along) + ": " + word};
+      }
     }
     d.sides.push_back(s);
+    d.side_first.push_back(first);
+    d.side_last.push_back(last);
   }
   if (words.has("cards")) {
     d.cards = words["cards"];
@@ -140,20 +166,23 @@ std::string mesh_text(const mesh_description& d) {
     }
     if (j < nj) y += d.dy[static_cast<std::size_t>(j)];
   }
-  for (const std::string& side : d.sides) {
-    // Every cell along the side is water, so that each pair of the
+  for (std::size_t m = 0; m < d.sides.size(); ++m) {
+    const std::string& side = d.sides[m];
+    // Every cell along the string is water, so that each pair of the
     // string's nodes is an edge of an element.
     const bool along_i = side == "south" || side == "north";
-    for (int k = 1; k <= (along_i ? ni : nj); ++k) {
+    const int first = d.side_first[m] > 0 ? d.side_first[m] : 1;
+    const int last = d.side_last[m] > 0 ? d.side_last[m] : (along_i ? ni : nj);
+    for (int k = first; k <= last; ++k) {
       if (along_i ? is_land(k, side == "south" ? 1 : nj) : is_land(side == "west" ? 1 : ni, k)) {
         throw bad_description{"nodestring=" + side + ": a land cell lies along that side"};
       }
     }
     std::vector<int> nodes_of_side;
     if (along_i) {
-      for (int i = 0; i <= ni; ++i) nodes_of_side.push_back(node[corner(i, side == "south" ? 0 : nj)]);
+      for (int i = first - 1; i <= last; ++i) nodes_of_side.push_back(node[corner(i, side == "south" ? 0 : nj)]);
     } else {
-      for (int j = 0; j <= nj; ++j) nodes_of_side.push_back(node[corner(side == "west" ? 0 : ni, j)]);
+      for (int j = first - 1; j <= last; ++j) nodes_of_side.push_back(node[corner(side == "west" ? 0 : ni, j)]);
     }
     // Ten nodes a line; the last node of the string is negative.
     for (std::size_t k = 0; k < nodes_of_side.size(); ++k) {

@@ -397,6 +397,24 @@ enum bnd_type_code : int {
 };
 constexpr int bnd_string_type_count = 10;
 
+// What a boundary block gives beside its forcing, for the boundary it
+// made: where the block stands in the card file and its salinity
+// sub-block (SALINITY_BLOCK ... SALINITY_END). The salinity set-up takes a
+// boundary's series from here when the block had the sub-block, else from
+// the string's group of its identification file.
+struct bnd_block_salinity {
+  int bnd_type = 0;          // the boundary's list (a bnd_type_code)
+  int index = 0;             // and its number in that list
+  std::string name;          // NAME of the block; blank without one
+  std::string card_file;     // the card file and the line of the block's
+  int line = 0;              //   BOUNDARY_BEGIN
+  int sal_kind = 0;          // 0 no salinity sub-block, 1 constant, 2 curve
+  real sal_const = 0.0f;     // ppt (sal_kind 1)
+  std::string sal_file;      // the curve's file (sal_kind 2): .xys, .tsd or .h5
+  std::string sal_path;      //   and its group in a model data file
+  int sal_line = 0;          // the line of its SALINITY_CONSTANT or SALINITY_CURVE
+};
+
 // One entry of bnd_string: a string of any type with copies of its
 // record's cells and faces.
 struct bnd_string_record {
@@ -426,6 +444,10 @@ struct bnd_lists {
   // built once by the boundary set-up.
   array1<bnd_string_record> bnd_string;
   int nbndstr = 0;
+
+  // One entry per boundary made by a boundary block, in the order of the
+  // blocks.
+  array1<bnd_block_salinity> block_salinity;
 
   // The node strings of a mesh file, filled by the mesh reader.
   array1<node_string> bnd_nodestring;

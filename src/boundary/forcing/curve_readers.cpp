@@ -190,6 +190,11 @@ void read_wse_curve(model_run& run, const std::string& file, const std::string& 
   read_single_curve(run, file, path, "WaterLevel", npts, times, values);
 }
 
+void read_salinity_curve(model_run& run, const std::string& file, const std::string& path, int& npts,
+                         array1<real>& times, array1<real>& values) {
+  read_single_curve(run, file, path, "Salinity", npts, times, values);
+}
+
 void read_multi_wse_nolu(model_run& run, const std::string& file, const std::string& path, int ncells,
                          const array1<int>& cells, int& ntimes, array1<real>& times, array2<real>& values) {
   diag_state& d = run.diag;

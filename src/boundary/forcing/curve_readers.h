@@ -7,7 +7,8 @@
 // stored (no units converted, nothing smoothed).
 //
 // Model data files hold a curve in the group at `path`:
-//   single curves    "Times" and "Flow" (flux) or "WaterLevel" (level);
+//   single curves    "Times" and "Flow" (flux), "WaterLevel" (level) or
+//                    "Salinity" (a boundary's salinity series);
 //   per-cell levels  "Times" and, in the subgroup "WSE", one property
 //                    "WaterLevel_<n>" per boundary cell;
 //   per-cell currents "Times" and, in the subgroups "Left", "Right", "Top"
@@ -48,6 +49,11 @@ void read_flux_curve(model_run& run, const std::string& file, const std::string&
                      array1<real>& times, array1<real>& values);
 void read_wse_curve(model_run& run, const std::string& file, const std::string& path, int& npts,
                     array1<real>& times, array1<real>& values);
+
+// The salinity series of a boundary's salinity sub-block (hours, ppt): in a
+// model data file "Salinity" beside "Times".
+void read_salinity_curve(model_run& run, const std::string& file, const std::string& path, int& npts,
+                         array1<real>& times, array1<real>& values);
 
 // One level series per boundary cell: values(time, k) belongs to cells(k).
 // A TSD file holds one curve per cell, in string order.

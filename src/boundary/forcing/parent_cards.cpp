@@ -78,8 +78,11 @@ void read_parent_cards(model_run& run, parent_sim_record& p, parent_card_start& 
     if (key == "END_PARAMETERS") break;
     const bool projection = is(key, {"HORIZONTAL_PROJECTION_BEGIN", "HORIZ_PROJ_BEGIN", "VERTICAL_PROJECTION_BEGIN",
                                      "VERT_PROJ_BEGIN"});
-    if (depth > 0 || (ends_with(key, "_BEGIN") && !projection)) {
-      if (ends_with(key, "_BEGIN")) ++depth;
+    // A boundary block's salinity sub-block opens with a word of its own
+    // and ends, as the others, with one ending in "_END".
+    const bool opens = ends_with(key, "_BEGIN") || is(key, {"SALINITY_BLOCK", "SALT_BLOCK", "SAL_BLOCK"});
+    if (depth > 0 || (opens && !projection)) {
+      if (opens) ++depth;
       if (ends_with(key, "_END")) --depth;
       continue;
     }

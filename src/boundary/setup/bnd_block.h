@@ -122,6 +122,14 @@ struct bnd_block {
   // copied in when the parent record is chosen.
   bnd_parent_values parent;
 
+  // Salinity sub-block: the boundary's salinity series, an offset (ppt)
+  // added to each boundary cell's start salinity.
+  int sal_kind = 0;            // 0 none, 1 constant, 2 curve
+  real sal_const = 0.0f;       // ppt
+  std::string sal_file;        // the curve: an .xys or .tsd file, or a model data file
+  std::string sal_path;        //   and the group in it ("Times" and "Salinity")
+  int sal_line = 0;            // the line that gave it
+
   // Tidal database.
   int tdb_ncons = 0;
   array1<std::string> tdb_con_names;  // 6 characters each
@@ -143,5 +151,6 @@ void bnd_read_tidal_block(model_run& run, card_stream& cards, bnd_block& blk);
 void bnd_read_harmonic_block(model_run& run, card_stream& cards, bnd_block& blk);
 void bnd_read_parent_block(model_run& run, card_stream& cards, bnd_block& blk);
 void bnd_read_tdb_block(model_run& run, card_stream& cards, bnd_block& blk);
+void bnd_read_salinity_block(model_run& run, card_stream& cards, bnd_block& blk);
 
 }  // namespace xur

@@ -331,6 +331,26 @@ void append_record(model_run& run, const bnd_block& blk, int type, int parent) {
   }
 }
 
+// Where the block stands and its salinity sub-block, for the boundary
+// just appended (the last of its type's list).
+void note_block(model_run& run, const bnd_block& blk, int type, const std::string& card_file, int line) {
+  bnd_lists& b = run.bnd;
+  bnd_block_salinity e;
+  e.bnd_type = type;
+  for_each_bnd_kind(b, [&](auto kind, const auto&, int count) {
+    if (decltype(kind)::code == type) e.index = count;
+  });
+  e.name = trimmed(blk.bnd_name);
+  e.card_file = card_file;
+  e.line = line;
+  e.sal_kind = blk.sal_kind;
+  e.sal_const = blk.sal_const;
+  e.sal_file = blk.sal_file;
+  e.sal_path = blk.sal_path;
+  e.sal_line = blk.sal_line;
+  b.block_salinity.vec().push_back(std::move(e));
+}
+
 }  // namespace
 
 void bnd_block_cards(model_run& run, card_stream& cards) {
@@ -389,9 +409,11 @@ void bnd_block_cards(model_run& run, card_stream& cards) {
     } else if (key_is(key, {"TIDAL_DATABASE_BEGIN", "DATABASE_BEGIN"})) {
       bnd_read_tdb_block(run, cards, blk);
       blk.has_tdb = true;
-    } else if (!key_is(key, {"SALINITY_BLOCK", "SALT_BLOCK", "SAL_BLOCK"})) {
-      // The salinity header is accepted and does nothing; any other word
-      // would be dropped, and with it perhaps the whole forcing.
+    } else if (key_is(key, {"SALINITY_BLOCK", "SALT_BLOCK", "SAL_BLOCK"})) {
+      bnd_read_salinity_block(run, cards, blk);
+    } else {
+      // Any other word would be dropped, and with it perhaps the whole
+      // forcing.
       card_unknown_keyword(d, cards, key, begin, bnd_block_keywords("BOUNDARY_BEGIN"));
     }
   }
@@ -441,6 +463,7 @@ void bnd_block_cards(model_run& run, card_stream& cards) {
   refuse_echo_card(d, blk.wse_echo, type == bnd_nest_wse || type == bnd_nest_wse_vel, cards.name(), blk);
   refuse_echo_card(d, blk.vel_echo, type == bnd_nest_wse_vel, cards.name(), blk);
   append_record(run, blk, type, parent);
+  note_block(run, blk, type, cards.name(), begin_line);
 }
 
 }  // namespace xur

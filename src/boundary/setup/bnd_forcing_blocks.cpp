@@ -1,4 +1,5 @@
-// The flux, water-level and velocity sub-blocks of a boundary block.
+// The flux, water-level, velocity and salinity sub-blocks of a boundary
+// block.
 
 #include <array>
 #include <cmath>
@@ -18,6 +19,9 @@ namespace xur {
 namespace {
 
 constexpr int option_word_length = 40;
+// The salinity sub-block's own lines, comments included (its end line may
+// follow them).
+constexpr int salinity_line_limit = 10;
 
 // The units words of each flux units code, the code's index in the table.
 struct flux_units_words {
@@ -281,6 +285,36 @@ void bnd_read_vel_block(model_run& run, card_stream& cards, bnd_block& blk) {
     }
     return true;
   });
+}
+
+// The boundary's salinity series: a constant or a curve (hours, ppt), the
+// change from each boundary cell's start salinity. The last of its lines
+// counts; a sub-block that names neither stops.
+void bnd_read_salinity_block(model_run& run, card_stream& cards, bnd_block& blk) {
+  diag_state& d = run.diag;
+  const int begin_line = cards.line_number();
+  const std::string begin = cards.keyword();
+  int kind = 0;
+  read_sub_block(d, cards, "BOUNDARY_BEGIN / SALINITY_BLOCK", {"SALINITY_END", "SALT_END", "SAL_END"},
+                 [&](const std::string& key) {
+    if (key == "SALINITY_CONSTANT") {
+      card_real(d, cards, blk.sal_const);
+      kind = 1;
+    } else if (key == "SALINITY_CURVE") {
+      card_dataset(d, cards, run.files.params_file, run.files.flow_path, blk.sal_file, blk.sal_path);
+      kind = 2;
+    } else {
+      return false;
+    }
+    blk.sal_line = cards.line_number();
+    return true;
+  }, salinity_line_limit);
+  if (kind == 0) {
+    diag_error(d, "Salinity sub-block without its series: " + begin,
+               "  The sub-block begins on line " + std::to_string(begin_line) + " of " + cards.name(),
+               "  Give it SALINITY_CONSTANT <ppt> or SALINITY_CURVE <file> [<path>]");
+  }
+  blk.sal_kind = kind;
 }
 
 }  // namespace xur

@@ -97,7 +97,8 @@ TEST_F(BndCards, BlockTypes) {
       {"database and parent", block(wse_block("WSE_NEST\n") + parent_block(pg) + tdb()), 9},
       {"database, velocities and parent",
        block(wse_block("WSE_NEST\n") + vel_block("VEL_NEST\n") + parent_block(pg) + tdb()), 10},
-      {"salinity line and comments", block("SALINITY_BLOCK\n! x\n# y\n" + wse_block("WSE_CONSTANT 1\n")), 3},
+      {"salinity sub-block and comments",
+       block("SALINITY_BLOCK\n! x\n# y\nSALINITY_CONSTANT 1\nSALINITY_END\n" + wse_block("WSE_CONSTANT 1\n")), 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,6 +108,35 @@ TEST_F(BndCards, BlockTypes) {
     read(c.text);
     EXPECT_TRUE(not_found.empty());
     for (int t = 1; t <= 10; ++t) EXPECT_EQ(count(t), t == c.type ? 1 : 0) << t;
+    ASSERT_EQ(b().block_salinity.size(), 1);
+    EXPECT_EQ(b().block_salinity(1).bnd_type, c.type);
+    EXPECT_EQ(b().block_salinity(1).index, 1);
+    EXPECT_EQ(b().block_salinity(1).line, 1);
+
+    // A salinity sub-block in every kind of block, before its forcing or
+    // after it, leaves the type as it was and goes with the boundary made.
+    if (c.text.find("SALINITY_BLOCK") != std::string::npos) continue;
+    for (const bool first : {true, false}) {
+      fresh();
+      dir.write("p_grid.h5", "");
+      dir.write("p_grid.xrcards", "");
+      const std::string sal = "SALINITY_BLOCK\nSALINITY_CONSTANT -12.5\nSALINITY_END\n";
+      std::string text = c.text;
+      const std::size_t at = first ? text.find('\n', text.find('\n') + 1) + 1 : text.rfind("BOUNDARY_END");
+      text.insert(at, sal);
+      read("! two boundaries\n" + c.text + text);
+      EXPECT_TRUE(not_found.empty());
+      for (int t = 1; t <= 10; ++t) EXPECT_EQ(count(t), t == c.type ? 2 : 0) << t;
+      ASSERT_EQ(b().block_salinity.size(), 2);
+      const bnd_block_salinity& e = b().block_salinity(2);
+      EXPECT_EQ(e.bnd_type, c.type);
+      EXPECT_EQ(e.index, 2);
+      EXPECT_EQ(e.sal_kind, 1);
+      EXPECT_EQ(e.sal_const, -12.5f);
+      EXPECT_EQ(e.card_file, "case.xrcards");
+      EXPECT_EQ(e.line, 2 + static_cast<int>(std::count(c.text.begin(), c.text.end(), '\n')));
+      EXPECT_EQ(b().block_salinity(1).sal_kind, 0);
+    }
   }
 
   fresh();
@@ -354,11 +384,14 @@ TEST_F(BndCards, UnknownLinesAndCutBlocksStop) {
   }
 
   // What the block and the lists are specified to accept still reads: the
-  // salinity header and comments, an end line as the 61st line of a block
-  // or the 38th of a list.
+  // salinity sub-block under its synonyms and comments, an end line as the
+  // 61st line of a block or the 38th of a list.
   fresh();
-  read(block("SALINITY_BLOCK\nSAL_BLOCK\n! x\n\n" + wse_block("WSE_CONSTANT 1\n")));
+  read(block("SALT_BLOCK\nSALINITY_CONSTANT 2\nSALT_END\nSAL_BLOCK\n! x\n\nSALINITY_CONSTANT 3\nSAL_END\n" +
+             wse_block("WSE_CONSTANT 1\n")));
   EXPECT_EQ(b().nwse, 1);
+  ASSERT_EQ(b().block_salinity.size(), 1);
+  EXPECT_EQ(b().block_salinity(1).sal_const, 3.0f);
   fresh();
   read(block(comments + comments.substr(0, 7 * 22) + wse_block("WSE_CONSTANT 1\n")));
   EXPECT_EQ(b().nwse, 1);

@@ -497,6 +497,70 @@ TEST_F(BndSubBlocks, TidalDatabase) {
   }
 }
 
+std::string salinity(const std::string& body) { return "SALINITY_BLOCK\n" + body + "SALINITY_END\n"; }
+
+// The salinity sub-block: a constant (with a unit word of its kind) or a
+// curve, the last line of the two counting, under every begin and end word;
+// comments count toward its ten lines, and its end line may follow them.
+TEST_F(BndSubBlocks, Salinity) {
+  bnd_block b = read(bnd_read_salinity_block, salinity("SALINITY_CONSTANT -35\n"));
+  EXPECT_EQ(b.sal_kind, 1);
+  EXPECT_EQ(b.sal_const, -35.0f);
+  EXPECT_EQ(b.sal_line, 2);
+  run->files.flow_path = dir.path() + "/";
+  dir.write("river.xys", "");
+  dir.write("sal.h5", "");
+  b = read(bnd_read_salinity_block, salinity("SALINITY_CONSTANT 3\n! the river\nSALINITY_CURVE river.xys\n"));
+  EXPECT_EQ(b.sal_kind, 2);
+  EXPECT_EQ(b.sal_file, dir.file("river.xys"));
+  EXPECT_EQ(b.sal_line, 4);
+  b = read(bnd_read_salinity_block, "SAL_BLOCK\nSALINITY_CURVE sal.h5 Series/Head\nSAL_END\n");
+  EXPECT_EQ(b.sal_file, dir.file("sal.h5"));
+  EXPECT_EQ(b.sal_path, "Series/Head");
+  // A word without an extension is a path in the parameters file.
+  run->files.params_file = dir.file("params.h5");
+  b = read(bnd_read_salinity_block, "SALT_BLOCK\nSALINITY_CURVE Series/Head\nSALINITY_CURVE Series/Mouth\nSALT_END\n");
+  EXPECT_EQ(b.sal_file, dir.file("params.h5"));
+  EXPECT_EQ(b.sal_path, "Series/Mouth");
+  EXPECT_EQ(read(bnd_read_salinity_block, salinity("SALINITY_CONSTANT 2 ! ppt\nSALINITY_CONSTANT 4\n")).sal_const, 4.0f);
+
+  std::string nine;
+  for (int k = 0; k < 9; ++k) nine += "! note\n";
+  cards.open_text(salinity(nine + "SALINITY_CONSTANT 1\n") + "BOUNDARY_END\n", "case.xrcards");
+  cards.next_line();
+  bnd_block c;
+  bnd_block_default(c);
+  bnd_read_salinity_block(*run, cards, c);
+  EXPECT_EQ(c.sal_const, 1.0f);
+  EXPECT_EQ(cards.line_number(), 12);
+  ASSERT_TRUE(cards.next_line());
+  EXPECT_EQ(cards.keyword(), "BOUNDARY_END");
+
+  const auto unknown = [](const std::string& word, int line, const std::string& nearest) {
+    return xur::test::unknown_keyword_lines("SALINITY_BLOCK", word, line, nearest);
+  };
+  stops(bnd_read_salinity_block, salinity("SALINITY_CONSTNT 1\n"), unknown("SALINITY_CONSTNT", 2, "SALINITY_CONSTANT"));
+  stops(bnd_read_salinity_block, salinity("SALINITY_CONSTANT 1\nSALINITY_ED\n"), unknown("SALINITY_ED", 3, "SALINITY_END"));
+  // An older boundary block's bare header, or a forcing sub-block inside
+  // the salinity sub-block, is no line of it.
+  stops(bnd_read_salinity_block, "SALINITY_BLOCK\nWSE_BEGIN\nWSE_CONSTANT 1\nWSE_END\n",
+        unknown("WSE_BEGIN", 2, "SAL_END"));
+  stops(bnd_read_salinity_block, salinity(nine + "! tenth\nSALINITY_CONSTANT 1\n"),
+        {"ERROR: SALINITY_BLOCK block without SALINITY_END in its 10 lines",
+         "  The block begins on line 1 of case.xrcards", "  Line 12 of case.xrcards is past the limit",
+         "  Its own lines count, comments included"});
+  stops(bnd_read_salinity_block, salinity("! nothing\n"),
+        {"ERROR: Salinity sub-block without its series: SALINITY_BLOCK",
+         "  The sub-block begins on line 1 of case.xrcards",
+         "  Give it SALINITY_CONSTANT <ppt> or SALINITY_CURVE <file> [<path>]"});
+  stops(bnd_read_salinity_block, "SAL_BLOCK\nSALINITY_CONSTANT 1\nBOUNDARY_END\n",
+        {"ERROR: Missing end of boundary sub-block SAL_BLOCK", "  BOUNDARY_END came before it"});
+  stops(bnd_read_salinity_block, "SALINITY_BLOCK\nSALINITY_CONSTANT\nSALINITY_END\n",
+        {"ERROR: Invalid Card Specification:", "SALINITY_CONSTANT", "  Missing Card Value"});
+  stops(bnd_read_salinity_block, salinity("SALINITY_CURVE none.xys\n"),
+        {"ERROR: Could not find file:", dir.file("none.xys")});
+}
+
 TEST(BndTdbRecords, AppendStoresTheDefaults) {
   bnd_lists b;
   bnd_add_tdb_wse(b);

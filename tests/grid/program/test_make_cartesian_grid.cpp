@@ -271,8 +271,23 @@ TEST(MakeCartesianGrid, MeshForm) {
   EXPECT_TRUE(has_line(wlines, "NS 14 15 16 17 18 19 20 21 22 23"));
   EXPECT_TRUE(has_line(wlines, "NS 24 25 -26"));
 
+  // A string along part of a side, beside land: the east edge of row 2.
+  const auto part = make_grid({"mesh=p.2dm", "ni=2", "nj=3", "dx=1", "dy=1", "depth=const:1", "land=2:2,1:1",
+                               "land=2:2,3:3", "nodestring=east,2:2", "nodestring=west,1:3"},
+                              dir.path());
+  ASSERT_EQ(part.status, 0) << part.output;
+  const auto plines = split_lines(read_file(dir.file("p.2dm")));
+  EXPECT_TRUE(has_line(plines, "NS 5 -8"));
+  EXPECT_TRUE(has_line(plines, "NS 1 3 6 -9"));
+
   const std::vector<std::vector<std::string>> bad = {
       {"mesh=b.2dm", "ni=2", "nj=2", "dx=1", "dy=1"},
+      {"mesh=b.2dm", "ni=2", "nj=3", "dx=1", "dy=1", "depth=const:1", "land=2:2,1:1", "nodestring=east,1:2"},
+      {"mesh=b.2dm", "ni=2", "nj=3", "dx=1", "dy=1", "depth=const:1", "nodestring=east,0:2"},
+      {"mesh=b.2dm", "ni=2", "nj=3", "dx=1", "dy=1", "depth=const:1", "nodestring=east,2:4"},
+      {"mesh=b.2dm", "ni=2", "nj=3", "dx=1", "dy=1", "depth=const:1", "nodestring=east,3:2"},
+      {"mesh=b.2dm", "ni=2", "nj=3", "dx=1", "dy=1", "depth=const:1", "nodestring=south,2"},
+      {"mesh=b.2dm", "ni=2", "nj=3", "dx=1", "dy=1", "depth=const:1", "nodestring=south,1:2x"},
       {"mesh=b.h5", "ni=2", "nj=2", "dx=1", "dy=1", "depth=const:1"},
       {"mesh=b.2dm", "out=b.h5", "ni=2", "nj=2", "dx=1", "dy=1", "depth=const:1"},
       {"mesh=b.2dm", "ni=2", "nj=2", "dx=1", "dy=1", "depth=const:1", "tri=1:3,1:1"},

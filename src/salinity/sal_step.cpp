@@ -108,8 +108,8 @@ void statistics(model_run& run) {
     }
   }
   const double mean = sum / (count > 1 ? count : 1);
-  diag_write_block(run.diag, {"   salavg=" + ff::F(mean, 6, 3) + ", salmax(" + ff::I(g.active2full(imax), 6) +
-                                  ")=" + ff::F(smax, 6, 3) + ", salmin(" + ff::I(g.active2full(imin), 6) +
+  diag_write_block(run.diag, {"   salavg=" + ff::F(mean, 6, 3) + ", salmax(" + ff::I(g.file_number(imax), 6) +
+                                  ")=" + ff::F(smax, 6, 3) + ", salmin(" + ff::I(g.file_number(imin), 6) +
                                   ")=" + ff::F(smin, 6, 3)});
 }
 

@@ -35,6 +35,10 @@ TEST(SalMeshProgram, SalinityRunsOnAMeshClosedOrOpen) {
   };
   const mesh_run runs[] = {
       {"closed basin", ""},
+      // A cell string of the mesh's elements from a model data file, with
+      // the salinity of the water that comes in.
+      {"level at the west side",
+       "BOUNDARY_BEGIN\nCELLSTRING bid.h5 Strings/West\nWSE_BEGIN\nWSE_CONSTANT 0.1\nWSE_END\nBOUNDARY_END\n"},
   };
   for (const mesh_run& c : runs) {
     SCOPED_TRACE(c.name);

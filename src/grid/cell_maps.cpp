@@ -21,11 +21,10 @@ bool selected(const array1<int>& iwet, int a, int all_cells) {
 }  // namespace
 
 void cell_full2active(diag_state& d, const grid_geometry& g, int n, array1<int>& cells) {
-  const array1<int>& f2a = g.full2active;
   n = std::min(n, cells.size());
   for (int i = 1; i <= n; ++i) {
     const int k = cells(i);
-    const int a = (k >= 1 && k <= f2a.size()) ? f2a(k) : 0;
+    const int a = g.active_cell(k);
     if (a == 0) {
       diag_error(d, "Problem mapping cell from full grid to active", "  Cell: " + ff::I(k, 0),
                  "  Check all cell references including cell strings and structures.");

@@ -2,8 +2,10 @@
 // Moving cell values between the grid file's numbering (every cell of the
 // file, 1 to ncellsfull, inactive ones included) and the model's active
 // cells (1 to ncells, ghost cells after them), through full2active of the
-// grid record. They serve Cartesian and telescoping grids; on unstructured
-// meshes the dataset readers and writers interpolate instead.
+// grid record. The field moves serve Cartesian and telescoping grids; on
+// unstructured meshes, which keep no maps, the dataset readers and writers
+// interpolate between nodes and cells instead. A single cell's number goes
+// through grid_geometry::file_number and active_cell, on every grid kind.
 //
 // A vector field in grid-file numbering holds pairs: x of cell k at 2k - 1,
 // y at 2k, the layout in which model data files keep vector time steps.
@@ -21,8 +23,10 @@ struct model_run;
 inline constexpr real cell_null_value = -999.0f;
 
 // Replaces cells(1..n), grid-file cell numbers, by their active-cell
-// numbers in place. A number outside the grid file or of an inactive cell
-// stops the run; the entries before it are mapped already.
+// numbers in place (grid_geometry::active_cell, so on every grid kind: on a
+// mesh the element numbers of its file). A number outside the grid file or
+// of an inactive cell stops the run; the entries before it are mapped
+// already.
 void cell_full2active(diag_state& d, const grid_geometry& g, int n, array1<int>& cells);
 
 // Active cells to grid-file numbering: dst becomes ncellsfull values

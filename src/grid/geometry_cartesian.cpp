@@ -17,11 +17,6 @@ namespace {
 
 bool is_x_face(int c) { return c == face_east || c == face_west; }
 
-// The grid-file number of a cell for messages; ghost cells have none (0).
-int file_number(const grid_geometry& g, int cell) {
-  return cell >= 1 && cell <= g.active2full.size() ? g.active2full(cell) : 0;
-}
-
 // The active cell of a ghost cell (the one its way back leads to); an
 // active cell is its own.
 int owning_cell(const grid_geometry& g, int i) {
@@ -34,8 +29,8 @@ int owning_cell(const grid_geometry& g, int i) {
 
 [[noreturn]] void face_stop(diag_state& d, const grid_geometry& g, const std::string& what, int i, int k,
                             int n) {
-  diag_error(d, what, (ff::list() << "  Cell: " << file_number(g, i)).str(),
-             (ff::list() << "  Face: " << k).str(), (ff::list() << "  Neighbor: " << file_number(g, n)).str());
+  diag_error(d, what, (ff::list() << "  Cell: " << g.file_number(i)).str(),
+             (ff::list() << "  Face: " << k).str(), (ff::list() << "  Neighbor: " << g.file_number(n)).str());
 }
 
 // "DATUM, SYSTEM, ZONE zzzz, UNITS" and "DATUM, UNITS", each in double quotes.
@@ -72,7 +67,7 @@ void cell_areas(grid_geometry& g, diag_state& d, const std::string& file) {
   for (int i = 1; i <= nd; ++i) {
     g.areap(i) = g.dx(i) * g.dy(i);
     if (std::isinf(g.areap(i))) {
-      diag_error(d, "Cell area is not finite", (ff::list() << "  Cell: " << file_number(g, owning_cell(g, i))).str(),
+      diag_error(d, "Cell area is not finite", (ff::list() << "  Cell: " << g.file_number(owning_cell(g, i))).str(),
                  "  File: " + file);
     }
   }
@@ -95,8 +90,8 @@ void backward_faces(grid_geometry& g, diag_state& d, const std::string& file) {
       }
       if (g.face_back(k, i) == 0) {
         diag_error(d, "Problem in calculating backwards cell to cell connectivity",
-                   (ff::list() << "  Cell: " << file_number(g, i)).str(),
-                   (ff::list() << "  Neighbor: " << file_number(g, n)).str(), "  File: " + file);
+                   (ff::list() << "  Cell: " << g.file_number(i)).str(),
+                   (ff::list() << "  Neighbor: " << g.file_number(n)).str(), "  File: " + file);
       }
     }
   }

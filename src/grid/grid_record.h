@@ -81,8 +81,8 @@ struct grid_geometry {
   array1<real> areap;
   array1<real> zb, zbx, zby;        // bed elevation (positive up) and its slopes
   array1<int> cell_i, cell_j;       // Cartesian: column and row in the grid file
-  array1<int> active2full;          // grid-file number of each active cell
-  array1<int> full2active;          // per grid-file cell: its active cell, 0 for none
+  array1<int> active2full;          // grid-file number of each active cell (none on a mesh: file_number)
+  array1<int> full2active;          // per grid-file cell: its active cell, 0 for none (none on a mesh: active_cell)
   array1<int> cell_types;           // per grid-file cell (Cartesian grids)
   array1<int> simple_cells;         // ncellsimple entries, ascending
   array1<int> joint_cells;          // ncelljoint entries, ascending
@@ -109,6 +109,33 @@ struct grid_geometry {
   // Set by the geometry routines.
   real area_mean = 0.0f, area_min = 0.0f, area_max = 0.0f;  // over the active cells
   std::array<std::string, 2> grid_proj_text;  // horizontal and vertical system in words
+
+  // One numbering of cells for every grid kind: what messages, the card
+  // file's cell lists, observation cells and structures name a cell by.
+  // Cartesian and telescoping grids keep the maps of their readers. A mesh
+  // keeps none (its grid-file values are nodes: ncellsfull = nnodes): the
+  // mesh reader takes element k of the .2dm file as active cell k (the
+  // file's element numbers run 1 to the number of elements, each once, or
+  // the file is refused), so an element's grid-file number is its own.
+  //
+  // The grid-file number of a cell; ghost cells and numbers outside the
+  // grid have none: 0.
+  int file_number(int cell) const {
+    if (active2full.empty()) return cell >= 1 && cell <= ncells ? cell : 0;
+    return cell >= 1 && cell <= active2full.size() ? active2full(cell) : 0;
+  }
+  // The active cell of grid-file number k; 0 for an inactive cell and for
+  // a number outside 1 to file_cell_count().
+  int active_cell(int k) const {
+    if (full2active.empty()) return k >= 1 && k <= ncells ? k : 0;
+    return k >= 1 && k <= full2active.size() ? full2active(k) : 0;
+  }
+  // How far grid-file cell numbers run: the cells of the grid file
+  // (inactive ones included), or the elements of a mesh.
+  int file_cell_count() const {
+    if (full2active.empty()) return ncells;
+    return ncellsfull < full2active.size() ? ncellsfull : full2active.size();
+  }
 };
 
 }  // namespace xur

@@ -12,8 +12,9 @@ struct hydro_maxima {
   real max_u = 0.0f;    // m/s, the u of largest magnitude, signed
   real max_v = 0.0f;    // m/s, the v of largest magnitude, signed
   real max_cr = 0.0f;   // the largest Courant number
-  // The cell of each: grid-file numbering where the grid has one, else
-  // active cells; 1 when no wet cell gave a value.
+  // The cell of each, by its grid-file number (grid_geometry::file_number:
+  // on a mesh the element's own number); cell 1's when no wet cell gave a
+  // value.
   int max_wse_cell = 1, max_u_cell = 1, max_v_cell = 1, max_cr_cell = 1;
 };
 

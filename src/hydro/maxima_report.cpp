@@ -43,9 +43,7 @@ void print_max_values(model_run& run, int print) {
     const real cr = regular ? dt * std::max(au / g.dx(i), av / g.dy(i)) : dt * std::max(au, av) / std::sqrt(g.areap(i));
     keep_largest(cr, i, m.max_cr, m.max_cr_cell);
   }
-  if (g.active2full.size() >= g.ncells && g.ncells > 0) {
-    for (int* cell : {&m.max_wse_cell, &m.max_u_cell, &m.max_v_cell, &m.max_cr_cell}) *cell = g.active2full(*cell);
-  }
+  for (int* cell : {&m.max_wse_cell, &m.max_u_cell, &m.max_v_cell, &m.max_cr_cell}) *cell = g.file_number(*cell);
   run.hydro.maxima = m;
 
   if (print == 0) return;

@@ -52,6 +52,7 @@ struct met_params {
   int pres_curve_start = 1;
   int pres_curve_n = 0;
   real curve_level_rise = 0.0f;      // m, inverse-barometer rise of the boundary levels by the curve now, ramped
+  real curve_pressure = 101325.0f;   // Pa, the pressure curve's value now (not ramped), which the outputs write
   bool wind_field_on = false;        // a gridded wind field is read
   bool wind_xy_file_on = false;      // the wind-grid node coordinates come from a file
   bool wind_grid_output = false;     // write the wind grid file

@@ -146,9 +146,14 @@ void station_components(const model_run& run, met_station& s) {
 }
 
 // Step 6: inverse-distance weights. A cell centre on a station takes the
-// stations at distance 0 alone, in equal shares.
+// stations at distance 0 alone, in equal shares. The centres in the grid's
+// projection: x_global and y_global of a Cartesian or telescoping grid
+// (whose x and y are local), the element centroids x and y of a mesh.
 void station_weights(model_run& run) {
   const grid_geometry& g = run.geometry;
+  const bool mesh = g.ncellpoly > 0;
+  const array1<real>& cx = mesh ? g.x : g.x_global;
+  const array1<real>& cy = mesh ? g.y : g.y_global;
   const array1<met_station>& st = run.met.stations.stations;
   const int ns = st.size();
   array2<real>& w = run.met.stations.weights;
@@ -157,8 +162,8 @@ void station_weights(model_run& run) {
   for (int i = 1; i <= g.ncells; ++i) {
     int on_station = 0;
     for (int j = 1; j <= ns; ++j) {
-      const double dx = static_cast<double>(st(j).x) - g.x_global(i);
-      const double dy = static_cast<double>(st(j).y) - g.y_global(i);
+      const double dx = static_cast<double>(st(j).x) - cx(i);
+      const double dy = static_cast<double>(st(j).y) - cy(i);
       dist[j - 1] = std::sqrt(dx * dx + dy * dy);
       on_station += dist[j - 1] == 0.0;
     }

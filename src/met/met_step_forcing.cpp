@@ -82,6 +82,7 @@ void pres_curve_update(model_run& run) {
   if (m.pres_curve_n < 1) return;
   const int order = fit_now(run, m.pres_curve_n, c.pcurve_time, m.pres_curve_start);
   const real pa = eval_now(run, m.pres_curve_n, c.pcurve_pres, order, m.pres_curve_start);
+  m.curve_pressure = pa;
   m.curve_level_rise = (m.ambient_pressure - pa) * run.clock.ramp_factor / (grav * run.flow_constants.water_density);
 }
 

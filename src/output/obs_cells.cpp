@@ -49,12 +49,11 @@ void write_header(std::ofstream& out, const obs_group& g) {
 }
 
 // Checks the listed cells against the grid file and finds their active
-// cells. A land cell is warned of once, here. A mesh keeps no map: its
-// cells are the active cells in the order of its file.
+// cells (on a mesh its elements, by their numbers in the .2dm file). A land
+// cell is warned of once, here.
 void map_cells(model_run& run, obs_group& g) {
   const grid_geometry& geo = run.geometry;
-  const bool mapped = geo.full2active.size() > 0;
-  const int nfull = mapped ? std::min(geo.ncellsfull, geo.full2active.size()) : geo.ncells;
+  const int nfull = geo.file_cell_count();
   g.active = array1<int>(g.cells.size(), 0);
   for (int i = 1; i <= g.cells.size(); ++i) {
     const int id = g.cells(i);
@@ -62,7 +61,7 @@ void map_cells(model_run& run, obs_group& g) {
       diag_error(run.diag, "Invalid observation cell ID: " + std::to_string(id), "  Observation group: " + g.name,
                  "  Cell IDs must lie between 1 and " + std::to_string(nfull));
     }
-    g.active(i) = mapped ? geo.full2active(id) : id;
+    g.active(i) = geo.active_cell(id);
     if (g.active(i) == 0) {
       diag_warning(run.diag, "Observation cell " + std::to_string(id) + " is not an active cell",
                    "  Observation group: " + g.name, "  Its values are written as -999.0");

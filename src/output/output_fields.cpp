@@ -7,6 +7,7 @@
 #include "frame/fortran_format.h"
 #include "frame/text.h"
 #include "numerics/gradient_evaluation.h"
+#include "output/met_cells.h"
 #include "output/out_groups.h"
 #include "run/model_run.h"
 
@@ -245,13 +246,13 @@ void met_group(field_writer& o) {
         o.scalar({"Wind_Magnitude", "m/s", cells_all}, o.ws);
       }
     }
+    // Station wind in the LAGRANGIAN frame keeps no per-cell stress.
+    if (s.wind_stress_output || s.wind_stress_mag_output) met_wind_stress_cells(run, o.wx, o.wy);
     if (s.wind_stress_output) {
-      o.vector({"Wind_Stress", "N/m^2", cells_all, "Wind_Stress", "wndstr"}, mf.tauwindx, mf.tauwindy);
+      o.vector({"Wind_Stress", "N/m^2", cells_all, "Wind_Stress", "wndstr"}, o.wx, o.wy);
     }
     if (s.wind_stress_mag_output) {
-      for (int i = 1; i <= g.ncells; ++i) {
-        o.ws(i) = std::sqrt(mf.tauwindx(i) * mf.tauwindx(i) + mf.tauwindy(i) * mf.tauwindy(i));
-      }
+      for (int i = 1; i <= g.ncells; ++i) o.ws(i) = std::sqrt(o.wx(i) * o.wx(i) + o.wy(i) * o.wy(i));
       o.scalar({"Wind_Stress_Magnitude", "N/m^2", cells_all}, o.ws);
     }
   } else if (m.wind_curve_on && o.takes(curve_wind)) {
@@ -262,10 +263,16 @@ void met_group(field_writer& o) {
     o.vector(curve_wind, o.wx, o.wy);
     o.scalar({"Wind_Magnitude", "m/s", cells_all}, o.ws);
   }
-  if (s.atm_press_output) o.scalar({"Atm_Pressure", "Pa", cells_all}, mf.pressatm);
+  // A pressure curve keeps no per-cell field: its value in every cell, and
+  // no gradient.
+  if (s.atm_press_output) {
+    met_pressure_cells(run, o.ws);
+    o.scalar({"Atm_Pressure", "Pa", cells_all}, o.ws);
+  }
   if (s.atm_press_grad_output) {
-    o.scalar({"Atm_Pressure_GradX", "Pa/m", cells_all}, mf.pressatm_gradx);
-    o.scalar({"Atm_Pressure_GradY", "Pa/m", cells_all}, mf.pressatm_grady);
+    met_pressure_gradient_cells(run, o.wx, o.wy);
+    o.scalar({"Atm_Pressure_GradX", "Pa/m", cells_all}, o.wx);
+    o.scalar({"Atm_Pressure_GradY", "Pa/m", cells_all}, o.wy);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/text_output.h"
+#include "output/met_cells.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -84,10 +85,17 @@ void blocks(std::ostream& out, const model_run& run, const tecplot_vars& v) {
     }
   }
   if (v.wind) {
-    field(run.met.fields.tauwindx);
-    field(run.met.fields.tauwindy);
+    // A wind curve keeps no per-cell stress: its own stress in every cell.
+    array1<real> x, y;
+    met_wind_stress_cells(run, x, y);
+    field(x);
+    field(y);
   }
-  if (v.pressure) field(run.met.fields.pressatm);
+  if (v.pressure) {
+    array1<real> p;
+    met_pressure_cells(run, p);
+    field(p);
+  }
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ message_lines header(const model_run& run, int i, int equation) {
   if (const char* line = equation_line(equation)) out.push_back(label(line));
   out.push_back((ff::list() << "Iteration:" << run.clock.iteration).str());
   // The grid-file number names the cell as the modeller knows it.
-  const int id = g.active2full.empty() ? i : at(g.active2full, i, 0);
+  const int id = g.file_number(i);
   out.push_back((ff::list() << "Cell ID:" << id).str());
   if (run.grid.grid_type == grid_cartesian) {
     out.push_back((ff::list() << "Global Coordinates: " << at(g.x_global, i, missing)

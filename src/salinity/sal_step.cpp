@@ -108,11 +108,8 @@ void statistics(model_run& run) {
     }
   }
   const double mean = sum / (count > 1 ? count : 1);
-  // A mesh has no map to grid-file numbers: its elements are numbered as
-  // its cells.
-  const auto file_number = [&](int i) { return i <= g.active2full.size() ? g.active2full(i) : i; };
-  diag_write_block(run.diag, {"   salavg=" + ff::F(mean, 6, 3) + ", salmax(" + ff::I(file_number(imax), 6) +
-                                  ")=" + ff::F(smax, 6, 3) + ", salmin(" + ff::I(file_number(imin), 6) +
+  diag_write_block(run.diag, {"   salavg=" + ff::F(mean, 6, 3) + ", salmax(" + ff::I(g.file_number(imax), 6) +
+                                  ")=" + ff::F(smax, 6, 3) + ", salmin(" + ff::I(g.file_number(imin), 6) +
                                   ")=" + ff::F(smin, 6, 3)});
 }
 

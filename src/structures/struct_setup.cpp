@@ -146,15 +146,21 @@ void check_rubble(model_run& run) {
   }
 }
 
+// A gate or weir passes its flow across the faces its orientation names by
+// their direction codes, which the faces of a mesh do not have: on a mesh
+// the first one stops the run, before any of its cells is mapped.
+void refuse_on_mesh(model_run& run, const char* what, int count) {
+  if (count > 0 && run.geometry.ncellpoly > 0) {
+    stop(run, named(what, 1), "Tide gates and weirs need the face directions of a Cartesian grid",
+         "the grid (an unstructured mesh)");
+  }
+}
+
 // A gate or weir passes its flow between the cells across its from-face and
-// its to-face: both must be there. A mesh has no face direction codes.
+// its to-face: both must be there.
 void check_sides(model_run& run, const char* what, int k, const array1<int>& cells, int first, int last,
                  int dir_from, int dir_to) {
   const grid_geometry& g = run.geometry;
-  if (g.ncellpoly > 0) {
-    stop(run, named(what, k), "Tide gates and weirs need the face directions of a Cartesian grid",
-         "the grid (an unstructured mesh)");
-  }
   for (int i = first; i <= last; ++i) {
     const int c = cells(i);
     bool from = false, to = false;
@@ -166,7 +172,7 @@ void check_sides(model_run& run, const char* what, int k, const array1<int>& cel
     if (!from || !to) {
       diag_error(run.diag, "Invalid structure: " + named(what, k),
                  "  A structure cell needs a neighbour on both sides of its orientation",
-                 "  Cell: " + std::to_string(g.active2full(c)));
+                 "  Cell: " + std::to_string(g.file_number(c)));
     }
   }
 }
@@ -199,7 +205,7 @@ void build_block_mounds(model_run& run) {
                   &r.rubble_forch_a, &r.rubble_forch_b}) {
     a->resize(n, 0.0f);
   }
-  for (int k = 1; k <= n; ++k) r.rubble_cells(k) = g.active2full(mound_cells[static_cast<std::size_t>(k - 1)]);
+  for (int k = 1; k <= n; ++k) r.rubble_cells(k) = g.file_number(mound_cells[static_cast<std::size_t>(k - 1)]);
 
   struct quantity {
     real constant;
@@ -225,7 +231,7 @@ void build_block_mounds(model_run& run) {
       const int cell = mound_cells[static_cast<std::size_t>(k - 1)];
       if (!(q.work(cell) > 0.0f)) {
         diag_error(run.diag, "Rubble mound dataset has no positive value at a mound cell", "  File: " + q.file,
-                   "  Path: " + q.path, "  Cell: " + std::to_string(g.active2full(cell)));
+                   "  Path: " + q.path, "  Cell: " + std::to_string(g.file_number(cell)));
       }
       q.into(k) = q.work(cell);
     }
@@ -258,6 +264,8 @@ void struct_init(model_run& run) {
   check_weirs(run);
   check_culverts(run);
   check_rubble(run);
+  refuse_on_mesh(run, "tide gate", s.ntidegate);
+  refuse_on_mesh(run, "weir", s.nweir);
 
   tide_gate_data& t = s.gates;
   weir_data& w = s.weirs;

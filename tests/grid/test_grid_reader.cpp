@@ -169,6 +169,11 @@ with h5py.File('grid.h5', 'w') as f:
   EXPECT_EQ(g.y(8), 2.0f);
   EXPECT_EQ(g.zb(8), -2.0f);
   for (int i = 6; i <= 15; ++i) EXPECT_EQ(g.active2full(i), 0) << i;
+  // The grid's one numbering of cells goes through the maps.
+  EXPECT_EQ(g.file_cell_count(), 6);
+  for (int i = 1; i <= 15; ++i) EXPECT_EQ(g.file_number(i), g.active2full(i)) << i;
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(g.active_cell(k), g.full2active(k)) << k;
+  for (int k : {0, 7}) EXPECT_EQ(g.active_cell(k), 0) << k;
 
   // The same connectivity as the record filled by hand for the cell maps.
   xur::grid_settings hs;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "grid/cell_maps.h"
 #include "grid/geometry_unstructured.h"
 #include "grid/ghost_cells.h"
 #include "grid/grid_cards.h"
@@ -133,6 +134,43 @@ TEST(Mesh, TwoTrianglesOfTheUnitSquare) {
   EXPECT_EQ(g.ncell_ext(1), 2);
   EXPECT_FLOAT_EQ(g.area_mean, 0.5f);
   EXPECT_TRUE(grid_invariants_hold(g));
+}
+
+// One numbering of cells on a mesh: an element's grid-file number is its
+// number in the .2dm file, whatever the order of the element lines, and the
+// card file's cell lists name elements. Ghost cells have none.
+TEST(Mesh, ElementNumbersAreTheGridFileNumbers) {
+  // Element 2 written first: the cell of element k is active cell k.
+  mesh_case t(
+      "MESH2D\nE3T 2 1 3 4\nE3T 1 1 2 3\nND 1 0 0 5\nND 2 1 0 5\nND 3 1 1 5\nND 4 0 1 5\n");
+  t.build();
+  const xur::grid_geometry& g = t.g();
+  ASSERT_EQ(g.ncells, 2);
+  ASSERT_EQ(g.ncellsD, 6);
+  EXPECT_EQ(g.cell2node(2, 1), 2);  // element 1 runs 1, 2, 3
+  EXPECT_EQ(g.cell2node(3, 2), 4);  // element 2 runs 1, 3, 4
+  EXPECT_TRUE(g.active2full.empty());
+  EXPECT_TRUE(g.full2active.empty());
+  EXPECT_EQ(g.file_cell_count(), 2);
+  for (int k = 1; k <= 2; ++k) {
+    EXPECT_EQ(g.file_number(k), k);
+    EXPECT_EQ(g.active_cell(k), k);
+  }
+  for (int ghost = 3; ghost <= 6; ++ghost) EXPECT_EQ(g.file_number(ghost), 0) << ghost;
+  for (int k : {0, -1, 3, 7}) {
+    EXPECT_EQ(g.active_cell(k), 0) << k;
+    EXPECT_EQ(g.file_number(k), 0) << k;
+  }
+  xur::array1<int> cells(2);
+  cells(1) = 2;
+  cells(2) = 1;
+  xur::cell_full2active(t.run->diag, g, 2, cells);
+  EXPECT_EQ(cells.vec(), (std::vector<int>{2, 1}));
+  cells(1) = 3;
+  EXPECT_THROW(xur::cell_full2active(t.run->diag, g, 1, cells), xur::fatal_stop);
+  EXPECT_TRUE(t.console_has({"ERROR: Problem mapping cell from full grid to active", "  Cell: 3",
+                             "  Check all cell references including cell strings and structures."}))
+      << t.console.out.str();
 }
 
 TEST(Mesh, ListingsWhenAskedFor) {

@@ -85,6 +85,10 @@ TEST(TelescopingReader, BayGridAndItsGeometry) {
   EXPECT_EQ(g.dx(gh), 20.0f);
   EXPECT_EQ(g.active2full(gh), 0);
   EXPECT_EQ(g.active2full(3), 3);
+  EXPECT_EQ(g.file_number(gh), 0);
+  EXPECT_EQ(g.file_number(3), 3);
+  EXPECT_EQ(g.active_cell(3), 3);
+  EXPECT_EQ(g.file_cell_count(), 4);
 
   xur::geometry_cartesian(*t.run);
   EXPECT_EQ(g.ncellsimple, 1);

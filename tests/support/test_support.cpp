@@ -153,6 +153,18 @@ std::string make_grid(const scratch_dir& dir, const std::string& project, const 
   return read_file(dir.file(cards));
 }
 
+std::string make_mesh(const scratch_dir& dir, const std::string& name, const std::vector<std::string>& shape) {
+  const std::string cards = name + ".cards";
+  std::remove(dir.file(name).c_str());
+  std::remove(dir.file(cards).c_str());
+  std::vector<std::string> argv = {XUR_MAKE_CARTESIAN_GRID, "mesh=" + name};
+  argv.insert(argv.end(), shape.begin(), shape.end());
+  argv.push_back("cards=" + cards);
+  run_result r = run_program(argv, dir.path());
+  if (r.status != 0) throw std::runtime_error("make_cartesian_grid failed: " + r.output);
+  return read_file(dir.file(cards));
+}
+
 std::string read_file(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   std::ostringstream ss;

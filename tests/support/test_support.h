@@ -79,6 +79,10 @@ std::string make_grid(const scratch_dir& dir, const std::string& project = "case
 // The same with the fixture tool's shape words (ni=, nj=, dx=, dy=, depth=,
 // land=, lat=, ...).
 std::string make_grid(const scratch_dir& dir, const std::string& project, const std::vector<std::string>& shape);
+// Writes the mesh `name` (a .2dm file) into `dir` with the mesh form of the
+// fixture tool and its shape words (ni=, nj=, dx=, dy=, depth=, tri=, land=,
+// nodestring=, ...) and returns the card line that names it.
+std::string make_mesh(const scratch_dir& dir, const std::string& name, const std::vector<std::string>& shape);
 std::string read_file(const std::string& path);
 std::vector<std::string> read_lines(const std::string& path);
 std::vector<std::string> split_lines(const std::string& text);

@@ -155,7 +155,7 @@ void read_cell_times(model_run& run, const std::string& file, const std::string&
 }
 
 std::string cell_property(const model_run& run, const char* prefix, int active_cell) {
-  return prefix + std::to_string(run.geometry.active2full(active_cell));
+  return prefix + std::to_string(run.geometry.file_number(active_cell));
 }
 
 void curve_count_stop(diag_state& d, const char* what, const std::string& file, int ncurves, int ncells) {

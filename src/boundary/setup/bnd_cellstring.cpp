@@ -86,9 +86,10 @@ std::vector<int> read_h5_cells(model_run& run, const std::string& bid_file, cons
                         " active cells",
                  bid_file, bid_path);
   }
+  const int nfull = g.file_cell_count();  // the elements of a mesh
   for (int c : cells) {
-    if (c < 1 || c > g.ncellsfull) {
-      string_error(d, "Cell " + std::to_string(c) + " outside the grid's cells 1 to " + std::to_string(g.ncellsfull),
+    if (c < 1 || c > nfull) {
+      string_error(d, "Cell " + std::to_string(c) + " outside the grid's cells 1 to " + std::to_string(nfull),
                    bid_file, bid_path);
     }
   }
@@ -219,7 +220,7 @@ void read_bnd_cellstring(model_run& run, const std::string& bid_file, const std:
                  std::string("  A ") + kind + " grid takes CELLSTRING with the numbers of its cells");
     }
     if (id == 0) id = id_from_path(d, file, bid_path);
-    const bid_limits limits = string_kind == 2 ? bid_limits{g.nnodes, g.nnodes} : bid_limits{g.ncells, g.ncellsfull};
+    const bid_limits limits = string_kind == 2 ? bid_limits{g.nnodes, g.nnodes} : bid_limits{g.ncells, g.file_cell_count()};
     int n = 0;
     read_bid_file(d, file, id, limits, n, list);
   } else if (ext == "2dm") {

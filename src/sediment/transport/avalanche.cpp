@@ -118,8 +118,7 @@ void avalanche(model_run& run) {
     b.dzb(i) += z(i) - g.zb(i);
     run.geometry.zb(i) = z(i);
   }
-  const int number = g.active2full.size() >= largest && largest > 0 ? g.active2full(largest) : largest;
-  diag_message(run.diag, ff::X(3) + "dzbav(" + ff::I(number, 6) + ") = " + ff::F(change, 9, 5));
+  diag_message(run.diag, ff::X(3) + "dzbav(" + ff::I(g.file_number(largest), 6) + ") = " + ff::F(change, 9, 5));
 }
 
 }  // namespace xur

@@ -88,8 +88,9 @@ void sed_print_extremes(model_run& run) {
       }
     }
   }
-  const bool file_numbers = g.ncellsimple > 0 && g.active2full.size() >= g.ncells && g.ncells > 0;
-  auto number = [&](int i) { return file_numbers ? g.active2full(i) : i; };
+  // Grid-file numbers where the grid has regular cells, else active
+  // numbers (on a mesh the same: its elements' own numbers).
+  auto number = [&](int i) { return g.ncellsimple > 0 ? g.file_number(i) : i; };
   std::string line = "   Ct(" + ff::I(number(ict), 6) + ")=" + ff::F(std::max(ct, 0.0f), 9, 5) + ", dzb(" +
                      ff::I(number(idz), 6) + ")=" + ff::F(dz, 9, 5);
   if (classes) line += ", dpbk(" + ff::I(number(idp), 6) + ")=" + ff::F(dp, 9, 5);

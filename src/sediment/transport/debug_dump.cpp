@@ -28,7 +28,7 @@ void sed_debug_dump(model_run& run, int i, int ks) {
   const sed_conc_state& c = run.sediment.conc;
   const sed_bed_state& b = run.sediment.bed;
   const wave_on_flow& w = run.coupling.waves;
-  const int id = g.active2full.size() >= i ? g.active2full(i) : i;
+  const int id = g.file_number(i);
   const real pbk = b.pbk.size1() >= i && b.pbk.size2() >= ks ? b.pbk(i, ks, 1) : 0.0f;
   message_lines lines = {"",
                          ff::list() << "id=" << id << "ks=" << ks,

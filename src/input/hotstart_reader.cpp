@@ -346,7 +346,13 @@ void map_to_cells(const grid_geometry& g, const array1<real>& full, array1<real>
 }
 
 void check_ascii_dataset(model_run& run, const ascii_dataset_header& d, const char* size_line) {
-  if (d.nd != run.geometry.ncellsfull) diag_error(run.diag, "Invalid initial conditions size", size_line);
+  const grid_geometry& g = run.geometry;
+  if (d.nd != g.ncellsfull) {
+    diag_error(run.diag, "Invalid initial conditions size", size_line, "  File: " + run.hotstart.ic_file,
+               "  Dataset: " + trimmed(d.name),
+               "  It holds " + std::to_string(d.nd) + " values per time step; the grid has " +
+                   std::to_string(g.ncellsfull) + (g.ncellpoly > 0 ? " nodes" : " cells"));
+  }
   if (d.ntimes < 1)
     diag_error(run.diag, "Initial condition dataset holds no time step: " + trimmed(d.name),
                "  File: " + run.hotstart.ic_file);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -251,4 +252,63 @@ for name in ('a.h5', 'b.h5', 'c.h5'):
   auto r = xur::test::run_program(
       {xur::test::python3, tool, dir.file("a.h5"), dir.file("c.h5"), "--tolerance", "9.81e-5"}, dir.path());
   EXPECT_EQ(r.status, 0) << r.output;
+}
+
+// A hot start belongs to the grid it was written on. One written on a mesh
+// of 120 cells and read on one of 60 (and the other way), or written on the
+// closed basin's 1,000 grid-file cells and read on a grid of 500, stops
+// before a value is taken, naming the file, the dataset and both counts:
+// read as it stands, the first values of every dataset would be taken for
+// the other grid's cells.
+TEST_F(Restart, HotStartOfAnotherGridStops) {
+  struct grid_case {
+    std::string name;
+    std::function<std::string()> writer, reader;
+    std::string path, counts;
+  };
+  auto mesh = [&](const std::string& name, int ni) {
+    return [this, name, ni] {
+      std::filesystem::remove(dir.file(name + ".2dm"));
+      std::filesystem::remove(dir.file(name + ".cards"));
+      const auto made = xur::test::run_program(
+          {XUR_BINARY_DIR "/tools/make_cartesian_grid/make_cartesian_grid", "mesh=" + name + ".2dm",
+           "ni=" + std::to_string(ni), "nj=3", "dx=50", "dy=50", "depth=plane:1.5,-0.003,0", "tri=1:" + std::to_string(ni) + ",1:3",
+           "cards=" + name + ".cards"},
+          dir.path());
+      EXPECT_EQ(made.status, 0) << made.output;
+      return xur::test::read_file(dir.file(name + ".cards"));
+    };
+  };
+  auto cartesian = [&](const std::string& ni) {
+    return [this, ni] {
+      return xur::test::make_grid(dir, "case", {"ni=" + ni, "nj=10", "dx=100", "dy=100", "depth=plane:8,0.0004,0"});
+    };
+  };
+  const std::vector<grid_case> cases = {
+      {"mesh, larger into smaller", mesh("large", 20), mesh("small", 10), "Datasets/Cells/Water_Elevation",
+       "   It holds 120 values per time step; the grid has 60 cells"},
+      {"mesh, smaller into larger", mesh("small", 10), mesh("large", 20), "Datasets/Cells/Water_Elevation",
+       "   It holds 60 values per time step; the grid has 120 cells"},
+      {"Cartesian", cartesian("100"), cartesian("50"), "Datasets/Water_Elevation",
+       "   It holds 1000 values per time step; the grid has 500 cells"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir.file("hs.h5"));
+    SetUp();
+    std::string grid = c.writer();
+    dir.write("case.xrcards", grid + "HYDRO_TIMESTEP 30 sec\nDURATION_RUN 0.05\nHOT_START_TIME 0.05\n"
+                                     "HOT_START_OUTPUT_FILE hs.h5\nEND_PARAMETERS\n");
+    flow_main(*run);
+    ASSERT_TRUE(std::filesystem::exists(dir.file("hs.h5")));
+    SetUp();
+    grid = c.reader();
+    dir.write("case.xrcards", grid + "HYDRO_TIMESTEP 30 sec\nDURATION_RUN 0.1\nINITIAL_CONDITION_FILE hs.h5\n"
+                                     "END_PARAMETERS\n");
+    EXPECT_THROW(flow_main(*run), fatal_stop);
+    EXPECT_TRUE(console_has({"ERROR: Dataset does not fit the grid", "   File: " + dir.file("hs.h5"),
+                             "   Path: " + c.path, c.counts}))
+        << console.out.str();
+    EXPECT_EQ(count("Read water level: "), 0);
+  }
 }

@@ -156,6 +156,17 @@ int dset_get_num_values(hid_t dataset, int& n) {
   return nl_err_dataset;
 }
 
+int dset_get_shape(hid_t dataset, bool& vector, int& locations, int& steps) {
+  locations = steps = 0;
+  vector = is_vector_group(dataset);
+  if (!vector && !is_scalar_group(dataset)) return nl_err_dataset;
+  extent e;
+  if (seen_extent(dataset, "Values", e) < 0 || e.rank != (vector ? 3 : 2)) return nl_err_dataset;
+  steps = static_cast<int>(e.dims[0]);
+  if (!has_dataset(dataset, "Indices")) locations = static_cast<int>(e.dims[1]);
+  return 1;
+}
+
 int vector_get_num_components(hid_t dataset, int& c) {
   c = 0;
   extent e;

@@ -55,6 +55,13 @@ hid_t vector_open_child(hid_t group);
 // The number of values per step: the width of "Values", or for a sparse
 // scalar dataset the number of used entries of the first row of "Indices".
 int dset_get_num_values(hid_t dataset, int& n);
+// The shape of a dataset as a reader meets it before reading a value:
+// `vector` whether it is a vector dataset, `locations` the width of
+// "Values" (one value, or c components, per location), 0 for a sparse
+// dataset, whose "Indices" name its locations; `steps` the rows of
+// "Values". nl_err_dataset for a group that is no dataset or a "Values"
+// of another rank.
+int dset_get_shape(hid_t dataset, bool& vector, int& locations, int& steps);
 int vector_get_num_components(hid_t dataset, int& c);
 // The width of "Active"; 0 (status 1) when there is none.
 int dset_get_num_active(hid_t dataset, int& count);

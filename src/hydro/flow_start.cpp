@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "frame/constants.h"
 #include "hydro/eddy_viscosity.h"
@@ -138,6 +139,18 @@ void start_state(model_run& run) {
   }
   hs.pres_grad_x = array1<real>();
   hs.pres_grad_y = array1<real>();
+  // So do the gradients of the velocities the face fluxes are interpolated
+  // from: the next step's first fluxes and corrections start from them.
+  if (!hs.cold_start) {
+    hotstart_gradients& r = hs.gradients;
+    const std::pair<array1<real>*, array1<real>*> kept[] = {
+        {&r.duhx, &f.duhx}, {&r.duhy, &f.duhy}, {&r.dvhx, &f.dvhx}, {&r.dvhy, &f.dvhy}};
+    for (const auto& [read, field] : kept) {
+      if (read->size() < g.ncells || field->size() < g.ncells) continue;
+      for (int i = 1; i <= g.ncells; ++i) (*field)(i) = (*read)(i);
+    }
+  }
+  hs.gradients = hotstart_gradients{};
   if (hs.cold_start || !hs.flux_read) flux_init(run);
   fric_update(run);
   eddy_visc(run);

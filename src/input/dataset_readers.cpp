@@ -4,10 +4,13 @@
 
 #include "input/dataset_readers.h"
 
+#include <cstring>
 #include <vector>
 
 #include "datafile/model_side/nl_handles.h"
 #include "datafile/model_side/nl_model_side.h"
+#include "datafile/nolu_state.h"
+#include "datafile/nolu_status.h"
 #include "frame/diag.h"
 #include "frame/text.h"
 #include "grid/cell_maps.h"
@@ -46,6 +49,7 @@ struct step_read {
   int ntimes = 0;
   real time = null_time;
   double reftime = -999.0;
+  int stored_steps = 0;  // rows of the dataset's values
   bool mapped = false;  // values were read and are to be put onto the cells
   int status = 0;
 
@@ -74,6 +78,7 @@ struct step_read {
       return;
     }
     const hid_t dataset = opened.id();
+    check_shape(dataset, n, opened, fid);
 
     // The step count: the last step, and the length of the times to read.
     int count_status = -1;
@@ -92,6 +97,8 @@ struct step_read {
 
     full.resize(ncomp * n);
     int read = -1;
+    int before = 0;
+    nlpGetErrorCount(before);
     if (vector) {
       nl_read_vector_timestep_float(dataset, step, n, 2, nl_span<real>(full.vec()), read);
     } else {
@@ -101,12 +108,13 @@ struct step_read {
       close(opened, fid);
       switch (kind) {
         case step_kind::first:
-          diag_error(d, std::string("Could not read ") + noun() + " dataset from", file_line(file), path_line(path));
+          diag_error(d, std::string("Could not read ") + noun() + " dataset from", file_line(file), path_line(path),
+                     reason_line(read, before));
         case step_kind::last:
           // The vector reader stops as well: a caller would otherwise take
           // velocities as read that were never read.
           diag_error(d, std::string("Could not read last time step ") + noun() + " values from", file_line(file),
-                     path_line(path), step_line(step));
+                     path_line(path), step_line(step), reason_line(read, before));
         case step_kind::chosen:
           status = -3;
           return;
@@ -124,6 +132,93 @@ struct step_read {
     }
     close(opened, fid);
     mapped = true;
+  }
+
+  // Before a value is read, the dataset must be of the grid: one value (or
+  // pair) per location that the reader takes, a grid-file cell, a mesh
+  // node or a mesh cell. A dataset of another count was made on another
+  // grid, and its first values would be taken for this grid's: it stops
+  // the run, whatever the reader. A sparse dataset names its locations and
+  // is not counted. For the readers that stop on an unreadable dataset, a
+  // dataset of the other kind (scalar for vector) stops here with that
+  // reason.
+  void check_shape(hid_t dataset, int n, nl_group_handle& opened, nl_file_handle& fid) {
+    bool is_vector = false;
+    int locations = 0, steps = 0, status = -1;
+    nl_dset_get_shape(dataset, is_vector, locations, steps, status);
+    if (status < 0) {
+      if (kind == step_kind::chosen) return;
+      close(opened, fid);
+      cannot_read("   Reason: the group is no scalar or vector dataset, or its values are missing");
+    }
+    if (locations > 0 && locations != n) {
+      close(opened, fid);
+      const grid_geometry& g = run.geometry;
+      const char* where = (g.ncellpoly > 0 && !cells) ? " nodes" : " cells";
+      diag_error(run.diag, "Dataset does not fit the grid", file_line(file), path_line(path),
+                 "   It holds " + std::to_string(locations) + " values per time step; the grid has " +
+                     std::to_string(n) + where,
+                 "   A dataset belongs to the grid it was written on");
+    }
+    if (is_vector != vector && kind != step_kind::chosen) {
+      close(opened, fid);
+      cannot_read(std::string("   Reason: it is a ") + (is_vector ? "vector" : "scalar") + " dataset, not a " +
+                  noun() + " one");
+    }
+    stored_steps = steps;
+  }
+
+  // The stop of a reader that stops on a dataset it cannot read, with the
+  // reason.
+  [[noreturn]] void cannot_read(const std::string& reason) {
+    diag_state& d = run.diag;
+    if (kind == step_kind::first)
+      diag_error(d, std::string("Could not read ") + noun() + " dataset from", file_line(file), path_line(path),
+                 reason);
+    diag_error(d, std::string("Could not read last time step ") + noun() + " values from", file_line(file),
+               path_line(path), reason);
+  }
+
+  // Why a read of the values failed: the library's code, and HDF5's own
+  // words (the innermost failure pushed since `before` messages) or the
+  // system's when it named them.
+  std::string reason_line(int read, int before) const {
+    std::string why;
+    switch (read) {
+      case nl_err_range:
+        if (step < 1) {
+          why = "the dataset holds no time step";
+        } else if (step > stored_steps) {
+          why = "time step " + std::to_string(step) + " lies beyond the " + std::to_string(stored_steps) + " stored";
+        } else {
+          why = "the values asked for lie outside the stored ones";
+        }
+        break;
+      case nl_err_type_class:
+        why = "its values are not numbers";
+        break;
+      case nl_err_dataset:
+      case nl_err_dataspace:
+        why = "its values are missing or of another shape";
+        break;
+      default:
+        why = "the HDF5 library could not read its values";
+        break;
+    }
+    int count = 0;
+    nlpGetErrorCount(count);
+    std::vector<std::string> messages;
+    if (count > before + 2 && nlpGetErrorMessages(count, messages) > 0) {
+      // Each failure pushes three lines per entry, innermost first; the
+      // third is the minor message.
+      std::string minor = messages[static_cast<std::size_t>(before + 2)];
+      const std::size_t colon = minor.find("): ");
+      if (colon != std::string::npos) minor = minor.substr(colon + 3);
+      while (!minor.empty() && (minor.back() == '\n' || minor.back() == ' ')) minor.pop_back();
+      if (!minor.empty()) why += " (" + minor + ")";
+    }
+    if (const int e = nlp_system_error(); e != 0) why += ": " + std::string(std::strerror(e));
+    return "   Reason: " + why;
   }
 
   // The time of the step read; -999.0 and a warning when the times cannot

@@ -18,6 +18,7 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datafile/model_side/nl_handles.h"
@@ -65,10 +66,32 @@ scalar_read read_last(model_run& run, const std::string& path, array1<real>& val
   return r;
 }
 
+// The further gradients of a mesh's hot start (see hotstart_gradients),
+// kept for the start state; each pair only where the file holds it.
+void read_mesh_gradients(model_run& run, const std::string& cells) {
+  const grid_geometry& g = run.geometry;
+  hotstart_gradients& out = run.hotstart.gradients;
+  out = hotstart_gradients{};
+  const std::pair<const char*, std::pair<array1<real>*, array1<real>*>> pairs[] = {
+      {"U_Interpolated_Velocity_Gradient", {&out.duhx, &out.duhy}},
+      {"V_Interpolated_Velocity_Gradient", {&out.dvhx, &out.dvhy}}};
+  for (const auto& [name, xy] : pairs) {
+    int ntimes = 0, status = -1;
+    double reftime = 0.0;
+    real time = 0.0f;
+    array1<real> x(g.ncellsD, 0.0f), y(g.ncellsD, 0.0f);
+    read_vec_cells_last_nolu(run, run.hotstart.ic_file, cells + name, ntimes, x, y, reftime, time, status);
+    if (status < 0) continue;
+    diag_message(run.diag, "  Read gradient: " + cells + name);
+    *xy.first = std::move(x);
+    *xy.second = std::move(y);
+  }
+}
+
 // What a mesh's hot start carries besides the cells' values (among them):
-// the pressure gradient, kept for the start state, and the bed at the
-// faces, Face_Depth<k> for face k of every cell (both sides of a face take
-// the value).
+// the pressure gradient and the other gradients, kept for the start state,
+// and the bed at the faces, Face_Depth<k> for face k of every cell (both
+// sides of a face take the value).
 void read_mesh_carried(model_run& run) {
   grid_geometry& g = run.geometry;
   hotstart_settings& hs = run.hotstart;
@@ -83,6 +106,7 @@ void read_mesh_carried(model_run& run) {
     hs.pres_grad_x = gx;
     hs.pres_grad_y = gy;
   }
+  read_mesh_gradients(run, cells);
   const std::string path = cells + "Face_Depth";
   array1<real> depth(g.ncellsD, 0.0f);
   for (int k = 1; k <= g.nfacemax; ++k) {
@@ -346,7 +370,13 @@ void map_to_cells(const grid_geometry& g, const array1<real>& full, array1<real>
 }
 
 void check_ascii_dataset(model_run& run, const ascii_dataset_header& d, const char* size_line) {
-  if (d.nd != run.geometry.ncellsfull) diag_error(run.diag, "Invalid initial conditions size", size_line);
+  const grid_geometry& g = run.geometry;
+  if (d.nd != g.ncellsfull) {
+    diag_error(run.diag, "Invalid initial conditions size", size_line, "  File: " + run.hotstart.ic_file,
+               "  Dataset: " + trimmed(d.name),
+               "  It holds " + std::to_string(d.nd) + " values per time step; the grid has " +
+                   std::to_string(g.ncellsfull) + (g.ncellpoly > 0 ? " nodes" : " cells"));
+  }
   if (d.ntimes < 1)
     diag_error(run.diag, "Initial condition dataset holds no time step: " + trimmed(d.name),
                "  File: " + run.hotstart.ic_file);

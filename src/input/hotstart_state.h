@@ -29,6 +29,16 @@ struct hotstart_bed_read {
   array1<real> total_conc;                    // kg/m^3, that total, cells 1..ncellsD
 };
 
+// The gradients a mesh's hot start carries besides the pressure gradient:
+// on a mesh a gradient is the start of the deferred correction that forms
+// the next one, and those of the velocities the face fluxes are
+// interpolated from enter the first face fluxes of the next step, so a
+// continued run goes on from the ones its run was saved with. Empty when
+// the file held none (they then start afresh, as before).
+struct hotstart_gradients {
+  array1<real> duhx, duhy, dvhx, dvhy;  // 1/s, of uhat and vhat
+};
+
 struct hotstart_settings {
   bool cold_start = true;                   // no initial condition file is read
   real ic_time = -999.0f;                   // h, initial condition time; -999 when not given
@@ -48,6 +58,7 @@ struct hotstart_settings {
   bool face_bed_read = false;               // a mesh's hot start supplied the bed at the faces (zbk)
   array1<real> pres_grad_x, pres_grad_y;    // m/s^2, a mesh's pressure gradient as read; the start state
                                             // takes it (empty when the file held none)
+  hotstart_gradients gradients;             // a mesh's further gradients as read; the start state takes them
   bool cells_read = false;                  // a mesh's own cell values were read, not node averages
   real hs_start_time = 0.0f;                // h, model time at which the run started from the file
   hotstart_bed_read bed_read;               // the bed as read, until the sediment module completes it

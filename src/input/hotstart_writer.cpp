@@ -14,8 +14,8 @@
 // node; the cells' own values follow under "Cells/" below the group path,
 // the same datasets in the same order, with what the flow carries from
 // step to step on a mesh after Current_Velocity (the pressure gradient, the
-// face fluxes and the bed at the faces), so that a continued run starts
-// from the very state the run left. Elsewhere face fluxes are not saved: a
+// face fluxes, the bed at the faces and the other gradients), so that a
+// continued run starts from the very state the run left. Elsewhere face fluxes are not saved: a
 // run started from the file recomputes them.
 
 #include <cmath>
@@ -143,6 +143,19 @@ void sediment_datasets(model_run& run, dataset_sink& out) {
   }
 }
 
+// The gradients of the velocities the face fluxes are interpolated from
+// (U_ and V_Interpolated_Velocity_Gradient): on a mesh each is the start of
+// the deferred correction that forms the next, and the first face fluxes
+// of the next step are interpolated with them. A run that started them
+// afresh differed by some 4e-6 m/s after its first step on a beach with a
+// moving shoreline, against 6e-7 with them (the linear solves' own spread);
+// the other gradients made no difference there.
+void gradient_datasets(model_run& run, dataset_sink& out) {
+  const flow_state& f = run.flow;
+  out.vector("U_Interpolated_Velocity_Gradient", f.duhx, f.duhy, "1/s");
+  out.vector("V_Interpolated_Velocity_Gradient", f.dvhx, f.dvhy, "1/s");
+}
+
 // What a mesh's run carries from step to step besides its cell values:
 // the pressure gradient, which holds the deferred corrections of the steps
 // before; the fluxes of face k of every cell, Flux1 to Flux<nfacemax>,
@@ -163,6 +176,7 @@ void carried_datasets(model_run& run, dataset_sink& out) {
     for (int i = 1; i <= g.ncellsD; ++i) work(i) = -g.zbk(k, i);
     out.scalar("Face_Depth" + std::to_string(k), work, "m");
   }
+  gradient_datasets(run, out);
 }
 
 // The state in the file's order of datasets.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -251,4 +252,141 @@ for name in ('a.h5', 'b.h5', 'c.h5'):
   auto r = xur::test::run_program(
       {xur::test::python3, tool, dir.file("a.h5"), dir.file("c.h5"), "--tolerance", "9.81e-5"}, dir.path());
   EXPECT_EQ(r.status, 0) << r.output;
+}
+
+// A hot start belongs to the grid it was written on. One written on a mesh
+// of 120 cells and read on one of 60 (and the other way), or written on the
+// closed basin's 1,000 grid-file cells and read on a grid of 500, stops
+// before a value is taken, naming the file, the dataset and both counts:
+// read as it stands, the first values of every dataset would be taken for
+// the other grid's cells.
+TEST_F(Restart, HotStartOfAnotherGridStops) {
+  struct grid_case {
+    std::string name;
+    std::function<std::string()> writer, reader;
+    std::string path, counts;
+  };
+  auto mesh = [&](const std::string& name, int ni) {
+    return [this, name, ni] {
+      std::filesystem::remove(dir.file(name + ".2dm"));
+      std::filesystem::remove(dir.file(name + ".cards"));
+      const auto made = xur::test::run_program(
+          {XUR_BINARY_DIR "/tools/make_cartesian_grid/make_cartesian_grid", "mesh=" + name + ".2dm",
+           "ni=" + std::to_string(ni), "nj=3", "dx=50", "dy=50", "depth=plane:1.5,-0.003,0", "tri=1:" + std::to_string(ni) + ",1:3",
+           "cards=" + name + ".cards"},
+          dir.path());
+      EXPECT_EQ(made.status, 0) << made.output;
+      return xur::test::read_file(dir.file(name + ".cards"));
+    };
+  };
+  auto cartesian = [&](const std::string& ni) {
+    return [this, ni] {
+      return xur::test::make_grid(dir, "case", {"ni=" + ni, "nj=10", "dx=100", "dy=100", "depth=plane:8,0.0004,0"});
+    };
+  };
+  const std::vector<grid_case> cases = {
+      {"mesh, larger into smaller", mesh("large", 20), mesh("small", 10), "Datasets/Cells/Water_Elevation",
+       "   It holds 120 values per time step; the grid has 60 cells"},
+      {"mesh, smaller into larger", mesh("small", 10), mesh("large", 20), "Datasets/Cells/Water_Elevation",
+       "   It holds 60 values per time step; the grid has 120 cells"},
+      {"Cartesian", cartesian("100"), cartesian("50"), "Datasets/Water_Elevation",
+       "   It holds 1000 values per time step; the grid has 500 cells"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir.file("hs.h5"));
+    SetUp();
+    std::string grid = c.writer();
+    dir.write("case.xrcards", grid + "HYDRO_TIMESTEP 30 sec\nDURATION_RUN 0.05\nHOT_START_TIME 0.05\n"
+                                     "HOT_START_OUTPUT_FILE hs.h5\nEND_PARAMETERS\n");
+    flow_main(*run);
+    ASSERT_TRUE(std::filesystem::exists(dir.file("hs.h5")));
+    SetUp();
+    grid = c.reader();
+    dir.write("case.xrcards", grid + "HYDRO_TIMESTEP 30 sec\nDURATION_RUN 0.1\nINITIAL_CONDITION_FILE hs.h5\n"
+                                     "END_PARAMETERS\n");
+    EXPECT_THROW(flow_main(*run), fatal_stop);
+    EXPECT_TRUE(console_has({"ERROR: Dataset does not fit the grid", "   File: " + dir.file("hs.h5"),
+                             "   Path: " + c.path, c.counts}))
+        << console.out.str();
+    EXPECT_EQ(count("Read water level: "), 0);
+  }
+}
+
+// On a mesh the gradients of the velocities the face fluxes are
+// interpolated from are where each step's deferred correction starts, and
+// the next step's first face fluxes are interpolated with them: the hot
+// start keeps them under Cells/. On the beach of the test above, the step
+// after the restart at 1.25 h then ends within 2e-6 m/s of the straight
+// run's in every wet cell (9e-7 measured; without them 3.2e-6, and the
+// linear solves' kept factors alone leave some 6e-7). A file without them
+// still reads as before.
+TEST_F(Restart, MeshRestartKeepsTheInterpolatedVelocityGradients) {
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  const auto made = xur::test::run_program(
+      {XUR_BINARY_DIR "/tools/make_cartesian_grid/make_cartesian_grid", "mesh=beach.2dm", "ni=20", "nj=3", "dx=50",
+       "dy=50", "depth=plane:1.5,-0.003,0", "tri=1:20,1:3", "nodestring=west", "cards=mesh.cards"},
+      dir.path());
+  ASSERT_EQ(made.status, 0) << made.output;
+  const std::string beach_cards = xur::test::read_file(dir.file("mesh.cards")) +
+                                  "HYDRO_TIMESTEP 30 sec\nDURATION_RAMP 0.25 hrs\n"
+                                  "BOUNDARY_BEGIN\nNODESTRING beach.2dm 1\nHARMONIC_BEGIN\nHARMONIC 180.0 0.4 0.0\n"
+                                  "HARMONIC_END\nBOUNDARY_END\n";
+  struct cells {
+    std::vector<real> u, v;
+    std::vector<int> wet;
+  };
+  // The cells at the end of the run.
+  auto beach_run = [&](const std::string& text) {
+    SetUp();
+    dir.write("case.xrcards", beach_cards + text + "END_PARAMETERS\n");
+    flow_start(*run);
+    while (run_time_left(run->clock)) flow_time_step(*run);
+    cells s;
+    for (int i = 1; i <= run->geometry.ncells; ++i) {
+      s.u.push_back(run->flow.u(i));
+      s.v.push_back(run->flow.v(i));
+      s.wet.push_back(run->flow.iwet(i));
+    }
+    flow_end(*run);
+    return s;
+  };
+  auto largest = [](const cells& a, const cells& c) {
+    double d = 0.0;
+    for (std::size_t i = 0; i < a.u.size(); ++i) {
+      EXPECT_EQ(a.wet[i], c.wet[i]) << "cell " << i + 1;
+      if (a.wet[i] == 1) d = std::max({d, std::fabs(double(a.u[i]) - c.u[i]), std::fabs(double(a.v[i]) - c.v[i])});
+    }
+    return d;
+  };
+  const cells a = beach_run("DURATION_RUN 1.2583333333\nHOT_START_TIME 1.25\nHOT_START_OUTPUT_FILE b.h5\n");
+  std::filesystem::remove(dir.file("case_sol.h5"));
+  EXPECT_EQ(h5_check(dir, dir.file("b.h5"), R"(
+c = f['Datasets/Cells']
+for n in ('U_Interpolated_Velocity_Gradient', 'V_Interpolated_Velocity_Gradient'):
+    check(c[n + '/Values'].shape == (1, 120, 2), n + ' ' + str(c[n + '/Values'].shape))
+    check(np.abs(c[n + '/Values'][()]).max() > 0.0, n + ' holds gradients')
+)"),
+            "done\n");
+  std::filesystem::copy_file(dir.file("b.h5"), dir.file("without.h5"));
+  const cells c = beach_run("INITIAL_CONDITION_FILE b.h5\nDURATION_RUN 1.2583333333\n");
+  EXPECT_EQ(count("  Read gradient: Datasets/Cells/V_Interpolated_Velocity_Gradient"), 1);
+  const double with = largest(a, c);
+  EXPECT_NEAR(run->clock.time_dp, 4530.0, 1.0);
+  EXPECT_LE(with, 2e-6);
+
+  // The file of an earlier version, without them.
+  EXPECT_EQ(h5_check(dir, dir.file("without.h5"), R"(
+f.close()
+g = h5py.File(sys.argv[1], 'r+')
+for n in ('U_Interpolated_Velocity_Gradient', 'V_Interpolated_Velocity_Gradient'):
+    del g['Datasets/Cells/' + n]
+g.close()
+)"),
+            "done\n");
+  const cells w = beach_run("INITIAL_CONDITION_FILE without.h5\nDURATION_RUN 1.2583333333\n");
+  EXPECT_EQ(count("  Read gradient: Datasets/Cells/V_Interpolated_Velocity_Gradient"), 0);
+  EXPECT_EQ(count("  Read face depths: Datasets/Cells/Face_Depth3"), 1);
+  std::cout << "[ figures ] the step after a mesh restart: " << with << " m/s from the straight run, "
+            << largest(a, w) << " m/s without the gradients\n";
 }

@@ -27,6 +27,7 @@ namespace {
 //        (k = 1..6), reference time 2451545.0;
 // vel:   vector, 3 steps, (100 s + k, -(100 s + k)), no reference time;
 // short: vector, 1 step of only 2 locations;
+// mesh_depth, mesh_vel: step 1 of depth and vel at the first 5 locations;
 // BC/PROPERTIES/Times: a property of 12 values 0.5, 1.0, ..., 6.0.
 const char* fixture_lines = R"(
 with nolu_file(sys.argv[1]) as f:
@@ -35,6 +36,8 @@ with nolu_file(sys.argv[1]) as f:
     dataset(f, 'Datasets/vel', 'VECTOR', [np.stack([100 * st + k, -(100 * st + k)], axis=1) for st in (1, 2, 3)],
             [0.5, 1.5, 2.5])
     dataset(f, 'Datasets/short', 'VECTOR', [[[1, 2], [3, 4]]], [0.0])
+    dataset(f, 'Datasets/mesh_depth', 'SCALAR', [10 + k[:5]], [0.5])
+    dataset(f, 'Datasets/mesh_vel', 'VECTOR', [np.stack([100 + k[:5], -(100 + k[:5])], axis=1)], [0.5])
     b = f.create_group('BC/PROPERTIES')
     b.create_dataset('Times', data=np.arange(1, 13, dtype='f4') * 0.5)
 )";
@@ -196,15 +199,24 @@ TEST_F(DatasetReaders, FailuresThatStopTheRun) {
        {"ERROR: Could not open dataset from", "   File: " + file, "   Path: Datasets/none"}},
       {"missing file", [&] { read_scal_dset_nolu(r, dir.file("none.h5"), "Datasets/depth", a, st); },
        {"ERROR: Could not open file:", " " + dir.file("none.h5")}},
+      // A dataset of another grid stops every reader before a value is
+      // read, naming both counts.
       {"first step of a dataset with too few values",
        [&] { read_vec_dset_nolu(r, file, "Datasets/short", a, b, st); },
-       {"ERROR: Could not read vector dataset from", "   File: " + file, "   Path: Datasets/short"}},
+       {"ERROR: Dataset does not fit the grid", "   File: " + file, "   Path: Datasets/short",
+        "   It holds 2 values per time step; the grid has 6 cells"}},
+      {"last vector step of a dataset with too few values",
+       [&] { read_vec_dset_last_nolu(r, file, "Datasets/short", n, a, b, ref, t, st); },
+       {"ERROR: Dataset does not fit the grid", "   File: " + file, "   Path: Datasets/short"}},
+      {"chosen step of a dataset with too few values",
+       [&] { read_vec_dset_step_nolu(r, file, "Datasets/short", 1, t, a, b, st); },
+       {"ERROR: Dataset does not fit the grid", "   File: " + file, "   Path: Datasets/short"}},
       // The vector reader stops like its scalar twin instead of handing
       // back velocities that were never read.
-      {"last vector step that cannot be read",
-       [&] { read_vec_dset_last_nolu(r, file, "Datasets/short", n, a, b, ref, t, st); },
-       {"ERROR: Could not read last time step vector values from", "   File: " + file, "   Path: Datasets/short",
-        "   Time step: 1"}},
+      {"last vector step of a scalar dataset",
+       [&] { read_vec_dset_last_nolu(r, file, "Datasets/depth", n, a, b, ref, t, st); },
+       {"ERROR: Could not read last time step vector values from", "   File: " + file, "   Path: Datasets/depth",
+        "   Reason: it is a scalar dataset, not a vector one"}},
       {"missing property",
        [&] {
          array1<real> v;
@@ -252,9 +264,9 @@ TEST_F(DatasetReaders, MeshCellsTakeTheMeanOfTheirCornerNodes) {
   ASSERT_EQ(g.ncellsfull, 5);
   array1<real> s(g.ncellsD, untouched), x(g.ncellsD, untouched), y(g.ncellsD, untouched);
   int status = -1;
-  read_scal_dset_nolu(*run, file, "Datasets/depth", s, status);
+  read_scal_dset_nolu(*run, file, "Datasets/mesh_depth", s, status);
   EXPECT_EQ(status, 0);
-  read_vec_dset_nolu(*run, file, "Datasets/vel", x, y, status);
+  read_vec_dset_nolu(*run, file, "Datasets/mesh_vel", x, y, status);
   EXPECT_EQ(status, 0);
   for (int i = 1; i <= 2; ++i) {
     // Node k holds 10 + k (scalar) and (100 + k, -(100 + k)).
@@ -265,6 +277,11 @@ TEST_F(DatasetReaders, MeshCellsTakeTheMeanOfTheirCornerNodes) {
     EXPECT_FLOAT_EQ(y(i), -100.0f - mean) << i;
   }
   for (int i = g.ncells + 1; i <= g.ncellsD; ++i) EXPECT_EQ(s(i), untouched);
+  // A dataset of six locations belongs to another grid than this mesh of
+  // five nodes.
+  EXPECT_THROW(read_scal_dset_nolu(*run, file, "Datasets/depth", s, status), fatal_stop);
+  EXPECT_TRUE(console_has({"ERROR: Dataset does not fit the grid", "   File: " + file, "   Path: Datasets/depth",
+                           "   It holds 6 values per time step; the grid has 5 nodes"}));
 }
 
 }  // namespace

@@ -224,7 +224,8 @@ TEST_F(HotstartReader, FilesThatStopTheRun) {
   const std::vector<stop_case> cases = {
       {"missing file", "none.dat", "", {"ERROR: Unable to find Initial Condition File:", dir.file("none.dat")}},
       {"one value short", "short.dat", ds + "BEGSCL\nND 5\nNAME \"WSE\"\nTS 0 1.0\n1 2 3 4 5\nENDDS\n",
-       {"ERROR: Invalid initial conditions size", "  Size of dataset does not match grid."}},
+       {"ERROR: Invalid initial conditions size", "  Size of dataset does not match grid.",
+        "  File: " + dir.file("short.dat"), "  Dataset: WSE", "  It holds 5 values per time step; the grid has 6 cells"}},
       {"velocity one value short", "vshort.dat", ds + "BEGVEC\nND 5\nNAME \"Water_Velocity\"\nTS 0 1.0\n"
                                                       "1 1 2 2 3 3 4 4 5 5\nENDDS\n",
        {"ERROR: Invalid initial conditions size", "  Size of dataset does not match grid"}},
@@ -240,7 +241,50 @@ TEST_F(HotstartReader, FilesThatStopTheRun) {
     if (!c.text.empty()) dir.write(c.file, c.text);
     run->hotstart.ic_file = dir.file(c.file);
     EXPECT_THROW(read_initial_cond(*run), fatal_stop);
-    EXPECT_TRUE(console_has(c.lines));
+    EXPECT_TRUE(console_has(c.lines)) << console.out.str();
+  }
+}
+
+// A model data file that cannot be read stops with the reason: a dataset
+// of another grid's size (checked before any value is read, the first
+// values would otherwise be taken), a step its times promise but its
+// values lack, a scalar where a vector belongs.
+TEST_F(HotstartReader, UnreadableFilesGiveTheReason) {
+  if (!test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  struct stop_case {
+    std::string name, lines;
+    std::vector<std::string> expected;
+  };
+  const std::string file = "   File: " + dir.file("ic.h5");
+  const std::vector<stop_case> cases = {
+      {"seven values for six cells",
+       "    dataset(f, 'Datasets/Water_Elevation', 'SCALAR', [np.arange(1, 8) * 1.25], [1.0])\n",
+       {"ERROR: Dataset does not fit the grid", file, "   Path: Datasets/Water_Elevation",
+        "   It holds 7 values per time step; the grid has 6 cells", "   A dataset belongs to the grid it was written on"}},
+      {"five current pairs for six cells",
+       "    dataset(f, 'Datasets/Current_Velocity', 'VECTOR', [np.ones((5, 2))], [1.0])\n",
+       {"ERROR: Dataset does not fit the grid", file, "   Path: Datasets/Current_Velocity",
+        "   It holds 5 values per time step; the grid has 6 cells"}},
+      {"two times, one step of values",
+       "    dataset(f, 'Datasets/Water_Elevation', 'SCALAR', [" + level_values + "], [1.0])\n"
+       "    del f['Datasets/Water_Elevation/Times']\n"
+       "    f['Datasets/Water_Elevation'].create_dataset('Times', data=np.array([1.0, 2.0]))\n",
+       {"ERROR: Could not read last time step scalar values from", file, "   Path: Datasets/Water_Elevation",
+        "   Time step: 2", "   Reason: time step 2 lies beyond the 1 stored"}},
+      {"a scalar current",
+       "    dataset(f, 'Datasets/Current_Velocity', 'SCALAR', [np.ones(6)], [1.0])\n",
+       {"ERROR: Could not read last time step vector values from", file, "   Path: Datasets/Current_Velocity",
+        "   Reason: it is a scalar dataset, not a vector one"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    ASSERT_TRUE(h5(c.lines));
+    EXPECT_THROW(read_initial_cond(*run), fatal_stop);
+    EXPECT_TRUE(console_has(c.expected)) << console.out.str();
+    // Nothing was taken from the file.
+    EXPECT_EQ(run->flow.eta(1), unread);
+    EXPECT_EQ(run->flow.u(1), unread);
   }
 }
 

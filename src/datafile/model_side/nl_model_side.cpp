@@ -273,6 +273,10 @@ void nl_dset_get_num_values(hid_t dataset, int& n, int& status) {
   status = dset_get_num_values(dataset, n);
 }
 
+void nl_dset_get_shape(hid_t dataset, bool& vector, int& locations, int& steps, int& status) {
+  status = dset_get_shape(dataset, vector, locations, steps);
+}
+
 void nl_dset_get_num_active(hid_t dataset, int& n, int& status) {
   status = dset_get_num_active(dataset, n);
 }

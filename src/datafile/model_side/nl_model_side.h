@@ -162,6 +162,9 @@ void nl_vector_open_child(hid_t group, hid_t& status);
 void nl_get_dataset_num_times(hid_t dataset, int& count, int& status);
 void nl_dset_set_num_times(hid_t dataset, int count, int& status);
 void nl_dset_get_num_values(hid_t dataset, int& n, int& status);
+// Vector or scalar, the locations of a step (0 for a sparse dataset) and
+// the stored steps, before any value is read.
+void nl_dset_get_shape(hid_t dataset, bool& vector, int& locations, int& steps, int& status);
 void nl_dset_get_num_active(hid_t dataset, int& n, int& status);
 void nl_vector_get_num_components(hid_t dataset, int& c, int& status);
 void nl_dset_read_time_units(hid_t dataset, std::string& units, int& status);

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -129,10 +130,15 @@ TEST(FullDisk, AWriteOrCloseThatFailsAfterTheRoomIsTheAppendersStop) {
   const std::string name = disk.file("steps.h5");
   xur::test::scratch_dir side("appender");
   const std::string reason = side.file("reason.txt"), stderr_file = side.file("stderr.txt");
+  // Each child's reason is its own: none is left from the child before.
+  const auto in_child = [&](const std::function<int()>& body) {
+    std::remove(reason.c_str());
+    return xur::test::in_child(stderr_file, body);
+  };
 
   // A new file on a full disk.
   disk.fill();
-  int status = xur::test::in_child(stderr_file, [&] { return append_steps(name, 1, 1, 0, reason); });
+  int status = in_child([&] { return append_steps(name, 1, 1, 0, reason); });
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 100 + static_cast<int>(nl_step_stage::create_file));
   EXPECT_EQ(xur::test::read_file(reason), std::strerror(ENOSPC));
@@ -142,11 +148,11 @@ TEST(FullDisk, AWriteOrCloseThatFailsAfterTheRoomIsTheAppendersStop) {
   // A file of two steps on a full disk: what was set aside for them is
   // soon used up.
   std::remove(disk.file("fill").c_str());
-  status = xur::test::in_child(stderr_file, [&] { return append_steps(name, 1, 2, -1, reason); });
+  status = in_child([&] { return append_steps(name, 1, 2, -1, reason); });
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), appended);
   disk.fill();
-  status = xur::test::in_child(stderr_file, [&] { return append_steps(name, 3, 200, 0, reason); });
+  status = in_child([&] { return append_steps(name, 3, 200, 0, reason); });
   ASSERT_TRUE(WIFEXITED(status)) << status;
   const int stage = WEXITSTATUS(status) - 100;
   EXPECT_TRUE(stage == static_cast<int>(nl_step_stage::write) || stage == static_cast<int>(nl_step_stage::close_dataset) ||

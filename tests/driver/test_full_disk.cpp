@@ -178,19 +178,26 @@ for name in ('Water_Pressure', 'Water_Elevation', 'Current_Velocity'):
 }
 
 // A solution file that cannot even take its first step: the run stops
-// cleanly and leaves no half-made file.
+// cleanly and leaves no half-made file. With 8 KiB the room for the step
+// cannot be had on the empty name, so nothing is made; with 69 KiB it can
+// (the step's room is 68.7 KiB), the file is made, and the same room past
+// the records HDF5 writes at its creation meets the limit: the file made
+// must be taken away again.
 TEST_F(FullDisk, ASolutionFileCreatedOnAFullDiskIsNotLeftBehind) {
   write_case(dir, output_cards);
   const auto guard = inputs(dir);
-  const run_result r = run_limited(dir, 8);
-  EXPECT_EQ(r.status, 1) << r.output;
-  EXPECT_EQ(error_lines(r),
-            (std::vector<std::string>{"ERROR: Could not write scalar dataset: Simulation/Water_Elevation",
-                                      "  File: case_wse.h5", "  File too large"}))
-      << r.output;
-  EXPECT_EQ(r.output.find("HDF5"), std::string::npos) << r.output;
-  EXPECT_FALSE(xur::test::file_exists(dir.file("case_wse.h5")));
-  EXPECT_TRUE(guard.unchanged());
+  for (const int kib : {8, 69}) {
+    SCOPED_TRACE(std::to_string(kib) + " KiB");
+    const run_result r = run_limited(dir, kib);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_EQ(error_lines(r),
+              (std::vector<std::string>{"ERROR: Could not write scalar dataset: Simulation/Water_Elevation",
+                                        "  File: case_wse.h5", "  File too large"}))
+        << r.output;
+    EXPECT_EQ(r.output.find("HDF5"), std::string::npos) << r.output;
+    EXPECT_FALSE(xur::test::file_exists(dir.file("case_wse.h5")));
+    EXPECT_TRUE(guard.unchanged());
+  }
 }
 
 // Under a file size limit as a batch system sets it (SIGXFSZ at its
@@ -270,7 +277,9 @@ struct FullSmallDisk : ::testing::Test {
 // The first data file of a run cannot be made on a full disk: the run stops
 // naming the file and the system's reason, without a word from HDF5's
 // shutdown, and leaves nothing of the file; the next run, with room again,
-// starts without the user deleting anything.
+// starts without the user deleting anything. (The solution file's room is
+// tried before the file is made, so here it is never made; a solution file
+// made and then failing is the 69 KiB case of the file size limit above.)
 TEST_F(FullSmallDisk, AFileThatCannotBeCreatedIsNotLeftBehind) {
   struct first_file {
     const char* cards;

@@ -77,6 +77,18 @@ const std::pair<std::string, std::string> wind_speed = {"wind_s.xys", "XYS 1 2 \
 const std::pair<std::string, std::string> wind_dir = {"wind_d.xys", "XYS 2 2 \"direction\"\n0 270\n10 270\n"};
 const std::pair<std::string, std::string> pressure = {"press.xys", "XYS 3 2 \"pressure\"\n0 101300\n10 100500\n"};
 const std::string wind_curves = "WIND_SPEED_CURVE wind_s.xys\nWIND_DIRECTION_CURVE wind_d.xys\n";
+// Wind and pressure on a grid of 4 x 4 nodes 750 m by 500 m apart over the
+// cells, three snapshots 3 min apart: x and y wind and the pressure of
+// each node, row by row from the top.
+std::string wind_grid_file() {
+  std::string text;
+  for (int k = 0; k < 3; ++k) {
+    for (int node = 0; node < 16; ++node) text += std::to_string(5 + k) + " 2 " + std::to_string(101300 - 10 * node) + "\n";
+  }
+  return text;
+}
+const std::string wind_grid = "WIND_PRESSURE_SINGLE_FILE wp.dat\nWIND_GRID_PARAMETERS 4 4 1000 -500 500 750\n"
+                              "WIND_TIME_INCREMENT 0.05 hrs\n";
 // A per-cell level of the west string from a model data file: a series for
 // every cell of the grid file, of which the string's are read.
 const std::string multi_level_h5 = R"(
@@ -188,6 +200,9 @@ const std::vector<module_row> module_rows = {
      {"", "", ""}, {wind_speed, wind_dir}},
     {"met_station", met_station, {"", "", none}, {wind_speed, wind_dir}},
     {"rain_evaporation", "RAIN_VALUE 0.001\nEVAPORATION_VALUE 0.0005\n", {"", "", ""}},
+    {"wind_grid_and_output", wind_grid + "TIME_LIST_1 1 0 1 0.0167\nWIND_OUT_TIMES_LIST 1\nWIND_MAG_OUTPUT ON\n"
+                                         "ATM_PRESS_OUTPUT ON\nATM_PRESS_GRAD_OUTPUT ON\n",
+     {"", "", ""}, {{"wp.dat", wind_grid_file()}}},
     // Salinity.
     {"salinity", salinity, {"", "", none}},
     {"salinity_open_text_string", salinity + west_level,
@@ -202,6 +217,8 @@ const std::vector<module_row> module_rows = {
     {"sediment_two_classes",
      "CALC_SEDIMENT_TRANSPORT ON\nMULTIPLE_GRAIN_SIZES 2 0.2 0.5\nSEDIMENT_SIZE_CLASS_FRACTIONS 2 0.5 0.5\n" +
          west_tide, {"", "", ""}},
+    {"sediment_constant_waves",
+     sediment + "CONSTANT_WAVE_HEIGHT 0.5\nCONSTANT_WAVE_PERIOD 6\nCONSTANT_WAVE_DIRECTION 0\n", {"", "", ""}},
     // Waves and roller.
     {"waves_coupled", waves + "TIME_LIST_1 1 0 1 0.0167\nWAVE_OUT_TIMES_LIST 1\n", {"", "", ""}},
     {"roller_lax", waves + "CALC_ROLLER ON\nROLLER_SCHEME LAX\nROLLER_MASS_FLUX ON\n", {"", "", ""}},

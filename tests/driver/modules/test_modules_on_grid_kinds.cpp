@@ -36,7 +36,8 @@ enum grid_kind { cartesian, telescoping, mesh };
 constexpr const char* kind_names[3] = {"cartesian", "telescoping", "mesh"};
 
 // What a case does on a grid kind: "" runs to its end; a text is the start
-// of the line of its refusal; `none` is no case of this table.
+// of a line of its refusal (which ends the run with status 1); `none` is no
+// case of this table.
 const char* const none = nullptr;
 
 struct module_row {
@@ -146,7 +147,8 @@ const std::string save_points =
 const std::string observation_cells =
     "TIME_SERIES_INCREMENT 60\nELEV_OBS_CELLS_BEGIN\n{C1}\n{C2}\nELEV_OBS_CELLS_END\n"
     "FLOW_RATE_INCREMENT 60\nFLOW_OBS_CELLS_BEGIN\n{C1}\nFLOW_OBS_CELLS_END\n" + west_tide;
-const char* const cartesian_faces = "ERROR: Tide gates and weirs need the face directions of a Cartesian grid";
+// The reason line of the refusal of tide gates and weirs on a mesh.
+const char* const cartesian_faces = "  Tide gates and weirs need the face directions of a Cartesian grid";
 const char* const parent_mesh = "ERROR: Could not read parent grid file: ";
 
 // clang-format off

@@ -25,7 +25,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # (tool, kind, what the page says before its help text); in the order of the page.
 TOOLS = [
     ("make_cartesian_grid", "cpp",
-     "Makes the grid file of a Cartesian case (or the same cells as a 2dm mesh) and, on request, the card "
+     "Makes the grid file of a Cartesian case (or the same cells as a 2dm mesh or a telescoping grid) and, on "
+     "request, the card "
      "lines that read it. The examples' `grid.args` hold its words."),
     ("make_wave_case", "cpp",
      "Makes the depth, water-level and spectrum files of a wave-model case. The examples' `case.args` hold "

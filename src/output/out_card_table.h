@@ -7,7 +7,7 @@ namespace xur {
 
 inline constexpr card_ref out_card_table[] = {
     {"SIMULATION_LABEL", "", card_value::word, "", "Simulation", "Label of the run: the group of its datasets and the stem of its files."},
-    {"OUTPUT_PATH", "", card_value::word, "", "", "Folder of the output files."},
+    {"OUTPUT_PATH", "", card_value::word, "", "", "Folder of the output files, joined to the project name: a path that names an existing folder is joined with \"/\" (`OUTPUT_PATH out` writes `out/<project>_wse.h5`); any other path is a prefix of the file names (`OUTPUT_PATH out_` writes `out_<project>_wse.h5`)."},
     {"TIME_SERIES_1", "", card_value::numbers, "hrs", "", "Time list 1 as a count and that many times (h); the times may run on over lines."},
     {"TIME_SERIES_2", "", card_value::numbers, "hrs", "", "Time list 2 as a count and times (h)."},
     {"TIME_SERIES_3", "", card_value::numbers, "hrs", "", "Time list 3 as a count and times (h)."},

@@ -19,6 +19,18 @@ namespace xur {
 
 namespace {
 
+// The output path as the stem of the file names: a path that names an
+// existing folder gets the separator it lacks, so that OUTPUT_PATH outdir
+// writes into outdir as OUTPUT_PATH outdir/ does; any other path is a
+// prefix of the names, joined to the project name as it stands.
+std::string output_folder(const std::string& out_path) {
+  std::string path = trimmed(out_path);
+  if (path.empty() || ends_with(path, "/") || ends_with(path, "\\")) return path;
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) path += '/';
+  return path;
+}
+
 // Group names and the endings of their files, in group order.
 constexpr std::array<const char*, out_group_count> group_names = {
     "WSE", "VEL", "EDDY", "SED", "MORPH", "SALT", "WAVE", "MET", "TRANS", "BEDCOMP", "SEDFRAC", "WAVEADV", "FRIC"};
@@ -211,7 +223,7 @@ void out_files_init(model_run& run) {
 
   out.reference_julian = start_julian(run.clock);
 
-  const std::string prefix = trimmed(s.out_path) + trimmed(run.files.project_name);
+  const std::string prefix = output_folder(s.out_path) + trimmed(run.files.project_name);
   s.tecplot_his_file = prefix + "_tecplot.his";
   s.tecplot_file = prefix + "_tecplot.dat";
   s.sol_file = prefix + "_sol.h5";

@@ -12,8 +12,9 @@ namespace xur {
 struct out_settings {
   // Every dataset lies under the group path "<label>/" (100 characters).
   std::string sim_label = "Simulation";
-  // Folder of the solution files, joined to the project name with nothing
-  // in between: a folder ends with its separator. Default: the flow path.
+  // Folder of the solution files, joined to the project name: with "/"
+  // when it names an existing folder and lacks its separator, else with
+  // nothing in between (a prefix of the names). Default: the flow path.
   std::string out_path;
   // Built by the file set-up.
   std::string tecplot_his_file;  // Tecplot history file

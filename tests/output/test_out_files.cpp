@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -93,8 +94,13 @@ TEST_F(OutFiles, FileNamesFromThePathAndTheProject) {
     const char* vel;
   };
   const std::string d = dir.path() + "/";
+  // A path that names an existing folder is that folder, separator or
+  // not; a path that is no folder stays a prefix of the names.
+  std::filesystem::create_directory(d + "runs");
   for (const name_case& c : {name_case{"own files", d + "out/", 3.8f, "out/bay_wse.h5", "out/bay_vel.h5"},
                              name_case{"glued to the path", d + "out", 4.0f, "outbay_wse.h5", "outbay_vel.h5"},
+                             name_case{"a folder without its separator", d + "runs", 3.8f, "runs/bay_wse.h5",
+                                       "runs/bay_vel.h5"},
                              name_case{"old card file", d + "out/", 3.7f, "out/bay_sol.h5", "out/bay_sol.h5"},
                              name_case{"no version card", d + "out/", 0.0f, "out/bay_sol.h5", "out/bay_sol.h5"}}) {
     SCOPED_TRACE(c.what);
@@ -104,8 +110,9 @@ TEST_F(OutFiles, FileNamesFromThePathAndTheProject) {
     out_files_init(*run);
     EXPECT_EQ(group(group_wse).file, d + c.wse);
     EXPECT_EQ(group(group_vel).file, d + c.vel);
-    EXPECT_EQ(run->output.settings.tecplot_file, c.out_path + "bay_tecplot.dat");
-    EXPECT_EQ(run->output.settings.debug_file, c.out_path + "bay_diag.h5");
+    const std::string stem = d + std::string(c.wse).substr(0, std::string(c.wse).size() - 7);
+    EXPECT_EQ(run->output.settings.tecplot_file, stem + "_tecplot.dat");
+    EXPECT_EQ(run->output.settings.debug_file, stem + "_diag.h5");
     EXPECT_TRUE(group(group_wse).active);
     EXPECT_FALSE(group(group_vel).active);
     EXPECT_EQ(group(group_fric).name, "FRIC");

@@ -1,7 +1,7 @@
 // make_cartesian_grid: writes a Cartesian grid file for tests and examples,
 // through the model data file procedures only, and optionally the card
 // lines that read it; with mesh= the same cells as a 2dm mesh
-// (mesh_form.h). The words it takes are in `help` below
+// (mesh_form.h), with tel= as a telescoping grid (tel_form.h). The words it takes are in `help` below
 // (make_cartesian_grid --help).
 //
 // Layout: "CellTypes" (int, I fastest) and "Lats" (float) in the group of
@@ -26,6 +26,7 @@
 #include "common/help_text.h"
 #include "make_cartesian_grid/cell_words.h"
 #include "make_cartesian_grid/mesh_form.h"
+#include "make_cartesian_grid/tel_form.h"
 
 namespace {
 
@@ -41,10 +42,12 @@ const char* const usage =
 
 const char* const help =
     "make_cartesian_grid: writes a Cartesian grid file (a model data file), or\n"
-    "the same cells as a 2dm mesh, for a case, a test or an example.\n"
+    "the same cells as a 2dm mesh or as a telescoping grid, for a case, a test\n"
+    "or an example.\n"
     "\n"
     "usage: make_cartesian_grid out=FILE ni=N nj=N dx=W[,W...] dy=H[,H...] depth=... [WORD...]\n"
     "       make_cartesian_grid mesh=NAME.2dm ni=N nj=N dx=W[,W...] dy=H[,H...] depth=... [WORD...]\n"
+    "       make_cartesian_grid tel=NAME.tel ni=N nj=N dx=W[,W...] dy=H[,H...] depth=... [WORD...]\n"
     "       make_cartesian_grid --help\n"
     "\n"
     "The grid is described by KEY=VALUE words, in any order. The grid frame\n"
@@ -93,6 +96,24 @@ const char* const help =
     "                            its cells K1 to K2 (rows along west and east, columns\n"
     "                            along south and north)\n"
     "  cards=FILE                also writes the card line GRID_FILE NAME.2dm\n"
+    "\n"
+    "Telescoping grid file (tel= in place of out=):\n"
+    "  tel=NAME.tel              the telescoping grid file to create\n"
+    "  ni= nj= dx= dy=           the cells, as above\n"
+    "  depth=const:D | depth=plane:D0,SX,SY   the depth at each cell centre\n"
+    "  refine=I1:I2,J1:J2        the cells of that block are four cells of half\n"
+    "                            their size each (repeatable); a cell may border\n"
+    "                            two smaller cells on at most two of its sides\n"
+    "  land=I1:I2,J1:J2          the cells of that block are land, depth -999\n"
+    "                            (repeatable)\n"
+    "  cellstring=west|east|south|north   that outer side as a cell string of the\n"
+    "                            Boundary ID file bid=, from its south or west end\n"
+    "                            (repeatable, in the order given; no land cell\n"
+    "                            along it)\n"
+    "  bid=FILE                  the Boundary ID file (.bid) of the cell strings\n"
+    "  cards=FILE                also writes the card line TELESCOPING_FILE NAME.tel\n"
+    "  The records follow the cells, i fastest; a refined cell gives four\n"
+    "  records: south-west, south-east, north-west, north-east.\n"
     "\n"
     "Example: a bay of 20 x 10 cells of 10 m, 2 m deep at x = 0 and deepening by\n"
     "0.01 m per metre along x, columns 1 to 3 land, with its card lines:\n"
@@ -348,6 +369,7 @@ void write_seiche(const description& d) {
 int main(int argc, char** argv) {
   if (help_wanted(argc, argv)) return print_help(help);
   if (xur::tools::mesh_wanted(argc, argv)) return xur::tools::make_mesh(argc, argv);
+  if (xur::tools::tel_wanted(argc, argv)) return xur::tools::make_tel(argc, argv);
   description d;
   try {
     d = parse(argc, argv);

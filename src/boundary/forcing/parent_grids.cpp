@@ -59,7 +59,16 @@ struct grid_file {
   std::vector<nl_group_handle> groups;
 
   grid_file(diag_state& diag, const std::string& n) : d(diag), name(n) {
-    if (file.open(name, true) < 0) diag_error(d, "Could not open parent grid file: " + name);
+    if (file.open(name, true) < 0) {
+      if (!file_exists(name)) diag_error(d, "Could not open parent grid file: " + name);
+      // The file is there but is no model data file: a parent of this
+      // model runs on a Cartesian or a telescoping grid, never on a mesh.
+      const bool mesh = lower_case(split_path(name).extension) == "2dm";
+      diag_error(d, "Could not read parent grid file: " + name,
+                 mesh ? "   A mesh (.2dm) cannot be a parent grid" : "   Not a model data file (HDF5)",
+                 "   The parent grids read: a Cartesian grid in a model data file (GRID_FILE) and a telescoping "
+                 "grid (TELESCOPING_FILE)");
+    }
   }
   [[noreturn]] void fail(const std::string& item, const std::string& more = "") {
     if (more.empty()) diag_error(d, "Could not read parent grid file: " + name, "   Item: " + item);

@@ -28,11 +28,13 @@ constexpr int list_word_length = 32;
 constexpr std::string_view constituent_word_stem = "TIDAL_CONSTITUENT_";
 
 // An older string card: its record's string and, where the record has
-// them, its forcing data from the same file and path.
+// them, its forcing data from the same file and path. The card has no
+// word for the kind of string, so the file gives it: the strings of a
+// mesh file are node strings, those of any other file cell strings.
 template <class R>
 R& string_card(model_run& run, const card_stream& card, R& r) {
   card_bid_file(run.diag, card, run.files.flow_path, r.bid_file, r.bid_path, r.bid);
-  r.string_kind = 1;
+  r.string_kind = lower_case(split_path(trimmed(r.bid_file)).extension) == "2dm" ? 2 : 1;
   return r;
 }
 

@@ -289,4 +289,22 @@ TEST_F(ParentGrids, CartesianNeighboursCentresAndCellTypes) {
   EXPECT_THROW(read_parent_grid_nolu(diag, dir.file("c.h5"), "Other/CellTypes", p), fatal_stop);
   EXPECT_TRUE(console_has({"ERROR: Could not read parent grid file: " + dir.file("c.h5"), "   Item: Other/"}))
       << console.out.str();
+
+  // A file that is there but no model data file is named with the kinds a
+  // parent may have: a mesh is none of them.
+  const std::string kinds =
+      "   The parent grids read: a Cartesian grid in a model data file (GRID_FILE) and a telescoping grid "
+      "(TELESCOPING_FILE)";
+  dir.write("chan.2dm", "MESH2D\nND 1 0 0 5\nND 2 1 0 5\nND 3 1 1 5\nE3T 1 1 2 3 1\n");
+  EXPECT_THROW(read_parent_grid_nolu(diag, dir.file("chan.2dm"), "Grid/CellTypes", p), fatal_stop);
+  EXPECT_TRUE(console_has({"ERROR: Could not read parent grid file: " + dir.file("chan.2dm"),
+                           "   A mesh (.2dm) cannot be a parent grid", kinds}))
+      << console.out.str();
+  dir.write("grid.txt", "not a grid\n");
+  EXPECT_THROW(read_parent_grid_nolu(diag, dir.file("grid.txt"), "Grid/CellTypes", p), fatal_stop);
+  EXPECT_TRUE(console_has({"ERROR: Could not read parent grid file: " + dir.file("grid.txt"),
+                           "   Not a model data file (HDF5)", kinds}))
+      << console.out.str();
+  EXPECT_THROW(read_parent_grid_nolu(diag, dir.file("none.h5"), "Grid/CellTypes", p), fatal_stop);
+  EXPECT_TRUE(console_has({"ERROR: Could not open parent grid file: " + dir.file("none.h5")})) << console.out.str();
 }

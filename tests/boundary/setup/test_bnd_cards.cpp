@@ -512,6 +512,21 @@ TEST_F(BndCards, OlderTidalAndHarmonicLists) {
   EXPECT_FLOAT_EQ(h.amp(2), 0.2f);
   EXPECT_NEAR(h.phase(2), 90 * deg, 1e-6);
   EXPECT_TRUE(h.con_name.empty());
+  EXPECT_EQ(t.string_kind, 1);
+  EXPECT_EQ(h.string_kind, 1);
+
+  // The one-line cards have no word for the kind of string: the strings of
+  // a mesh file are node strings, as the block's NODESTRING card says.
+  fresh();
+  dir.write("chan.2dm", "");
+  read("TIDAL_CELLSTRING chan.2dm 1\nTIDAL_CONSTITUENTS_BEGIN\nTIDAL_CONSTITUENT_M2 0.5 120\n"
+       "TIDAL_CONSTITUENTS_END\nHARMONIC_CELLSTRING chan.2dm 2\nHARMONIC_BEGIN\nHARMONIC 0.3 45 0.1\nHARMONIC_END\n"
+       "HDRIVER_CELLSTRING chan.2dm 1\nQDRIVER_CELLSTRING bnd.bid 2\n");
+  ASSERT_EQ(b().ntidal, 2);
+  EXPECT_EQ(b().tidal_bnd(1).string_kind, 2);
+  EXPECT_EQ(b().tidal_bnd(2).string_kind, 2);
+  EXPECT_EQ(b().wse_bnd(1).string_kind, 2);
+  EXPECT_EQ(b().flux_bnd(1).string_kind, 1);
 
   // List first, card after: one record. TIDAL_CORRECTIONS turns it off.
   fresh();

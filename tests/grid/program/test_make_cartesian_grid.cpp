@@ -308,6 +308,64 @@ TEST(MakeCartesianGrid, MeshForm) {
   EXPECT_TRUE(has_line(split_lines(read_file(dir.file("m.2dm"))), "E4Q 1 1 2 7 6 1"));
 }
 
+// The telescoping form: 4 x 3 cells of 10 m whose cell (2, 2) is four cells
+// of 5 m. Records follow the cells, i fastest, a refined cell giving four
+// (south-west, south-east, north-west, north-east): (1, 2) is record 5, the
+// quarters 6 to 9. The side that two quarters share with a coarse cell
+// names both, clockwise round the coarse cell; the program reads the file
+// as 15 cells, of which the four coarse cells round the refined one and
+// the four quarters are joint cells, and 14 ghosts, one outside every
+// outer side of a coarse cell.
+TEST(MakeCartesianGrid, TelescopingForm) {
+  scratch_dir dir("tel");
+  const auto r = make_grid({"tel=t.tel", "ni=4", "nj=3", "dx=10", "dy=10", "depth=plane:2,0.1,0", "refine=2:2,2:2",
+                            "cellstring=west", "cellstring=north", "bid=t.bid", "cards=t.cards"},
+                           dir.path());
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(read_file(dir.file("t.cards")), "TELESCOPING_FILE t.tel\n");
+  EXPECT_EQ(read_file(dir.file("t.bid")), "2\n3\n1 5 12\n4\n12 13 14 15\n");
+  const auto lines = split_lines(read_file(dir.file("t.tel")));
+  ASSERT_EQ(lines.size(), 17u);
+  EXPECT_EQ(lines[1], "0 0 0 15");
+  // id, centre, size, neighbours north (west, east half), east (north,
+  // south half), south (east, west half), west (south, north half), depth.
+  EXPECT_EQ(lines[2 + 1], "2 15 5 10 10 6 7 3 0 0 0 1 0 3.5");
+  EXPECT_EQ(lines[2 + 4], "5 5 15 10 10 12 0 8 6 1 0 0 0 2.5");
+  EXPECT_EQ(lines[2 + 5], "6 12.5 12.5 5 5 8 0 7 0 2 0 5 0 3.25");
+  EXPECT_EQ(lines[2 + 8], "9 17.5 17.5 5 5 13 0 10 0 7 0 8 0 3.75");
+  EXPECT_EQ(lines[2 + 9], "10 25 15 10 10 14 0 11 0 3 0 7 9 4.5");
+  EXPECT_EQ(lines[2 + 13], "14 25 25 10 10 0 0 15 0 10 0 13 0 4.5");
+
+  dir.write("t.xrcards", read_file(dir.file("t.cards")) + "HYDRO_TIMESTEP 60\nDURATION_RUN 0\nEND_PARAMETERS\n");
+  const auto run = run_program({xur::test::program_path(), "t.xrcards"}, dir.path());
+  ASSERT_EQ(run.status, 0) << run.output;
+  const auto out = trimmed_lines(run.output);
+  for (const char* l : {"  Telescoping:                  ON", "  Total cells:                      29",
+                        "  Active cells:                     15", "  Regular cells:                    7",
+                        "  Joint cells:                      8"}) {
+    EXPECT_TRUE(has_line(out, l)) << l << "\n" << run.output;
+  }
+
+  const std::vector<std::vector<std::string>> bad = {
+      {"tel=b.tel", "ni=2", "nj=2", "dx=1", "dy=1"},
+      {"tel=b.2dm", "ni=2", "nj=2", "dx=1", "dy=1", "depth=const:1"},
+      {"tel=b.tel", "ni=2", "nj=2", "dx=1", "dy=1", "depth=const:1", "cellstring=west"},
+      {"tel=b.tel", "ni=2", "nj=2", "dx=1", "dy=1", "depth=const:1", "cellstring=up", "bid=b.bid"},
+      {"tel=b.tel", "ni=2", "nj=2", "dx=1", "dy=1", "depth=const:1", "land=1:1,1:2", "cellstring=west", "bid=b.bid"},
+      // The middle cell would border quarters on all four sides.
+      {"tel=b.tel", "ni=3", "nj=3", "dx=1", "dy=1", "depth=const:1", "refine=1:3,1:1", "refine=1:3,3:3",
+       "refine=1:1,2:2", "refine=3:3,2:2"},
+  };
+  for (const auto& words : bad) {
+    SCOPED_TRACE(words[0] + " " + words.back());
+    const auto b = make_grid(words, dir.path());
+    EXPECT_EQ(b.status, 2);
+    EXPECT_NE(b.output.find("usage: make_cartesian_grid tel=NAME.tel"), std::string::npos) << b.output;
+    EXPECT_FALSE(xur::test::file_exists(dir.file("b.tel")));
+  }
+  EXPECT_EQ(make_grid({"tel=t.tel", "ni=1", "nj=1", "dx=1", "dy=1", "depth=const:1"}, dir.path()).status, 1);
+}
+
 }  // namespace
 
 // Mounds on the bed: H (1 + cos(pi d / R)) / 2 shallower within R of the

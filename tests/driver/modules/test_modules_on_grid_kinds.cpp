@@ -1,0 +1,398 @@
+// Every module and output on every grid kind: a table of cases, each the
+// card lines of one module or option, run a few steps by the program on a
+// small Cartesian grid, a telescoping grid and a triangle mesh, all three
+// made by the fixture tool. Each case either runs to its end or stops with
+// the refusal written for it; none may crash. Each row and grid kind is a
+// test of its own, so that a failure names the module and the grid.
+//
+// A new module's case is one more row of `module_rows`: its name, its card
+// lines and what it does on each grid kind. The cards may name:
+//   {S1} {S2}   the west and east sides as the boundary block's string card
+//               (CELLSTRING chan.bid 1 on the grids, NODESTRING chan.2dm 1 on
+//               the mesh)
+//   {SFILE}     the file of those strings, for the one-line string cards
+//   {C1} {C2}   two water cells by their grid-file numbers (cells (3, 3) and
+//               (10, 3) of the 12 x 6 raster; on the mesh the triangle of
+//               each that a modeller sees in the .2dm file)
+//   {N}         the number of cells of the grid file (in files a row writes)
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/nolu_fixture_py.h"
+#include "support/test_support.h"
+
+namespace {
+
+using xur::test::run_program;
+using xur::test::scratch_dir;
+
+enum grid_kind { cartesian, telescoping, mesh };
+constexpr const char* kind_names[3] = {"cartesian", "telescoping", "mesh"};
+
+// What a case does on a grid kind: "" runs to its end; a text is the start
+// of a line of its refusal (which ends the run with status 1); `none` is no
+// case of this table.
+const char* const none = nullptr;
+
+struct module_row {
+  const char* name;
+  std::string cards;
+  const char* outcome[3];
+  // Files the case reads, by name, with the placeholders above.
+  std::vector<std::pair<std::string, std::string>> files = {};
+  // A script appended to the model data file helpers of /usr/bin/python3,
+  // run in the case's folder when the case needs one (skipped without
+  // h5py).
+  std::string python = "";
+  // The cards of a second run in the same folder after the first has run
+  // to its end (a continued run); the outcome is the second run's.
+  std::string then = "";
+  // Files the run must have written, beside the card file.
+  std::vector<std::string> writes = {};
+};
+
+// The 12 x 6 cells of 100 m, 4 m deep at the west side and deepening
+// eastward, that every case runs on; the telescoping grid refines the
+// cells 5 to 8 of rows 2 to 5 into quarters (120 cells), the mesh splits
+// every cell into two triangles (144 elements).
+const std::vector<std::string> raster = {"ni=12", "nj=6", "dx=100", "dy=100", "depth=plane:4,0.001,0"};
+
+const std::string west_level =
+    "BOUNDARY_BEGIN\n{S1}\nWSE_BEGIN\nWSE_CONSTANT 0.05\nWSE_END\nBOUNDARY_END\n";
+const std::string west_tide =
+    "BOUNDARY_BEGIN\n{S1}\nTIDAL_CONSTITUENTS_BEGIN\nCONSTITUENT M2 0.2 0\nTIDAL_CONSTITUENTS_END\nBOUNDARY_END\n";
+const std::string east_flux =
+    "BOUNDARY_BEGIN\n{S2}\nFLUX_BEGIN\nFLUX_CONSTANT 20 m^3/s\nFLUX_END\nBOUNDARY_END\n";
+const std::string sediment = "CALC_SEDIMENT_TRANSPORT ON\nCONSTANT_GRAIN_SIZE 0.2\n" + west_tide;
+const std::string every_list =
+    "TIME_LIST_1 1 0 1 0.0167\nWSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\nEDDY_OUT_TIMES_LIST 1\n"
+    "SED_OUT_TIMES_LIST 1\nMORPH_OUT_TIMES_LIST 1\nTRANS_OUT_TIMES_LIST 1\nSALT_OUT_TIMES_LIST 1\n"
+    "WAVE_OUT_TIMES_LIST 1\nWIND_OUT_TIMES_LIST 1\nSTRESS_OUT_TIMES_LIST 1\n";
+const std::pair<std::string, std::string> wind_speed = {"wind_s.xys", "XYS 1 2 \"speed\"\n0 8\n10 8\n"};
+const std::pair<std::string, std::string> wind_dir = {"wind_d.xys", "XYS 2 2 \"direction\"\n0 270\n10 270\n"};
+const std::pair<std::string, std::string> pressure = {"press.xys", "XYS 3 2 \"pressure\"\n0 101300\n10 100500\n"};
+const std::string wind_curves = "WIND_SPEED_CURVE wind_s.xys\nWIND_DIRECTION_CURVE wind_d.xys\n";
+// Wind and pressure on a grid of 4 x 4 nodes 750 m by 500 m apart over the
+// cells, three snapshots 3 min apart: x and y wind and the pressure of
+// each node, row by row from the top.
+std::string wind_grid_file() {
+  std::string text;
+  for (int k = 0; k < 3; ++k) {
+    for (int node = 0; node < 16; ++node) text += std::to_string(5 + k) + " 2 " + std::to_string(101300 - 10 * node) + "\n";
+  }
+  return text;
+}
+const std::string wind_grid = "WIND_PRESSURE_SINGLE_FILE wp.dat\nWIND_GRID_PARAMETERS 4 4 1000 -500 500 750\n"
+                              "WIND_TIME_INCREMENT 0.05 hrs\n";
+// A per-cell level of the west string from a model data file: a series for
+// every cell of the grid file, of which the string's are read.
+const std::string multi_level_h5 = R"(
+n = int('{N}')
+t = np.array([0.0, 1.0, 2.0])
+with nolu_file('multi.h5') as f:
+    g = f.require_group('Bnd')
+    text_attr(g, 'Grouptype', 'PROPERTIES')
+    g.create_dataset('Times', data=np.asarray(t, dtype='f4'))
+    w = f.require_group('Bnd/WSE')
+    text_attr(w, 'Grouptype', 'PROPERTIES')
+    for c in range(1, n + 1):
+        w.create_dataset('WaterLevel_%d' % c, data=np.asarray([0.0, 0.05, 0.1], dtype='f4'))
+)";
+// A rubble mound on cell {C1} given by a flag dataset over the grid file's
+// cells.
+const std::string mound_h5 = R"(
+n = int('{N}')
+flag = np.zeros((1, n))
+flag[0, int('{C1}') - 1] = 1.0
+with nolu_file('mound.h5') as f:
+    dataset(f, 'Mound/flag', 'SCALAR', flag, [0.0])
+)";
+const std::string mound_block =
+    "RUBBLE_MOUND_BEGIN\nRUBBLE_MOUND_DATASET mound.h5 Mound/flag\nROCK_DIAMETER_CONSTANT 0.5\n"
+    "STRUCTURE_POROSITY_CONSTANT 0.4\nSTRUCTURE_BASE_DEPTH_CONSTANT 4.0\nFORCHHEIMER_COEFF_METHOD 1\n"
+    "RUBBLE_MOUND_END\n";
+const std::string culvert =
+    "CULVERT_BEGIN\nNUMBER_CULVERTS 1\nCELLS {C1} {C2}\nTYPE CIRCULAR\nFLAP_GATE OFF\nWIDTH 1.0\nHEIGHT 1.0\n"
+    "LENGTH 700.0\nINVERT_ELEVATIONS -3.0 -3.0\nOUTFLOW_ANGLES 0 180\nCULVERT_END\n";
+const std::string weir =
+    "WEIR_BEGIN\nNUMBER_WEIRS 1\nNUM_CELL_WEIRS 1\nCELLS {C1}\nDISTRIBUTION_COEFFICIENT 1.0\nORIENTATION 2\n"
+    "TYPE 1\nFLOW_COEFFICIENT 0.8 0.6\nCREST_ELEVATION -1.0\nMETH 1\nWEIR_END\n";
+const std::string tide_gate =
+    "TIDE_GATE_BEGIN\nNUMBER_TIDE_GATE 1\nNUM_CELL_TIDE_GATE 1\nCELLS {C1}\nDISTRIBUTION_COEFFICIENT 1.0\n"
+    "ORIENTATION 2\nFLOW_COEFFICIENT 0.8 0.6\nOPEN_HEIGHT 2.0\nBOTTOM_ELEVATION -3.0\nMETH 1\nSCHEDULE_BEGIN\n"
+    "OPERATION_TYPE REG\nNUM_CONTROL_ELEMENT 3\nREG_START_TIME 0.0\nREG_OPEN_FREQUENCY 12.42\n"
+    "REG_OPEN_DURATION 6.0\nSCHEDULE_END\nTIDE_GATE_END\n";
+const std::string rubble_line = "RUBBLE_MOUND 1 1 {C1} 0.5 0.4 1\n";
+// The coupled wave model on its own 12 x 6 grid of 100 m over the flow
+// grid, a spectrum of 0.5 m at 10 s from the west.
+const std::string waves = "WAVE_SIM_FILE w.sim\nSTEERING_INTERVAL 0.05 hrs\n";
+
+const std::string level_per_cell_h5 =
+    "BOUNDARY_BEGIN\n{S1}\nWSE_BEGIN\nWSE_DATA multi.h5 Bnd\nWSE_END\nBOUNDARY_END\n";
+const std::string met_station =
+    "MET_STATION_BEGIN\nCOORDINATES 100 250\nWIND_INPUT_CURVE wind_s.xys wind_d.xys\nMET_STATION_END\n";
+// Salinity in a closed basin; the salinity of a boundary comes from the
+// group of its string in a model data file.
+const std::string salinity =
+    "CALC_SALINITY ON\nWATER_SALINITY 30\nTIME_LIST_1 1 0 1 0.0167\nSALT_OUT_TIMES_LIST 1\n";
+const char* const salinity_of_string = "ERROR: Salinity must be specified at multi-wse boundary conditions";
+const std::string save_points =
+    "SAVE_POINT_LABEL pts\nHYDRO_OUTPUT_INTERVAL 0.0167 hrs\nSAVE_POINT P1 {C1} 250 250 HYDRO\n" + west_tide;
+const std::string observation_cells =
+    "TIME_SERIES_INCREMENT 60\nELEV_OBS_CELLS_BEGIN\n{C1}\n{C2}\nELEV_OBS_CELLS_END\n"
+    "FLOW_RATE_INCREMENT 60\nFLOW_OBS_CELLS_BEGIN\n{C1}\nFLOW_OBS_CELLS_END\n" + west_tide;
+// The reason line of the refusal of tide gates and weirs on a mesh.
+const char* const cartesian_faces = "  Tide gates and weirs need the face directions of a Cartesian grid";
+const char* const parent_mesh = "ERROR: Could not read parent grid file: ";
+
+// clang-format off
+const std::vector<module_row> module_rows = {
+    // The flow model and its options.
+    {"flow", "", {"", "", ""}},
+    {"explicit", "SOLUTION_SCHEME EXPLICIT\n", {"", "", ""}},
+    {"no_advection_no_mixing", "USE_ADVECTION_TERMS OFF\nUSE_MIXING_TERMS OFF\n" + west_tide, {"", "", ""}},
+    {"advection_hlpa", "ADVECTION_SCHEME HLPA\n" + west_tide, {"", "", ""}},
+    {"turbulence_falconer", "TURBULENCE_MODEL FALCONER\n" + west_tide, {"", "", ""}},
+    {"turbulence_mixing_length", "TURBULENCE_MODEL MIXING-LENGTH\n" + west_tide, {"", "", ""}},
+    {"solver_bicgstab", "MATRIX_SOLVER BICGSTAB\n" + west_tide, {"", "", ""}},
+    {"solver_sor", "MATRIX_SOLVER GAUSS-SEIDEL-SOR\n" + west_tide, {"", "", ""}},
+    {"predictor_corrector", "PREDICTOR_CORRECTOR_SCHEME ON\n" + west_tide, {"", "", ""}},
+    {"manning_coriolis_balance", "MANNINGS_N_CONSTANT 0.025\nAVERAGE_LATITUDE 30\nWATER_BALANCE ON\n" + west_tide,
+     {"", "", ""}},
+    {"linear_friction_ponding", "LINEAR_BOTTOM_FRICTION_COEF_CONSTANT 0.001\nWATER_PONDING ON\n" + west_tide,
+     {"", "", ""}},
+    {"gradients_limiter", "SPATIAL_DERIVATIVE_METHOD CBGG\nSLOPE_LIMITER MINMOD\n" + west_tide, {"", "", ""}},
+    // Boundaries.
+    {"level_and_flux", west_level + east_flux, {"", "", ""}},
+    {"harmonic_block",
+     "BOUNDARY_BEGIN\n{S1}\nHARMONIC_CONSTITUENTS_BEGIN\nHARMONIC 30 0.2 0\nHARMONIC_CONSTITUENTS_END\nBOUNDARY_END\n",
+     {"", "", ""}},
+    {"tidal_one_line", "TIDAL_CELLSTRING {SFILE} 1\nTIDAL_CONSTITUENTS_BEGIN\nTIDAL_CONSTITUENT_M2 0.2 0\n"
+                       "TIDAL_CONSTITUENTS_END\n", {"", "", ""}},
+    {"harmonic_one_line", "HARMONIC_CELLSTRING {SFILE} 1\nHARMONIC_BEGIN\nM2 28.984 0.2 0\nHARMONIC_END\n",
+     {"", "", ""}},
+    {"level_curve", "BOUNDARY_BEGIN\n{S1}\nWSE_BEGIN\nWSE_CURVE level.xys\nWSE_END\nBOUNDARY_END\n", {"", "", ""},
+     {{"level.xys", "XYS 4 2 \"level\"\n0 0\n1 0.1\n"}}},
+    {"level_per_cell_tsd", "BOUNDARY_BEGIN\n{S1}\nWSE_BEGIN\nWSE_DATA multi.tsd\nWSE_END\nBOUNDARY_END\n",
+     {"", "", ""},
+     {{"multi.tsd", "TIME_SERIES\n\"west\" \"m\" 7 3 \"01/01/2014 00:00:00\"\n0 0 0 0 0 0 0\n"
+                    "3600 0.05 0.05 0.05 0.05 0.05 0.05\n7200 0.1 0.1 0.1 0.1 0.1 0.1\n"}}},
+    {"level_per_cell_h5", level_per_cell_h5, {"", "", none}, {}, multi_level_h5},
+    {"cross_shore", "CROSS_SHORE_CELLSTRING {SFILE} 1\n" + east_flux,
+     {"", "", "ERROR: Cross-shore boundary condition not supported"}},
+    {"nested_in_a_mesh_parent",
+     "BOUNDARY_BEGIN\n{S1}\nWSE_BEGIN\nWSE_NEST\nWSE_END\nPARENT_BEGIN\nCONTROL_FILE p/parent.xrcards\n"
+     "GRID_FILE p/chan.2dm\n"
+     "WSE_SOLUTION p/parent_wse.h5 Simulation/Water_Elevation\nPARENT_END\nBOUNDARY_END\n",
+     {parent_mesh, parent_mesh, parent_mesh},
+     {{"p/parent.xrcards", "GRID_FILE chan.2dm\nHYDRO_TIMESTEP 60\nDURATION_RUN 1\nEND_PARAMETERS\n"},
+      {"p/parent_wse.h5", ""}}},
+    // Meteorology.
+    {"wind_curves", wind_curves + "WIND_REFERENCE_FRAME LAGRANGIAN\n", {"", "", ""}, {wind_speed, wind_dir}},
+    {"wind_and_pressure_curves", wind_curves + "ATM_PRESSURE_INPUT_CURVE press.xys\n", {"", "", ""},
+     {wind_speed, wind_dir, pressure}},
+    {"wind_output", wind_curves + "TIME_LIST_1 1 0 1 0.0167\nWIND_OUT_TIMES_LIST 1\nWIND_MAG_OUTPUT ON\n"
+                                  "WIND_STRESS_OUTPUT ON\nWIND_STRESS_MAG_OUTPUT ON\n",
+     {"", "", ""}, {wind_speed, wind_dir}},
+    {"met_station", met_station, {"", "", none}, {wind_speed, wind_dir}},
+    {"rain_evaporation", "RAIN_VALUE 0.001\nEVAPORATION_VALUE 0.0005\n", {"", "", ""}},
+    {"wind_grid_and_output", wind_grid + "TIME_LIST_1 1 0 1 0.0167\nWIND_OUT_TIMES_LIST 1\nWIND_MAG_OUTPUT ON\n"
+                                         "ATM_PRESS_OUTPUT ON\nATM_PRESS_GRAD_OUTPUT ON\n",
+     {"", "", ""}, {{"wp.dat", wind_grid_file()}}},
+    // Salinity.
+    {"salinity", salinity, {"", "", none}},
+    {"salinity_open_text_string", salinity + west_level,
+     {salinity_of_string, salinity_of_string, salinity_of_string}},
+    // Sediment in its forms.
+    {"sediment_lund_orva", sediment + "GLOBAL_SEDIMENT_BUDGET ON\n", {"", "", ""}},
+    {"sediment_van_rijn", sediment + "TRANSPORT_FORMULA VAN_RIJN\n", {"", "", ""}},
+    {"sediment_soulsby", sediment + "TRANSPORT_FORMULA SOULSBY\n", {"", "", ""}},
+    {"sediment_watanabe", sediment + "TRANSPORT_FORMULA WATANABE\n", {"", "", ""}},
+    {"sediment_wu_avalanching", sediment + "TRANSPORT_FORMULA WU\nUSE_AVALANCHING ON\n", {"", "", ""}},
+    {"sediment_exner", sediment + "SED_TRAN_FORMULATION EXNER\n", {"", "", ""}},
+    {"sediment_two_classes",
+     "CALC_SEDIMENT_TRANSPORT ON\nMULTIPLE_GRAIN_SIZES 2 0.2 0.5\nSEDIMENT_SIZE_CLASS_FRACTIONS 2 0.5 0.5\n" +
+         west_tide, {"", "", ""}},
+    {"sediment_constant_waves",
+     sediment + "CONSTANT_WAVE_HEIGHT 0.5\nCONSTANT_WAVE_PERIOD 6\nCONSTANT_WAVE_DIRECTION 0\n", {"", "", ""}},
+    // Waves and roller.
+    {"waves_coupled", waves + "TIME_LIST_1 1 0 1 0.0167\nWAVE_OUT_TIMES_LIST 1\n", {"", "", ""}},
+    {"roller_lax", waves + "CALC_ROLLER ON\nROLLER_SCHEME LAX\nROLLER_MASS_FLUX ON\n", {"", "", ""}},
+    {"roller_upwind2_sediment", waves + "CALC_ROLLER ON\nROLLER_SCHEME UPWIND2\nWAVE_FLUX ON\n" + sediment,
+     {"", "", ""}},
+    // Structures.
+    {"culvert", culvert + west_tide, {"", "", none}},
+    {"weir", weir + west_tide, {"", "", none}},
+    {"tide_gate", tide_gate + west_tide, {"", "", none}},
+    {"rubble_mound", rubble_line + west_tide, {"", "", none}},
+    {"rubble_mound_dataset", mound_block + west_tide, {"", "", none}, {}, mound_h5},
+    // Outputs.
+    {"global_outputs", every_list + "PRESSURE_OUTPUT ON\nTOTAL_DEPTH_OUTPUT ON\nVELOCITY_GRADIENT_OUTPUT ON\n"
+                       "WATER_LEVEL_GRADIENT_OUTPUT ON\nVOL_RES_OUTPUT ON\nCELL_AREA_OUTPUT ON\n" + west_tide,
+     {"", "", ""}},
+    {"tecplot", "GLOBAL_TECPLOT_FILES ON\nTIME_LIST_1 1 0 1 0.0167\nWSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\n" +
+                    west_tide, {"", "", ""}},
+    {"ascii", "GLOBAL_SUPER_FILES ON\nTIME_LIST_1 1 0 1 0.0167\nWSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\n" +
+                  west_tide, {"", "", ""}},
+    // A path that names a folder is that folder.
+    {"output_path_folder", "OUTPUT_PATH out\nTIME_LIST_1 1 0 1 0.0167\nWSE_OUT_TIMES_LIST 1\n", {"", "", ""},
+     {{"out/.keep", ""}}, "", "", {"out/case_sol.h5"}},
+    {"statistics", "HYDRO_STATISTICS 0 0.05 0.0167 hrs\nSEDIMENT_STATISTICS 0 0.05 0.0167 hrs\n" + sediment,
+     {"", "", ""}},
+    {"save_points", save_points, {"", "", ""}},
+    {"observation_cells", observation_cells, {"", "", ""}},
+    {"hot_start_and_continue", "HOT_START_OUTPUT_FILE hot.h5\nHOT_START_TIME 0.0333\n" + west_tide, {"", "", ""},
+     {}, "", "INITIAL_STARTUP_FILE hot.h5\n" + west_tide},
+};
+
+// The cases that crash on a mesh, or with met curves on any grid, or stop
+// on a mesh for a wrong cause, until one numbering of cells serves every
+// grid kind: the outcomes they will have then. Disabled below; the
+// integrator enables them when that mend is merged.
+const std::vector<module_row> rows_after_mesh_numbering = {
+    {"salinity", salinity, {none, none, ""}},
+    {"rubble_mound_dataset", mound_block + west_tide, {none, none, ""}, {}, mound_h5},
+    {"met_station", met_station, {none, none, ""}, {wind_speed, wind_dir}},
+    {"level_per_cell_h5", level_per_cell_h5, {none, none, ""}, {}, multi_level_h5},
+    {"tecplot_wind_curves", wind_curves + "GLOBAL_TECPLOT_FILES ON\nTIME_LIST_1 1 0 1 0.0167\nWSE_OUT_TIMES_LIST 1\n",
+     {"", "", ""}, {wind_speed, wind_dir}},
+    {"pressure_output_curves", wind_curves + "ATM_PRESSURE_INPUT_CURVE press.xys\nTIME_LIST_1 1 0 1 0.0167\n"
+                               "WIND_OUT_TIMES_LIST 1\nATM_PRESS_OUTPUT ON\nATM_PRESS_GRAD_OUTPUT ON\n",
+     {"", "", ""}, {wind_speed, wind_dir, pressure}},
+    {"culvert", culvert + west_tide, {none, none, ""}},
+    {"rubble_mound", rubble_line + west_tide, {none, none, ""}},
+    {"weir", weir + west_tide, {none, none, cartesian_faces}},
+    {"tide_gate", tide_gate + west_tide, {none, none, cartesian_faces}},
+};
+// clang-format on
+
+std::string replaced(std::string text, const std::string& key, const std::string& value) {
+  for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size())) {
+    text.replace(at, key.size(), value);
+  }
+  return text;
+}
+
+// The grid of a kind in the folder, with its card lines and the values of
+// the placeholders.
+struct grid_case {
+  std::string cards, s1, s2, sfile, c1, c2, n;
+};
+
+grid_case make_grid_of_kind(const scratch_dir& dir, grid_kind kind, const std::string& sub = "") {
+  const std::string at = sub.empty() ? "" : sub + "/";
+  std::vector<std::string> argv = {XUR_MAKE_CARTESIAN_GRID};
+  grid_case g;
+  if (kind == cartesian) {
+    argv.insert(argv.end(), {"out=" + at + "chan_grid.h5", "cards=" + at + "grid.cards"});
+    // The west and east columns, cells numbered with i fastest.
+    dir.write(at + "chan.bid", "2\n6\n1 13 25 37 49 61\n6\n12 24 36 48 60 72\n");
+    g = {"", "CELLSTRING chan.bid 1", "CELLSTRING chan.bid 2", "chan.bid", "27", "34", "72"};
+  } else if (kind == telescoping) {
+    argv.insert(argv.end(), {"tel=" + at + "chan.tel", "refine=5:8,2:5", "cellstring=west", "cellstring=east",
+                             "bid=" + at + "chan.bid", "cards=" + at + "grid.cards"});
+    // Rows 1 and 2 take 12 and 24 records: (3, 3) is record 39 and (10, 3)
+    // record 36 + 4 + 16 + 2.
+    g = {"", "CELLSTRING chan.bid 1", "CELLSTRING chan.bid 2", "chan.bid", "39", "58", "120"};
+  } else {
+    argv.insert(argv.end(), {"mesh=" + at + "chan.2dm", "tri=1:12,1:6", "nodestring=west", "nodestring=east",
+                             "cards=" + at + "grid.cards"});
+    // Cell (i, j) is the triangles 2k - 1 and 2k, k = 12 (j - 1) + i.
+    g = {"", "NODESTRING chan.2dm 1", "NODESTRING chan.2dm 2", "chan.2dm", "54", "67", "144"};
+  }
+  argv.insert(argv.end(), raster.begin(), raster.end());
+  const auto r = run_program(argv, dir.path());
+  if (r.status != 0) throw std::runtime_error("make_cartesian_grid failed: " + r.output);
+  g.cards = xur::test::read_file(dir.file(at + "grid.cards"));
+  return g;
+}
+
+struct module_case {
+  const module_row* row;
+  grid_kind kind;
+};
+
+// The case as the test lists name it.
+void PrintTo(const module_case& c, std::ostream* os) { *os << c.row->name << " on the " << kind_names[c.kind] << " grid"; }
+
+std::string with_values(const std::string& text, const grid_case& g) {
+  std::string t = text;
+  for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+           {"{S1}", g.s1}, {"{S2}", g.s2}, {"{SFILE}", g.sfile}, {"{C1}", g.c1}, {"{C2}", g.c2}, {"{N}", g.n}}) {
+    t = replaced(t, key, value);
+  }
+  return t;
+}
+
+struct ModulesOnGridKinds : ::testing::TestWithParam<module_case> {};
+
+TEST_P(ModulesOnGridKinds, RunsToItsEndOrRefuses) {
+  const module_row& row = *GetParam().row;
+  const grid_kind kind = GetParam().kind;
+  const std::string expected = row.outcome[kind];
+  scratch_dir dir("modules");
+  const grid_case g = make_grid_of_kind(dir, kind);
+  for (const auto& [name, text] : row.files) dir.write(name, with_values(text, g));
+  if (row.name == std::string("nested_in_a_mesh_parent")) make_grid_of_kind(dir, mesh, "p");
+  if (row.cards.find("WAVE_SIM_FILE") != std::string::npos) {
+    dir.write("w.sim", "XUR       0.0 0.0 0.0\nOPTS  w.opt\nDEP   w.dep\nSPEC  w.spc\nNOLU  w.h5\n");
+    dir.write("w.opt", "1 !iprp\n2 !ibreak\n1 !irs\n1 !inolu\n0 !iroll\n");
+    const auto made = run_program({XUR_MAKE_WAVE_CASE, "depth=w.dep", "spectrum=w.spc", "ni=12", "nj=6", "dx=100",
+                                   "depths=plane:4,0.001,0", "freqs=0.09,0.10,0.11", "nd=35", "stamps=1,2,3",
+                                   "hs=0.5", "tp=10", "dir=0"},
+                                  dir.path());
+    ASSERT_EQ(made.status, 0) << made.output;
+  }
+  if (!row.python.empty()) {
+    if (!xur::test::have_python_h5py()) GTEST_SKIP() << "needs /usr/bin/python3 with h5py and numpy";
+    dir.write("make.py", std::string(xur::test::nolu_fixture_py) + with_values(row.python, g));
+    const auto made = run_program({xur::test::python3, "make.py"}, dir.path());
+    ASSERT_EQ(made.status, 0) << made.output;
+  }
+  const std::string head = g.cards + "HYDRO_TIMESTEP 60 sec\nDURATION_RUN 0.05 hrs\nSTARTING_DATE_TIME 2014-01-01 00:00:00\n";
+  dir.write("case.xrcards", head + with_values(row.cards, g) + "END_PARAMETERS\n");
+  auto r = run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
+  if (!row.then.empty()) {
+    ASSERT_EQ(r.status, 0) << "the first run\n" << r.output;
+    dir.write("next.xrcards", head + with_values(row.then, g) + "END_PARAMETERS\n");
+    r = run_program({xur::test::program_path(), "next.xrcards"}, dir.path());
+  }
+  const auto lines = xur::test::split_lines(r.output);
+  if (expected.empty()) {
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(xur::test::has_line(lines, "  END OF SIMULATION")) << r.output;
+    for (const std::string& f : row.writes) EXPECT_TRUE(xur::test::file_exists(dir.file(f))) << f;
+  } else {
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(expected, 0) == 0; }))
+        << "expected a line starting: " << expected << "\n" << r.output;
+  }
+}
+
+std::vector<module_case> cases_of(const std::vector<module_row>& rows) {
+  std::vector<module_case> cases;
+  for (const module_row& row : rows) {
+    for (grid_kind k : {cartesian, telescoping, mesh}) {
+      if (row.outcome[k] != none) cases.push_back({&row, k});
+    }
+  }
+  return cases;
+}
+
+std::string case_name(const ::testing::TestParamInfo<module_case>& info) {
+  return std::string(info.param.row->name) + "_" + kind_names[info.param.kind];
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ModulesOnGridKinds, ::testing::ValuesIn(cases_of(module_rows)), case_name);
+// Disabled until the cell numbering of meshes is merged: enable by removing
+// the DISABLED_ prefix (or run with --gtest_also_run_disabled_tests).
+INSTANTIATE_TEST_SUITE_P(DISABLED_AfterMeshNumbering, ModulesOnGridKinds,
+                         ::testing::ValuesIn(cases_of(rows_after_mesh_numbering)), case_name);
+
+}  // namespace

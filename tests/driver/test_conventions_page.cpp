@@ -72,10 +72,9 @@ struct ConventionsPage : flow_run_fixture {
     while (cards.next_line()) {
       const std::string key = cards.keyword();
       if (key.empty() || key[0] == '!' || key[0] == '#') continue;
-      // The top-level list leaves its end word to the card loop.
-      if (!bnd_card(*run, cards, key)) {
-        EXPECT_EQ(key, "HARMONIC_END");
-      }
+      // Every line is the boundary cards' own, a top-level list's end word
+      // included.
+      EXPECT_TRUE(bnd_card(*run, cards, key)) << key;
     }
   }
 };

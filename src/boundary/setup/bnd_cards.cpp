@@ -276,6 +276,9 @@ bool bnd_card(model_run& run, card_stream& cards, const std::string& keyword) {
     tidal_string_card(run, cards, false);
   } else if (key_is(k, {"HARMONIC_BEGIN", "HARMONICS_BEGIN", "HARMONIC_COMPONENTS_BEGIN"})) {
     harmonic_list(run, cards);
+  } else if (key_is(k, {"HARMONIC_END", "HARMONICS_END", "HARMONIC_COMPONENTS_END"})) {
+    // The end line of a harmonic list, which the list leaves to the card
+    // loop: it is the list's own, not a card of a block met outside it.
   } else if (k == "TIDAL_CORRECTIONS") {
     if (b.ntidal == 0) {
       diag_warning(d, "TIDAL_CORRECTIONS before any tidal boundary: the card is ignored",

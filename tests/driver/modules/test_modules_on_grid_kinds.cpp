@@ -15,6 +15,8 @@
 //               (10, 3) of the 12 x 6 raster; on the mesh the triangle of
 //               each that a modeller sees in the .2dm file)
 //   {N}         the number of cells of the grid file (in files a row writes)
+//   {NV}        the values of a dataset over the grid: the grid file's cells,
+//               a mesh's nodes
 
 #include <gtest/gtest.h>
 
@@ -104,10 +106,11 @@ with nolu_file('multi.h5') as f:
     for c in range(1, n + 1):
         w.create_dataset('WaterLevel_%d' % c, data=np.asarray([0.0, 0.05, 0.1], dtype='f4'))
 )";
-// A rubble mound on cell {C1} given by a flag dataset over the grid file's
-// cells.
+// A rubble mound on cell {C1} given by a flag dataset over the grid (on a
+// mesh over its nodes: the elements around node {C1}, whose nodes' mean
+// flag is positive).
 const std::string mound_h5 = R"(
-n = int('{N}')
+n = int('{NV}')
 flag = np.zeros((1, n))
 flag[0, int('{C1}') - 1] = 1.0
 with nolu_file('mound.h5') as f:
@@ -137,10 +140,18 @@ const std::string level_per_cell_h5 =
     "BOUNDARY_BEGIN\n{S1}\nWSE_BEGIN\nWSE_DATA multi.h5 Bnd\nWSE_END\nBOUNDARY_END\n";
 const std::string met_station =
     "MET_STATION_BEGIN\nCOORDINATES 100 250\nWIND_INPUT_CURVE wind_s.xys wind_d.xys\nMET_STATION_END\n";
-// Salinity in a closed basin; the salinity of a boundary comes from the
-// group of its string in a model data file.
+// Salinity in a closed basin. A boundary's salinity comes from its own
+// sub-block or from the group of its string in a model data file; a text
+// string (.bid, .2dm) has no group, so without a sub-block it stops.
 const std::string salinity =
     "CALC_SALINITY ON\nWATER_SALINITY 30\nTIME_LIST_1 1 0 1 0.0167\nSALT_OUT_TIMES_LIST 1\n";
+const std::string west_level_and_salt =
+    "BOUNDARY_BEGIN\n{S1}\nWSE_BEGIN\nWSE_CONSTANT 0.05\nWSE_END\nSALINITY_BLOCK\nSALINITY_CONSTANT 5\n"
+    "SALINITY_END\nBOUNDARY_END\n";
+const std::string east_flux_and_salt =
+    "BOUNDARY_BEGIN\n{S2}\nFLUX_BEGIN\nFLUX_CONSTANT 20 m^3/s\nFLUX_END\nSALT_BLOCK\nSALINITY_CURVE sal.xys\n"
+    "SAL_END\nBOUNDARY_END\n";
+const std::pair<std::string, std::string> salt_curve = {"sal.xys", "XYS 4 2 \"salt\"\n0 0\n10 -30\n"};
 const char* const salinity_of_string = "ERROR: Salinity must be specified at multi-wse boundary conditions";
 const std::string save_points =
     "SAVE_POINT_LABEL pts\nHYDRO_OUTPUT_INTERVAL 0.0167 hrs\nSAVE_POINT P1 {C1} 250 250 HYDRO\n" + west_tide;
@@ -183,7 +194,7 @@ const std::vector<module_row> module_rows = {
      {"", "", ""},
      {{"multi.tsd", "TIME_SERIES\n\"west\" \"m\" 7 3 \"01/01/2014 00:00:00\"\n0 0 0 0 0 0 0\n"
                     "3600 0.05 0.05 0.05 0.05 0.05 0.05\n7200 0.1 0.1 0.1 0.1 0.1 0.1\n"}}},
-    {"level_per_cell_h5", level_per_cell_h5, {"", "", none}, {}, multi_level_h5},
+    {"level_per_cell_h5", level_per_cell_h5, {"", "", ""}, {}, multi_level_h5},
     {"cross_shore", "CROSS_SHORE_CELLSTRING {SFILE} 1\n" + east_flux,
      {"", "", "ERROR: Cross-shore boundary condition not supported"}},
     {"nested_in_a_mesh_parent",
@@ -200,15 +211,16 @@ const std::vector<module_row> module_rows = {
     {"wind_output", wind_curves + "TIME_LIST_1 1 0 1 0.0167\nWIND_OUT_TIMES_LIST 1\nWIND_MAG_OUTPUT ON\n"
                                   "WIND_STRESS_OUTPUT ON\nWIND_STRESS_MAG_OUTPUT ON\n",
      {"", "", ""}, {wind_speed, wind_dir}},
-    {"met_station", met_station, {"", "", none}, {wind_speed, wind_dir}},
+    {"met_station", met_station, {"", "", ""}, {wind_speed, wind_dir}},
     {"rain_evaporation", "RAIN_VALUE 0.001\nEVAPORATION_VALUE 0.0005\n", {"", "", ""}},
     {"wind_grid_and_output", wind_grid + "TIME_LIST_1 1 0 1 0.0167\nWIND_OUT_TIMES_LIST 1\nWIND_MAG_OUTPUT ON\n"
                                          "ATM_PRESS_OUTPUT ON\nATM_PRESS_GRAD_OUTPUT ON\n",
      {"", "", ""}, {{"wp.dat", wind_grid_file()}}},
     // Salinity.
-    {"salinity", salinity, {"", "", none}},
+    {"salinity", salinity, {"", "", ""}},
     {"salinity_open_text_string", salinity + west_level,
      {salinity_of_string, salinity_of_string, salinity_of_string}},
+    {"salinity_sub_blocks", salinity + west_level_and_salt + east_flux_and_salt, {"", "", ""}, {salt_curve}},
     // Sediment in its forms.
     {"sediment_lund_orva", sediment + "GLOBAL_SEDIMENT_BUDGET ON\n", {"", "", ""}},
     {"sediment_van_rijn", sediment + "TRANSPORT_FORMULA VAN_RIJN\n", {"", "", ""}},
@@ -226,12 +238,18 @@ const std::vector<module_row> module_rows = {
     {"roller_lax", waves + "CALC_ROLLER ON\nROLLER_SCHEME LAX\nROLLER_MASS_FLUX ON\n", {"", "", ""}},
     {"roller_upwind2_sediment", waves + "CALC_ROLLER ON\nROLLER_SCHEME UPWIND2\nWAVE_FLUX ON\n" + sediment,
      {"", "", ""}},
+    // Met fields written where the wind and pressure come from curves.
+    {"tecplot_wind_curves", wind_curves + "GLOBAL_TECPLOT_FILES ON\nTIME_LIST_1 1 0 1 0.0167\nWSE_OUT_TIMES_LIST 1\n",
+     {"", "", ""}, {wind_speed, wind_dir}},
+    {"pressure_output_curves", wind_curves + "ATM_PRESSURE_INPUT_CURVE press.xys\nTIME_LIST_1 1 0 1 0.0167\n"
+                               "WIND_OUT_TIMES_LIST 1\nATM_PRESS_OUTPUT ON\nATM_PRESS_GRAD_OUTPUT ON\n",
+     {"", "", ""}, {wind_speed, wind_dir, pressure}},
     // Structures.
-    {"culvert", culvert + west_tide, {"", "", none}},
-    {"weir", weir + west_tide, {"", "", none}},
-    {"tide_gate", tide_gate + west_tide, {"", "", none}},
-    {"rubble_mound", rubble_line + west_tide, {"", "", none}},
-    {"rubble_mound_dataset", mound_block + west_tide, {"", "", none}, {}, mound_h5},
+    {"culvert", culvert + west_tide, {"", "", ""}},
+    {"weir", weir + west_tide, {"", "", cartesian_faces}},
+    {"tide_gate", tide_gate + west_tide, {"", "", cartesian_faces}},
+    {"rubble_mound", rubble_line + west_tide, {"", "", ""}},
+    {"rubble_mound_dataset", mound_block + west_tide, {"", "", ""}, {}, mound_h5},
     // Outputs.
     {"global_outputs", every_list + "PRESSURE_OUTPUT ON\nTOTAL_DEPTH_OUTPUT ON\nVELOCITY_GRADIENT_OUTPUT ON\n"
                        "WATER_LEVEL_GRADIENT_OUTPUT ON\nVOL_RES_OUTPUT ON\nCELL_AREA_OUTPUT ON\n" + west_tide,
@@ -255,21 +273,6 @@ const std::vector<module_row> module_rows = {
 // on a mesh for a wrong cause, until one numbering of cells serves every
 // grid kind: the outcomes they will have then. Disabled below; the
 // integrator enables them when that mend is merged.
-const std::vector<module_row> rows_after_mesh_numbering = {
-    {"salinity", salinity, {none, none, ""}},
-    {"rubble_mound_dataset", mound_block + west_tide, {none, none, ""}, {}, mound_h5},
-    {"met_station", met_station, {none, none, ""}, {wind_speed, wind_dir}},
-    {"level_per_cell_h5", level_per_cell_h5, {none, none, ""}, {}, multi_level_h5},
-    {"tecplot_wind_curves", wind_curves + "GLOBAL_TECPLOT_FILES ON\nTIME_LIST_1 1 0 1 0.0167\nWSE_OUT_TIMES_LIST 1\n",
-     {"", "", ""}, {wind_speed, wind_dir}},
-    {"pressure_output_curves", wind_curves + "ATM_PRESSURE_INPUT_CURVE press.xys\nTIME_LIST_1 1 0 1 0.0167\n"
-                               "WIND_OUT_TIMES_LIST 1\nATM_PRESS_OUTPUT ON\nATM_PRESS_GRAD_OUTPUT ON\n",
-     {"", "", ""}, {wind_speed, wind_dir, pressure}},
-    {"culvert", culvert + west_tide, {none, none, ""}},
-    {"rubble_mound", rubble_line + west_tide, {none, none, ""}},
-    {"weir", weir + west_tide, {none, none, cartesian_faces}},
-    {"tide_gate", tide_gate + west_tide, {none, none, cartesian_faces}},
-};
 // clang-format on
 
 std::string replaced(std::string text, const std::string& key, const std::string& value) {
@@ -282,7 +285,7 @@ std::string replaced(std::string text, const std::string& key, const std::string
 // The grid of a kind in the folder, with its card lines and the values of
 // the placeholders.
 struct grid_case {
-  std::string cards, s1, s2, sfile, c1, c2, n;
+  std::string cards, s1, s2, sfile, c1, c2, n, nv;
 };
 
 grid_case make_grid_of_kind(const scratch_dir& dir, grid_kind kind, const std::string& sub = "") {
@@ -293,18 +296,18 @@ grid_case make_grid_of_kind(const scratch_dir& dir, grid_kind kind, const std::s
     argv.insert(argv.end(), {"out=" + at + "chan_grid.h5", "cards=" + at + "grid.cards"});
     // The west and east columns, cells numbered with i fastest.
     dir.write(at + "chan.bid", "2\n6\n1 13 25 37 49 61\n6\n12 24 36 48 60 72\n");
-    g = {"", "CELLSTRING chan.bid 1", "CELLSTRING chan.bid 2", "chan.bid", "27", "34", "72"};
+    g = {"", "CELLSTRING chan.bid 1", "CELLSTRING chan.bid 2", "chan.bid", "27", "34", "72", "72"};
   } else if (kind == telescoping) {
     argv.insert(argv.end(), {"tel=" + at + "chan.tel", "refine=5:8,2:5", "cellstring=west", "cellstring=east",
                              "bid=" + at + "chan.bid", "cards=" + at + "grid.cards"});
     // Rows 1 and 2 take 12 and 24 records: (3, 3) is record 39 and (10, 3)
     // record 36 + 4 + 16 + 2.
-    g = {"", "CELLSTRING chan.bid 1", "CELLSTRING chan.bid 2", "chan.bid", "39", "58", "120"};
+    g = {"", "CELLSTRING chan.bid 1", "CELLSTRING chan.bid 2", "chan.bid", "39", "58", "120", "120"};
   } else {
     argv.insert(argv.end(), {"mesh=" + at + "chan.2dm", "tri=1:12,1:6", "nodestring=west", "nodestring=east",
                              "cards=" + at + "grid.cards"});
     // Cell (i, j) is the triangles 2k - 1 and 2k, k = 12 (j - 1) + i.
-    g = {"", "NODESTRING chan.2dm 1", "NODESTRING chan.2dm 2", "chan.2dm", "54", "67", "144"};
+    g = {"", "NODESTRING chan.2dm 1", "NODESTRING chan.2dm 2", "chan.2dm", "54", "67", "144", "91"};
   }
   argv.insert(argv.end(), raster.begin(), raster.end());
   const auto r = run_program(argv, dir.path());
@@ -324,7 +327,7 @@ void PrintTo(const module_case& c, std::ostream* os) { *os << c.row->name << " o
 std::string with_values(const std::string& text, const grid_case& g) {
   std::string t = text;
   for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-           {"{S1}", g.s1}, {"{S2}", g.s2}, {"{SFILE}", g.sfile}, {"{C1}", g.c1}, {"{C2}", g.c2}, {"{N}", g.n}}) {
+           {"{S1}", g.s1}, {"{S2}", g.s2}, {"{SFILE}", g.sfile}, {"{C1}", g.c1}, {"{C2}", g.c2}, {"{NV}", g.nv}, {"{N}", g.n}}) {
     t = replaced(t, key, value);
   }
   return t;
@@ -390,9 +393,5 @@ std::string case_name(const ::testing::TestParamInfo<module_case>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ModulesOnGridKinds, ::testing::ValuesIn(cases_of(module_rows)), case_name);
-// Disabled until the cell numbering of meshes is merged: enable by removing
-// the DISABLED_ prefix (or run with --gtest_also_run_disabled_tests).
-INSTANTIATE_TEST_SUITE_P(DISABLED_AfterMeshNumbering, ModulesOnGridKinds,
-                         ::testing::ValuesIn(cases_of(rows_after_mesh_numbering)), case_name);
 
 }  // namespace

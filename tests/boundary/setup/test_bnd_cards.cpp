@@ -486,7 +486,8 @@ TEST_F(BndCards, OlderTidalAndHarmonicLists) {
        "HARMONIC 0.3 45 0.1\n"
        "S1 15.0 0.2 90\n"
        "HARMONIC_END\n");
-  EXPECT_EQ(not_found, std::vector<std::string>{"HARMONIC_END"});
+  // Both lists' end lines are the boundary cards' own.
+  EXPECT_EQ(not_found, std::vector<std::string>{});
   ASSERT_EQ(b().ntidal, 2);
   EXPECT_FALSE(b().Tread);
   EXPECT_FALSE(b().Tide_read);

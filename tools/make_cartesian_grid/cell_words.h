@@ -1,8 +1,10 @@
 #pragma once
 // The words both forms of make_cartesian_grid read alike: cell counts,
-// cell sizes, blocks of cells, and whether a name is taken.
+// cell sizes, blocks of cells, which form the words ask for, whether a
+// name is taken, and the exclusive write of a new file.
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -59,6 +61,24 @@ inline cell_block parse_block(const std::string& key, const std::string& text, i
 inline bool exists(const std::string& name) {
   std::error_code ec;
   return std::filesystem::symlink_status(name, ec).type() != std::filesystem::file_type::not_found;
+}
+
+// True when a word begins with `key` (mesh=, tel=): the form it asks for.
+inline bool form_wanted(int argc, char** argv, const char* key) {
+  for (int a = 1; a < argc; ++a) {
+    if (std::string(argv[a]).rfind(key, 0) == 0) return true;
+  }
+  return false;
+}
+
+// Written exclusively: a file that appeared meanwhile is not replaced.
+inline bool write_new(const std::string& name, const std::string& text) {
+  std::FILE* f = std::fopen(name.c_str(), "wx");
+  if (f == nullptr) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  const bool closed = std::fclose(f) == 0;
+  if (!written || !closed) std::remove(name.c_str());
+  return written && closed;
 }
 
 }  // namespace xur::tools

@@ -189,24 +189,9 @@ tel_files tel_text(const tel_description& d) {
   return {out.str(), bid.str()};
 }
 
-// Written exclusively: a file that appeared meanwhile is not replaced.
-bool write_new(const std::string& name, const std::string& text) {
-  std::FILE* f = std::fopen(name.c_str(), "wx");
-  if (f == nullptr) return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  const bool closed = std::fclose(f) == 0;
-  if (!written || !closed) std::remove(name.c_str());
-  return written && closed;
-}
-
 }  // namespace
 
-bool tel_wanted(int argc, char** argv) {
-  for (int a = 1; a < argc; ++a) {
-    if (std::string(argv[a]).rfind("tel=", 0) == 0) return true;
-  }
-  return false;
-}
+bool tel_wanted(int argc, char** argv) { return form_wanted(argc, argv, "tel="); }
 
 int make_tel(int argc, char** argv) {
   tel_description d;

@@ -128,6 +128,16 @@ void start_state(model_run& run) {
   // start: a continued run keeps the one of the run it continues.
   hotstart_settings& hs = run.hotstart;
   if (hs.cold_start || !hs.face_bed_read) cell_to_face_values(run, g.zb, face_linear, g.zbk, &g.zbx, &g.zby);
+  // Beyond a level boundary the ghost cell holds the level the boundary
+  // held at the end of the last step, not the inside cell's: the first face
+  // pressures of a continued run start from the one it was saved with.
+  if (!hs.cold_start && hs.ghost_pressure.size() == g.ncellsD && f.p1.size() >= g.ncellsD) {
+    for (int i = g.ncells + 1; i <= g.ncellsD; ++i) {
+      f.p(i) = hs.ghost_pressure(i);
+      f.p1(i) = hs.ghost_pressure(i);
+    }
+  }
+  hs.ghost_pressure = array1<real>();
   hydro_init_grad(run);
   // A mesh's pressure gradient holds the deferred corrections of the steps
   // before: a continued run goes on with the one it was saved with.

@@ -88,6 +88,30 @@ void read_mesh_gradients(model_run& run, const std::string& cells) {
   }
 }
 
+// The pressure of the ghost cells beyond every face, Ghost_Pressure<k>,
+// kept for the start state; only where the file holds every face's.
+void read_ghost_pressures(model_run& run, const std::string& cells) {
+  const grid_geometry& g = run.geometry;
+  hotstart_settings& hs = run.hotstart;
+  hs.ghost_pressure = array1<real>();
+  array1<real> ghost(g.ncellsD, 0.0f), face(g.ncellsD, 0.0f);
+  for (int k = 1; k <= g.nfacemax; ++k) {
+    int ntimes = 0, status = -1;
+    double reftime = 0.0;
+    real time = 0.0f;
+    const std::string path = cells + "Ghost_Pressure" + std::to_string(k);
+    read_scal_cells_last_nolu(run, hs.ic_file, path, ntimes, face, reftime, time, status);
+    if (status < 0) return;
+    diag_message(run.diag, "  Read ghost cell pressures: " + path);
+    for (int i = 1; i <= g.ncells; ++i) {
+      if (k > g.ncface(i)) continue;
+      const int n = g.cell2cell(k, i);
+      if (n > g.ncells) ghost(n) = face(i);
+    }
+  }
+  hs.ghost_pressure = std::move(ghost);
+}
+
 // What a mesh's hot start carries besides the cells' values (among them):
 // the pressure gradient and the other gradients, kept for the start state,
 // and the bed at the faces, Face_Depth<k> for face k of every cell (both
@@ -107,6 +131,7 @@ void read_mesh_carried(model_run& run) {
     hs.pres_grad_y = gy;
   }
   read_mesh_gradients(run, cells);
+  read_ghost_pressures(run, cells);
   const std::string path = cells + "Face_Depth";
   array1<real> depth(g.ncellsD, 0.0f);
   for (int k = 1; k <= g.nfacemax; ++k) {

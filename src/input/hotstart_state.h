@@ -59,6 +59,8 @@ struct hotstart_settings {
   array1<real> pres_grad_x, pres_grad_y;    // m/s^2, a mesh's pressure gradient as read; the start state
                                             // takes it (empty when the file held none)
   hotstart_gradients gradients;             // a mesh's further gradients as read; the start state takes them
+  array1<real> ghost_pressure;              // m^2/s^2 per cell 1..ncellsD, a mesh's ghost cells' pressure as
+                                            // read; the start state takes it (empty when the file held none)
   bool cells_read = false;                  // a mesh's own cell values were read, not node averages
   real hs_start_time = 0.0f;                // h, model time at which the run started from the file
   hotstart_bed_read bed_read;               // the bed as read, until the sediment module completes it

@@ -176,6 +176,13 @@ void carried_datasets(model_run& run, dataset_sink& out) {
     for (int i = 1; i <= g.ncellsD; ++i) work(i) = -g.zbk(k, i);
     out.scalar("Face_Depth" + std::to_string(k), work, "m");
   }
+  for (int k = 1; k <= g.nfacemax; ++k) {
+    for (int i = 1; i <= g.ncellsD; ++i) {
+      const int n = k <= g.ncface(i) && i <= g.ncells ? g.cell2cell(k, i) : 0;
+      work(i) = n > g.ncells ? f.p(n) : 0.0f;
+    }
+    out.scalar("Ghost_Pressure" + std::to_string(k), work, "m^2/s^2");
+  }
   gradient_datasets(run, out);
 }
 

@@ -390,3 +390,90 @@ g.close()
   std::cout << "[ figures ] the step after a mesh restart: " << with << " m/s from the straight run, "
             << largest(a, w) << " m/s without the gradients\n";
 }
+
+// Beyond a level boundary the ghost cells hold the level the boundary held
+// at the end of the last step; the next step's face pressures start from
+// it. A channel of triangles with tidal flats along its north side narrows
+// twice, so that elements at the corners have two wall sides; a tide of
+// 0.8 m floods and drains the flats, with upwind advection. Continued from
+// its hot start at 7 h (near low water, the shoreline moving), the step
+// after the restart ends within 3e-6 m/s of the straight run's in every wet
+// cell (1.5e-6 measured); with the ghost cells taking the inside cells'
+// levels instead, as a hot start without Ghost_Pressure<k> does, 1.1e-5.
+TEST_F(Restart, MeshRestartKeepsTheBoundaryGhostLevels) {
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  const auto made = xur::test::run_program(
+      {XUR_BINARY_DIR "/tools/make_cartesian_grid/make_cartesian_grid", "mesh=channel.2dm", "ni=12", "nj=9",
+       "dx=250", "dy=100", "depth=plane:6,-0.0001,-0.006", "tri=1:12,1:9", "land=5:8,1:1", "land=5:8,9:9",
+       "land=9:12,1:3", "land=9:12,7:9", "nodestring=west", "cards=mesh.cards"},
+      dir.path());
+  ASSERT_EQ(made.status, 0) << made.output;
+  const std::string channel_cards = xur::test::read_file(dir.file("mesh.cards")) +
+                                    "HYDRO_TIMESTEP 60 sec\nDURATION_RAMP 1 hrs\nADVECTION_SCHEME UPWIND\n"
+                                    "MANNINGS_N_CONSTANT 0.025\n"
+                                    "BOUNDARY_BEGIN\nNODESTRING channel.2dm 1\nHARMONIC_BEGIN\n"
+                                    "HARMONIC 28.9841 0.8 0.0\nHARMONIC_END\nBOUNDARY_END\n";
+  struct cells {
+    std::vector<real> u, v;
+    std::vector<int> wet;
+  };
+  auto channel_run = [&](const std::string& text) {
+    SetUp();
+    dir.write("case.xrcards", channel_cards + text + "END_PARAMETERS\n");
+    flow_start(*run);
+    while (run_time_left(run->clock)) flow_time_step(*run);
+    cells s;
+    for (int i = 1; i <= run->geometry.ncells; ++i) {
+      s.u.push_back(run->flow.u(i));
+      s.v.push_back(run->flow.v(i));
+      s.wet.push_back(run->flow.iwet(i));
+    }
+    flow_end(*run);
+    return s;
+  };
+  auto largest = [](const cells& a, const cells& c) {
+    double d = 0.0;
+    int dry = 0;
+    for (std::size_t i = 0; i < a.u.size(); ++i) {
+      EXPECT_EQ(a.wet[i], c.wet[i]) << "cell " << i + 1;
+      dry += 1 - a.wet[i];
+      if (a.wet[i] == 1) d = std::max({d, std::fabs(double(a.u[i]) - c.u[i]), std::fabs(double(a.v[i]) - c.v[i])});
+    }
+    EXPECT_GT(dry, 0) << "the flats are dry";
+    return d;
+  };
+  const std::string one_step = "DURATION_RUN 7.0166666667\n";
+  const cells a = channel_run(one_step);
+  std::filesystem::remove(dir.file("case_sol.h5"));
+  channel_run("DURATION_RUN 7\nHOT_START_TIME 7\nHOT_START_OUTPUT_FILE b.h5\n");
+  std::filesystem::remove(dir.file("case_sol.h5"));
+  EXPECT_EQ(h5_check(dir, dir.file("b.h5"), R"(
+c = f['Datasets/Cells']
+g = np.concatenate([c['Ghost_Pressure%d/Values' % k][0] for k in (1, 2, 3)])
+check('Ghost_Pressure4' not in c, 'three faces')
+check(c['Ghost_Pressure1/Values'].shape == (1, 152), str(c['Ghost_Pressure1/Values'].shape))
+check(np.count_nonzero(g) > 0, 'ghost levels kept')
+)"),
+            "done\n");
+  std::filesystem::copy_file(dir.file("b.h5"), dir.file("without.h5"));
+  const cells c = channel_run("INITIAL_CONDITION_FILE b.h5\n" + one_step);
+  EXPECT_EQ(count("  Read ghost cell pressures: Datasets/Cells/Ghost_Pressure3"), 1);
+  EXPECT_NEAR(run->clock.time_dp, 25260.0, 1.0);
+  const double with = largest(a, c);
+  EXPECT_LE(with, 3e-6);
+
+  // The file of an earlier version, without them: it reads as before.
+  std::filesystem::remove(dir.file("case_sol.h5"));
+  EXPECT_EQ(h5_check(dir, dir.file("without.h5"), R"(
+f.close()
+g = h5py.File(sys.argv[1], 'r+')
+for k in (1, 2, 3):
+    del g['Datasets/Cells/Ghost_Pressure%d' % k]
+g.close()
+)"),
+            "done\n");
+  const cells w = channel_run("INITIAL_CONDITION_FILE without.h5\n" + one_step);
+  EXPECT_EQ(count("  Read ghost cell pressures: Datasets/Cells/Ghost_Pressure1"), 0);
+  std::cout << "[ figures ] the step after a restart on a channel with flats: " << with
+            << " m/s from the straight run, " << largest(a, w) << " m/s without the ghost levels\n";
+}

@@ -28,6 +28,10 @@ constexpr real p_of_level(real level) { return grav * level; }
 // its dispersion relation with currents).
 constexpr real grav_wave = 9.806f;
 
+// One cubic foot in cubic metres, in single precision (flows given in
+// ft^3/s).
+constexpr real cubic_foot = 0.028316848f;
+
 // pi and its multiples rounded to 32-bit reals.
 constexpr real pi = 3.1415927f;
 constexpr real two_pi = 6.2831855f;

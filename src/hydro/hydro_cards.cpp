@@ -205,7 +205,7 @@ bool turbulence_card(model_run& run, const card_stream& cards, const std::string
   diag_state& d = run.diag;
   if (is_one_of(keyword, {"USE_ADVECTION_TERMS"})) {
     if (word_key(run, cards) == "OFF") {
-      run.advection.advection_scheme = 0;
+      run.advection.advection_scheme = advection_none;
       diag_warning(d, "Turning off advection", "  Only recomended for testing or idealized cases");
     }
   } else if (is_one_of(keyword, {"USE_MIXING_TERMS"})) {
@@ -360,7 +360,7 @@ void hydro_default(model_run& run) {
   c.start_hours = 0.0f;
   c.start_year_hours = 0.0f;
   c.start_hours_in_year = 0.0f;
-  run.advection.advection_scheme = 4;  // EXPONENTIAL
+  run.advection.advection_scheme = advection_exponential;
   eq_solver_arrays& eq = run.eq_solver;
   eq.eq_iter_saved.fill(0);
   eq.eq_residual.fill(0.0f);

@@ -15,6 +15,7 @@
 #include "hydro/friction.h"
 #include "hydro/water_properties.h"
 #include "hydro/wet_dry.h"
+#include "numerics/advection_settings.h"
 #include "numerics/flow_state.h"
 #include "numerics/secant_root.h"
 #include "run/model_run.h"
@@ -189,8 +190,9 @@ void turbulence_and_advection(model_run& run) {
     hp.turb_model = turb_parabolic;
   }
   int& scheme = run.advection.advection_scheme;
-  if (hp.eddy_const < 1e-6f && hp.turb_model == turb_constant && (scheme == 2 || scheme == 3 || scheme == 4)) {
-    scheme = 1;  // HYBRID, POWERLAW, EXPONENTIAL -> UPWIND
+  if (hp.eddy_const < 1e-6f && hp.turb_model == turb_constant &&
+      (scheme == advection_hybrid || scheme == advection_power_law || scheme == advection_exponential)) {
+    scheme = advection_upwind;
   }
 }
 

@@ -133,7 +133,7 @@ void numerical_methods(const model_run& run, message_lines& out) {
   out.push_back("    Velocity Max Residual:      " + ff::ES(hp.vel_max_res, 8, 2));
   out.push_back("    Velocity Target Residual:   " + ff::ES(hp.vel_target_res, 8, 2));
   out.push_back("    Velocity Min Residual:      " + ff::ES(hp.vel_min_res, 8, 2));
-  out.push_back("    Water Level Max:            " + ff::F(hp.wse_max * gravinv, 7, 3) + " m");
+  out.push_back("    Water Level Max:            " + ff::F(level_of_p(hp.wse_max), 7, 3) + " m");
   out.push_back("    Velocity Max:               " + ff::F(hp.velocity_max, 7, 3) + " m/s");
   out.push_back("    Skewness Correction:        " + on_off(fc.SKEWNESS_CORRECTION));
   out.push_back("    Slope Limiter:              " + name_of(limiter_names, run.der_settings.slope_limiter));

@@ -48,7 +48,7 @@ void print_max_values(model_run& run, int print) {
 
   if (print == 0) return;
   // The implicit scheme's line: the initialisation leaves no other scheme.
-  diag_message(run.diag, "  WSE(" + ff::I(m.max_wse_cell, 6) + ")=" + ff::F(m.max_wse * gravinv, 9, 4) + ", U(" +
+  diag_message(run.diag, "  WSE(" + ff::I(m.max_wse_cell, 6) + ")=" + ff::F(level_of_p(m.max_wse), 9, 4) + ", U(" +
                              ff::I(m.max_u_cell, 6) + ")=" + ff::F(m.max_u, 7, 3) + ", V(" + ff::I(m.max_v_cell, 6) +
                              ")=" + ff::F(m.max_v, 7, 3));
 }

@@ -9,27 +9,14 @@ const std::array<const char*, advection_scheme_count> advection_scheme_names = {
 
 namespace {
 
-// The codes that select something of their own.
-enum scheme_code : int {
-  code_none = 0,
-  code_hybrid = 2,
-  code_power_law = 3,
-  code_exponential = 4,
-  code_hlpa = 5,
-  code_gamma = 6,
-  code_cubista = 7,
-  code_alvsmart = 8,
-  code_hoab = 9,
-};
-
-bool is_nvd(int code) { return code >= code_gamma && code <= code_hoab; }
+bool is_nvd(int code) { return code >= advection_gamma && code <= advection_hoab; }
 
 nvd_fn nvd_of(int code) {
   switch (code) {
-    case code_gamma: return nvd_gamma;
-    case code_cubista: return nvd_cubista;
-    case code_alvsmart: return nvd_alvsmart;
-    case code_hoab: return nvd_hoab;
+    case advection_gamma: return nvd_gamma;
+    case advection_cubista: return nvd_cubista;
+    case advection_alvsmart: return nvd_alvsmart;
+    case advection_hoab: return nvd_hoab;
     default: return nullptr;
   }
 }
@@ -38,24 +25,24 @@ nvd_fn nvd_of(int code) {
 
 convection_fn momentum_convection_fn(const advection_settings& s) {
   switch (s.advection_scheme) {
-    case code_none: return scheme_none;
-    case code_hybrid: return scheme_hybrid;
-    case code_power_law: return scheme_power_law;
-    case code_exponential: return scheme_exponential;
+    case advection_none: return scheme_none;
+    case advection_hybrid: return scheme_hybrid;
+    case advection_power_law: return scheme_power_law;
+    case advection_exponential: return scheme_exponential;
     default: return scheme_upwind;
   }
 }
 
 convection_fn scalar_convection_fn(const advection_settings& s) {
-  if (s.advection_scheme == code_none) return scheme_upwind;
+  if (s.advection_scheme == advection_none) return scheme_upwind;
   return momentum_convection_fn(s);
 }
 
 correction_choice momentum_correction(const advection_settings& s, bool all_regular) {
   using c = advection_correction;
   const int code = s.advection_scheme;
-  if (code == code_none) return {};
-  if (code == code_hlpa) return {all_regular ? c::hlpa_corr_mom : c::hlpa_corr_mom2, nullptr};
+  if (code == advection_none) return {};
+  if (code == advection_hlpa) return {all_regular ? c::hlpa_corr_mom : c::hlpa_corr_mom2, nullptr};
   if (is_nvd(code)) return {all_regular ? c::nvd_corr_mom : c::nvd_corr_mom2, nvd_of(code)};
   if (all_regular) return {};
   return {c::adv_corr_mom, nullptr};
@@ -64,7 +51,7 @@ correction_choice momentum_correction(const advection_settings& s, bool all_regu
 correction_choice scalar_correction(const advection_settings& s, bool all_regular, bool skewness_on) {
   using c = advection_correction;
   const int code = s.advection_scheme;
-  if (code == code_hlpa) return {all_regular ? c::hlpa_corr_scalar : c::hlpa_corr_scalar2, nullptr};
+  if (code == advection_hlpa) return {all_regular ? c::hlpa_corr_scalar : c::hlpa_corr_scalar2, nullptr};
   if (is_nvd(code)) return {all_regular ? c::nvd_corr_scalar : c::nvd_corr_scalar2, nvd_of(code)};
   if (all_regular || !skewness_on) return {};
   return {c::adv_corr_scalar, nullptr};

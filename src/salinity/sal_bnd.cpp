@@ -57,7 +57,7 @@ const bnd_block_salinity* block_of(const bnd_lists& b, int type, int n) {
 message_lines boundary_lines(const string_names& s, const bnd_block_salinity* block) {
   message_lines lines;
   const std::string file = trimmed(s.file);
-  if (s.kind == 2) {
+  if (s.kind == string_nodestring) {
     lines.push_back("  Its string: NODESTRING " + file + " " + std::to_string(s.bid));
   } else if (trimmed(s.path).empty()) {
     lines.push_back("  Its string: CELLSTRING " + file + " " + std::to_string(s.bid));
@@ -184,7 +184,7 @@ void sal_bnd_init(model_run& run) {
     const message_lines lines = boundary_lines(names, block);
     // A node string, or a string of a text file, has no group to hold a
     // series.
-    if (names.kind == 2 || lower_case(path_extension(trimmed(names.file))).compare(0, 2, "h5") != 0) {
+    if (names.kind == string_nodestring || lower_case(path_extension(trimmed(names.file))).compare(0, 2, "h5") != 0) {
       message_lines all = {"Salinity must be specified at multi-wse boundary conditions"};
       all.insert(all.end(), lines.begin(), lines.end());
       diag_error_lines(run.diag, all);

@@ -44,12 +44,32 @@ namespace xur {
 template <class T>
 using attached = std::shared_ptr<T>;
 
+// How a boundary identification file names a string (string_kind): the
+// numbers of its cells, or the nodes of a mesh whose segments give the
+// cells and faces.
+enum bnd_string_kind_code : int { string_cellstring = 1, string_nodestring = 2 };
+
+// Where a flux boundary's flow comes from (data_kind).
+enum flux_data_kind_code : int { flux_data_constant = 1, flux_data_curve = 2 };
+
+// The units a flux boundary's flow is written in (flux_units); the codes
+// are the order of the units words' table.
+enum flux_unit_code : int {
+  flux_m3s_per_cell = 0,
+  flux_m3s_boundary = 1,
+  flux_ft3s_boundary = 2,
+  flux_ft3s_per_cell = 3,
+};
+
+// Where a parent simulation's records come from (par_kind).
+enum parent_kind_code : int { parent_this_model = 1, parent_adcirc = 2 };
+
 // The fields that every string record starts with: the string's ID in its
 // boundary identification file, how the file names it, and the cells with
 // their open faces that the boundary set-up reads from it.
 struct bnd_string_fields {
   int bid = 0;                  // string ID in the identification file
-  int string_kind = 0;          // 1 cellstring, 2 nodestring of the mesh
+  int string_kind = 0;          // a bnd_string_kind_code
   std::string bid_file;         // boundary identification file
   std::string bid_path;         // path of the string inside an .h5 file
   int ncells = 0;               // entries of the string: a cell and one open face
@@ -61,8 +81,8 @@ struct bnd_string_fields {
 // through the string. Its arrays are all attached.
 struct flux_bnd_record {
   int bid = 0;
-  int string_kind = 0;  // set by the card
-  int data_kind = 2;    // 1 constant flux, 2 flux curve
+  int string_kind = 0;  // set by the card (a bnd_string_kind_code)
+  int data_kind = flux_data_curve;  // a flux_data_kind_code
   std::string bid_file;
   std::string bid_path;
   int ncells = 0;
@@ -73,10 +93,10 @@ struct flux_bnd_record {
   real conveyance = 0.667f;        // exponent of the depth sharing out the flow
   real inflow_dir = -999.0f;       // degrees from the grid's x axis; below -900 not set
   real flux_now = 0.0f;            // total flow at the current time (m^3/s), ramped
-  real flux_const = 0.0f;          // the constant flow (data_kind 1)
+  real flux_const = 0.0f;          // the constant flow (flux_data_constant)
   attached<array1<real>> times;    // hours from the start of the run
   attached<array1<real>> values;   // flow at the curve points
-  int flux_units = 0;              // 0 m^3/s per cell, 1 m^3/s, 2 ft^3/s, 3 ft^3/s per cell
+  int flux_units = flux_m3s_per_cell;  // a flux_unit_code
   int curve_order = 1;             // order of the Lagrange interpolation in time
   int time_smooth_width = 0;       // 0 to 9
   int time_smooth_iter = 0;        // 0 to 3
@@ -318,7 +338,7 @@ struct tdb_wse_vel_bnd_record : bnd_string_fields {
 // nested records refer to it by its number in parent_sim. Parent points
 // are the parent's cells, or the nodes of an ADCIRC mesh.
 struct parent_sim_record {
-  int par_kind = 0;            // 1 a run of this model, 2 ADCIRC
+  int par_kind = 0;            // a parent_kind_code
   bool vel_on = false;         // the parent's velocities are read too
   int curve_order = 1;         // largest water-level order of its boundaries
   int vel_curve_order = 1;     // largest velocity order of its type-8 boundaries

@@ -55,7 +55,7 @@ struct forcing_now {
 
 // Flux totals from their curve or constant, ramped from zero.
 void update_record(forcing_now& fn, flux_bnd_record& f, int) {
-  if (f.data_kind == 2 && f.npts > 0) {
+  if (f.data_kind == flux_data_curve && f.npts > 0) {
     int p = 0;
     plagr_fit(fn.run.diag, f.npts, *f.times, fn.t, 4, fn.w, f.curve_order, p, f.curve_pos);
     f.flux_now = fn.r * plagr_eval(f.npts, *f.values, 4, fn.w, p, f.curve_pos);

@@ -54,7 +54,7 @@ void read_adcirc_parent(model_run& run, parent_sim_record& p) {
 // holds (the boundary set-up has completed its other form); a parent of
 // this model takes its card file's, or else starts with this run.
 void parent_start(model_run& run, parent_sim_record& p, const parent_card_start& card) {
-  if (p.par_kind == 2) {
+  if (p.par_kind == parent_adcirc) {
     if (unset(p.par_start_day) && unset(p.time_offset)) {
       diag_error(run.diag, "No start time for the ADCIRC parent simulation", "   Parent: " + trimmed(p.control_file),
                  "   Give STARTING_DATE_TIME or RELATIVE_START_TIME in its PARENT block");
@@ -98,10 +98,10 @@ void nest_setup(model_run& run, R& r, const char* type_name, int n) {
   r.wse_start = array1<real>(nc, 0.0f);
   r.wse_now = array1<real>(nc, 0.0f);
 
-  r.interp_npts = p.par_kind == 1 ? 4 : 3;
+  r.interp_npts = p.par_kind == parent_this_model ? 4 : 3;
   auto index = std::make_shared<array2<int>>(r.interp_npts + 1, nc, 0);
   auto weight = std::make_shared<array2<real>>(r.interp_npts, nc, 0.0f);
-  if (p.par_kind == 1) {
+  if (p.par_kind == parent_this_model) {
     interp_cell_grid grid;
     grid.nc = p.npar;
     grid.x0 = p.par_origin_x;
@@ -141,9 +141,10 @@ void nest_setup(model_run& run, R& r, const char* type_name, int n) {
 
 void parent_sim_setup(model_run& run, int n) {
   parent_sim_record& p = run.bnd.parent_sim(n);
-  p.par_kind = path_extension(trimmed(p.control_file)).compare(0, 7, "xrcards") == 0 ? 1 : 2;
+  p.par_kind =
+      path_extension(trimmed(p.control_file)).compare(0, 7, "xrcards") == 0 ? parent_this_model : parent_adcirc;
   parent_card_start card;
-  if (p.par_kind == 1) {
+  if (p.par_kind == parent_this_model) {
     read_parent_cards(run, p, card);
     if (p.par_telescoping) {
       read_parent_telgrid(run.diag, trimmed(p.par_grid_file), p);
@@ -184,7 +185,7 @@ void nest_wse_vel_bnd_setup(model_run& run, int n) {
 void parent_grids_release(model_run& run) {
   for (int n = 1; n <= run.bnd.nparent; ++n) {
     parent_sim_record& p = run.bnd.parent_sim(n);
-    if (p.par_kind == 1) {
+    if (p.par_kind == parent_this_model) {
       p.par_nbr.reset();
       p.par_nbr_side.reset();
       p.par_nnbr.reset();

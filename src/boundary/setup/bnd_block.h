@@ -54,7 +54,7 @@ struct bnd_echo_card {
 struct bnd_block {
   // The string.
   int bid = -999;
-  int string_kind = -999;  // 1 cellstring, 2 nodestring
+  int string_kind = -999;  // a bnd_string_kind_code
   std::string bid_file;
   std::string bid_path;
   std::string bnd_name;
@@ -68,9 +68,9 @@ struct bnd_block {
   bool has_flux = false, has_wse = false, has_vel = false, has_parent = false, has_tdb = false;
 
   // Flux sub-block.
-  int data_kind = 2;           // 1 constant, 2 curve
+  int data_kind = flux_data_curve;  // a flux_data_kind_code
   real flux_const = 0.0f;      // in the units of flux_units
-  int flux_units = 0;          // 0 m^3/s per cell, 1 m^3/s, 2 ft^3/s, 3 ft^3/s per cell
+  int flux_units = flux_m3s_per_cell;  // a flux_unit_code
   std::string flux_data_file;
   std::string flux_data_path;
   real inflow_dir = -999.0f;   // degrees in the grid frame; -999 not given

@@ -176,8 +176,8 @@ void level_dataset_fields(R& r, const bnd_block& blk) {
 void flux_fields(flux_bnd_record& r, const bnd_block& blk) {
   string_fields(r, blk);
   r.data_kind = blk.data_kind;
-  if (blk.data_kind == 1) r.flux_const = blk.flux_const;
-  if (blk.data_kind == 2) {
+  if (blk.data_kind == flux_data_constant) r.flux_const = blk.flux_const;
+  if (blk.data_kind == flux_data_curve) {
     const bool own = !trimmed(blk.flux_data_file).empty();
     r.data_file = own ? blk.flux_data_file : blk.bid_file;
     r.data_path = own ? blk.flux_data_path : blk.bid_path;
@@ -380,7 +380,7 @@ void bnd_block_cards(model_run& run, card_stream& cards) {
       card_word(d, cards, blk.bnd_name, name_length);
     } else if (key == "CELLSTRING" || key == "NODESTRING") {
       card_bid_file(d, cards, run.files.flow_path, blk.bid_file, blk.bid_path, blk.bid);
-      blk.string_kind = key == "CELLSTRING" ? 1 : 2;
+      blk.string_kind = key == "CELLSTRING" ? string_cellstring : string_nodestring;
     } else if (key_is(key, {"FLUX_BEGIN", "FLUX_BOUNDARY_BEGIN"})) {
       bnd_read_flux_block(run, cards, blk);
       blk.bnd_type = bnd_flux;

@@ -34,7 +34,8 @@ constexpr std::string_view constituent_word_stem = "TIDAL_CONSTITUENT_";
 template <class R>
 R& string_card(model_run& run, const card_stream& card, R& r) {
   card_bid_file(run.diag, card, run.files.flow_path, r.bid_file, r.bid_path, r.bid);
-  r.string_kind = lower_case(split_path(trimmed(r.bid_file)).extension) == "2dm" ? 2 : 1;
+  r.string_kind =
+      lower_case(split_path(trimmed(r.bid_file)).extension) == "2dm" ? string_nodestring : string_cellstring;
   return r;
 }
 

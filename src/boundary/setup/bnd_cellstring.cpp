@@ -209,22 +209,23 @@ void read_bnd_cellstring(model_run& run, const std::string& bid_file, const std:
   // string.
   array1<int> list;
   if (ext == "h5") {
-    if (string_kind == 2) diag_error(d, "Only cellstrings allowed in *.h5 files");
+    if (string_kind == string_nodestring) diag_error(d, "Only cellstrings allowed in *.h5 files");
     list.vec() = read_h5_cells(run, file, bid_path);
   } else if (ext == "bid") {
     // Only a mesh has nodes: a node string elsewhere names none of them.
-    if (string_kind == 2 && run.grid.grid_type != grid_mesh) {
+    if (string_kind == string_nodestring && run.grid.grid_type != grid_mesh) {
       const char* kind = run.grid.grid_type == grid_telescoping ? "telescoping" : "Cartesian";
       diag_error(d, std::string("Node strings belong to meshes: the grid of this run is ") + kind,
                  "  Boundary ID file: " + file,
                  std::string("  A ") + kind + " grid takes CELLSTRING with the numbers of its cells");
     }
     if (id == 0) id = id_from_path(d, file, bid_path);
-    const bid_limits limits = string_kind == 2 ? bid_limits{g.nnodes, g.nnodes} : bid_limits{g.ncells, g.file_cell_count()};
+    const bid_limits limits = string_kind == string_nodestring ? bid_limits{g.nnodes, g.nnodes}
+                                                               : bid_limits{g.ncells, g.file_cell_count()};
     int n = 0;
     read_bid_file(d, file, id, limits, n, list);
   } else if (ext == "2dm") {
-    if (string_kind == 1) diag_error(d, "Only nodestrings allowed in *.2dm files");
+    if (string_kind == string_cellstring) diag_error(d, "Only nodestrings allowed in *.2dm files");
     if (id == 0) id = id_from_path(d, file, bid_path);
     if (id < 1 || id > run.bnd.nnodestr) {
       diag_error(d, "Boundary ID does not exist", "  Boundary ID file: " + file,
@@ -245,10 +246,10 @@ void read_bnd_cellstring(model_run& run, const std::string& bid_file, const std:
   }
 
   std::vector<int> entry_cells, entry_faces;
-  if (string_kind == 1) {
+  if (string_kind == string_cellstring) {
     cell_full2active(d, g, list.size(), list);
     pair_cell_faces(g, list, entry_cells, entry_faces);
-  } else if (string_kind == 2) {
+  } else if (string_kind == string_nodestring) {
     pair_segments(d, g, list, file, id, entry_cells, entry_faces);
   } else {
     diag_error(d, "Invalid boundary string type");

@@ -40,7 +40,7 @@ constexpr flux_units_words flux_units_table[] = {
 // The code of a flux units word; -1 for a word outside the table. A word
 // that begins a comment means the default, flow per cell.
 int flux_units_code(const std::string& w) {
-  if (card_comment(w)) return 0;
+  if (card_comment(w)) return flux_m3s_per_cell;
   for (int code = 0; code < 4; ++code) {
     for (std::string_view word : flux_units_table[code].words) {
       if (!word.empty() && w == word) return code;
@@ -119,11 +119,11 @@ void bnd_read_flux_block(model_run& run, card_stream& cards, bnd_block& blk) {
   read_sub_block(d, cards, "BOUNDARY_BEGIN / FLUX_BEGIN", {"FLUX_END", "FLUX_BOUNDARY_END"}, [&](const std::string& key) {
     if (key_is(key, {"FLUX_CONSTANT", "FLUX_VALUE", "VALUE"})) {
       if (read_flux_constant(d, cards, blk.flux_const, units)) units_line = cards.line_number();
-      blk.data_kind = 1;
+      blk.data_kind = flux_data_constant;
       blk.bnd_type = bnd_flux;
     } else if (key_is(key, {"FLUX_CURVE", "FLUX_DATA", "FLUX_TIMESERIES", "CURVE"})) {
       card_dataset(d, cards, run.files.params_file, run.files.flow_path, blk.flux_data_file, blk.flux_data_path);
-      blk.data_kind = 2;
+      blk.data_kind = flux_data_curve;
       blk.bnd_type = bnd_flux;
     } else if (key_is(key, {"FLUX_UNITS", "UNITS"})) {
       card_word(d, cards, units, option_word_length);

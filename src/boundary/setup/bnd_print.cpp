@@ -14,6 +14,7 @@
 
 #include "boundary/setup/bnd_print_sections.h"
 #include "boundary/setup/bnd_sub_block.h"
+#include "boundary/setup/flux_units.h"
 #include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
@@ -53,7 +54,6 @@ using bnd_summary::name6;
 constexpr real damping_threshold = 0.000001f;
 constexpr real gradient_threshold = 0.000000001f;
 constexpr real zero_threshold = 0.0000000001f;
-constexpr real cubic_foot = 0.028316848f;  // m^3
 
 bool has_gradients(real gx, real gy) {
   return std::fabs(gx) > gradient_threshold || std::fabs(gy) > gradient_threshold;
@@ -108,17 +108,9 @@ namespace bnd_summary {
 
 void section(message_lines& out, const section_context& c, const flux_bnd_record& r, int position) {
   common_lines(out, "    Flux Boundary:              ", position, r.bid_file, r.bid_path, r.ncells);
-  const auto cells = static_cast<real>(r.ncells);
-  real factor = 1.0f;
-  std::string unit_text;
-  switch (r.flux_units) {
-    case 0: unit_text = "m^3/s/cell", factor = cells; break;
-    case 1: unit_text = "m^3/s/boundary"; break;
-    case 2: unit_text = "ft^3/s/boundary", factor = cubic_foot; break;
-    case 3: unit_text = "ft^3/s/cell", factor = cubic_foot * cells; break;
-    default: break;
-  }
-  if (r.data_kind == 2) {
+  const flux_unit_form units = flux_unit_of(r.flux_units);
+  const real factor = flux_to_boundary_m3s(r.flux_units, r.ncells);
+  if (r.data_kind == flux_data_curve) {
     out.push_back("      Flux Data File:           " + trimmed(r.data_file));
     out.push_back("      Flux Data Path:           " + trimmed(r.data_path));
     out.push_back("      Flux Data Points:         " + ff::I(r.npts, 6));
@@ -126,13 +118,12 @@ void section(message_lines& out, const section_context& c, const flux_bnd_record
     out.push_back("      Flux Value:               " + ff::E(r.flux_const / factor, 10, 3));
     // A flux per cell (the default without a unit word) is easily taken
     // for the boundary's: its total over the string stands beside it.
-    if (r.flux_units == 0 || r.flux_units == 3) {
-      const bool metric = r.flux_units == 0;
-      out.push_back("      Flux Over the Boundary:   " + ff::E(metric ? r.flux_const : r.flux_const / cubic_foot, 10, 3) +
-                    (metric ? " m^3/s" : " ft^3/s") + " (" + std::to_string(r.ncells) + " cells)");
+    if (units.per_cell) {
+      out.push_back("      Flux Over the Boundary:   " + ff::E(r.flux_const / units.volume, 10, 3) + " " +
+                    units.total_text + " (" + std::to_string(r.ncells) + " cells)");
     }
   }
-  out.push_back("      Flux Input Units:          " + unit_text);
+  out.push_back("      Flux Input Units:          " + std::string(units.text));
   const real inflow = static_cast<real>(grid_direction(c.grid_angle, r.inflow_dir));
   out.push_back("      Inflow Direction:         " + ff::F(inflow, 8, 3) + " deg");
   out.push_back("      Conveyance Coefficient:   " + ff::F(r.conveyance, 8, 3));

@@ -15,6 +15,7 @@
 
 #include "boundary/forcing/curve_readers.h"
 #include "boundary/setup/bnd_type_setup.h"
+#include "boundary/setup/flux_units.h"
 #include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
@@ -26,7 +27,6 @@ namespace xur {
 
 namespace {
 
-constexpr real ft3_to_m3 = 0.028316848f;
 
 // A face code of a Cartesian or telescoping cell, 0 where the grid has none.
 int face_code(const grid_geometry& g, int f, int c) {
@@ -65,7 +65,7 @@ void flux_bnd_setup(model_run& run, int n) {
     const int c = (*r.cells)(m), f = (*r.faces)(m);
     if (r.inflow_dir < -900.0f) {
       const int code = face_code(g, f, c);
-      if (r.string_kind == 1 && code > 0) {
+      if (r.string_kind == string_cellstring && code > 0) {
         r.inflow_dir = static_cast<real>(4 - code) * 90.0f;
       } else {
         r.inflow_dir = std::atan2(g.ry(f, c), g.rx(f, c)) * rad_to_deg - 180.0f;
@@ -74,15 +74,9 @@ void flux_bnd_setup(model_run& run, int n) {
     check_inflow(run, r, f, c);
   }
 
-  real factor = 1.0f;
-  switch (r.flux_units) {
-    case 0: factor = static_cast<real>(r.ncells); break;
-    case 2: factor = ft3_to_m3; break;
-    case 3: factor = ft3_to_m3 * static_cast<real>(r.ncells); break;
-    default: break;
-  }
+  const real factor = flux_to_boundary_m3s(r.flux_units, r.ncells);
 
-  if (r.data_kind == 2) {
+  if (r.data_kind == flux_data_curve) {
     r.times = std::make_shared<array1<real>>();
     r.values = std::make_shared<array1<real>>();
     read_flux_curve(run, r.data_file, r.data_path, r.npts, *r.times, *r.values);

@@ -39,10 +39,19 @@ enum wave_cell_type_code : int {
   cell_side_lee = 9,         // a side-row cell with land seaward
 };
 
+// The plane mode of a pass (wave_pass::plane_mode, the option iprp), by
+// what each mode changes; the others select nothing of their own.
+enum wave_plane_mode_code : int {
+  plane_fast_mode = -1,    // fast mode may narrow or merge 35 direction bins
+  plane_no_wind = 1,       // the records' wind speed is taken as calm
+  plane_wind_corner = 2,   // the pass grid turns to the corner the wind comes from
+  plane_quiet_sides = 3,   // no wind growth or whitecapping in side cells
+};
+
 struct wave_pass {
   int view_pass = 0;   // 0 a single pass; 1 and 2 the two views of a time step
   int points = 1;      // spectra per record of the input in use [spec_points]
-  int plane_mode = 1;  // iprp, copied at the start of the pass; the orientation may make it 2
+  int plane_mode = plane_no_wind;  // iprp, copied at the start of the pass; the orientation may make it 2
 
   // Frequencies and direction bins of the prepared spectrum.
   int nf = 0;                                       // frequencies in use, at most wave_max_freqs

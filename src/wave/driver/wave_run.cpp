@@ -163,7 +163,7 @@ bool setup(model_run& run) {
   write_nesting_headers(run);
   w.itms = 0;
   w.orientation = corner_lower_left;
-  if ((w.options.iprp == 1 && w.options.wind_open) || w.options.iwnd == 1) {
+  if ((w.options.iprp == plane_no_wind && w.options.wind_open) || w.options.iwnd == 1) {
     w.units.wind.close();
     w.options.wind_open = false;
   }

@@ -555,7 +555,7 @@ inline void assemble_bin(call_scope& s, const row_sources& row, int b, const bin
   const real shallow = mean.sinh_kh_fric;
   const real df_fric = row.friction_h * row.friction * s.cf0 / (shallow * shallow);
   real gr = gw * std::sqrt(s.rdir);
-  if (s.pass.plane_mode == 3 && row.t == cell_side) {
+  if (s.pass.plane_mode == plane_quiet_sides && row.t == cell_side) {
     gr = 0.0f;
     wc = 0.0f;
   }

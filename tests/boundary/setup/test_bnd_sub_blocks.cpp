@@ -12,6 +12,7 @@
 #include "block_texts.h"
 #include "boundary/setup/bnd_block.h"
 #include "boundary/setup/bnd_lists.h"
+#include "boundary/setup/flux_units.h"
 #include "frame/card_values.h"
 #include "frame/dates.h"
 #include "support/captured_run.h"
@@ -100,6 +101,29 @@ TEST_F(BndSubBlocks, FluxValuesUnitsAndClamps) {
 // The two stops of the flux sub-block say where and what to do: the block's
 // line and the cards that give its flow; the units word as written, its line
 // and every word of the four codes.
+// The units a FLUX_UNITS word gives are the units the summary names and the
+// set-up converts from: the word the summary prints reads back as its own
+// code, and a cubic foot is (0.3048 m)^3, the international foot.
+TEST_F(BndSubBlocks, FluxUnitsDecodeOnce) {
+  struct unit_case {
+    int code;
+    const char* total;
+    double boundary_factor;  // m^3/s for the whole boundary of 16 cells per unit
+  };
+  const double foot3 = 0.3048 * 0.3048 * 0.3048;
+  const unit_case cases[] = {{flux_m3s_per_cell, "m^3/s", 16.0},
+                             {flux_m3s_boundary, "m^3/s", 1.0},
+                             {flux_ft3s_boundary, "ft^3/s", foot3},
+                             {flux_ft3s_per_cell, "ft^3/s", 16.0 * foot3}};
+  for (const unit_case& c : cases) {
+    const flux_unit_form u = flux_unit_of(c.code);
+    SCOPED_TRACE(u.text);
+    EXPECT_EQ(read(bnd_read_flux_block, flux(std::string("FLUX_CONSTANT 1 ") + u.text + "\n")).flux_units, c.code);
+    EXPECT_STREQ(u.total_text, c.total);
+    EXPECT_FLOAT_EQ(flux_to_boundary_m3s(c.code, 16), static_cast<real>(c.boundary_factor));
+  }
+}
+
 TEST_F(BndSubBlocks, FluxStops) {
   const std::vector<std::string> words = {
       "  m^3/s per cell: m^3/s/cell, m^3/sec/cell, CUBIC_METERS_PER_SECOND_PER_CELL",

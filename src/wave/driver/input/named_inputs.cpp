@@ -95,7 +95,7 @@ void check_named_inputs(model_run& run) {
       // in the working folder is read instead. Asked for, the file is not
       // open: it is missing or its header did not read.
       {slot_wind,
-       o.iprp != 1 && o.iwnd != 1 && !o.wind_open
+       o.iprp != plane_no_wind && o.iwnd != 1 && !o.wind_open
            ? option_asking("iprp", o.iprp) + " with " + option_asking("iwnd", o.iwnd)
            : "",
        true, "Wind file", "has no header of ni and nj"},

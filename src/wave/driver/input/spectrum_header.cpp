@@ -121,10 +121,10 @@ void read_second_header(model_run& run) {
 void open_second_input(model_run& run) {
   wave_model& w = run.wave;
   wave_options& o = w.options;
-  if (o.iprp == 2 && o.iview == 2) {
+  if (o.iprp == plane_wind_corner && o.iview == 2) {
     wave_console(run, {"*** Conflict: iprp(=iview)= 2, reset to 0 ***"});
     o.iprp = 0;
-  } else if (o.iprp == 2 && o.iview == 1) {
+  } else if (o.iprp == plane_wind_corner && o.iview == 1) {
     wave_console(run, {"*** Given: iview=1 but iprp=2, reset to 0 ***"});
     o.iview = 0;
     return;
@@ -174,7 +174,7 @@ void open_second_input(model_run& run) {
     write_cycle_counter(run, "wave1.dat", count + 1);
   }
   o.wave_cycle = count;
-  if (o.iprp == 1 && !o.spec2_open) o.iview = 0;
+  if (o.iprp == plane_no_wind && !o.spec2_open) o.iview = 0;
 }
 
 void read_spectrum_header(model_run& run) {

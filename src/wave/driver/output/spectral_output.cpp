@@ -127,7 +127,8 @@ void write_nesting_spectra(model_run& run) {
   wave_output_unit* first = second_view ? &u.wav_spc : &u.nest_out;
   wave_output_unit* second = !second_view && u.nst_dat.is_open() ? &u.nst_dat : nullptr;
   if (!first->is_open()) return;
-  const real wind_dir = w.pass.plane_mode == 1 ? w.spectrum.rec_wind_dir : w.spectrum.rec_wind_dir / deg_to_rad;
+  const real wind_dir =
+      w.pass.plane_mode == plane_no_wind ? w.spectrum.rec_wind_dir : w.spectrum.rec_wind_dir / deg_to_rad;
   for (int n = 1; n <= lists.nest.size(); ++n) {
     const grid_cell c = lists.nest(n);
     const pass_cell q = input_to_pass(w.orientation, ni, nj, c.i, c.j);

@@ -154,7 +154,7 @@ bool read_boundary_points(model_run& run) {
     sp.rec_wind_speed = std::max(sp.rec_wind_speed, speed);
     sp.rec_freq = p.view_pass == 2 ? freq : std::min(sp.rec_freq, freq);
     sp.rec_wl = std::max(sp.rec_wl, level);
-    if (p.plane_mode == 1) sp.rec_wind_speed = 0.0f;
+    if (p.plane_mode == plane_no_wind) sp.rec_wind_speed = 0.0f;
 
     real* v = p.densities.data();
     const int read = f.read_values(v, nf * nd);

@@ -116,11 +116,11 @@ int choose_corner(model_run& run) {
   if (p.view_pass == 1) return corner_lower_left;
   if (w.options.ibnd > 0) {
     if (p.hs_incident < 0.01f) p.hs_incident = 0.02f;
-    return speed >= calm_wind && p.plane_mode == 2 ? corner_from_wind(run) : corner_lower_left;
+    return speed >= calm_wind && p.plane_mode == plane_wind_corner ? corner_from_wind(run) : corner_lower_left;
   }
   if (speed < calm_wind) return corner_lower_left;
-  if (p.hs_incident < 0.01f) p.plane_mode = 2;
-  return p.plane_mode == 2 ? corner_from_wind(run) : corner_lower_left;
+  if (p.hs_incident < 0.01f) p.plane_mode = plane_wind_corner;
+  return p.plane_mode == plane_wind_corner ? corner_from_wind(run) : corner_lower_left;
 }
 
 // The pass grid's depths cleaned for the propagation: land takes one value,

@@ -226,7 +226,7 @@ void shape_incident_spectrum(model_run& run) {
   // A light wind that has to raise the sea by itself blows at 4 m/s.
   if ((p.hs_incident < 0.01f || w.options.iview > 0) && speed > 0.01f && speed < 3.99f) speed = 4.0f;
 
-  if (p.plane_mode == -1 && sp.nd == fast_mode_bins) fast_mode(run);
+  if (p.plane_mode == plane_fast_mode && sp.nd == fast_mode_bins) fast_mode(run);
 
   const real shift = w.options.iview > 0 ? w.consts.half_pi + 0.5f * p.dir_width : w.consts.half_pi;
   for (int k = 1; k <= p.dir_last; ++k) {

@@ -149,7 +149,7 @@ void read_second_stamp(model_run& run, line_reader& f) {
   sp.rec_wind_dir = std::fabs(speed) < 0.001f ? 0.0f : dir;
   sp.rec_wind_speed = speed;
   if (std::fabs(freq) > 0.001f) sp.rec_freq = freq;
-  if (w.pass.plane_mode == 1) sp.rec_wind_speed = 0.0f;
+  if (w.pass.plane_mode == plane_no_wind) sp.rec_wind_speed = 0.0f;
   wave_console(run, {ff::list() << "Wave Spc Input Index =" << stamp});
 }
 
@@ -349,7 +349,7 @@ spectrum_read read_spectrum_record(model_run& run) {
     if (parse_nesting_stamp(run, text, sp.stamp, sp.rec_wind_speed, sp.rec_wind_dir, sp.rec_freq, sp.rec_wl)) {
       if (!(std::fabs(sp.stamp) < stamp_limit)) unreadable(run, f, "time stamp");
       split_stamp(run, sp.stamp, false);
-      if (w.pass.plane_mode == 1) sp.rec_wind_speed = 0.0f;
+      if (w.pass.plane_mode == plane_no_wind) sp.rec_wind_speed = 0.0f;
     }
     // A short line keeps the index of the previous spectrum.
     write_spec_index(run);
@@ -374,7 +374,7 @@ spectrum_read read_spectrum_record(model_run& run) {
       w.spec_index = w.itms + static_cast<int>(std::fmod(sp.stamp, stamp_split)) - 1;
       w.stamp_high = static_cast<int>(sp.stamp / stamp_split);
     }
-    if (w.pass.plane_mode == 1) sp.rec_wind_speed = 0.0f;
+    if (w.pass.plane_mode == plane_no_wind) sp.rec_wind_speed = 0.0f;
     write_spec_index(run);
   }
 

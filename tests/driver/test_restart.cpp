@@ -51,6 +51,36 @@ struct Restart : flow_run_fixture {
     cards(closed_basin_grid, basin_cards + text + "END_PARAMETERS\n");
     flow_main(*run);
   }
+  // The currents and wet flags of every cell at the end of a run.
+  struct cells {
+    std::vector<real> u, v;
+    std::vector<int> wet;
+  };
+  // Runs the case's cards and `text` in this process; its cells at the end.
+  cells cells_after(const std::string& case_cards, const std::string& text) {
+    SetUp();
+    dir.write("case.xrcards", case_cards + text + "END_PARAMETERS\n");
+    flow_start(*run);
+    while (run_time_left(run->clock)) flow_time_step(*run);
+    cells s;
+    for (int i = 1; i <= run->geometry.ncells; ++i) {
+      s.u.push_back(run->flow.u(i));
+      s.v.push_back(run->flow.v(i));
+      s.wet.push_back(run->flow.iwet(i));
+    }
+    flow_end(*run);
+    return s;
+  }
+  // The largest difference of the currents over the wet cells; the two
+  // runs must have the same cells wet.
+  static double largest_wet_difference(const cells& a, const cells& c) {
+    double d = 0.0;
+    for (std::size_t i = 0; i < a.u.size(); ++i) {
+      EXPECT_EQ(a.wet[i], c.wet[i]) << "cell " << i + 1;
+      if (a.wet[i] == 1) d = std::max({d, std::fabs(double(a.u[i]) - c.u[i]), std::fabs(double(a.v[i]) - c.v[i])});
+    }
+    return d;
+  }
 };
 
 }  // namespace
@@ -332,33 +362,8 @@ TEST_F(Restart, MeshRestartKeepsTheInterpolatedVelocityGradients) {
                                   "HYDRO_TIMESTEP 30 sec\nDURATION_RAMP 0.25 hrs\n"
                                   "BOUNDARY_BEGIN\nNODESTRING beach.2dm 1\nHARMONIC_BEGIN\nHARMONIC 180.0 0.4 0.0\n"
                                   "HARMONIC_END\nBOUNDARY_END\n";
-  struct cells {
-    std::vector<real> u, v;
-    std::vector<int> wet;
-  };
-  // The cells at the end of the run.
-  auto beach_run = [&](const std::string& text) {
-    SetUp();
-    dir.write("case.xrcards", beach_cards + text + "END_PARAMETERS\n");
-    flow_start(*run);
-    while (run_time_left(run->clock)) flow_time_step(*run);
-    cells s;
-    for (int i = 1; i <= run->geometry.ncells; ++i) {
-      s.u.push_back(run->flow.u(i));
-      s.v.push_back(run->flow.v(i));
-      s.wet.push_back(run->flow.iwet(i));
-    }
-    flow_end(*run);
-    return s;
-  };
-  auto largest = [](const cells& a, const cells& c) {
-    double d = 0.0;
-    for (std::size_t i = 0; i < a.u.size(); ++i) {
-      EXPECT_EQ(a.wet[i], c.wet[i]) << "cell " << i + 1;
-      if (a.wet[i] == 1) d = std::max({d, std::fabs(double(a.u[i]) - c.u[i]), std::fabs(double(a.v[i]) - c.v[i])});
-    }
-    return d;
-  };
+  auto beach_run = [&](const std::string& text) { return cells_after(beach_cards, text); };
+  auto largest = [](const cells& a, const cells& c) { return largest_wet_difference(a, c); };
   const cells a = beach_run("DURATION_RUN 1.2583333333\nHOT_START_TIME 1.25\nHOT_START_OUTPUT_FILE b.h5\n");
   std::filesystem::remove(dir.file("case_sol.h5"));
   EXPECT_EQ(h5_check(dir, dir.file("b.h5"), R"(
@@ -413,34 +418,10 @@ TEST_F(Restart, MeshRestartKeepsTheBoundaryGhostLevels) {
                                     "MANNINGS_N_CONSTANT 0.025\n"
                                     "BOUNDARY_BEGIN\nNODESTRING channel.2dm 1\nHARMONIC_BEGIN\n"
                                     "HARMONIC 28.9841 0.8 0.0\nHARMONIC_END\nBOUNDARY_END\n";
-  struct cells {
-    std::vector<real> u, v;
-    std::vector<int> wet;
-  };
-  auto channel_run = [&](const std::string& text) {
-    SetUp();
-    dir.write("case.xrcards", channel_cards + text + "END_PARAMETERS\n");
-    flow_start(*run);
-    while (run_time_left(run->clock)) flow_time_step(*run);
-    cells s;
-    for (int i = 1; i <= run->geometry.ncells; ++i) {
-      s.u.push_back(run->flow.u(i));
-      s.v.push_back(run->flow.v(i));
-      s.wet.push_back(run->flow.iwet(i));
-    }
-    flow_end(*run);
-    return s;
-  };
+  auto channel_run = [&](const std::string& text) { return cells_after(channel_cards, text); };
   auto largest = [](const cells& a, const cells& c) {
-    double d = 0.0;
-    int dry = 0;
-    for (std::size_t i = 0; i < a.u.size(); ++i) {
-      EXPECT_EQ(a.wet[i], c.wet[i]) << "cell " << i + 1;
-      dry += 1 - a.wet[i];
-      if (a.wet[i] == 1) d = std::max({d, std::fabs(double(a.u[i]) - c.u[i]), std::fabs(double(a.v[i]) - c.v[i])});
-    }
-    EXPECT_GT(dry, 0) << "the flats are dry";
-    return d;
+    EXPECT_GT(std::count(a.wet.begin(), a.wet.end(), 0), 0) << "the flats are dry";
+    return largest_wet_difference(a, c);
   };
   const std::string one_step = "DURATION_RUN 7.0166666667\n";
   const cells a = channel_run(one_step);

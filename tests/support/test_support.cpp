@@ -206,6 +206,12 @@ bool has_lines(const std::string& text, const std::vector<std::string>& expected
   return false;
 }
 
+bool has_trimmed_lines(const std::string& text, const std::vector<std::string>& expected) {
+  std::string joined;
+  for (const std::string& l : trimmed_lines(text)) joined += l + "\n";
+  return has_lines(joined, expected);
+}
+
 bool file_exists(const std::string& path) { return fs::exists(path); }
 
 bool have_python_h5py() {

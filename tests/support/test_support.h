@@ -90,6 +90,8 @@ std::vector<std::string> split_lines(const std::string& text);
 std::vector<std::string> trimmed_lines(const std::string& text);
 // True when `expected` stands in `text` as consecutive lines.
 bool has_lines(const std::string& text, const std::vector<std::string>& expected);
+// The same, trailing blanks of the lines aside.
+bool has_trimmed_lines(const std::string& text, const std::vector<std::string>& expected);
 // True when `line` is one of `lines`.
 bool has_line(const std::vector<std::string>& lines, const std::string& line);
 bool file_exists(const std::string& path);

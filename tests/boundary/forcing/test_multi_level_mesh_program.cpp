@@ -16,14 +16,6 @@
 namespace xur::test {
 namespace {
 
-// True when `expected` stands in `output` as consecutive lines, trailing
-// blanks aside.
-bool has_trimmed_lines(const std::string& output, const std::vector<std::string>& expected) {
-  std::string joined;
-  for (const std::string& l : trimmed_lines(output)) joined += l + "\n";
-  return has_lines(joined, expected);
-}
-
 // The file: group Bnd with the times and WSE/WaterLevel_<element>, group
 // Vel with the times and Left, Right, Top and Bottom Velocity_<element>,
 // for the elements named on the command line.

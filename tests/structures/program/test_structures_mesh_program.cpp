@@ -19,14 +19,6 @@
 namespace xur::test {
 namespace {
 
-// True when `expected` stands in `output` as consecutive lines, trailing
-// blanks aside.
-bool has_trimmed_lines(const std::string& output, const std::vector<std::string>& expected) {
-  std::string joined;
-  for (const std::string& l : trimmed_lines(output)) joined += l + "\n";
-  return has_lines(joined, expected);
-}
-
 // A channel of 10 x 4 squares of 10 m, 3 m deep, each square two
 // triangles: 80 elements, 55 nodes.
 const std::vector<std::string> mesh_channel = {"ni=10", "nj=4", "dx=10", "dy=10", "depth=const:3", "tri=1:10,1:4"};

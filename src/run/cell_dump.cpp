@@ -114,7 +114,7 @@ message_lines flow_block(const model_run& run, int i) {
       reals({at(f.u, i, missing), at(f.v, i, missing), at(f.uv, i, missing), at(f.u1, i, missing),
              at(f.v1, i, missing)}),
       label("zb(i),p(i)*gravinv,pp(i),h(i),h1(i)"),
-      reals({at(g.zb, i, missing), p * gravinv, at(f.pp, i, missing), at(f.h, i, missing),
+      reals({at(g.zb, i, missing), level_of_p(p), at(f.pp, i, missing), at(f.h, i, missing),
              at(f.h1, i, missing)}),
       label("cell2cell(1:ncface(i),i)"),
       neighbours.str(),

@@ -288,6 +288,7 @@ void module_defaults(model_run& run) {
 }
 
 void flow_startup(model_run& run, const driver_options& options) {
+  run.card_tables.refs = &card_file_references();
   version_prescan(run);
 
   run.diag.console.line("Setting Module Defaults");

@@ -75,4 +75,11 @@ struct card_references {
   std::vector<card_table> tables;
 };
 
+// The references of a run's own card file, which the start-up sets (null
+// until then): another card file of this model that the run reads, a
+// parent run's, is read by the same names.
+struct card_file_tables {
+  const card_references* refs = nullptr;
+};
+
 }  // namespace xur

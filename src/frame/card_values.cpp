@@ -412,4 +412,61 @@ void card_block_past_limit(diag_state& d, const card_stream& cards, std::string_
   diag_error(d, head, first, past, std::string(rule));
 }
 
+void card_block_not_closed(diag_state& d, const card_stream& cards, std::string_view begin, std::string_view end,
+                           int begin_line) {
+  diag_error(d, "Block not closed: " + std::string(begin), "  The card file ends before " + std::string(end),
+             "  The block begins on line " + std::to_string(begin_line) + " of " + cards.name(),
+             "  End the block with " + std::string(end) + " after its last line");
+}
+
+namespace {
+
+// The end word that a block cut off is told to end with: the one in the
+// form of its begin word (HORIZ_PROJ_BEGIN, HORIZ_PROJ_END) when the block
+// knows it, else its first.
+std::string end_to_name(const card_block& block) {
+  const std::size_t stem = block.begin.rfind("_BEGIN");
+  if (stem != std::string::npos) {
+    const std::string end = block.begin.substr(0, stem) + "_END";
+    if (std::find(block.ends.begin(), block.ends.end(), end) != block.ends.end()) return end;
+  }
+  return block.ends.empty() ? std::string() : block.ends.front();
+}
+
+}  // namespace
+
+void walk_card_block(diag_state& d, card_stream& cards, const card_block& block,
+                     const std::function<block_line(const std::string& keyword)>& on_line) {
+  const int begin_line = cards.line_number();
+  const std::string& end = block.ends.empty() ? block.begin : block.ends.front();
+  const auto is_end = [&](const std::string& key) {
+    if (block.is_end) return block.is_end(key);
+    return std::find(block.ends.begin(), block.ends.end(), key) != block.ends.end();
+  };
+  int counted = 0;
+  for (;;) {
+    if (!cards.next_line()) card_block_not_closed(d, cards, block.begin, end_to_name(block), begin_line);
+    std::string key = cards.keyword();
+    const auto width = static_cast<std::size_t>(block.keyword_width);
+    if (key.size() > width) key.resize(width);
+    if (key.empty() && block.counting == block_count::non_blank_line) continue;
+    const bool ends = !key.empty() && !card_comment(key) && is_end(key);
+    if (block.limit > 0 && counted == block.limit && !ends) {
+      // The line past the limit may still end the block; any other would
+      // be cut off from it.
+      if (block.past_limit) block.past_limit(begin_line);
+      card_block_past_limit(d, cards, block.begin, end, block.limit, begin_line, block.limit_rule);
+    }
+    ++counted;
+    if (ends) return;
+    if (key.empty() || card_comment(key)) continue;
+    switch (on_line(key)) {
+      case block_line::taken: break;
+      case block_line::hand_back: cards.unread(); return;
+      case block_line::unknown:
+        card_unknown_keyword(d, cards, key, block.begin, block_keywords(block.keywords, block.within));
+    }
+  }
+}
+
 }  // namespace xur

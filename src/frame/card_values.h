@@ -2,8 +2,8 @@
 // The card file and the shared readers of card values. A card is one line:
 // its keyword (the first item, cut to 37 characters) and its values. The
 // card file keeps the current line; the value readers read the values of
-// that line only and never consume another line. A block reader reads on
-// with next_line().
+// that line only and never consume another line. A block is read on by
+// walk_card_block(), the one walk of every block's lines.
 //
 // A card value that is missing or cannot be read stops the run with a
 // message naming the card. A unit word after a number is read whole and
@@ -13,12 +13,14 @@
 // unit, where it can only have been meant as one.
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "frame/card_reference.h"
 #include "frame/free_format.h"
 #include "frame/real.h"
 #include "frame/units.h"
@@ -164,5 +166,65 @@ std::string nearest_name_list(std::string_view word, const std::vector<std::stri
 [[noreturn]] void card_block_past_limit(diag_state& d, const card_stream& cards, std::string_view begin,
                                         std::string_view end, int limit, int begin_line,
                                         std::string_view rule = {});
+
+// Stops the run for a block that the end of the card file cut off: the
+// block `begin` opened on line `begin_line` has not met its end word `end`.
+// The lines after the block would otherwise have been read as its own, or
+// the block's own lines dropped with it.
+[[noreturn]] void card_block_not_closed(diag_state& d, const card_stream& cards, std::string_view begin,
+                                        std::string_view end, int begin_line);
+
+// ---- The walk of a block ----------------------------------------------------
+//
+// Every block of a card file is read the same way: from the line after its
+// begin line up to its end line, one line at a time. A comment line ("!" or
+// "#") and a blank line are passed over; every other line goes to the
+// block's reader. The end of the card file before the end line stops the
+// run (card_block_not_closed), as does a keyword the reader does not know
+// (card_unknown_keyword). With a line limit, the block's own lines number
+// at most that many (lines that its reader reads itself, such as a nested
+// block or values carried on to the next lines, are not its own), and the
+// line after them can only be its end line: any other would be cut off from
+// the block and read as a card of the file, so it stops the run.
+
+// Which of a block's own lines count toward its limit.
+enum class block_count {
+  every_line,     // every line, comments and blank lines included
+  non_blank_line  // every line but a blank one
+};
+
+// What a block's reader made of one of its lines.
+enum class block_line {
+  taken,     // a line of the block, read
+  unknown,   // a keyword that the block does not know: the walk stops on it
+  hand_back  // a line that ends the block without being its own: the card loop reads it next
+};
+
+struct card_block {
+  std::string begin;               // the begin word, as the messages name the block
+  std::vector<std::string> ends;   // the words that end it; the messages name the first (a block cut
+                                   // off by the end of the file: the one in the form of its begin word)
+  int limit = 0;                   // at most this many own lines; 0: no limit
+  block_count counting = block_count::every_line;
+  std::string limit_rule;          // a line on what counts, for the stop past the limit (may be empty)
+  int keyword_width = keyword_length;  // the characters of a line's first word that are compared
+  // The rows whose keywords the block knows, for the nearest of them on a
+  // keyword it does not: those of `keywords` read in `within`.
+  card_table keywords;
+  std::string within;
+  // When given, tells the end line by its keyword in place of `ends`.
+  std::function<bool(const std::string& keyword)> is_end;
+  // When given, the stop on a line past the limit in place of
+  // card_block_past_limit (its argument: the begin line).
+  std::function<void(int begin_line)> past_limit;
+};
+
+// Reads the lines of `block`, whose begin line is the current line, and
+// hands each of its own lines but comments and blank lines to `on_line`
+// with the line's keyword (its first word, cut to the block's width); the
+// card file stands on that line. Returns with the card file on the end line
+// (or, when `on_line` handed a line back, before it).
+void walk_card_block(diag_state& d, card_stream& cards, const card_block& block,
+                     const std::function<block_line(const std::string& keyword)>& on_line);
 
 }  // namespace xur

@@ -55,48 +55,34 @@ std::string head(const std::string& word, std::size_t width) {
   return s;
 }
 
-// Steps to the next line that holds a keyword; false at the end of the file.
-bool next_keyword_line(card_stream& cards, std::string& keyword) {
-  while (cards.next_line()) {
-    keyword = cards.keyword();
-    if (!keyword.empty()) return true;
-  }
-  return false;
-}
-
 // Reads the lines after the begin line (the current line) up to the end
 // line; each value line goes to on_line, which returns false for a keyword
 // that is none of the block's. The card stream is left on the end line.
 void read_projection_block(diag_state& d, card_stream& cards, const block_kind& kind,
                            const std::function<bool(const std::string& keyword)>& on_line) {
-  // The block is named by its begin keyword as the file writes it.
+  // The block is named by its begin keyword as the file writes it, and
+  // told its end in the same form.
   std::size_t form = 0;
   while (form < kind.begins.size() && cards.keyword() != kind.begins.begin()[form]) ++form;
   if (form == kind.begins.size()) form = 0;
-  const std::string begin(kind.begins.begin()[form]);
-  const std::string end(kind.ends.begin()[form]);
-  const int begin_line = cards.line_number();
-
-  for (int lines = 0;; ++lines) {
-    std::string keyword;
-    if (!next_keyword_line(cards, keyword)) {
-      diag_error(d, "Missing end of projection block " + begin, "  The card file ended before it",
-                 "  The block begins on line " + std::to_string(begin_line) + " of " + cards.name());
-    }
-    if (is_one_of(keyword, kind.ends)) return;
-    if (lines == max_block_lines) {
-      card_block_past_limit(d, cards, begin, end, max_block_lines, begin_line,
-                            "  Its lines count, comments included; blank lines do not");
-    }
-    if (card_comment(keyword)) continue;
+  card_block block;
+  block.begin = kind.begins.begin()[form];
+  block.ends = {std::string(kind.ends.begin()[form])};
+  for (std::string_view end : kind.ends) {
+    if (end != block.ends.front()) block.ends.emplace_back(end);
+  }
+  block.limit = max_block_lines;
+  block.counting = block_count::non_blank_line;
+  block.limit_rule = "  Its lines count, comments included; blank lines do not";
+  block.keywords = table_of(grid_card_table);
+  block.within = kind.within;
+  walk_card_block(d, cards, block, [&](const std::string& keyword) {
     if (is_one_of(keyword, kind.begins)) {
       diag_error(d, "Found a " + std::string(kind.nested) + " projection block within another ",
                  "  " + std::string(kind.nested) + " projection block");
     }
-    if (!on_line(keyword)) {
-      card_unknown_keyword(d, cards, keyword, begin, block_keywords(table_of(grid_card_table), kind.within));
-    }
-  }
+    return on_line(keyword) ? block_line::taken : block_line::unknown;
+  });
 }
 
 // The names of codes first to last of a name table.

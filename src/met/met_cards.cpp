@@ -97,24 +97,21 @@ void file_or_h5(diag_state& d, const card_stream& cards, std::string& file, std:
 }
 
 // Reads the lines after a block's begin line (the current line) to one of
-// its end keywords, with no limit on their number. Comment lines ("!" or
-// "#") and blank lines are passed over; every other line goes to on_line,
-// which returns false for a keyword that is none of the block's: that line
-// stops the run, naming the nearest keyword of the card table's rows read
-// in `within`, as does the end of the card file before the end keyword.
+// its end keywords, with no limit on their number, through the walk of a
+// card block: every line but a comment or a blank one goes to on_line, which
+// returns false for a keyword that is none of the block's; that line stops
+// the run, naming the nearest keyword of the card table's rows read in
+// `within`, as does the end of the card file before the end keyword.
 void read_met_block(diag_state& d, card_stream& cards, std::string_view within,
                     std::initializer_list<std::string_view> end_keywords,
                     const std::function<bool(const std::string& key)>& on_line) {
-  const std::string begin = cards.keyword();
-  for (;;) {
-    if (!cards.next_line()) {
-      diag_error(d, "Missing end of meteorological block " + begin, "  The card file ended before it");
-    }
-    const std::string key = cards.keyword();
-    if (key.empty() || card_comment(key)) continue;
-    if (is_one_of(key, end_keywords)) return;
-    if (!on_line(key)) card_unknown_keyword(d, cards, key, begin, block_keywords(table_of(met_card_table), within));
-  }
+  card_block block;
+  block.begin = cards.keyword();
+  block.ends.assign(end_keywords.begin(), end_keywords.end());
+  block.keywords = table_of(met_card_table);
+  block.within = within;
+  walk_card_block(d, cards, block,
+                  [&](const std::string& key) { return on_line(key) ? block_line::taken : block_line::unknown; });
 }
 
 bool is_projection_begin(const std::string& key) {

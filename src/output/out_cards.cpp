@@ -331,27 +331,24 @@ void read_save_point(model_run& run, const card_stream& cards) {
 // SAVE_POINT_BEGIN: NAME (or LABEL), CELL, COORDINATES and GROUPS lines up
 // to the end card, within ten lines. NAME and COORDINATES are required; a
 // block without CELL leaves the cell to the coordinates (0). Any other
-// word, and a block still open after its ten lines, stop the run: the card
-// loop would otherwise take the rest of the block. The end of the card
-// file ends the block.
+// word, a block still open after its ten lines and the end of the card file
+// inside it stop the run: the card loop would otherwise take the rest of
+// the block, or the block the cards after it.
 void read_save_point_block(model_run& run, card_stream& cards) {
   diag_state& d = run.diag;
   const std::string begin_line = cards.line();
-  const int begin_number = cards.line_number();
   savept_entry p;
   bool have_name = false;
   bool have_coordinates = false;
-  int handled = 0;
-  while (cards.next_line()) {
-    const std::string word = cards.keyword();
-    if (word.empty()) continue;  // an empty line is no line of the block
-    const bool is_end = word == "SAVE_POINT_END" || word == "SAVEPOINT_END";
-    if (handled == max_savept_block_lines && !is_end) {
-      card_block_past_limit(d, cards, "SAVE_POINT_BEGIN", "SAVE_POINT_END", max_savept_block_lines, begin_number,
-                            "  Its lines count, comments included; blank lines do not");
-    }
-    ++handled;
-    if (card_comment(word)) continue;
+  card_block block;
+  block.begin = "SAVE_POINT_BEGIN";
+  block.ends = {"SAVE_POINT_END", "SAVEPOINT_END"};
+  block.limit = max_savept_block_lines;
+  block.counting = block_count::non_blank_line;
+  block.limit_rule = "  Its lines count, comments included; blank lines do not";
+  block.keywords = table_of(out_card_table);
+  block.within = "SAVE_POINT_BEGIN";
+  walk_card_block(d, cards, block, [&](const std::string& word) {
     if (word == "NAME" || word == "LABEL") {
       card_word(d, cards, p.name, block_point_name_length);
       have_name = true;
@@ -374,13 +371,11 @@ void read_save_point_block(model_run& run, card_stream& cards) {
       in.start_read();
       p.group_words = {};
       read_group_words(d, cards, in, p);
-    } else if (is_end) {
-      break;
     } else {
-      card_unknown_keyword(d, cards, word, "SAVE_POINT_BEGIN",
-                           block_keywords(table_of(out_card_table), "SAVE_POINT_BEGIN"));
+      return block_line::unknown;
     }
-  }
+    return block_line::taken;
+  });
   for (auto [given, item] : {std::pair{have_name, "NAME"}, std::pair{have_coordinates, "COORDINATES"}}) {
     if (!given) {
       diag_error(d, "Invalid Card Specification: ", begin_line, "  Missing Card Value",
@@ -473,32 +468,32 @@ bool out_cards(model_run& run, card_stream& cards, const std::string& keyword) {
 
 void obs_cells_block(model_run& run, card_stream& cards, int k) {
   output_records& out = run.output;
-  const std::string begin = cards.keyword();
   std::vector<int> cells;
-  while (cards.next_line()) {
-    const std::string& line = cards.line();
-    const std::string key = cards.keyword();
-    if (key.empty() || card_comment(key)) continue;  // a blank line or a comment
-    free_input in(line);
+  card_block block;
+  block.begin = cards.keyword();
+  block.keywords = table_of(out_card_table);
+  block.within = obs_block_cards[k - 1];
+  // The list's own rows are its end cards; any word ending in
+  // _OBS_CELLS_END ends it too.
+  for (std::string_view end : block_keywords(block.keywords, block.within)) block.ends.emplace_back(end);
+  block.is_end = [](const std::string& key) { return ends_with(key, "_OBS_CELLS_END"); };
+  walk_card_block(run.diag, cards, block, [&](const std::string&) {
+    free_input in(cards.line());
     in.start_read();
     int id = 0;
     const int status = in.item(id);
-    if (status == read_end) continue;  // an empty line
     if (status == read_ok && !in.slash_ended() && id != 0) {
       cells.push_back(id);
-      continue;
+      return block_line::taken;
     }
-    // An end card closes the block. A card of the card file ends a list
-    // without its end card, and the card loop reads it; without the card
-    // tables any word may be one. Any other line, a 0 included, would be
-    // passed over by the card loop.
-    if (status != read_ok && ends_with(key, "_OBS_CELLS_END")) break;
-    if (status != read_ok && (!cards.has_references() || cards.is_file_card(key))) {
-      cards.unread();
-      break;
+    // A card of the card file ends a list without its end card, and the
+    // card loop reads it; without the card tables any word may be one. Any
+    // other line, a 0 included, would be passed over by the card loop.
+    if (status != read_ok && (!cards.has_references() || cards.is_file_card(cards.keyword()))) {
+      return block_line::hand_back;
     }
-    card_unknown_keyword(run.diag, cards, key, begin, block_keywords(table_of(out_card_table), obs_block_cards[k - 1]));
-  }
+    return block_line::unknown;
+  });
   obs_group& g = out.obs_groups(k);
   g.cells = array1<int>(static_cast<int>(cells.size()));
   for (int i = 1; i <= g.cells.size(); ++i) g.cells(i) = cells[static_cast<std::size_t>(i - 1)];

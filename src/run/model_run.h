@@ -29,6 +29,7 @@
 #include "boundary/forcing/bnd_records.h"
 #include "coupling/coupling_records.h"
 #include "coupling/coupling_state.h"
+#include "frame/card_reference.h"
 #include "frame/dates.h"
 #include "frame/diag.h"
 #include "frame/diag_cards.h"
@@ -121,6 +122,7 @@ struct model_run {
   run_files files;                   // paths and file names of the run
   run_timing timing;                 // clock and processor readings at the start
   run_clock clock;                   // the flow model's model time and time step
+  card_file_tables card_tables;      // the card tables a card file of this model is read by (a parent's too)
 };
 
 }  // namespace xur

@@ -39,24 +39,21 @@ sal_bnd_record& add_record(sal_params& s) {
 void boundary_block(model_run& run, card_stream& cards) {
   diag_state& d = run.diag;
   sal_bnd_record& r = add_record(run.sal_params);
-  const int begin_line = cards.line_number();
-  for (;;) {
-    if (!cards.next_line()) {
-      diag_error(d, std::string("Block not closed: ") + block_begin,
-                 "  The card file ends before SALINITY_BOUNDARY_END",
-                 "  The block begins on line " + std::to_string(begin_line) + " of " + cards.name());
-    }
-    const std::string word = cards.keyword();
-    if (word.empty() || card_comment(word)) continue;
-    if (word == "SALINITY_BOUNDARY_END" || word == "SALT_BOUNDARY_END") return;
+  card_block block;
+  block.begin = block_begin;
+  block.ends = {"SALINITY_BOUNDARY_END", "SALT_BOUNDARY_END"};
+  block.keywords = table_of(sal_card_table);
+  block.within = block_begin;
+  walk_card_block(d, cards, block, [&](const std::string& word) {
     if (word == "SALINITY_CURVE") {
       card_dataset(d, cards, run.files.params_file, run.files.flow_path, r.curve_file, r.curve_path);
     } else if (word == "SALINITY_CONSTANT") {
       card_real(d, cards, r.sal_value);
     } else {
-      card_unknown_keyword(d, cards, word, block_begin, block_keywords(table_of(sal_card_table), block_begin));
+      return block_line::unknown;
     }
-  }
+    return block_line::taken;
+  });
 }
 
 // SALINITY_CELLSTRING: a word and a name that the run does not use; the

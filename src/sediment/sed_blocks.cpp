@@ -85,20 +85,18 @@ void all_layers_percentile(block_card& c, const std::string& digits, const std::
   for (sed_layer_record& layer : c.layers) give_percentile(layer, slot, file, path);
 }
 
-// Reads the next block line; a card file that ends inside a block stops the
-// run naming the block.
-bool next_block_line(block_card& c, const char* begin_card, const char* end_card, int begin_line,
-                     std::string& keyword) {
-  for (;;) {
-    if (!c.cards.next_line()) {
-      diag_error(c.d, std::string("Block not closed: ") + begin_card,
-                 std::string("  The card file ends before ") + end_card,
-                 "  The block begins on line " + std::to_string(begin_line) + " of " + c.cards.name());
-    }
-    keyword = c.cards.keyword();
-    if (keyword.empty() || card_comment(keyword)) continue;
-    return keyword != end_card;
-  }
+// Reads the lines of a block through the walk of a card block, handing each
+// keyword line to `on_line`; a keyword the block does not know stops the
+// run, as does a card file that ends inside the block.
+void read_block(block_card& c, const char* begin_card, const char* end_card,
+                const std::function<bool(const std::string& keyword)>& on_line) {
+  card_block block;
+  block.begin = begin_card;
+  block.ends = {end_card};
+  block.keywords = table_of(sed_card_table);
+  block.within = begin_card;
+  walk_card_block(c.d, c.cards, block,
+                  [&](const std::string& keyword) { return on_line(keyword) ? block_line::taken : block_line::unknown; });
 }
 
 // Stops the run on a line of a block whose keyword the block does not know:
@@ -504,13 +502,12 @@ void sed_class_block(model_run& run, card_stream& cards) {
   set_nsed(c, c.s.nsed + 1);
   const int k = c.s.nsed;
   const auto& table = class_block_table();
-  const int begin_line = cards.line_number();
-  std::string keyword;
-  while (next_block_line(c, "SEDIMENT_SIZE_CLASS_BEGIN", "SEDIMENT_SIZE_CLASS_END", begin_line, keyword)) {
+  read_block(c, "SEDIMENT_SIZE_CLASS_BEGIN", "SEDIMENT_SIZE_CLASS_END", [&](const std::string& keyword) {
     const auto it = table.find(keyword);
-    if (it == table.end()) unknown_block_keyword(c, keyword, "SEDIMENT_SIZE_CLASS_BEGIN");
+    if (it == table.end()) return false;
     it->second(c, c.classes(k));
-  }
+    return true;
+  });
   if (c.classes(k).diameter < 0.0f) diag_error(c.d, "No characteristic grain size specified for sediment size class");
   if (c.s.nsed > 1) sort_classes(c.classes);
 }
@@ -520,9 +517,10 @@ void sed_layer_block(model_run& run, card_stream& cards) {
   c.s.bed_layers_number += 1;
   int n = c.s.bed_layers_number;
   if (c.s.nlayers < n) set_nlayers(c, n);
-  const int begin_line = cards.line_number();
-  std::string keyword;
-  while (next_block_line(c, "BED_LAYER_BEGIN", "BED_LAYER_END", begin_line, keyword)) layer_block_line(c, keyword, n);
+  read_block(c, "BED_LAYER_BEGIN", "BED_LAYER_END", [&](const std::string& keyword) {
+    layer_block_line(c, keyword, n);
+    return true;
+  });
   sed_layer_record& layer = c.layers(n);
   if (layer.layer_specified) {
     diag_error(c.d, "Problem specify sediment bed layers", ff::list() << "Bed layer " << n << " already specified");

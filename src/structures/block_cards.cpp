@@ -26,34 +26,19 @@ bool has_items(const std::string& line) { return line.find_first_not_of(" \t") !
 
 }  // namespace
 
-block_lines::block_lines(diag_state& d, card_stream& cards, int limit, int keyword_width, const char* begin_card,
-                         const char* end_card)
-    : d_(d),
-      cards_(cards),
-      limit_(limit),
-      width_(keyword_width),
-      begin_card_(begin_card),
-      end_card_(end_card),
-      begin_line_(cards.line_number()) {}
-
-void block_lines::next() {
-  for (;;) {
-    if (!cards_.next_line()) {
-      diag_error(d_, std::string("Block not closed: ") + begin_card_,
-                 std::string("  The card file ends before ") + end_card_);
-    }
-    keyword_ = card_keyword(cards_.line());
-    if (keyword_.size() > static_cast<std::size_t>(width_)) keyword_.resize(static_cast<std::size_t>(width_));
-    if (used_ == limit_) {
-      if (keyword_ == end_card_) return;
-      card_block_past_limit(d_, cards_, begin_card_, end_card_, limit_, begin_line_,
-                            "  Its own lines count, comments and blank lines included; lines that carry on a "
-                            "card's values do not");
-    }
-    ++used_;
-    if (keyword_.empty() || card_comment(keyword_)) continue;
-    return;
-  }
+void read_block_lines(diag_state& d, card_stream& cards, int limit, int keyword_width, const char* begin_card,
+                      const char* end_card, std::string_view within,
+                      const std::function<bool(const std::string& keyword)>& on_line) {
+  card_block block;
+  block.begin = begin_card;
+  block.ends = {end_card};
+  block.limit = limit;
+  block.limit_rule = "  Its own lines count, comments and blank lines included; lines that carry on a card's values do not";
+  block.keyword_width = keyword_width;
+  block.keywords = table_of(struct_card_table);
+  block.within = within;
+  walk_card_block(d, cards, block,
+                  [&](const std::string& keyword) { return on_line(keyword) ? block_line::taken : block_line::unknown; });
 }
 
 block_values::block_values(diag_state& d, card_stream& cards)
@@ -144,11 +129,6 @@ void block_values::convert(array1<real>& a, std::string_view unit) {
     v = v * c.factor + c.offset;
     if (!std::isfinite(v)) stop(read_bad);
   }
-}
-
-void unknown_block_keyword(diag_state& d, const card_stream& cards, std::string_view keyword, std::string_view begin,
-                           std::string_view within) {
-  card_unknown_keyword(d, cards, keyword, begin, block_keywords(table_of(struct_card_table), within));
 }
 
 void card_out_of_place(diag_state& d, const std::string& keyword, const std::string& why) {

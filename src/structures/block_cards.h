@@ -1,8 +1,9 @@
 #pragma once
 // Reading the lines of a structure block. A block reader stands on its
-// begin card; it reads its further lines from the card file itself, up to
-// its end card, the end of the file or its limit of lines, and returns with
-// the card file on the last line it used, so the card loop goes on after it.
+// begin card; it reads its further lines from the card file itself up to
+// its end card (the end of the file before it, or a line past its limit,
+// stops the run) and returns with the card file on the end card, so the
+// card loop goes on after it.
 //
 // Each line is a keyword and its values. Numbers that do not fit on the
 // card's line continue on the following lines, which must begin with a
@@ -11,6 +12,7 @@
 // lines belong to their card and do not count toward the block's limit.
 // Word lists (one word per structure) come from the card's own line.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,35 +28,22 @@ namespace xur {
 struct diag_state;
 class card_stream;
 
-// The keyword lines of one block, which stands on its begin card when this
-// is made. Comment lines (keyword beginning with "!" or "#") and empty
-// lines are comments but count toward the limit, like every line of the
-// block.
-class block_lines {
- public:
-  // `begin_card` and `end_card` name the block in the messages.
-  block_lines(diag_state& d, card_stream& cards, int limit, int keyword_width, const char* begin_card,
-              const char* end_card);
-  // Steps to the next keyword line; the reader ends at the end card. The
-  // line after `limit` lines may still be the end card; any other line
-  // there stops the run, as the card loop would otherwise take the rest of
-  // the block. A card file that ends first stops the run ("Block not
-  // closed: "): the block would otherwise take the lines after it.
-  void next();
-  // The line's first word, cut to the keyword width.
-  const std::string& keyword() const { return keyword_; }
-
- private:
-  diag_state& d_;
-  card_stream& cards_;
-  int limit_;
-  int width_;
-  const char* begin_card_;
-  const char* end_card_;
-  int begin_line_;  // the line of the begin card
-  int used_ = 0;
-  std::string keyword_;
-};
+// Reads the keyword lines of one block, which stands on its begin card,
+// up to its end card, through the walk of a card block, and hands each to
+// `on_line` with its keyword cut to `keyword_width`; `on_line` returns
+// false for a keyword that the block does not know, which stops the run
+// naming the nearest keywords of the card table's rows read `within` the
+// block (its own name, or "OUTER / INNER" for a block in a block). Comment
+// lines (keyword beginning with "!" or "#") and empty lines are passed over
+// but count toward the limit, like every line of the block; the line after
+// `limit` lines may still be the end card, and any other line there stops
+// the run, as the card loop would otherwise take the rest of the block. A
+// card file that ends first stops the run: the block would otherwise take
+// the lines after it. `begin_card` and `end_card` name the block in the
+// messages.
+void read_block_lines(diag_state& d, card_stream& cards, int limit, int keyword_width, const char* begin_card,
+                      const char* end_card, std::string_view within,
+                      const std::function<bool(const std::string& keyword)>& on_line);
 
 // The values of the card the file stands on, after its keyword.
 class block_values {
@@ -94,13 +83,6 @@ class block_values {
   free_input in_;          // over the line being read
   bool own_line_ = true;   // still on the card's own line
 };
-
-// Stops the run on a keyword that the block opened by `begin` does not
-// know, naming the nearest of its keywords: those of the card table's rows
-// read `within` it (the block's own name, or "OUTER / INNER" for a block
-// in a block).
-[[noreturn]] void unknown_block_keyword(diag_state& d, const card_stream& cards, std::string_view keyword,
-                                        std::string_view begin, std::string_view within);
 
 // Stops the run for a card that the block cannot take where it stands:
 // `why` says what must come first or what was given already.

@@ -104,10 +104,8 @@ void cell_structure_block::meth(const std::string& keyword) {
 }
 
 void cell_structure_block::read_block() {
-  block_lines lines(d_, cards_, max_lines, keyword_width, names_.begin_card, names_.end_card);
-  for (;;) {
-    lines.next();
-    const std::string& key = lines.keyword();
+  read_block_lines(d_, cards_, max_lines, keyword_width, names_.begin_card, names_.end_card, names_.begin_card,
+                   [&](const std::string& key) {
     if (key == names_.count_card) {
       number(key);
     } else if (key == names_.cells_card) {
@@ -122,12 +120,11 @@ void cell_structure_block::read_block() {
       flow_coefficients(key);
     } else if (key == "METH") {
       meth(key);
-    } else if (key == names_.end_card) {
-      break;
-    } else if (!own_card(key)) {
-      unknown_block_keyword(d_, cards_, key, names_.begin_card, names_.begin_card);
+    } else {
+      return own_card(key);
     }
-  }
+    return true;
+  });
   // From the orientations the block ends with, whatever the order of its
   // ORIENTATION and METH cards.
   set_directions(a_.orient, a_.dir_to, a_.dir_from);

@@ -129,10 +129,8 @@ struct culvert_reader {
 
   void read_block() {
     culvert_data& t = c();
-    block_lines lines(run.diag, cards, max_lines, keyword_width, "CULVERT_BEGIN", "CULVERT_END");
-    for (;;) {
-      lines.next();
-      const std::string& key = lines.keyword();
+    read_block_lines(run.diag, cards, max_lines, keyword_width, "CULVERT_BEGIN", "CULVERT_END", "CULVERT_BEGIN",
+                     [&](const std::string& key) {
       if (key == "NUMBER_CULVERTS") {
         number(key);
       } else if (key == "CELLS") {
@@ -174,12 +172,11 @@ struct culvert_reader {
         both_ends(key, t.culvert_angle1, t.culvert_angle2, "deg");
         for (real& a : t.culvert_angle1) a *= deg_to_rad;
         for (real& a : t.culvert_angle2) a *= deg_to_rad;
-      } else if (key == "CULVERT_END") {
-        break;
       } else {
-        unknown_block_keyword(run.diag, cards, key, "CULVERT_BEGIN", "CULVERT_BEGIN");
+        return false;
       }
-    }
+      return true;
+    });
   }
 };
 

@@ -226,11 +226,8 @@ void rubble_mound_block(model_run& run, card_stream& cards) {
                                      {"STRUCTURE_POROSITY_CONSTANT", &r.rubble_porosity_const},
                                      {"STRUCTURE_BASE_DEPTH_CONSTANT", &r.rubble_base_const},
                                      {"FORCHHEIMER_COEFF_METHOD", &r.rubble_method_const}};
-  block_lines lines(run.diag, cards, rubble_block_lines, rubble_keyword_width, "RUBBLE_MOUND_BEGIN", "RUBBLE_MOUND_END");
-  for (;;) {
-    lines.next();
-    const std::string& key = lines.keyword();
-    if (key == "RUBBLE_MOUND_END") return;
+  read_block_lines(run.diag, cards, rubble_block_lines, rubble_keyword_width, "RUBBLE_MOUND_BEGIN", "RUBBLE_MOUND_END",
+                   "RUBBLE_MOUND_BEGIN", [&](const std::string& key) {
     bool known = false;
     for (const auto& d : datasets) {
       if (key != d.keyword) continue;
@@ -242,8 +239,8 @@ void rubble_mound_block(model_run& run, card_stream& cards) {
       card_real(run.diag, cards, *c.value);
       known = true;
     }
-    if (!known) unknown_block_keyword(run.diag, cards, key, "RUBBLE_MOUND_BEGIN", "RUBBLE_MOUND_BEGIN");
-  }
+    return known;
+  });
 }
 
 }  // namespace

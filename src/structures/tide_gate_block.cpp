@@ -89,10 +89,8 @@ struct gate_reader : cell_structure_block {
     t.gate_ctrl_off.reset(ngates());
     t.cards.given.insert(keyword);
 
-    block_lines lines(run.diag, cards_, max_lines, keyword_width, "SCHEDULE_BEGIN", "SCHEDULE_END");
-    for (;;) {
-      lines.next();
-      const std::string& key = lines.keyword();
+    read_block_lines(run.diag, cards_, max_lines, keyword_width, "SCHEDULE_BEGIN", "SCHEDULE_END",
+                     "TIDE_GATE_BEGIN / SCHEDULE_BEGIN", [&](const std::string& key) {
       if (key == "OPERATION_TYPE") {
         operation_types(key);
       } else if (key == "NUM_CONTROL_ELEMENT") {
@@ -101,12 +99,11 @@ struct gate_reader : cell_structure_block {
         regular_element(key);
       } else if (key == "DES_START_TIME" || key == "DES_OPEN_DURATION") {
         designated_elements(key);
-      } else if (key == "SCHEDULE_END") {
-        return;
       } else {
-        unknown_block_keyword(run.diag, cards_, key, "SCHEDULE_BEGIN", "TIDE_GATE_BEGIN / SCHEDULE_BEGIN");
+        return false;
       }
-    }
+      return true;
+    });
   }
 
   void operation_types(const std::string& keyword) {

@@ -230,6 +230,89 @@ TEST_F(CardReader, ACardOfABlockOutsideItsBlockStops) {
   EXPECT_EQ(count("MISSPELT_CARD not found"), 1);
 }
 
+// A card file that ends inside a block, at any depth, stops in one wording
+// that names the block's begin word, its line and the end word it lacks:
+// a block taken as read there would have lost its end and with it what the
+// user meant to follow. Each row is a card file cut inside one kind of block.
+TEST_F(CardReader, ACardFileEndingInsideAnyBlockStopsInOneWording) {
+  const std::string boundary = "BOUNDARY_BEGIN\nCELLSTRING bnd.bid 1\n";
+  const std::string nested = boundary + "WSE_BEGIN\nWSE_NEST\nWSE_END\n";
+  const std::string cut = "! the card file ends here\n";
+  struct row {
+    std::string text;
+    std::string begin, end;
+  };
+  const std::vector<row> rows = {
+      // boundary blocks, their sub-blocks and the old-style lists
+      {boundary + "WSE_BEGIN\nWSE_CONSTANT 1\nWSE_END\n", "BOUNDARY_BEGIN", "BOUNDARY_END"},
+      {boundary + "FLUX_BEGIN\n" + cut, "FLUX_BEGIN", "FLUX_END"},
+      {boundary + "WSE_FORCING_BEGIN\nWSE_CONSTANT 1\n", "WSE_FORCING_BEGIN", "WSE_FORCING_END"},
+      {boundary + "VEL_BEGIN\n" + cut, "VEL_BEGIN", "VEL_END"},
+      {boundary + "TIDAL_CONSTITUENTS_BEGIN\nCONSTITUENT M2 0.5 10\n", "TIDAL_CONSTITUENTS_BEGIN",
+       "TIDAL_CONSTITUENTS_END"},
+      {boundary + "HARMONIC_CONSTITUENTS_BEGIN\n" + cut, "HARMONIC_CONSTITUENTS_BEGIN", "HARMONIC_CONSTITUENTS_END"},
+      {nested + "PARENT_BEGIN\n" + cut, "PARENT_BEGIN", "PARENT_END"},
+      {nested + "PARENT_BEGIN\nHORIZ_PROJ_BEGIN\nDATUM NAD83\n", "HORIZ_PROJ_BEGIN", "HORIZ_PROJ_END"},
+      {boundary + "TIDAL_DATABASE_BEGIN\n" + cut, "TIDAL_DATABASE_BEGIN", "TIDAL_DATABASE_END"},
+      {boundary + "SALINITY_BLOCK\nSALINITY_CONSTANT 30\n", "SALINITY_BLOCK", "SALINITY_END"},
+      {"TIDAL_CONSTITUENTS_BEGIN\nTIDAL_CONSTITUENT_M2 0.5 10\n", "TIDAL_CONSTITUENTS_BEGIN", "TIDAL_CONSTITUENTS_END"},
+      {"HARMONIC_BEGIN\nHARMONIC 0.3 45 0.1\n", "HARMONIC_BEGIN", "HARMONIC_END"},
+      {"HARMONICS_BEGIN\n" + cut, "HARMONICS_BEGIN", "HARMONICS_END"},
+      // structures
+      {"TIDE_GATE_BEGIN\n" + cut, "TIDE_GATE_BEGIN", "TIDE_GATE_END"},
+      {"TIDE_GATE_BEGIN\nNUMBER_TIDE_GATE 1\nSCHEDULE_BEGIN\n", "SCHEDULE_BEGIN", "SCHEDULE_END"},
+      {"WEIR_BEGIN\n" + cut, "WEIR_BEGIN", "WEIR_END"},
+      {"CULVERT_BEGIN\n" + cut, "CULVERT_BEGIN", "CULVERT_END"},
+      {"RUBBLE_MOUND_BEGIN\n" + cut, "RUBBLE_MOUND_BEGIN", "RUBBLE_MOUND_END"},
+      // sediment and salinity
+      {"SEDIMENT_SIZE_CLASS_BEGIN\n" + cut, "SEDIMENT_SIZE_CLASS_BEGIN", "SEDIMENT_SIZE_CLASS_END"},
+      {"BED_LAYER_BEGIN\n" + cut, "BED_LAYER_BEGIN", "BED_LAYER_END"},
+      {"SALINITY_BOUNDARY_BEGIN\nSALINITY_CONSTANT 30\n", "SALINITY_BOUNDARY_BEGIN", "SALINITY_BOUNDARY_END"},
+      // meteorological forcing and projections
+      {"WIND_CURVE_BEGIN\n" + cut, "WIND_CURVE_BEGIN", "WIND_CURVE_END"},
+      {"WIND_CURVE_BEGIN\nHORIZONTAL_PROJECTION_BEGIN\n" + cut, "HORIZONTAL_PROJECTION_BEGIN",
+       "HORIZONTAL_PROJECTION_END"},
+      {"OCEANWEATHER_BEGIN\n" + cut, "OCEANWEATHER_BEGIN", "OCEANWEATHER_END"},
+      {"WIND_PRESSURE_SINGLE_BEGIN\n" + cut, "WIND_PRESSURE_SINGLE_BEGIN", "WIND_PRESSURE_SINGLE_END"},
+      {"MET_STATION_BEGIN\n" + cut, "MET_STATION_BEGIN", "MET_STATION_END"},
+      {"VERT_PROJ_BEGIN\nDATUM MSL\n", "VERT_PROJ_BEGIN", "VERT_PROJ_END"},
+      // output lists
+      {"SAVE_POINT_BEGIN\nNAME gauge\n", "SAVE_POINT_BEGIN", "SAVE_POINT_END"},
+      {"ELEV_OBS_CELLS_BEGIN\n12\n", "ELEV_OBS_CELLS_BEGIN", "ELEV_OBS_CELLS_END"},
+      {"HYDRO_OBS_CELLS_BEGIN\n" + cut, "HYDRO_OBS_CELLS_BEGIN", "HYDRO_OBS_CELLS_END"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.begin + " in\n" + r.text);
+    SetUp();
+    dir.write("bnd.bid", "1\n1\n1\n");
+    cards("HYDRO_TIMESTEP 60\n" + r.text);
+    const auto lines = xur::test::read_lines(dir.file("case.xrcards"));
+    const long begin_line = std::find(lines.begin(), lines.end(), r.begin) - lines.begin() + 1;
+    EXPECT_THROW(flow_startup(*run), fatal_stop);
+    EXPECT_TRUE(console_has({"ERROR: Block not closed: " + r.begin, "  The card file ends before " + r.end,
+                             "  The block begins on line " + std::to_string(begin_line) + " of " +
+                                 dir.file("case.xrcards"),
+                             "  End the block with " + r.end + " after its last line"}))
+        << console.out.str();
+  }
+}
+
+// The top-level harmonic list reads its own end line: no card of it is left
+// unclaimed.
+TEST_F(CardReader, TheTopLevelHarmonicListLeavesNoCardUnclaimed) {
+  for (const char* begin : {"HARMONIC_BEGIN", "HARMONICS_BEGIN", "HARMONIC_COMPONENTS_BEGIN"}) {
+    SCOPED_TRACE(begin);
+    SetUp();
+    std::string end = begin;
+    end.replace(end.size() - 5, 5, "END");
+    cards("HYDRO_TIMESTEP 60\nDURATION_RUN 0\n" + std::string(begin) + "\n! a comment\nHARMONIC 0.3 45 0.1\n" + end +
+          "\nEND_PARAMETERS\n");
+    flow_startup(*run);
+    EXPECT_TRUE(console_has({"Harmonic components read"})) << console.out.str();
+    EXPECT_EQ(console.out.str().find(" not found"), std::string::npos) << console.out.str();
+  }
+}
+
 TEST_F(CardReader, WithoutVersionCardAndWithATelescopingFile) {
   cards("HYDRO_TIMESTEP 60\nEND_PARAMETERS\n");
   // Two active cells side by side.

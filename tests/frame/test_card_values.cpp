@@ -400,6 +400,78 @@ TEST(CardValues, UnitWordsAfterPlainNumbersAreConvertedOrStop) {
   }
 }
 
+// The walk of a block: which lines are its own and count toward its limit
+// (of 3 here), where it ends, what it hands back, and its stops. The reader
+// walks an INNER block of its own (whose lines are not the outer block's),
+// hands a CARD line back and knows no BAD keyword.
+TEST(CardValues, BlockWalkCountsItsOwnLinesUpToItsLimit) {
+  struct walk_case {
+    const char* name;
+    std::string text;  // the lines after the begin line
+    block_count counting;
+    std::vector<std::string> taken;  // what the reader was handed, in order
+    std::vector<std::string> stop;   // the stop's lines; empty when the block ends
+  };
+  const std::vector<walk_case> cases = {
+      {"comments and blank lines count; the end may follow the limit", "! c\n\nX 1\nB_END\n",
+       block_count::every_line, {"X"}, {}},
+      {"a line past the limit stops", "! c\n\nX 1\nY 2\nB_END\n", block_count::every_line, {"X"},
+       {"ERROR: B_BEGIN block without B_END in its 3 lines", "  The block begins on line 1 of t.xrcards",
+        "  Line 5 of t.xrcards is past the limit"}},
+      {"blank lines aside", "! c\n\n\nX 1\nY 2\nB_END\n", block_count::non_blank_line, {"X", "Y"}, {}},
+      {"an inner block's lines are its own", "INNER\na\nb\nc\nd\nINNER_END\nX\nB_END\n",
+       block_count::every_line, {"INNER", "a", "b", "c", "d", "X"}, {}},
+      {"a line handed back ends the block", "X 1\nCARD 1\n", block_count::every_line, {"X", "CARD"}, {}},
+      {"the end of the file inside the block", "X 1\n! c\n", block_count::every_line, {"X"},
+       {"ERROR: Block not closed: B_BEGIN", "  The card file ends before B_END",
+        "  The block begins on line 1 of t.xrcards", "  End the block with B_END after its last line"}},
+      {"the end of the file inside the inner block", "INNER\na\n", block_count::every_line, {"INNER", "a"},
+       {"ERROR: Block not closed: INNER", "  The card file ends before INNER_END",
+        "  The block begins on line 2 of t.xrcards"}},
+      {"an unknown keyword", "BAD 1\n", block_count::every_line, {"BAD"},
+       {"ERROR: Unknown keyword in a B_BEGIN block: BAD", "  Line 2 of t.xrcards"}},
+  };
+  for (const walk_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    captured_diag io;
+    card_stream cards;
+    cards.open_text("B_BEGIN\n" + c.text + (c.stop.empty() ? "NEXT\n" : ""), "t.xrcards");
+    ASSERT_TRUE(cards.next_line());
+    card_block block;
+    block.begin = "B_BEGIN";
+    block.ends = {"B_END"};
+    block.limit = 3;
+    block.counting = c.counting;
+    card_block inner;
+    inner.begin = "INNER";
+    inner.ends = {"INNER_END"};
+    std::vector<std::string> taken;
+    const auto walk = [&] {
+      walk_card_block(io.diag, cards, block, [&](const std::string& key) {
+        taken.push_back(key);
+        if (key == "INNER") {
+          walk_card_block(io.diag, cards, inner, [&](const std::string& k) {
+            taken.push_back(k);
+            return block_line::taken;
+          });
+        }
+        if (key == "BAD") return block_line::unknown;
+        return key == "CARD" ? block_line::hand_back : block_line::taken;
+      });
+    };
+    if (c.stop.empty()) {
+      walk();
+      // The card loop reads on after the block, from a line handed back.
+      ASSERT_TRUE(cards.next_line());
+      EXPECT_EQ(cards.keyword(), c.taken.back() == "CARD" ? "CARD" : "NEXT");
+    } else {
+      EXPECT_THROW(walk(), fatal_stop);
+      EXPECT_TRUE(io.console_has(c.stop)) << io.console.out.str();
+    }
+    EXPECT_EQ(taken, c.taken);
+  }
+}
+
 TEST(DiagnosticCards, ClaimsItsFourCards) {
   captured_diag io;
   diag_settings s;

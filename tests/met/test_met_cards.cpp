@@ -295,11 +295,14 @@ TEST_F(MetCards, MissingOrBadValuesStop) {
 }
 
 TEST_F(MetCards, BlockWithoutItsEndStopsNamingTheBegin) {
-  for (const char* begin : {"WIND_CURVE_BEGIN", "OCEANWEATHER_BEGIN", "WIND_PRESSURE_SINGLE_BEGIN", "MET_STA_BEGIN"}) {
+  const std::pair<std::string, std::string> blocks[] = {{"WIND_CURVE_BEGIN", "WIND_CURVE_END"},
+                                                        {"OCEANWEATHER_BEGIN", "OCEANWEATHER_END"},
+                                                        {"WIND_PRESSURE_SINGLE_BEGIN", "WIND_PRESSURE_SINGLE_END"},
+                                                        {"MET_STA_BEGIN", "MET_STA_END"}};
+  for (const auto& [begin, end] : blocks) {
     SCOPED_TRACE(begin);
-    EXPECT_THROW(read(std::string(begin) + "\n! comment\n"), fatal_stop);
-    EXPECT_TRUE(console_has({"", std::string("ERROR: Missing end of meteorological block ") + begin,
-                             "  The card file ended before it"}));
+    EXPECT_THROW(read(begin + "\n! comment\n"), fatal_stop);
+    EXPECT_TRUE(console_has({"", "ERROR: Block not closed: " + begin, "  The card file ends before " + end}));
   }
 }
 

@@ -230,10 +230,12 @@ TEST(ObsCellsBlock, HowAListEnds) {
     EXPECT_FALSE(r.out().settings.obs_cells_on);
   }
   {
-    SCOPED_TRACE("the end of the file ends the list");
+    SCOPED_TRACE("the end of the file inside the list stops");
     output_cards_run r;
-    r.read("FLOW_OBS_CELLS_BEGIN\n4\n\n6");
-    EXPECT_EQ(r.out().obs_groups(xur::obs_flow_rate).cells.vec(), (std::vector<int>{4, 6}));
+    EXPECT_THROW(r.read("FLOW_OBS_CELLS_BEGIN\n4\n\n6"), xur::fatal_stop);
+    EXPECT_TRUE(r.cap.console_has({"ERROR: Block not closed: FLOW_OBS_CELLS_BEGIN",
+                                   "  The card file ends before FLOW_OBS_CELLS_END",
+                                   "  The block begins on line 1 of case.xrcards"}));
   }
 }
 

@@ -1,12 +1,16 @@
 #include "boundary/forcing/parent_cards.h"
 
 #include <cctype>
+#include <string>
+#include <string_view>
+#include <vector>
 
-#include "run/model_run.h"
+#include "frame/card_reference.h"
 #include "frame/card_values.h"
 #include "frame/diag.h"
 #include "frame/text.h"
 #include "grid/projection.h"
+#include "run/model_run.h"
 
 namespace xur {
 
@@ -42,6 +46,77 @@ void julian_date(diag_state& d, const card_stream& cards, calendar_time& t) {
   day_of_year_to_date(d, year, day_of_year, t.month, t.day);
 }
 
+// The names of the card tables' rows, synonyms included: the parent run
+// read its own card file by these names, so its file means to the nesting
+// what it meant to the parent.
+class parent_keywords {
+ public:
+  explicit parent_keywords(const card_references& refs) {
+    for (const card_table& table : refs.tables) {
+      for (const card_ref& row : table) {
+        for (std::string_view n : names_of_card(row)) names_.push_back({n, &row});
+      }
+    }
+  }
+
+  // The row of the file itself (read in no block) that `key` names, by its
+  // name; empty when `key` names none.
+  std::string_view file_card(const std::string& key) const {
+    const card_ref* row = row_of(key, {});
+    return row != nullptr ? row->name : std::string_view();
+  }
+
+  // The row (by its name) of a block that `key` opens in the block `within`
+  // (empty: the file itself); empty when `key` opens none.
+  std::string_view block_opened(const std::string& key, std::string_view within) const {
+    const card_ref* row = row_of(key, within);
+    return row != nullptr && row->value == card_value::block ? row->name : std::string_view();
+  }
+
+  // True when `key` is a card read in the block `within` (empty: a card of
+  // the file itself).
+  bool read_in(const std::string& key, std::string_view within) const { return row_of(key, within) != nullptr; }
+
+ private:
+  struct name_of_row {
+    std::string_view name;  // the row's name or a synonym
+    const card_ref* row;
+  };
+
+  const card_ref* row_of(const std::string& key, std::string_view within) const {
+    for (const name_of_row& n : names_) {
+      if (n.name == key && n.row->within == within) return n.row;
+    }
+    return nullptr;
+  }
+
+  std::vector<name_of_row> names_;
+};
+
+// Passes over the block that the current line opens, `within` naming it as
+// the card tables do ("BOUNDARY_BEGIN", "BOUNDARY_BEGIN / PARENT_BEGIN"),
+// and the blocks inside it: their cards describe a boundary, a wind field
+// or the parent of a parent, with their own grid files, start dates and
+// projections, not the parent run itself. A block ends with a word ending
+// in "_END"; in a block of the file itself, a card of the file that is none
+// of the block's ends it too (as it ends a list of observation cells) and is
+// read as the parent's.
+void pass_over_block(diag_state& d, card_stream& cards, const parent_keywords& names, const std::string& within) {
+  card_block block;
+  block.begin = cards.keyword();
+  block.ends = {block.begin.substr(0, block.begin.rfind('_')) + "_END"};
+  block.is_end = [](const std::string& key) { return ends_with(key, "_END"); };
+  walk_card_block(d, cards, block, [&](const std::string& key) {
+    const std::string_view inner = names.block_opened(key, within);
+    if (!inner.empty()) {
+      pass_over_block(d, cards, names, within + " / " + std::string(inner));
+    } else if (within.find(" / ") == std::string::npos && !names.read_in(key, within) && names.read_in(key, "")) {
+      return block_line::hand_back;
+    }
+    return block_line::taken;
+  });
+}
+
 void solution_file(diag_state& d, const std::string& base, const char* own, const char* what, std::string& file) {
   if (!trimmed(file).empty()) return;
   file = base + own;
@@ -65,55 +140,48 @@ void read_parent_cards(model_run& run, parent_sim_record& p, parent_card_start& 
   p.par_origin_x = p.par_origin_y = p.par_grid_angle = 0.0f;
   p.par_telescoping = false;
 
+  if (run.card_tables.refs == nullptr) {
+    diag_error(d, "The card tables are not set: the parent control file cannot be read");
+  }
+  const parent_keywords names(*run.card_tables.refs);
   bool jdate = false;
   calendar_time jday;
-  auto is = [](const std::string& key, std::initializer_list<std::string_view> names) { return is_one_of(key, names); };
-  // Only the parent run's own cards describe it: the cards inside its
-  // blocks (the parent of a parent, a tidal database, a wind field, with
-  // their own grid files, start dates and projections) are not its grid,
-  // start or projection, and the parent reads nothing past END_PARAMETERS.
-  int depth = 0;
+  // Only the parent run's own cards describe it, and it reads nothing past
+  // END_PARAMETERS; its projection blocks are read, its other blocks passed
+  // over.
   while (cards.next_line()) {
     const std::string key = cards.keyword();
-    if (key == "END_PARAMETERS") break;
-    const bool projection = is(key, {"HORIZONTAL_PROJECTION_BEGIN", "HORIZ_PROJ_BEGIN", "VERTICAL_PROJECTION_BEGIN",
-                                     "VERT_PROJ_BEGIN"});
-    // A boundary block's salinity sub-block opens with a word of its own
-    // and ends, as the others, with one ending in "_END".
-    const bool opens = ends_with(key, "_BEGIN") || is(key, {"SALINITY_BLOCK", "SALT_BLOCK", "SAL_BLOCK"});
-    if (depth > 0 || (opens && !projection)) {
-      if (opens) ++depth;
-      if (ends_with(key, "_END")) --depth;
-      continue;
-    }
-    if (is(key, {"SIMULATION_LABEL"})) {
+    const std::string_view row = names.file_card(key);
+    auto is = [&](std::string_view name) { return row == name; };
+    if (is("END_PARAMETERS")) break;
+    if (is("SIMULATION_LABEL")) {
       card_word(d, cards, label, 100);
       label = trimmed(label);
-    } else if (is(key, {"GRID_CELL_TYPES"})) {
+    } else if (is("GRID_CELL_TYPES")) {
       card_word(d, cards, p.cell_types_path);
       p.cell_types_path = trimmed(p.cell_types_path);
-    } else if (is(key, {"GRID_FILE"})) {
+    } else if (is("GRID_FILE")) {
       p.par_grid_file = file_value(d, cards, parts.directory);
-    } else if (is(key, {"TELESCOPING", "TELESCOPING_FILE"})) {
+    } else if (is("TELESCOPING")) {
       p.par_grid_file = file_value(d, cards, parts.directory);
       p.par_telescoping = true;
-    } else if (is(key, {"GRID_ANGLE", "GRID_ORIENTATION"})) {
+    } else if (is("GRID_ANGLE")) {
       real angle = 0.0f;
       card_scalar(d, cards, "deg", "deg", angle);
       p.par_grid_angle = 360.0f - angle;
-    } else if (is(key, {"GRID_ORIGIN_X"})) {
+    } else if (is("GRID_ORIGIN_X")) {
       card_scalar(d, cards, "m", "m", p.par_origin_x);
-    } else if (is(key, {"GRID_ORIGIN_Y"})) {
+    } else if (is("GRID_ORIGIN_Y")) {
       card_scalar(d, cards, "m", "m", p.par_origin_y);
-    } else if (is(key, {"STARTING_DATE_TIME", "START_DATE_TIME"})) {
+    } else if (is("STARTING_DATE_TIME")) {
       const card_date_time t = card_datetime(d, cards);
       start.when = {t.year, t.month, t.day, t.hour, t.minute, t.second};
       start.day = calendar_to_day(t.year, t.month, t.day, t.hour, t.minute, t.second);
       start.given = true;
-    } else if (is(key, {"STARTING_JDATE"})) {
+    } else if (is("STARTING_JDATE")) {
       julian_date(d, cards, jday);
       jdate = true;
-    } else if (is(key, {"STARTING_JDATE_HOUR"})) {
+    } else if (is("STARTING_JDATE_HOUR")) {
       // The hour completes a date that an earlier card must have given.
       if (!jdate) {
         diag_error(d, "STARTING_JDATE_HOUR without an earlier STARTING_JDATE card", "   File: " + file,
@@ -124,14 +192,17 @@ void read_parent_cards(model_run& run, parent_sim_record& p, parent_card_start& 
       start.when = {jday.year, jday.month, jday.day, hour, 0, 0};
       start.day = calendar_to_day(jday.year, jday.month, jday.day, hour, 0, 0);
       start.given = true;
-    } else if (is(key, {"HORIZONTAL_PROJECTION_BEGIN", "HORIZ_PROJ_BEGIN"})) {
+    } else if (is("HORIZONTAL_PROJECTION_BEGIN")) {
       proj_horiz_block(d, cards, p.par_proj);
-    } else if (is(key, {"VERTICAL_PROJECTION_BEGIN", "VERT_PROJ_BEGIN"})) {
+    } else if (is("VERTICAL_PROJECTION_BEGIN")) {
       proj_vert_block(d, cards, p.par_proj);
-    } else if (is(key, {"GLOBAL_WATER_LEVEL_OUTPUT", "WSE_OUT_FILE"})) {
+    } else if (is("GLOBAL_WATER_LEVEL_OUTPUT")) {
       p.wse_file = file_value(d, cards, parts.directory);
-    } else if (is(key, {"GLOBAL_VELOCITY_OUTPUT", "VEL_OUT_FILE"})) {
+    } else if (is("GLOBAL_VELOCITY_OUTPUT")) {
       if (p.vel_on) p.vel_file = file_value(d, cards, parts.directory);
+    } else if (!key.empty()) {
+      const std::string_view block = names.block_opened(key, "");
+      if (!block.empty()) pass_over_block(d, cards, names, std::string(block));
     }
   }
   cards.close();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "boundary/setup/bnd_block.h"
+#include "boundary/setup/bnd_card_table.h"
 #include "boundary/setup/bnd_cards.h"
 #include "boundary/setup/bnd_lists.h"
 #include "boundary/setup/bnd_sub_block.h"
@@ -361,22 +362,20 @@ void bnd_block_cards(model_run& run, card_stream& cards) {
   const int begin_line = cards.line_number();
   const std::string first_line = "  The block begins on line " + std::to_string(begin_line) + " of " + cards.name();
 
-  // The block's own lines, comments included, count toward its limit; a
-  // block that reaches the end of the card file is taken as read.
-  bool ended = false;
-  for (int lines = 0; lines <= block_line_limit && !ended; ++lines) {
-    if (!cards.next_line()) break;
-    const std::string key = cards.keyword();
-    if (key == "BOUNDARY_END") {
-      ended = true;
-    } else if (lines == block_line_limit) {
-      // One line past the limit may still end the block; anything else
-      // would be cut off from it.
-      card_block_past_limit(d, cards, "Boundary", "BOUNDARY_END", block_line_limit, begin_line,
-                            "  Its own lines count, comments included; the lines of its sub-blocks do not");
-    } else if (key.empty() || card_comment(key)) {
-      continue;
-    } else if (key == "NAME") {
+  // The block's own lines, comments included, count toward its limit; the
+  // lines of its sub-blocks are theirs.
+  card_block block;
+  block.begin = begin;
+  block.ends = {"BOUNDARY_END"};
+  block.limit = block_line_limit;
+  block.past_limit = [&](int line) {
+    card_block_past_limit(d, cards, "Boundary", "BOUNDARY_END", block_line_limit, line,
+                          "  Its own lines count, comments included; the lines of its sub-blocks do not");
+  };
+  block.keywords = table_of(bnd_card_table);
+  block.within = "BOUNDARY_BEGIN";
+  walk_card_block(d, cards, block, [&](const std::string& key) {
+    if (key == "NAME") {
       card_word(d, cards, blk.bnd_name, name_length);
     } else if (key == "CELLSTRING" || key == "NODESTRING") {
       card_bid_file(d, cards, run.files.flow_path, blk.bid_file, blk.bid_path, blk.bid);
@@ -414,9 +413,10 @@ void bnd_block_cards(model_run& run, card_stream& cards) {
     } else {
       // Any other word would be dropped, and with it perhaps the whole
       // forcing.
-      card_unknown_keyword(d, cards, key, begin, bnd_block_keywords("BOUNDARY_BEGIN"));
+      return block_line::unknown;
     }
-  }
+    return block_line::taken;
+  });
 
   if (trimmed(blk.bid_file).empty()) diag_error(d, "Missing Boundary ID file");
   if (blk.has_flux && (blk.has_wse || blk.has_vel)) {

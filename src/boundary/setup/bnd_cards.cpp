@@ -45,15 +45,6 @@ void data_from_string(R& r) {
   r.data_path = r.bid_path;
 }
 
-// The first word of a list line, at most 32 characters; blank for a line
-// without one.
-std::string list_word(const card_stream& card) {
-  free_input in(card.line());
-  std::string w;
-  if (in.read(w) != read_ok) return "";
-  return w.substr(0, list_word_length);
-}
-
 // The old-style pairing of a tidal string card with its constituent list:
 // the record of the card, or the one a waiting list made.
 void tidal_string_card(model_run& run, const card_stream& card, bool nodal_on) {
@@ -90,15 +81,21 @@ void list_done(bnd_lists& b) {
   }
 }
 
-// The line past a list's limit of 37: its end line is taken back for the
-// card loop; any other line would be cut off from the list, which stops.
-void line_past_list_limit(diag_state& d, card_stream& cards, const std::string& list_place, bool is_end) {
-  if (is_end) {
-    cards.unread();
-    return;
-  }
-  diag_error(d, "List without its end line in its " + std::to_string(list_line_limit) + " lines", list_place,
-             card_line_place(cards) + " is past the limit", "  Its lines count, comments included");
+// A list as the walk of a card block reads it: its own lines, comments
+// and blank lines included, number at most 37, and the line after them may
+// only be its end line. A list cut there stops in the list's own words.
+card_block list_block(diag_state& d, card_stream& cards, std::string begin, std::vector<std::string> ends) {
+  card_block block;
+  block.begin = std::move(begin);
+  block.ends = std::move(ends);
+  block.limit = list_line_limit;
+  block.keyword_width = list_word_length;
+  block.past_limit = [&d, &cards](int begin_line) {
+    diag_error(d, "List without its end line in its " + std::to_string(list_line_limit) + " lines",
+               "  The list begins on line " + std::to_string(begin_line) + " of " + cards.name(),
+               card_line_place(cards) + " is past the limit", "  Its lines count, comments included");
+  };
+  return block;
 }
 
 // The words a constituent list line may begin with, for the nearest one
@@ -119,34 +116,20 @@ std::vector<std::string_view> constituent_list_words(std::vector<std::string>& s
 void constituent_list(model_run& run, card_stream& cards) {
   bnd_lists& b = run.bnd;
   diag_state& d = run.diag;
-  const std::string list_place = "  The list begins on line " + std::to_string(cards.line_number()) + " of " +
-                                 cards.name();
   b.Tide_read = true;
   tidal_const_year table;
   tidal_const_table(run.clock.start_year, table);
   array1<real> amp_read(tidal_const_count, 0.0f), phase_read(tidal_const_count, 0.0f);
   array1<std::string> name_read(tidal_const_count);
   std::vector<int> order;
-  bool ended = false;
-  for (int lines = 0; lines <= list_line_limit && !ended; ++lines) {
-    if (!cards.next_line()) {
-      diag_error(d, "The card file ends inside a tidal constituent list", list_place,
-                 "  End the list with TIDAL_CONSTITUENTS_END");
-    }
-    const std::string word = list_word(cards);
-    const std::string name = word.size() >= 19 ? word.substr(18, 6) : "";
-    const bool is_end = tidal_const_number(name) != 1 && word.size() >= 22 && word.compare(18, 4, "_END") == 0;
-    if (lines == list_line_limit) {
-      line_past_list_limit(d, cards, list_place, is_end);
-      ended = true;
-      continue;
-    }
-    if (word.empty() || card_comment(word)) continue;
-    if (is_end) {
-      cards.unread();
-      ended = true;
-      continue;
-    }
+  // The name stands in the word's characters 19 to 24.
+  const auto name_of = [](const std::string& word) { return word.size() >= 19 ? word.substr(18, 6) : std::string(); };
+  card_block block = list_block(d, cards, "TIDAL_CONSTITUENTS_BEGIN", {"TIDAL_CONSTITUENTS_END"});
+  block.is_end = [&](const std::string& word) {
+    return tidal_const_number(name_of(word)) != 1 && word.size() >= 22 && word.compare(18, 4, "_END") == 0;
+  };
+  walk_card_block(d, cards, block, [&](const std::string& word) {
+    const std::string name = name_of(word);
     const int k = tidal_const_number(name);
     if (k == 0) {
       if (word.compare(0, constituent_word_stem.size(), constituent_word_stem) == 0) {
@@ -170,7 +153,8 @@ void constituent_list(model_run& run, card_stream& cards) {
     amp_read(k) = a;
     phase_read(k) = p;
     name_read(k) = name;
-  }
+    return block_line::taken;
+  });
   tidal_bnd_record& r = list_record(b);
   const int n = static_cast<int>(order.size());
   r.ncons = n;
@@ -193,27 +177,16 @@ void constituent_list(model_run& run, card_stream& cards) {
 // the list's end word within 37 lines. A word beginning with "HARM" is
 // followed by amplitude, phase and a speed value whose 180-fold is the
 // speed in degrees per hour; any other by speed (degrees per hour),
-// amplitude and phase.
+// amplitude and phase. The end of the card file inside the list stops the
+// run.
 void harmonic_list(model_run& run, card_stream& cards) {
   bnd_lists& b = run.bnd;
   diag_state& d = run.diag;
-  const std::string list_place = "  The list begins on line " + std::to_string(cards.line_number()) + " of " +
-                                 cards.name();
   b.Tide_read = true;
   std::vector<real> speeds, amps, phases;
-  for (int lines = 0; lines <= list_line_limit; ++lines) {
-    if (!cards.next_line()) break;
-    const std::string word = list_word(cards);
-    const bool is_end = key_is(word, {"HARMONIC_END", "HARMONICS_END", "HARMONIC_COMPONENTS_END"});
-    if (lines == list_line_limit) {
-      line_past_list_limit(d, cards, list_place, is_end);
-      break;
-    }
-    if (word.empty() || card_comment(word)) continue;
-    if (is_end) {
-      cards.unread();
-      break;
-    }
+  const card_block block =
+      list_block(d, cards, cards.keyword(), {"HARMONIC_END", "HARMONICS_END", "HARMONIC_COMPONENTS_END"});
+  walk_card_block(d, cards, block, [&](const std::string& word) {
     free_input in(cards.line());
     in.start_read();
     std::string w;
@@ -234,7 +207,8 @@ void harmonic_list(model_run& run, card_stream& cards) {
       amps.push_back(static_cast<real>(v[1]));
       phases.push_back(static_cast<real>(v[2]));
     }
-  }
+    return block_line::taken;
+  });
   tidal_bnd_record& r = list_record(b);
   const int n = static_cast<int>(speeds.size());
   r.ncons = n;
@@ -272,14 +246,15 @@ bool bnd_card(model_run& run, card_stream& cards, const std::string& keyword) {
   } else if (k == "TIDAL_CONSTITUENTS_BEGIN") {
     constituent_list(run, cards);
   } else if (k == "TIDAL_CONSTITUENTS_END") {
-    // The end of a list that ended on its line limit: nothing to do.
+    // A list reads its own end line; one met out here ends nothing and is
+    // passed over, as it always was.
   } else if (k == "HARMONIC_CELLSTRING") {
     tidal_string_card(run, cards, false);
   } else if (key_is(k, {"HARMONIC_BEGIN", "HARMONICS_BEGIN", "HARMONIC_COMPONENTS_BEGIN"})) {
     harmonic_list(run, cards);
   } else if (key_is(k, {"HARMONIC_END", "HARMONICS_END", "HARMONIC_COMPONENTS_END"})) {
-    // The end line of a harmonic list, which the list leaves to the card
-    // loop: it is the list's own, not a card of a block met outside it.
+    // As the constituent list's end: the list reads its own, and one met
+    // out here is no card of a block met outside it.
   } else if (k == "TIDAL_CORRECTIONS") {
     if (b.ntidal == 0) {
       diag_warning(d, "TIDAL_CORRECTIONS before any tidal boundary: the card is ignored",

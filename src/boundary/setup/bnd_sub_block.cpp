@@ -17,27 +17,20 @@ bool key_is(std::string_view key, std::initializer_list<std::string_view> words)
 void read_sub_block(diag_state& d, card_stream& cards, std::string_view within,
                     std::initializer_list<std::string_view> end_keywords,
                     const std::function<bool(const std::string& key)>& on_line, int line_limit) {
-  const std::string begin = cards.keyword();
-  const int begin_line = cards.line_number();
-  for (int lines = 0;; ++lines) {
-    if (!cards.next_line()) {
-      diag_error(d, "Missing end of boundary sub-block " + begin, "  The card file ended before it");
-    }
-    const std::string key = cards.keyword();
-    if (key_is(key, end_keywords)) return;
-    if (line_limit > 0 && lines == line_limit) {
-      // One line past the limit may still end the sub-block; anything else
-      // would be cut off from it.
-      card_block_past_limit(d, cards, begin, *end_keywords.begin(), line_limit, begin_line,
-                            "  Its own lines count, comments included");
-    }
-    if (key.empty() || card_comment(key)) continue;
+  card_block block;
+  block.begin = cards.keyword();
+  block.ends.assign(end_keywords.begin(), end_keywords.end());
+  block.limit = line_limit;
+  block.limit_rule = "  Its own lines count, comments included";
+  block.keywords = table_of(bnd_card_table);
+  block.within = within;
+  walk_card_block(d, cards, block, [&](const std::string& key) {
     if (key == "BOUNDARY_END") {
-      diag_error(d, "Missing end of boundary sub-block " + begin, "  BOUNDARY_END came before it",
+      diag_error(d, "Missing end of boundary sub-block " + block.begin, "  BOUNDARY_END came before it",
                  card_line_place(cards));
     }
-    if (!on_line(key)) card_unknown_keyword(d, cards, key, begin, bnd_block_keywords(within));
-  }
+    return on_line(key) ? block_line::taken : block_line::unknown;
+  });
 }
 
 std::vector<std::string_view> bnd_block_keywords(std::string_view within) {

@@ -23,11 +23,11 @@ bool key_is(std::string_view key, std::initializer_list<std::string_view> words)
 // that `on_line` refuses stops the run naming the line and the nearest
 // keywords of `within`, the sub-block as the card table names it
 // ("BOUNDARY_BEGIN / WSE_BEGIN"). BOUNDARY_END or the end of the card file
-// before the end keyword stops the run, naming the begin keyword as written.
-// With a `line_limit`, the sub-block's own lines after its begin line,
-// comments and blank lines included, number at most that many, and the
-// line after them can only be its end line: any other stops the run as a
-// block cut at its limit (naming the first end keyword).
+// before the end keyword stops the run, naming the begin keyword as written
+// and the first end keyword. With a `line_limit`, the sub-block's own lines
+// after its begin line, comments and blank lines included, number at most
+// that many, and the line after them can only be its end line: any other
+// stops the run as a block cut at its limit. The walk of the card block.
 void read_sub_block(diag_state& d, card_stream& cards, std::string_view within,
                     std::initializer_list<std::string_view> end_keywords,
                     const std::function<bool(const std::string& key)>& on_line, int line_limit = 0);

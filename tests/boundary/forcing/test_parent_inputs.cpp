@@ -13,6 +13,7 @@
 #include "boundary/forcing/parent_cards.h"
 #include "boundary/forcing/parent_grids.h"
 #include "datafile/model_side/nl_model_side.h"
+#include "driver/card_chain.h"
 #include "frame/diag.h"
 #include "run/model_run.h"
 #include "support/captured_run.h"
@@ -35,6 +36,7 @@ struct ParentCards : ::testing::Test, test::captured_run {
     dir.write("sub/parent.xrcards", text);
     p.control_file = dir.file("sub/parent.xrcards");
     p.vel_on = vel;
+    run->card_tables.refs = &card_file_references();
     read_parent_cards(*run, p, start);
   }
 };
@@ -122,6 +124,26 @@ TEST_F(ParentCards, OnlyTheParentsOwnCardsDescribeIt) {
   EXPECT_EQ(p.par_proj.hzone, 18);
   EXPECT_EQ(p.par_proj.hunits, proj_code::meters);
   EXPECT_FLOAT_EQ(p.par_grid_angle, 0.0f);
+}
+
+// The parent's blocks are passed over by the names the parent run read
+// them with: a list of observation cells that a card of the file ends
+// leaves that card to the parent, and a block the parent's file cuts off
+// stops as the parent run itself would have.
+TEST_F(ParentCards, BlocksArePassedOverAsTheParentReadThem) {
+  dir.write("sub/parent_wse.h5", "");
+  read("ELEV_OBS_CELLS_BEGIN\n12\n13\nGRID_FILE parent_grid.h5\nGRID_ANGLE 20\n", false);
+  EXPECT_EQ(p.par_grid_file, dir.file("sub/") + "parent_grid.h5");
+  EXPECT_FLOAT_EQ(p.par_grid_angle, 340.0f);
+
+  restart();
+  EXPECT_THROW(read("GRID_FILE parent_grid.h5\nBOUNDARY_BEGIN\nCELLSTRING sea.bid 1\nWSE_BEGIN\nWSE_CONSTANT 1\n"
+                    "WSE_END\n",
+                    false),
+               fatal_stop);
+  EXPECT_TRUE(console_has({"ERROR: Block not closed: BOUNDARY_BEGIN", "  The card file ends before BOUNDARY_END",
+                           "  The block begins on line 2 of " + dir.file("sub/parent.xrcards")}))
+      << console.out.str();
 }
 
 TEST_F(ParentCards, JulianDatesWithTheirHour) {

@@ -369,8 +369,8 @@ TEST_F(BndCards, UnknownLinesAndCutBlocksStop) {
       {"a list word without its underscore", list + "TIDAL_CONSTITUENTM2 0.45 100\n",
        unknown("TIDAL_CONSTITUENTS_BEGIN", "TIDAL_CONSTITUENTM2", 2, "TIDAL_CONSTITUENT_M2")},
       {"a list without its end", list + "TIDAL_CONSTITUENT_M2 0.45 100\n",
-       {"ERROR: The card file ends inside a tidal constituent list",
-        "  The list begins on line 1 of case.xrcards"}},
+       {"ERROR: Block not closed: TIDAL_CONSTITUENTS_BEGIN", "  The card file ends before TIDAL_CONSTITUENTS_END",
+        "  The block begins on line 1 of case.xrcards"}},
       {"a list cut at 37 lines", list + comments + "TIDAL_CONSTITUENT_M2 0.45 100\nTIDAL_CONSTITUENT_S2 0.1 10\n"
                                                     "TIDAL_CONSTITUENTS_END\n",
        {"ERROR: List without its end line in its 37 lines", "  The list begins on line 1 of case.xrcards",

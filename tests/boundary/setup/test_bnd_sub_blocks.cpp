@@ -201,7 +201,7 @@ TEST_F(BndSubBlocks, SubBlocksReadToTheirEndLine) {
   stops(bnd_read_wse_block, "WSE_FORCING_BEGIN\nWSE_CONSTANT 1\nBOUNDARY_END\n",
         {"ERROR: Missing end of boundary sub-block WSE_FORCING_BEGIN", "  BOUNDARY_END came before it"});
   stops(bnd_read_vel_block, "VEL_BEGIN\nVEL_NEST\n",
-        {"ERROR: Missing end of boundary sub-block VEL_BEGIN", "  The card file ended before it"});
+        {"ERROR: Block not closed: VEL_BEGIN", "  The card file ends before VEL_END"});
 }
 
 // A line of a sub-block whose keyword is none of the sub-block's, or a

@@ -74,14 +74,23 @@ void text_file::open_with(std::string name, text_mode mode) {
 
 void text_file::check() {
   if (!out_) fail(text_failure::write);
-  stored_ = true;
+}
+
+void text_file::note_stored() {
+  // Just flushed: the position is what the file holds.
+  if (created_ && !stored_) stored_ = out_.tellp() > 0;
 }
 
 void text_file::end_record() {
   if (!out_.is_open()) return;
   // Until a record of a new file is in it, the file would be left empty by
-  // a failure: the first record goes through at once.
-  if (created_ && !stored_) out_.flush();
+  // a failure: records go through at once until one has.
+  if (created_ && !stored_) {
+    out_.flush();
+    check();
+    note_stored();
+    return;
+  }
   check();
 }
 
@@ -89,6 +98,7 @@ void text_file::flush() {
   if (!out_.is_open()) return;
   out_.flush();
   check();
+  note_stored();
 }
 
 void text_file::close() {

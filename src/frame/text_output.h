@@ -98,9 +98,10 @@ class text_file {
   }
 
   // Ends a record: stops when a write has failed since the last check
-  // ("Could not write file: <name>", then the reason). The first record of
-  // a file this open created is written through to the file, so that a
-  // file that cannot take it is found and removed at once.
+  // ("Could not write file: <name>", then the reason). The first records
+  // of a file this open created are written through to the file until it
+  // holds something, so that a file that cannot take them is found and
+  // removed at once.
   void end_record();
   // Writes what the stream holds, then the same check.
   void flush();
@@ -111,6 +112,7 @@ class text_file {
  private:
   void open_with(std::string name, text_mode mode);
   void check();
+  void note_stored();
   [[noreturn]] void fail(text_failure what);
 
   std::ofstream out_;
@@ -118,7 +120,7 @@ class text_file {
   diag_state* diag_ = nullptr;  // the voice of a stop, unless stop_ is given
   text_stop stop_;
   bool created_ = false;  // this open made the file
-  bool stored_ = false;   // a record of this open has reached the file
+  bool stored_ = false;   // bytes of this open have reached the file
 };
 
 // The free routines that text_file replaces, for the writers not yet moved

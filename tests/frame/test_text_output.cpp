@@ -47,6 +47,7 @@ TEST(TextFile, AFailedWriteStopsAtItsRecordAndKeepsWhatWasStored) {
   struct failing_case {
     const char* label;
     bool earlier_file;     // 300 bytes of an earlier run are there
+    bool empty_first;      // a record without a byte comes first
     text_mode mode;
     long long limit;       // bytes any file may grow to
     int records;           // records written before the close
@@ -55,11 +56,14 @@ TEST(TextFile, AFailedWriteStopsAtItsRecordAndKeepsWhatWasStored) {
     long long size_left;   // when left: at least this many bytes
   };
   const failing_case cases[] = {
-      {"new file, first record too large", false, text_mode::replace, 50, 1, true, false, 0},
-      {"new file, first record stored, buffer fails later", false, text_mode::replace, 1000, 200, true, true, 100},
-      {"new file, its one record left to the close", false, text_mode::replace, 50, 0, false, false, 0},
-      {"earlier file appended to", true, text_mode::append, 1000, 200, true, true, 300},
-      {"earlier file replaced, its record fails at the close", true, text_mode::replace, 50, 0, false, true, 0},
+      {"new file, first record too large", false, false, text_mode::replace, 50, 1, true, false, 0},
+      {"new file, an empty record before one too large", false, true, text_mode::append, 50, 1, true, false, 0},
+      {"new file, first record stored, buffer fails later", false, false, text_mode::replace, 1000, 200, true, true,
+       100},
+      {"new file, its one record left to the close", false, false, text_mode::replace, 50, 0, false, false, 0},
+      {"earlier file appended to", true, false, text_mode::append, 1000, 200, true, true, 300},
+      {"earlier file replaced, its record fails at the close", true, false, text_mode::replace, 50, 0, false, true,
+       0},
   };
   const std::string record = std::string(99, 'x') + "\n";
   for (const failing_case& c : cases) {
@@ -73,6 +77,7 @@ TEST(TextFile, AFailedWriteStopsAtItsRecordAndKeepsWhatWasStored) {
       bool in_close = false;
       try {
         text_file out(recording(told), name, c.mode);
+        if (c.empty_first) out.end_record();
         for (int k = 0; k < c.records; ++k) {
           out << record;
           out.end_record();

@@ -1,32 +1,3 @@
-// The card chain and the names each of its routines claims. Each list
-// holds the names its routine (and the routines it hands a card on to)
-// compares the keyword with; a test offers every name to its routine and
-// fails when one is not claimed. A routine that knows a family of names by
-// their form (the sediment percentile datasets, Dnn_DATASET) lists the
-// common ones.
-
-#include "driver/card_chain.h"
-
-#include <algorithm>
-#include <iterator>
-
-#include "boundary/setup/bnd_cards.h"
-#include "coupling/roller_settings.h"
-#include "frame/card_values.h"
-#include "frame/diag_cards.h"
-#include "grid/grid_cards.h"
-#include "hydro/friction.h"
-#include "hydro/hydro_cards.h"
-#include "input/hotstart.h"
-#include "met/met_cards.h"
-#include "numerics/gradient_cards.h"
-#include "output/out_cards.h"
-#include "output/statistics.h"
-#include "run/model_run.h"
-#include "salinity/sal_module.h"
-#include "sediment/sed_cards.h"
-#include "structures/struct_module.h"
-
 // The card chain and the names each of its routines claims, read from the
 // modules' card references. A test offers every name to its routine and
 // fails when one is not claimed, and another fails when a routine's source

@@ -20,10 +20,12 @@
 #include "input/hotstart.h"
 #include "output/statistics.h"
 #include "output/out_step.h"
+#include "output/tecplot_files.h"
 #include "run/model_run.h"
 #include "run/prev_levels.h"
 #include "sediment/sed_step.h"
 #include "salinity/sal_module.h"
+#include "structures/structures.h"
 #include "wave/driver/output/output_files.h"
 
 namespace xur {
@@ -153,6 +155,9 @@ void flow_start(model_run& run, const driver_options& options) {
 void flow_end(model_run& run) {
   // The wave model's text outputs stay open from one exchange to the next.
   if (run.control.wave_flag) close_output_units(run);
+  // So do the Tecplot history and the structures' flow files.
+  tecplot_close_history(run);
+  structure_flow_files_close(run);
   print_end_banner(run);
   hydro_dealloc(run);
 }

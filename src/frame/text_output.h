@@ -28,8 +28,8 @@
 //
 // Whether an earlier file of the name may be replaced (only when it is the
 // run's own) is the writer's question, asked before it opens: see
-// existing_output_file (frame/diag.h) and refuse_output_over_input
-// (frame/input_files.h).
+// refuse_output_over_input (frame/input_files.h), refuse_foreign_listing
+// (frame/listing_files.h) and existing_output_file (frame/diag.h).
 //
 // A file still open when its text_file goes (a stop elsewhere unwinding
 // the stack) is closed without a check: a writer that finishes calls
@@ -122,17 +122,5 @@ class text_file {
   bool created_ = false;  // this open made the file
   bool stored_ = false;   // bytes of this open have reached the file
 };
-
-// The free routines that text_file replaces, for the writers not yet moved
-// onto it.
-
-// Opens `name` for writing. Stops when it cannot be opened:
-// "Could not open file: <name>", then the reason.
-std::ofstream open_text_or_stop(diag_state& d, const std::string& name, std::ios::openmode mode);
-// Stops when a write to `out` has failed since it was opened:
-// "Could not write file: <name>", then the reason.
-void check_text_or_stop(diag_state& d, const std::ostream& out, const std::string& name);
-// Closes `out` (writing what it holds), then the same check.
-void close_text_or_stop(diag_state& d, std::ofstream& out, const std::string& name);
 
 }  // namespace xur

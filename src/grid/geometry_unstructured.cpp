@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <limits>
+#include <sstream>
 #include <string>
 
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
+#include "frame/listing_files.h"
 #include "frame/text.h"
+#include "frame/text_output.h"
 #include "grid/geometry_cartesian.h"
 #include "grid/polygon_utils.h"
 #include "run/model_run.h"
@@ -18,10 +21,29 @@ namespace {
 
 constexpr int stencil_size = 12;
 
-void write_geometry_listing(const model_run& run) {
+std::string counts_line(int cells, int faces) { return (ff::list() << cells << faces).str(); }
+
+// The first line of a geometry listing: the two counts, as counts_line
+// writes them.
+bool is_counts_line(const std::string& line) {
+  std::istringstream words(line);
+  long long v[2] = {};
+  std::string rest;
+  if (!(words >> v[0] >> v[1]) || words >> rest) return false;
+  if (v[0] < 0 || v[1] < 0 || v[0] > std::numeric_limits<int>::max() || v[1] > std::numeric_limits<int>::max())
+    return false;
+  return counts_line(static_cast<int>(v[0]), static_cast<int>(v[1])) == line;
+}
+
+// An earlier listing of the kind is replaced; any other file of the name
+// is kept and stops the run.
+void write_geometry_listing(model_run& run) {
   const grid_geometry& g = run.geometry;
-  std::ofstream out(trimmed(run.files.flow_path) + trimmed(run.files.project_name) + "_geo.txt");
-  out << (ff::list() << g.ncellsD << g.nfacemax).str() << '\n';
+  const std::string name = trimmed(run.files.flow_path) + trimmed(run.files.project_name) + "_geo.txt";
+  refuse_foreign_listing(run.diag, "GEOMETRY_OUTPUT", "a mesh geometry listing of XUR", name, is_counts_line);
+  text_file out(run.diag, name, text_mode::replace);
+  out << counts_line(g.ncellsD, g.nfacemax) << '\n';
+  out.end_record();
   for (int i = 1; i <= g.ncellsD; ++i) {
     out << "     i,       x,          y,        areap,   ncface\n";
     out << ff::I(i, 6) << ff::ES(g.x(i), 12, 4) << ff::ES(g.y(i), 12, 4) << ff::ES(g.areap(i), 12, 4)
@@ -37,7 +59,9 @@ void write_geometry_listing(const model_run& run) {
       }
       out << '\n';
     }
+    out.end_record();
   }
+  out.close();
 }
 
 void size_geometry_arrays(grid_geometry& g) {

@@ -1,11 +1,12 @@
 #include "grid/ghost_cells.h"
 
-#include <fstream>
 #include <string>
 
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
+#include "frame/listing_files.h"
 #include "frame/text.h"
+#include "frame/text_output.h"
 #include "grid/grid_limits.h"
 #include "grid/mesh_faults.h"
 #include "run/model_run.h"
@@ -25,28 +26,47 @@ int walked_nodes(const grid_geometry& g, int c) {
   return c > g.ncells ? 2 : g.ncface(c);
 }
 
+constexpr const char* cell2node_title = "i,(cell2node(j,i),j=1,ncface(i))";
+constexpr const char* cell2cell_title = "i,(cell2cell(j,i),j=1,ncface(i))";
+constexpr const char* node2cell_title = "j,(node2cell(i,j),i=1,nncell(j))";
+
+// A listing replaces only an earlier listing of its kind, told by its
+// title line.
+text_file open_listing(model_run& run, const std::string& name, const char* card, const char* title,
+                       listing_line_test title_ours) {
+  refuse_foreign_listing(run.diag, card, "a connectivity listing of XUR", name, title_ours);
+  text_file out(run.diag, name, text_mode::replace);
+  out << title << '\n';
+  out.end_record();
+  return out;
+}
+
 void write_cell_listings(model_run& run) {
   const grid_geometry& g = run.geometry;
   if (run.output.settings.cell2node_output) {
-    std::ofstream out(listing_name(run, "_cell2node.txt"));
-    out << "i,(cell2node(j,i),j=1,ncface(i))\n";
+    text_file out = open_listing(run, listing_name(run, "_cell2node.txt"), "CELL_TO_NODE_OUTPUT", cell2node_title,
+                                 [](const std::string& line) { return line == cell2node_title; });
     for (int i = 1; i <= g.ncellsD; ++i) {
       ff::list line;
       line << i;
       const int m = i > g.ncells ? 2 : g.ncface(i);
       for (int j = 1; j <= m; ++j) line << g.cell2node(j, i);
       out << line.str() << '\n';
+      out.end_record();
     }
+    out.close();
   }
   if (run.output.settings.cell2cell_output) {
-    std::ofstream out(listing_name(run, "_cell2cell.txt"));
-    out << "i,(cell2cell(j,i),j=1,ncface(i))\n";
+    text_file out = open_listing(run, listing_name(run, "_cell2cell.txt"), "CELL_TO_CELL_OUTPUT", cell2cell_title,
+                                 [](const std::string& line) { return line == cell2cell_title; });
     for (int i = 1; i <= g.ncellsD; ++i) {
       ff::list line;
       line << i;
       for (int j = 1; j <= g.ncface(i); ++j) line << g.cell2cell(j, i);
       out << line.str() << '\n';
+      out.end_record();
     }
+    out.close();
   }
 }
 
@@ -113,13 +133,15 @@ void node_to_cell(model_run& run) {
     }
   }
   if (run.output.settings.node2cell_output) {
-    std::ofstream out(listing_name(run, "_node2cell.txt"));
-    out << "j,(node2cell(i,j),i=1,nncell(j))\n";
+    text_file out = open_listing(run, listing_name(run, "_node2cell.txt"), "NODE_TO_CELL_OUTPUT", node2cell_title,
+                                 [](const std::string& line) { return line == node2cell_title; });
     for (int j = 1; j <= g.nnodes; ++j) {
       out << ff::I(j, 6);
       for (int i = 1; i <= g.nncell(j); ++i) out << ff::I(g.node2cell(i, j), 8);
       out << '\n';
+      out.end_record();
     }
+    out.close();
   }
 }
 

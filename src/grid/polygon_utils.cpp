@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "frame/constants.h"
 #include "frame/fortran_format.h"
 #include "frame/text.h"
+#include "frame/text_output.h"
 
 namespace xur {
 
@@ -202,20 +204,32 @@ void cell_polygon_geometry(int n, const array1<real>& x, const array1<real>& y, 
 bool write_mesh(const std::string& file, const std::string& title, int ne, int np, const array1<real>& x,
                 const array1<real>& y, const array1<real>& depth, const array2<int>& nodes) {
   if (path_exists(file)) return false;  // never replace a file we did not make
-  std::ofstream out(file, std::ios::out | std::ios::trunc);
-  if (!out) return false;
-  out << title << '\n' << ff::I(ne, 6) << ff::I(np, 6) << '\n';
-  for (int i = 1; i <= np; ++i) {
-    out << ff::I(i, 6) << ' ' << ff::F(x(i), 20, 10) << ' ' << ff::F(y(i), 20, 10) << ' '
-        << ff::F(depth(i), 20, 10) << '\n';
+  // The caller hears of a failure by the answer; a mesh cut short is of no
+  // use and is taken away.
+  struct not_written {};
+  try {
+    text_file out([](text_failure, const std::string&, const std::string&) { throw not_written(); }, file,
+                  text_mode::replace);
+    out << title << '\n' << ff::I(ne, 6) << ff::I(np, 6) << '\n';
+    out.end_record();
+    for (int i = 1; i <= np; ++i) {
+      out << ff::I(i, 6) << ' ' << ff::F(x(i), 20, 10) << ' ' << ff::F(y(i), 20, 10) << ' '
+          << ff::F(depth(i), 20, 10) << '\n';
+      out.end_record();
+    }
+    for (int i = 1; i <= ne; ++i) {
+      out << ff::I(i, 6) << ' ' << ff::I(3, 3);
+      for (int j = 1; j <= 3; ++j) out << ' ' << ff::I(nodes(j, i), 6);
+      out << '\n';
+      out.end_record();
+    }
+    out.close();
+  } catch (const not_written&) {
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    return false;
   }
-  for (int i = 1; i <= ne; ++i) {
-    out << ff::I(i, 6) << ' ' << ff::I(3, 3);
-    for (int j = 1; j <= 3; ++j) out << ' ' << ff::I(nodes(j, i), 6);
-    out << '\n';
-  }
-  out.close();
-  return static_cast<bool>(out);
+  return true;
 }
 
 void proj_record_fill(int value, proj_record& p) {

@@ -67,7 +67,8 @@ int line_intersection(real x1, real y1, real x2, real y2, real x3, real y3, real
 
 // Writes the node and element part of an ADCIRC grid file: the title, the
 // counts, the nodes with x, y and depth, the triangles (nodes(1..3, e)).
-// The file must not exist yet: false when it exists or cannot be written.
+// The file must not exist yet: false when it exists or cannot be written
+// (a file begun and not finished is removed).
 bool write_mesh(const std::string& file, const std::string& title, int ne, int np, const array1<real>& x,
                 const array1<real>& y, const array1<real>& depth, const array2<int>& nodes);
 

@@ -31,6 +31,7 @@
 #include "frame/listing_files.h"
 #include "frame/text.h"
 #include "frame/text_input.h"
+#include "frame/text_output.h"
 #include "grid/projection.h"
 #include "met/met_field.h"
 #include "met/met_file_readers.h"
@@ -190,10 +191,14 @@ void write_coef_file(diag_state& d, const coef_context& c, const array2<int>& ce
                "  A file that is not a coefficient file stands at " + temporary);
   }
   {
-    std::ofstream f(temporary, std::ios::binary | std::ios::trunc);
-    f.write(out.data(), static_cast<std::streamsize>(out.size()));
+    // Stops name the file the run asked for; a temporary made and not
+    // written into is taken away again.
+    text_file f([&](text_failure, const std::string&, const std::string& reason) {
+      diag_error(d, "Could not write wind-to-flow interpolation coefficient file: " + c.file, "  " + reason);
+    }, temporary, text_mode::replace);
+    f.stream().write(out.data(), static_cast<std::streamsize>(out.size()));
+    f.end_record();
     f.close();
-    if (!f) diag_error(d, "Could not write wind-to-flow interpolation coefficient file: " + c.file);
   }
   std::error_code ec;
   std::filesystem::rename(temporary, c.file, ec);
@@ -278,12 +283,13 @@ void write_wind_grid_file(model_run& run, const met_field_state& s) {
   refuse_output_over_input(run.diag, run.files.inputs, "OUTPUT_WIND_PRESSURE_GRID_FILE", m.wind_grid_file);
   refuse_foreign_listing(run.diag, "OUTPUT_WIND_PRESSURE_GRID_FILE", "a wind grid file of XUR", m.wind_grid_file,
                          is_wind_grid_line);
-  std::ofstream f(m.wind_grid_file, std::ios::trunc);
-  for (int i = 1; i <= m.wind_grid_ny; ++i)
+  text_file f(run.diag, m.wind_grid_file, text_mode::replace);
+  for (int i = 1; i <= m.wind_grid_ny; ++i) {
     for (int j = 1; j <= m.wind_grid_nx; ++j)
       f << wind_grid_line(s.wind_grid_x(i, j), s.wind_grid_y(i, j), m.anemometer_height) << '\n';
+    f.end_record();
+  }
   f.close();
-  if (!f) diag_error(run.diag, "Could not write wind grid file: ", m.wind_grid_file);
 }
 
 void coefficients(model_run& run, met_field_state& s) {

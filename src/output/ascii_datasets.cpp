@@ -65,15 +65,16 @@ void step_back_over_end(const std::string& name) {
 void register_dataset(model_run& run, const std::string& prefix, const std::string& name) {
   if (!run.output.settings.super_files_on) return;
   const std::string super_name = prefix + "_sol.sup";
-  std::ofstream super = open_text_or_stop(run.diag, super_name, std::ios::out | std::ios::app);
+  text_file super(run.diag, super_name, text_mode::append);
   super << "DATA    \"" << name << "\"\n";
-  close_text_or_stop(run.diag, super, super_name);
+  super.end_record();
+  super.close();
 }
 
 // Opens the dataset file for its next step: the first write in this run
 // starts it (or continues it on a hot start) and lists it in the super
 // file; later writes continue it.
-std::ofstream open_dataset(model_run& run, const std::string& prefix, const std::string& name,
+text_file open_dataset(model_run& run, const std::string& prefix, const std::string& name,
                            const std::string& display_name, bool vector) {
   output_records& out = run.output;
   const bool first = out.ascii_files_started.insert(name).second;
@@ -81,12 +82,12 @@ std::ofstream open_dataset(model_run& run, const std::string& prefix, const std:
   const bool continued = !first || (!run.hotstart.cold_start && std::filesystem::exists(name));
   if (continued) {
     step_back_over_end(name);
-    std::ofstream file = open_text_or_stop(run.diag, name, std::ios::out | std::ios::app);
+    text_file file(run.diag, name, text_mode::append);
     if (first) register_dataset(run, prefix, name);
     return file;
   }
   const int n = point_count(run);
-  std::ofstream file = open_text_or_stop(run.diag, name, std::ios::out | std::ios::trunc);
+  text_file file(run.diag, name, text_mode::replace);
   file << "DATASET\n"
        << "OBJTYPE \"scat2d\"\n"
        << (vector ? "BEGVEC\n" : "BEGSCL\n")
@@ -96,6 +97,7 @@ std::ofstream open_dataset(model_run& run, const std::string& prefix, const std:
        << "NAME \"" << trimmed(display_name) << "\"\n"
        << "RT_JULIAN " << ff::F(out.reference_julian, 15, 3) << "\n"
        << "TIMEUNITS hours\n";
+  file.end_record();
   register_dataset(run, prefix, name);
   return file;
 }
@@ -110,10 +112,11 @@ std::string step_line(const model_run& run) { return "TS " + ff::I(0, 1) + " " +
 
 void write_super_file(model_run& run, const std::string& prefix) {
   const std::string name = prefix + "_sol.sup";
-  std::ofstream out = open_text_or_stop(run.diag, name, std::ios::out | std::ios::trunc);
+  text_file out(run.diag, name, text_mode::replace);
   out << "SUPER\n"
       << "SCAT2D\t\"" << prefix << ".xy\"\n";
-  close_text_or_stop(run.diag, out, name);
+  out.end_record();
+  out.close();
 }
 
 void write_scatter_file(model_run& run, const std::string& prefix, const std::string& set_name) {
@@ -122,13 +125,14 @@ void write_scatter_file(model_run& run, const std::string& prefix, const std::st
   const world_turn t(run);
   const double x0 = run.grid.x_origin, y0 = run.grid.y_origin;
   const int n = point_count(run);
-  std::ofstream out = open_text_or_stop(run.diag, name, std::ios::out | std::ios::trunc);
+  text_file out(run.diag, name, text_mode::replace);
   out << "SCAT2D\n"
       << "BEGSET\n"
       << "NAME  \"" << trimmed(set_name) << "\"\n"
       << "ID " << ff::I(object_id, 5) << "\n"
       << "DELEV 0.0\n"
       << "IXY " << ff::I(n, 6) << "\n";
+  out.end_record();
   // Coordinates in sixteen columns: twelve would lose every northing of a
   // million metres or more to asterisks.
   for (int i = n; i >= 1; --i) {
@@ -137,24 +141,26 @@ void write_scatter_file(model_run& run, const std::string& prefix, const std::st
         << "\n";
   }
   out << "ENDSET\n";
-  close_text_or_stop(run.diag, out, name);
+  out.end_record();
+  out.close();
 }
 
 void write_ascii_scalar_dataset(model_run& run, const std::string& prefix, const std::string& display_name,
                                 const std::string& short_name, const array1<real>& values) {
   const std::string name = dataset_name(prefix, short_name);
-  std::ofstream out = open_dataset(run, prefix, name, display_name, false);
+  text_file out = open_dataset(run, prefix, name, display_name, false);
   out << step_line(run) << "\n";
   const int n = point_count(run);
   for (int i = 1; i <= n; ++i) out << value_field(values(i)) << "\n";
   out << "ENDDS\n";
-  close_text_or_stop(run.diag, out, name);
+  out.end_record();
+  out.close();
 }
 
 void write_ascii_vector_dataset(model_run& run, const std::string& prefix, const std::string& display_name,
                                 const std::string& short_name, const array1<real>& x, const array1<real>& y) {
   const std::string name = dataset_name(prefix, short_name);
-  std::ofstream out = open_dataset(run, prefix, name, display_name, true);
+  text_file out = open_dataset(run, prefix, name, display_name, true);
   out << step_line(run) << "\n";
   const world_turn t(run);
   const int n = point_count(run);
@@ -168,7 +174,8 @@ void write_ascii_vector_dataset(model_run& run, const std::string& prefix, const
     out << value_field(xw) << " " << value_field(yw) << "\n";
   }
   out << "ENDDS\n";
-  close_text_or_stop(run.diag, out, name);
+  out.end_record();
+  out.close();
 }
 
 }  // namespace xur

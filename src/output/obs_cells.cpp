@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <string>
 
 #include "frame/diag.h"
@@ -35,7 +34,7 @@ bool has_file(const model_run& run, int k, const std::string& variable) {
   return true;
 }
 
-void write_header(std::ofstream& out, const obs_group& g) {
+void write_header(text_file& out, const obs_group& g) {
   const int n = g.cells.size();
   std::string line = header_start;
   for (int i = 1; i <= n; ++i) {
@@ -73,8 +72,7 @@ void map_cells(model_run& run, obs_group& g) {
 // at most 255 values to a line.
 template <class Value>
 void obs_write_record(model_run& run, const obs_group& g, int variable, Value value) {
-  std::ofstream out(g.files(variable), std::ios::app);
-  if (!out) diag_error(run.diag, "Could not open file: " + g.files(variable), "  " + write_failure_reason());
+  text_file out(run.diag, g.files(variable), text_mode::append);
   std::string line = " " + ff::F(run.clock.time_hours, 10, 4);
   const int n = g.active.size();
   for (int i = 1; i <= n; ++i) {
@@ -86,8 +84,8 @@ void obs_write_record(model_run& run, const obs_group& g, int variable, Value va
     }
   }
   out << line << "\n";
+  out.end_record();
   out.close();
-  if (!out) diag_error(run.diag, "Could not write file: " + g.files(variable), "  " + write_failure_reason());
 }
 
 void write_group(model_run& run, int k) {
@@ -162,11 +160,10 @@ void obs_files_init(model_run& run) {
           continue;
         }
         // A continued run appends, after a header line of its own.
-        std::ofstream o(file, cold ? std::ios::trunc : std::ios::app);
-        if (!o) diag_error(run.diag, "Could not open file: " + file, "  " + write_failure_reason());
+        text_file o(run.diag, file, cold ? text_mode::replace : text_mode::append);
         write_header(o, g);
+        o.end_record();
         o.close();
-        if (!o) diag_error(run.diag, "Could not write file: " + file, "  " + write_failure_reason());
       }
     }
   }

@@ -1,7 +1,6 @@
 #pragma once
 // The output module's records, as the run holds them.
 
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,6 +10,7 @@
 #include "frame/array.h"
 #include "frame/file_room.h"
 #include "frame/real.h"
+#include "frame/text_output.h"
 #include "output/obs_groups.h"
 #include "output/out_groups.h"
 #include "output/out_settings.h"
@@ -43,7 +43,7 @@ struct output_records {
   // every result dataset. 0.0 while the run has no start date.
   double reference_julian = 0.0;
   bool tecplot_history_open = false;  // the Tecplot history file has been opened for this run
-  std::shared_ptr<std::ofstream> tecplot_history;  // open from the first zone to the end of the run
+  std::shared_ptr<text_file> tecplot_history;      // open from the first zone to the end of the run
   std::set<std::string> ascii_files_started;       // ASCII dataset files written in this run
   // Model data files an earlier run may have left that this run starts
   // afresh: each is replaced at this run's first write to it, never before.

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -62,7 +61,7 @@ std::string date_text(int year, int month, int day, int hour, int minute) {
 
 std::string quoted_label(const model_run& run) { return "\"" + trimmed(run.output.savept.label) + "\""; }
 
-void write_header(const model_run& run, std::ofstream& out, int g, int j) {
+void write_header(const model_run& run, text_file& out, int g, int j) {
   const savept_group& grp = run.output.savept.group(g);
   const savept_variable& var = grp.variables(j);
   const run_clock& c = run.clock;
@@ -90,25 +89,23 @@ void write_header(const model_run& run, std::ofstream& out, int g, int j) {
 
 void create_file(model_run& run, int g, int j) {
   const std::string& file = run.output.savept.group(g).variables(j).file;
-  std::ofstream out(file, std::ios::trunc);
-  if (!out) diag_error(run.diag, "Could not open file: " + file, "  " + write_failure_reason());
+  text_file out(run.diag, file, text_mode::replace);
   write_header(run, out, g, j);
+  out.end_record();
   out.close();
-  if (!out) diag_error(run.diag, "Could not write file: " + file, "  " + write_failure_reason());
 }
 
 void write_list_file(model_run& run) {
   const savept_groups& sp = run.output.savept;
-  std::ofstream out(sp.list_file, std::ios::trunc);
-  if (!out) diag_error(run.diag, "Could not open file: " + sp.list_file, "  " + write_failure_reason());
+  text_file out(run.diag, sp.list_file, text_mode::replace);
   out << list_start << "\n" << key("SAVE_POINT_LABEL") << quoted_label(run) << "\n";
   for (const savept_group& grp : sp.group) {
     if (!grp.on) continue;
     // In 200 characters, but a longer name is written whole.
     for (const savept_variable& var : grp.variables) out << padded(var.file, 200) << "\n";
   }
+  out.end_record();
   out.close();
-  if (!out) diag_error(run.diag, "Could not write file: " + sp.list_file, "  " + write_failure_reason());
 }
 
 // The active cell whose centre is nearest to (x, y); the first in cell
@@ -152,8 +149,7 @@ void locate_points(model_run& run) {
 // Appends one record: the time, then the values (x and y per point for a
 // vector), at most 255 values to a line.
 void append_record(model_run& run, const savept_variable& var, const std::vector<real>& values) {
-  std::ofstream out(var.file, std::ios::app);
-  if (!out) diag_error(run.diag, "Could not open file: " + var.file, "  " + write_failure_reason());
+  text_file out(run.diag, var.file, text_mode::append);
   std::string line = " " + ff::F(run.clock.time_hours, 10, 4);
   const std::size_t n = values.size();
   for (std::size_t k = 0; k < n; ++k) {
@@ -164,8 +160,8 @@ void append_record(model_run& run, const savept_variable& var, const std::vector
     }
   }
   out << line << "\n";
+  out.end_record();
   out.close();
-  if (!out) diag_error(run.diag, "Could not write file: " + var.file, "  " + write_failure_reason());
 }
 
 // The value of an array at a cell; an array that the run did not set up

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -102,14 +101,14 @@ void blocks(std::ostream& out, const model_run& run, const tecplot_vars& v) {
 
 void write_tecplot(model_run& run) {
   const std::string& name = run.output.settings.tecplot_file;
-  std::ofstream out(name, std::ios::out | std::ios::trunc);
-  if (!out) diag_error(run.diag, "Could not open file: " + name, "  " + write_failure_reason());
+  text_file out(run.diag, name, text_mode::replace);
   const tecplot_vars v(run);
-  header(out, v, false);
+  header(out.stream(), v, false);
   out << " zone f=block,\n" << (ff::list() << "i =" << run.geometry.ncellsD).str() << "\n";
-  blocks(out, run, v);
+  out.end_record();
+  blocks(out.stream(), run, v);
+  out.end_record();
   out.close();
-  if (!out) diag_error(run.diag, "Could not write file: " + name, "  " + write_failure_reason());
 }
 
 void tecplot_open_history(model_run& run) {
@@ -117,22 +116,25 @@ void tecplot_open_history(model_run& run) {
   const std::string& name = o.settings.tecplot_his_file;
   std::error_code ec;
   const bool continued = !run.hotstart.cold_start && std::filesystem::file_size(name, ec) > 0 && !ec;
-  o.tecplot_history = std::make_shared<std::ofstream>(name, continued ? std::ios::out | std::ios::app
-                                                                      : std::ios::out | std::ios::trunc);
-  if (!*o.tecplot_history) diag_error(run.diag, "Could not open file: " + name, "  " + write_failure_reason());
-  if (!continued) header(*o.tecplot_history, tecplot_vars(run), true);
+  o.tecplot_history =
+      std::make_shared<text_file>(run.diag, name, continued ? text_mode::append : text_mode::replace);
+  if (!continued) header(o.tecplot_history->stream(), tecplot_vars(run), true);
   o.tecplot_history->flush();
 }
 
 void tecplot_write_zone(model_run& run) {
   output_records& o = run.output;
   if (!o.tecplot_history) tecplot_open_history(run);
-  std::ofstream& out = *o.tecplot_history;
+  text_file& out = *o.tecplot_history;
   out << (ff::list() << "zone t=\"" << run.clock.time / 3600.0f << "\",    f=block,").str() << "\n"
       << (ff::list() << "i =" << run.geometry.ncellsD).str() << "\n";
-  blocks(out, run, tecplot_vars(run));
+  blocks(out.stream(), run, tecplot_vars(run));
   out.flush();
-  if (!out) diag_error(run.diag, "Could not write file: " + o.settings.tecplot_his_file, "  " + write_failure_reason());
+}
+
+void tecplot_close_history(model_run& run) {
+  output_records& o = run.output;
+  if (o.tecplot_history) o.tecplot_history->close();
 }
 
 }  // namespace xur

@@ -16,5 +16,7 @@ void write_tecplot(model_run& run);
 void tecplot_open_history(model_run& run);
 // Appends one zone at the model time and flushes it.
 void tecplot_write_zone(model_run& run);
+// Closes the history file at the end of the run, with its check.
+void tecplot_close_history(model_run& run);
 
 }  // namespace xur

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "frame/dates.h"
 #include "frame/diag.h"
@@ -42,20 +41,19 @@ calendar_time day_to_calendar_seconds(double day_number) {
 void write_timeseries_header(diag_state& d, const std::string& file, const std::string& title, const std::string& units,
                              int curves, int rows, double reference_day) {
   const calendar_time c = day_to_calendar_seconds(reference_day);
-  std::ofstream out(file, std::ios::trunc);
-  if (!out) diag_error(d, "Could not open file: " + file, "  " + write_failure_reason());
+  text_file out(d, file, text_mode::replace);
   const std::string date = ff::I(c.month, 2, 2) + "/" + ff::I(c.day, 2, 2) + "/" + ff::I(c.year, 4) + " " +
                            ff::I(c.hour, 2, 2) + ":" + ff::I(c.minute, 2, 2) + ":" + ff::I(c.second, 2, 2);
   out << "TIME_SERIES\n";
   out << "\"" << title << "\"  \"" << units << "\"  " << ff::I(curves + 1, 6) << "  " << ff::I(rows, 6) << "  \""
       << date << "\"\n";
-  if (!out.flush()) diag_error(d, "Could not write file: " + file, "  " + write_failure_reason());
+  out.end_record();
+  out.close();
 }
 
 void append_timeseries(diag_state& d, const std::string& file, int count, real time, const array1<real>& values) {
   if (!file_exists(file)) diag_error(d, "Could not find output file: " + file);
-  std::ofstream out(file, std::ios::app);
-  if (!out) diag_error(d, "Could not open file: " + file, "  " + write_failure_reason());
+  text_file out(d, file, text_mode::append);
   // Never read past the values handed in.
   const int n = std::min(count, values.size());
   std::string row = ff::F(time, 13, 3);
@@ -65,7 +63,8 @@ void append_timeseries(diag_state& d, const std::string& file, int count, real t
     row += ff::F(values(k), 11, 4);
   }
   out << row << "\n";
-  if (!out.flush()) diag_error(d, "Could not write file: " + file, "  " + write_failure_reason());
+  out.end_record();
+  out.close();
 }
 
 }  // namespace xur

@@ -2,11 +2,15 @@
 // line "time (h), flow (m^3/s)" per gate or weir in the files of its type
 // and method, and one message line per culvert.
 
-#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
+#include "frame/free_format.h"
+#include "frame/input_files.h"
+#include "frame/listing_files.h"
+#include "frame/text_output.h"
 #include "run/model_run.h"
 #include "structures/structures.h"
 
@@ -14,12 +18,35 @@ namespace xur {
 
 namespace {
 
-// Writes one flow line to `file`, opening it (and replacing an earlier
-// run's file of the same name) at its first line of the run. Flushed at
-// once, so that the file follows the run step by step.
-void flow_line(std::ofstream& file, const char* name, real hours, real flow) {
-  if (!file.is_open()) file.open(name, std::ios::out | std::ios::trunc);
-  file << (ff::list() << hours << flow).str() << '\n';
+std::string flow_line_text(real hours, real flow) { return (ff::list() << hours << flow).str(); }
+
+// A line as flow_line writes it: two numbers that read back as floats
+// (list-directed output keeps every digit of a float) and written again
+// give the line itself.
+bool is_flow_line(const std::string& line) {
+  std::istringstream words(line);
+  std::string w[3];
+  double v[2] = {};
+  int n = 0;
+  while (n < 3 && words >> w[n]) ++n;
+  if (n != 2) return false;
+  for (int k = 0; k < 2; ++k) {
+    if (!parse_real(w[k], v[k])) return false;
+  }
+  return flow_line_text(static_cast<real>(v[0]), static_cast<real>(v[1])) == line;
+}
+
+// Writes one flow line to `file`, opening it at its first line of the run:
+// an earlier flow file of the name is replaced, any other file (an input,
+// a user's own) is kept and stops the run. Flushed at once, so that the
+// file follows the run step by step.
+void flow_line(model_run& run, text_file& file, const char* name, const char* card, real hours, real flow) {
+  if (!file.is_open()) {
+    refuse_output_over_input(run.diag, run.files.inputs, card, name);
+    refuse_foreign_listing(run.diag, card, "a structure flow file of XUR", name, is_flow_line);
+    file.open(run.diag, name, text_mode::replace);
+  }
+  file << flow_line_text(hours, flow) << '\n';
   file.flush();
 }
 
@@ -55,9 +82,9 @@ void culvert_report(model_run& run) {
     t.gate_flow(k) = side_flow(run, t.gate_cell_off.first(k), t.gate_cell_off.last(k), t.gate_dir_from(k), meth,
                                gate_open, t.gate_cells, t.gate_q);
     if (meth == 1) {
-      flow_line(s.flow_files.gate1, "fort.107", hours, t.gate_flow(k));
+      flow_line(run, s.flow_files.gate1, "fort.107", "TIDE_GATE_BEGIN METH 1", hours, t.gate_flow(k));
     } else {
-      flow_line(s.flow_files.gate2, "fort.207", hours, t.gate_flow(k));
+      flow_line(run, s.flow_files.gate2, "fort.207", "TIDE_GATE_BEGIN METH 2", hours, t.gate_flow(k));
     }
   }
 
@@ -69,15 +96,20 @@ void culvert_report(model_run& run) {
     w.weir_flow(k) = side_flow(run, w.weir_cell_off.first(k), w.weir_cell_off.last(k), w.weir_dir_from(k), meth,
                                every_cell, w.weir_cells, w.weir_q);
     if (meth == 1) {
-      flow_line(s.flow_files.weir1, "fort.108", hours, w.weir_flow(k));
+      flow_line(run, s.flow_files.weir1, "fort.108", "WEIR_BEGIN METH 1", hours, w.weir_flow(k));
     } else {
-      flow_line(s.flow_files.weir2, "fort.208", hours, w.weir_flow(k));
+      flow_line(run, s.flow_files.weir2, "fort.208", "WEIR_BEGIN METH 2", hours, w.weir_flow(k));
     }
   }
 
   for (int i = 1; i <= s.nculvert; ++i) {
     diag_message(run.diag, "   Culvert " + ff::I(i, 4) + " Flow" + ff::F(s.culverts.culvert_q(i), 12, 5) + " m^3/s");
   }
+}
+
+void structure_flow_files_close(model_run& run) {
+  structure_flow_files& f = run.structures.flow_files;
+  for (text_file* file : {&f.gate1, &f.weir1, &f.gate2, &f.weir2}) file->close();
 }
 
 }  // namespace xur

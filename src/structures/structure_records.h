@@ -9,13 +9,13 @@
 // numbers, which all later structure code uses.
 
 #include <array>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "frame/array.h"
 #include "frame/real.h"
+#include "frame/text_output.h"
 
 namespace xur {
 
@@ -176,7 +176,7 @@ struct rubble_mound_data {
 // (weirs) of method 1, "fort.207" and "fort.208" of method 2. Each opens at
 // its first line of a run and stays open to the end.
 struct structure_flow_files {
-  std::ofstream gate1, weir1, gate2, weir2;
+  text_file gate1, weir1, gate2, weir2;
 };
 
 // Every structure of the run, with the counts of each type (0 by default).

@@ -46,6 +46,8 @@ void rubble_zero_faces(model_run& run);
 // Writes the flow of every gate and weir to its flow file and the flow of
 // every culvert as a message, after the outer iterations of a step.
 void culvert_report(model_run& run);
+// Closes the flow files of the gates and weirs at the end of the run.
+void structure_flow_files_close(model_run& run);
 
 // For the open cells of tide gates and weirs of the first method, doubles
 // one velocity component of the structure's two side cells.

@@ -319,3 +319,50 @@ TEST_F(FullSmallDisk, AFileThatCannotBeCreatedIsNotLeftBehind) {
     EXPECT_TRUE(guard.unchanged());
   }
 }
+
+// A text output whose first record meets the full disk: the flow file of a
+// weir (written from the first step on) and the first series file of a
+// mesh run's observation cells (its header, at start-up). The run stops
+// naming the file and the system's reason and leaves no empty file behind.
+TEST_F(FullSmallDisk, ATextOutputThatCannotTakeItsFirstRecordIsNotLeftBehind) {
+  struct first_record {
+    const char* what;
+    const char* file;  // the file the run stops at
+  };
+  const first_record cases[] = {{"weir flow file", "fort.108"}, {"mesh observation series", "case_u.txt"}};
+  const std::string run_cards = "XUR_VERSION 3.8\nHYDRO_TIMESTEP 60 sec\nDURATION_RUN 0.1 hrs\n";
+  for (const first_record& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* f : {"case_grid.h5", "case.2dm", "case.xrcards", "fort.108", "case_u.txt", "fill"}) {
+      std::remove(disk.file(f).c_str());
+    }
+    scratch_dir made("fullsmall_text");
+    std::string cards;
+    std::vector<std::string> inputs = {disk.file("case.xrcards")};
+    if (std::string(c.file) == "fort.108") {
+      // Two basins with a weir in the middle cell of the wall between them.
+      cards = xur::test::make_grid(made, "case",
+                                   {"ni=9", "nj=3", "dx=50", "dy=50", "depth=const:3", "land=5:5,1:1", "land=5:5,3:3"}) +
+              run_cards +
+              "WEIR_BEGIN\nNUMBER_WEIRS 1\nNUM_CELL_WEIRS 1\nCELLS 14\nDISTRIBUTION_COEFFICIENT 1\nORIENTATION 2\n"
+              "TYPE 1\nFLOW_COEFFICIENT 0.5443 0.5443\nCREST_ELEVATION 0.0\nMETH 1\nWEIR_END\n";
+      disk.write("case_grid.h5", xur::test::read_file(made.file("case_grid.h5")));
+      inputs.push_back(disk.file("case_grid.h5"));
+    } else {
+      cards = xur::test::make_mesh(made, "case.2dm", {"ni=6", "nj=3", "dx=50", "dy=50", "depth=const:3", "tri=1:6,1:3"}) +
+              run_cards + "TIME_SERIES_INCREMENT 60\nELEV_OBS_CELLS_BEGIN\n3\n7\nELEV_OBS_CELLS_END\n";
+      disk.write("case.2dm", xur::test::read_file(made.file("case.2dm")));
+      inputs.push_back(disk.file("case.2dm"));
+    }
+    disk.write("case.xrcards", cards + "END_PARAMETERS\n");
+    const xur::test::file_guard guard(inputs);
+    disk.fill();
+    const run_result r = run();
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_TRUE(xur::test::has_lines(
+        r.output, {std::string("ERROR: Could not write file: ") + c.file, "  No space left on device"}))
+        << r.output;
+    EXPECT_FALSE(xur::test::file_exists(disk.file(c.file)));
+    EXPECT_TRUE(guard.unchanged());
+  }
+}

@@ -189,3 +189,57 @@ TEST(UserFiles, NoOutputReplacesTheRunsLockOrDiagnosticFile) {
     }
   }
 }
+
+// The weir's flow file and the grid's listings replace an earlier file of
+// their own kind only: a user's file of that name stops the run, naming
+// the file and the card, and is left as it was; without it the run writes
+// the file, and a second run replaces it.
+TEST(UserFiles, AFlowFileOrGridListingReplacesOnlyItsOwn) {
+  struct row {
+    const char* file;
+    const char* card;  // as the stop names it
+    const char* what;
+    const char* cards;  // after the grid's
+    bool mesh;          // on a mesh, else the two basins
+  };
+  const char* const weir =
+      "WEIR_BEGIN\nNUMBER_WEIRS 1\nNUM_CELL_WEIRS 1\nCELLS 14\nDISTRIBUTION_COEFFICIENT 1\nORIENTATION 2\n"
+      "TYPE 1\nFLOW_COEFFICIENT 0.5443 0.5443\nCREST_ELEVATION 0.0\nMETH 1\nWEIR_END\n";
+  const std::vector<row> rows = {
+      {"fort.108", "WEIR_BEGIN METH 1", "a structure flow file of XUR", weir, false},
+      {"case_cell2node.txt", "CELL_TO_NODE_OUTPUT", "a connectivity listing of XUR", "CELL_TO_NODE_OUTPUT ON\n", true},
+      {"case_cell2cell.txt", "CELL_TO_CELL_OUTPUT", "a connectivity listing of XUR", "CELL_TO_CELL_OUTPUT ON\n", true},
+      {"case_node2cell.txt", "NODE_TO_CELL_OUTPUT", "a connectivity listing of XUR", "NODE_TO_CELL_OUTPUT ON\n", true},
+      {"case_geo.txt", "GEOMETRY_OUTPUT", "a mesh geometry listing of XUR", "GEOMETRY_OUTPUT ON\n", true},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.file);
+    scratch_dir dir("userlisting");
+    // The weir stands in the middle cell of a wall between two basins; the
+    // listings are the mesh's.
+    const std::string grid =
+        !r.mesh
+            ? xur::test::make_grid(dir, "case",
+                                   {"ni=9", "nj=3", "dx=50", "dy=50", "depth=const:3", "land=5:5,1:1", "land=5:5,3:3"})
+            : xur::test::make_mesh(dir, "case.2dm", {"ni=6", "nj=3", "dx=50", "dy=50", "depth=const:3", "tri=1:6,1:3"});
+    dir.write("case.xrcards", grid + run_cards + r.cards);
+    dir.write(r.file, "the user's own notes\n");
+    const auto before = snapshot(dir);
+
+    const auto refused = run_program({program_path(), "case.xrcards"}, dir.path());
+    EXPECT_EQ(refused.status, 1) << refused.output;
+    EXPECT_TRUE(xur::test::has_lines(
+        refused.output,
+        {std::string("ERROR: An output of the run would replace a file it did not write: ") + r.file,
+         std::string("  It is named as an output by ") + r.card + " and the file there is not " + r.what}))
+        << refused.output;
+    EXPECT_EQ(read_file(dir.file(r.file)), before.at(r.file));
+
+    fs::remove(dir.file(r.file));
+    for (int run = 1; run <= 2; ++run) {
+      const auto written = run_program({program_path(), "case.xrcards"}, dir.path());
+      EXPECT_EQ(written.status, 0) << "run " << run << "\n" << written.output;
+      EXPECT_FALSE(read_file(dir.file(r.file)).empty()) << "run " << run;
+    }
+  }
+}

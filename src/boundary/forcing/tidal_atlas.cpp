@@ -130,7 +130,7 @@ void write_side_files(diag_state& diag, const atlas_side_files& side, const std:
   // A user's own file of a side file's name is kept.
   for (const std::string& name : {amp_name, pha_name})
     refuse_foreign_listing(diag, "TIDAL_DATABASE_NAME", "a tidal atlas side file of XUR", name, is_side_line);
-  std::ofstream amp_file(amp_name), pha_file(pha_name);
+  text_file amp_file(diag, amp_name, text_mode::replace), pha_file(diag, pha_name, text_mode::replace);
   auto at_least_1 = [](int v) { return v < 1 ? 1 : v; };
   const int i0 = at_least_1(grid_index((xmin - a.lon_w) / a.dlon + 1.0f) - 100);
   const int i1 = std::min(grid_index((xmax - a.lon_w) / a.dlon + 2.0f) + 100, a.nlon);
@@ -142,7 +142,11 @@ void write_side_files(diag_state& diag, const atlas_side_files& side, const std:
       if (std::fabs(a.amp(i, j) - a.undef_amp) > 1e-4f) amp_file << side_line(lon, lat, a.amp(i, j)) << '\n';
       if (std::fabs(a.pha(i, j) - a.undef_pha) > 1e-4f) pha_file << side_line(lon, lat, a.pha(i, j)) << '\n';
     }
+    amp_file.end_record();
+    pha_file.end_record();
   }
+  amp_file.close();
+  pha_file.close();
 }
 
 }  // namespace

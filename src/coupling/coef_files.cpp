@@ -12,6 +12,7 @@
 
 #include "coupling/coef_builders.h"
 #include "frame/fortran_format.h"
+#include "frame/text_output.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -37,11 +38,12 @@ float float_of(std::uint32_t u) {
   return v;
 }
 
-// Sequential unformatted records: length, data, length.
+// Sequential unformatted records: length, data, length. Each record is
+// checked as it ends; the stream writes the bytes as they are (no line-end
+// translation on the systems we build for).
 class record_writer {
  public:
-  explicit record_writer(const std::string& path) : f_(path, std::ios::binary | std::ios::trunc) {}
-  bool good() const { return f_.good(); }
+  record_writer(model_run& run, const std::string& path) : f_(coef_write_stop(run), path, text_mode::replace) {}
   void ints(std::initializer_list<std::int32_t> v) { ints(v.begin(), static_cast<int>(v.size())); }
   void ints(const std::int32_t* v, int n) {
     rec_.clear();
@@ -53,21 +55,28 @@ class record_writer {
     for (int k = 0; k < n; ++k) put_u32(rec_, bits_of(v[k]));
     flush();
   }
-  bool close() {
-    f_.close();
-    return !f_.fail();
-  }
+  void close() { f_.close(); }
 
  private:
-  void flush() {
-    bytes frame;
-    put_u32(frame, static_cast<std::uint32_t>(rec_.size()));
-    f_.write(reinterpret_cast<const char*>(frame.data()), 4);
-    f_.write(reinterpret_cast<const char*>(rec_.data()), static_cast<std::streamsize>(rec_.size()));
-    f_.write(reinterpret_cast<const char*>(frame.data()), 4);
+  // A coefficient file is whole or not there: one cut short by a failed
+  // write is removed, so that no later run takes it up.
+  static text_stop coef_write_stop(model_run& run) {
+    return [&run](text_failure what, const std::string& name, const std::string& reason) {
+      if (what == text_failure::write) std::remove(name.c_str());
+      diag_error(run.diag, "Could not write the interpolation coefficient file: " + name, "  " + reason);
+    };
   }
-  std::ofstream f_;
-  bytes rec_;
+  void flush() {
+    frame_.clear();
+    put_u32(frame_, static_cast<std::uint32_t>(rec_.size()));
+    std::ostream& out = f_.stream();
+    out.write(reinterpret_cast<const char*>(frame_.data()), 4);
+    out.write(reinterpret_cast<const char*>(rec_.data()), static_cast<std::streamsize>(rec_.size()));
+    out.write(reinterpret_cast<const char*>(frame_.data()), 4);
+    f_.end_record();
+  }
+  text_file f_;
+  bytes rec_, frame_;  // kept between records, so that a record allocates nothing
 };
 
 class record_reader {
@@ -153,10 +162,6 @@ bool reuse_or_remove(model_run& run, const std::string& path, Reader read) {
 }
 
 std::string distance_line(real dist) { return (ff::list() << "   Extrapolation distance: " << dist << " m").str(); }
-
-[[noreturn]] void write_failed(model_run& run, const std::string& path) {
-  diag_error(run.diag, "Could not write the interpolation coefficient file: " + path);
-}
 
 struct fnv1a {
   std::uint32_t h = 2166136261u;
@@ -252,8 +257,7 @@ void intp_coef_flwav(model_run& run) {
   }
 
   diag_message(run.diag, "", "Saving flow-to-wave interpolation coefficients", "");
-  record_writer out(path);
-  if (!out.good()) write_failed(run, path);
+  record_writer out(run, path);
   out.ints({7});
   out.ints({run.grid.grid_mod_number});
   out.ints({g.ncells, g.ncellsD, ni, nj});
@@ -271,7 +275,7 @@ void intp_coef_flwav(model_run& run) {
       out.reals(w.data(), m);
     }
   }
-  if (!out.close()) write_failed(run, path);
+  out.close();
 }
 
 void intp_coef_wavfl(model_run& run) {
@@ -326,8 +330,7 @@ void intp_coef_wavfl(model_run& run) {
   }
 
   diag_message(run.diag, "", "Saving wave-to-flow interpolation coefficients", "");
-  record_writer out(path);
-  if (!out.good()) write_failed(run, path);
+  record_writer out(run, path);
   out.ints({6});
   out.ints({run.grid.grid_mod_number});
   out.ints({g.ncells, nd, ni, nj});
@@ -338,7 +341,7 @@ void intp_coef_wavfl(model_run& run) {
     const float w[4] = {wf.wavfl_weights(1, k), wf.wavfl_weights(2, k), wf.wavfl_weights(3, k), wf.wavfl_weights(4, k)};
     out.reals(w, 4);
   }
-  if (!out.close()) write_failed(run, path);
+  out.close();
 }
 
 }  // namespace xur

@@ -34,7 +34,9 @@
 // one) is ever replaced: any other file of that name stops the run, naming
 // it, and is left as it is. A matching file whose records hold a count, a
 // cell or a wave index out of range stops the run naming the file and the
-// record.
+// record. A file that cannot be written stops the run naming it and the
+// system's reason, and what was written of it is removed: a coefficient
+// file is whole or not there.
 //
 // Under method 2 (run_control) the distance is computed first: twice the
 // side of the mean active flow cell, 2 sqrt(area), for flow to wave; twice

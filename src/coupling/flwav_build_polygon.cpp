@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <string>
 
 #include "coupling/coef_builders.h"
 #include "coupling/grid_frames.h"
 #include "numerics/interp_weights.h"
 #include "frame/fortran_format.h"
+#include "frame/input_files.h"
+#include "frame/text_output.h"
 #include "grid/polygon_utils.h"
 #include "run/model_run.h"
 
@@ -25,15 +27,19 @@ std::string progress_line(double percent, const int counts[4]) {
 }
 
 // One line per wave point (i outer, j inner): X, Y and the kind. Nothing
-// reads the file, so a file that cannot be written costs a warning only.
+// reads the file, but like every output it is checked, a row of points at
+// a time, and it never takes the place of one of the run's inputs.
 void write_poly2cart(model_run& run, const array2<real>& X, const array2<real>& Y, const array2<int>& kind) {
-  const char* name = "Poly2cart.xyz";
-  std::ofstream f(name, std::ios::trunc);
-  for (int i = 1; i <= X.size1() && f; ++i) {
+  const std::string name = "Poly2cart.xyz";
+  const std::string entry = "the flow-to-wave coefficients of a mesh";
+  refuse_output_over_input(run.diag, run.files.inputs, entry, name);
+  refuse_output_over_input(run.diag, run.wave.inputs, entry, name);
+  text_file f(run.diag, name, text_mode::replace);
+  for (int i = 1; i <= X.size1(); ++i) {
     for (int j = 1; j <= X.size2(); ++j) f << (ff::list() << X(i, j) << Y(i, j) << kind(i, j)).str() << '\n';
+    f.end_record();
   }
   f.close();
-  if (!f) diag_warning(run.diag, std::string("Could not write the file ") + name);
 }
 
 }  // namespace

@@ -269,19 +269,20 @@ TEST_F(Builders, MeshBuilderCountsEveryKindAndWritesThem) {
             << kinds[3] << ", extrapolated " << kinds[4] << "\n";
 }
 
-// Nothing reads "Poly2cart.xyz": when it cannot be written the build warns
-// and goes on.
-TEST_F(Builders, UnwritablePoly2cartWarnsAndGoesOn) {
+// "Poly2cart.xyz" is an output like any other, though nothing reads it:
+// when it cannot be written the build stops naming it and the system's
+// reason, leaves what stands there as it is, and saves no coefficients.
+TEST_F(Builders, UnwritablePoly2cartStopsTheBuild) {
   flow_mesh({"ni=3", "nj=2", "dx=10", "dy=10", "depth=const:5"});
   set_up({4, 3, 5.0f, 2.0f, 2.0f, 0.0f, 4.0f});
   std::filesystem::create_directory(dir.file("Poly2cart.xyz"));
   {
     working_folder here(dir.path());
-    intp_coef_flwav(*run);
+    EXPECT_THROW(intp_coef_flwav(*run), fatal_stop);
   }
-  EXPECT_EQ(count("WARNING: Could not write the file Poly2cart.xyz"), 1);
-  EXPECT_TRUE(console_has({"", "Saving flow-to-wave interpolation coefficients", ""}));
-  EXPECT_TRUE(test::file_exists(dir.file("Intpcoef_flwav.bin")));
+  EXPECT_TRUE(console_has({"ERROR: Could not open file: Poly2cart.xyz", "  Is a directory"}));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("Poly2cart.xyz")));
+  EXPECT_FALSE(test::file_exists(dir.file("Intpcoef_flwav.bin")));
 }
 
 // w = 0.5 + 0.5 cos(pi d / D), 0 from D on; no extrapolation at D = 0.

@@ -4,18 +4,15 @@
 // its text outputs, appended to by the writers of each spectrum. Each
 // carries the traditional unit number of the file in its comment.
 
-#include <fstream>
-#include <string>
-
+#include "frame/text_output.h"
 #include "wave/driver/input/line_reader.h"
 
 namespace xur {
 
-// A text output of the wave model: the stream, and the name it was opened
-// under, which the stop after a failed write names.
-struct wave_output_unit : std::ofstream {
-  std::string name;
-};
+// A text output of the wave model: a checked text file, opened with the
+// wave model's own stop (output_files.h), which names the file after a
+// failed open, write, flush or close.
+using wave_output_unit = text_file;
 
 struct wave_units {
   // Inputs.

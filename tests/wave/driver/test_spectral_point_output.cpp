@@ -84,12 +84,11 @@ struct SpectralOutput : wave_run_fixture {
       }
     }
   }
-  void open_text(std::ofstream& unit, const std::string& name) {
-    if (unit.is_open()) unit.close();
-    unit.open(dir.file(name), std::ios::out | std::ios::trunc);
+  void open_text(text_file& unit, const std::string& name) {
+    unit.open(run->diag, dir.file(name), text_mode::replace);
   }
   std::vector<std::string> text(const std::string& name) {
-    for (std::ofstream* u : {&run->wave.units.nest_out, &run->wave.units.nst_dat, &run->wave.units.obs_spec,
+    for (text_file* u : {&run->wave.units.nest_out, &run->wave.units.nst_dat, &run->wave.units.obs_spec,
                              &run->wave.units.selhts, &run->wave.units.wave_pts, &run->wave.units.setup_wav}) {
       if (u->is_open()) u->flush();
     }

@@ -106,9 +106,8 @@ struct WaveOutput : wave_run_fixture {
     w.pass.col_flag3.fill(0);
     w.spectrum.rec_wind_dir = 1.0f;  // a wind at an angle: no alongshore copy unless a test asks for it
   }
-  void open_text(std::ofstream& unit, const std::string& name) {
-    if (unit.is_open()) unit.close();
-    unit.open(dir.file(name), std::ios::out | std::ios::trunc);
+  void open_text(text_file& unit, const std::string& name) {
+    unit.open(run->diag, dir.file(name), text_mode::replace);
   }
   std::vector<std::string> text(const std::string& name) const { return read_lines(dir.file(name)); }
 

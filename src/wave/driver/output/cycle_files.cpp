@@ -1,9 +1,8 @@
 #include "wave/driver/output/cycle_files.h"
 
-#include <fstream>
-
 #include "frame/fortran_format.h"
 #include "frame/text.h"
+#include "frame/text_output.h"
 #include "run/model_run.h"
 #include "wave/driver/input/line_reader.h"
 #include "wave/driver/output/output_files.h"
@@ -20,10 +19,9 @@ int read_cycle_counter(const std::string& file) {
 
 void write_cycle_counter(model_run& run, const std::string& file, int count) {
   refuse_wave_output(run, "the cycle counter " + file, file);
-  std::ofstream out(file, std::ios::out | std::ios::trunc);
+  text_file out(wave_write_stop(run), file, text_mode::replace);
   out << (ff::list() << count).str() << '\n';
-  if (out) out.close();
-  if (!out) stop_writing(run, file);
+  out.close();
   wave_console(run, {"", " *** Please check Cycle Number ***", ff::list() << "     You are in Cycle" << count,
                      "     Check Cycle Number is correct not!!", " *** Modify " + file + " for correct cycle?", ""});
 }

@@ -1,7 +1,5 @@
 #include "wave/driver/output/output_files.h"
 
-#include <cerrno>
-
 #include "frame/fortran_format.h"
 #include "frame/input_files.h"
 #include "frame/text.h"
@@ -9,13 +7,12 @@
 #include "run/model_run.h"
 #include "wave/driver/input/sim_file.h"
 #include "wave/driver/output/cycle_files.h"
+#include "wave/driver/output/field_lines.h"
 #include "wave/driver/wave_messages.h"
 
 namespace xur {
 
 namespace {
-
-void write_line(std::ofstream& unit, const std::string& line) { unit << rtrim(line) << '\n'; }
 
 void write_frequencies(model_run& run, wave_output_unit& unit) {
   const wave_spectrum& s = run.wave.spectrum;
@@ -23,7 +20,7 @@ void write_frequencies(model_run& run, wave_output_unit& unit) {
   for (int k = 1; k <= s.nf; ++k) {
     line += ff::E(s.freqs[static_cast<std::size_t>(k - 1)], 15, 7);
     if (k % 5 == 0 || k == s.nf) {
-      write_line(unit, line);
+      put_line(unit, line);
       line.clear();
     }
   }
@@ -58,29 +55,12 @@ void check_output_slot(model_run& run, wave_slot slot) {
   refuse_wave_output(run, wave_slot_entry(slot), run.wave.file_names[slot]);
 }
 
-void stop_writing(model_run& run, const std::string& name) {
-  const std::string reason = write_failure_reason();
-  wave_stop(run, {"!ERROR - Could not write " + wave_quoted(name), "  " + reason});
-}
-
-// A unit that was never opened (an output the options do not ask for)
-// takes no lines and has nothing to report.
-void check_output_unit(model_run& run, const wave_output_unit& unit) {
-  if (unit.is_open() && !unit) stop_writing(run, unit.name);
-}
-
-void flush_output_unit(model_run& run, wave_output_unit& unit) {
-  if (!unit.is_open()) return;
-  unit.flush();
-  check_output_unit(run, unit);
-}
-
-void close_output_unit(model_run& run, wave_output_unit& unit) {
-  if (!unit.is_open()) return;
-  // A unit that failed before keeps the reason of then: it is not closed
-  // over it.
-  if (unit) unit.close();
-  check_output_unit(run, unit);
+text_stop wave_write_stop(model_run& run) {
+  // An open that fails reads as a write that fails: the user's question is
+  // the same (room, rights, the folder).
+  return [&run](text_failure, const std::string& name, const std::string& reason) {
+    wave_stop(run, {"!ERROR - Could not write " + wave_quoted(name), "  " + reason});
+  };
 }
 
 void close_output_units(model_run& run) {
@@ -88,19 +68,14 @@ void close_output_units(model_run& run) {
   for (wave_output_unit* unit : {&u.obs_spec, &u.selhts, &u.nest_out, &u.wave_field, &u.breaking, &u.total_wav,
                                  &u.swell_wav, &u.sea_wav, &u.radstress, &u.setup_wav, &u.wav_spc, &u.nst_dat,
                                  &u.wave_pts}) {
-    close_output_unit(run, *unit);
+    unit->close();
   }
 }
 
 void open_output_file(model_run& run, wave_output_unit& unit, const std::string& name, const std::string& entry,
                       bool append) {
   refuse_wave_output(run, entry, name);
-  close_output_unit(run, unit);
-  unit.clear();
-  unit.name = name;
-  errno = 0;
-  unit.open(name, std::ios::out | (append ? std::ios::app : std::ios::trunc));
-  if (!unit) stop_writing(run, name);
+  unit.open(wave_write_stop(run), name, append ? text_mode::append : text_mode::replace);
 }
 
 void open_output_slot(model_run& run, wave_output_unit& unit, wave_slot slot, bool append) {
@@ -109,22 +84,22 @@ void open_output_slot(model_run& run, wave_output_unit& unit, wave_slot slot, bo
 
 void write_grid_header(model_run& run, wave_output_unit& unit) {
   const wave_grid& g = run.wave.grid;
-  write_line(unit, ff::list() << g.ni << g.nj << g.dx);
-  check_output_unit(run, unit);
+  put_line(unit, ff::list() << g.ni << g.nj << g.dx);
+  unit.end_record();
 }
 
 void write_spectrum_file_header(model_run& run, wave_output_unit& unit) {
   const wave_spectrum& s = run.wave.spectrum;
-  write_line(unit, ff::list() << s.nf << s.nd);
+  put_line(unit, ff::list() << s.nf << s.nd);
   write_frequencies(run, unit);
-  flush_output_unit(run, unit);
+  unit.flush();
 }
 
 void write_nesting_file_header(model_run& run, wave_output_unit& unit) {
   const wave_spectrum& s = run.wave.spectrum;
-  write_line(unit, ff::list() << s.nf << s.nd << run.wave.options.inest << run.wave.grid.azimuth);
+  put_line(unit, ff::list() << s.nf << s.nd << run.wave.options.inest << run.wave.grid.azimuth);
   write_frequencies(run, unit);
-  flush_output_unit(run, unit);
+  unit.flush();
 }
 
 void open_output_files(model_run& run) {
@@ -186,7 +161,7 @@ void write_nesting_headers(model_run& run) {
   wave_model& w = run.wave;
   const wave_options& o = w.options;
   wave_units& u = w.units;
-  close_output_unit(run, u.nst_dat);
+  u.nst_dat.close();
   if (o.inest <= 0) return;
   write_nesting_file_header(run, u.nest_out);
   if (o.iview > 0) {
@@ -197,7 +172,7 @@ void write_nesting_headers(model_run& run) {
   if (marks_cycle(run, 1)) {
     open_output_file(run, u.nst_dat, "nst.dat", "inest (options file)");
     write_nesting_file_header(run, u.nst_dat);
-    close_output_unit(run, u.nst_dat);
+    u.nst_dat.close();
   }
   if (file_exists("nst.dat")) open_output_file(run, u.nst_dat, "nst.dat", "inest (options file)", true);
 }

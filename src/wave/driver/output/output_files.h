@@ -19,9 +19,10 @@
 //
 // Every write, flush and close of these files is checked (after a header,
 // a record or a row, never per value): a failure stops the run naming the
-// file and the system's reason, and what was written before stays.
+// file and the system's reason, and what was written before stays; a file
+// that the open created and that could not take its first record is
+// removed.
 
-#include <fstream>
 #include <string>
 
 #include "wave/driver/wave_file_names.h"
@@ -40,14 +41,14 @@ void open_output_slot(model_run& run, wave_output_unit& unit, wave_slot slot, bo
 void open_output_file(model_run& run, wave_output_unit& unit, const std::string& name, const std::string& entry,
                       bool append = false);
 
-// Stops when a write to open `unit` has failed since it was opened:
-// "!ERROR - Could not write "<name>"", then the system's reason.
-void check_output_unit(model_run& run, const wave_output_unit& unit);
-// Flushes (closes) `unit`, then the same check.
-void flush_output_unit(model_run& run, wave_output_unit& unit);
-void close_output_unit(model_run& run, wave_output_unit& unit);
-// The stop of a failed write, open or close of the wave model's file `name`.
-[[noreturn]] void stop_writing(model_run& run, const std::string& name);
+// The wave model's stop for a text file it writes: a failed open, write,
+// flush or close gives "!ERROR - Could not write "<name>"", then the
+// system's reason.
+text_stop wave_write_stop(model_run& run);
+// The writers check a unit through its own end_record(), flush() and
+// close(); a unit that was never opened (an output the options do not ask
+// for) takes no lines and has nothing to report.
+
 // At the end of the run: closes every output that is still open, checked.
 void close_output_units(model_run& run);
 

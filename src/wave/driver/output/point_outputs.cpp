@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <string>
 
 #include "frame/constants.h"
@@ -13,6 +12,7 @@
 #include "frame/free_format.h"
 #include "frame/text.h"
 #include "run/model_run.h"
+#include "wave/driver/output/field_lines.h"
 #include "wave/driver/output/output_files.h"
 #include "wave/driver/output/wave_output.h"
 #include "wave/driver/output/wave_output_steps.h"
@@ -24,8 +24,6 @@ namespace {
 
 constexpr const char* point_grid_file = "simgrid.dat";
 constexpr const char* point_file = "wave.pts";
-
-void put_line(std::ofstream& unit, const std::string& line) { unit << rtrim(line) << '\n'; }
 
 struct point_grid {
   double x0 = 0.0, y0 = 0.0;
@@ -173,9 +171,9 @@ void write_point_outputs(model_run& run) {
       put_line(u, ff::F(x, 12, 3) + ff::F(y, 12, 3) + ff::F(height, 7, 2) + ff::F(period, 7, 1) +
                       ff::F(direction, 7, 1));
     }
-    check_output_unit(run, u);
+    u.end_record();
   }
-  flush_output_unit(run, u);
+  u.flush();
 }
 
 void write_observation_outputs(model_run& run) {
@@ -201,10 +199,10 @@ void write_observation_outputs(model_run& run) {
                              ff::F(at(r.level_field), 7, 3) + ff::F(mean_unit_flow(run, c.i, c.j, i, j), 7, 2);
     if (w.units.selhts.is_open()) {
       put_line(w.units.selhts, line);
-      check_output_unit(run, w.units.selhts);
+      w.units.selhts.end_record();
     }
   }
-  if (w.units.selhts.is_open()) flush_output_unit(run, w.units.selhts);
+  w.units.selhts.flush();
 }
 
 }  // namespace xur

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -137,24 +136,25 @@ void apply_setup_rules(model_run& run, int ni, int nj) {
 // from the last column down, for the second view turned by 180 degrees.
 void write_exchange(model_run& run) {
   wave_model& w = run.wave;
-  std::ofstream f(exchange_file, std::ios::out | std::ios::trunc);
-  if (!f) stop_writing(run, exchange_file);
+  refuse_wave_output(run, "iview (options file)", exchange_file);
+  text_file f(wave_write_stop(run), exchange_file, text_mode::replace);
   // The whole stamp goes across, so that the second view labels its
   // records as the first.
   put_line(f, ff::list() << w.stamp_high << w.spec_index);
+  f.end_record();
   const int nip = w.grid.ni, njp = w.grid.nj;
   std::vector<real> row(static_cast<std::size_t>(njp));
   auto block = [&](auto value, int width, int decimals) {
     for (int ip = nip; ip >= 1; --ip) {
       for (int jp = njp; jp >= 1; --jp) row[static_cast<std::size_t>(njp - jp)] = value(ip, jp);
       put_fixed(f, row, width, decimals);
+      f.end_record();
     }
   };
   block([&](int i, int j) { return w.input_fields.eta_field(i, j); }, 7, 3);
   block([&](int i, int j) { return w.results.level_field(i, j); }, 9, 4);
   block([&](int i, int j) { return static_cast<real>(w.results.brk_flag(i, j)); }, 6, 0);
-  if (f) f.close();
-  if (!f) stop_writing(run, exchange_file);
+  f.close();
 }
 
 void read_exchange(model_run& run) {
@@ -228,7 +228,7 @@ void write_setup_label(model_run& run) {
     label = ff::I(h / 10, 7) + ff::I((h % 10) * 100000 + l, 6);
   }
   put_line(u, label);
-  check_output_unit(run, u);
+  u.end_record();
 }
 
 void write_setup_row(model_run& run, int block, int row) {
@@ -250,8 +250,8 @@ void write_setup_row(model_run& run, int block, int row) {
   if (block == 1) put_fixed(u, values, 7, 3);
   if (block == 2) put_fixed(u, values, 9, 4);
   if (block == 3) put_fixed(u, values, 6, 0);
-  check_output_unit(run, u);
-  if (block == 3 && row == 1) flush_output_unit(run, u);
+  u.end_record();
+  if (block == 3 && row == 1) u.flush();
 }
 
 }  // namespace xur

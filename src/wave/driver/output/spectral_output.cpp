@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "frame/fortran_format.h"
 #include "frame/text.h"
 #include "run/model_run.h"
+#include "wave/driver/output/field_lines.h"
 #include "wave/driver/output/output_files.h"
 #include "wave/driver/output/wave_output.h"
 #include "wave/driver/output/wave_output_steps.h"
@@ -21,8 +21,6 @@
 namespace xur {
 
 namespace {
-
-void put_line(std::ofstream& unit, const std::string& line) { unit << rtrim(line) << '\n'; }
 
 // The model's density of a recorded cell; zero where the propagation left
 // no value.
@@ -144,11 +142,11 @@ void write_nesting_spectra(model_run& run) {
     put_line(*first, head);
     if (second != nullptr) put_line(*second, head);
     write_spectrum(run, kout + n, first, second);
-    check_output_unit(run, *first);
-    if (second != nullptr) check_output_unit(run, *second);
+    first->end_record();
+    if (second != nullptr) second->end_record();
   }
-  flush_output_unit(run, *first);
-  if (second != nullptr) flush_output_unit(run, *second);
+  first->flush();
+  if (second != nullptr) second->flush();
 }
 
 void write_observation_spectrum(model_run& run, int k) {
@@ -162,7 +160,7 @@ void write_observation_spectrum(model_run& run, int k) {
   put_line(unit, wave_wide_label(run) + ff::I(c.i, 5) + ff::I(c.j, 5) + ff::I(w.orientation * 90, 5) +
                      ff::F(w.results.Height(q.i, q.j), 8, 3));
   write_spectrum(run, k, &unit, nullptr);
-  flush_output_unit(run, unit);
+  unit.flush();
 }
 
 }  // namespace xur

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <vector>
 
 #include "frame/constants.h"
@@ -146,7 +145,7 @@ void gather_row(const wave_model& w, const grid_sizes& g, const array2<T>& f, in
   }
 }
 
-void put_free(std::ofstream& unit, const std::vector<real>& row) {
+void put_free(text_file& unit, const std::vector<real>& row) {
   ff::list l;
   for (real v : row) l << v;
   put_line(unit, l);
@@ -218,14 +217,12 @@ void write_field_blocks(model_run& run, const grid_sizes& g) {
       for (const block_target& t : targets) {
         gather_row(w, g, *t.field, j, row);
         put_fixed(*t.unit, row, t.width, t.decimals);
-        check_output_unit(run, *t.unit);
+        t.unit->end_record();
       }
       if (wavfld) write_setup_row(run, block, j);
     }
   }
-  for (wave_output_unit* f : {&u.wave_field, &u.total_wav, &u.swell_wav, &u.sea_wav}) {
-    if (f->is_open()) flush_output_unit(run, *f);
-  }
+  for (wave_output_unit* f : {&u.wave_field, &u.total_wav, &u.swell_wav, &u.sea_wav}) f->flush();
 }
 
 void write_break_dissipation(model_run& run, const grid_sizes& g) {
@@ -236,9 +233,9 @@ void write_break_dissipation(model_run& run, const grid_sizes& g) {
   for (int j = g.nj; j >= 1; --j) {
     gather_row(w, g, w.results.brk_diss, j, row);
     put_free(unit, row);
-    check_output_unit(run, unit);
+    unit.end_record();
   }
-  flush_output_unit(run, unit);
+  unit.flush();
 }
 
 void write_break_flags(model_run& run, const grid_sizes& g) {
@@ -256,9 +253,9 @@ void write_break_flags(model_run& run, const grid_sizes& g) {
         line.clear();
       }
     }
-    check_output_unit(run, unit);
+    unit.end_record();
   }
-  flush_output_unit(run, unit);
+  unit.flush();
 }
 
 void write_radstress(model_run& run, const grid_sizes& g) {
@@ -274,9 +271,9 @@ void write_radstress(model_run& run, const grid_sizes& g) {
       turn_vector_back(w.orientation, fx[n], fy[n], pairs[2 * n], pairs[2 * n + 1]);
     }
     put_free(unit, pairs);
-    check_output_unit(run, unit);
+    unit.end_record();
   }
-  flush_output_unit(run, unit);
+  unit.flush();
 }
 
 }  // namespace

@@ -68,6 +68,20 @@ bool parse_real(std::string_view text, double& value) {
   return true;
 }
 
+bool parse_reals_line(std::string_view line, int count, double* values) {
+  std::size_t at = 0;
+  for (int k = 0; k <= count; ++k) {
+    at = line.find_first_not_of(" \t\r", at);
+    if (at == std::string_view::npos) return k == count;
+    if (k == count) return false;
+    std::size_t end = line.find_first_of(" \t\r", at);
+    if (end == std::string_view::npos) end = line.size();
+    if (!parse_real(line.substr(at, end - at), values[k])) return false;
+    at = end;
+  }
+  return false;
+}
+
 free_input::free_input(std::string_view line) : line_(line), single_(true) {
   if (!line_.empty() && line_.back() == '\r') line_.pop_back();
 }

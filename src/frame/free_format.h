@@ -98,5 +98,9 @@ inline std::int64_t list_min_bytes(std::int64_t items) { return items > 0 ? 2 * 
 // rules above; false when the text is not such a number.
 bool parse_integer(std::string_view text, int& value);
 bool parse_real(std::string_view text, double& value);
+// Reads a line of exactly `count` blank-separated numbers into `values`;
+// false when the line holds fewer or more words or a word is no number. A
+// listing tells its own lines by this (and by writing them again).
+bool parse_reals_line(std::string_view line, int count, double* values);
 
 }  // namespace xur

@@ -20,7 +20,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -262,16 +261,9 @@ std::string wind_grid_line(real x, real y, real height) { return ff::list() << x
 // floats (list-directed output keeps every digit of a float) and written
 // again give the line itself.
 bool is_wind_grid_line(const std::string& line) {
-  std::istringstream words(line);
-  std::string w[4];
   double v[3] = {};
-  int n = 0;
-  while (n < 4 && words >> w[n]) ++n;
-  if (n != 3) return false;
-  for (int k = 0; k < 3; ++k) {
-    if (!parse_real(w[k], v[k])) return false;
-  }
-  return wind_grid_line(static_cast<real>(v[0]), static_cast<real>(v[1]), static_cast<real>(v[2])) == line;
+  return parse_reals_line(line, 3, v) &&
+         wind_grid_line(static_cast<real>(v[0]), static_cast<real>(v[1]), static_cast<real>(v[2])) == line;
 }
 
 // The nodes of the wind grid, for a look at where the wind comes from. An

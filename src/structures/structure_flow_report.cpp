@@ -2,7 +2,6 @@
 // line "time (h), flow (m^3/s)" per gate or weir in the files of its type
 // and method, and one message line per culvert.
 
-#include <sstream>
 #include <string>
 
 #include "frame/diag.h"
@@ -24,16 +23,8 @@ std::string flow_line_text(real hours, real flow) { return (ff::list() << hours 
 // (list-directed output keeps every digit of a float) and written again
 // give the line itself.
 bool is_flow_line(const std::string& line) {
-  std::istringstream words(line);
-  std::string w[3];
   double v[2] = {};
-  int n = 0;
-  while (n < 3 && words >> w[n]) ++n;
-  if (n != 2) return false;
-  for (int k = 0; k < 2; ++k) {
-    if (!parse_real(w[k], v[k])) return false;
-  }
-  return flow_line_text(static_cast<real>(v[0]), static_cast<real>(v[1])) == line;
+  return parse_reals_line(line, 2, v) && flow_line_text(static_cast<real>(v[0]), static_cast<real>(v[1])) == line;
 }
 
 // Writes one flow line to `file`, opening it at its first line of the run:

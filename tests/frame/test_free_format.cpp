@@ -225,3 +225,22 @@ TEST(FreeFormat, AgreesWithGfortranListDirectedRead) {
     }
   }
 }
+
+// A listing tells its own lines by a count of numbers and nothing else.
+TEST(FreeFormat, ALineOfExactlyCountNumbers) {
+  struct row {
+    const char* line;
+    bool ok;
+  };
+  const row rows[] = {
+      {"  1.5  -2.25E+01", true}, {"1.5\t2", true},    {"1.5", false},     {"1.5 2 3", false},
+      {"1.5 two", false},         {"", false},         {"1.5 2 !", false}, {"1.5 2\r", true},
+  };
+  for (const row& r : rows) {
+    double v[2] = {};
+    EXPECT_EQ(xur::parse_reals_line(r.line, 2, v), r.ok) << r.line;
+    if (r.ok) {
+      EXPECT_DOUBLE_EQ(v[0], 1.5) << r.line;
+    }
+  }
+}

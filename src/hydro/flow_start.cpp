@@ -15,9 +15,11 @@
 #include "hydro/initial_fluxes.h"
 #include "hydro/water_level.h"
 #include "hydro/wet_dry.h"
+#include "input/hotstart.h"
 #include "numerics/gradient_evaluation.h"
 #include "numerics/gradient_operators.h"
 #include "numerics/interpolation.h"
+#include "numerics/krylov_solvers.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -139,6 +141,14 @@ void start_state(model_run& run) {
   }
   hs.ghost_pressure = array1<real>();
   hydro_init_grad(run);
+  // The face pressures of a mesh were formed with the pressure gradient of
+  // the iteration before the last; the face depths follow from them.
+  const array2<real>& pface = hs.gradients.pface;
+  if (!hs.cold_start && pface.size1() == g.nfacemax && pface.size2() >= g.ncells) {
+    for (int i = 1; i <= g.ncells; ++i)
+      for (int k = 1; k <= g.ncface(i); ++k) f.pface(k, i) = pface(k, i);
+    face_depths_and_pressure_gradient(run);
+  }
   // A mesh's pressure gradient holds the deferred corrections of the steps
   // before: a continued run goes on with the one it was saved with.
   if (!hs.cold_start && hs.pres_grad_x.size() >= g.ncells && hs.pres_grad_y.size() >= g.ncells) {
@@ -150,11 +160,13 @@ void start_state(model_run& run) {
   hs.pres_grad_x = array1<real>();
   hs.pres_grad_y = array1<real>();
   // So do the gradients of the velocities the face fluxes are interpolated
-  // from: the next step's first fluxes and corrections start from them.
+  // from and of the cell currents: the next step's first equations, fluxes
+  // and corrections start from them.
   if (!hs.cold_start) {
     hotstart_gradients& r = hs.gradients;
     const std::pair<array1<real>*, array1<real>*> kept[] = {
-        {&r.duhx, &f.duhx}, {&r.duhy, &f.duhy}, {&r.dvhx, &f.dvhx}, {&r.dvhy, &f.dvhy}};
+        {&r.duhx, &f.duhx}, {&r.duhy, &f.duhy}, {&r.dvhx, &f.dvhx}, {&r.dvhy, &f.dvhy},
+        {&r.dux, &f.dux},   {&r.duy, &f.duy},   {&r.dvx, &f.dvx},   {&r.dvy, &f.dvy}};
     for (const auto& [read, field] : kept) {
       if (read->size() < g.ncells || field->size() < g.ncells) continue;
       for (int i = 1; i <= g.ncells; ++i) (*field)(i) = (*read)(i);
@@ -164,6 +176,14 @@ void start_state(model_run& run) {
   if (hs.cold_start || !hs.flux_read) flux_init(run);
   fric_update(run);
   eddy_visc(run);
+  // The linear solves go on with the factors the run was saved with, where
+  // this run's solver keeps factors.
+  const int type = run.eq_solver.solver_type;
+  const bool keeps = type == solver_gmres || type == solver_bicgstab || type == solver_hybrid;
+  for (std::size_t e = 0; e < hs.solver_factors.size(); ++e) {
+    if (!hs.cold_start && keeps) restore_kept_factors(run, kept_factor_equations[e].code, hs.solver_factors[e]);
+    hs.solver_factors[e] = kept_factor_form{};
+  }
 }
 
 }  // namespace xur

@@ -7,6 +7,9 @@
 // hotstart_writer.cpp.
 
 #include <string>
+#include <vector>
+
+#include "numerics/solver_settings.h"
 
 namespace xur {
 
@@ -70,6 +73,24 @@ void stat_read_hotstart(model_run& run);
 // salinity read).
 void sal_start_write_hotstart(model_run& run, const std::string& file);
 void sal_start_read_hotstart(model_run& run);
+
+// The equations whose kept factors a mesh's hot start carries, with the
+// stem of their datasets, and the property of their state (see the
+// writer). hotstart_settings::solver_factors holds them in this order.
+struct kept_factor_equation {
+  int code;
+  const char* name;
+};
+inline constexpr kept_factor_equation kept_factor_equations[3] = {
+    {eq_pressure, "Pressure_Correction"}, {eq_u, "U_Momentum"}, {eq_v, "V_Momentum"}};
+inline constexpr const char* factor_state_property = "Factor_State";
+
+// A property of `count = values.size()` doubles named `name` on the group
+// at `path` of a model data file: written, or read into `values`. False
+// when the file or group cannot be opened, or (reading) the property is
+// missing, or the write or read fails.
+bool hotstart_group_property(const std::string& file, const std::string& path, const char* name,
+                             std::vector<double>& values, bool write);
 
 // On a mesh the hot start keeps, beside each dataset at the nodes, the
 // cells' own values under the same name in the group "Cells/" below the

@@ -3,11 +3,13 @@
 // or from an initial condition file) and when it saves its state in a hot
 // start file. Times are model hours.
 
+#include <array>
 #include <functional>
 #include <string>
 
 #include "frame/array.h"
 #include "frame/real.h"
+#include "numerics/solver_settings.h"
 
 namespace xur {
 
@@ -29,14 +31,17 @@ struct hotstart_bed_read {
   array1<real> total_conc;                    // kg/m^3, that total, cells 1..ncellsD
 };
 
-// The gradients a mesh's hot start carries besides the pressure gradient:
-// on a mesh a gradient is the start of the deferred correction that forms
-// the next one, and those of the velocities the face fluxes are
-// interpolated from enter the first face fluxes of the next step, so a
-// continued run goes on from the ones its run was saved with. Empty when
-// the file held none (they then start afresh, as before).
+// The gradients a mesh's hot start carries besides the pressure gradient,
+// and the face pressures: on a mesh a gradient is the start of the
+// deferred correction that forms the next one, and the face pressures,
+// formed with the pressure gradient of the iteration before the last, are
+// where the next step's first face depths and pressure gradient come from;
+// a continued run goes on from the ones its run was saved with. Each empty
+// when the file held none (it then starts afresh, as before).
 struct hotstart_gradients {
   array1<real> duhx, duhy, dvhx, dvhy;  // 1/s, of uhat and vhat
+  array1<real> dux, duy, dvx, dvy;      // 1/s, of the cell currents u and v
+  array2<real> pface;                   // m^2/s^2, the pressure at face k of cell i (nfacemax by ncellsD)
 };
 
 struct hotstart_settings {
@@ -59,6 +64,10 @@ struct hotstart_settings {
   array1<real> pres_grad_x, pres_grad_y;    // m/s^2, a mesh's pressure gradient as read; the start state
                                             // takes it (empty when the file held none)
   hotstart_gradients gradients;             // a mesh's further gradients as read; the start state takes them
+  // A mesh's kept factors of the pressure-correction, U and V equations as
+  // read (in that order; a form with no diagonal where the file held none);
+  // the start state makes them anew.
+  std::array<kept_factor_form, 3> solver_factors;
   array1<real> ghost_pressure;              // m^2/s^2 per cell 1..ncellsD, a mesh's ghost cells' pressure as
                                             // read; the start state takes it (empty when the file held none)
   bool cells_read = false;                  // a mesh's own cell values were read, not node averages

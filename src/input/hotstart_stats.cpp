@@ -18,6 +18,38 @@
 
 namespace xur {
 
+bool hotstart_group_property(const std::string& file, const std::string& path, const char* name,
+                             std::vector<double>& values, bool write) {
+  const int count = static_cast<int>(values.size());
+  nl_file_handle fid;
+  if (fid.open(file, !write) < 0) return false;
+  int done = -1;
+  nl_group_handle gid;
+  if (gid.open(fid.id(), path) >= 0) {
+    nl_group_handle props;
+    hid_t pid = -1, opened = -1;
+    nl_open_property_group(gid.id(), pid, opened);
+    props.adopt(opened < 0 ? -1 : pid);
+    if (opened >= 0) {
+      if (write) {
+        nl_prop_write_double(pid, name, count, values, 0, done);
+      } else {
+        int exists = 0;
+        nl_prop_exists(pid, name, exists, done);
+        if (done >= 0 && exists == 1) {
+          nl_prop_read_double(pid, name, count, values, done);
+        } else {
+          done = -1;
+        }
+      }
+      if (props.close() < 0) done = -1;
+    }
+    if (gid.close() < 0) done = -1;
+  }
+  // The close writes the property out: its failure is the write's.
+  return fid.close() >= 0 && done >= 0;
+}
+
 namespace {
 
 constexpr int group_count = 3;
@@ -37,33 +69,7 @@ bool file_has(const std::string& file, const std::string& path) {
 // The window property of a group's first accumulator: sample count, start,
 // end and interval (s). Reading returns false when it is missing.
 bool window_property(const std::string& file, const std::string& path, std::vector<double>& values, bool write) {
-  nl_file_handle fid;
-  if (fid.open(file, !write) < 0) return false;
-  int done = -1;
-  nl_group_handle gid;
-  if (gid.open(fid.id(), path) >= 0) {
-    nl_group_handle props;
-    hid_t pid = -1, opened = -1;
-    nl_open_property_group(gid.id(), pid, opened);
-    props.adopt(opened < 0 ? -1 : pid);
-    if (opened >= 0) {
-      if (write) {
-        nl_prop_write_double(pid, state_property, 4, values, 0, done);
-      } else {
-        int exists = 0;
-        nl_prop_exists(pid, state_property, exists, done);
-        if (done >= 0 && exists == 1) {
-          nl_prop_read_double(pid, state_property, 4, values, done);
-        } else {
-          done = -1;
-        }
-      }
-      if (props.close() < 0) done = -1;
-    }
-    if (gid.close() < 0) done = -1;
-  }
-  // The close writes the property out: its failure is the write's.
-  return fid.close() >= 0 && done >= 0;
+  return hotstart_group_property(file, path, state_property, values, write);
 }
 
 bool same_window(const std::vector<double>& saved, const stat_window& w) {

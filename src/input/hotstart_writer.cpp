@@ -14,13 +14,15 @@
 // node; the cells' own values follow under "Cells/" below the group path,
 // the same datasets in the same order, with what the flow carries from
 // step to step on a mesh after Current_Velocity (the pressure gradient, the
-// face fluxes, the bed at the faces and the other gradients), so that a
-// continued run starts from the very state the run left. Elsewhere face fluxes are not saved: a
+// face fluxes, the bed at the faces, the ghost cells' pressures, the other
+// gradients, the face pressures and the linear solves' kept factors), so
+// that a continued run starts from the very state the run left. Elsewhere face fluxes are not saved: a
 // run started from the file recomputes them.
 
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "datafile/model_side/nl_handles.h"
 #include "frame/diag.h"
@@ -29,6 +31,7 @@
 #include "frame/text.h"
 #include "input/hotstart.h"
 #include "numerics/interpolation.h"
+#include "numerics/krylov_solvers.h"
 #include "output/dataset_writers.h"
 #include "run/model_run.h"
 
@@ -150,10 +153,62 @@ void sediment_datasets(model_run& run, dataset_sink& out) {
 // afresh differed by some 4e-6 m/s after its first step on a beach with a
 // moving shoreline, against 6e-7 with them (the linear solves' own spread);
 // the other gradients made no difference there.
+//
+// The same holds for the gradients of the cell currents (U_ and
+// V_Velocity_Gradient), with which the next step's first momentum
+// equations are formed; and the face pressures, Face_Pressure1 to
+// Face_Pressure<nfacemax>, were formed with the pressure gradient of the
+// iteration before the last, which a continued run has not got. On the
+// estuary example continued from 8 h, either left to start afresh moved
+// the currents at 14 h by about 1e-3 m/s at a wetting corner.
 void gradient_datasets(model_run& run, dataset_sink& out) {
+  const grid_geometry& g = run.geometry;
   const flow_state& f = run.flow;
   out.vector("U_Interpolated_Velocity_Gradient", f.duhx, f.duhy, "1/s");
   out.vector("V_Interpolated_Velocity_Gradient", f.dvhx, f.dvhy, "1/s");
+  out.vector("U_Velocity_Gradient", f.dux, f.duy, "1/s");
+  out.vector("V_Velocity_Gradient", f.dvx, f.dvy, "1/s");
+  array1<real> work(g.ncellsD);
+  for (int k = 1; k <= g.nfacemax; ++k) {
+    for (int i = 1; i <= g.ncellsD; ++i) work(i) = f.pface(k, i);
+    out.scalar("Face_Pressure" + std::to_string(k), work, "m^2/s^2");
+  }
+}
+
+// The linear solves' kept factors (see kept_preconditioner): a step's
+// solves start from factors made some steps before, so a continued run
+// that made them anew would solve to another rounding at every step until
+// they are remade, and a wetting corner grows that (on the estuary example
+// continued from 8 h, 1.2e-6 m/s after the first step, 1.7e-3 m/s at
+// 14 h). Per equation, the matrix they were made from,
+// <name>_Factored_Diagonal and <name>_Factored_Face1 to _Face<nfacemax>
+// (the entry of face k of each cell, 0 where none), and the wet flags they
+// were made for, <name>_Factored_Wet; the diagonal's group carries the
+// solves made with them, the steps of the first of those and the time step
+// as the property Factor_State. An equation that keeps none writes none.
+void factor_datasets(model_run& run, dataset_sink& out) {
+  const grid_geometry& g = run.geometry;
+  kept_factor_form form;
+  array1<real> work(g.ncellsD, 0.0f);
+  for (const kept_factor_equation& e : kept_factor_equations) {
+    if (!kept_factors_form(run, e.code, form)) continue;
+    const std::string name = e.name;
+    out.scalar(name + "_Factored_Diagonal", form.diagonal, "none");
+    for (int k = 1; k <= g.nfacemax; ++k) {
+      for (int i = 1; i <= g.ncells; ++i) work(i) = form.face(k, i);
+      out.scalar(name + "_Factored_Face" + std::to_string(k), work, "none");
+    }
+    for (int i = 1; i <= g.ncells; ++i) work(i) = static_cast<real>(form.wet(i));
+    out.scalar(name + "_Factored_Wet", work, "none");
+    std::vector<double> state = {static_cast<double>(form.solves), static_cast<double>(form.fresh_steps),
+                                 static_cast<double>(form.dt)};
+    if (!hotstart_group_property(out.file, out.path + name + "_Factored_Diagonal", factor_state_property, state,
+                                 true)) {
+      diag_error(run.diag, "Could not write hot start file: " + out.file,
+                 "  Property " + std::string(factor_state_property) + " of " + out.path + name +
+                     "_Factored_Diagonal");
+    }
+  }
 }
 
 // What a mesh's run carries from step to step besides its cell values:
@@ -184,6 +239,7 @@ void carried_datasets(model_run& run, dataset_sink& out) {
     out.scalar("Ghost_Pressure" + std::to_string(k), work, "m^2/s^2");
   }
   gradient_datasets(run, out);
+  factor_datasets(run, out);
 }
 
 // The state in the file's order of datasets.

@@ -60,6 +60,14 @@ void residual(const grid_geometry& g, const array2<real>& acoef, const array1<re
   }
 }
 
+// The matrix in the work space, the one the factors are made from, into
+// the record (no allocation after the first).
+void keep_matrix(const solver_settings& s, kept_preconditioner& keep) {
+  const int nnz = s.csr_nnz;
+  if (keep.matrix.size() != nnz) keep.matrix.resize(nnz, 0.0f);
+  if (nnz > 0) std::copy(&s.work.csr_values(1), &s.work.csr_values(1) + nnz, &keep.matrix(1));
+}
+
 // An equation's kept factors in the work space for the length of one solve
 // (swapped in and back, so nothing is copied); without a record the solve
 // factorises every time.
@@ -92,6 +100,7 @@ class kept_factors {
     keep_->dt = run_.clock.dt;
     if (keep_->wet.size() != n) keep_->wet.resize(n, 0);
     if (n > 0) std::copy(&run_.flow.iwet(1), &run_.flow.iwet(1) + n, &keep_->wet(1));
+    keep_matrix(run_.solver, *keep_);
     ++keep_->factorisations;
   }
   kept_preconditioner* record() const { return keep_; }
@@ -220,6 +229,59 @@ void krylov_alloc(model_run& run) {
                    std::to_string(std::numeric_limits<int>::max()));
   }
   csr_structure(run.solver, g);
+}
+
+bool kept_factors_form(const model_run& run, int eq_code, kept_factor_form& form) {
+  const grid_geometry& g = run.geometry;
+  const solver_settings& s = run.solver;
+  const solver_workspace& w = s.work;
+  const kept_preconditioner& keep = s.kept[static_cast<std::size_t>(eq_code - 1)];
+  const int n = g.ncells;
+  if (!keep.valid || n < 1 || keep.matrix.size() != s.csr_nnz || keep.wet.size() != n ||
+      w.csr_face_pos.size1() < n)
+    return false;
+  form.diagonal.resize(n, 0.0f);
+  form.face.resize(g.nfacemax, n, 0.0f);
+  for (int i = 1; i <= n; ++i) {
+    form.diagonal(i) = keep.matrix(w.csr_face_pos(i, 1));
+    for (int k = 1; k <= g.ncface(i); ++k) {
+      const int pos = w.csr_face_pos(i, k + 1);
+      if (pos > 0) form.face(k, i) = keep.matrix(pos);
+    }
+  }
+  form.wet = keep.wet;
+  form.solves = keep.solves;
+  form.fresh_steps = keep.fresh_steps;
+  form.dt = keep.dt;
+  return true;
+}
+
+void restore_kept_factors(model_run& run, int eq_code, const kept_factor_form& form) {
+  const grid_geometry& g = run.geometry;
+  const int n = g.ncells;
+  if (n < 1 || form.diagonal.size() < n || form.face.size1() < g.nfacemax || form.face.size2() < n ||
+      form.wet.size() < n)
+    return;
+  ensure_workspace(run);
+  solver_workspace& w = run.solver.work;
+  kept_preconditioner& keep = run.solver.kept[static_cast<std::size_t>(eq_code - 1)];
+  {
+    kept_factors factors(run, &keep);
+    for (int i = 1; i <= n; ++i) {
+      w.csr_values(w.csr_face_pos(i, 1)) = form.diagonal(i);
+      for (int k = 1; k <= g.ncface(i); ++k) {
+        const int pos = w.csr_face_pos(i, k + 1);
+        if (pos > 0) w.csr_values(pos) = form.face(k, i);
+      }
+    }
+    factor(run, n);
+    factors.made();
+  }
+  // As they stood: made for those wet cells and that step, and used so often.
+  std::copy(&form.wet(1), &form.wet(1) + n, &keep.wet(1));
+  keep.solves = form.solves;
+  keep.fresh_steps = form.fresh_steps;
+  keep.dt = form.dt;
 }
 
 void gmres_solve(model_run& run, int iterations, const array2<real>& acoef, const array1<real>& ap,

@@ -19,6 +19,7 @@ namespace xur {
 
 struct model_run;
 struct kept_preconditioner;
+struct kept_factor_form;
 
 void gmres_solve(model_run& run, int iterations, const array2<real>& acoef, const array1<real>& ap,
                  const array1<real>& su, array1<real>& phi);
@@ -31,6 +32,12 @@ void gmres_solve(model_run& run, int iterations, const array2<real>& acoef, cons
                  const array1<real>& su, array1<real>& phi, kept_preconditioner* keep);
 void solve_bicgstab(model_run& run, int iterations, const array2<real>& acoef, const array1<real>& ap,
                     const array1<real>& su, array1<real>& phi, kept_preconditioner* keep);
+// The form of equation eq_code's kept factors (see kept_factor_form); false
+// when it keeps none that may serve a solve.
+bool kept_factors_form(const model_run& run, int eq_code, kept_factor_form& form);
+// Makes equation eq_code's kept factors anew from a form, as they stood
+// when it was taken.
+void restore_kept_factors(model_run& run, int eq_code, const kept_factor_form& form);
 // Makes the Krylov work space for the grid: the matrix pattern. The factor
 // storage follows at the first factorisation, at the size the factors need.
 // A grid whose pattern an int cannot position stops the run.

@@ -143,12 +143,29 @@ struct kept_preconditioner {
   real dt = 0.0f;       // s, the time step the matrix was made with
   array1<int> wet;      // iwet(1..ncells) when factorised
   long long factorisations = 0;  // count of factorisations made, for the tests
+  // The matrix they were made from (csr_values 1..csr_nnz), so that a hot
+  // start can carry them: a continued run makes the same factors from it.
+  array1<real> matrix;
   // The factors while another equation's are in use (see solver_workspace).
   array1<real> ilu_values;
   array1<int> ilu_index;
   array1<int> ilu_upper_start;
   array1<int> ilu_perm;
   bool ilu_permuted = false;
+};
+
+// An equation's kept factors as a hot start carries them: the matrix they
+// were made from by cell (its diagonal, and its entry for face k of cell
+// i, 0 where it has none), the wet flags they were made for, the solves
+// made with them, the steps of the solve right after them and the time
+// step. A continued run makes the same factors from it.
+struct kept_factor_form {
+  array1<real> diagonal;  // ncells
+  array2<real> face;      // nfacemax by ncells
+  array1<int> wet;        // ncells
+  int solves = 0;
+  int fresh_steps = 0;
+  real dt = 0.0f;         // s
 };
 
 // The solver module's own data.

@@ -71,6 +71,22 @@ struct Restart : flow_run_fixture {
     flow_end(*run);
     return s;
   }
+  // A channel of triangles, 3 km long, with tidal flats along its north
+  // side, that narrows twice, so that elements at the corners have two
+  // wall sides; a tide of 0.8 m floods and drains the flats, with upwind
+  // advection. Makes the mesh and returns its cards.
+  std::string channel_cards() {
+    const auto made = xur::test::run_program(
+        {XUR_BINARY_DIR "/tools/make_cartesian_grid/make_cartesian_grid", "mesh=channel.2dm", "ni=12", "nj=9",
+         "dx=250", "dy=100", "depth=plane:6,-0.0001,-0.006", "tri=1:12,1:9", "land=5:8,1:1", "land=5:8,9:9",
+         "land=9:12,1:3", "land=9:12,7:9", "nodestring=west", "cards=mesh.cards"},
+        dir.path());
+    EXPECT_EQ(made.status, 0) << made.output;
+    return xur::test::read_file(dir.file("mesh.cards")) +
+           "HYDRO_TIMESTEP 60 sec\nDURATION_RAMP 1 hrs\nADVECTION_SCHEME UPWIND\nMANNINGS_N_CONSTANT 0.025\n"
+           "BOUNDARY_BEGIN\nNODESTRING channel.2dm 1\nHARMONIC_BEGIN\nHARMONIC 28.9841 0.8 0.0\nHARMONIC_END\n"
+           "BOUNDARY_END\n";
+  }
   // The largest difference of the currents over the wet cells; the two
   // runs must have the same cells wet.
   static double largest_wet_difference(const cells& a, const cells& c) {
@@ -348,9 +364,9 @@ TEST_F(Restart, HotStartOfAnotherGridStops) {
 // the next step's first face fluxes are interpolated with them: the hot
 // start keeps them under Cells/. On the beach of the test above, the step
 // after the restart at 1.25 h then ends within 2e-6 m/s of the straight
-// run's in every wet cell (9e-7 measured; without them 3.2e-6, and the
-// linear solves' kept factors alone leave some 6e-7). A file without them
-// still reads as before.
+// run's in every wet cell (equal in every bit, measured, now that the hot
+// start keeps all the step carries; without them 3.2e-6). A file without
+// them still reads as before.
 TEST_F(Restart, MeshRestartKeepsTheInterpolatedVelocityGradients) {
   if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
   const auto made = xur::test::run_program(
@@ -403,22 +419,14 @@ g.close()
 // 0.8 m floods and drains the flats, with upwind advection. Continued from
 // its hot start at 7 h (near low water, the shoreline moving), the step
 // after the restart ends within 3e-6 m/s of the straight run's in every wet
-// cell (1.5e-6 measured); with the ghost cells taking the inside cells'
-// levels instead, as a hot start without Ghost_Pressure<k> does, 1.1e-5.
+// cell (equal in every bit, measured); with the ghost cells taking the
+// inside cells' levels instead, as a hot start without Ghost_Pressure<k>
+// does, 1e-5.
 TEST_F(Restart, MeshRestartKeepsTheBoundaryGhostLevels) {
   if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
-  const auto made = xur::test::run_program(
-      {XUR_BINARY_DIR "/tools/make_cartesian_grid/make_cartesian_grid", "mesh=channel.2dm", "ni=12", "nj=9",
-       "dx=250", "dy=100", "depth=plane:6,-0.0001,-0.006", "tri=1:12,1:9", "land=5:8,1:1", "land=5:8,9:9",
-       "land=9:12,1:3", "land=9:12,7:9", "nodestring=west", "cards=mesh.cards"},
-      dir.path());
-  ASSERT_EQ(made.status, 0) << made.output;
-  const std::string channel_cards = xur::test::read_file(dir.file("mesh.cards")) +
-                                    "HYDRO_TIMESTEP 60 sec\nDURATION_RAMP 1 hrs\nADVECTION_SCHEME UPWIND\n"
-                                    "MANNINGS_N_CONSTANT 0.025\n"
-                                    "BOUNDARY_BEGIN\nNODESTRING channel.2dm 1\nHARMONIC_BEGIN\n"
-                                    "HARMONIC 28.9841 0.8 0.0\nHARMONIC_END\nBOUNDARY_END\n";
-  auto channel_run = [&](const std::string& text) { return cells_after(channel_cards, text); };
+  const std::string cards = channel_cards();
+  ASSERT_FALSE(HasFailure());
+  auto channel_run = [&](const std::string& text) { return cells_after(cards, text); };
   auto largest = [](const cells& a, const cells& c) {
     EXPECT_GT(std::count(a.wet.begin(), a.wet.end(), 0), 0) << "the flats are dry";
     return largest_wet_difference(a, c);
@@ -457,4 +465,88 @@ g.close()
   EXPECT_EQ(count("  Read ghost cell pressures: Datasets/Cells/Ghost_Pressure1"), 0);
   std::cout << "[ figures ] the step after a restart on a channel with flats: " << with
             << " m/s from the straight run, " << largest(a, w) << " m/s without the ghost levels\n";
+}
+
+// A continued mesh run with flats and advection is the run it continues:
+// its hot start carries, under Cells/, everything the step takes from the
+// steps before it. On the channel of the test above, continued from its
+// hot start at 5.5 h (on the ebb, the shoreline moving) to 7 h, the
+// continued run's currents equal the straight run's at every wet cell and
+// every node, within 1e-6 m/s (equal in every bit, measured). Each piece
+// the flow carries is needed: continued from a copy of the file without
+// it, the run misses by more than 1e-4 m/s (measured: without the pressure
+// gradient, its dataset and the face pressures from which it also
+// follows, 2.3e-2; without the cell currents' gradients 3.7e-4, the face
+// pressures alone 2.4e-4, the linear solves' kept factors 2.8e-4), and it
+// still starts.
+TEST_F(Restart, MeshWithFlatsContinuesItsCurrentsExactly) {
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  const std::string cards = channel_cards();
+  ASSERT_FALSE(HasFailure());
+  auto channel_run = [&](const std::string& text) {
+    const cells c = cells_after(cards, text);
+    std::filesystem::remove(dir.file("case_sol.h5"));
+    return c;
+  };
+  const std::string to_end = "DURATION_RUN 7\nHOT_START_TIME 7\n";
+  const cells a = channel_run(to_end + "HOT_START_OUTPUT_FILE a.h5\n");
+  ASSERT_GT(std::count(a.wet.begin(), a.wet.end(), 0), 0) << "the flats are dry";
+  channel_run("DURATION_RUN 5.5\nHOT_START_TIME 5.5\nHOT_START_OUTPUT_FILE b.h5\n");
+
+  // The largest current difference at the nodes of the two hot starts,
+  // which must have the same dry nodes.
+  auto node_difference = [&](const std::string& file) {
+    const std::string out = h5_check(dir, dir.file("a.h5"), R"(
+c = h5py.File(sys.argv[1].replace('a.h5', ')" + file + R"('), 'r')
+va, vc = f['Datasets/Current_Velocity/Values'][0], c['Datasets/Current_Velocity/Values'][0]
+check(np.array_equal(va == -999.0, vc == -999.0), 'the same dry nodes')
+both = (va != -999.0) & (vc != -999.0)
+check(np.count_nonzero(va == -999.0) > 0 and np.count_nonzero(both) > 0, 'wet and dry nodes')
+print('nodes %.9g' % np.abs(va[both].astype(np.float64) - vc[both]).max())
+)");
+    EXPECT_EQ(out.rfind("nodes ", 0), 0u) << out;
+    EXPECT_NE(out.find("\ndone\n"), std::string::npos) << out;
+    return out.rfind("nodes ", 0) == 0 ? std::stod(out.substr(6)) : 1.0;
+  };
+  // Continued from `file`: the largest difference at the cells and nodes.
+  auto continued = [&](const std::string& file) {
+    const cells c = channel_run("INITIAL_CONDITION_FILE " + file + "\n" + to_end + "HOT_START_OUTPUT_FILE c.h5\n");
+    EXPECT_NEAR(run->clock.time_dp, 25200.0, 1.0);
+    return std::max(largest_wet_difference(a, c), node_difference("c.h5"));
+  };
+  const double full = continued("b.h5");
+  EXPECT_EQ(count("  Read kept solver factors: Datasets/Cells/V_Momentum_Factored_Diagonal"), 1);
+  EXPECT_EQ(count("  Read gradient: Datasets/Cells/U_Velocity_Gradient"), 1);
+  EXPECT_EQ(count("  Read face pressures: Datasets/Cells/Face_Pressure3"), 1);
+  EXPECT_LE(full, 1e-6);
+
+  const std::vector<std::pair<std::string, std::string>> pieces = {
+      {"pressure gradient", "Water_Pressure_Gradient|Face_Pressure[0-9]+"},
+      {"current gradients", "U_Velocity_Gradient|V_Velocity_Gradient"},
+      {"face pressures", "Face_Pressure[0-9]+"},
+      {"kept factors", ".*_Factored_.*"},
+  };
+  std::cout << "[ figures ] a continued channel with flats at 7 h: " << full << " m/s from the straight run";
+  for (const auto& [piece, names] : pieces) {
+    SCOPED_TRACE(piece);
+    std::filesystem::copy_file(dir.file("b.h5"), dir.file("without.h5"),
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(h5_check(dir, dir.file("without.h5"), R"(
+import re
+f.close()
+g = h5py.File(sys.argv[1], 'r+')
+c = g['Datasets/Cells']
+gone = [n for n in c.keys() if re.fullmatch(r')" + names + R"(', n)]
+check(len(gone) > 0, 'nothing to remove')
+for n in gone:
+    del c[n]
+g.close()
+)"),
+              "done\n");
+    const double without = continued("without.h5");
+    EXPECT_GT(without, 1e-4);
+    if (HasFailure()) std::cout << "\n";
+    std::cout << ", without the " << piece << " " << without;
+  }
+  std::cout << " m/s\n";
 }

@@ -14,6 +14,7 @@
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/input_files.h"
+#include "frame/listing_files.h"
 #include "frame/text.h"
 #include "frame/text_output.h"
 #include "output/ascii_sets.h"
@@ -78,7 +79,11 @@ text_file open_dataset(model_run& run, const std::string& prefix, const std::str
                            const std::string& display_name, bool vector) {
   output_records& out = run.output;
   const bool first = out.ascii_files_started.insert(name).second;
-  if (first) refuse_output_over_input(run.diag, run.files.inputs, "GLOBAL_SUPER_FILES", name);
+  if (first) {
+    refuse_output_over_input(run.diag, run.files.inputs, "GLOBAL_SUPER_FILES", name);
+    refuse_foreign_listing(run.diag, "GLOBAL_SUPER_FILES", "a dataset file of XUR", name,
+                           [](const std::string& line) { return line == "DATASET"; });
+  }
   const bool continued = !first || (!run.hotstart.cold_start && std::filesystem::exists(name));
   if (continued) {
     step_back_over_end(name);

@@ -10,6 +10,7 @@
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/input_files.h"
+#include "frame/listing_files.h"
 #include "frame/text.h"
 #include "output/ascii_sets.h"
 #include "output/dataset_writers.h"
@@ -257,13 +258,22 @@ void out_files_init(model_run& run) {
   for (int k = 1; k <= out_group_count; ++k) {
     if (groups(k).active) refuse_output_over_input(run.diag, inputs, group_cards[k - 1], groups(k).file);
   }
+  // The text outputs replace (or, continued, write on) only a file of
+  // their own kind, told by its first line: a user's file of the name stays.
   if (s.tecplot_on) {
-    refuse_output_over_input(run.diag, inputs, "GLOBAL_TECPLOT_FILES", s.tecplot_file);
-    refuse_output_over_input(run.diag, inputs, "GLOBAL_TECPLOT_FILES", s.tecplot_his_file);
+    const auto tecplot_title = [](const std::string& line) { return line == " title= \"XUR2D Results\""; };
+    for (const std::string& name : {s.tecplot_file, s.tecplot_his_file}) {
+      refuse_output_over_input(run.diag, inputs, "GLOBAL_TECPLOT_FILES", name);
+      refuse_foreign_listing(run.diag, "GLOBAL_TECPLOT_FILES", "a Tecplot file of XUR", name, tecplot_title);
+    }
   }
   if (s.super_files_on) {
     refuse_output_over_input(run.diag, inputs, "GLOBAL_SUPER_FILES", flow_prefix + "_sol.sup");
     refuse_output_over_input(run.diag, inputs, "GLOBAL_SUPER_FILES", flow_prefix + ".xy");
+    refuse_foreign_listing(run.diag, "GLOBAL_SUPER_FILES", "a super file of XUR", flow_prefix + "_sol.sup",
+                           [](const std::string& line) { return line == "SUPER"; });
+    refuse_foreign_listing(run.diag, "GLOBAL_SUPER_FILES", "a scatter point file of XUR", flow_prefix + ".xy",
+                           [](const std::string& line) { return line == "SCAT2D"; });
   }
 
   // A cold start writes its files afresh, and the debug datasets are always

@@ -190,8 +190,8 @@ TEST(UserFiles, NoOutputReplacesTheRunsLockOrDiagnosticFile) {
   }
 }
 
-// The weir's flow file and the grid's listings replace an earlier file of
-// their own kind only: a user's file of that name stops the run, naming
+// The weir's flow file, the grid's listings, the Tecplot files and the
+// super file package replace an earlier file of their own kind only: a user's file of that name stops the run, naming
 // the file and the card, and is left as it was; without it the run writes
 // the file, and a second run replaces it.
 TEST(UserFiles, AFlowFileOrGridListingReplacesOnlyItsOwn) {
@@ -211,6 +211,12 @@ TEST(UserFiles, AFlowFileOrGridListingReplacesOnlyItsOwn) {
       {"case_cell2cell.txt", "CELL_TO_CELL_OUTPUT", "a connectivity listing of XUR", "CELL_TO_CELL_OUTPUT ON\n", true},
       {"case_node2cell.txt", "NODE_TO_CELL_OUTPUT", "a connectivity listing of XUR", "NODE_TO_CELL_OUTPUT ON\n", true},
       {"case_geo.txt", "GEOMETRY_OUTPUT", "a mesh geometry listing of XUR", "GEOMETRY_OUTPUT ON\n", true},
+      {"case_tecplot.dat", "GLOBAL_TECPLOT_FILES", "a Tecplot file of XUR", "GLOBAL_TECPLOT_FILES ON\n", false},
+      {"case_tecplot.his", "GLOBAL_TECPLOT_FILES", "a Tecplot file of XUR", "GLOBAL_TECPLOT_FILES ON\n", false},
+      {"case_sol.sup", "GLOBAL_SUPER_FILES", "a super file of XUR", "GLOBAL_SUPER_FILES ON\n", false},
+      {"case.xy", "GLOBAL_SUPER_FILES", "a scatter point file of XUR", "GLOBAL_SUPER_FILES ON\n", false},
+      {"case_area.dat", "GLOBAL_SUPER_FILES", "a dataset file of XUR", "GLOBAL_SUPER_FILES ON\nCELL_AREA_OUTPUT ON\n",
+       false},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.file);

@@ -210,18 +210,12 @@ print('[ figures ] lake at rest in the files: level error %.2e m, speed %.2e m/s
 // node's bed (the mesh file's, read here from its ND lines).
 TEST_F(GlobalOutput, MeshNodeLevelsNeverStandUnderTheirBed) {
   if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
-  const auto made = xur::test::run_program(
-      {XUR_BINARY_DIR "/tools/make_cartesian_grid/make_cartesian_grid", "mesh=beach.2dm", "ni=20", "nj=3", "dx=50",
-       "dy=50", "depth=plane:1.5,-0.003,0", "tri=1:20,1:3", "nodestring=west", "cards=mesh.cards"},
-      dir.path());
-  ASSERT_EQ(made.status, 0) << made.output;
+  const std::string beach_cards = xur::test::make_tidal_beach_mesh(dir);
   SetUp();
-  dir.write("case.xrcards", xur::test::read_file(dir.file("mesh.cards")) +
-                                "HYDRO_TIMESTEP 30 sec\nDURATION_RAMP 0.25 hrs\nDURATION_RUN 2\n"
+  dir.write("case.xrcards", beach_cards +
+                                "DURATION_RUN 2\n"
                                 "TIME_LIST_1 1 0 2 0.016666667\nWSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\n"
-                                "TOTAL_DEPTH_OUTPUT ON\nHOT_START_TIME 1.5\nHOT_START_OUTPUT_FILE hot.h5\n"
-                                "BOUNDARY_BEGIN\nNODESTRING beach.2dm 1\nHARMONIC_BEGIN\nHARMONIC 180.0 0.4 0.0\n"
-                                "HARMONIC_END\nBOUNDARY_END\nEND_PARAMETERS\n");
+                                "TOTAL_DEPTH_OUTPUT ON\nHOT_START_TIME 1.5\nHOT_START_OUTPUT_FILE hot.h5\nEND_PARAMETERS\n");
   flow_main(*run);
   ASSERT_GT(run->geometry.ncellpoly, 0);
   ASSERT_EQ(run->geometry.nnodes, 84);

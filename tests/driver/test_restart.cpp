@@ -76,13 +76,9 @@ struct Restart : flow_run_fixture {
   // wall sides; a tide of 0.8 m floods and drains the flats, with upwind
   // advection. Makes the mesh and returns its cards.
   std::string channel_cards() {
-    const auto made = xur::test::run_program(
-        {XUR_BINARY_DIR "/tools/make_cartesian_grid/make_cartesian_grid", "mesh=channel.2dm", "ni=12", "nj=9",
-         "dx=250", "dy=100", "depth=plane:6,-0.0001,-0.006", "tri=1:12,1:9", "land=5:8,1:1", "land=5:8,9:9",
-         "land=9:12,1:3", "land=9:12,7:9", "nodestring=west", "cards=mesh.cards"},
-        dir.path());
-    EXPECT_EQ(made.status, 0) << made.output;
-    return xur::test::read_file(dir.file("mesh.cards")) +
+    return xur::test::make_mesh(dir, "channel.2dm",
+                                {"ni=12", "nj=9", "dx=250", "dy=100", "depth=plane:6,-0.0001,-0.006", "tri=1:12,1:9",
+                                 "land=5:8,1:1", "land=5:8,9:9", "land=9:12,1:3", "land=9:12,7:9", "nodestring=west"}) +
            "HYDRO_TIMESTEP 60 sec\nDURATION_RAMP 1 hrs\nADVECTION_SCHEME UPWIND\nMANNINGS_N_CONSTANT 0.025\n"
            "BOUNDARY_BEGIN\nNODESTRING channel.2dm 1\nHARMONIC_BEGIN\nHARMONIC 28.9841 0.8 0.0\nHARMONIC_END\n"
            "BOUNDARY_END\n";
@@ -182,16 +178,8 @@ for n in ('Water_Elevation', 'Current_Velocity'):
 // currents within 1e-4 m/s (a thousandth of the largest).
 TEST_F(Restart, MeshWithAMovingShorelineContinuesItsRun) {
   if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
-  const auto made = xur::test::run_program(
-      {XUR_BINARY_DIR "/tools/make_cartesian_grid/make_cartesian_grid", "mesh=beach.2dm", "ni=20", "nj=3", "dx=50",
-       "dy=50", "depth=plane:1.5,-0.003,0", "tri=1:20,1:3", "nodestring=west", "cards=mesh.cards"},
-      dir.path());
-  ASSERT_EQ(made.status, 0) << made.output;
-  const std::string beach_cards = xur::test::read_file(dir.file("mesh.cards")) +
-                                  "HYDRO_TIMESTEP 30 sec\nDURATION_RAMP 0.25 hrs\n"
-                                  "TIME_LIST_1 1 0 2 0.016666667\nWSE_OUT_TIMES_LIST 1\n"
-                                  "BOUNDARY_BEGIN\nNODESTRING beach.2dm 1\nHARMONIC_BEGIN\nHARMONIC 180.0 0.4 0.0\n"
-                                  "HARMONIC_END\nBOUNDARY_END\n";
+  const std::string beach_cards =
+      xur::test::make_tidal_beach_mesh(dir) + "TIME_LIST_1 1 0 2 0.016666667\nWSE_OUT_TIMES_LIST 1\n";
   const xur::test::file_guard inputs({dir.file("beach.2dm")});
   struct cell_state {
     std::vector<real> eta, p, u, v;
@@ -314,15 +302,9 @@ TEST_F(Restart, HotStartOfAnotherGridStops) {
   };
   auto mesh = [&](const std::string& name, int ni) {
     return [this, name, ni] {
-      std::filesystem::remove(dir.file(name + ".2dm"));
-      std::filesystem::remove(dir.file(name + ".cards"));
-      const auto made = xur::test::run_program(
-          {XUR_BINARY_DIR "/tools/make_cartesian_grid/make_cartesian_grid", "mesh=" + name + ".2dm",
-           "ni=" + std::to_string(ni), "nj=3", "dx=50", "dy=50", "depth=plane:1.5,-0.003,0", "tri=1:" + std::to_string(ni) + ",1:3",
-           "cards=" + name + ".cards"},
-          dir.path());
-      EXPECT_EQ(made.status, 0) << made.output;
-      return xur::test::read_file(dir.file(name + ".cards"));
+      return xur::test::make_mesh(dir, name + ".2dm",
+                                  {"ni=" + std::to_string(ni), "nj=3", "dx=50", "dy=50", "depth=plane:1.5,-0.003,0",
+                                   "tri=1:" + std::to_string(ni) + ",1:3"});
     };
   };
   auto cartesian = [&](const std::string& ni) {
@@ -369,15 +351,7 @@ TEST_F(Restart, HotStartOfAnotherGridStops) {
 // them still reads as before.
 TEST_F(Restart, MeshRestartKeepsTheInterpolatedVelocityGradients) {
   if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
-  const auto made = xur::test::run_program(
-      {XUR_BINARY_DIR "/tools/make_cartesian_grid/make_cartesian_grid", "mesh=beach.2dm", "ni=20", "nj=3", "dx=50",
-       "dy=50", "depth=plane:1.5,-0.003,0", "tri=1:20,1:3", "nodestring=west", "cards=mesh.cards"},
-      dir.path());
-  ASSERT_EQ(made.status, 0) << made.output;
-  const std::string beach_cards = xur::test::read_file(dir.file("mesh.cards")) +
-                                  "HYDRO_TIMESTEP 30 sec\nDURATION_RAMP 0.25 hrs\n"
-                                  "BOUNDARY_BEGIN\nNODESTRING beach.2dm 1\nHARMONIC_BEGIN\nHARMONIC 180.0 0.4 0.0\n"
-                                  "HARMONIC_END\nBOUNDARY_END\n";
+  const std::string beach_cards = xur::test::make_tidal_beach_mesh(dir);
   auto beach_run = [&](const std::string& text) { return cells_after(beach_cards, text); };
   auto largest = [](const cells& a, const cells& c) { return largest_wet_difference(a, c); };
   const cells a = beach_run("DURATION_RUN 1.2583333333\nHOT_START_TIME 1.25\nHOT_START_OUTPUT_FILE b.h5\n");

@@ -3,8 +3,9 @@
 // h5py in the layout the data file library writes: `nolu_file(name)` opens
 // it with its "File Type" and "File Version", and `dataset(f, path, kind,
 // values, times, reftime)` adds a "DATASET SCALAR" or "DATASET VECTOR"
-// group with its times, values, minima, maxima and null value. A test
-// appends the lines that use them.
+// group with its times, values, minima, maxima and null value;
+// `props(f, path, name=values, ...)` a "PROPERTIES" group of float
+// datasets (made or added to). A test appends the lines that use them.
 
 namespace xur::test {
 
@@ -36,6 +37,11 @@ def dataset(f, path, kind, values, times, reftime=None):
     p = g.create_group('PROPERTIES')
     text_attr(p, 'Grouptype', 'PROPERTIES')
     p.create_dataset('nullvalue', data=np.array([-999.0], dtype='f4'))
+def props(f, path, **values):
+    g = f.require_group(path)
+    text_attr(g, 'Grouptype', 'PROPERTIES')
+    for name, v in values.items():
+        g.create_dataset(name, data=np.asarray(v, dtype='f4'))
 def nolu_file(name):
     f = h5py.File(name, 'w')
     f.create_dataset('File Type', data=np.array([b'Nolu']), dtype=text_type('Nolu'))

@@ -165,6 +165,13 @@ std::string make_mesh(const scratch_dir& dir, const std::string& name, const std
   return read_file(dir.file(cards));
 }
 
+std::string make_tidal_beach_mesh(const scratch_dir& dir) {
+  return make_mesh(dir, "beach.2dm",
+                   {"ni=20", "nj=3", "dx=50", "dy=50", "depth=plane:1.5,-0.003,0", "tri=1:20,1:3", "nodestring=west"}) +
+         "HYDRO_TIMESTEP 30 sec\nDURATION_RAMP 0.25 hrs\n"
+         "BOUNDARY_BEGIN\nNODESTRING beach.2dm 1\nHARMONIC_BEGIN\nHARMONIC 180.0 0.4 0.0\nHARMONIC_END\nBOUNDARY_END\n";
+}
+
 std::string read_file(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   std::ostringstream ss;

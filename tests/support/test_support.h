@@ -83,6 +83,12 @@ std::string make_grid(const scratch_dir& dir, const std::string& project, const 
 // fixture tool and its shape words (ni=, nj=, dx=, dy=, depth=, tri=, land=,
 // nodestring=, ...) and returns the card line that names it.
 std::string make_mesh(const scratch_dir& dir, const std::string& name, const std::vector<std::string>& shape);
+// A beach of triangles, beach.2dm: 20 x 3 squares of 50 m split in two,
+// the bed sloping from 1.5 m deep at the west to 1.5 m above the datum at
+// the east, and a tide of 0.4 m every 2 h on the western node string, so
+// that the shoreline moves up and down the middle third. Returns its cards
+// (the mesh, a 30 s step, a ramp of 0.25 h and the boundary).
+std::string make_tidal_beach_mesh(const scratch_dir& dir);
 std::string read_file(const std::string& path);
 std::vector<std::string> read_lines(const std::string& path);
 std::vector<std::string> split_lines(const std::string& text);

@@ -23,11 +23,6 @@ namespace {
 // cells 610, 501, 700, 502 (700 belongs to no boundary cell); Vel: face
 // currents of the cells 501, 502, 610, the "Right" one of 610 missing.
 const char* fixture_lines = R"(
-def props(f, path, **values):
-    g = f.require_group(path)
-    text_attr(g, 'Grouptype', 'PROPERTIES')
-    for name, v in values.items():
-        g.create_dataset(name, data=np.asarray(v, dtype='f4'))
 t = [0.0, 1.0, 2.5, 4.0]
 q = [10.0, 20.0, 15.0, 5.0]
 with nolu_file(sys.argv[1]) as f:

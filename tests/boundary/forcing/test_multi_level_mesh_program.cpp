@@ -20,11 +20,6 @@ namespace {
 // Vel with the times and Left, Right, Top and Bottom Velocity_<element>,
 // for the elements named on the command line.
 const char* multi_lines = R"(
-def props(f, path, **values):
-    g = f.require_group(path)
-    text_attr(g, 'Grouptype', 'PROPERTIES')
-    for name, v in values.items():
-        g.create_dataset(name, data=np.asarray(v, dtype='f4'))
 t = [0.0, 48.0]
 cells = [int(c) for c in sys.argv[2:]]
 with nolu_file(sys.argv[1]) as f:

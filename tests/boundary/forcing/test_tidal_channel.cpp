@@ -176,11 +176,6 @@ TEST_F(TidalChannel, TideGivenPerCellFromTsdAndModelDataFiles) {
     rows += line;
   }
   const char* script = R"(
-def props(f, path, **values):
-    g = f.require_group(path)
-    text_attr(g, 'Grouptype', 'PROPERTIES')
-    for name, v in values.items():
-        g.create_dataset(name, data=np.asarray(v, dtype='f4'))
 t = np.arange(385) * 0.25
 w = 0.1 * np.cos(np.radians(30.0) * t)
 with nolu_file(sys.argv[1]) as f:

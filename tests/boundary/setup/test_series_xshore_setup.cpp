@@ -138,11 +138,6 @@ TEST_F(SeriesSetup, LevelAndVelocitySeriesFromAModelDataFileAndFromTsdFiles) {
   run->clock.start_year = 2014, run->clock.start_month = 1, run->clock.start_day = 1;
   // Level of cell k at hour t: 0.1 k + 0.01 t; u = 0.2 k - 0.1 t, v = -0.05 k t.
   const char* script = R"(
-def props(f, path, **values):
-    g = f.require_group(path)
-    text_attr(g, 'Grouptype', 'PROPERTIES')
-    for name, v in values.items():
-        g.create_dataset(name, data=np.asarray(v, dtype='f4'))
 t = np.arange(4.0)
 with nolu_file(sys.argv[1]) as f:
     props(f, 'Bnd', Times=t)

@@ -182,6 +182,31 @@ TEST(WaveProgram, ModeOptionOutOfItsSetStops) {
   }
 }
 
+namespace {
+
+// Runs a wave case of 4 x 4 cells whose simulation file adds `sim_line`,
+// with the options `options` and the files `beside` (name, text) in its
+// folder; every file written is an input, which the run must leave as it
+// was.
+run_result run_case_with(const scratch_dir& dir, const std::string& sim_line, const std::string& options,
+                         const std::vector<std::pair<std::string, std::string>>& beside) {
+  dir.write("case.sim", "XUR       0.0 0.0 0.0\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\n" + sim_line + "\n");
+  dir.write("case.dep", flat_depth_file(4, 4, 10.0, 5.0));
+  dir.write("case.spc", "3 35\n0.05 0.10 0.15\n");
+  dir.write("case.opt", options);
+  std::vector<std::string> user = {"case.sim", "case.dep", "case.spc", "case.opt"};
+  for (const auto& [name, text] : beside) {
+    dir.write(name, text);
+    user.push_back(name);
+  }
+  const std::string before = file_hashes(dir.path(), user);
+  run_result r = run_program({program_path(), "case.sim"}, dir.path());
+  EXPECT_EQ(file_hashes(dir.path(), user), before);
+  return r;
+}
+
+}  // namespace
+
 // A file that the simulation file names and an option asks for is read or
 // the run stops at set-up, exit status 1, naming the file with its absolute
 // path, the keyword and the option: a misspelt name used to drop the
@@ -217,18 +242,9 @@ TEST(WaveProgram, NamedInputThatCannotBeOpenedStops) {
   for (const named& c : cases) {
     SCOPED_TRACE(c.sim_line + " / " + c.options);
     scratch_dir dir("waveprog");
-    dir.write("case.sim", "XUR       0.0 0.0 0.0\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\n" + c.sim_line + "\n");
-    dir.write("case.dep", flat_depth_file(4, 4, 10.0, 5.0));
-    dir.write("case.spc", "3 35\n0.05 0.10 0.15\n");
-    dir.write("case.opt", c.options);
-    std::vector<std::string> user = {"case.sim", "case.dep", "case.spc", "case.opt"};
-    if (!c.struct_dat.empty()) {
-      dir.write("struct.dat", c.struct_dat);
-      user.push_back("struct.dat");
-    }
-    const std::string before = file_hashes(dir.path(), user);
-    const run_result r = run_program({program_path(), "case.sim"}, dir.path());
-    EXPECT_EQ(file_hashes(dir.path(), user), before);
+    std::vector<std::pair<std::string, std::string>> beside;
+    if (!c.struct_dat.empty()) beside.emplace_back("struct.dat", c.struct_dat);
+    const run_result r = run_case_with(dir, c.sim_line, c.options, beside);
     EXPECT_FALSE(file_exists(dir.file("wal.str")));
     if (c.asked_by.empty()) {
       EXPECT_EQ(r.status, 0) << r.output;
@@ -279,19 +295,9 @@ TEST(WaveProgram, NamedInputThatCannotBeReadStops) {
   for (const unread& c : cases) {
     SCOPED_TRACE(c.sim_line + " / " + c.options + " / \"" + c.text + "\"");
     scratch_dir dir("waveprog");
-    dir.write("case.sim", "XUR       0.0 0.0 0.0\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\n" + c.sim_line + "\n");
-    dir.write("case.dep", flat_depth_file(4, 4, 10.0, 5.0));
-    dir.write("case.spc", "3 35\n0.05 0.10 0.15\n");
-    dir.write("case.opt", c.options);
-    dir.write("wal.str", c.text);
-    std::vector<std::string> user = {"case.sim", "case.dep", "case.spc", "case.opt", "wal.str"};
-    if (!c.struct_dat.empty()) {
-      dir.write("struct.dat", c.struct_dat);
-      user.push_back("struct.dat");
-    }
-    const std::string before = file_hashes(dir.path(), user);
-    const run_result r = run_program({program_path(), "case.sim"}, dir.path());
-    EXPECT_EQ(file_hashes(dir.path(), user), before);
+    std::vector<std::pair<std::string, std::string>> beside = {{"wal.str", c.text}};
+    if (!c.struct_dat.empty()) beside.emplace_back("struct.dat", c.struct_dat);
+    const run_result r = run_case_with(dir, c.sim_line, c.options, beside);
     if (c.asked_by.empty()) {
       EXPECT_EQ(r.status, 0) << r.output;
       continue;

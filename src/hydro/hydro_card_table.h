@@ -16,7 +16,7 @@ inline constexpr card_ref hydro_card_table[] = {
     {"DRYING_DEPTH_ONE_CELL", "ONE_CELL_DRYING_DEPTH", card_value::real, "m", "0.25", "Drying depth of one-cell-wide channels."},
     {"DRYING_DEPTH_TWO_CELL", "TWO_CELL_DRYING_DEPTH", card_value::real, "m", "0.1", "Drying depth of two-cell-wide channels."},
     {"WATER_PONDING", "", card_value::on_off, "", "OFF", "Ponds without a wet path to a boundary stay wet."},
-    {"ONE_CELL_WIDE_CHANNELS", "ONE-CELL-WIDE_CHANNELS NARROW_CHANNELS", card_value::on_off, "", "OFF", "The narrow-channel rule instead of the one- and two-cell drying tests."},
+    {"ONE_CELL_WIDE_CHANNELS", "ONE-CELL-WIDE_CHANNELS NARROW_CHANNELS", card_value::on_off, "", "OFF", "The narrow-channel rule instead of the one- and two-cell drying tests.", "", "", "OFF acts on Cartesian and telescoping grids; on a mesh the narrow-channel rule always acts (the drying tests need the face directions of a Cartesian grid), and OFF warns."},
     {"CORIOLIS_APPROXIMATION", "CORIOLIS_PLANE", card_value::word, "", "F-PLANE", "Coriolis approximation, by the word's first letter: B the beta plane, F the f-plane; another word stops.", "F-PLANE BETA-PLANE"},
     {"HYDRO_TIMESTEP", "", card_value::real, "sec", "", "Time step of the flow model (at least 1e-6 s)."},
     {"VARIABLE_TIMESTEP", "ADAPTATIVE_TIMESTEP", card_value::on_off, "", "ON", "The time step is halved and doubled as the solution asks."},

@@ -21,12 +21,16 @@ void warn_no_effect_on_grid(model_run& run, const std::string& card, const std::
 }
 
 void warn_grid_cards_without_effect(model_run& run) {
-  if (run.grid.grid_type == grid_mesh) {
-    const char* const placed = "A mesh gives its nodes in the coordinates of its projection";
-    if (run.grid.x_origin != 0.0f) warn_no_effect_on_grid(run, "GRID_ORIGIN_X", placed);
-    if (run.grid.y_origin != 0.0f) warn_no_effect_on_grid(run, "GRID_ORIGIN_Y", placed);
-    return;
+  grid_settings& s = run.grid;
+  if (s.grid_type != grid_cartesian) {
+    const std::string own = s.grid_type == grid_mesh ? "A mesh takes its elements and depths from its .2dm file"
+                                                     : "A telescoping grid takes its cells and depths from its own file";
+    if (!s.depth_dataset_path.empty()) warn_no_effect_on_grid(run, "BATHYMETRY_DATASET", own);
+    if (!s.cell_types_path.empty()) warn_no_effect_on_grid(run, "GRID_CELL_TYPES", own);
+    s.depth_dataset_path.clear();
+    s.cell_types_path.clear();
   }
+  if (s.grid_type == grid_mesh) return;
   out_settings& o = run.output.settings;
   const char* const mesh_only = "The connectivity and geometry listings are written for a mesh only";
   for (const auto& [on, card] : {std::pair<bool*, const char*>{&o.cell2cell_output, "CELL_TO_CELL_OUTPUT"},

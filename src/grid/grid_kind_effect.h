@@ -22,10 +22,10 @@ std::string grid_kind_phrase(const model_run& run);
 // only that value has no effect); `instead` says what acts there instead.
 void warn_no_effect_on_grid(model_run& run, const std::string& card, const std::string& instead);
 
-// The grid's own cards and the grid listings of the output cards, once the
-// grid is read: the connectivity and geometry listings are written for a
-// mesh only, and a mesh places its nodes itself, without the origin of a
-// Cartesian grid's frame.
+// The grid's cards and the grid listings of the output cards, once the grid
+// is read: the depth and cell-type datasets are read from a Cartesian grid
+// file only (a telescoping grid and a mesh bring their own), and the
+// connectivity and geometry listings are written for a mesh only.
 void warn_grid_cards_without_effect(model_run& run);
 
 }  // namespace xur

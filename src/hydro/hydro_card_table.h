@@ -62,7 +62,7 @@ inline constexpr card_ref hydro_card_table[] = {
     {"TEMPORAL_SCHEME", "IMPLICIT_SCHEME", card_value::word, "", "", "THREE-LEVEL sets the implicit weighting to 1, TWO-LEVEL to 0; another word stops.", "THREE-LEVEL TWO-LEVEL"},
     {"IMPLICIT_WEIGHTING_FACTOR", "", card_value::real, "", "-1", "Weight of the three-level time scheme, 0 to 1 (-1: chosen by the model)."},
     {"NUM_THREADS", "OPENMP_THREADS", card_value::integer, "", "1", "Reported only; runs are single-threaded."},
-    {"SKEWNESS_CORRECTION", "", card_value::on_off, "", "ON", "Skewness correction of face values."},
+    {"SKEWNESS_CORRECTION", "", card_value::on_off, "", "ON", "Skewness correction of face values.", "", "", "Acts on telescoping grids and meshes; a Cartesian grid has no skewness, and ON warns there."},
     {"VOLUME_CONSERVATION_CORRECTION", "VOLUME_CORRECTION WATER_VOLUME_CORRECTION", card_value::on_off, "", "OFF", "Read and kept; no effect."},
     {"MAKE_FLOW_1D", "", card_value::integer, "", "0", "Read and kept; no effect."},
     {"WATER_BALANCE", "WATER_VOLUME_BALANCE", card_value::on_off, "", "OFF", "Water volume balance report."},

@@ -324,6 +324,7 @@ bool scheme_card(model_run& run, const card_stream& cards, const std::string& ke
     hn.max_threads = 1;
   } else if (is_one_of(keyword, {"SKEWNESS_CORRECTION"})) {
     card_boolean(d, cards, fc.SKEWNESS_CORRECTION);
+    run.hydro.settings.skewness_on_read = fc.SKEWNESS_CORRECTION;
   } else if (is_one_of(keyword, {"VOLUME_CONSERVATION_CORRECTION", "VOLUME_CORRECTION", "WATER_VOLUME_CORRECTION"})) {
     card_boolean(d, cards, run.hydro.settings.volume_correction_on);
   } else if (is_one_of(keyword, {"MAKE_FLOW_1D"})) {

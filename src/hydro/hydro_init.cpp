@@ -281,7 +281,15 @@ void hydro_init(model_run& run) {
   hydro_iteration_limits(run);
   run.bnd.wavcur_stress_point = wavcur_stress_point;
   const grid_geometry& g = run.geometry;
-  if (g.ncelljoint == 0 && g.ncellpoly == 0) run.flow_constants.SKEWNESS_CORRECTION = false;
+  // The faces of a Cartesian grid join the cell centres at right angles:
+  // there is no skewness to correct.
+  if (g.ncelljoint == 0 && g.ncellpoly == 0) {
+    if (run.hydro.settings.skewness_on_read) {
+      warn_no_effect_on_grid(run, "SKEWNESS_CORRECTION ON",
+                             "The faces of a Cartesian grid join its cell centres at right angles: nothing to correct");
+    }
+    run.flow_constants.SKEWNESS_CORRECTION = false;
+  }
 }
 
 }  // namespace xur

@@ -148,11 +148,14 @@ void check_rubble(model_run& run) {
 
 // A gate or weir passes its flow across the faces its orientation names by
 // their direction codes, which the faces of a mesh do not have: on a mesh
-// the first one stops the run, before any of its cells is mapped.
+// the first one stops the run, before any of its cells is mapped, and says
+// what joins two cells there.
 void refuse_on_mesh(model_run& run, const char* what, int count) {
   if (count > 0 && run.geometry.ncellpoly > 0) {
-    stop(run, named(what, 1), "Tide gates and weirs need the face directions of a Cartesian grid",
-         "the grid (an unstructured mesh)");
+    diag_error(run.diag, "Invalid structure: " + named(what, 1),
+               "  Tide gates and weirs need the face directions of a Cartesian grid",
+               "  Card: the grid (an unstructured mesh)",
+               "  On a mesh a culvert joins two cells (CULVERT_BEGIN; FLAP_GATE ON lets it flow one way only)");
   }
 }
 

@@ -74,6 +74,7 @@ const std::map<std::string, std::string> values = {
     {"|DURATION_RAMP", "0.01 hrs"},
     // Settings whose card value is the one that may have no effect.
     {"|ONE_CELL_WIDE_CHANNELS", "OFF"},
+    {"|SKEWNESS_CORRECTION", "ON"},
     // Files and datasets.
     {"|GRID_FILE", "{GRID}"},
     {"|CELL_LATITUDES", "cells.h5 Lat/Lats"},
@@ -250,6 +251,7 @@ const no_effect warnings[] = {
     {"BOUNDARY_VELOCITY_DAMPING", xur::test::mesh, "WARNING: BOUNDARY_VELOCITY_DAMPING has no effect on a mesh"},
     {"SLOPE_LIMITER", xur::test::mesh, "WARNING: SLOPE_LIMITER MINMOD has no effect on a mesh"},
     {"ONE_CELL_WIDE_CHANNELS", xur::test::mesh, "WARNING: ONE_CELL_WIDE_CHANNELS OFF has no effect on a mesh"},
+    {"SKEWNESS_CORRECTION", xur::test::cartesian, "WARNING: SKEWNESS_CORRECTION ON has no effect on a Cartesian grid"},
     {"BATHYMETRY_DATASET", xur::test::telescoping, "WARNING: BATHYMETRY_DATASET has no effect on a telescoping grid"},
     {"BATHYMETRY_DATASET", xur::test::mesh, "WARNING: BATHYMETRY_DATASET has no effect on a mesh"},
     {"GRID_CELL_TYPES", xur::test::telescoping, "WARNING: GRID_CELL_TYPES has no effect on a telescoping grid"},

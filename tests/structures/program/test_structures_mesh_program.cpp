@@ -107,7 +107,9 @@ TEST(StructuresMeshProgram, TideGatesAndWeirsNeedTheFaceDirectionsOfACartesianGr
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_TRUE(has_trimmed_lines(run.output, {"ERROR: Invalid structure: " + r.structure,
                                        "  Tide gates and weirs need the face directions of a Cartesian grid",
-                                       "  Card: the grid (an unstructured mesh)"}))
+                                       "  Card: the grid (an unstructured mesh)",
+                                       "  On a mesh a culvert joins two cells (CULVERT_BEGIN; FLAP_GATE ON lets it flow "
+                                       "one way only)"}))
         << run.output;
     EXPECT_EQ(run.output.find("Problem mapping cell"), std::string::npos) << run.output;
   }

@@ -81,21 +81,12 @@ void append_step(model_run& run, const std::string& file, const std::string& dat
                  &run.output.checked_files[name]);
 }
 
-// Dry nodes are a mesh's: a grid of cells writes every cell for both kinds
-// of every cell.
-int cells_of_grid(int all_cells) { return all_cells == node_all_cells_dry_null ? node_all_cells : all_cells; }
-
 }  // namespace
 
 void write_scalar_dataset(model_run& run, const std::string& file, const std::string& path, const std::string& name,
                           const array1<real>& values, const std::string& units, real time_hours, int all_cells) {
   array1<real> full;
-  if (run.geometry.ncellpoly > 0) {
-    full.resize(run.geometry.nnodes);
-    cell_to_node_scal(run, values, full, all_cells);
-  } else {
-    scal_active2full(run.geometry, run.flow.iwet, values, full, cells_of_grid(all_cells));
-  }
+  cells_to_dataset(run, values, full, all_cells);
   append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, dataset_kind::scalar, full);
 }
 
@@ -103,12 +94,7 @@ void write_vector_dataset(model_run& run, const std::string& file, const std::st
                           const array1<real>& x, const array1<real>& y, const std::string& units, real time_hours,
                           int all_cells) {
   array1<real> full;
-  if (run.geometry.ncellpoly > 0) {
-    full.resize(2 * run.geometry.nnodes);
-    cell_to_node_vec(run, x, y, full, all_cells);
-  } else {
-    vec_active2full(run.geometry, run.flow.iwet, x, y, full, cells_of_grid(all_cells));
-  }
+  cells_to_dataset(run, x, y, full, all_cells);
   append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, dataset_kind::vector, full);
 }
 

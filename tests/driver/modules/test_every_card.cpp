@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -240,14 +241,20 @@ const std::map<std::string, std::string> module_companions = {
     {"statistics", "CALC_SEDIMENT_TRANSPORT ON\nCONSTANT_GRAIN_SIZE 0.2\nCALC_SALINITY ON\n"},
 };
 
-// Cards that have no effect on a grid kind: the warning the run prints
-// there, by card name and grid kind.
-struct no_effect {
+// Cases whose outcome is checked: the run ends (exit status 0) and prints
+// the line: the warning of a card that has no effect on the grid kind, or
+// the end of a run that once crashed there.
+struct run_line {
   std::string_view card;
   grid_kind kind;
-  const char* warning;
+  const char* line;
 };
-const no_effect warnings[] = {
+const run_line checked_lines[] = {
+    // The cell latitudes reach the cells of every grid kind (on a mesh the
+    // mean of its nodes').
+    {"CELL_LATITUDES", xur::test::cartesian, "  END OF SIMULATION"},
+    {"CELL_LATITUDES", xur::test::telescoping, "  END OF SIMULATION"},
+    {"CELL_LATITUDES", xur::test::mesh, "  END OF SIMULATION"},
     {"BOUNDARY_VELOCITY_DAMPING", xur::test::mesh, "WARNING: BOUNDARY_VELOCITY_DAMPING has no effect on a mesh"},
     {"SLOPE_LIMITER", xur::test::mesh, "WARNING: SLOPE_LIMITER MINMOD has no effect on a mesh"},
     {"ONE_CELL_WIDE_CHANNELS", xur::test::mesh, "WARNING: ONE_CELL_WIDE_CHANNELS OFF has no effect on a mesh"},
@@ -267,18 +274,6 @@ const no_effect warnings[] = {
     {"NODE_TO_CELL_OUTPUT", xur::test::telescoping,
      "WARNING: NODE_TO_CELL_OUTPUT has no effect on a telescoping grid"},
     {"GEOMETRY_OUTPUT", xur::test::telescoping, "WARNING: GEOMETRY_OUTPUT has no effect on a telescoping grid"},
-};
-
-// Cases whose fault belongs to another piece of work, by card and grid
-// kind: run, but not judged, until that mend is merged.
-struct known_case {
-  std::string_view card;
-  grid_kind kind;
-};
-const known_case known[] = {
-    // The cell latitudes are read through the Cartesian map of the grid
-    // file's cells, which a mesh does not have.
-    {"CELL_LATITUDES", xur::test::mesh},
 };
 
 std::string key_of(const card_ref& row) { return std::string(row.within) + "|" + std::string(row.name); }
@@ -450,18 +445,11 @@ void PrintTo(const module_on_kind& c, std::ostream* os) {
   *os << card_table_cases()[c.module].module << " on the " << kind_names[c.kind] << " grid";
 }
 
-const char* warning_of(const std::string& name, grid_kind kind) {
-  for (const no_effect& w : warnings) {
-    if (w.card == name && w.kind == kind) return w.warning;
+const char* line_of(const std::string& name, grid_kind kind) {
+  for (const run_line& w : checked_lines) {
+    if (w.card == name && w.kind == kind) return w.line;
   }
   return nullptr;
-}
-
-bool is_known(const std::string& name, grid_kind kind) {
-  for (const known_case& k : known) {
-    if (k.card == name && k.kind == kind) return true;
-  }
-  return false;
 }
 
 struct EveryCard : ::testing::TestWithParam<module_on_kind> {};
@@ -490,7 +478,6 @@ TEST_P(EveryCard, RunsRefusesOrWarnsAndNeverCrashes) {
     std::string lines = xur::test::replaced(with_values(c.cards, g), "{GRID}", grid_file);
     std::ofstream(folder + "/case.xrcards") << head << lines << "END_PARAMETERS\n";
     const auto r = run_program({xur::test::program_path(), "case.xrcards"}, folder);
-    if (is_known(c.name, kind)) continue;
     const auto out = xur::test::split_lines(r.output);
     SCOPED_TRACE(c.name + " on the " + kind_names[kind] + " grid:\n" + lines);
     ASSERT_TRUE(r.status == 0 || r.status == 1) << "exit status " << r.status << "\n" << r.output;
@@ -498,10 +485,14 @@ TEST_P(EveryCard, RunsRefusesOrWarnsAndNeverCrashes) {
       ++ran;
       EXPECT_TRUE(xur::test::has_line(out, "  END OF SIMULATION")) << r.output;
     } else {
+      // A refusal says why, in a line of ERROR (the flow model's "ERROR: ",
+      // the wave model's "!ERROR - ").
       ++refused;
-      EXPECT_FALSE(r.output.empty());
+      EXPECT_TRUE(std::any_of(out.begin(), out.end(),
+                              [](const std::string& l) { return l.find("ERROR") != std::string::npos; }))
+          << r.output;
     }
-    if (const char* w = warning_of(c.name, kind)) {
+    if (const char* w = line_of(c.name, kind)) {
       EXPECT_EQ(r.status, 0) << r.output;
       EXPECT_TRUE(xur::test::has_line(out, w)) << "expected: " << w << "\n" << r.output;
     }

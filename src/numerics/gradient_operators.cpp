@@ -90,6 +90,10 @@ void der_init(model_run& run) {
   // under the skewness switch; elsewhere it is plain Green-Gauss.
   if (s.der_method == gradient_method::cell_based_green_gauss_cell_reconstruction &&
       ((g.ncelljoint == 0 && g.ncellpoly == 0) || !run.flow_constants.SKEWNESS_CORRECTION)) {
+    if (s.method_read && g.ncelljoint == 0 && g.ncellpoly == 0) {
+      warn_no_effect_on_grid(run, "SPATIAL_DERIVATIVE_METHOD CBGGCR",
+                             "A Cartesian grid has no joint or polygon cells to reconstruct: CBGG acts");
+    }
     s.der_method = gradient_method::cell_based_green_gauss;
   }
   for (grad_op* op : {&d.grad_op_all, &d.grad_op_wet}) {

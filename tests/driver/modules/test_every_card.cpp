@@ -76,6 +76,7 @@ const std::map<std::string, std::string> values = {
     // Settings whose card value is the one that may have no effect.
     {"|ONE_CELL_WIDE_CHANNELS", "OFF"},
     {"|SKEWNESS_CORRECTION", "ON"},
+    {"|SPATIAL_DERIVATIVE_METHOD", "CBGGCR"},
     // Files and datasets.
     {"|GRID_FILE", "{GRID}"},
     {"|CELL_LATITUDES", "cells.h5 Lat/Lats"},
@@ -258,6 +259,8 @@ const run_line checked_lines[] = {
     {"BOUNDARY_VELOCITY_DAMPING", xur::test::mesh, "WARNING: BOUNDARY_VELOCITY_DAMPING has no effect on a mesh"},
     {"SLOPE_LIMITER", xur::test::mesh, "WARNING: SLOPE_LIMITER MINMOD has no effect on a mesh"},
     {"ONE_CELL_WIDE_CHANNELS", xur::test::mesh, "WARNING: ONE_CELL_WIDE_CHANNELS OFF has no effect on a mesh"},
+    {"SPATIAL_DERIVATIVE_METHOD", xur::test::cartesian,
+     "WARNING: SPATIAL_DERIVATIVE_METHOD CBGGCR has no effect on a Cartesian grid"},
     {"SKEWNESS_CORRECTION", xur::test::cartesian, "WARNING: SKEWNESS_CORRECTION ON has no effect on a Cartesian grid"},
     {"BATHYMETRY_DATASET", xur::test::telescoping, "WARNING: BATHYMETRY_DATASET has no effect on a telescoping grid"},
     {"BATHYMETRY_DATASET", xur::test::mesh, "WARNING: BATHYMETRY_DATASET has no effect on a mesh"},

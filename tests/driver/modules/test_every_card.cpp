@@ -205,6 +205,9 @@ const std::map<std::string, std::string> block_contents = {
 // gives).
 const std::map<std::string, std::string> block_preludes = {
     {"BOUNDARY_BEGIN", "{S1}\n"},
+    // Blocks that add to a boundary's forcing rather than give it.
+    {"BOUNDARY_BEGIN > VEL_BEGIN", "{S1}\nWSE_BEGIN\nWSE_CONSTANT 0.05\nWSE_END\n"},
+    {"BOUNDARY_BEGIN > SALINITY_BLOCK", "{S1}\nWSE_BEGIN\nWSE_CONSTANT 0.05\nWSE_END\n"},
     {"TIDE_GATE_BEGIN", tide_gate},
 };
 
@@ -238,6 +241,8 @@ const std::map<std::string, std::string> module_boundaries = {
     {"boundary", ""}, {"card file", ""}, {"salinity", west_level_and_salt}, {"statistics", west_level_and_salt}};
 const std::map<std::string, std::string> module_companions = {
     {"sediment", "CALC_SEDIMENT_TRANSPORT ON\nCONSTANT_GRAIN_SIZE 0.2\n"},
+    // A case that gives the sizes and the bed in its own way.
+    {"sediment sizes", "CALC_SEDIMENT_TRANSPORT ON\n"},
     {"salinity", "CALC_SALINITY ON\nWATER_SALINITY 30\n"},
     {"statistics", "CALC_SEDIMENT_TRANSPORT ON\nCONSTANT_GRAIN_SIZE 0.2\nCALC_SALINITY ON\n"},
 };
@@ -341,9 +346,14 @@ std::string from(const std::map<std::string, std::string>& m, const std::string&
   return at == m.end() ? "" : at->second;
 }
 
-std::string prelude_of(const std::string& path) {
-  const auto at = block_preludes.find(path);
-  return at == block_preludes.end() ? from(block_contents, path) : at->second;
+// The prelude of the block `path` around the block `inner`: the one named
+// for that pair ("OUTER > INNER"), else the block's own.
+std::string prelude_of(const std::string& path, const std::string& inner) {
+  for (const std::string& key : {path + " > " + inner, path}) {
+    const auto at = block_preludes.find(key);
+    if (at != block_preludes.end()) return at->second;
+  }
+  return from(block_contents, path);
 }
 
 // The block's contents with the card in them: in place of the contents'
@@ -381,21 +391,32 @@ std::string framed(const card_ref& row) {
   std::string path(row.within);
   if (path.empty()) return card_text(row);
   const std::string name(row.name);
-  const std::string contents = row.value == card_value::block ? prelude_of(path) : from(block_contents, path);
+  const std::string contents =
+      row.value == card_value::block ? prelude_of(path, std::string(row.name)) : from(block_contents, path);
   // A card that the block's contents give already keeps their value,
   // unless the table here names one.
   const bool given = values.count(key_of(row)) == 0 && contents != with_card(contents, name, "");
   std::string text = given ? contents : with_card(contents, name, card_text(row));
-  bool first = true;
+  std::string inner;
   while (!path.empty()) {
     const std::size_t slash = path.rfind(" / ");
     const std::string block = slash == std::string::npos ? path : path.substr(slash + 3);
-    if (!first) text = prelude_of(path) + text;
+    if (!inner.empty()) text = prelude_of(path, inner) + text;
     text = block + "\n" + text + end_of(path) + "\n";
-    first = false;
+    inner = block;
     path = slash == std::string::npos ? "" : path.substr(0, slash);
   }
   return text;
+}
+
+// Sediment cards that give the grain sizes or the bed themselves, which a
+// constant grain size would contradict.
+bool gives_sizes(const std::string& lines) {
+  for (const char* word : {"SEDIMENT_SIZE_CLASS_BEGIN", "GRAIN_SIZES", "SIZE_CLASS_DIAMETERS", "SIZE_CLASS_LIMITS",
+                           "FALL_VELOCITIES", "D50_DATASET", "PERCENTILE", "CUSTOM_DATASET"}) {
+    if (lines.find(word) != std::string::npos) return true;
+  }
+  return false;
 }
 
 bool is_end_card(const card_ref& row) {
@@ -418,12 +439,12 @@ std::vector<module_cases> every_card() {
   for (const auto* group : {&xur::loop_cards(), &xur::card_chain()}) {
     for (const xur::card_module& m : *group) {
       module_cases mc{std::string(m.module), {}};
-      const std::string module_lines = from(module_companions, mc.module);
       for (const card_ref& row : m.cards) {
         // A block's end card ends every case of its block.
         if (is_end_card(row)) continue;
         std::string lines = framed(row) + from(companions, key_of(row));
-        lines = with_card(module_lines, std::string(row.name), lines);
+        const bool own_sizes = mc.module == "sediment" && gives_sizes(lines);
+        lines = with_card(from(module_companions, own_sizes ? "sediment sizes" : mc.module), std::string(row.name), lines);
         const auto boundary = module_boundaries.find(mc.module);
         lines += boundary == module_boundaries.end() ? west_tide : boundary->second;
         mc.cases.push_back({path_of(row), lines});

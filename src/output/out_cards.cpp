@@ -361,7 +361,7 @@ void read_save_point_block(model_run& run, card_stream& cards) {
       required_item(d, in, cards.line(), keyword, 0);
       required_item(d, in, cards.line(), p.x);
       required_item(d, in, cards.line(), p.y);
-      card_unit_word(d, cards.line(), in, "");
+      card_unit_word(d, cards, in, "");
       have_coordinates = true;
     } else if (word == "GROUPS") {
       // One text item: several groups stand together in quotes.

@@ -446,7 +446,8 @@ TEST_F(CardReader, BadCardsStopWithoutConsumingTheNextCard) {
       {"DEBUG_MODE\nHYDRO_TIMESTEP 10\n", {"", "ERROR: Could not read XUR-Flow Control file card: ", "DEBUG_MODE"}},
       {"DURATION_RUN 2 fortnights\nNEXT 1\n",
        {"", "ERROR: Unit conversion error", "    Unknown \"from\" unit type: fortnights",
-        "  Card: DURATION_RUN 2 fortnights"}},
+        "  Card: DURATION_RUN 2 fortnights", "{place}",
+        "  The card's unit words: s, min, h, d, w, y (other spellings of each: docs/cards.md, Units)"}},
       {"XUR_VERSION three\nNEXT 1\n", {"", "ERROR: Invalid Card Specification: ", "XUR_VERSION three", "  Invalid Card Value"}},
       {"DIAGNOSTIC_LEVEL\nNEXT 1\n", {"", "ERROR: Invalid Card Specification: ", "DIAGNOSTIC_LEVEL", "  Missing Card Value"}},
   };
@@ -455,7 +456,14 @@ TEST_F(CardReader, BadCardsStopWithoutConsumingTheNextCard) {
     SetUp();
     cards(c.text);
     EXPECT_THROW(flow_startup(*run), fatal_stop);
-    EXPECT_EQ(file(), as_written(c.lines));
+    // "{place}": the line of the case's first card.
+    const auto card_lines = xur::test::read_lines(dir.file("case.xrcards"));
+    const auto first = std::find(card_lines.begin(), card_lines.end(), c.text.substr(0, c.text.find('\n')));
+    std::vector<std::string> expected = c.lines;
+    for (std::string& l : expected) {
+      if (l == "{place}") l = "  Line " + std::to_string(first - card_lines.begin() + 1) + " of " + dir.file("case.xrcards");
+    }
+    EXPECT_EQ(file(), as_written(expected));
     EXPECT_EQ(run->clock.dt_base, 0.0);
   }
 }

@@ -148,7 +148,7 @@ void constituent_list(model_run& run, card_stream& cards) {
     if (status == read_ok && in.slash_ended()) status = read_end;
     if (status != read_ok) card_value_error(d, cards.line(), status);
     // Amplitude (m) and phase (deg) share no unit: a unit word stops.
-    card_unit_word(d, cards.line(), in, "");
+    card_unit_word(d, cards, in, "");
     order.push_back(k);
     amp_read(k) = a;
     phase_read(k) = p;
@@ -197,7 +197,7 @@ void harmonic_list(model_run& run, card_stream& cards) {
     }
     if (status == read_ok && in.slash_ended()) status = read_end;
     if (status != read_ok) card_value_error(d, cards.line(), status);
-    card_unit_word(d, cards.line(), in, "");
+    card_unit_word(d, cards, in, "");
     if (word.compare(0, 4, "HARM") == 0) {
       amps.push_back(static_cast<real>(v[0]));
       phases.push_back(static_cast<real>(v[1]));

@@ -192,6 +192,31 @@ TEST_F(HotStartWrites, StartUpLeavesAnOldHotStart) {
   }
 }
 
+// A run continued from a hot start that is cut short, empty or no HDF5
+// file stops with the reader's first lines and then why the file could not
+// be opened: for a cut file, HDF5's own account of its length.
+TEST_F(HotStartWrites, AContinuationFromACutHotStartSaysWhy) {
+  run_basin("HYDRO_TIMESTEP 900\nDURATION_RUN 0.25\nHOT_START_TIME 0.25\n");
+  const std::string whole = xur::test::read_file(hot_start());
+  ASSERT_GT(whole.size(), 2000u);
+  struct row {
+    std::string text;
+    std::string reason;
+  };
+  const std::vector<row> rows = {
+      {whole.substr(0, 1500), "  HDF5: truncated file: eof = 1500, sblock->base_addr = 0, stored_eof = " +
+                                   std::to_string(whole.size())},
+      {"", "  The file is empty"},
+      {"water levels\n", "  The file is not an HDF5 file, or is cut short before its first block"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.reason);
+    dir.write("cut.h5", r.text);
+    EXPECT_THROW(run_basin("HYDRO_TIMESTEP 900\nDURATION_RUN 0.5\nINITIAL_CONDITION_FILE cut.h5\n"), fatal_stop);
+    EXPECT_TRUE(console_has({"ERROR: Could not open file:", " " + dir.file("cut.h5"), r.reason})) << console.out.str();
+  }
+}
+
 // A run continued from a hot start must find in it what the longer run had
 // at that time: two runs that pass the same time leave identical files.
 TEST_F(HotStartWrites, RunsOfDifferentLengthsSaveTheSameState) {

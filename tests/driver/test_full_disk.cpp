@@ -144,8 +144,9 @@ check(np.array_equal(f['Datasets/Water_Elevation/Values'][0], w['Simulation/Wate
 }
 
 // A hot start write fails (at its first dataset with 40 KiB, part-way with
-// 80 KiB): the previous hot start stays byte for byte, and the next run
-// replaces what the failed write left.
+// 80 KiB): the previous hot start stays byte for byte, nothing of the
+// failed write is left under the temporary name, and the next run writes
+// its hot start.
 TEST_F(FullDisk, AHotStartWriteStopsTheRunAndKeepsThePreviousHotStart) {
   write_case(dir, hot_start_cards);
   const auto guard = inputs(dir);
@@ -162,10 +163,10 @@ TEST_F(FullDisk, AHotStartWriteStopsTheRunAndKeepsThePreviousHotStart) {
     EXPECT_NE(error[0].find(" dataset: Datasets/"), std::string::npos) << error[0];
     EXPECT_EQ(error[1], "  File: Hot_Start.h5.writing");
     EXPECT_EQ(error[2], "  File too large");
+    EXPECT_FALSE(xur::test::file_exists(hot_start + ".writing"));
     EXPECT_TRUE(previous.unchanged());
     EXPECT_TRUE(guard.unchanged());
   }
-  // What the failed write left is the next run's to replace.
   const run_result r = run(dir);
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_FALSE(xur::test::file_exists(hot_start + ".writing"));

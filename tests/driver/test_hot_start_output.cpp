@@ -140,8 +140,9 @@ TEST_F(HotStartWrites, ARecurringIntervalReplacesTheFileEachTime) {
             "done\n");
 }
 
-// A run stopped in the middle of a write keeps the previous file whole;
-// the next run takes the unfinished temporary file over.
+// A run stopped in the middle of a write keeps the previous file whole
+// and removes the unfinished temporary file; the next run takes over one
+// that a killed run left.
 TEST_F(HotStartWrites, AStoppedWriteLeavesThePreviousFile) {
   SetUp();
   cards(closed_basin_grid, "HYDRO_TIMESTEP 900\nDURATION_RUN 24\nHOT_START_INTERVAL 6\nEND_PARAMETERS\n");
@@ -150,12 +151,13 @@ TEST_F(HotStartWrites, AStoppedWriteLeavesThePreviousFile) {
   };
   EXPECT_THROW(flow_main(*run, options), fatal_stop);
   EXPECT_EQ(run->clock.ntime, 48);
-  EXPECT_TRUE(xur::test::file_exists(temporary()));
+  EXPECT_FALSE(xur::test::file_exists(temporary()));
   EXPECT_TRUE(holds_hot_start(hot_start()));
   if (xur::test::have_python_h5py()) {
     EXPECT_EQ(h5_check(dir, hot_start(), "check(f['Datasets/Current_Velocity/Times'][()].tolist() == [6.0], 't')"),
               "done\n");
   }
+  dir.write("Hot_Start.h5.writing", "what a killed write left");
   run_basin("HYDRO_TIMESTEP 900\nDURATION_RUN 6\nHOT_START_INTERVAL 6\n");
   EXPECT_EQ(writes.size(), 1u);
   EXPECT_FALSE(xur::test::file_exists(temporary()));

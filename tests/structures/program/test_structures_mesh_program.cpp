@@ -108,8 +108,10 @@ TEST(StructuresMeshProgram, TideGatesAndWeirsNeedTheFaceDirectionsOfACartesianGr
     EXPECT_TRUE(has_trimmed_lines(run.output, {"ERROR: Invalid structure: " + r.structure,
                                        "  Tide gates and weirs need the face directions of a Cartesian grid",
                                        "  Card: the grid (an unstructured mesh)",
-                                       "  On a mesh a culvert joins two cells (CULVERT_BEGIN; FLAP_GATE ON lets it flow "
-                                       "one way only)"}))
+                                       "  On a mesh, join the cells on either side by a culvert (CULVERT_BEGIN; "
+                                       "with FLAP_GATE ON",
+                                       "  it lets water pass from its first cell to its second only), or use a "
+                                       "Cartesian grid"}))
         << run.output;
     EXPECT_EQ(run.output.find("Problem mapping cell"), std::string::npos) << run.output;
   }

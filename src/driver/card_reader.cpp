@@ -26,6 +26,7 @@
 #include "grid/geometry_cartesian.h"
 #include "grid/geometry_unstructured.h"
 #include "grid/grid_cards.h"
+#include "grid/grid_kind_effect.h"
 #include "grid/grid_limits.h"
 #include "grid/grid_reader.h"
 #include "grid/mesh_reader.h"
@@ -203,6 +204,7 @@ void read_grid(model_run& run) {
       geometry_unstructured(run);
     }
   });
+  warn_grid_cards_without_effect(run);
 }
 
 void initialise_modules(model_run& run) {

@@ -103,6 +103,7 @@ constexpr convention_link convention_links[] = {
 // The meaning, with a link to the convention it rests on.
 std::string meaning_cell(const card_ref& c) {
   std::string s = cell(c.meaning);
+  if (!c.grid_kinds.empty()) s += " " + cell(c.grid_kinds);
   for (const convention_link& l : convention_links) {
     if (l.name == c.name && l.within == c.within) {
       s += " See [" + std::string(l.words) + "](conventions.md#" + std::string(l.anchor) + ").";

@@ -6,7 +6,7 @@
 namespace xur {
 
 inline constexpr card_ref bnd_card_table[] = {
-    {"BOUNDARY_VELOCITY_DAMPING", "VELOCITY_DAMPING", card_value::real, "", "0", "Damping of the boundary velocities, 0 to 100."},
+    {"BOUNDARY_VELOCITY_DAMPING", "VELOCITY_DAMPING", card_value::real, "", "0", "Damping of the boundary velocities, 0 to 100.", "", "", "Acts on the axis-aligned open faces of water-level boundaries of Cartesian and telescoping grids; on a mesh every open face takes the velocity normal to it, and the card warns."},
     {"BOUNDARY_BEGIN", "", card_value::block, "", "", "Opens a boundary block (cell string and its forcing), ended by BOUNDARY_END after at most 60 lines of its own (comments count, sub-block lines do not). A keyword that is not one of the block's or its sub-block's cards stops the run, naming the line and the nearest card; so does a block without forcing."},
     {"QDRIVER_CELLSTRING", "", card_value::dataset, "", "", "Flow-rate boundary: the string's file (h5, 2dm or bid) and its path or identifier; the forcing from the same place."},
     {"TIDAL_CELLSTRING", "", card_value::dataset, "", "", "Tidal boundary with nodal corrections: the string's file and its path or identifier."},

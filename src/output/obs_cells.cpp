@@ -2,8 +2,8 @@
 // file per variable of a group,
 //   % time(hrs)        12        37          (ids, at most 255 to a line)
 //       1.0000 -1.2345E-02  6.7890E-03       (time, values at those cells)
-// The records of a group are written when the model time lies within
-// 0.5 s after a multiple of the group's increment.
+// The records of a group are written at the first step at or past each
+// multiple of the group's increment.
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +14,7 @@
 #include "frame/input_files.h"
 #include "frame/text.h"
 #include "frame/text_output.h"
+#include "output/interval_samples.h"
 #include "output/point_outputs.h"
 #include "output/text_outputs.h"
 #include "run/model_run.h"
@@ -140,6 +141,15 @@ void obs_files_init(model_run& run) {
     for (int j = 1; j <= g.variables.size(); ++j) g.files(j) = prefix + trimmed(g.variables(j)) + ".txt";
     map_cells(run, g);
   }
+  constexpr const char* increment_cards[obs_group_count] = {"TIME_SERIES_INCREMENT", "FLOW_RATE_INCREMENT",
+                                                            "Q_TRANS_RATE_INCREMENT", "BED_COMPOSITION_INCREMENT"};
+  for (int k = 1; k <= obs_group_count; ++k) {
+    const obs_group& g = out.obs_groups(k);
+    if (!g.on) continue;
+    const message_lines note = interval_sampling_note(
+        run.clock, "Observation cells (" + std::string(increment_cards[k - 1]) + ")", g.increment, 0.0, -1.0);
+    if (!note.empty()) diag_message_lines(run.diag, note);
+  }
 
   // The block of each group, for messages.
   constexpr const char* block_cards[obs_group_count] = {"ELEV_OBS_CELLS_BEGIN", "FLOW_OBS_CELLS_BEGIN",
@@ -174,9 +184,7 @@ void out_obs_cells(model_run& run) {
   for (int k = 1; k <= obs_group_count; ++k) {
     const obs_group& g = run.output.obs_groups(k);
     if (!g.on || !(g.increment > 0.0f)) continue;
-    // The remainder of the single-precision time, as the output step may
-    // have snapped it to a list time.
-    if (std::fmod(c.time, g.increment) < 0.5f) write_group(run, k);
+    if (interval_sample_due(c, g.increment)) write_group(run, k);
   }
 }
 

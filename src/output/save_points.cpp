@@ -22,6 +22,7 @@
 #include "frame/input_files.h"
 #include "frame/text.h"
 #include "frame/text_output.h"
+#include "output/interval_samples.h"
 #include "output/point_outputs.h"
 #include "output/save_points.h"
 #include "output/text_outputs.h"
@@ -276,6 +277,14 @@ void savept_init(model_run& run) {
     if (grp.on && !group_written(run, g)) grp.on = false;
     if (!grp.on) grp.interval = -1.0f;
   }
+  constexpr const char* interval_cards[] = {"HYDRO_OUTPUT_INTERVAL", "SEDIMENT_OUTPUT_INTERVAL",
+                                            "SALINITY_OUTPUT_INTERVAL", "WAVE_OUTPUT_INTERVAL"};
+  for (int g = 1; g <= sp.group.size() && g <= 4; ++g) {
+    if (!sp.group(g).on) continue;
+    const message_lines note = interval_sampling_note(
+        run.clock, std::string("Save points (") + interval_cards[g - 1] + ")", sp.group(g).interval, 0.0, -1.0);
+    if (!note.empty()) diag_message_lines(run.diag, note);
+  }
   // Neither the list nor a series may replace or remove one of the inputs.
   refuse_output_over_input(run.diag, run.files.inputs, "SAVE_POINT", sp.list_file);
   for (const savept_group& grp : sp.group) {
@@ -328,7 +337,7 @@ void out_save_points(model_run& run) {
   for (int g = 1; g <= sp.group.size(); ++g) {
     const savept_group& grp = sp.group(g);
     if (!grp.on || !(grp.interval > 0.0f)) continue;
-    if (!(std::fabs(std::fmod(clk.time, grp.interval)) < 0.5f)) continue;
+    if (!interval_sample_due(clk, grp.interval)) continue;
     for (int j = 1; j <= grp.variables.size(); ++j) {
       group_values(run, g, j, c, s, values);
       append_record(run, grp.variables(j), values);

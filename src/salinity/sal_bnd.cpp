@@ -25,10 +25,12 @@ namespace xur {
 namespace {
 
 // The identification file, path, ID and string kind of the n-th record of
-// a kind's list.
+// a kind's list, and the entries of the boundary blocks that made it (its
+// own and that of a repeat dropped in its favour; 0 none).
 struct string_names {
   std::string file, path;
   int bid = 0, kind = 0;
+  int block = 0, repeated_block = 0;
 };
 
 string_names bid_names(const bnd_lists& b, int type, int n) {
@@ -39,36 +41,44 @@ string_names bid_names(const bnd_lists& b, int type, int n) {
     s.path = list(n).bid_path;
     s.bid = list(n).bid;
     s.kind = list(n).string_kind;
+    s.block = list(n).block;
+    s.repeated_block = list(n).repeated_block;
   });
   return s;
 }
 
-// The entry of the boundary block that made record n of type `type`; none
-// for a boundary of a one-line card.
-const bnd_block_salinity* block_of(const bnd_lists& b, int type, int n) {
-  for (const bnd_block_salinity& e : b.block_salinity) {
-    if (e.bnd_type == type && e.index == n) return &e;
-  }
-  return nullptr;
+const bnd_block_salinity* entry(const bnd_lists& b, int k) {
+  return k >= 1 && k <= b.block_salinity.size() ? &b.block_salinity(k) : nullptr;
+}
+
+bool has_sub_block(const bnd_block_salinity* e) { return e != nullptr && e->sal_kind != 0; }
+
+bool same_series(const bnd_block_salinity& a, const bnd_block_salinity& b) {
+  if (a.sal_kind != b.sal_kind) return false;
+  if (a.sal_kind == 1) return a.sal_const == b.sal_const;
+  return a.sal_file == b.sal_file && trimmed(a.sal_path) == trimmed(b.sal_path);
+}
+
+// The block of a boundary and its line, as a message names it.
+std::string block_where(const bnd_block_salinity& e) {
+  std::string where = "line " + std::to_string(e.line) + " of " + e.card_file;
+  if (!e.name.empty()) where += " (NAME " + e.name + ")";
+  return where;
+}
+
+// The line that names a boundary's string.
+std::string string_line(const string_names& s) {
+  const std::string file = trimmed(s.file);
+  if (s.kind == string_nodestring) return "  Its string: NODESTRING " + file + " " + std::to_string(s.bid);
+  if (trimmed(s.path).empty()) return "  Its string: CELLSTRING " + file + " " + std::to_string(s.bid);
+  return "  Its string: CELLSTRING " + file + " " + trimmed(s.path);
 }
 
 // The lines that name a boundary whose series is missing, and the two ways
 // to give it.
 message_lines boundary_lines(const string_names& s, const bnd_block_salinity* block) {
-  message_lines lines;
-  const std::string file = trimmed(s.file);
-  if (s.kind == string_nodestring) {
-    lines.push_back("  Its string: NODESTRING " + file + " " + std::to_string(s.bid));
-  } else if (trimmed(s.path).empty()) {
-    lines.push_back("  Its string: CELLSTRING " + file + " " + std::to_string(s.bid));
-  } else {
-    lines.push_back("  Its string: CELLSTRING " + file + " " + trimmed(s.path));
-  }
-  if (block != nullptr) {
-    std::string where = "  Its boundary block begins on line " + std::to_string(block->line) + " of " + block->card_file;
-    if (!block->name.empty()) where += " (NAME " + block->name + ")";
-    lines.push_back(where);
-  }
+  message_lines lines = {string_line(s)};
+  if (block != nullptr) lines.push_back("  Its boundary block begins on " + block_where(*block));
   lines.push_back("  Give the boundary block a salinity sub-block:");
   lines.push_back("    SALINITY_BLOCK / SALINITY_CONSTANT <ppt> (or SALINITY_CURVE <file> [<path>]) / SALINITY_END");
   lines.push_back("  or give the string's group in an HDF5 identification file the properties");
@@ -175,13 +185,27 @@ void sal_bnd_init(model_run& run) {
   for (int m = 1; m <= b.nbndstr && counter < s.nsalbnd; ++m) {
     const bnd_string_record& str = b.bnd_string(m);
     const int n = ++seen[static_cast<std::size_t>(str.bnd_type)];
-    const bnd_block_salinity* block = block_of(b, str.bnd_type, n);
-    if (block != nullptr && block->sal_kind != 0) {
+    const string_names names = bid_names(b, str.bnd_type, n);
+    const bnd_block_salinity* block = entry(b, names.block);
+    const bnd_block_salinity* repeat = entry(b, names.repeated_block);
+    if (has_sub_block(block) && has_sub_block(repeat) && !same_series(*block, *repeat)) {
+      diag_error(run.diag, "Two boundary blocks of one string give different salinity",
+                 string_line(names), "  A boundary block on " + block_where(*repeat),
+                 "    gives it on line " + std::to_string(repeat->sal_line),
+                 "  A boundary block on " + block_where(*block), "    gives it on line " + std::to_string(block->sal_line),
+                 "  Give the salinity in one of them");
+    }
+    // The dropped repeat's sub-block serves when the string's own block has none.
+    if (!has_sub_block(block) && has_sub_block(repeat)) block = repeat;
+    if (has_sub_block(block)) {
       sal_bnd_from_block(run, *block, str.ncells, str.cells, str.faces, counter);
       continue;
     }
-    const string_names names = bid_names(b, str.bnd_type, n);
-    const message_lines lines = boundary_lines(names, block);
+    message_lines lines = boundary_lines(names, block);
+    if (repeat != nullptr) {
+      lines.insert(lines.begin() + (block != nullptr ? 2 : 1),
+                   "  The string's earlier boundary block begins on " + block_where(*repeat));
+    }
     // A node string, or a string of a text file, has no group to hold a
     // series.
     if (names.kind == string_nodestring || lower_case(path_extension(trimmed(names.file))).compare(0, 2, "h5") != 0) {

@@ -333,13 +333,14 @@ void append_record(model_run& run, const bnd_block& blk, int type, int parent) {
 }
 
 // Where the block stands and its salinity sub-block, for the boundary
-// just appended (the last of its type's list).
+// just appended (the last of its type's list), which names the entry.
 void note_block(model_run& run, const bnd_block& blk, int type, const std::string& card_file, int line) {
   bnd_lists& b = run.bnd;
   bnd_block_salinity e;
   e.bnd_type = type;
-  for_each_bnd_kind(b, [&](auto kind, const auto&, int count) {
-    if (decltype(kind)::code == type) e.index = count;
+  const int entry = b.block_salinity.size() + 1;
+  for_each_bnd_kind(b, [&](auto kind, auto& list, int count) {
+    if (decltype(kind)::code == type && count > 0) list(count).block = entry;
   });
   e.name = trimmed(blk.bnd_name);
   e.card_file = card_file;

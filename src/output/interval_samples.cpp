@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "frame/fortran_format.h"
-#include "frame/text.h"
 #include "run/run_clock.h"
 
 namespace xur {
@@ -22,7 +21,8 @@ double first_step_at_or_past(double t, double dt) { return std::ceil((t - allowa
 std::string seconds(double t) {
   const double whole = std::round(t);
   if (std::fabs(t - whole) < 5.0e-4) return std::to_string(static_cast<long long>(whole));
-  std::string text = trimmed(ff::F(t, 0, 3));
+  std::string text = ff::F(t, 20, 3);
+  text.erase(0, text.find_first_not_of(' '));
   return text.substr(0, text.find_last_not_of('0') + 1);
 }
 

@@ -199,6 +199,10 @@ void sal_bnd_init(model_run& run) {
     if (!has_sub_block(block) && has_sub_block(repeat)) block = repeat;
     if (has_sub_block(block)) {
       sal_bnd_from_block(run, *block, str.ncells, str.cells, str.faces, counter);
+      sal_bnd_record& r = s.sal_bnd_table(counter);
+      r.boundary = "boundary block on " + block_where(*block);
+      r.source = (block->sal_kind == 1 ? "SALINITY_CONSTANT on line " : "SALINITY_CURVE on line ") +
+                 std::to_string(block->sal_line) + " of " + block->card_file;
       continue;
     }
     message_lines lines = boundary_lines(names, block);
@@ -214,6 +218,9 @@ void sal_bnd_init(model_run& run) {
       diag_error_lines(run.diag, all);
     }
     sal_bnd_read_body(run, names.file, names.path, str.ncells, str.cells, str.faces, counter, lines);
+    sal_bnd_record& r = s.sal_bnd_table(counter);
+    r.boundary = block != nullptr ? "boundary block on " + block_where(*block) : string_line(names).substr(6);
+    r.source = "\"Sal_Times\" and \"Salinity\" of " + trimmed(names.file) + " " + trimmed(names.path);
   }
   if (counter != s.nsalbnd) diag_error(run.diag, "Problem determining the salinity boundary conditions");
 }

@@ -51,11 +51,11 @@ const bnd_block_salinity* entry(const bnd_lists& b, int k) {
   return k >= 1 && k <= b.block_salinity.size() ? &b.block_salinity(k) : nullptr;
 }
 
-bool has_sub_block(const bnd_block_salinity* e) { return e != nullptr && e->sal_kind != 0; }
+bool has_sub_block(const bnd_block_salinity* e) { return e != nullptr && e->sal_kind != sal_data_none; }
 
 bool same_series(const bnd_block_salinity& a, const bnd_block_salinity& b) {
   if (a.sal_kind != b.sal_kind) return false;
-  if (a.sal_kind == 1) return a.sal_const == b.sal_const;
+  if (a.sal_kind == sal_data_constant) return a.sal_const == b.sal_const;
   return a.sal_file == b.sal_file && trimmed(a.sal_path) == trimmed(b.sal_path);
 }
 
@@ -130,7 +130,7 @@ void copy_string(sal_bnd_record& r, int ncells, const array1<int>& cells, const 
 void sal_bnd_from_block(model_run& run, const bnd_block_salinity& e, int ncells, const array1<int>& cells,
                         const array1<int>& faces, int& counter) {
   sal_bnd_record& r = run.sal_params.sal_bnd_table(++counter);
-  if (e.sal_kind == 1) {
+  if (e.sal_kind == sal_data_constant) {
     r.ntimes = 1;
     r.times = array1<real>(1, 0.0f);
     r.values = array1<real>(1, e.sal_const);
@@ -201,7 +201,7 @@ void sal_bnd_init(model_run& run) {
       sal_bnd_from_block(run, *block, str.ncells, str.cells, str.faces, counter);
       sal_bnd_record& r = s.sal_bnd_table(counter);
       r.boundary = "boundary block on " + block_where(*block);
-      r.source = (block->sal_kind == 1 ? "SALINITY_CONSTANT on line " : "SALINITY_CURVE on line ") +
+      r.source = (block->sal_kind == sal_data_constant ? "SALINITY_CONSTANT on line " : "SALINITY_CURVE on line ") +
                  std::to_string(block->sal_line) + " of " + block->card_file;
       continue;
     }
@@ -225,6 +225,9 @@ void sal_bnd_init(model_run& run) {
   if (counter != s.nsalbnd) diag_error(run.diag, "Problem determining the salinity boundary conditions");
 }
 
+// The value the hot start holds at cells of no salinity boundary.
+constexpr real not_carried = -999.0f;
+
 void sal_bnd_start_values(model_run& run) {
   if (!run.sal_params.calc_sal) return;
   // The start salinity that the hot start carries, where it has one for
@@ -234,7 +237,7 @@ void sal_bnd_start_values(model_run& run) {
   for (sal_bnd_record& r : run.sal_params.sal_bnd_table) {
     for (int k = 1; k <= r.nbcell && k <= r.sal_start.size(); ++k) {
       const int c = r.bcells(k);
-      const bool kept = c <= carried.size() && carried(c) > -998.0f;
+      const bool kept = c <= carried.size() && carried(c) > not_carried + 1.0f;
       r.sal_start(k) = kept ? carried(c) : run.sal_state.sal(c);
       from_salinity += kept ? 0 : 1;
     }
@@ -270,15 +273,15 @@ void sal_bnd_update(model_run& run) {
   }
 }
 
-void sal_wetdry_mask(model_run& run) {
+namespace {
+
+// Stage 1. Wet cells keep no coupling to dry neighbours. A dry cell takes
+// the mean of its wet neighbours, or, with none, the dsxy-weighted mean of
+// its dry ones, and no source.
+void mask_dry_cells(model_run& run) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
-  sal_state& st = run.sal_state;
-  array1<real>& sal_su = st.sal_src;
-
-  // Wet cells keep no coupling to dry neighbours. A dry cell takes the
-  // mean of its wet neighbours, or, with none, the dsxy-weighted mean of
-  // its dry ones, and no source.
+  array1<real>& sal_su = run.sal_state.sal_src;
   for (int i = 1; i <= g.ncells; ++i) {
     const int n = g.ncface(i);
     if (f.iwet(i) == 1) {
@@ -302,10 +305,19 @@ void sal_wetdry_mask(model_run& run) {
       f.sp(i) = 0.0f;
     }
   }
+}
 
-  // Boundary faces: inflow brings the boundary's salinity through the
-  // face's coefficient (left as stage 1 made it), outflow has zero
-  // gradient; the face no longer couples either way.
+// Stage 2. Boundary faces: inflow brings the boundary's salinity through
+// the face's coefficient (left as stage 1 made it), outflow has zero
+// gradient; the face no longer couples either way.
+//   inflow (flux < 0):  S_ghost = S_series + S_start(j),
+//                       sal_su += S_ghost a_k,  sp -= a_k
+//   outflow:            S_ghost = S(i)
+void apply_boundary_faces(model_run& run) {
+  const grid_geometry& g = run.geometry;
+  flow_state& f = run.flow;
+  sal_state& st = run.sal_state;
+  array1<real>& sal_su = st.sal_src;
   for (const sal_bnd_record& r : run.sal_params.sal_bnd_table) {
     for (int j = 1; j <= r.nbcell; ++j) {
       const int i = r.bcells(j), k = r.bfaces(j);
@@ -321,7 +333,14 @@ void sal_wetdry_mask(model_run& run) {
       f.acoef(k, i) = 0.0f;
     }
   }
+}
 
+}  // namespace
+
+void sal_wetdry_mask(model_run& run) {
+  mask_dry_cells(run);
+  apply_boundary_faces(run);
+  // Stage 3: the exchange through the hydraulic structures.
   struct_salinity_terms(run);
 }
 

@@ -52,6 +52,21 @@ enum bnd_string_kind_code : int { string_cellstring = 1, string_nodestring = 2 }
 // Where a flux boundary's flow comes from (data_kind).
 enum flux_data_kind_code : int { flux_data_constant = 1, flux_data_curve = 2 };
 
+// Where a salinity boundary's series comes from (sal_kind): no salinity
+// sub-block, its constant or its curve.
+enum sal_data_kind_code : int { sal_data_none = 0, sal_data_constant = 1, sal_data_curve = 2 };
+
+// A boundary block's salinity sub-block (SALINITY_BLOCK ... SALINITY_END):
+// the boundary's series, an offset (ppt) added to each boundary cell's
+// start salinity.
+struct bnd_salinity_series {
+  int sal_kind = sal_data_none;  // a sal_data_kind_code
+  real sal_const = 0.0f;         // ppt (sal_data_constant)
+  std::string sal_file;          // the curve (sal_data_curve): .xys, .tsd or a model data file
+  std::string sal_path;          //   and its group in a model data file ("Times" and "Salinity")
+  int sal_line = 0;              // the line of its SALINITY_CONSTANT or SALINITY_CURVE
+};
+
 // The units a flux boundary's flow is written in (flux_units); the codes
 // are the order of the units words' table.
 enum flux_unit_code : int {
@@ -430,16 +445,11 @@ constexpr int bnd_string_type_count = 10;
 // set-up drops or merges strings. The salinity set-up takes a boundary's
 // series from here when the block had the sub-block, else from the
 // string's group of its identification file.
-struct bnd_block_salinity {
+struct bnd_block_salinity : bnd_salinity_series {
   int bnd_type = 0;          // the boundary's list (a bnd_type_code)
   std::string name;          // NAME of the block; blank without one
   std::string card_file;     // the card file and the line of the block's
   int line = 0;              //   BOUNDARY_BEGIN
-  int sal_kind = 0;          // 0 no salinity sub-block, 1 constant, 2 curve
-  real sal_const = 0.0f;     // ppt (sal_kind 1)
-  std::string sal_file;      // the curve's file (sal_kind 2): .xys, .tsd or .h5
-  std::string sal_path;      //   and its group in a model data file
-  int sal_line = 0;          // the line of its SALINITY_CONSTANT or SALINITY_CURVE
 };
 
 // One entry of bnd_string: a string of any type with copies of its

@@ -345,11 +345,7 @@ void note_block(model_run& run, const bnd_block& blk, int type, const std::strin
   e.name = trimmed(blk.bnd_name);
   e.card_file = card_file;
   e.line = line;
-  e.sal_kind = blk.sal_kind;
-  e.sal_const = blk.sal_const;
-  e.sal_file = blk.sal_file;
-  e.sal_path = blk.sal_path;
-  e.sal_line = blk.sal_line;
+  static_cast<bnd_salinity_series&>(e) = blk.salinity;
   b.block_salinity.vec().push_back(std::move(e));
 }
 

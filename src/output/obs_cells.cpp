@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
@@ -69,55 +70,50 @@ void map_cells(model_run& run, obs_group& g) {
   }
 }
 
-// Appends one record line: the time, then the value of each listed cell,
-// at most 255 values to a line.
+// Appends one record line: the time, then the value of each listed cell
+// (-999.0 for a land cell), through the writer of every time series.
 template <class Value>
-void obs_write_record(model_run& run, const obs_group& g, int variable, Value value) {
-  text_file out(run.diag, g.files(variable), text_mode::append);
-  std::string line = " " + ff::F(run.clock.time_hours, 10, 4);
+void obs_write_record(model_run& run, const obs_group& g, int variable, Value value, std::vector<real>& values) {
   const int n = g.active.size();
+  values.resize(static_cast<std::size_t>(n));
   for (int i = 1; i <= n; ++i) {
     const int cell = g.active(i);
-    line += " " + ff::ES(cell > 0 ? value(cell) : no_value, 11, 4);
-    if (i % record_values_per_line == 0 && i < n) {
-      out << line << "\n";
-      line.clear();
-    }
+    values[static_cast<std::size_t>(i - 1)] = cell > 0 ? value(cell) : no_value;
   }
-  out << line << "\n";
-  out.end_record();
-  out.close();
+  append_series_record(run.diag, g.files(variable), run.clock.time_hours, values);
 }
 
 void write_group(model_run& run, int k) {
   const obs_group& g = run.output.obs_groups(k);
+  std::vector<real> values;
   const flow_state& f = run.flow;
   const bool sed_on = run.sediment.settings.calc_sed;
   switch (k) {
     case obs_time_series:
-      obs_write_record(run, g, 1, [&](int i) { return f.u(i); });
-      obs_write_record(run, g, 2, [&](int i) { return f.v(i); });
-      obs_write_record(run, g, 3, [&](int i) { return f.eta(i); });
+      obs_write_record(run, g, 1, [&](int i) { return f.u(i); }, values);
+      obs_write_record(run, g, 2, [&](int i) { return f.v(i); }, values);
+      obs_write_record(run, g, 3, [&](int i) { return f.eta(i); }, values);
       break;
     case obs_flow_rate:
-      obs_write_record(run, g, 1, [&](int i) { return f.u(i) * f.h(i); });
-      obs_write_record(run, g, 2, [&](int i) { return f.v(i) * f.h(i); });
+      obs_write_record(run, g, 1, [&](int i) { return f.u(i) * f.h(i); }, values);
+      obs_write_record(run, g, 2, [&](int i) { return f.v(i) * f.h(i); }, values);
       break;
     case obs_transport: {
       const sed_conc_state& c = run.sediment.conc;
       if (sed_on) {
-        obs_write_record(run, g, 1, [&](int i) { return c.fsusp(i) * c.Ct(i) * static_cast<real>(f.iwet(i)); });
-        obs_write_record(run, g, 2, [&](int i) { return c.qtx(i); });
-        obs_write_record(run, g, 3, [&](int i) { return c.qty(i); });
+        obs_write_record(
+            run, g, 1, [&](int i) { return c.fsusp(i) * c.Ct(i) * static_cast<real>(f.iwet(i)); }, values);
+        obs_write_record(run, g, 2, [&](int i) { return c.qtx(i); }, values);
+        obs_write_record(run, g, 3, [&](int i) { return c.qty(i); }, values);
       }
-      if (run.sal_params.calc_sal) obs_write_record(run, g, 4, [&](int i) { return run.sal_state.sal(i); });
+      if (run.sal_params.calc_sal) obs_write_record(run, g, 4, [&](int i) { return run.sal_state.sal(i); }, values);
       break;
     }
     case obs_bed_composition: {
       if (!sed_on) break;
       const sed_bed_state& b = run.sediment.bed;
       for (int s = 1; s <= run.sediment.settings.nsed; ++s) {
-        obs_write_record(run, g, 1, [&](int i) { return b.pbk(i, s, 1); });
+        obs_write_record(run, g, 1, [&](int i) { return b.pbk(i, s, 1); }, values);
       }
       break;
     }

@@ -260,9 +260,9 @@ void savept_init(model_run& run) {
     if (grp.on && !group_written(run, g)) grp.on = false;
     if (!grp.on) grp.interval = -1.0f;
   }
-  constexpr const char* interval_cards[] = {"HYDRO_OUTPUT_INTERVAL", "SEDIMENT_OUTPUT_INTERVAL",
+  constexpr const char* interval_cards[savept_group_count] = {"HYDRO_OUTPUT_INTERVAL", "SEDIMENT_OUTPUT_INTERVAL",
                                             "SALINITY_OUTPUT_INTERVAL", "WAVE_OUTPUT_INTERVAL"};
-  for (int g = 1; g <= sp.group.size() && g <= 4; ++g) {
+  for (int g = 1; g <= sp.group.size() && g <= savept_group_count; ++g) {
     if (!sp.group(g).on) continue;
     const message_lines note = interval_sampling_note(
         run.clock, std::string("Save points (") + interval_cards[g - 1] + ")", sp.group(g).interval, 0.0, -1.0);

@@ -189,11 +189,11 @@ void sal_bnd_init(model_run& run) {
     const bnd_block_salinity* block = entry(b, names.block);
     const bnd_block_salinity* repeat = entry(b, names.repeated_block);
     if (has_sub_block(block) && has_sub_block(repeat) && !same_series(*block, *repeat)) {
-      diag_error(run.diag, "Two boundary blocks of one string give different salinity",
-                 string_line(names), "  A boundary block on " + block_where(*repeat),
+      diag_error(run.diag, "Two boundary blocks of one string give different salinity", string_line(names),
+                 "  A boundary block on " + block_where(*repeat),
                  "    gives it on line " + std::to_string(repeat->sal_line),
-                 "  A boundary block on " + block_where(*block), "    gives it on line " + std::to_string(block->sal_line),
-                 "  Give the salinity in one of them");
+                 "  A boundary block on " + block_where(*block),
+                 "    gives it on line " + std::to_string(block->sal_line), "  Give the salinity in one of them");
     }
     // The dropped repeat's sub-block serves when the string's own block has none.
     if (!has_sub_block(block) && has_sub_block(repeat)) block = repeat;

@@ -83,7 +83,8 @@ TEST_F(SalInflow, HypersalineWarnsAndFiguresAreKept) {
   SetUp();
   dir.write("mid.xys", "XYS 1 2 \"sal\"\n1 2\n2 1\n");
   start(inflow_channel, cards("SALINITY_CURVE mid.xys", "30", "3"));
-  EXPECT_TRUE(console_has({"WARNING: Salinity series does not cover the run: 1.00 h to 2.00 h, the run 0.00 h to 3.00 h"}))
+  EXPECT_TRUE(console_has(
+      {"WARNING: Salinity series does not cover the run: 1.00 h to 2.00 h, the run 0.00 h to 3.00 h"}))
       << console.out.str();
   EXPECT_TRUE(said("  Before 1.00 h it is extrapolated from its first two points: 3.000 ppt at 0.00 h\n"
                    "  After 2.00 h its last value is held: 1.000 ppt\n"))

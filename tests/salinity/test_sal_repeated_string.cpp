@@ -126,7 +126,8 @@ TEST_F(SalRepeatedString, StopsNamingTheBlocks) {
     const std::vector<std::string> lines = this->lines();
     int first = 0;
     for (std::size_t k = 0; k < lines.size(); ++k) {
-      if (lines[k].find("(NAME first)") != std::string::npos) first = std::stoi(lines[k].substr(lines[k].find("on line ") + 8));
+      const std::string& l = lines[k];
+      if (l.find("(NAME first)") != std::string::npos) first = std::stoi(l.substr(l.find("on line ") + 8));
     }
     ASSERT_GT(first, 0) << console.out.str();
     EXPECT_TRUE(console_has({"ERROR: Two boundary blocks of one string give different salinity", string_line,
@@ -134,7 +135,8 @@ TEST_F(SalRepeatedString, StopsNamingTheBlocks) {
                              "    gives it on line " + std::to_string(first + 7),
                              "  A boundary block on line " + std::to_string(first + 20) + " of " + file +
                                  " (NAME again)",
-                             "    gives it on line " + std::to_string(first + 30), "  Give the salinity in one of them"}))
+                             "    gives it on line " + std::to_string(first + 30),
+                             "  Give the salinity in one of them"}))
         << console.out.str();
 
     // The east string without a sub-block: its own block is named.

@@ -393,6 +393,7 @@ void out_default(model_run& run) {
     const char* name;
     const char* units;
     int kind;
+    savept_quantity quantity;
   };
   struct group_default {
     const char* name;
@@ -400,21 +401,21 @@ void out_default(model_run& run) {
   };
   const group_default groups[savept_group_count] = {
       {"HYDRO",
-       {{"eta", "m", savept_scalar},
-        {"uv", "m/sec", savept_vector},
-        {"flux", "m^2/sec", savept_vector},
-        {"totdep", "m", savept_scalar}}},
+       {{"eta", "m", savept_scalar, savept_quantity::water_level},
+        {"uv", "m/sec", savept_vector, savept_quantity::velocity},
+        {"flux", "m^2/sec", savept_vector, savept_quantity::unit_flow},
+        {"totdep", "m", savept_scalar, savept_quantity::total_depth}}},
       {"SEDIMENT",
-       {{"susp_conc", "kg/m^3", savept_scalar},
-        {"trans", "kg/m/sec", savept_vector},
-        {"susp_epsv", "m^2/sec", savept_scalar},
-        {"susp_beta", "-", savept_scalar}}},
-      {"SALINITY", {{"salt", "ppt", savept_scalar}}},
+       {{"susp_conc", "kg/m^3", savept_scalar, savept_quantity::suspended_load},
+        {"trans", "kg/m/sec", savept_vector, savept_quantity::transport},
+        {"susp_epsv", "m^2/sec", savept_scalar, savept_quantity::suspended_diffusivity},
+        {"susp_beta", "-", savept_scalar, savept_quantity::suspended_beta}}},
+      {"SALINITY", {{"salt", "ppt", savept_scalar, savept_quantity::salinity}}},
       {"WAVES",
-       {{"height", "m", savept_scalar},
-        {"period", "sec", savept_scalar},
-        {"hgt-vec", "m", savept_vector},
-        {"diss", "N/m/s", savept_scalar}}},
+       {{"height", "m", savept_scalar, savept_quantity::wave_height},
+        {"period", "sec", savept_scalar, savept_quantity::wave_period},
+        {"hgt-vec", "m", savept_vector, savept_quantity::wave_height_vector},
+        {"diss", "N/m/s", savept_scalar, savept_quantity::wave_dissipation}}},
   };
   out.savept.group = array1<savept_group>(savept_group_count);
   for (int g = 1; g <= savept_group_count; ++g) {
@@ -428,6 +429,7 @@ void out_default(model_run& run) {
       var.name = v.name;
       var.units = v.units;
       var.kind = v.kind;
+      var.quantity = v.quantity;
     }
   }
 }

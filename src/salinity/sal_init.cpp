@@ -322,7 +322,7 @@ void sal_init(model_run& run) {
 void sal_unused_sub_blocks(model_run& run) {
   message_lines lines;
   for (const bnd_block_salinity& e : run.bnd.block_salinity) {
-    if (e.sal_kind != 0) lines.push_back("  Line " + std::to_string(e.sal_line) + " of " + e.card_file);
+    if (e.sal_kind != sal_data_none) lines.push_back("  Line " + std::to_string(e.sal_line) + " of " + e.card_file);
   }
   if (lines.empty()) return;
   lines.insert(lines.begin(), "Boundary salinity is not used: CALC_SALINITY is OFF");

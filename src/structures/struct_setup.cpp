@@ -328,13 +328,16 @@ void struct_init(model_run& run) {
 void struct_print(model_run& run) {
   const structure_records& s = run.structures;
   message_lines out;
-  if (s.ntidegate + s.nweir + s.nculvert <= 0) {
+  // Rubble mounds change the flow like the other structures, so a run that
+  // has only mounds reads ON too.
+  if (s.ntidegate + s.nweir + s.nculvert + s.nrubmound <= 0) {
     out.push_back("  Structures                    OFF");
   } else {
     out.push_back("  Structures                    ON");
     if (s.ntidegate > 0) out.push_back("    Number of Tidal Gates: " + ff::I(s.ntidegate, 2));
     if (s.nweir > 0) out.push_back("    Number of Weirs: " + ff::I(s.nweir, 2));
     if (s.nculvert > 0) out.push_back("    Number of Culverts: " + ff::I(s.nculvert, 2));
+    if (s.nrubmound > 0) out.push_back("    Number of Rubble Mounds: " + ff::I(s.nrubmound, 2));
   }
   diag_write_block(run.diag, out);
 }

@@ -46,7 +46,9 @@ TEST_F(ObsCells, FilesHeadersAndRecordsWhenDue) {
   // No increment card: the base step.
   EXPECT_EQ(run->output.obs_groups(obs_flow_rate).increment, 10.0f);
   EXPECT_EQ(run->output.obs_groups(obs_time_series).files(1), dir.file("bay_u.txt"));
-  for (real t : {0.0f, 1800.0f, 3599.6f, 3600.3f, 3600.6f}) {
+  // Steps of 10 s that miss the whole hour by 0.3 s: the record of 1 h is
+  // written at the first step past it.
+  for (real t : {0.0f, 1800.0f, 3599.6f, 3600.3f, 3610.3f}) {
     at(t);
     out_obs_cells(*run);
   }
@@ -59,7 +61,8 @@ TEST_F(ObsCells, FilesHeadersAndRecordsWhenDue) {
   EXPECT_EQ(read("bay_velpro.txt"), (strings{header}));
   // Flow_Rate at every step: u h and v h of grid-file cell 6 (active 5).
   EXPECT_EQ(read("bay_Qx.txt"), (strings{"% time(hrs)         6", "     0.0000  5.0000E+00", "     0.5000  5.0000E+00",
-                                         "     1.0001  5.0000E+00"}));
+                                         "     0.9999  5.0000E+00", "     1.0001  5.0000E+00",
+                                         "     1.0029  5.0000E+00"}));
   EXPECT_EQ(read("bay_Qy.txt").at(1), "     0.0000 -5.0000E-01");
   EXPECT_FALSE(xur::test::file_exists(dir.file("bay_sal.txt")));
 }

@@ -29,14 +29,19 @@ void resolve(model_run& run, R& r) {
 
 // A multiple water-level string that a velocity string names again (the
 // same bid_path, whatever the file) is dropped: the velocity string forces
-// its cells.
+// its cells. The velocity string keeps the dropped block's entry beside its
+// own, so that a salinity sub-block given only in the dropped block still
+// reaches the string (and two that differ are told).
 void drop_repeated_mwse(bnd_lists& b) {
   for (int v = 1; v <= b.nmwse_vel; ++v) {
-    const std::string_view path = rtrim(b.mwse_vel_bnd(v).bid_path);
+    mwse_vel_bnd_record& kept = b.mwse_vel_bnd(v);
+    const std::string_view path = rtrim(kept.bid_path);
     auto& list = b.mwse_bnd.vec();
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](const mwse_bnd_record& r) { return rtrim(r.bid_path) == path; }),
-               list.end());
+    const auto repeats = [&](const mwse_bnd_record& r) { return rtrim(r.bid_path) == path; };
+    for (const mwse_bnd_record& r : list) {
+      if (repeats(r) && r.block != 0 && kept.repeated_block == 0) kept.repeated_block = r.block;
+    }
+    list.erase(std::remove_if(list.begin(), list.end(), repeats), list.end());
     b.nmwse = b.mwse_bnd.size();
   }
 }

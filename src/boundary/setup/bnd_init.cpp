@@ -14,6 +14,7 @@
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/text.h"
+#include "grid/grid_kind_effect.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -157,6 +158,16 @@ void setup_record(model_run& run, const tdb_wse_vel_bnd_record& r, int n) {
              "  Grid: an unstructured mesh; cross-shore strings act on Cartesian and telescoping grids only");
 }
 
+// The damping enters the balance velocity of an axis-aligned open face;
+// every open face of a mesh takes the velocity normal to the face as it
+// is, so the damping would only be printed, not used.
+void undamped_mesh_faces(model_run& run) {
+  if (run.bnd.bnd_vel_damping < 1.0e-6f || run.geometry.ncellpoly == 0) return;
+  warn_no_effect_on_grid(run, "BOUNDARY_VELOCITY_DAMPING",
+                         "The open faces of a mesh take the velocity normal to the face, undamped");
+  run.bnd.bnd_vel_damping = 0.0f;
+}
+
 }  // namespace
 
 void bnd_init(model_run& run) {
@@ -188,6 +199,7 @@ void bnd_init(model_run& run) {
 
   bnd_string_build(b);
   bnd_closed_faces(b, run.geometry);
+  undamped_mesh_faces(run);
 }
 
 }  // namespace xur

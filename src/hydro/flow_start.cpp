@@ -125,10 +125,13 @@ void start_state(model_run& run) {
     f.wb_start_depth = f.h;
     for (real& depth : f.wb_start_depth) depth = std::max(depth, run.flow_constants.min_depth);
   }
-  gradient_limited(run, run.der_state.grad_op_all, 0, g.zb, g.zbx, g.zby);
-  // On a mesh the bed at a face depends on which cells are wet at the
-  // start: a continued run keeps the one of the run it continues.
+  // A gradient on a mesh starts from the one before: a continued run with
+  // a moving bed keeps the bed's gradient of the run it continues.
   hotstart_settings& hs = run.hotstart;
+  if (hs.cold_start || !hs.bed_gradient_read) gradient_limited(run, run.der_state.grad_op_all, 0, g.zb, g.zbx, g.zby);
+  // On a mesh the bed at a face depends on which cells are wet at the
+  // start (and with a moving bed on the boundary's ghost cells of the step
+  // before): a continued run keeps the one of the run it continues.
   if (hs.cold_start || !hs.face_bed_read) cell_to_face_values(run, g.zb, face_linear, g.zbk, &g.zbx, &g.zby);
   // Beyond a level boundary the ghost cell holds the level the boundary
   // held at the end of the last step, not the inside cell's: the first face

@@ -74,6 +74,14 @@ void stat_read_hotstart(model_run& run);
 void sal_start_write_hotstart(model_run& run, const std::string& file);
 void sal_start_read_hotstart(model_run& run);
 
+// What the sediment (the total-load correction factor and its previous
+// level, the concentration gradient, the fields a step forms for the
+// output, the budget since the run's start) and the culverts (their relaxed
+// discharges) carry from step to step, beside the other datasets; a file
+// without them reads as before.
+void module_state_write_hotstart(model_run& run, const std::string& file);
+void module_state_read_hotstart(model_run& run);
+
 // The equations whose kept factors a mesh's hot start carries, with the
 // stem of their datasets, and the property of their state (see the
 // writer). hotstart_settings::solver_factors holds them in this order.

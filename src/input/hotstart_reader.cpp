@@ -634,6 +634,7 @@ void read_hotstart(model_run& run) {
     }
   }
   sal_start_read_hotstart(run);
+  module_state_read_hotstart(run);
 
   if (hs.cells_read) diag_message(run.diag, "  Read the mesh cells' own values: " + hotstart_cells_path(prefix));
   read_last_output_time(run);

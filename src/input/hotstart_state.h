@@ -60,7 +60,9 @@ struct hotstart_settings {
   std::string hs_path = "Datasets/";        // group path of the hot start datasets
   bool pressure_read = false, wse_read = false, vel_read = false, wet_read = false;
   bool flux_read = false;                   // the hot start supplied the face fluxes
-  bool face_bed_read = false;               // a mesh's hot start supplied the bed at the faces (zbk)
+  bool face_bed_read = false;               // the hot start supplied the bed at the faces (zbk)
+  bool bed_gradient_read = false;           // the hot start supplied the moving bed's gradient (zbx, zby),
+                                            // which the start state keeps
   array1<real> pres_grad_x, pres_grad_y;    // m/s^2, a mesh's pressure gradient as read; the start state
                                             // takes it (empty when the file held none)
   hotstart_gradients gradients;             // a mesh's further gradients as read; the start state takes them

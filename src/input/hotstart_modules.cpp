@@ -28,6 +28,9 @@
 // run's start, and so must the rest of it.
 //
 // Culverts: the relaxed discharge of each, which every step starts from,
+// with its derivatives by the levels at the two ends and its velocity,
+// which the first outer iteration's momentum and pressure correction read
+// before they are formed anew: the four per culvert, culvert by culvert,
 // as the property Culvert_Discharge of the group of Water_Pressure.
 //
 // A file without them reads as before: the factor starts at its constant,
@@ -249,10 +252,12 @@ void module_state_write_hotstart(model_run& run, const std::string& file) {
   cells_writer out{run, file, hotstart_cells_path(path), path + "Water_Pressure", run.clock.time_hours,
                    array1<real>(n, 0.0f), array1<real>(n, 0.0f)};
   if (run.sediment.settings.calc_sed) write_sediment(run, out);
-  const culvert_data& culverts = run.structures.culverts;
-  if (run.structures.nculvert > 0) {
+  const culvert_data& c = run.structures.culverts;
+  const int nculvert = run.structures.nculvert;
+  if (nculvert > 0) {
     std::vector<double> q;
-    for (int i = 1; i <= run.structures.nculvert; ++i) q.push_back(culverts.culvert_q(i));
+    for (const array1<real>* a : {&c.culvert_q, &c.culvert_dq1, &c.culvert_dq2, &c.culvert_vel})
+      for (int i = 1; i <= nculvert; ++i) q.push_back((*a)(i));
     out.property(culvert_property, q);
   }
 }
@@ -265,9 +270,12 @@ void module_state_read_hotstart(model_run& run) {
   if (run.sediment.settings.calc_sed) read_sediment(run, in);
   const int nculvert = run.structures.nculvert;
   if (nculvert > 0) {
-    std::vector<double> q(static_cast<std::size_t>(nculvert), 0.0);
+    culvert_data& c = run.structures.culverts;
+    std::vector<double> q(static_cast<std::size_t>(4 * nculvert), 0.0);
     if (hotstart_group_property(run.hotstart.ic_file, in.property_path, culvert_property, q, false)) {
-      for (int i = 1; i <= nculvert; ++i) run.structures.culverts.culvert_q(i) = static_cast<real>(q[i - 1]);
+      std::size_t at = 0;
+      for (array1<real>* a : {&c.culvert_q, &c.culvert_dq1, &c.culvert_dq2, &c.culvert_vel})
+        for (int i = 1; i <= nculvert; ++i) (*a)(i) = static_cast<real>(q[at++]);
       diag_message(run.diag, "Read culvert discharges: " + in.property_path);
     }
   }

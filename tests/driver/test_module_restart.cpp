@@ -204,3 +204,35 @@ TEST_F(ModuleRestart, SedimentContinuesItsRun) {
     }
   }
 }
+
+// Culverts: each step relaxes a culvert's discharge towards the one its
+// law gives, from the discharge of the step before; a continued run that
+// started it at rest passed half the flow at its first step. A culvert of
+// 1 m through 700 m joins two cells of the tidal channel; its discharge,
+// reported every step, goes on as the straight run's on every grid kind.
+TEST_F(ModuleRestart, CulvertContinuesItsDischarge) {
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  const std::string culvert =
+      "CULVERT_BEGIN\nNUMBER_CULVERTS 1\nCELLS {C1} {C2}\nTYPE CIRCULAR\nFLAP_GATE OFF\nWIDTH 1.0\nHEIGHT 1.0\n"
+      "LENGTH 700.0\nINVERT_ELEVATIONS -3.0 -3.0\nOUTFLOW_ANGLES 0 180\nCULVERT_END\n";
+  const std::string head = "   Culvert    1 Flow";
+  for (grid_kind kind : {cartesian, telescoping, mesh}) {
+    SCOPED_TRACE(kind_names[kind]);
+    straight_and_continued(kind, culvert + "WSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\n" + west_tide);
+    const auto a = numbers_after(run_lines[0], head), c = numbers_after(run_lines[2], head);
+    ASSERT_EQ(a.size(), 42u);
+    ASSERT_EQ(c.size(), 21u);
+    double worst = 0.0, largest = 0.0;
+    for (std::size_t k = 0; k < c.size(); ++k) {
+      worst = std::max(worst, std::fabs(c[k] - a[k + 21]));
+      largest = std::max(largest, std::fabs(a[k + 21]));
+    }
+    EXPECT_GT(largest, 0.01);
+    EXPECT_LE(worst, 1e-5) << "first continued " << c[0] << " m^3/s, straight " << a[21];
+    std::cout << "[ figures ] culvert, " << kind_names[kind] << ": continued within " << worst
+              << " m^3/s of the straight run's discharge (largest " << largest << ")\n";
+    // The levels and currents at the end: on a mesh (equal in every bit,
+    // measured); the Cartesian grids wait for the flow's face fluxes.
+    expect_same_solutions(std::string("culvert, ") + kind_names[kind], kind != mesh);
+  }
+}

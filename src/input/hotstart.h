@@ -75,10 +75,11 @@ void sal_start_write_hotstart(model_run& run, const std::string& file);
 void sal_start_read_hotstart(model_run& run);
 
 // What the sediment (the total-load correction factor and its previous
-// level, the concentration gradient, the fields a step forms for the
-// output, the budget since the run's start) and the culverts (their relaxed
-// discharges) carry from step to step, beside the other datasets; a file
-// without them reads as before.
+// level, the concentration gradient, the moving bed's gradient, face depths
+// and summed change, the fields a step forms for the output, the budget
+// since the run's start), the gridded pressure (its gradient) and the
+// culverts (their relaxed discharges) carry from step to step, beside the
+// other datasets; a file without them reads as before.
 void module_state_write_hotstart(model_run& run, const std::string& file);
 void module_state_read_hotstart(model_run& run);
 

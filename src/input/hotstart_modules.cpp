@@ -1,4 +1,5 @@
-// What the sediment and the culverts carry from one step to the next,
+// What the sediment, the gridded pressure and the culverts carry from one
+// step to the next,
 // across a hot start, so that a continued run goes on from the state its
 // run left.
 //
@@ -26,6 +27,9 @@
 // the efflux since then, as the property Sediment_Budget of the group of
 // Water_Pressure: the cumulative budget counts the bed change since the
 // run's start, and so must the rest of it.
+//
+// Gridded pressure: its gradient, Atm_Pressure_Gradient under "Cells/";
+// on a mesh each gradient starts from the one before.
 //
 // Culverts: the relaxed discharge of each, which every step starts from,
 // with its derivatives by the levels at the two ends and its velocity,
@@ -252,6 +256,11 @@ void module_state_write_hotstart(model_run& run, const std::string& file) {
   cells_writer out{run, file, hotstart_cells_path(path), path + "Water_Pressure", run.clock.time_hours,
                    array1<real>(n, 0.0f), array1<real>(n, 0.0f)};
   if (run.sediment.settings.calc_sed) write_sediment(run, out);
+  if (run.met.pressure.pres_field_on) {
+    out.x = run.met.fields.pressatm_gradx;
+    out.y = run.met.fields.pressatm_grady;
+    out.vector("Atm_Pressure_Gradient", "Pa/m");
+  }
   const culvert_data& c = run.structures.culverts;
   const int nculvert = run.structures.nculvert;
   if (nculvert > 0) {
@@ -268,6 +277,12 @@ void module_state_read_hotstart(model_run& run) {
   cells_reader in{run, hotstart_cells_path(path), path + "Water_Pressure", array1<real>(n, 0.0f),
                   array1<real>(n, 0.0f)};
   if (run.sediment.settings.calc_sed) read_sediment(run, in);
+  if (run.met.pressure.pres_field_on && in.vector("Atm_Pressure_Gradient")) {
+    met_field_state& s = run.met.gridded;
+    s.pres_grad_read_x = in.x;
+    s.pres_grad_read_y = in.y;
+    diag_message(run.diag, "Read the atmospheric pressure gradient: " + in.path + "Atm_Pressure_Gradient");
+  }
   const int nculvert = run.structures.nculvert;
   if (nculvert > 0) {
     culvert_data& c = run.structures.culverts;

@@ -236,3 +236,33 @@ TEST_F(ModuleRestart, CulvertContinuesItsDischarge) {
     expect_same_solutions(std::string("culvert, ") + kind_names[kind], kind != mesh);
   }
 }
+
+// Gridded wind and pressure: a continued run forms its fields at its own
+// start time, not at the time the run it continues began. A file of wind
+// and pressure on 4 x 4 nodes over the cells, a record every 3 min that
+// veers and freshens the wind from 2 to 9.5 m/s and lowers the pressure by
+// 20 Pa a record: the record at the join holds the wind and pressure of
+// the join's time, on every grid kind, and the run goes on as the straight
+// one does.
+TEST_F(ModuleRestart, GriddedWindStartsAtTheContinuedRunsTime) {
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  std::string records;
+  for (int k = 0; k <= 15; ++k) {
+    for (int node = 0; node < 16; ++node) {
+      records += std::to_string(2.0 + 0.5 * k) + " " + std::to_string(1.0 - 0.1 * k) + " " +
+                 std::to_string(101300 - 10 * node - 20 * k) + "\n";
+    }
+  }
+  for (grid_kind kind : {cartesian, telescoping, mesh}) {
+    SCOPED_TRACE(kind_names[kind]);
+    dir.write("wp.dat", records);
+    straight_and_continued(kind,
+                           "WIND_PRESSURE_SINGLE_FILE wp.dat\nWIND_GRID_PARAMETERS 4 4 1000 -500 500 750\n"
+                           "WIND_TIME_INCREMENT 0.05 hrs\nWSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\n"
+                           "WIND_OUT_TIMES_LIST 1\nWIND_MAG_OUTPUT ON\nATM_PRESS_OUTPUT ON\nATM_PRESS_GRAD_OUTPUT ON\n" +
+                               west_tide);
+    // The levels and currents at the end on a mesh; the Cartesian grids
+    // wait for the flow's face fluxes.
+    expect_same_solutions(std::string("gridded wind, ") + kind_names[kind], kind != mesh);
+  }
+}

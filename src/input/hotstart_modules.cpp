@@ -1,7 +1,6 @@
 // What the sediment, the gridded pressure and the culverts carry from one
-// step to the next,
-// across a hot start, so that a continued run goes on from the state its
-// run left.
+// step to the next, across a hot start, so that a continued run goes on
+// from the state its run left.
 //
 // Sediment, as datasets of the cells' own values under "Cells/" below the
 // group path on every grid kind (one per size class k, named with "_k",

@@ -266,3 +266,66 @@ TEST_F(ModuleRestart, GriddedWindStartsAtTheContinuedRunsTime) {
     expect_same_solutions(std::string("gridded wind, ") + kind_names[kind], kind != mesh);
   }
 }
+
+// A module that the continued run has and the run it continues had not
+// starts as a cold start would, from the cards, and says so in one line; a
+// module the cards turn off leaves its datasets in the file unread, with a
+// warning. Salinity of 30 ppt from the cards switched on at the join of a
+// run without it: the record at the join holds 30 ppt in every wet cell
+// (it held 0, with a warning that it was set to zero). Its hot start then
+// continued without salinity: the salinity is not read.
+TEST_F(ModuleRestart, ModuleStartedInAContinuedRunTakesTheCards) {
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  const std::string grid = grid_cards(cartesian);
+  // A closed basin: an open boundary would need its own salinity.
+  const std::string head =
+      grid + "HYDRO_TIMESTEP 60 sec\nSTARTING_DATE_TIME 2014-01-01 00:00:00\nTIME_LIST_1 1 0 1 0.016666667\n";
+  one_run(head, "DURATION_RUN 0.35\nHOT_START_TIME 0.35\nHOT_START_OUTPUT_FILE b.h5\n");
+  std::filesystem::remove(dir.file("case_sol.h5"));
+  one_run(head, "INITIAL_CONDITION_FILE b.h5\nDURATION_RUN 0.4\nHOT_START_TIME 0.4\nHOT_START_OUTPUT_FILE c.h5\n"
+                "CALC_SALINITY ON\nSALINITY_IC_CONSTANT 30\nSALT_OUT_TIMES_LIST 1\n");
+  EXPECT_EQ(count("No salinity in the hot start file: the salinity starts from the cards"), 1);
+  EXPECT_EQ(count("   Setting salinity concentrations to zero"), 0);
+  EXPECT_EQ(h5_check(dir, dir.file("case_sol.h5"), R"(
+s = f['Simulation/Salinity']
+check(abs(s['Times'][0] - 0.35) < 1e-4, 'the join first: %g' % s['Times'][0])
+v = s['Values'][0]
+wet = v[v != -999.0]
+check(len(wet) > 60 and np.all(wet == 30.0), 'salinity at the join %g to %g' % (wet.min(), wet.max()))
+)"),
+            "done\n");
+  std::filesystem::remove(dir.file("case_sol.h5"));
+  one_run(head, "INITIAL_CONDITION_FILE c.h5\nDURATION_RUN 0.45\n");
+  EXPECT_TRUE(console_has({"WARNING: The salinity of the hot start file is not read", "   CALC_SALINITY is OFF"}))
+      << console.out.str();
+  EXPECT_EQ(count("Read salinity concentrations: Datasets/Salinity"), 0);
+
+  // Sediment of two classes switched on at the join: its bed layers as a
+  // cold start of the same cards has them (the concentrations, which no
+  // card gives, at equilibrium as before).
+  const std::string sediment = "CALC_SEDIMENT_TRANSPORT ON\nMULTIPLE_GRAIN_SIZES 2 0.2 0.5\n"
+                               "SEDIMENT_SIZE_CLASS_FRACTIONS 2 0.5 0.5\nEND_PARAMETERS\n";
+  auto bed_at_start = [&](const std::string& text) {
+    SetUp();
+    dir.write("case.xrcards", head + text + sediment);
+    flow_start(*run);
+    const sed_bed_state& b = run->sediment.bed;
+    std::vector<real> bed;
+    for (int i = 1; i <= run->geometry.ncells; ++i) {
+      for (int l = 1; l <= b.db.size2(); ++l) {
+        bed.push_back(b.db(i, l));
+        for (int k = 1; k <= 2; ++k) bed.push_back(b.pbk(i, k, l));
+      }
+    }
+    flow_end(*run);
+    return bed;
+  };
+  const std::vector<real> cold = bed_at_start("DURATION_RUN 0.4\n");
+  std::filesystem::remove(dir.file("case_sol.h5"));
+  const std::vector<real> continued = bed_at_start("INITIAL_CONDITION_FILE b.h5\nDURATION_RUN 0.4\n");
+  EXPECT_EQ(count("No sediment bed in the hot start file: the bed layers start from the cards"), 1);
+  EXPECT_EQ(count("   Setting initial sediment concentrations to equilibrium concentration"), 1);
+  EXPECT_EQ(continued, cold);
+  std::cout << "[ figures ] bed layers of a cold start: " << cold.size() << " values, first layer " << cold[0]
+            << " m, second " << cold[3] << " m; continued " << continued[0] << " m, " << continued[3] << " m\n";
+}

@@ -218,7 +218,10 @@ TEST_F(ModuleRestart, CulvertContinuesItsDischarge) {
   const std::string head = "   Culvert    1 Flow";
   for (grid_kind kind : {cartesian, telescoping, mesh}) {
     SCOPED_TRACE(kind_names[kind]);
-    straight_and_continued(kind, culvert + "WSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\n" + west_tide);
+    // Few outer iterations, so that the discharge a step starts from shows:
+    // each iteration halves what is left of it.
+    straight_and_continued(kind, culvert + "HYDRO_MAX_ITERATIONS 4\nWSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\n" +
+                                     west_tide);
     const auto a = numbers_after(run_lines[0], head), c = numbers_after(run_lines[2], head);
     ASSERT_EQ(a.size(), 42u);
     ASSERT_EQ(c.size(), 21u);
@@ -228,7 +231,9 @@ TEST_F(ModuleRestart, CulvertContinuesItsDischarge) {
       largest = std::max(largest, std::fabs(a[k + 21]));
     }
     EXPECT_GT(largest, 0.01);
-    EXPECT_LE(worst, 1e-5) << "first continued " << c[0] << " m^3/s, straight " << a[21];
+    // The report's last digit (1e-5 m^3/s) may turn where the flow
+    // continues within its rounding; at rest the first step missed by 1.4e-4.
+    EXPECT_LE(worst, 1.5e-5) << "first continued " << c[0] << " m^3/s, straight " << a[21];
     std::cout << "[ figures ] culvert, " << kind_names[kind] << ": continued within " << worst
               << " m^3/s of the straight run's discharge (largest " << largest << ")\n";
     // The levels and currents at the end: on a mesh (equal in every bit,

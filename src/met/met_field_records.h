@@ -35,10 +35,6 @@ struct met_field_state {
   met_file wind_in, pres_in;
   bool records_started = false;  // the first update has set the record clock of fleet and single files
   bool coef_searched = false;    // the last set-up searched the wind grid rather than read the coefficient file
-  // Pa/m, the pressure gradient a hot start held (cells 1..ncells; empty
-  // without one). A gradient on a mesh starts from the one before, so the
-  // continued run's first forcing keeps it rather than forming it afresh.
-  array1<real> pres_grad_read_x, pres_grad_read_y;
 };
 
 }  // namespace xur

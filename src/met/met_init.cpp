@@ -215,21 +215,6 @@ void met_sources_update(model_run& run) {
   if (m.met_stations_on) met_station_update(run);
 }
 
-void met_sources_continue(model_run& run) {
-  met_sources_update(run);
-  met_field_state& s = run.met.gridded;
-  met_fields& f = run.met.fields;
-  const int n = run.geometry.ncells;
-  if (s.pres_grad_read_x.size() >= n && f.pressatm_gradx.size() >= n) {
-    for (int i = 1; i <= n; ++i) {
-      f.pressatm_gradx(i) = s.pres_grad_read_x(i);
-      f.pressatm_grady(i) = s.pres_grad_read_y(i);
-    }
-  }
-  s.pres_grad_read_x = array1<real>();
-  s.pres_grad_read_y = array1<real>();
-}
-
 void met_init(model_run& run) {
   met_params& m = run.met.settings;
   const met_pres_vars& mp = run.met.pressure;

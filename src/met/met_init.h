@@ -47,9 +47,6 @@ void met_init(model_run& run);
 // from, so that its forcing, and the first record it writes, are those of
 // that time.
 void met_sources_update(model_run& run);
-// The same at the start of a continued run, which keeps the pressure
-// gradient its hot start held.
-void met_sources_continue(model_run& run);
 
 // The wind curve into wcurve_time, wcurve_x, wcurve_y (as 10 m components)
 // and wind_curve_n. A file that cannot serve as a curve stops the run naming

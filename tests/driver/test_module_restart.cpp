@@ -182,11 +182,13 @@ TEST_F(ModuleRestart, SedimentContinuesItsRun) {
     for (const auto& [name, cards] : cases) {
       SCOPED_TRACE(std::string(kind_names[kind]) + ", " + name);
       straight_and_continued(kind, cards + outputs + river);
-      // Until the flow of Cartesian and telescoping grids carries its face
-      // fluxes and kept factors across a hot start, the currents there
-      // continue within some 4e-7 of their largest (the sediment, which
-      // goes with a power of them, within some 3e-6): only the record at
-      // the join is held to the mark there.
+      // On Cartesian and telescoping grids the pressure correction's kept
+      // factors, with a moving bed, are made anew at another step of the
+      // continued run than of the straight one (after the first step the
+      // diagonal differs by 5 in 905): the currents there continue within
+      // some 3e-7 of their largest, the sediment, which goes with a power of
+      // them, within some 2.4e-6. Only the record at the join is held to
+      // the mark there.
       expect_same_solutions(std::string("sediment, ") + kind_names[kind] + ", " + name, kind != mesh);
       // The budget goes on as the straight run's: the same mass errors at
       // the same steps, in percent, to the noise of their single-precision
@@ -236,9 +238,9 @@ TEST_F(ModuleRestart, CulvertContinuesItsDischarge) {
     EXPECT_LE(worst, 1.5e-5) << "first continued " << c[0] << " m^3/s, straight " << a[21];
     std::cout << "[ figures ] culvert, " << kind_names[kind] << ": continued within " << worst
               << " m^3/s of the straight run's discharge (largest " << largest << ")\n";
-    // The levels and currents at the end: on a mesh (equal in every bit,
-    // measured); the Cartesian grids wait for the flow's face fluxes.
-    expect_same_solutions(std::string("culvert, ") + kind_names[kind], kind != mesh);
+    // The levels and currents at the end as well (equal in every bit,
+    // measured).
+    expect_same_solutions(std::string("culvert, ") + kind_names[kind]);
   }
 }
 
@@ -266,9 +268,9 @@ TEST_F(ModuleRestart, GriddedWindStartsAtTheContinuedRunsTime) {
                            "WIND_TIME_INCREMENT 0.05 hrs\nWSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\n"
                            "WIND_OUT_TIMES_LIST 1\nWIND_MAG_OUTPUT ON\nATM_PRESS_OUTPUT ON\nATM_PRESS_GRAD_OUTPUT ON\n" +
                                west_tide);
-    // The levels and currents at the end on a mesh; the Cartesian grids
-    // wait for the flow's face fluxes.
-    expect_same_solutions(std::string("gridded wind, ") + kind_names[kind], kind != mesh);
+    // And the levels and currents at the end (equal in every bit,
+    // measured).
+    expect_same_solutions(std::string("gridded wind, ") + kind_names[kind]);
   }
 }
 

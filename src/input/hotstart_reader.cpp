@@ -497,7 +497,9 @@ void read_hotstart(model_run& run) {
   // A module that the run it continues did not have starts as a cold
   // start would, from the cards; one that the cards turn off leaves its
   // datasets unread.
-  const bool sediment_held = holds_any(run, prefix, {"Depth", "Concentration", "Concentration_1"});
+  const bool sediment_held =
+      holds_any(run, prefix, {"Depth", "Concentration", "Concentration_1", "Thickness_(1)", "Thickness (1)",
+                              "Thickness(1)", "Fraction_1(1)", "D50", "D35", "D90"});
   if (run.sediment.settings.calc_sed) {
     read_hotstart_sediment(run, prefix, sediment_held);
   } else if (sediment_held) {

@@ -128,8 +128,9 @@ namespace {
 // concentration it starts from.
 void class_totals_at_start(model_run& run) {
   sed_conc_state& c = run.sediment.conc;
-  const int nsed = run.sediment.settings.nsed;
-  for (int i = 1; i <= run.geometry.ncells; ++i) {
+  const int nsed = run.sediment.settings.nsed, n = run.geometry.ncells;
+  if (c.Ct.size() < n || c.Ctstar.size() < n || c.Ctkstar.size1() < n || c.Ctkstar.size2() < nsed) return;
+  for (int i = 1; i <= n; ++i) {
     real ct = 0.0f, ctstar = 0.0f;
     for (int k = 1; k <= nsed; ++k) {
       ct += c.Ctk(i, k);

@@ -35,10 +35,7 @@ class flow_voice : public nl_step_voice {
       : run_(run), name_(name), dataset_path_(dataset_path), kind_(kind) {}
   [[noreturn]] void stop(nl_step_stage stage, const nl_step_dataset* d, const std::string& reason) override {
     // The dataset the append was at (a batch's), where it was at one.
-    if (d != nullptr) {
-      const std::string path = d->path;
-      stop_with(stage, path, d->kind, reason);
-    }
+    if (d != nullptr) stop_with(stage, d->path, d->kind, reason);
     stop_with(stage, dataset_path_, kind_, reason);
   }
   void dataset_created(const nl_step_dataset& d) override {
@@ -103,19 +100,6 @@ nl_step_layout flow_layout(const model_run& run, const std::string& units) {
   return layout;
 }
 
-// The values in the grid file's layout: per grid-file cell or mesh node.
-array1<real> scalar_in_layout(model_run& run, const array1<real>& values, int all_cells) {
-  array1<real> full;
-  cells_to_dataset(run, values, full, all_cells);
-  return full;
-}
-
-array1<real> vector_in_layout(model_run& run, const array1<real>& x, const array1<real>& y, int all_cells) {
-  array1<real> full;
-  cells_to_dataset(run, x, y, full, all_cells);
-  return full;
-}
-
 // A mesh's cells as they are.
 array1<real> scalar_of_cells(const model_run& run, const array1<real>& values) {
   const int n = run.geometry.ncells;
@@ -138,14 +122,16 @@ array1<real> vector_of_cells(const model_run& run, const array1<real>& x, const 
 
 void write_scalar_dataset(model_run& run, const std::string& file, const std::string& path, const std::string& name,
                           const array1<real>& values, const std::string& units, real time_hours, int all_cells) {
-  const array1<real> full = scalar_in_layout(run, values, all_cells);
+  array1<real> full;
+  cells_to_dataset(run, values, full, all_cells);
   append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, nl_dataset_kind::scalar, full);
 }
 
 void write_vector_dataset(model_run& run, const std::string& file, const std::string& path, const std::string& name,
                           const array1<real>& x, const array1<real>& y, const std::string& units, real time_hours,
                           int all_cells) {
-  const array1<real> full = vector_in_layout(run, x, y, all_cells);
+  array1<real> full;
+  cells_to_dataset(run, x, y, full, all_cells);
   append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, nl_dataset_kind::vector, full);
 }
 
@@ -189,12 +175,16 @@ void dataset_batch::add(const std::string& path, bool scalar, array1<real> value
 
 void dataset_batch::scalar(const std::string& path, const std::string& name, const array1<real>& values,
                            const std::string& units, int all_cells) {
-  add(trimmed(path) + trimmed(name), true, scalar_in_layout(run_, values, all_cells), units);
+  array1<real> full;
+  cells_to_dataset(run_, values, full, all_cells);
+  add(trimmed(path) + trimmed(name), true, std::move(full), units);
 }
 
 void dataset_batch::vector(const std::string& path, const std::string& name, const array1<real>& x,
                            const array1<real>& y, const std::string& units, int all_cells) {
-  add(trimmed(path) + trimmed(name), false, vector_in_layout(run_, x, y, all_cells), units);
+  array1<real> full;
+  cells_to_dataset(run_, x, y, full, all_cells);
+  add(trimmed(path) + trimmed(name), false, std::move(full), units);
 }
 
 void dataset_batch::scalar_cells(const std::string& path, const std::string& name, const array1<real>& values,
@@ -219,8 +209,7 @@ void dataset_batch::write(const std::function<void(const std::string&)>& created
   for (const auto& e : entries_) datasets.push_back(e->dataset);
   // A failure before the first dataset names the first.
   const std::string& first = datasets.front().path;
-  flow_voice voice(run_, file_, first,
-                   datasets.front().kind);
+  flow_voice voice(run_, file_, first, datasets.front().kind);
   if (created) {
     voice.created = [&](const nl_step_dataset& d) {
       const std::size_t k = static_cast<std::size_t>(&d - datasets.data());

@@ -534,10 +534,14 @@ g.close()
 // flats: continued from its hot start at 1.5 h, it ends at 3 h with every
 // cell's level, current and wet flag those of the straight run, on a
 // Cartesian grid (with the two- and the three-level scheme) and on a
-// telescoping grid that refines the middle of the channel. Without the
-// face fluxes, face and ghost cell pressures, pressure gradient, kept
-// factors, step count and (on the telescoping grid) gradients that the hot
-// start carries under Cells/, the currents missed by 1e-6 to 2e-6 m/s.
+// telescoping grid that refines the middle of the channel; and the first
+// record of its new solution file, at the join, is the straight run's
+// record of that time, its eddy viscosity included. Without the face
+// fluxes, face and ghost cell pressures, pressure gradient, kept factors,
+// step count and (on the telescoping grid) gradients that the hot start
+// carries under Cells/, the currents missed by 1e-6 to 2e-6 m/s; formed
+// anew at the start, the eddy viscosity of the record at the join missed
+// by 1.9e-3 m^2/s (of 5e-3).
 TEST_F(Restart, GridsOfCellsContinueInEveryBit) {
   struct grid_row {
     const char* name;
@@ -561,22 +565,31 @@ TEST_F(Restart, GridsOfCellsContinueInEveryBit) {
     }
     const std::string cards = grid + "HARMONIC_BEGIN\nHARMONIC 12 0.4 0.0\nHARMONIC_END\nBOUNDARY_END\n" + row.scheme +
                               "HYDRO_TIMESTEP 60 sec\nDURATION_RAMP 0.5 hrs\nADVECTION_SCHEME UPWIND\n"
-                              "MANNINGS_N_CONSTANT 0.025\n";
-    auto channel_run = [&](const std::string& text) {
-      const cells c = cells_after(cards, text);
-      std::filesystem::remove(dir.file("case_sol.h5"));
-      return c;
-    };
-    const cells a = channel_run("DURATION_RUN 3\n");
-    channel_run("DURATION_RUN 1.5\nHOT_START_TIME 1.5\nHOT_START_OUTPUT_FILE b.h5\n");
-    const cells c = channel_run("INITIAL_CONDITION_FILE b.h5\nDURATION_RUN 3\n");
+                              "MANNINGS_N_CONSTANT 0.025\nTIME_LIST_1 1 0 3 0.25\nWSE_OUT_TIMES_LIST 1\n"
+                              "VEL_OUT_TIMES_LIST 1\nEDDY_OUT_TIMES_LIST 1\n";
+    const cells a = cells_after(cards, "DURATION_RUN 3\n");
+    std::filesystem::rename(dir.file("case_sol.h5"), dir.file("a_sol.h5"));
+    cells_after(cards, "DURATION_RUN 1.5\nHOT_START_TIME 1.5\nHOT_START_OUTPUT_FILE b.h5\n");
+    std::filesystem::remove(dir.file("case_sol.h5"));
+    const cells c = cells_after(cards, "INITIAL_CONDITION_FILE b.h5\nDURATION_RUN 3\n");
     EXPECT_NEAR(run->clock.time_dp, 10800.0, 1.0);
     EXPECT_GT(std::count(a.wet.begin(), a.wet.end(), 0), 0) << "the flats are dry";
     EXPECT_EQ(c.wet, a.wet);
     EXPECT_EQ(c.p, a.p);
     EXPECT_EQ(c.u, a.u);
     EXPECT_EQ(c.v, a.v);
-    std::filesystem::remove(dir.file("b.h5"));
+    if (xur::test::have_python_h5py()) {
+      EXPECT_EQ(h5_check(dir, dir.file("case_sol.h5"), R"(
+a = h5py.File(sys.argv[1].replace('case_sol.h5', 'a_sol.h5'), 'r')['Simulation']
+c = f['Simulation']
+for name in ('Water_Elevation', 'Current_Velocity', 'Eddy_Viscosity'):
+    check(c[name + '/Times'][0] == 1.5 and a[name + '/Times'][6] == 1.5, name + ' times')
+    check(np.array_equal(c[name + '/Values'][0], a[name + '/Values'][6]), name + ' at the join')
+    check(np.array_equal(c[name + '/Values'][-1], a[name + '/Values'][-1]), name + ' at the end')
+)"),
+                "done\n");
+    }
+    for (const char* file : {"a_sol.h5", "case_sol.h5", "b.h5"}) std::filesystem::remove(dir.file(file));
   }
 }
 

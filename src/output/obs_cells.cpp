@@ -12,6 +12,7 @@
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/input_files.h"
+#include "frame/listing_files.h"
 #include "frame/text.h"
 #include "frame/text_output.h"
 #include "output/point_outputs.h"
@@ -156,7 +157,8 @@ void obs_files_init(model_run& run) {
         const std::string& file = g.files(j);
         if (pass == 1 || !cold) refuse_output_over_input(run.diag, run.files.inputs, block_cards[k - 1], file);
         if (pass == 1) {
-          check_own_text_file(run.diag, file, header_start);
+          refuse_foreign_listing(run.diag, block_cards[k - 1], "an observation series of XUR", file,
+                                 [](const std::string& line) { return line.rfind(header_start, 0) == 0; });
           continue;
         }
         // A continued run appends, after a header line of its own.

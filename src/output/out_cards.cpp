@@ -45,7 +45,6 @@ enum class card_kind {
   list_number,       // *_OUT_TIMES_LIST of a group
   increment,         // observation-group increment, s
   obs_block,         // observation-cell block card
-  obs_end,           // end card of a block, claimed with no action
   compression,       // NOLU_COMPRESSION
   on_off,            // a switch of the settings
   file_name,         // a group's file name (rebuilt by the file set-up)
@@ -124,8 +123,6 @@ const std::unordered_map<std::string, card_entry>& keyword_table() {
     add(card_kind::obs_block, obs_flow_rate, {"FLOW_OBS_CELLS_BEGIN"});
     add(card_kind::obs_block, obs_transport, {"Q_TRANS_OBS_CELLS_BEGIN"});
     add(card_kind::obs_block, obs_bed_composition, {"BED_OBS_CELLS_BEGIN"});
-    add(card_kind::obs_end, 0,
-        {"ELEV_OBS_CELLS_END", "FLOW_OBS_CELLS_END", "Q_TRANS_OBS_CELLS_END", "BED_OBS_CELLS_END"});
 
     add(card_kind::compression, 0, {"NOLU_COMPRESSION"});
 
@@ -361,7 +358,7 @@ void read_save_point_block(model_run& run, card_stream& cards) {
       required_item(d, in, cards.line(), keyword, 0);
       required_item(d, in, cards.line(), p.x);
       required_item(d, in, cards.line(), p.y);
-      card_unit_word(d, cards.line(), in, "");
+      card_unit_word(d, cards, in, "");
       have_coordinates = true;
     } else if (word == "GROUPS") {
       // One text item: several groups stand together in quotes.
@@ -453,7 +450,6 @@ bool out_cards(model_run& run, card_stream& cards, const std::string& keyword) {
       name_obs_group(out.obs_groups(c.which), c.which);
       obs_cells_block(run, cards, c.which);
       break;
-    case card_kind::obs_end: break;
     case card_kind::compression: read_compression(run, cards); break;
     case card_kind::on_off: card_boolean(d, cards, out.settings.*c.on_off); break;
     case card_kind::file_name: card_word(d, cards, out.groups(c.which).file); break;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <istream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/input_files.h"
+#include "frame/listing_files.h"
 #include "frame/text.h"
 #include "frame/text_output.h"
 #include "output/point_outputs.h"
@@ -34,6 +36,16 @@ namespace {
 constexpr real no_value = -999.0f;
 const std::string header_start = "SAVE_POINT_OUTPUT";
 const std::string list_start = "XUR_FLOW_SAVE_PTS_FILENAMES";
+
+// The first lines of the run's own files, told apart from a user's file of
+// the name.
+bool is_list_line(const std::string& line) { return line.rfind(list_start, 0) == 0; }
+bool is_series_line(const std::string& line) { return line.rfind(header_start, 0) == 0; }
+bool opens_as_series(std::istream& in) {
+  std::string line;
+  std::getline(in, line);
+  return is_series_line(line);
+}
 
 // Group words and the group each names.
 struct group_word {
@@ -289,12 +301,13 @@ void savept_init(model_run& run) {
     // first is touched. A file of a group that writes nothing in this run
     // is removed when it is ours (an earlier run's series would mislead)
     // and kept otherwise.
-    check_own_text_file(run.diag, sp.list_file, list_start);
+    refuse_foreign_listing(run.diag, "SAVE_POINT", "a save point list of XUR", sp.list_file, is_list_line);
     for (const savept_group& grp : sp.group) {
       for (const savept_variable& var : grp.variables) {
         if (grp.on) {
-          check_own_text_file(run.diag, var.file, header_start);
-        } else if (path_exists(var.file) && own_text_file(var.file, header_start)) {
+          refuse_foreign_listing(run.diag, "SAVE_POINT", "a save point series of XUR", var.file, is_series_line);
+        } else if (const output_file_kind kind = existing_output_file(var.file, opens_as_series);
+                   kind == output_file_kind::ours || kind == output_file_kind::empty) {
           std::error_code ec;
           std::filesystem::remove(var.file, ec);
         }

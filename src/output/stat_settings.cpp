@@ -163,7 +163,7 @@ void stat_init(model_run& run) {
   if (s.global_on || s.flow_on || s.sed_on || s.salt_on || s.wave_on) {
     refuse_output_over_input(run.diag, run.files.inputs, "GLOBAL_STATISTICS", s.file);
   }
-  if (run.hotstart.cold_start) replace_at_first_write(run, s.file);
+  if (run.hotstart.cold_start) replace_at_first_write(run, s.file, "GLOBAL_STATISTICS");
 
   const bool calc_sed = run.sediment.settings.calc_sed;
   const bool calc_sal = run.sal_params.calc_sal;

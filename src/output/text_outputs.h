@@ -1,21 +1,10 @@
 #pragma once
-// The text files that the run writes beside the card file (observation
-// cells, save points) are replaced on a cold start only when they are the
-// run's own: a file of that name that does not begin with the line the
-// run writes there is kept, and the run stops naming it.
-
-#include <string>
-#include <string_view>
+// The record layout shared by the text series that the run writes beside
+// the card file (observation cells, save points). Whether an earlier file
+// of the name may be replaced is the one check of every output,
+// refuse_foreign_listing (frame/listing_files.h).
 
 namespace xur {
-
-struct diag_state;
-
-// True when nothing is at `path`, or an empty file, or a file whose first
-// line begins with `first_line`.
-bool own_text_file(const std::string& path, std::string_view first_line);
-// Stops the run, naming the file, unless own_text_file holds.
-void check_own_text_file(diag_state& d, const std::string& path, std::string_view first_line);
 
 // Values written as "one blank and the value" continue on further lines
 // after this many on one line.

@@ -136,7 +136,12 @@ TEST_F(ObsCells, Rules) {
          t.dir.write("bay_v.txt", "my own notes\n");
          t.cards(time_series_block({1}));
          EXPECT_THROW(obs_files_init(*t.run), fatal_stop);
-         EXPECT_TRUE(t.console_has({"ERROR: Could not access output file", t.dir.file("bay_v.txt")}));
+         EXPECT_TRUE(t.console_has(
+             {"ERROR: An output of the run would replace a file it did not write: " + t.dir.file("bay_v.txt"),
+              "  It is named as an output by ELEV_OBS_CELLS_BEGIN and the file there is not an observation series "
+              "of XUR",
+              "  Move or rename that file: the run replaces only an earlier output of its own"}))
+             << t.console.out.str();
          EXPECT_EQ(t.read("bay_v.txt"), (strings{"my own notes"}));
          EXPECT_FALSE(xur::test::file_exists(t.dir.file("bay_u.txt")));
        }},

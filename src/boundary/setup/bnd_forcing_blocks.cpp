@@ -216,7 +216,7 @@ void bnd_read_wse_block(model_run& run, card_stream& cards, bnd_block& blk) {
       if (status == read_ok && !in.slash_ended()) status = in.item(gy);
       if (status == read_ok && in.slash_ended()) status = read_end;
       if (status != read_ok) card_value_error(d, cards.line(), status);
-      card_unit_word(d, cards.line(), in, "");  // gradients take no unit
+      card_unit_word(d, cards, in, "");  // gradients take no unit
       const double t = static_cast<double>(run.grid.grid_angle) * pi_d / 180.0;
       blk.wse_grad_x = static_cast<real>(gx * std::cos(t) + gy * std::sin(t));
       blk.wse_grad_y = static_cast<real>(gy * std::cos(t) - gx * std::sin(t));

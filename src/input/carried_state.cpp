@@ -21,6 +21,8 @@ namespace xur {
 namespace {
 
 bool always(const model_run&) { return true; }
+bool with_sediment(const model_run& run) { return run.sediment.settings.calc_sed; }
+bool on_mesh_or_moving_bed(const model_run& run) { return run.geometry.ncellpoly > 0 || with_sediment(run); }
 bool with_salinity(const model_run& run) { return run.sal_params.calc_sal; }
 // The second previous level exists only in a run that started three-level.
 bool three_levels(const model_run& run) { return three_level(run.clock) && !run.flow.u2.empty(); }
@@ -131,6 +133,96 @@ void put_sal_bnd_start(model_run& run, int, const array1<real>& in) {
   }
 }
 
+// --- the sediment, the gridded pressure and the culverts ---------------------------
+
+// The total-load correction factor: the storage term of the next step
+// divides the concentration of the last by it, at its previous level. A
+// run that took the constant instead stored three times the load at its
+// first step, and its budget counted the difference lost.
+void put_load_factor(model_run& run, int k, const array1<real>& in) {
+  sed_conc_state& c = run.sediment.conc;
+  for (int i = 1; i <= run.geometry.ncells; ++i) {
+    c.btk(i, k) = in(i);
+    c.btk1(i, k) = in(i);
+  }
+}
+// Its level before, the second previous level of the three-level scheme.
+bool three_level_sediment(const model_run& run) { return with_sediment(run) && three_levels(run); }
+void put_load_factor_before(model_run& run, int k, const array1<real>& in) {
+  sed_conc_state& c = run.sediment.conc;
+  const int nsed = run.sediment.settings.nsed;
+  if (c.btk2.size1() != c.btk.size1() || c.btk2.size2() != nsed) c.btk2.resize(c.btk.size1(), nsed, 0.0f);
+  for (int i = 1; i <= run.geometry.ncells; ++i) c.btk2(i, k) = in(i);
+}
+
+// The capacity of each class; the total follows with the last.
+void put_capacity(model_run& run, int k, const array1<real>& in) {
+  sed_conc_state& c = run.sediment.conc;
+  const int nsed = run.sediment.settings.nsed;
+  for (int i = 1; i <= run.geometry.ncells; ++i) c.Ctkstar(i, k) = in(i);
+  if (k < nsed) return;
+  for (int i = 1; i <= run.geometry.ncells; ++i) {
+    real sum = 0.0f;
+    for (int j = 1; j <= nsed; ++j) sum += c.Ctkstar(i, j);
+    c.Ctstar(i) = sum;
+  }
+}
+
+// The bed change since the run's start is summed in double precision and
+// the bed holds it rounded: what the rounding dropped goes with it, so
+// that the continued sum rounds as the straight one does.
+void get_bed_remainder(model_run& run, int, array1<real>& out) {
+  const grid_geometry& g = run.geometry;
+  const sed_bed_state& b = run.sediment.bed;
+  if (b.dzb_sum.size() < g.ncells) return;
+  for (int i = 1; i <= g.ncells; ++i)
+    out(i) = static_cast<real>(b.dzb_sum(i) - (static_cast<double>(g.zb(i)) - static_cast<double>(b.zb0(i))));
+}
+void put_bed_remainder(model_run& run, int, const array1<real>& in) {
+  const grid_geometry& g = run.geometry;
+  sed_bed_state& b = run.sediment.bed;
+  if (b.dzb_sum.size() != g.ncellsD) b.dzb_sum.resize(g.ncellsD, 0.0);
+  for (int i = 1; i <= g.ncells; ++i)
+    b.dzb_sum(i) = (static_cast<double>(g.zb(i)) - static_cast<double>(b.zb0(i))) + static_cast<double>(in(i));
+}
+
+// The budget since the run's start: the cumulative budget counts the bed
+// change since then, and so must the rest of it: the suspended volume at
+// the start, the efflux since, and whether the start was taken.
+bool with_budget(const model_run& run) { return with_sediment(run) && run.sediment.settings.global_sediment_budget; }
+void get_budget(const model_run& run, std::vector<double>& out) {
+  const sed_params& s = run.sediment.settings;
+  out = {static_cast<double>(s.sed_susp_start), static_cast<double>(s.sed_efflux_cum),
+         s.sed_susp_start_taken ? 1.0 : 0.0};
+}
+void put_budget(model_run& run, const std::vector<double>& in) {
+  sed_params& s = run.sediment.settings;
+  s.sed_susp_start = static_cast<real>(in[0]);
+  s.sed_efflux_cum = static_cast<real>(in[1]);
+  s.sed_susp_start_taken = in[2] > 0.5;
+}
+
+// The culverts: per culvert its relaxed discharge, which every step starts
+// from, its derivatives by the levels at its two ends and its velocity,
+// which the first outer iteration's momentum and pressure correction read
+// before they are formed anew; culvert by culvert for each.
+bool with_culverts(const model_run& run) { return run.structures.nculvert > 0; }
+int culvert_numbers(const model_run& run) { return 4 * run.structures.nculvert; }
+void get_culverts(const model_run& run, std::vector<double>& out) {
+  const culvert_data& c = run.structures.culverts;
+  out.clear();
+  for (const array1<real>* a : {&c.culvert_q, &c.culvert_dq1, &c.culvert_dq2, &c.culvert_vel})
+    for (int i = 1; i <= run.structures.nculvert; ++i) out.push_back((*a)(i));
+}
+void put_culverts(model_run& run, const std::vector<double>& in) {
+  culvert_data& c = run.structures.culverts;
+  std::size_t at = 0;
+  for (array1<real>* a : {&c.culvert_q, &c.culvert_dq1, &c.culvert_dq2, &c.culvert_vel})
+    for (int i = 1; i <= run.structures.nculvert; ++i) (*a)(i) = static_cast<real>(in[at++]);
+}
+
+bool with_pressure_field(const model_run& run) { return run.met.pressure.pres_field_on; }
+
 // --- the table ---------------------------------------------------------------------
 
 carried_piece plain_cells(const char* name, const char* units, unsigned grids, bool (*written)(const model_run&),
@@ -162,9 +254,12 @@ std::vector<carried_piece> make_table() {
   // with all of them they are equal in every bit.
   //
   // The bed at the faces follows the wet cells of the run's start on a
-  // mesh; the ghost cells beyond a level boundary hold its level.
+  // mesh, and where the bed moves, on every grid, the boundary's ghost
+  // cells as they stood before the last step; the ghost cells beyond a
+  // level boundary hold its level.
   {
-    carried_piece p{"Face_Depth", "m", carried_form::face_scalar, on_mesh, always, "  Read face depths: "};
+    carried_piece p{"Face_Depth", "m", carried_form::face_scalar, on_every_grid, on_mesh_or_moving_bed,
+                    "  Read face depths: "};
     p.get = get_face_depth;
     p.put = put_face_depth;
     t.push_back(p);
@@ -268,6 +363,81 @@ std::vector<carried_piece> make_table() {
     p.beside = true;
     t.push_back(p);
   }
+  // Sediment: besides the correction factor, the gradient of each class's
+  // concentration, where its next deferred correction starts; the bed's
+  // gradient, where on a mesh the next one starts (the bed at the faces
+  // follows from it); the bed's summed change; and what a step forms for
+  // the output (capacity, transport, suspended fraction), so that the
+  // first record a continued run writes holds the step's fields.
+  {
+    carried_piece p{"Total_Load_Correction_Factor", "none", carried_form::class_scalar,
+                    on_every_grid,                  with_sediment, "  Read total-load correction factors: "};
+    p.classes = [](model_run& r) -> array2<real>& { return r.sediment.conc.btk; };
+    p.put = put_load_factor;
+    t.push_back(p);
+  }
+  {
+    carried_piece p{"Previous_Total_Load_Correction_Factor", "none", carried_form::class_scalar,
+                    on_every_grid,                           three_level_sediment, "  Read previous level: "};
+    p.classes = [](model_run& r) -> array2<real>& { return r.sediment.conc.btk1; };
+    p.put = put_load_factor_before;
+    t.push_back(p);
+  }
+  {
+    carried_piece p{"Concentration_Gradient_X", "kg/m^4", carried_form::class_scalar,
+                    on_every_grid,              with_sediment, "  Read concentration gradients: "};
+    p.classes = [](model_run& r) -> array2<real>& { return r.sediment.conc.dCtkx; };
+    t.push_back(p);
+    p.name = "Concentration_Gradient_Y";
+    p.classes = [](model_run& r) -> array2<real>& { return r.sediment.conc.dCtky; };
+    t.push_back(p);
+  }
+  {
+    carried_piece p{"Capacity", "kg/m^3", carried_form::class_scalar, on_every_grid, with_sediment,
+                    "  Read sediment capacities: "};
+    p.classes = [](model_run& r) -> array2<real>& { return r.sediment.conc.Ctkstar; };
+    p.put = put_capacity;
+    t.push_back(p);
+  }
+  t.push_back(plain_vector(
+      "Total_Sediment_Transport", "kg/m/s", on_every_grid, with_sediment,
+      "  Read sediment transport: ", [](model_run& r) -> array1<real>& { return r.sediment.conc.qtx; },
+      [](model_run& r) -> array1<real>& { return r.sediment.conc.qty; }));
+  t.push_back(plain_cells("Fraction_Suspended", "none", on_every_grid, with_sediment, "  Read suspended fractions: ",
+                          [](model_run& r) -> array1<real>& { return r.sediment.conc.fsusp; }));
+  t.push_back(plain_vector(
+      "Bed_Gradient", "none", on_every_grid, with_sediment,
+      "  Read bed gradient: ", [](model_run& r) -> array1<real>& { return r.geometry.zbx; },
+      [](model_run& r) -> array1<real>& { return r.geometry.zby; }));
+  {
+    carried_piece p{"Bed_Change_Remainder", "m", carried_form::cell_scalar, on_every_grid, with_sediment,
+                    "  Read bed change remainder: "};
+    p.get = get_bed_remainder;
+    p.put = put_bed_remainder;
+    t.push_back(p);
+  }
+  {
+    carried_piece p{"Sediment_Budget", "none", carried_form::numbers, on_every_grid, with_budget,
+                    "  Read sediment budget: "};
+    p.get_numbers = get_budget;
+    p.put_numbers = put_budget;
+    p.count = 3;
+    t.push_back(p);
+  }
+  // The gradient of a gridded pressure, which on a mesh starts from the one
+  // before.
+  t.push_back(plain_vector(
+      "Atm_Pressure_Gradient", "Pa/m", on_every_grid, with_pressure_field,
+      "  Read atmospheric pressure gradient: ", [](model_run& r) -> array1<real>& { return r.met.fields.pressatm_gradx; },
+      [](model_run& r) -> array1<real>& { return r.met.fields.pressatm_grady; }));
+  {
+    carried_piece p{"Culvert_Discharge", "none", carried_form::numbers, on_every_grid, with_culverts,
+                    "  Read culvert discharges: "};
+    p.get_numbers = get_culverts;
+    p.put_numbers = put_culverts;
+    p.counted = culvert_numbers;
+    t.push_back(p);
+  }
   return t;
 }
 
@@ -284,15 +454,22 @@ int columns_of(const model_run& run, const carried_piece& p) {
       return 2;
     case carried_form::face_scalar:
       return run.geometry.nfacemax;
+    case carried_form::class_scalar:
+      return run.sediment.settings.nsed;
     case carried_form::numbers:
       return 0;
   }
   return 0;
 }
 
-std::string dataset_name(const carried_piece& p, int column) {
-  return p.form == carried_form::face_scalar ? p.name + std::to_string(column) : std::string(p.name);
+std::string dataset_name(const model_run& run, const carried_piece& p, int column) {
+  if (p.form == carried_form::face_scalar) return p.name + std::to_string(column);
+  if (p.form == carried_form::class_scalar && run.sediment.settings.nsed > 1)
+    return p.name + std::string("_") + std::to_string(column);
+  return p.name;
 }
+
+int count_of(const model_run& run, const carried_piece& p) { return p.counted ? p.counted(run) : p.count; }
 
 // Whether the run has the piece to write: its arrays hold every cell.
 bool has_values(model_run& run, const carried_piece& p) {
@@ -301,6 +478,10 @@ bool has_values(model_run& run, const carried_piece& p) {
   if (p.faces != nullptr) {
     const array2<real>& a = p.faces(run);
     return a.size1() >= g.nfacemax && a.size2() >= g.ncells;
+  }
+  if (p.classes != nullptr) {
+    const array2<real>& a = p.classes(run);
+    return a.size1() >= g.ncells && a.size2() >= run.sediment.settings.nsed;
   }
   return p.x(run).size() >= g.ncells && (p.y == nullptr || p.y(run).size() >= g.ncells);
 }
@@ -314,6 +495,9 @@ void get_column(model_run& run, const carried_piece& p, int c, array1<real>& out
   } else if (p.faces != nullptr) {
     const array2<real>& a = p.faces(run);
     for (int i = 1; i <= g.ncells; ++i) out(i) = a(c, i);
+  } else if (p.classes != nullptr) {
+    const array2<real>& a = p.classes(run);
+    for (int i = 1; i <= g.ncells; ++i) out(i) = a(i, c);
   } else {
     const array1<real>& a = c == 1 ? p.x(run) : p.y(run);
     for (int i = 1; i <= g.ncells; ++i) out(i) = a(i);
@@ -329,6 +513,10 @@ void put_column(model_run& run, const carried_piece& p, int c, const array1<real
     array2<real>& a = p.faces(run);
     if (a.size1() < g.nfacemax || a.size2() < g.ncells) return;
     for (int i = 1; i <= g.ncells; ++i) a(c, i) = in(i);
+  } else if (p.classes != nullptr) {
+    array2<real>& a = p.classes(run);
+    if (a.size1() < g.ncells || a.size2() < c) return;
+    for (int i = 1; i <= g.ncells; ++i) a(i, c) = in(i);
   } else {
     array1<real>& a = c == 1 ? p.x(run) : p.y(run);
     if (a.size() < g.ncells) return;
@@ -457,12 +645,12 @@ std::vector<carried_property> carried_state_write(model_run& run, dataset_batch&
       // mesh, whose nodes hold means, its cells' own values follow under
       // Cells/.
       if (p.beside) {
-        out.scalar(path, dataset_name(p, c), x, p.units, 1);
-        out.label(dataset_name(p, c));
+        out.scalar(path, dataset_name(run, p, c), x, p.units, 1);
+        out.label(dataset_name(run, p, c));
         if (grid != on_mesh) continue;
       }
-      out.scalar_cells(cells, dataset_name(p, c), x, p.units);
-      out.label("Cells/" + dataset_name(p, c));
+      out.scalar_cells(cells, dataset_name(run, p, c), x, p.units);
+      out.label("Cells/" + dataset_name(run, p, c));
       any = true;
     }
   }
@@ -491,7 +679,7 @@ void carried_state_read(model_run& run) {
     const carried_piece& p = table[j];
     if ((p.grids & grid) == 0 || (p.written != nullptr && !p.written(run))) continue;
     if (p.form == carried_form::numbers) {
-      std::vector<double> numbers(static_cast<std::size_t>(p.count), 0.0);
+      std::vector<double> numbers(static_cast<std::size_t>(count_of(run, p)), 0.0);
       if (!hotstart_group_property(hs.ic_file, cells_group(cells), p.name, numbers, false)) continue;
       diag_message(run.diag, p.what + cells_group(cells) + " " + p.name);
       s.numbers[j] = std::move(numbers);
@@ -515,9 +703,9 @@ void carried_state_read(model_run& run) {
       array1<real> v(g.ncellsD, 0.0f);
       // A piece beside the specified datasets is read from them on a grid
       // of cells; a mesh's nodes give no cell's value back.
-      std::string path = cells + dataset_name(p, c);
+      std::string path = cells + dataset_name(run, p, c);
       if (p.beside && grid != on_mesh) {
-        path = prefix + dataset_name(p, c);
+        path = prefix + dataset_name(run, p, c);
         v.fill(-999.0f);
         read_scal_dset_last_nolu(run, hs.ic_file, path, ntimes, v, reftime, time, status);
       } else {

@@ -18,10 +18,12 @@
 //   {name, units, form, grids, written, what, x, y, faces}
 // with
 //   name     the dataset (face form: name1 .. name<nfacemax>, one per face
-//            slot k; numbers form: a property of that name on the Cells/
-//            group);
+//            slot k; class form: name_1 .. name_<nsed>, one per sediment
+//            size class, or name alone with one class; numbers form: a
+//            property of that name on the Cells/ group);
 //   units    its units ("none" for flags and counts);
-//   form     cell_scalar, cell_vector, face_scalar or numbers;
+//   form     cell_scalar, cell_vector, face_scalar, class_scalar or
+//            numbers;
 //   grids    the grid kinds it is written on (on_every_grid, on_mesh, ...);
 //   written  whether this run writes it (and a continued run takes it):
 //            nullptr for always, else a test of the run's settings;
@@ -29,10 +31,13 @@
 //            pressures: ");
 //   x, y     a plain cell piece: the run's array (cells 1..ncells) it is
 //            written from and taken into; a vector has both;
-//   faces    a plain face piece: the run's (face slot, cell) array.
+//   faces    a plain face piece: the run's (face slot, cell) array;
+//   classes  a plain class piece: the run's (cell, class) array.
 // A piece that is not a plain copy gives get and put instead (column c:
-// 1 of a scalar, 1 and 2 of a vector, face slot k of a face piece), or,
-// for numbers, get_numbers and put_numbers. A piece marked beside stands
+// 1 of a scalar, 1 and 2 of a vector, face slot k of a face piece, class
+// k of a class piece), or,
+// for numbers, get_numbers and put_numbers (with counted where the run
+// decides how many). A piece marked beside stands
 // in the specified datasets' layout at the group path itself (on a mesh
 // with its cells' own values under Cells/ as well). Pieces are taken over
 // in the order of the table.
@@ -54,6 +59,7 @@ enum class carried_form {
   cell_scalar,  // one value per cell: one scalar dataset
   cell_vector,  // two per cell: one vector dataset
   face_scalar,  // one per face slot of each cell: a scalar dataset per slot
+  class_scalar, // one per sediment size class of each cell: a scalar dataset per class
   numbers,      // a few numbers of the run: a property of the Cells/ group
 };
 
@@ -75,11 +81,13 @@ struct carried_piece {
   array1<real>& (*x)(model_run&) = nullptr;
   array1<real>& (*y)(model_run&) = nullptr;
   array2<real>& (*faces)(model_run&) = nullptr;
+  array2<real>& (*classes)(model_run&) = nullptr;  // a plain class piece: the run's (cell, class) array
   void (*get)(model_run&, int column, array1<real>& out) = nullptr;  // out: cells 1..ncellsD, zero at the start
   void (*put)(model_run&, int column, const array1<real>& in) = nullptr;
   void (*get_numbers)(const model_run&, std::vector<double>& out) = nullptr;
   void (*put_numbers)(model_run&, const std::vector<double>& in) = nullptr;
   int count = 0;        // numbers form: how many
+  int (*counted)(const model_run&) = nullptr;  // numbers form: how many, where the run decides
   bool beside = false;  // written beside the specified datasets, in their layout
 };
 

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,6 +65,17 @@ scalar_read read_last(model_run& run, const std::string& path, array1<real>& val
   if (status < 0) read_scal_dset_last_nolu(run, file, path, r.ntimes, values, reftime, r.time, status);
   r.found = status >= 0;
   return r;
+}
+
+// Whether the file holds a dataset of one of the names under the path.
+bool holds_any(const model_run& run, const std::string& prefix, std::initializer_list<const char*> names) {
+  nl_file_handle id;
+  if (id.open(run.hotstart.ic_file, true) < 0) return false;
+  for (const char* name : names) {
+    nl_group_handle group;
+    if (group.open(id.id(), prefix + name) >= 0) return true;
+  }
+  return false;
 }
 
 // Class k (or layer l) of a per-cell table as a column: read into `scratch`,
@@ -238,8 +250,9 @@ void read_class_concentrations(model_run& run, const std::string& prefix, array1
   }
 }
 
-// The sediment and bed datasets.
-void read_hotstart_sediment(model_run& run, const std::string& prefix) {
+// The sediment and bed datasets. A file without any (`held` false) leaves
+// the bed layers as the cards set them up.
+void read_hotstart_sediment(model_run& run, const std::string& prefix, bool held) {
   const sed_params& s = run.sediment.settings;
   sed_bed_state& bed = run.sediment.bed;
   sed_conc_state& conc = run.sediment.conc;
@@ -258,8 +271,12 @@ void read_hotstart_sediment(model_run& run, const std::string& prefix) {
   if (bed.db.size1() != n || bed.db.size2() != s.nlayers) bed.db.resize(n, s.nlayers, 0.0f);
   if (bed.pbk.size1() != n || bed.pbk.size2() != nsed || bed.pbk.size3() != s.nlayers)
     bed.pbk.resize(n, nsed, s.nlayers, 0.0f);
-  read_layer_thicknesses(run, prefix, scratch);
-  if (!read_composition(run, prefix, scratch)) read_percentile_forms(run, prefix);
+  if (held) {
+    read_layer_thicknesses(run, prefix, scratch);
+    if (!read_composition(run, prefix, scratch)) read_percentile_forms(run, prefix);
+  } else {
+    diag_message(run.diag, "No sediment bed in the hot start file: the bed layers start from the cards");
+  }
   read_class_concentrations(run, prefix, scratch);
   run.hotstart.bed_read.read = true;
 }
@@ -477,17 +494,28 @@ void read_hotstart(model_run& run) {
 
   carried_state_read(run);
 
-  if (run.sediment.settings.calc_sed) read_hotstart_sediment(run, prefix);
+  // A module that the run it continues did not have starts as a cold
+  // start would, from the cards; one that the cards turn off leaves its
+  // datasets unread.
+  const bool sediment_held =
+      holds_any(run, prefix, {"Depth", "Concentration", "Concentration_1", "Thickness_(1)", "Thickness (1)",
+                              "Thickness(1)", "Fraction_1(1)", "D50", "D35", "D90"});
+  if (run.sediment.settings.calc_sed) {
+    read_hotstart_sediment(run, prefix, sediment_held);
+  } else if (sediment_held) {
+    diag_warning(run.diag, "The sediment of the hot start file is not read",
+                 "   CALC_SEDIMENT_TRANSPORT is OFF: the bed is the grid's");
+  }
 
   if (run.sal_params.calc_sal) {
     ensure(run.sal_state.sal, g.ncellsD);
     if (read_last(run, prefix + "Salinity", run.sal_state.sal).found) {
       diag_message(run.diag, (ff::list() << "Read salinity concentrations: " << prefix + "Salinity").str());
     } else {
-      diag_warning(run.diag, "Unable to find initial salinity concentrations",
-                   "   Setting salinity concentrations to zero");
-      run.sal_state.sal.fill(0.0f);
+      diag_message(run.diag, "No salinity in the hot start file: the salinity starts from the cards");
     }
+  } else if (holds_any(run, prefix, {"Salinity"})) {
+    diag_warning(run.diag, "The salinity of the hot start file is not read", "   CALC_SALINITY is OFF");
   }
 
   if (hs.cells_read) diag_message(run.diag, "  Read the mesh cells' own values: " + hotstart_cells_path(prefix));

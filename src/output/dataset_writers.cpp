@@ -12,9 +12,7 @@ namespace xur {
 
 namespace {
 
-enum class dataset_kind { scalar, vector };
-
-const char* kind_word(dataset_kind kind) { return kind == dataset_kind::scalar ? "scalar" : "vector"; }
+const char* kind_word(nl_dataset_kind kind) { return kind == nl_dataset_kind::scalar ? "scalar" : "vector"; }
 
 // The first write of this run to a file that an earlier run left: the
 // earlier file is removed when it is one of ours, and stops the run when
@@ -31,7 +29,7 @@ void replace_earlier_output(model_run& run, const std::string& name) {
 // not close" the dataset, the file, and the system's reason when known.
 class flow_voice : public nl_step_voice {
  public:
-  flow_voice(model_run& run, const std::string& name, const std::string& dataset_path, dataset_kind kind)
+  flow_voice(model_run& run, const std::string& name, const std::string& dataset_path, nl_dataset_kind kind)
       : run_(run), name_(name), dataset_path_(dataset_path), kind_(kind) {}
   [[noreturn]] void stop(nl_step_stage stage, const nl_step_dataset*, const std::string& reason) override {
     const char* what = "Could not write ";
@@ -50,7 +48,7 @@ class flow_voice : public nl_step_voice {
   model_run& run_;
   const std::string& name_;
   const std::string& dataset_path_;
-  dataset_kind kind_;
+  nl_dataset_kind kind_;
 };
 
 // Appends the step of `full` (its locations of one or two values each:
@@ -59,7 +57,7 @@ class flow_voice : public nl_step_voice {
 // exists but is no model data file is never touched; it is checked once
 // per run, and again only when another file has taken its name.
 void append_step(model_run& run, const std::string& file, const std::string& dataset_path, const std::string& units,
-                 real time_hours, dataset_kind kind, const array1<real>& full) {
+                 real time_hours, nl_dataset_kind kind, const array1<real>& full) {
   const std::string name = trimmed(file);
   replace_earlier_output(run, name);
 
@@ -73,43 +71,29 @@ void append_step(model_run& run, const std::string& file, const std::string& dat
   layout.local_coordinates = true;
   nl_step_dataset dataset;
   dataset.path = dataset_path;
-  dataset.kind = kind == dataset_kind::scalar ? nl_dataset_kind::scalar : nl_dataset_kind::vector;
+  dataset.kind = kind;
   dataset.values = nl_span<const nl_real>(full.vec());
   flow_voice voice(run, name, dataset_path, kind);
-  const int locations = kind == dataset_kind::scalar ? full.size() : full.size() / 2;
+  const int locations = kind == nl_dataset_kind::scalar ? full.size() : full.size() / 2;
   nl_append_step(name, layout, time_hours, locations, nl_span<const nl_step_dataset>(&dataset, 1), voice,
                  &run.output.checked_files[name]);
 }
-
-// Dry nodes are a mesh's: a grid of cells writes every cell for both kinds
-// of every cell.
-int cells_of_grid(int all_cells) { return all_cells == node_all_cells_dry_null ? node_all_cells : all_cells; }
 
 }  // namespace
 
 void write_scalar_dataset(model_run& run, const std::string& file, const std::string& path, const std::string& name,
                           const array1<real>& values, const std::string& units, real time_hours, int all_cells) {
   array1<real> full;
-  if (run.geometry.ncellpoly > 0) {
-    full.resize(run.geometry.nnodes);
-    cell_to_node_scal(run, values, full, all_cells);
-  } else {
-    scal_active2full(run.geometry, run.flow.iwet, values, full, cells_of_grid(all_cells));
-  }
-  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, dataset_kind::scalar, full);
+  cells_to_dataset(run, values, full, all_cells);
+  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, nl_dataset_kind::scalar, full);
 }
 
 void write_vector_dataset(model_run& run, const std::string& file, const std::string& path, const std::string& name,
                           const array1<real>& x, const array1<real>& y, const std::string& units, real time_hours,
                           int all_cells) {
   array1<real> full;
-  if (run.geometry.ncellpoly > 0) {
-    full.resize(2 * run.geometry.nnodes);
-    cell_to_node_vec(run, x, y, full, all_cells);
-  } else {
-    vec_active2full(run.geometry, run.flow.iwet, x, y, full, cells_of_grid(all_cells));
-  }
-  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, dataset_kind::vector, full);
+  cells_to_dataset(run, x, y, full, all_cells);
+  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, nl_dataset_kind::vector, full);
 }
 
 void write_scalar_cell_dataset(model_run& run, const std::string& file, const std::string& path,
@@ -118,7 +102,7 @@ void write_scalar_cell_dataset(model_run& run, const std::string& file, const st
   const int n = run.geometry.ncells;
   array1<real> cells(n);
   for (int i = 1; i <= n; ++i) cells(i) = values(i);
-  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, dataset_kind::scalar, cells);
+  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, nl_dataset_kind::scalar, cells);
 }
 
 void write_vector_cell_dataset(model_run& run, const std::string& file, const std::string& path,
@@ -130,7 +114,7 @@ void write_vector_cell_dataset(model_run& run, const std::string& file, const st
     cells(2 * i - 1) = x(i);
     cells(2 * i) = y(i);
   }
-  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, dataset_kind::vector, cells);
+  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, nl_dataset_kind::vector, cells);
 }
 
 }  // namespace xur

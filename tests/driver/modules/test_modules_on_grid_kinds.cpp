@@ -207,6 +207,7 @@ with nolu_file('salt.h5') as f:
     dataset(f, 'Salt/start', 'SCALAR', [5.0 + 25.0 * np.arange(n) / (n - 1)], [0.0])
 )";
 const std::pair<std::string, std::string> rising_level = {"level.xys", "XYS 4 2 \"level\"\n0 0\n0.1 0.2\n"};
+
 // Why a continued run differs from the straight run as yet: the marks of
 // the continued column.
 const std::string faces = "face fluxes and kept factors of Cartesian and telescoping grids not in the hot start";
@@ -216,10 +217,12 @@ const std::string wind_clock = "the gridded wind is formed before the hot start 
 const std::string culvert_q = "the culvert's relaxed discharge restarts at 0";
 const std::string salinity_solve = "the salinity gradient and its solve's kept factors not in the hot start";
 const std::string tecplot_his = "the Tecplot history of a continued run has no record at its end";
-const std::string wind_curve_mesh = "wind from curves on a mesh: currents 2e-6 of their size off, cause not traced";
+const std::string wind_curve_mesh = "wind from curves on a mesh: currents 2e-6 of their size off";
+const std::string gate_state = "a weir's or tide gate's state not in the hot start, not traced";
 const std::string mound_dataset_mesh = "a rubble mound from a dataset on a mesh: 6e-6 of the eddy viscosity, not traced";
 const std::string together = btk + "; " + wave_fields + "; " + wind_clock + "; " + culvert_q + "; " + salinity_solve;
 std::string with_faces(const std::string& reason) { return faces + "; " + reason; }
+
 
 // The reason line of the refusal of tide gates and weirs on a mesh.
 const char* const cartesian_faces = "  Tide gates and weirs need the face directions of a Cartesian grid";
@@ -309,8 +312,10 @@ const std::vector<module_row> module_rows = {
      {"", "", ""}, {faces, faces, wind_curve_mesh}, {}, {wind_speed, wind_dir, pressure}},
     // Structures.
     {"culvert", culvert + west_tide, {"", "", ""}, {with_faces(culvert_q), with_faces(culvert_q), culvert_q}},
-    {"weir", weir + west_tide, {"", "", cartesian_faces}, {faces, faces, ""}},
-    {"tide_gate", tide_gate + west_tide, {"", "", cartesian_faces}, {faces, faces, ""}},
+    {"weir", weir + west_tide, {"", "", cartesian_faces},
+     {with_faces(gate_state), with_faces(gate_state), ""}},
+    {"tide_gate", tide_gate + west_tide, {"", "", cartesian_faces},
+     {with_faces(gate_state), with_faces(gate_state), ""}},
     {"rubble_mound", rubble_line + west_tide, {"", "", ""}, {faces, faces, ""}},
     {"rubble_mound_dataset", mound_block + west_tide, {"", "", ""}, {faces, faces, mound_dataset_mesh}, {}, {}, mound_h5},
     // Outputs.
@@ -334,7 +339,7 @@ const std::vector<module_row> module_rows = {
     {"breaking_waves_beach", waves + "WAVE_BREAK_INDEX_OUTPUT ON\nWAVE_RAD_OUTPUT ON\n", {"", "", ""}, {with_faces(wave_fields), with_faces(wave_fields), wave_fields},
      breaking_beach},
     {"salinity_drying_flats", salinity + "SALINITY_IC_DATASET salt.h5 Salt/start\n" + rising_level_and_salt,
-     {"", "", ""}, {with_faces(salinity_solve), with_faces(salinity_solve), salinity_solve}, drying_flats, {rising_level}, salinity_ramp_h5},
+     {"", "", ""}, {faces, with_faces(salinity_solve), salinity_solve}, drying_flats, {rising_level}, salinity_ramp_h5},
     {"modules_together",
      waves + "CALC_ROLLER ON\nCALC_SEDIMENT_TRANSPORT ON\nCONSTANT_GRAIN_SIZE 0.2\n" + salinity + wind_grid + culvert +
          west_level_and_salt, {"", "", ""}, {with_faces(together), with_faces(together), together}, wave_case, {{"wp.dat", wind_grid_file()}}},

@@ -11,17 +11,8 @@
 // A new module's case is one more row of `module_rows`: its name, its card
 // lines, what it does on each grid kind, whether its continued run differs
 // as yet and what its folder needs (the wave model's files, a parent run's
-// grid, a bed of its own). The cards may name:
-//   {S1} {S2}   the west and east sides as the boundary block's string card
-//               (CELLSTRING chan.bid 1 on the grids, NODESTRING chan.2dm 1 on
-//               the mesh)
-//   {SFILE}     the file of those strings, for the one-line string cards
-//   {C1} {C2}   two water cells by their grid-file numbers (cells (3, 3) and
-//               (10, 3) of the 12 x 6 raster; on the mesh the triangle of
-//               each that a modeller sees in the .2dm file)
-//   {N}         the number of cells of the grid file (in files a row writes)
-//   {NV}        the values of a dataset over the grid: the grid file's cells,
-//               a mesh's nodes
+// grid, a bed of its own). The cards may name the placeholders of the
+// grids (support/grid_kinds.h).
 
 #include <gtest/gtest.h>
 
@@ -33,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "support/grid_kinds.h"
 #include "support/nolu_fixture_py.h"
 #include "support/test_support.h"
 
@@ -41,12 +33,20 @@ namespace {
 using xur::test::run_program;
 using xur::test::scratch_dir;
 
-enum grid_kind { cartesian, telescoping, mesh };
-constexpr const char* kind_names[3] = {"cartesian", "telescoping", "mesh"};
+using xur::test::grid_case;
+using xur::test::grid_kind;
+using xur::test::kind_names;
+using xur::test::make_grid_of_kind;
+using xur::test::wind_grid_file;
+using xur::test::with_values;
+using xur::test::cartesian;
+using xur::test::mesh;
+using xur::test::telescoping;
 
-// What a case does on a grid kind: "" runs to its end; a text is the start
-// of a line of its refusal (which ends the run with status 1); `none` is no
-// case of this table.
+// What a case does on a grid kind: "" runs to its end; a "WARNING: " line
+// runs to its end and prints that line (a card with no effect on the grid
+// kind); another text is the start of a line of its refusal (which ends the
+// run with status 1); `none` is no case of this table.
 const char* const none = nullptr;
 
 // What a case needs in its folder besides its card lines and files.
@@ -57,7 +57,7 @@ struct case_needs {
   // A parent run's mesh, in the folder p/.
   bool parent_run = false;
   // The bed of the 12 x 6 cells, as the fixture tools' depth words.
-  const char* depth = "plane:4,0.001,0";
+  const char* depth = xur::test::default_bed;
 };
 const case_needs wave_case = {true};
 const case_needs parent_run = {false, true};
@@ -85,13 +85,6 @@ struct module_row {
   std::vector<std::string> writes = {};
 };
 
-// The 12 x 6 cells of 100 m that every case runs on, by default 4 m deep
-// at the west side and deepening eastward (a row may give its own bed);
-// the telescoping grid refines the cells 5 to 8 of rows 2 to 5 into
-// quarters (120 cells), the mesh splits every cell into two triangles (144
-// elements).
-const std::vector<std::string> raster = {"ni=12", "nj=6", "dx=100", "dy=100"};
-
 const std::string west_level =
     "BOUNDARY_BEGIN\n{S1}\nWSE_BEGIN\nWSE_CONSTANT 0.05\nWSE_END\nBOUNDARY_END\n";
 const std::string west_tide =
@@ -107,16 +100,6 @@ const std::pair<std::string, std::string> wind_speed = {"wind_s.xys", "XYS 1 2 \
 const std::pair<std::string, std::string> wind_dir = {"wind_d.xys", "XYS 2 2 \"direction\"\n0 270\n10 270\n"};
 const std::pair<std::string, std::string> pressure = {"press.xys", "XYS 3 2 \"pressure\"\n0 101300\n10 100500\n"};
 const std::string wind_curves = "WIND_SPEED_CURVE wind_s.xys\nWIND_DIRECTION_CURVE wind_d.xys\n";
-// Wind and pressure on a grid of 4 x 4 nodes 750 m by 500 m apart over the
-// cells, five snapshots 3 min apart: x and y wind and the pressure of each
-// node, row by row from the top.
-std::string wind_grid_file() {
-  std::string text;
-  for (int k = 0; k < 5; ++k) {
-    for (int node = 0; node < 16; ++node) text += std::to_string(5 + k) + " 2 " + std::to_string(101300 - 10 * node) + "\n";
-  }
-  return text;
-}
 const std::string wind_grid = "WIND_PRESSURE_SINGLE_FILE wp.dat\nWIND_GRID_PARAMETERS 4 4 1000 -500 500 750\n"
                               "WIND_TIME_INCREMENT 0.05 hrs\n";
 // A per-cell level of the west string from a model data file: a series for
@@ -244,7 +227,8 @@ const std::vector<module_row> module_rows = {
      {"", "", ""}, {faces, faces, ""}},
     {"linear_friction_ponding", "LINEAR_BOTTOM_FRICTION_COEF_CONSTANT 0.001\nWATER_PONDING ON\n" + west_tide,
      {"", "", ""}, {faces, faces, ""}},
-    {"gradients_limiter", "SPATIAL_DERIVATIVE_METHOD CBGG\nSLOPE_LIMITER MINMOD\n" + west_tide, {"", "", ""}, {faces, faces, ""}},
+    {"gradients_limiter", "SPATIAL_DERIVATIVE_METHOD CBGG\nSLOPE_LIMITER MINMOD\n" + west_tide,
+     {"", "", "WARNING: SLOPE_LIMITER MINMOD has no effect on a mesh"}, {faces, faces, ""}},
     // Boundaries.
     {"level_and_flux", west_level + east_flux, {"", "", ""}, {faces, faces, ""}},
     {"harmonic_block",
@@ -281,7 +265,7 @@ const std::vector<module_row> module_rows = {
     {"rain_evaporation", "RAIN_VALUE 0.001\nEVAPORATION_VALUE 0.0005\n", {"", "", ""}},
     {"wind_grid_and_output", wind_grid + "TIME_LIST_1 1 0 1 0.0167\nWIND_OUT_TIMES_LIST 1\nWIND_MAG_OUTPUT ON\n"
                                          "ATM_PRESS_OUTPUT ON\nATM_PRESS_GRAD_OUTPUT ON\n",
-     {"", "", ""}, {with_faces(wind_clock), with_faces(wind_clock), wind_clock}, {}, {{"wp.dat", wind_grid_file()}}},
+     {"", "", ""}, {with_faces(wind_clock), with_faces(wind_clock), wind_clock}, {}, {{"wp.dat", wind_grid_file(5)}}},
     // Salinity.
     {"salinity", salinity, {"", "", ""}},
     {"salinity_open_text_string", salinity + west_level,
@@ -342,7 +326,7 @@ const std::vector<module_row> module_rows = {
      {"", "", ""}, {faces, with_faces(salinity_solve), salinity_solve}, drying_flats, {rising_level}, salinity_ramp_h5},
     {"modules_together",
      waves + "CALC_ROLLER ON\nCALC_SEDIMENT_TRANSPORT ON\nCONSTANT_GRAIN_SIZE 0.2\n" + salinity + wind_grid + culvert +
-         west_level_and_salt, {"", "", ""}, {with_faces(together), with_faces(together), together}, wave_case, {{"wp.dat", wind_grid_file()}}},
+         west_level_and_salt, {"", "", ""}, {with_faces(together), with_faces(together), together}, wave_case, {{"wp.dat", wind_grid_file(5)}}},
 };
 
 // The cases that crash on a mesh, or with met curves on any grid, or stop
@@ -350,48 +334,6 @@ const std::vector<module_row> module_rows = {
 // grid kind: the outcomes they will have then. Disabled below; the
 // integrator enables them when that mend is merged.
 // clang-format on
-
-std::string replaced(std::string text, const std::string& key, const std::string& value) {
-  for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size())) {
-    text.replace(at, key.size(), value);
-  }
-  return text;
-}
-
-// The grid of a kind in the folder, with its card lines and the values of
-// the placeholders.
-struct grid_case {
-  std::string cards, s1, s2, sfile, c1, c2, n, nv;
-};
-
-// Makes the grid of a kind in the folder `sub` of `dir`.
-grid_case make_grid_of_kind(const scratch_dir& dir, grid_kind kind, const std::string& sub, const std::string& depth) {
-  std::filesystem::create_directories(dir.file(sub));
-  std::vector<std::string> argv = {XUR_MAKE_CARTESIAN_GRID};
-  grid_case g;
-  if (kind == cartesian) {
-    argv.insert(argv.end(), {"out=chan_grid.h5", "cards=grid.cards"});
-    // The west and east columns, cells numbered with i fastest.
-    dir.write(sub + "/chan.bid", "2\n6\n1 13 25 37 49 61\n6\n12 24 36 48 60 72\n");
-    g = {"", "CELLSTRING chan.bid 1", "CELLSTRING chan.bid 2", "chan.bid", "27", "34", "72", "72"};
-  } else if (kind == telescoping) {
-    argv.insert(argv.end(), {"tel=chan.tel", "refine=5:8,2:5", "cellstring=west", "cellstring=east", "bid=chan.bid",
-                             "cards=grid.cards"});
-    // Rows 1 and 2 take 12 and 24 records: (3, 3) is record 39 and (10, 3)
-    // record 36 + 4 + 16 + 2.
-    g = {"", "CELLSTRING chan.bid 1", "CELLSTRING chan.bid 2", "chan.bid", "39", "58", "120", "120"};
-  } else {
-    argv.insert(argv.end(), {"mesh=chan.2dm", "tri=1:12,1:6", "nodestring=west", "nodestring=east", "cards=grid.cards"});
-    // Cell (i, j) is the triangles 2k - 1 and 2k, k = 12 (j - 1) + i.
-    g = {"", "NODESTRING chan.2dm 1", "NODESTRING chan.2dm 2", "chan.2dm", "54", "67", "144", "91"};
-  }
-  argv.insert(argv.end(), raster.begin(), raster.end());
-  argv.push_back("depth=" + depth);
-  const auto r = run_program(argv, dir.file(sub));
-  if (r.status != 0) throw std::runtime_error("make_cartesian_grid failed: " + r.output);
-  g.cards = xur::test::read_file(dir.file(sub + "/grid.cards"));
-  return g;
-}
 
 struct module_case {
   const module_row* row;
@@ -401,15 +343,6 @@ struct module_case {
 // The case as the test lists name it.
 void PrintTo(const module_case& c, std::ostream* os) { *os << c.row->name << " on the " << kind_names[c.kind] << " grid"; }
 
-std::string with_values(const std::string& text, const grid_case& g) {
-  std::string t = text;
-  for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-           {"{S1}", g.s1}, {"{S2}", g.s2}, {"{SFILE}", g.sfile}, {"{C1}", g.c1}, {"{C2}", g.c2}, {"{NV}", g.nv}, {"{N}", g.n}}) {
-    t = replaced(t, key, value);
-  }
-  return t;
-}
-
 // Sets up the case of `row` on a grid of `kind` in the folder `sub` of
 // `dir`: the grid, the files the row reads and what it needs. Returns the
 // grid's card lines and placeholder values.
@@ -417,7 +350,7 @@ grid_case set_up_case(const scratch_dir& dir, const std::string& sub, const modu
   const std::string at = sub + "/";
   const grid_case g = make_grid_of_kind(dir, kind, sub, row.needs.depth);
   for (const auto& [name, text] : row.files) dir.write(at + name, with_values(text, g));
-  if (row.needs.parent_run) make_grid_of_kind(dir, mesh, at + "p", case_needs{}.depth);
+  if (row.needs.parent_run) make_grid_of_kind(dir, mesh, at + "p");
   if (row.needs.wave_case) {
     dir.write(at + "w.sim", "XUR       0.0 0.0 0.0\nOPTS  w.opt\nDEP   w.dep\nSPEC  w.spc\nNOLU  w.h5\n");
     dir.write(at + "w.opt", "1 !iprp\n2 !ibreak\n1 !irs\n1 !inolu\n0 !iroll\n");
@@ -434,6 +367,9 @@ grid_case set_up_case(const scratch_dir& dir, const std::string& sub, const modu
   }
   return g;
 }
+
+// An outcome that runs to its end: none, or a warning that the run prints.
+bool runs_to_its_end(const std::string& outcome) { return outcome.empty() || outcome.rfind("WARNING: ", 0) == 0; }
 
 const std::string start_cards = "HYDRO_TIMESTEP 60 sec\nSTARTING_DATE_TIME 2014-01-01 00:00:00\n";
 
@@ -456,9 +392,12 @@ TEST_P(ModulesOnGridKinds, RunsToItsEndOrRefuses) {
     r = run_program({xur::test::program_path(), "next.xrcards"}, folder);
   }
   const auto lines = xur::test::split_lines(r.output);
-  if (expected.empty()) {
+  if (runs_to_its_end(expected)) {
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(xur::test::has_line(lines, "  END OF SIMULATION")) << r.output;
+    if (!expected.empty()) {
+      EXPECT_TRUE(xur::test::has_line(lines, expected)) << r.output;
+    }
     for (const std::string& f : row.writes) EXPECT_TRUE(xur::test::file_exists(dir.file("case/" + f))) << f;
   } else {
     EXPECT_EQ(r.status, 1) << r.output;
@@ -698,7 +637,7 @@ std::vector<module_case> cases_of(const std::vector<module_row>& rows) {
 std::vector<module_case> continued_cases_of(const std::vector<module_row>& rows) {
   std::vector<module_case> cases;
   for (const module_case& c : cases_of(rows)) {
-    if (c.row->outcome[c.kind][0] == '\0' && c.row->then.empty()) cases.push_back(c);
+    if (runs_to_its_end(c.row->outcome[c.kind]) && c.row->then.empty()) cases.push_back(c);
   }
   return cases;
 }

@@ -42,6 +42,8 @@ struct step_read {
   std::string file, path;
   bool vector = false;
   bool cells = false;  // a dataset of a mesh's cells: one value per active cell, taken as it stands
+  int own_count = 0;   // with cells: this many values taken as they stand instead (0: ncells)
+  const char* own_word = " cells";  // what those values are, in the stop of a dataset of another count
   step_kind kind = step_kind::first;
   int step = 1;
 
@@ -63,7 +65,7 @@ struct step_read {
 
   void run_read() {
     diag_state& d = run.diag;
-    const int n = cells ? run.geometry.ncells : run.geometry.ncellsfull;
+    const int n = cells ? (own_count > 0 ? own_count : run.geometry.ncells) : run.geometry.ncellsfull;
     const int ncomp = vector ? 2 : 1;
 
     nl_file_handle fid;
@@ -154,7 +156,7 @@ struct step_read {
     if (locations > 0 && locations != n) {
       close(opened, fid);
       const grid_geometry& g = run.geometry;
-      const char* where = (g.ncellpoly > 0 && !cells) ? " nodes" : " cells";
+      const char* where = (g.ncellpoly > 0 && !cells) ? " nodes" : own_word;
       diag_error(run.diag, "Dataset does not fit the grid", file_line(file), path_line(path),
                  "   It holds " + std::to_string(locations) + " values per time step; the grid has " +
                      std::to_string(n) + where,
@@ -401,6 +403,16 @@ void node_to_cell_average_vector(const grid_geometry& g, const array1<real>& nod
     x(i) = sx / static_cast<real>(n);
     y(i) = sy / static_cast<real>(n);
   }
+}
+
+void read_values_last_nolu(model_run& run, const std::string& file, const std::string& path,
+                           std::vector<real>& values, const char* what, int& status) {
+  step_read r(run, file, path, false, step_kind::last, 1, true);
+  r.own_count = static_cast<int>(values.size());
+  r.own_word = what;
+  r.run_read();
+  if (r.mapped) values = r.full.vec();
+  status = r.status;
 }
 
 }  // namespace xur

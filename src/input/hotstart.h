@@ -4,11 +4,12 @@
 // salinity) state in a model data file during the run.
 //
 // Behind this header: hotstart_cards.cpp, hotstart_reader.cpp, hotstart_salinity.cpp, hotstart_stats.cpp,
-// hotstart_writer.cpp.
+// hotstart_waves.cpp, hotstart_writer.cpp.
 
 #include <string>
 #include <vector>
 
+#include "frame/real.h"
 #include "numerics/solver_settings.h"
 
 namespace xur {
@@ -73,6 +74,27 @@ void stat_read_hotstart(model_run& run);
 // salinity read).
 void sal_start_write_hotstart(model_run& run, const std::string& file);
 void sal_start_read_hotstart(model_run& run);
+
+// The coupled wave state (hotstart_waves.cpp): the wave records of the
+// last exchanges, the step's wave fields, the wave grid's carried fields
+// and the coupling clock, written beside the other datasets in a coupled
+// run.
+void waves_write_hotstart(model_run& run, const std::string& file);
+// The coupling clock and counts that the hot start carries with them.
+struct hotstart_steering {
+  double wave_time_prev = 0.0, wave_time_next = 0.0;  // s, the times of the two records
+  real tide_flow_time = 0.0f, tide_wave_time = 0.0f;  // m, the mean boundary levels of the last exchange
+  int steering_cycle = 0;                             // wave runs made, the first one counted
+  int hot_start_skipped = 0;                          // spectra the chain's first run passed over
+};
+// A coupled run started from a file that holds them: the clock into
+// `carried`; false for a file without (an older file, a run without waves)
+// and for any other run.
+bool waves_in_hotstart(model_run& run, hotstart_steering& carried);
+// The fields into the run's wave records, the flow's mass-flux velocity and
+// the wave grid, once the steering's set-up has made them. A missing field
+// stops the run, a missing roller says so and starts the roller afresh.
+void waves_read_hotstart(model_run& run);
 
 // The equations whose kept factors a mesh's hot start carries, with the
 // stem of their datasets, and the property of their state (see the

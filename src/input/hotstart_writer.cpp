@@ -265,6 +265,7 @@ void write_datasets(model_run& run, const std::string& file) {
     state_datasets(run, cells);
   }
   sal_start_write_hotstart(run, file);
+  waves_write_hotstart(run, file);
   stat_write_hotstart(run, file);
 }
 

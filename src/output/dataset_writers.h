@@ -25,6 +25,7 @@
 // is left as it is and stops the run, as does any failed write or close.
 
 #include <string>
+#include <vector>
 
 #include "frame/array.h"
 #include "frame/real.h"
@@ -50,5 +51,17 @@ void write_scalar_cell_dataset(model_run& run, const std::string& file, const st
 void write_vector_cell_dataset(model_run& run, const std::string& file, const std::string& path,
                                const std::string& name, const array1<real>& x, const array1<real>& y,
                                const std::string& units, real time_hours);
+
+// State that a hot start carries and that is no field of the grid file's
+// locations (every cell 1..ncellsD with the ghost cells, the points of the
+// wave grid): one time step of several scalar datasets below `path`, each
+// of the same count of values taken as they stand, in one append (units
+// "none"). Datasets of differing counts stop the run. Otherwise as above.
+struct values_dataset {
+  std::string name;
+  const std::vector<real>* values;
+};
+void write_values_step(model_run& run, const std::string& file, const std::string& path,
+                       const std::vector<values_dataset>& datasets, real time_hours);
 
 }  // namespace xur

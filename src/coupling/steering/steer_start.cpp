@@ -14,6 +14,7 @@
 #include "coupling/wave_fields.h"
 #include "coupling/wave_to_flow.h"
 #include "frame/diag.h"
+#include "input/hotstart.h"
 #include "run/model_run.h"
 #include "wave/driver/wave_run.h"
 
@@ -29,8 +30,53 @@ void start_ramp(run_clock& c) {
   c.ramp_factor = std::isfinite(r) ? std::min(r, 1.0f) : 1.0f;
 }
 
+// The exchange set-up of the wave grid once the wave model is set up:
+// the record on the wave grid, the coefficients both ways, the roller's
+// spacings.
+void setup_exchange(model_run& run) {
+  steer_setup(run);
+  intp_coef_flwav(run);
+  intp_coef_wavfl(run);
+  roller_grid_spacing(run);
+  steer_dealloc(run);
+}
+
+// A run continued from a hot start that carries the wave state goes on
+// from the records and the clock of the run it continues: the wave model
+// is only set up, past the spectra already treated, and runs at the next
+// exchange as it would have in the uninterrupted run. Rerun at the join,
+// its one field taken for both records, it put the waves 0.02 m and the
+// surf-zone currents by their own size off until the next exchange.
+void resume_in_process(model_run& run, const hotstart_steering& carried) {
+  run_control& c = run.control;
+  diag_hold(run.diag);
+  wave_model_resume(run, carried.hot_start_skipped + carried.steering_cycle);
+  diag_release(run.diag);
+  c.steering_cycle = carried.steering_cycle;
+  run.wave.hot_start_skipped = carried.hot_start_skipped;
+
+  setup_exchange(run);
+  waves_read_hotstart(run);
+  start_ramp(run.clock);
+  steer_state& s = run.coupling.steering;
+  s.wave_time_prev = carried.wave_time_prev;
+  s.wave_time_next = carried.wave_time_next;
+  wave_grid_fields& x = run.coupling.wave_grid;
+  x.tide_flow_time = carried.tide_flow_time;
+  x.tide_wave_time = carried.tide_wave_time;
+  diag_message(run.diag, "*** Starting XUR-Flow Run ***");
+}
+
 void start_in_process(model_run& run) {
   run_control& c = run.control;
+  hotstart_steering carried;
+  if (waves_in_hotstart(run, carried)) {
+    resume_in_process(run, carried);
+    return;
+  }
+  if (!run.hotstart.cold_start) {
+    diag_message(run.diag, "The hot start holds no wave fields: the wave model runs at the start");
+  }
   ++c.steering_cycle;
 
   // The wave model writes part of its report into the diagnostic file.
@@ -38,11 +84,7 @@ void start_in_process(model_run& run) {
   wave_model_run(run);
   diag_release(run.diag);
 
-  steer_setup(run);
-  intp_coef_flwav(run);
-  intp_coef_wavfl(run);
-  roller_grid_spacing(run);
-  steer_dealloc(run);
+  setup_exchange(run);
   interp_wave_to_flow(run);
 
   diag_message(run.diag, "*** Finished XUR-Wave Run ***", " ", "*** Starting XUR-Flow Run ***");

@@ -23,8 +23,10 @@ void open_second_input(model_run& run);
 // Set-up step 18: the header of the spectrum file (or nest.dat with its
 // cycle counter), and the observation-spectra file's header.
 void read_spectrum_header(model_run& run);
-// Set-up step 19, a coupled hot start: skips the spectra of the steering
-// times before the start. False when the spectrum file ended meanwhile.
-bool skip_hot_start_spectra(model_run& run);
+// Set-up step 19, a coupled hot start: passes over `n` spectra, those of
+// the steering times before the start, going round a plain spectrum file
+// as the coupled run reads it. False when the spectrum file ended
+// meanwhile.
+bool skip_hot_start_spectra(model_run& run, int n);
 
 }  // namespace xur

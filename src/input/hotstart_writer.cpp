@@ -18,6 +18,9 @@
 // gradients, the face pressures and the linear solves' kept factors), so
 // that a continued run starts from the very state the run left. Elsewhere face fluxes are not saved: a
 // run started from the file recomputes them.
+//
+// A coupled run adds its wave state under "Cells/" on every grid kind
+// (hotstart_waves.cpp).
 
 #include <cmath>
 #include <filesystem>

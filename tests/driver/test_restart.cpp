@@ -530,7 +530,8 @@ namespace {
 // A coupled run continued from a hot start: waves of 0.5 m at 0.1 Hz
 // (straight onshore, no wind) break on a plane beach, 30 x 4 cells of
 // 5 m rising from 2 m deep to dry land past the 21st column, with the
-// roller and the wave mass flux on. Steps of 28.125 s, an exchange every
+// roller and the wave mass flux on, from a spectrum file of three records
+// that the run goes round. Steps of 28.125 s, an exchange every
 // 0.03125 h (four steps; the first run at the start, then at steps 1, 5, 9
 // and 13, each for the end of the interval the step enters), the ramp over
 // the first 0.05 h. Run A goes straight to step 13; run B to the join,
@@ -631,7 +632,7 @@ struct coupled_restart_case {
     d.write(sub + "/w.opt", "1 !iprp\n2 !ibreak\n1 !irs\n1 !inolu\n0 !iroll\n");
     const auto made = xur::test::run_program(
         {std::string(XUR_BINARY_DIR) + "/tools/make_wave_case/make_wave_case", "depth=w.dep", "spectrum=w.spc",
-         "ni=30", "nj=4", "dx=5", "depths=plane:2.05,-0.02,0", "freqs=0.09,0.10,0.11", "nd=35", "stamps=1,2,3,4,5",
+         "ni=30", "nj=4", "dx=5", "depths=plane:2.05,-0.02,0", "freqs=0.09,0.10,0.11", "nd=35", "stamps=1,2,3",
          "freq=0.1", "bin=2,18,71.6197"},
         d.file(sub));
     ASSERT_EQ(made.status, 0) << made.output;
@@ -682,6 +683,9 @@ TEST_P(CoupledRestart, ContinuedWavesEqualTheStraightRun) {
   ASSERT_FALSE(HasFailure());
   const auto lines = xur::test::split_lines(c.console_c);
   EXPECT_TRUE(xur::test::has_line(lines, "Read the wave fields of the last exchanges: Datasets/Cells/")) << c.console_c;
+  // The spectrum file holds three records: the run joined after its third
+  // or fourth exchange goes round it as the uninterrupted run did.
+  EXPECT_FALSE(xur::test::has_line(lines, "end of file encountered reading boundary spectrum")) << c.console_c;
   c.dir.write("check.py", wave_fields_equal);
   const auto r =
       xur::test::run_program({xur::test::python3, "check.py", c.dir.file("a"), c.dir.file("c")}, c.dir.path());

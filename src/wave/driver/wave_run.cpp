@@ -143,8 +143,9 @@ int spectra_before_start(const model_run& run) {
 }
 
 // Steps 1 to 22, passing over `skip` spectra at step 19 (none when
-// negative); false when the spectrum input ended during the set-up.
-bool setup(model_run& run, int skip) {
+// negative), going round the file with `go_round`; false when the spectrum
+// input ended during the set-up.
+bool setup(model_run& run, int skip, bool go_round = false) {
   wave_model& w = run.wave;
   set_defaults(w);
   simulation_file(run);
@@ -167,7 +168,7 @@ bool setup(model_run& run, int skip) {
   // Two views of a time step hand the first view's set-up over in a file.
   if (w.options.iview > 0) refuse_wave_output(run, "iview (options file)", "setup.dat");
   read_spectrum_header(run);
-  if (skip >= 0 && !skip_hot_start_spectra(run, skip)) return false;
+  if (skip >= 0 && !skip_hot_start_spectra(run, skip, go_round)) return false;
   write_nesting_headers(run);
   w.itms = 0;
   w.orientation = corner_lower_left;
@@ -228,7 +229,7 @@ void wave_model_run(model_run& run) {
 
 bool wave_model_resume(model_run& run, int treated) {
   wave_model& w = run.wave;
-  if (!setup(run, treated)) {
+  if (!setup(run, treated, true)) {
     end_of_input(w);
     return false;
   }

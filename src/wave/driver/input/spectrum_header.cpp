@@ -217,7 +217,7 @@ void read_spectrum_header(model_run& run) {
   if (o.kout > 0 && o.inolu != 2) write_spectrum_file_header(run, w.units.obs_spec);
 }
 
-bool skip_hot_start_spectra(model_run& run, int n) {
+bool skip_hot_start_spectra(model_run& run, int n, bool go_round) {
   wave_model& w = run.wave;
   w.hot_start_skipped = n;
   wave_notice(run, {"", ff::list() << "Skipping " << n << " spectra"});
@@ -228,8 +228,8 @@ bool skip_hot_start_spectra(model_run& run, int n) {
   for (int k = 0; k < n; ++k) {
     for (int s = 1; s <= points; ++s) {
       spectrum_read status = skip_spectrum(run, f, nesting);
-      // A coupled run goes round a plain spectrum file.
-      if (status == spectrum_read::end_at_stamp && !nesting && rewind_spectrum(run, f)) {
+      // The spectra a coupled run has treated went round a plain file.
+      if (go_round && status == spectrum_read::end_at_stamp && !nesting && rewind_spectrum(run, f)) {
         status = skip_spectrum(run, f, nesting);
       }
       if (status != spectrum_read::ok) {

@@ -43,7 +43,7 @@ struct step_read {
   bool vector = false;
   bool cells = false;  // a dataset of a mesh's cells: one value per active cell, taken as it stands
   int own_count = 0;   // with cells: this many values taken as they stand instead (0: ncells)
-  const char* own_word = " cells";  // what those values are, in the stop of a dataset of another count
+  std::string own_word = " cells";  // what those values are, in the stop of a dataset of another count
   step_kind kind = step_kind::first;
   int step = 1;
 
@@ -156,7 +156,7 @@ struct step_read {
     if (locations > 0 && locations != n) {
       close(opened, fid);
       const grid_geometry& g = run.geometry;
-      const char* where = (g.ncellpoly > 0 && !cells) ? " nodes" : own_word;
+      const std::string where = (g.ncellpoly > 0 && !cells) ? std::string(" nodes") : own_word;
       diag_error(run.diag, "Dataset does not fit the grid", file_line(file), path_line(path),
                  "   It holds " + std::to_string(locations) + " values per time step; the grid has " +
                      std::to_string(n) + where,
@@ -406,7 +406,7 @@ void node_to_cell_average_vector(const grid_geometry& g, const array1<real>& nod
 }
 
 void read_values_last_nolu(model_run& run, const std::string& file, const std::string& path,
-                           std::vector<real>& values, const char* what, int& status) {
+                           std::vector<real>& values, const std::string& what, int& status) {
   step_read r(run, file, path, false, step_kind::last, 1, true);
   r.own_count = static_cast<int>(values.size());
   r.own_word = what;

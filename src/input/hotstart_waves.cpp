@@ -7,30 +7,35 @@
 // the join, and took that one field for both records, had wave heights
 // 0.02 m off and surf-zone currents off by as much as the currents
 // themselves until the records were replaced. The hot start therefore
-// carries, under "Cells/" below its group path on every grid kind:
+// carries, under "Cells/" below its group path on every grid kind, one
+// step each:
 //
-//   per flow cell 1..ncellsD, ghost cells included (the records reach
-//   them), one step each:
-//     the two records, <field>_Previous and <field>_Next, of the eight
-//       fields Wave_Height, Wave_Period, Wave_Direction_X and _Y (the unit
-//       vector), Wave_Stress_X and _Y, Wave_Dissipation, Wave_Breaking;
-//     the step's fields as the last step left them (the first record of
-//       the continued run shows them): those eight, Wave_Angle,
-//       Wave_Length, Wave_Bot_Orb_Vel, Wave_Orb_Vel_Rep, Roller_Field;
-//     Wave_Wet_Since_Exchange, the wet history since the last wave run
-//       that the next flow-to-wave transfer reads with sediment on;
-//     Wave_Flux_Velocity_X and _Y, the flow's mass-flux velocity, which
-//       the next exchange takes from the currents it sends;
-//   per wave grid point (wave_ni x wave_nj, i fastest), one step each:
-//     Wave_Grid_Depth, the depth the wave model was last handed (a point
-//       dry at an exchange keeps the one before);
-//     with the roller on, Wave_Grid_Roller_Field (the roller's start at
-//       the next exchange), Wave_Grid_Roller_Dissipation (kept at the
-//       points a sweep leaves) and Wave_Grid_Roller_Force_X and _Y;
-//   and on the group of Wave_Height_Previous the property Steering_State:
-//     the times of the two records (s), the mean boundary levels at the
-//     flow and wave times of the last exchange (m), the steering cycle and
-//     the spectra the first run of the chain passed over.
+//   Wave_Fields: the fields below one after the other, each over the flow
+//     cells 1..ncellsD, ghost cells included (the records reach them):
+//       the two records, previous then next, each of the eight fields
+//         height, period, direction x and y (the unit vector), stress x
+//         and y, dissipation, breaking;
+//       the step's fields as the last step left them (the first record of
+//         the continued run shows them): those eight, then the angle, the
+//         length, the orbital velocity and its representative value, and
+//         the roller field;
+//       the wet history since the last wave run, which the next
+//         flow-to-wave transfer reads with sediment on;
+//       the flow's mass-flux velocity x and y, which the next exchange
+//         takes from the currents it sends;
+//   Wave_Grid_Depth: the depth the wave model was last handed, per wave
+//     grid point (i fastest; a point dry at an exchange keeps the one
+//     before);
+//   Roller_Fields, with the roller on: per wave grid point the roller
+//     field (the roller's start at the next exchange), its dissipation
+//     (kept at the points a sweep leaves) and its force x and y, one after
+//     the other;
+//   and on the group of Wave_Fields the property Steering_State: the times
+//     of the two records (s), the mean boundary levels at the flow and wave
+//     times of the last exchange (m), the steering cycle and the spectra
+//     the first run of the chain passed over.
+// One dataset per kind of location keeps the file small: each dataset of a
+// model data file costs some 10 kB besides its values.
 //
 // The wave model itself keeps nothing from one spectrum to the next that
 // its fields depend on: a continued run sets it up again and passes over
@@ -52,85 +57,44 @@ namespace xur {
 namespace {
 
 constexpr const char* steering_property = "Steering_State";
-constexpr const char* first_record = "Wave_Height_Previous";
+constexpr const char* cell_dataset = "Wave_Fields";
+constexpr const char* depth_dataset = "Wave_Grid_Depth";
+constexpr const char* roller_dataset = "Roller_Fields";
 
-struct flow_cell_field {
-  const char* name;
-  array1<real> wave_on_flow::*field;
-};
-
-// Every field of the wave fields on the flow grid that a step carries or
-// shows; the first names the group of the steering state.
-constexpr flow_cell_field wave_cell_fields[] = {
-    {"Wave_Height_Previous", &wave_on_flow::Whgt1},
-    {"Wave_Period_Previous", &wave_on_flow::Wper1},
-    {"Wave_Direction_X_Previous", &wave_on_flow::wunitx1},
-    {"Wave_Direction_Y_Previous", &wave_on_flow::wunity1},
-    {"Wave_Stress_X_Previous", &wave_on_flow::wavestrx1},
-    {"Wave_Stress_Y_Previous", &wave_on_flow::wavestry1},
-    {"Wave_Dissipation_Previous", &wave_on_flow::wavediss1},
-    {"Wave_Breaking_Previous", &wave_on_flow::wavebrk1},
-    {"Wave_Height_Next", &wave_on_flow::Whgt2},
-    {"Wave_Period_Next", &wave_on_flow::Wper2},
-    {"Wave_Direction_X_Next", &wave_on_flow::wunitx2},
-    {"Wave_Direction_Y_Next", &wave_on_flow::wunity2},
-    {"Wave_Stress_X_Next", &wave_on_flow::wavestrx2},
-    {"Wave_Stress_Y_Next", &wave_on_flow::wavestry2},
-    {"Wave_Dissipation_Next", &wave_on_flow::wavediss2},
-    {"Wave_Breaking_Next", &wave_on_flow::wavebrk2},
-    {"Wave_Height", &wave_on_flow::Whgt},
-    {"Wave_Period", &wave_on_flow::Wper},
-    {"Wave_Direction_X", &wave_on_flow::wunitx},
-    {"Wave_Direction_Y", &wave_on_flow::wunity},
-    {"Wave_Stress_X", &wave_on_flow::wavestrx},
-    {"Wave_Stress_Y", &wave_on_flow::wavestry},
-    {"Wave_Dissipation", &wave_on_flow::wavediss},
-    {"Wave_Breaking", &wave_on_flow::wavebrk},
-    {"Wave_Angle", &wave_on_flow::Wang},
-    {"Wave_Length", &wave_on_flow::Wlen},
-    {"Wave_Bot_Orb_Vel", &wave_on_flow::Worb},
-    {"Wave_Orb_Vel_Rep", &wave_on_flow::Worbrep},
-    {"Roller_Field", &wave_on_flow::wave_roller_fl},
-    {"Wave_Wet_Since_Exchange", &wave_on_flow::wet_steer},
-};
-
-// The cell datasets with the arrays they come from or go to.
-std::vector<std::pair<std::string, std::vector<real>*>> cell_arrays(model_run& run) {
-  std::vector<std::pair<std::string, std::vector<real>*>> out;
+// The fields of Wave_Fields in their order.
+std::vector<std::vector<real>*> cell_fields(model_run& run) {
   wave_on_flow& w = run.coupling.waves;
-  for (const flow_cell_field& f : wave_cell_fields) out.emplace_back(f.name, &(w.*f.field).vec());
-  out.emplace_back("Wave_Flux_Velocity_X", &run.flow.us.vec());
-  out.emplace_back("Wave_Flux_Velocity_Y", &run.flow.vs.vec());
+  std::vector<std::vector<real>*> out;
+  for (array1<real>* a : {&w.Whgt1, &w.Wper1, &w.wunitx1, &w.wunity1, &w.wavestrx1, &w.wavestry1, &w.wavediss1,
+                          &w.wavebrk1, &w.Whgt2, &w.Wper2, &w.wunitx2, &w.wunity2, &w.wavestrx2, &w.wavestry2,
+                          &w.wavediss2, &w.wavebrk2, &w.Whgt, &w.Wper, &w.wunitx, &w.wunity, &w.wavestrx,
+                          &w.wavestry, &w.wavediss, &w.wavebrk, &w.Wang, &w.Wlen, &w.Worb, &w.Worbrep,
+                          &w.wave_roller_fl, &w.wet_steer, &run.flow.us, &run.flow.vs}) {
+    out.push_back(&a->vec());
+  }
   return out;
 }
 
-// The wave grid datasets: the depth, and the roller's fields while it is on.
-std::vector<std::pair<std::string, std::vector<real>*>> wave_grid_arrays(model_run& run) {
-  std::vector<std::pair<std::string, std::vector<real>*>> out;
-  out.emplace_back("Wave_Grid_Depth", &run.wave.flow_fields.flow_depth.vec());
+std::vector<std::vector<real>*> roller_fields(model_run& run) {
   roller_wave_fields& r = run.coupling.roller_fields;
-  if (run.coupling.roller.roller_on) {
-    out.emplace_back("Wave_Grid_Roller_Field", &r.eroll_wg.vec());
-    out.emplace_back("Wave_Grid_Roller_Dissipation", &r.droll_wg.vec());
-    out.emplace_back("Wave_Grid_Roller_Force_X", &r.frollx_wg.vec());
-    out.emplace_back("Wave_Grid_Roller_Force_Y", &r.frolly_wg.vec());
+  return {&r.eroll_wg.vec(), &r.droll_wg.vec(), &r.frollx_wg.vec(), &r.frolly_wg.vec()};
+}
+
+// The fields one after the other, each `n` long; empty when one is not.
+std::vector<real> packed(const std::vector<std::vector<real>*>& fields, std::size_t n) {
+  std::vector<real> out;
+  for (const std::vector<real>* f : fields) {
+    if (f->size() != n) return {};
   }
+  out.reserve(fields.size() * n);
+  for (const std::vector<real>* f : fields) out.insert(out.end(), f->begin(), f->end());
   return out;
 }
 
-std::string carried_path(const std::string& group_path) { return hotstart_cells_path(group_path); }
-
-// One append per kind of location; arrays of another size (not made in
-// this run) are left out.
-void append(model_run& run, const std::string& file, const std::string& path,
-            const std::vector<std::pair<std::string, std::vector<real>*>>& arrays, std::size_t n) {
-  std::vector<values_dataset> step;
-  for (const auto& [name, values] : arrays) {
-    if (values->size() == n && n > 0) step.push_back({name, values});
-  }
-  write_values_step(run, file, path, step, run.clock.time_hours);
-  if (run.hotstart.write_hook) {
-    for (const values_dataset& d : step) run.hotstart.write_hook("Cells/" + d.name);
+void unpack(const std::vector<real>& values, const std::vector<std::vector<real>*>& fields, std::size_t n) {
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    fields[k]->assign(values.begin() + static_cast<std::ptrdiff_t>(k * n),
+                      values.begin() + static_cast<std::ptrdiff_t>((k + 1) * n));
   }
 }
 
@@ -138,11 +102,22 @@ void append(model_run& run, const std::string& file, const std::string& path,
 
 void waves_write_hotstart(model_run& run, const std::string& file) {
   if (run.control.run_mode != mode_coupled || run.coupling.waves.Whgt1.empty()) return;
-  const std::string path = carried_path(run.hotstart.hs_path);
-  const std::size_t cells = static_cast<std::size_t>(run.geometry.ncellsD);
+  const std::string path = hotstart_cells_path(run.hotstart.hs_path);
   const wave_grid_fields& e = run.coupling.wave_grid;
-  append(run, file, path, cell_arrays(run), cells);
-  append(run, file, path, wave_grid_arrays(run), static_cast<std::size_t>(e.wave_ni) * e.wave_nj);
+  const std::size_t cells = static_cast<std::size_t>(run.geometry.ncellsD);
+  const std::size_t points = static_cast<std::size_t>(e.wave_ni) * static_cast<std::size_t>(e.wave_nj);
+  const std::vector<real> fields = packed(cell_fields(run), cells);
+  const std::vector<real>& depth = run.wave.flow_fields.flow_depth.vec();
+  std::vector<real> roller;
+  if (run.coupling.roller.roller_on) roller = packed(roller_fields(run), points);
+  const real t = run.clock.time_hours;
+  const std::pair<const char*, const std::vector<real>*> datasets[] = {
+      {cell_dataset, &fields}, {depth_dataset, &depth}, {roller_dataset, &roller}};
+  for (const auto& [name, values] : datasets) {
+    if (values->empty()) continue;
+    write_values_step(run, file, path, name, *values, t);
+    if (run.hotstart.write_hook) run.hotstart.write_hook(std::string("Cells/") + name);
+  }
 
   const steer_state& s = run.coupling.steering;
   std::vector<double> state = {s.wave_time_prev,
@@ -151,9 +126,9 @@ void waves_write_hotstart(model_run& run, const std::string& file) {
                                static_cast<double>(e.tide_wave_time),
                                static_cast<double>(run.control.steering_cycle),
                                static_cast<double>(run.wave.hot_start_skipped)};
-  if (!hotstart_group_property(file, path + first_record, steering_property, state, true)) {
+  if (!hotstart_group_property(file, path + cell_dataset, steering_property, state, true)) {
     diag_error(run.diag, "Could not write hot start file: " + file,
-               "  Property " + std::string(steering_property) + " of " + path + first_record);
+               "  Property " + std::string(steering_property) + " of " + path + cell_dataset);
   }
 }
 
@@ -161,7 +136,7 @@ bool waves_in_hotstart(model_run& run, hotstart_steering& carried) {
   const hotstart_settings& hs = run.hotstart;
   if (hs.cold_start || run.control.run_mode != mode_coupled) return false;
   std::vector<double> state(6, 0.0);
-  const std::string path = carried_path(hs.ic_path) + first_record;
+  const std::string path = hotstart_cells_path(hs.ic_path) + cell_dataset;
   if (!hotstart_group_property(trimmed(hs.ic_file), path, steering_property, state, false)) return false;
   carried.wave_time_prev = state[0];
   carried.wave_time_next = state[1];
@@ -175,30 +150,41 @@ bool waves_in_hotstart(model_run& run, hotstart_steering& carried) {
 void waves_read_hotstart(model_run& run) {
   const hotstart_settings& hs = run.hotstart;
   const std::string file = trimmed(hs.ic_file);
-  const std::string path = carried_path(hs.ic_path);
-  // Each array is read at the size the set-up gave it; a dataset of
+  const std::string path = hotstart_cells_path(hs.ic_path);
+  const wave_grid_fields& e = run.coupling.wave_grid;
+  const std::size_t cells = static_cast<std::size_t>(run.geometry.ncellsD);
+  const std::size_t points = static_cast<std::size_t>(e.wave_ni) * static_cast<std::size_t>(e.wave_nj);
+  // Each dataset is read at the size this run's grids give it; one of
   // another count stops the run naming both.
-  auto read = [&](const std::string& name, std::vector<real>& values, const char* what) {
+  auto read = [&](const char* name, std::size_t fields, std::size_t n, const std::string& what) {
+    std::vector<real> values(fields * n);
     int status = -1;
     read_values_last_nolu(run, file, path + name, values, what, status);
-    return status >= 0;
+    if (status < 0) values.clear();
+    return values;
   };
-  int missing = 0;
-  for (auto& [name, values] : cell_arrays(run)) {
-    if (!read(name, *values, " cells")) ++missing;
-  }
-  bool roller_missing = false;
-  for (auto& [name, values] : wave_grid_arrays(run)) {
-    if (!read(name, *values, " wave grid points")) {
-      if (name.rfind("Wave_Grid_Roller", 0) == 0) roller_missing = true; else ++missing;
-    }
-  }
-  if (missing > 0) {
+  const std::vector<std::vector<real>*> to_cells = cell_fields(run);
+  const std::vector<real> fields =
+      read(cell_dataset, to_cells.size(), cells,
+           " values: " + std::to_string(to_cells.size()) + " fields of " + std::to_string(cells) + " cells");
+  const std::vector<real> depth = read(depth_dataset, 1, points, " wave grid points");
+  if (fields.empty() || depth.empty()) {
     diag_error(run.diag, "Could not read the wave fields of hot start file: " + file,
-               "  " + std::to_string(missing) + " of its datasets under " + path + " are missing");
+               "  " + path + (fields.empty() ? cell_dataset : depth_dataset) + " is missing");
   }
-  diag_message(run.diag, "Read the wave fields of the last exchanges: " + path);
-  if (roller_missing) diag_message(run.diag, "The hot start holds no roller fields: the roller starts from none");
+  unpack(fields, to_cells, cells);
+  run.wave.flow_fields.flow_depth.vec() = depth;
+  diag_message(run.diag, "Read the wave fields of the last exchanges: " + path + cell_dataset);
+  if (!run.coupling.roller.roller_on) return;
+  const std::vector<std::vector<real>*> to_roller = roller_fields(run);
+  const std::vector<real> roller =
+      read(roller_dataset, to_roller.size(), points,
+           " values: " + std::to_string(to_roller.size()) + " fields of " + std::to_string(points) + " wave grid points");
+  if (roller.empty()) {
+    diag_message(run.diag, "The hot start holds no roller fields: the roller starts from none");
+    return;
+  }
+  unpack(roller, to_roller, points);
 }
 
 }  // namespace xur

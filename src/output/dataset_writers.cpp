@@ -33,7 +33,7 @@ class flow_voice : public nl_step_voice {
  public:
   flow_voice(model_run& run, const std::string& name, const std::string& dataset_path, dataset_kind kind)
       : run_(run), name_(name), dataset_path_(dataset_path), kind_(kind) {}
-  [[noreturn]] void stop(nl_step_stage stage, const nl_step_dataset* dataset, const std::string& reason) override {
+  [[noreturn]] void stop(nl_step_stage stage, const nl_step_dataset*, const std::string& reason) override {
     const char* what = "Could not write ";
     if (stage == nl_step_stage::not_ours || stage == nl_step_stage::create_file ||
         stage == nl_step_stage::create_dataset) {
@@ -41,9 +41,7 @@ class flow_voice : public nl_step_voice {
     } else if (stage == nl_step_stage::close_dataset || stage == nl_step_stage::close_file) {
       what = "Could not close ";
     }
-    // A step of several datasets names the one it stopped at.
-    const std::string& path = dataset != nullptr ? dataset->path : dataset_path_;
-    const std::string line1 = what + std::string(kind_word(kind_)) + " dataset: " + path;
+    const std::string line1 = what + std::string(kind_word(kind_)) + " dataset: " + dataset_path_;
     if (reason.empty()) diag_error(run_.diag, line1, "  File: " + name_);
     diag_error(run_.diag, line1, "  File: " + name_, "  " + reason);
   }
@@ -61,7 +59,7 @@ class flow_voice : public nl_step_voice {
 // exists but is no model data file is never touched; it is checked once
 // per run, and again only when another file has taken its name.
 void append_step(model_run& run, const std::string& file, const std::string& dataset_path, const std::string& units,
-                 real time_hours, dataset_kind kind, const array1<real>& full) {
+                 real time_hours, dataset_kind kind, const std::vector<real>& full) {
   const std::string name = trimmed(file);
   replace_earlier_output(run, name);
 
@@ -76,9 +74,10 @@ void append_step(model_run& run, const std::string& file, const std::string& dat
   nl_step_dataset dataset;
   dataset.path = dataset_path;
   dataset.kind = kind == dataset_kind::scalar ? nl_dataset_kind::scalar : nl_dataset_kind::vector;
-  dataset.values = nl_span<const nl_real>(full.vec());
+  dataset.values = nl_span<const nl_real>(full);
   flow_voice voice(run, name, dataset_path, kind);
-  const int locations = kind == dataset_kind::scalar ? full.size() : full.size() / 2;
+  const int size = static_cast<int>(full.size());
+  const int locations = kind == dataset_kind::scalar ? size : size / 2;
   nl_append_step(name, layout, time_hours, locations, nl_span<const nl_step_dataset>(&dataset, 1), voice,
                  &run.output.checked_files[name]);
 }
@@ -98,7 +97,7 @@ void write_scalar_dataset(model_run& run, const std::string& file, const std::st
   } else {
     scal_active2full(run.geometry, run.flow.iwet, values, full, cells_of_grid(all_cells));
   }
-  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, dataset_kind::scalar, full);
+  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, dataset_kind::scalar, full.vec());
 }
 
 void write_vector_dataset(model_run& run, const std::string& file, const std::string& path, const std::string& name,
@@ -111,7 +110,7 @@ void write_vector_dataset(model_run& run, const std::string& file, const std::st
   } else {
     vec_active2full(run.geometry, run.flow.iwet, x, y, full, cells_of_grid(all_cells));
   }
-  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, dataset_kind::vector, full);
+  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, dataset_kind::vector, full.vec());
 }
 
 void write_scalar_cell_dataset(model_run& run, const std::string& file, const std::string& path,
@@ -120,7 +119,7 @@ void write_scalar_cell_dataset(model_run& run, const std::string& file, const st
   const int n = run.geometry.ncells;
   array1<real> cells(n);
   for (int i = 1; i <= n; ++i) cells(i) = values(i);
-  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, dataset_kind::scalar, cells);
+  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, dataset_kind::scalar, cells.vec());
 }
 
 void write_vector_cell_dataset(model_run& run, const std::string& file, const std::string& path,
@@ -132,34 +131,12 @@ void write_vector_cell_dataset(model_run& run, const std::string& file, const st
     cells(2 * i - 1) = x(i);
     cells(2 * i) = y(i);
   }
-  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, dataset_kind::vector, cells);
+  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, dataset_kind::vector, cells.vec());
 }
 
-void write_values_step(model_run& run, const std::string& file, const std::string& path,
-                       const std::vector<values_dataset>& datasets, real time_hours) {
-  if (datasets.empty()) return;
-  const std::string name = trimmed(file);
-  replace_earlier_output(run, name);
-  const int n = static_cast<int>(datasets.front().values->size());
-  std::vector<nl_step_dataset> step(datasets.size());
-  for (std::size_t k = 0; k < datasets.size(); ++k) {
-    if (static_cast<int>(datasets[k].values->size()) != n) {
-      diag_error(run.diag, "Could not write scalar dataset: " + trimmed(path) + datasets[k].name, "  File: " + name,
-                 "  It holds " + std::to_string(datasets[k].values->size()) + " values, the step's others " +
-                     std::to_string(n));
-    }
-    step[k].path = trimmed(path) + datasets[k].name;
-    step[k].values = nl_span<const nl_real>(*datasets[k].values);
-  }
-  nl_step_layout layout;
-  layout.compression = run.output.settings.compression;
-  layout.reftime = nl_reftime_stamp::before_location;
-  layout.reference_julian = run.output.reference_julian;
-  layout.null_value_property = true;
-  layout.null_value = cell_null_value;
-  flow_voice voice(run, name, step.front().path, dataset_kind::scalar);
-  nl_append_step(name, layout, time_hours, n, nl_span<const nl_step_dataset>(step.data(), step.size()), voice,
-                 &run.output.checked_files[name]);
+void write_values_step(model_run& run, const std::string& file, const std::string& path, const std::string& name,
+                       const std::vector<real>& values, real time_hours) {
+  append_step(run, file, trimmed(path) + trimmed(name), "none", time_hours, dataset_kind::scalar, values);
 }
 
 }  // namespace xur

@@ -53,15 +53,10 @@ void write_vector_cell_dataset(model_run& run, const std::string& file, const st
                                const std::string& units, real time_hours);
 
 // State that a hot start carries and that is no field of the grid file's
-// locations (every cell 1..ncellsD with the ghost cells, the points of the
-// wave grid): one time step of several scalar datasets below `path`, each
-// of the same count of values taken as they stand, in one append (units
-// "none"). Datasets of differing counts stop the run. Otherwise as above.
-struct values_dataset {
-  std::string name;
-  const std::vector<real>* values;
-};
-void write_values_step(model_run& run, const std::string& file, const std::string& path,
-                       const std::vector<values_dataset>& datasets, real time_hours);
+// locations (fields of every cell 1..ncellsD with the ghost cells, of the
+// points of the wave grid): one time step of a scalar dataset of the
+// values as they stand, in units "none". Otherwise as above.
+void write_values_step(model_run& run, const std::string& file, const std::string& path, const std::string& name,
+                       const std::vector<real>& values, real time_hours);
 
 }  // namespace xur

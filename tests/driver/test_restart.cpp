@@ -586,15 +586,26 @@ with h5py.File(a_dir + '/case_sol.h5', 'r') as A, h5py.File(c_dir + '/case_sol.h
             check(i.size == 1, '%s: time %g of C in A' % (n, t))
             a = A['Simulation/%s/Values' % n][i[0]]
             close('%s at %g h' % (n, t), a, C['Simulation/%s/Values' % n][k], np.abs(a[a != -999.0]).max())
+# The carried wave state: each field of the packed datasets by itself, a
+# pair of components (direction, stress, mass-flux velocity, roller force)
+# as one field.
+cell_fields = [('height', 1), ('period', 1), ('direction', 2), ('stress', 2), ('dissipation', 1), ('breaking', 1)]
+cell_fields = [(r + ' ' + n, k) for r in ('previous', 'next', 'step') for n, k in cell_fields] + [
+    ('angle', 1), ('length', 1), ('orbital', 1), ('orbital rep', 1), ('roller', 1), ('wet', 1), ('mass flux', 2)]
+layout = {'Wave_Fields': cell_fields, 'Wave_Grid_Depth': [('depth', 1)],
+          'Roller_Fields': [('roller', 1), ('roller dissipation', 1), ('roller force', 2)]}
 with h5py.File(a_dir + '/end.h5', 'r') as A, h5py.File(c_dir + '/end.h5', 'r') as C:
-    cells = A['Datasets/Cells']
-    names = [n for n in cells if n.startswith('Wave_') or n.startswith('Roller_')]
-    check(len(names) == 37, 'carried wave datasets %d' % len(names))
-    for n in names:
-        check('Datasets/Cells/' + n in C, n + ' in C')
-        pair = [re.sub('_[XY](?=_|$)', s, n) for s in ('_X', '_Y')] if re.search('_[XY](_|$)', n) else [n]
-        big = max(np.abs(cells[p + '/Values'][-1]).max() for p in pair)
-        close(n, cells[n + '/Values'][-1], C['Datasets/Cells/%s/Values' % n][-1], big)
+    for name, fields in layout.items():
+        a = A['Datasets/Cells/%s/Values' % name][-1]
+        c = C['Datasets/Cells/%s/Values' % name][-1]
+        n = a.size // sum(k for _, k in fields)
+        check(a.size == n * sum(k for _, k in fields), '%s holds whole fields' % name)
+        at = 0
+        for field, k in fields:
+            fa, fc = a[at:at + k * n], c[at:at + k * n]
+            at += k * n
+            big = np.abs(fa).max() if k == 1 else np.hypot(fa[:n], fa[n:]).max()
+            close('%s %s' % (name, field), fa, fc, big)
 with h5py.File(a_dir + '/w_out.h5', 'r') as A, h5py.File(c_dir + '/w_out.h5', 'r') as C:
     for n in ('Height', 'Wave', 'Dissipation', 'Roller_Energy'):
         ta, tc = A['Dataset/%s/Times' % n][()], C['Dataset/%s/Times' % n][()]
@@ -682,7 +693,7 @@ TEST_P(CoupledRestart, ContinuedWavesEqualTheStraightRun) {
   c.straight_and_continued();
   ASSERT_FALSE(HasFailure());
   const auto lines = xur::test::split_lines(c.console_c);
-  EXPECT_TRUE(xur::test::has_line(lines, "Read the wave fields of the last exchanges: Datasets/Cells/")) << c.console_c;
+  EXPECT_TRUE(xur::test::has_line(lines, "Read the wave fields of the last exchanges: Datasets/Cells/Wave_Fields")) << c.console_c;
   // The spectrum file holds three records: the run joined after its third
   // or fourth exchange goes round it as the uninterrupted run did.
   EXPECT_FALSE(xur::test::has_line(lines, "end of file encountered reading boundary spectrum")) << c.console_c;
@@ -703,7 +714,7 @@ TEST(CoupledRestartWithout, WaveFieldsRunsTheWaveModelAtTheJoin) {
 with h5py.File('join.h5', 'r+') as f:
     cells = f['Datasets/Cells']
     gone = [n for n in cells if n.startswith('Wave_') or n.startswith('Roller_')]
-    assert len(gone) == 37, gone
+    assert sorted(gone) == ['Roller_Fields', 'Wave_Fields', 'Wave_Grid_Depth'], gone
     for n in gone:
         del cells[n]
 )");

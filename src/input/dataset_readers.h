@@ -75,11 +75,10 @@ void node_to_cell_average_vector(const grid_geometry& g, const array1<real>& nod
                                  array1<real>& y);
 
 // The last step of a scalar dataset of values that are no field of the
-// grid file's locations (a hot start's carried state: write_values_step),
-// as many as `values` holds, taken as they stand. `what` names them in the
-// stop of a dataset of another count (" wave grid points"); a
+// grid file's locations (a hot start's carried state), every value it
+// holds per step, as it stands; whoever takes them checks their count. A
 // dataset that cannot be opened comes back as -2 without a word.
 void read_values_last_nolu(model_run& run, const std::string& file, const std::string& path,
-                           std::vector<real>& values, const std::string& what, int& status);
+                           std::vector<real>& values, int& status);
 
 }  // namespace xur

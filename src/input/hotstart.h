@@ -3,14 +3,12 @@
 // summary, and the hot start writer that saves the flow (and sediment and
 // salinity) state in a model data file during the run.
 //
-// Behind this header: hotstart_cards.cpp, hotstart_reader.cpp, hotstart_salinity.cpp, hotstart_stats.cpp,
-// hotstart_waves.cpp, hotstart_writer.cpp.
+// Behind this header: hotstart_cards.cpp, hotstart_reader.cpp, hotstart_stats.cpp, hotstart_writer.cpp,
+// carried_state.cpp (what a continued run carries: carried_state.h).
 
 #include <string>
 #include <vector>
 
-#include "frame/real.h"
-#include "numerics/solver_settings.h"
 
 namespace xur {
 
@@ -66,51 +64,15 @@ void stat_write_hotstart(model_run& run, const std::string& file);
 // none.
 void stat_read_hotstart(model_run& run);
 
-// The start salinity of every salinity boundary cell, the salinity to
-// which its boundary's series is added, as the added dataset
-// Salinity_Boundary_Start (-999 at every other cell) beside the
-// others; and read back into hotstart_settings::sal_bnd_start, which stays
-// empty for a file without it (the salinity module then takes the
-// salinity read).
-void sal_start_write_hotstart(model_run& run, const std::string& file);
-void sal_start_read_hotstart(model_run& run);
-
-// The coupled wave state (hotstart_waves.cpp): the wave records of the
-// last exchanges, the step's wave fields, the wave grid's carried fields
-// and the coupling clock, written beside the other datasets in a coupled
-// run.
-void waves_write_hotstart(model_run& run, const std::string& file);
-// The coupling clock and counts that the hot start carries with them.
-struct hotstart_steering {
-  double wave_time_prev = 0.0, wave_time_next = 0.0;  // s, the times of the two records
-  real tide_flow_time = 0.0f, tide_wave_time = 0.0f;  // m, the mean boundary levels of the last exchange
-  int steering_cycle = 0;                             // wave runs made, the first one counted
-  int hot_start_skipped = 0;                          // spectra the chain's first run passed over
-};
-// A coupled run started from a file that holds them: the clock into
-// `carried`; false for a file without (an older file, a run without waves)
-// and for any other run.
-bool waves_in_hotstart(model_run& run, hotstart_steering& carried);
-// The fields into the run's wave records, the flow's mass-flux velocity and
-// the wave grid, once the steering's set-up has made them. A missing field
-// stops the run, a missing roller says so and starts the roller afresh.
-void waves_read_hotstart(model_run& run);
-
-// The equations whose kept factors a mesh's hot start carries, with the
-// stem of their datasets, and the property of their state (see the
-// writer). hotstart_settings::solver_factors holds them in this order.
-struct kept_factor_equation {
-  int code;
-  const char* name;
-};
-inline constexpr kept_factor_equation kept_factor_equations[3] = {
-    {eq_pressure, "Pressure_Correction"}, {eq_u, "U_Momentum"}, {eq_v, "V_Momentum"}};
+// The property of a kept factors' diagonal dataset that holds their state
+// (see carried_state.cpp).
 inline constexpr const char* factor_state_property = "Factor_State";
 
 // A property of `count = values.size()` doubles named `name` on the group
 // at `path` of a model data file: written, or read into `values`. False
 // when the file or group cannot be opened, or (reading) the property is
-// missing, or the write or read fails.
+// missing, or the write or read fails. A group without properties gets its
+// property group at the first write.
 bool hotstart_group_property(const std::string& file, const std::string& path, const char* name,
                              std::vector<double>& values, bool write);
 

@@ -90,7 +90,9 @@ struct FullDisk : ::testing::Test {
 }  // namespace
 
 // The solution files fill up: the steps stored before are those of the
-// run without a limit, and so is the last hot start.
+// run without a limit, and so is the last hot start. The limit of 260 KiB
+// lets the hot start (some 200 kB with what a continued run carries) be
+// written whole, and the current file (331 kB at 4 h) meets it.
 TEST_F(FullDisk, SolutionOutputStopsTheRunAndKeepsEveryStoredStep) {
   scratch_dir ref("fulldisk_ref");
   write_case(ref, output_cards);
@@ -98,7 +100,7 @@ TEST_F(FullDisk, SolutionOutputStopsTheRunAndKeepsEveryStoredStep) {
   write_case(dir, output_cards);
   const auto guard = inputs(dir);
 
-  const run_result r = run_limited(dir, 150);
+  const run_result r = run_limited(dir, 260);
   EXPECT_EQ(r.status, 1) << r.output;
   const std::vector<std::string> error = error_lines(r);
   ASSERT_EQ(error.size(), 3u) << r.output;

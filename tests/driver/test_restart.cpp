@@ -130,8 +130,8 @@ TEST_F(Restart, ContinuedRunEqualsUninterruptedRun) {
 import sys
 t = float(sys.argv[2])
 d = f['Datasets']
-check(sorted(d.keys()) == ['Current_Velocity', 'Water_Elevation', 'Water_Pressure'], 'names')
-for n in d.keys():
+check(sorted(d.keys()) == ['Cells', 'Current_Velocity', 'Water_Elevation', 'Water_Pressure'], 'names')
+for n in ('Current_Velocity', 'Water_Elevation', 'Water_Pressure'):
     check(d[n]['Times'][()].tolist() == [t], n + ' time')
     v = d[n]['Values'][()]
     land = (v[0] == -999.0) if v.ndim == 2 else (v[0, :, 0] == -999.0)
@@ -448,11 +448,12 @@ g.close()
 // continued run's currents equal the straight run's at every wet cell and
 // every node, within 1e-6 m/s (equal in every bit, measured). Each piece
 // the flow carries is needed: continued from a copy of the file without
-// it, the run misses by more than 1e-4 m/s (measured: without the pressure
-// gradient, its dataset and the face pressures from which it also
-// follows, 2.3e-2; without the cell currents' gradients 3.7e-4, the face
-// pressures alone 2.4e-4, the linear solves' kept factors 2.8e-4), and it
-// still starts.
+// it, the run misses by more than 1e-5 m/s, ten times that bound
+// (measured: without the pressure gradient, its dataset and the face
+// pressures from which it also follows, 2.3e-2; without the cell
+// currents' gradients 3.9e-4, the face pressures alone 4.3e-5 now that the
+// eddy viscosity is carried as well, the linear solves' kept factors
+// 2.8e-4), and it still starts.
 TEST_F(Restart, MeshWithFlatsContinuesItsCurrentsExactly) {
   if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
   const std::string cards = channel_cards();
@@ -518,7 +519,7 @@ g.close()
 )"),
               "done\n");
     const double without = continued("without.h5");
-    EXPECT_GT(without, 1e-4);
+    EXPECT_GT(without, 1e-5);
     if (HasFailure()) std::cout << "\n";
     std::cout << ", without the " << piece << " " << without;
   }
@@ -693,7 +694,7 @@ TEST_P(CoupledRestart, ContinuedWavesEqualTheStraightRun) {
   c.straight_and_continued();
   ASSERT_FALSE(HasFailure());
   const auto lines = xur::test::split_lines(c.console_c);
-  EXPECT_TRUE(xur::test::has_line(lines, "Read the wave fields of the last exchanges: Datasets/Cells/Wave_Fields")) << c.console_c;
+  EXPECT_TRUE(xur::test::has_line(lines, "  Read wave fields: Datasets/Cells/Wave_Fields")) << c.console_c;
   // The spectrum file holds three records: the run joined after its third
   // or fourth exchange goes round it as the uninterrupted run did.
   EXPECT_FALSE(xur::test::has_line(lines, "end of file encountered reading boundary spectrum")) << c.console_c;

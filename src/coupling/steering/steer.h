@@ -11,7 +11,7 @@
 //               both records then hold them and both record times equal
 //               the start time, so the first step exchanges at once.
 //               Continued from a hot start that carries the wave state
-//               (input/hotstart_waves.cpp), the wave model is only set up,
+//               (input/carried_state.h), the wave model is only set up,
 //               past the spectra the run it continues has treated, and the
 //               records, the step's fields, the roller and the coupling
 //               clock are those of the file: the run goes on to its next

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "coupling/coef_files.h"
 #include "coupling/exchange_setup.h"
@@ -14,7 +15,7 @@
 #include "coupling/wave_fields.h"
 #include "coupling/wave_to_flow.h"
 #include "frame/diag.h"
-#include "input/hotstart.h"
+#include "input/carried_state.h"
 #include "run/model_run.h"
 #include "wave/driver/wave_run.h"
 
@@ -47,31 +48,26 @@ void setup_exchange(model_run& run) {
 // exchange as it would have in the uninterrupted run. Rerun at the join,
 // its one field taken for both records, it put the waves 0.02 m and the
 // surf-zone currents by their own size off until the next exchange.
-void resume_in_process(model_run& run, const hotstart_steering& carried) {
-  run_control& c = run.control;
+// `clock` is the steering state the file carried (input/carried_state.h).
+void resume_in_process(model_run& run, const std::vector<double>& clock) {
+  const int cycle = static_cast<int>(clock[4]), skipped = static_cast<int>(clock[5]);
   diag_hold(run.diag);
-  wave_model_resume(run, carried.hot_start_skipped + carried.steering_cycle);
+  wave_model_resume(run, skipped + cycle);
   diag_release(run.diag);
-  c.steering_cycle = carried.steering_cycle;
-  run.wave.hot_start_skipped = carried.hot_start_skipped;
-
   setup_exchange(run);
-  waves_read_hotstart(run);
+  carried_state_take(run, carried_stage::steering);
+  if (run.coupling.roller.roller_on && !carried_piece_read(run, "Roller_Fields")) {
+    diag_message(run.diag, "The hot start holds no roller fields: the roller starts from none");
+  }
   start_ramp(run.clock);
-  steer_state& s = run.coupling.steering;
-  s.wave_time_prev = carried.wave_time_prev;
-  s.wave_time_next = carried.wave_time_next;
-  wave_grid_fields& x = run.coupling.wave_grid;
-  x.tide_flow_time = carried.tide_flow_time;
-  x.tide_wave_time = carried.tide_wave_time;
   diag_message(run.diag, "*** Starting XUR-Flow Run ***");
 }
 
 void start_in_process(model_run& run) {
   run_control& c = run.control;
-  hotstart_steering carried;
-  if (waves_in_hotstart(run, carried)) {
-    resume_in_process(run, carried);
+  const std::vector<double> clock = carried_numbers(run, "Steering_State");
+  if (clock.size() == 6 && carried_piece_read(run, "Wave_Fields") && carried_piece_read(run, "Wave_Grid_Depth")) {
+    resume_in_process(run, clock);
     return;
   }
   if (!run.hotstart.cold_start) {

@@ -96,10 +96,10 @@ void roller_write_nolu(model_run& run) {
   step.checked = &run.wave.data_file_checked;
   roller_voice voice(run.diag.console);
   append_data_step(step,
-                   {{"Roller_Energy", dataset_kind::scalar, energy},
-                    {"Roller_Stress_Mag", dataset_kind::scalar, magnitude},
-                    {"Dissipation", dataset_kind::scalar, dissipation},
-                    {"Roller_Stress", dataset_kind::vector, stress, 3, 4}},
+                   {{"Roller_Energy", nl_dataset_kind::scalar, energy},
+                    {"Roller_Stress_Mag", nl_dataset_kind::scalar, magnitude},
+                    {"Dissipation", nl_dataset_kind::scalar, dissipation},
+                    {"Roller_Stress", nl_dataset_kind::vector, stress, 3, 4}},
                    voice);
 }
 

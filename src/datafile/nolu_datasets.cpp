@@ -14,11 +14,6 @@ using namespace nolu_detail;
 
 namespace {
 
-hid_t open_group_quietly(hid_t loc, const std::string& path) {
-  hdf5_reporting_off quiet;
-  return H5Gopen2(loc, path.c_str(), H5P_DEFAULT);
-}
-
 hid_t create_dataset_group(hid_t parent, const std::string& path, const std::string& units,
                            const std::string& time_units, int compression, const char* type,
                            hid_t& dataset) {

@@ -10,12 +10,6 @@
 
 namespace xur::nolu_detail {
 
-// Opens a group with HDF5 reporting off: for groups that may be missing.
-inline hid_t open_group_quietly(hid_t loc, const std::string& path) {
-  hdf5_reporting_off quiet;
-  return H5Gopen2(loc, path.c_str(), H5P_DEFAULT);
-}
-
 // Opens the property group at `path` below an object, or makes it (type
 // "PROPERTIES"). The group id (also in `group`, -1 on failure).
 inline hid_t open_or_make_props_group(hid_t object, const std::string& path, hid_t& group) {

@@ -8,6 +8,8 @@
 
 namespace xur {
 
+using nolu_detail::open_group_quietly;
+
 namespace {
 
 const char* const grouptype_name = "Grouptype";
@@ -24,11 +26,6 @@ std::vector<std::string> path_components(const std::string& path) {
     begin = end + 1;
   }
   return parts;
-}
-
-hid_t open_group_quietly(hid_t loc, const std::string& name) {
-  hdf5_reporting_off quiet;
-  return H5Gopen2(loc, name.c_str(), H5P_DEFAULT);
 }
 
 hid_t create_group(hid_t loc, const std::string& name) {

@@ -341,4 +341,14 @@ int nlpScatterDoubleBlocks(nl_span<const double> packed, hsize_t block_size, hsi
 int nlpScatterIntBlocks(nl_span<const int> packed, hsize_t block_size, hsize_t first,
                         hsize_t count, hsize_t gap, nl_span<int> interleaved);
 
+namespace nolu_detail {
+
+// Opens a group with HDF5 reporting off: for groups that may be missing.
+inline hid_t open_group_quietly(hid_t loc, const std::string& path) {
+  hdf5_reporting_off quiet;
+  return H5Gopen2(loc, path.c_str(), H5P_DEFAULT);
+}
+
+}  // namespace nolu_detail
+
 }  // namespace xur

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "datafile/model_side/nl_handles.h"
 #include "datafile/model_side/nl_model_side.h"
@@ -14,46 +13,11 @@ namespace xur {
 
 namespace {
 
-bool selected(const array1<int>& iwet, int a, int all_cells) {
-  return all_cells == 1 || iwet(a) == 1;
-}
+// A mesh keeps no grid-file map: its dataset locations are nodes.
+bool on_nodes(const grid_geometry& g) { return g.ncellpoly > 0; }
 
-}  // namespace
-
-void cell_full2active(diag_state& d, const grid_geometry& g, int n, array1<int>& cells) {
-  n = std::min(n, cells.size());
-  for (int i = 1; i <= n; ++i) {
-    const int k = cells(i);
-    const int a = g.active_cell(k);
-    if (a == 0) {
-      diag_error(d, "Problem mapping cell from full grid to active", "  Cell: " + ff::I(k, 0),
-                 "  Check all cell references including cell strings and structures.");
-    }
-    cells(i) = a;
-  }
-}
-
-void scal_active2full(const grid_geometry& g, const array1<int>& iwet, const array1<real>& src,
-                      array1<real>& dst, int all_cells) {
-  dst.resize(g.ncellsfull, cell_null_value);
-  for (int k = 1; k <= g.ncellsfull; ++k) {
-    const int a = g.full2active(k);
-    if (a == 0 || !selected(iwet, a, all_cells)) continue;
-    dst(k) = src(a);
-  }
-}
-
-void vec_active2full(const grid_geometry& g, const array1<int>& iwet, const array1<real>& src_x,
-                     const array1<real>& src_y, array1<real>& dst, int all_cells) {
-  dst.resize(2 * g.ncellsfull, cell_null_value);
-  for (int k = 1; k <= g.ncellsfull; ++k) {
-    const int a = g.full2active(k);
-    if (a == 0 || !selected(iwet, a, all_cells)) continue;
-    dst(2 * k - 1) = src_x(a);
-    dst(2 * k) = src_y(a);
-  }
-}
-
+// Grid-file cells to active cells: each grid-file cell with an active
+// cell gives it its value.
 void scal_full2active(const grid_geometry& g, const array1<real>& src, array1<real>& dst) {
   for (int k = 1; k <= g.ncellsfull; ++k) {
     const int a = g.full2active(k);
@@ -71,6 +35,63 @@ void vec_full2active(const grid_geometry& g, const array1<real>& src, array1<rea
   }
 }
 
+// Mesh nodes to cells: each active cell takes the plain mean of the values
+// at its ncface corner nodes (cell2node).
+void node_to_cell_average(const grid_geometry& g, const array1<real>& node, array1<real>& cell) {
+  for (int i = 1; i <= g.ncells; ++i) {
+    const int n = g.ncface(i);
+    real sum = 0.0f;
+    for (int k = 1; k <= n; ++k) sum += node(g.cell2node(k, i));
+    cell(i) = sum / static_cast<real>(n);
+  }
+}
+
+void node_to_cell_average_vector(const grid_geometry& g, const array1<real>& node, array1<real>& x,
+                                 array1<real>& y) {
+  for (int i = 1; i <= g.ncells; ++i) {
+    const int n = g.ncface(i);
+    real sx = 0.0f, sy = 0.0f;
+    for (int k = 1; k <= n; ++k) {
+      const int m = g.cell2node(k, i);
+      sx += node(2 * m - 1);
+      sy += node(2 * m);
+    }
+    x(i) = sx / static_cast<real>(n);
+    y(i) = sy / static_cast<real>(n);
+  }
+}
+
+}  // namespace
+
+void cell_full2active(diag_state& d, const grid_geometry& g, int n, array1<int>& cells) {
+  n = std::min(n, cells.size());
+  for (int i = 1; i <= n; ++i) {
+    const int k = cells(i);
+    const int a = g.active_cell(k);
+    if (a == 0) {
+      diag_error(d, "Problem mapping cell from full grid to active", "  Cell: " + ff::I(k, 0),
+                 "  Check all cell references including cell strings and structures.");
+    }
+    cells(i) = a;
+  }
+}
+
+void dataset_to_cells(const grid_geometry& g, const array1<real>& full, array1<real>& cells) {
+  if (on_nodes(g)) {
+    node_to_cell_average(g, full, cells);
+  } else {
+    scal_full2active(g, full, cells);
+  }
+}
+
+void dataset_to_cells(const grid_geometry& g, const array1<real>& full, array1<real>& x, array1<real>& y) {
+  if (on_nodes(g)) {
+    node_to_cell_average_vector(g, full, x, y);
+  } else {
+    vec_full2active(g, full, x, y);
+  }
+}
+
 void read_cell_latitudes(model_run& run, array1<real>& cell_lat) {
   grid_settings& s = run.grid;
   const grid_geometry& g = run.geometry;
@@ -83,7 +104,7 @@ void read_cell_latitudes(model_run& run, array1<real>& cell_lat) {
   const std::string group_path = slash == std::string::npos ? "" : card_path.substr(0, slash + 1);
   s.cell_lat_path = group_path;
 
-  std::vector<real> lats(static_cast<std::size_t>(std::max(g.ncellsfull, 0)));
+  array1<real> lats(std::max(g.ncellsfull, 0), 0.0f);
   int status = -1;
   {
     nl_file_handle file;
@@ -91,7 +112,7 @@ void read_cell_latitudes(model_run& run, array1<real>& cell_lat) {
     // A path without a group would read the file's root: that is no
     // latitude group either.
     if (file.open(file_name, true) >= 0 && !group_path.empty() && group.open(file.id(), group_path) >= 0)
-      nl_read_property_float(group.id(), "Lats", g.ncellsfull, nl_span<nl_real>(lats), status);
+      nl_read_property_float(group.id(), "Lats", g.ncellsfull, nl_span<nl_real>(lats.vec()), status);
   }
 
   // Zero latitudes would silently remove the Coriolis force: stop instead.
@@ -100,10 +121,7 @@ void read_cell_latitudes(model_run& run, array1<real>& cell_lat) {
   }
 
   if (cell_lat.size() < g.ncellsD) cell_lat.resize(g.ncellsD);
-  for (int k = 1; k <= g.ncellsfull; ++k) {
-    const int a = g.full2active(k);
-    if (a != 0) cell_lat(a) = lats[static_cast<std::size_t>(k - 1)];
-  }
+  dataset_to_cells(g, lats, cell_lat);
 }
 
 }  // namespace xur

@@ -1,14 +1,20 @@
 #pragma once
-// Moving cell values between the grid file's numbering (every cell of the
-// file, 1 to ncellsfull, inactive ones included) and the model's active
-// cells (1 to ncells, ghost cells after them), through full2active of the
-// grid record. The field moves serve Cartesian and telescoping grids; on
-// unstructured meshes, which keep no maps, the dataset readers and writers
-// interpolate between nodes and cells instead. A single cell's number goes
-// through grid_geometry::file_number and active_cell, on every grid kind.
+// Per-cell input onto the model's active cells (1 to ncells, ghost cells
+// after them), one map for every grid kind, and the numbering of single
+// cells.
 //
-// A vector field in grid-file numbering holds pairs: x of cell k at 2k - 1,
-// y at 2k, the layout in which model data files keep vector time steps.
+// A dataset on the flow grid holds one value per grid-file location in the
+// grid file's order (ncellsfull of them): a grid-file cell of a Cartesian
+// or telescoping grid (inactive cells included), a node of an unstructured
+// mesh (ncellsfull is then the node count). dataset_to_cells takes a
+// grid-file cell's value through full2active of the grid record and gives
+// a mesh cell the plain mean of its corner nodes; a reader of per-cell
+// input goes through it and never asks which kind of grid it has. The way
+// back, from cells to a dataset, needs the node weights of the numerics:
+// cells_to_dataset (numerics/interpolation.h).
+//
+// A vector dataset holds pairs: x of location k at 2k - 1, y at 2k, the
+// layout in which model data files keep vector time steps.
 
 #include "frame/array.h"
 #include "frame/real.h"
@@ -19,7 +25,7 @@ namespace xur {
 struct diag_state;
 struct model_run;
 
-// The value that marks a grid-file cell without a model value.
+// The value that marks a grid-file location without a model value.
 inline constexpr real cell_null_value = -999.0f;
 
 // Replaces cells(1..n), grid-file cell numbers, by their active-cell
@@ -29,27 +35,18 @@ inline constexpr real cell_null_value = -999.0f;
 // already.
 void cell_full2active(diag_state& d, const grid_geometry& g, int n, array1<int>& cells);
 
-// Active cells to grid-file numbering: dst becomes ncellsfull values
-// (2 ncellsfull for the pair form), -999 wherever no selected active cell
-// lies. all_cells == 1 selects every active cell; any other value only the
-// wet ones (iwet == 1).
-void scal_active2full(const grid_geometry& g, const array1<int>& iwet, const array1<real>& src,
-                      array1<real>& dst, int all_cells);
-void vec_active2full(const grid_geometry& g, const array1<int>& iwet, const array1<real>& src_x,
-                     const array1<real>& src_y, array1<real>& dst, int all_cells);
-
-// Grid-file numbering to active cells: each grid-file cell with an active
-// cell gives it its value. Values of inactive cells are dropped; ghost
-// cells and anything else in dst keep what they held.
-void scal_full2active(const grid_geometry& g, const array1<real>& src, array1<real>& dst);
-void vec_full2active(const grid_geometry& g, const array1<real>& src, array1<real>& dst_x,
-                     array1<real>& dst_y);
+// The dataset's values (ncellsfull, or 2 ncellsfull pairs) onto the active
+// cells 1..ncells. Values of inactive grid-file cells are dropped; ghost
+// cells and anything else beyond ncells keep what they held.
+void dataset_to_cells(const grid_geometry& g, const array1<real>& full, array1<real>& cells);
+void dataset_to_cells(const grid_geometry& g, const array1<real>& full, array1<real>& x, array1<real>& y);
 
 // Fills cell_lat (ncellsD cells) of the active cells from the float
 // property "Lats" of the group that the CELL_LATITUDES card names: the
 // card's path cut after its last "/" (the cut path replaces the stored
-// one). Each cell takes its own value, grid-file cell k the k-th. Ghost
-// cells are not set. A file, group or property that cannot be read stops the run.
+// one). The property holds a value per grid-file location, which reaches
+// the cells through dataset_to_cells. Ghost cells are not set. A file,
+// group or property that cannot be read stops the run.
 void read_cell_latitudes(model_run& run, array1<real>& cell_lat);
 
 }  // namespace xur

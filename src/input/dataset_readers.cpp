@@ -250,10 +250,8 @@ struct step_read {
     const grid_geometry& g = run.geometry;
     if (cells) {
       for (int i = 1; i <= g.ncells; ++i) values(i) = full(i);
-    } else if (g.ncellpoly > 0) {
-      node_to_cell_average(g, full, values);
     } else {
-      scal_full2active(g, full, values);
+      dataset_to_cells(g, full, values);
     }
   }
   void put_vector(array1<real>& x, array1<real>& y) const {
@@ -263,10 +261,8 @@ struct step_read {
         x(i) = full(2 * i - 1);
         y(i) = full(2 * i);
       }
-    } else if (g.ncellpoly > 0) {
-      node_to_cell_average_vector(g, full, x, y);
     } else {
-      vec_full2active(g, full, x, y);
+      dataset_to_cells(g, full, x, y);
     }
   }
 };
@@ -379,30 +375,6 @@ void read_vec_cells_last_nolu(model_run& run, const std::string& file, const std
   const step_read r = make_read(run, file, path, true, step_kind::last, 1, true);
   if (r.mapped) r.put_vector(x, y);
   take_last(r, ntimes, reftime, time, status);
-}
-
-void node_to_cell_average(const grid_geometry& g, const array1<real>& node, array1<real>& cell) {
-  for (int i = 1; i <= g.ncells; ++i) {
-    const int n = g.ncface(i);
-    real sum = 0.0f;
-    for (int k = 1; k <= n; ++k) sum += node(g.cell2node(k, i));
-    cell(i) = sum / static_cast<real>(n);
-  }
-}
-
-void node_to_cell_average_vector(const grid_geometry& g, const array1<real>& node, array1<real>& x,
-                                 array1<real>& y) {
-  for (int i = 1; i <= g.ncells; ++i) {
-    const int n = g.ncface(i);
-    real sx = 0.0f, sy = 0.0f;
-    for (int k = 1; k <= n; ++k) {
-      const int m = g.cell2node(k, i);
-      sx += node(2 * m - 1);
-      sy += node(2 * m);
-    }
-    x(i) = sx / static_cast<real>(n);
-    y(i) = sy / static_cast<real>(n);
-  }
 }
 
 void read_values_last_nolu(model_run& run, const std::string& file, const std::string& path,

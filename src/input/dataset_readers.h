@@ -1,7 +1,7 @@
 #pragma once
 // Spatial input out of model data files: one named real property of a
 // group, or one time step of a scalar or vector dataset put onto the flow
-// model's active cells, and the averaging of mesh-node values to cells.
+// model's active cells (through dataset_to_cells, grid/cell_maps.h).
 //
 // A dataset on the flow grid holds one value per grid-file location in the
 // grid file's order: a grid-file cell (inactive cells included) of a
@@ -31,7 +31,6 @@
 namespace xur {
 
 struct model_run;
-struct grid_geometry;
 
 // The real property `name` of the group at `group_path`: count values into
 // `values` (resized to count). A file, group or property that cannot be
@@ -66,13 +65,6 @@ void read_scal_cells_last_nolu(model_run& run, const std::string& file, const st
                                array1<real>& values, double& reftime, real& time, int& status);
 void read_vec_cells_last_nolu(model_run& run, const std::string& file, const std::string& path, int& ntimes,
                               array1<real>& x, array1<real>& y, double& reftime, real& time, int& status);
-
-// Mesh nodes to cells: each active cell takes the plain mean of the values
-// at its ncface corner nodes (cell2node).
-void node_to_cell_average(const grid_geometry& g, const array1<real>& node, array1<real>& cell);
-// The same for (x, y) pairs per node.
-void node_to_cell_average_vector(const grid_geometry& g, const array1<real>& node, array1<real>& x,
-                                 array1<real>& y);
 
 // The last step of a scalar dataset of values that are no field of the
 // grid file's locations (a hot start's carried state), every value it

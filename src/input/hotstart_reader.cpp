@@ -302,16 +302,6 @@ bool named(const std::string& name, const std::vector<std::string>& names) {
   return std::find(names.begin(), names.end(), t) != names.end();
 }
 
-// One component (or status flags) of a dataset's locations onto the active
-// cells, as the dataset readers map a dataset.
-void map_to_cells(const grid_geometry& g, const array1<real>& full, array1<real>& cells) {
-  if (g.ncellpoly < 1) {
-    scal_full2active(g, full, cells);
-  } else {
-    node_to_cell_average(g, full, cells);
-  }
-}
-
 void check_ascii_dataset(model_run& run, const ascii_dataset_header& d, const char* size_line) {
   const grid_geometry& g = run.geometry;
   if (d.nd != g.ncellsfull) {
@@ -330,7 +320,7 @@ void flags_to_iwet(model_run& run, const ascii_dataset_header& d) {
   const int nd = d.nd;
   array1<real> full(nd), cells(g.ncellsD, 0.0f);
   for (int j = 1; j <= nd; ++j) full(j) = static_cast<real>(d.status(j, d.ntimes));
-  map_to_cells(g, full, cells);
+  dataset_to_cells(g, full, cells);
   for (int i = 1; i <= g.ncells; ++i) run.flow.iwet(i) = static_cast<int>(cells(i));
 }
 
@@ -363,7 +353,7 @@ void read_initial_cond_ascii(model_run& run) {
     const int nd = level->nd;
     array1<real> full(nd);
     for (int j = 1; j <= nd; ++j) full(j) = level->values(j, level->ntimes);
-    map_to_cells(g, full, f.eta);
+    dataset_to_cells(g, full, f.eta);
     if (level->istat == 1) flags_to_iwet(run, *level);
     for (int i = 1; i <= f.p.size(); ++i) f.p(i) = p_of_level(f.eta(i));
   } else {
@@ -376,9 +366,9 @@ void read_initial_cond_ascii(model_run& run) {
     const int nd = velocity->nd;
     array1<real> full(nd);
     for (int j = 1; j <= nd; ++j) full(j) = velocity->values(j, 1, velocity->ntimes);
-    map_to_cells(g, full, f.u);
+    dataset_to_cells(g, full, f.u);
     for (int j = 1; j <= nd; ++j) full(j) = velocity->values(j, 2, velocity->ntimes);
-    map_to_cells(g, full, f.v);
+    dataset_to_cells(g, full, f.v);
     if (velocity->istat == 1) flags_to_iwet(run, *velocity);
     const int n = std::min({f.u.size(), f.v.size(), f.iwet.size()});
     for (int i = 1; i <= n; ++i) {

@@ -155,6 +155,21 @@ void null_dry_nodes(model_run& run, int per_node, array1<real>& node) {
 
 int all_cells_of(int cells) { return cells == node_all_cells || cells == node_all_cells_dry_null ? 1 : 0; }
 
+// Active cells to grid-file numbering: ncellsfull values (pairs when
+// per_cell is 2), -999 wherever no selected active cell lies.
+void cells_to_grid_file(const grid_geometry& g, const array1<int>& iwet, const array1<real>& x,
+                        const array1<real>* y, array1<real>& full, int cells) {
+  const int per_cell = y ? 2 : 1;
+  const bool every_cell = all_cells_of(cells) == 1;
+  full.resize(per_cell * g.ncellsfull, no_value);
+  for (int k = 1; k <= g.ncellsfull; ++k) {
+    const int a = g.full2active(k);
+    if (a == 0 || !(every_cell || wet(iwet, a))) continue;
+    full(per_cell * (k - 1) + 1) = x(a);
+    if (y) full(2 * k) = (*y)(a);
+  }
+}
+
 }  // namespace
 
 void cell_to_node_scal(model_run& run, const array1<real>& value, array1<real>& node, int cells) {
@@ -166,6 +181,27 @@ void cell_to_node_vec(model_run& run, const array1<real>& vx, const array1<real>
                       int cells) {
   cell_to_node_vec(run.geometry, run.interp.cell2node_coef, run.flow.iwet, vx, vy, node, all_cells_of(cells));
   if (cells != node_all_cells) null_dry_nodes(run, 2, node);
+}
+
+void cells_to_dataset(model_run& run, const array1<real>& value, array1<real>& full, int cells) {
+  const grid_geometry& g = run.geometry;
+  if (g.ncellpoly > 0) {
+    full.resize(g.nnodes);
+    cell_to_node_scal(run, value, full, cells);
+  } else {
+    cells_to_grid_file(g, run.flow.iwet, value, nullptr, full, cells);
+  }
+}
+
+void cells_to_dataset(model_run& run, const array1<real>& vx, const array1<real>& vy, array1<real>& full,
+                      int cells) {
+  const grid_geometry& g = run.geometry;
+  if (g.ncellpoly > 0) {
+    full.resize(2 * g.nnodes);
+    cell_to_node_vec(run, vx, vy, full, cells);
+  } else {
+    cells_to_grid_file(g, run.flow.iwet, vx, &vy, full, cells);
+  }
 }
 
 void cell_to_face_values(const grid_geometry& g, const array2<real>& fw, const array1<int>& iwet,

@@ -54,6 +54,18 @@ void cell_to_node_scal(model_run& run, const array1<real>& value, array1<real>& 
 void cell_to_node_vec(model_run& run, const array1<real>& vx, const array1<real>& vy, array1<real>& node,
                       int cells);
 
+// Cell values as a dataset of the flow grid, the way back of
+// dataset_to_cells (grid/cell_maps.h), on every grid kind: full becomes a
+// value per grid-file location (2 per location for the pair form, x
+// first): on a mesh the node values above; on a Cartesian or telescoping
+// grid each grid-file cell takes its active cell's value, and -999 where
+// it has none or where the cell is left out. `cells` as above; a grid of
+// cells has no dry nodes, so node_all_cells_dry_null writes every active
+// cell there.
+void cells_to_dataset(model_run& run, const array1<real>& value, array1<real>& full, int cells);
+void cells_to_dataset(model_run& run, const array1<real>& vx, const array1<real>& vy, array1<real>& full,
+                      int cells);
+
 // How cell_to_face_values forms a face value.
 enum face_value_code : int {
   face_bounded = -1,     // bounded second-order reconstruction (needs both derivatives)

@@ -14,9 +14,7 @@ namespace xur {
 
 namespace {
 
-enum class dataset_kind { scalar, vector };
-
-const char* kind_word(dataset_kind kind) { return kind == dataset_kind::scalar ? "scalar" : "vector"; }
+const char* kind_word(nl_dataset_kind kind) { return kind == nl_dataset_kind::scalar ? "scalar" : "vector"; }
 
 // The first write of this run to a file that an earlier run left: the
 // earlier file is removed when it is one of ours, and stops the run when
@@ -33,14 +31,13 @@ void replace_earlier_output(model_run& run, const std::string& name) {
 // not close" the dataset, the file, and the system's reason when known.
 class flow_voice : public nl_step_voice {
  public:
-  flow_voice(model_run& run, const std::string& name, const std::string& dataset_path, dataset_kind kind)
+  flow_voice(model_run& run, const std::string& name, const std::string& dataset_path, nl_dataset_kind kind)
       : run_(run), name_(name), dataset_path_(dataset_path), kind_(kind) {}
   [[noreturn]] void stop(nl_step_stage stage, const nl_step_dataset* d, const std::string& reason) override {
     // The dataset the append was at (a batch's), where it was at one.
     if (d != nullptr) {
       const std::string path = d->path;
-      const dataset_kind kind = d->kind == nl_dataset_kind::scalar ? dataset_kind::scalar : dataset_kind::vector;
-      stop_with(stage, path, kind, reason);
+      stop_with(stage, path, d->kind, reason);
     }
     stop_with(stage, dataset_path_, kind_, reason);
   }
@@ -50,7 +47,7 @@ class flow_voice : public nl_step_voice {
   std::function<void(const nl_step_dataset&)> created;
 
  private:
-  [[noreturn]] void stop_with(nl_step_stage stage, const std::string& dataset_path, dataset_kind kind,
+  [[noreturn]] void stop_with(nl_step_stage stage, const std::string& dataset_path, nl_dataset_kind kind,
                               const std::string& reason) {
     const char* what = "Could not write ";
     if (stage == nl_step_stage::not_ours || stage == nl_step_stage::create_file ||
@@ -67,7 +64,7 @@ class flow_voice : public nl_step_voice {
   model_run& run_;
   const std::string& name_;
   const std::string& dataset_path_;
-  dataset_kind kind_;
+  nl_dataset_kind kind_;
 };
 
 nl_step_layout flow_layout(const model_run& run, const std::string& units);
@@ -78,17 +75,17 @@ nl_step_layout flow_layout(const model_run& run, const std::string& units);
 // exists but is no model data file is never touched; it is checked once
 // per run, and again only when another file has taken its name.
 void append_step(model_run& run, const std::string& file, const std::string& dataset_path, const std::string& units,
-                 real time_hours, dataset_kind kind, const array1<real>& full) {
+                 real time_hours, nl_dataset_kind kind, const array1<real>& full) {
   const std::string name = trimmed(file);
   replace_earlier_output(run, name);
 
   const nl_step_layout layout = flow_layout(run, units);
   nl_step_dataset dataset;
   dataset.path = dataset_path;
-  dataset.kind = kind == dataset_kind::scalar ? nl_dataset_kind::scalar : nl_dataset_kind::vector;
+  dataset.kind = kind;
   dataset.values = nl_span<const nl_real>(full.vec());
   flow_voice voice(run, name, dataset_path, kind);
-  const int locations = kind == dataset_kind::scalar ? full.size() : full.size() / 2;
+  const int locations = kind == nl_dataset_kind::scalar ? full.size() : full.size() / 2;
   nl_append_step(name, layout, time_hours, locations, nl_span<const nl_step_dataset>(&dataset, 1), voice,
                  &run.output.checked_files[name]);
 }
@@ -106,30 +103,16 @@ nl_step_layout flow_layout(const model_run& run, const std::string& units) {
   return layout;
 }
 
-// Dry nodes are a mesh's: a grid of cells writes every cell for both kinds
-// of every cell.
-int cells_of_grid(int all_cells) { return all_cells == node_all_cells_dry_null ? node_all_cells : all_cells; }
-
 // The values in the grid file's layout: per grid-file cell or mesh node.
 array1<real> scalar_in_layout(model_run& run, const array1<real>& values, int all_cells) {
   array1<real> full;
-  if (run.geometry.ncellpoly > 0) {
-    full.resize(run.geometry.nnodes);
-    cell_to_node_scal(run, values, full, all_cells);
-  } else {
-    scal_active2full(run.geometry, run.flow.iwet, values, full, cells_of_grid(all_cells));
-  }
+  cells_to_dataset(run, values, full, all_cells);
   return full;
 }
 
 array1<real> vector_in_layout(model_run& run, const array1<real>& x, const array1<real>& y, int all_cells) {
   array1<real> full;
-  if (run.geometry.ncellpoly > 0) {
-    full.resize(2 * run.geometry.nnodes);
-    cell_to_node_vec(run, x, y, full, all_cells);
-  } else {
-    vec_active2full(run.geometry, run.flow.iwet, x, y, full, cells_of_grid(all_cells));
-  }
+  cells_to_dataset(run, x, y, full, all_cells);
   return full;
 }
 
@@ -156,27 +139,27 @@ array1<real> vector_of_cells(const model_run& run, const array1<real>& x, const 
 void write_scalar_dataset(model_run& run, const std::string& file, const std::string& path, const std::string& name,
                           const array1<real>& values, const std::string& units, real time_hours, int all_cells) {
   const array1<real> full = scalar_in_layout(run, values, all_cells);
-  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, dataset_kind::scalar, full);
+  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, nl_dataset_kind::scalar, full);
 }
 
 void write_vector_dataset(model_run& run, const std::string& file, const std::string& path, const std::string& name,
                           const array1<real>& x, const array1<real>& y, const std::string& units, real time_hours,
                           int all_cells) {
   const array1<real> full = vector_in_layout(run, x, y, all_cells);
-  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, dataset_kind::vector, full);
+  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, nl_dataset_kind::vector, full);
 }
 
 void write_scalar_cell_dataset(model_run& run, const std::string& file, const std::string& path,
                                const std::string& name, const array1<real>& values, const std::string& units,
                                real time_hours) {
-  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, dataset_kind::scalar,
+  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, nl_dataset_kind::scalar,
               scalar_of_cells(run, values));
 }
 
 void write_vector_cell_dataset(model_run& run, const std::string& file, const std::string& path,
                                const std::string& name, const array1<real>& x, const array1<real>& y,
                                const std::string& units, real time_hours) {
-  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, dataset_kind::vector,
+  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, nl_dataset_kind::vector,
               vector_of_cells(run, x, y));
 }
 
@@ -244,7 +227,7 @@ void dataset_batch::write(const std::function<void(const std::string&)>& created
   // A failure before the first dataset names the first.
   const std::string& first = datasets.front().path;
   flow_voice voice(run_, file_, first,
-                   datasets.front().kind == nl_dataset_kind::scalar ? dataset_kind::scalar : dataset_kind::vector);
+                   datasets.front().kind == nl_dataset_kind::scalar ? nl_dataset_kind::scalar : nl_dataset_kind::vector);
   if (created) {
     voice.created = [&](const nl_step_dataset& d) {
       const std::size_t k = static_cast<std::size_t>(&d - datasets.data());

@@ -14,6 +14,7 @@
 #include "frame/text.h"
 #include "output/ascii_sets.h"
 #include "output/dataset_writers.h"
+#include "output/met_cells.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -140,15 +141,13 @@ void wave_datasets(debug_out& o) {
   o.scalar("Wave_Rad_Str_Mag_Debug", o.ws, "none", wet);
 }
 
+// The wind stress as every other output takes it: the per-cell stress of
+// gridded or station wind, else the curve's in every cell.
 void wind_datasets(debug_out& o) {
   const met_params& m = o.run.met.settings;
-  if (m.wind_curve_on) {
-    o.wx.fill(m.curve_taux);
-    o.wy.fill(m.curve_tauy);
-    o.vector("Wind_Stress_Debug", o.wx, o.wy, "none", wet);
-  } else if (m.wind_field_on) {
-    o.vector("Wind_Stress_Debug", o.run.met.fields.tauwindx, o.run.met.fields.tauwindy, "none", wet);
-  }
+  if (!m.wind_curve_on && !m.wind_field_on && !m.met_stations_on) return;
+  met_wind_stress_cells(o.run, o.wx, o.wy);
+  o.vector("Wind_Stress_Debug", o.wx, o.wy, "none", wet);
 }
 
 // The main hydrodynamic fields as ASCII dataset files: with the short

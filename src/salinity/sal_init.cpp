@@ -9,6 +9,7 @@
 // smooths the field: every other wet cell relaxes towards the dsxy-weighted
 // mean of its wet neighbours, dry cells end at 0.
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -81,12 +82,40 @@ bool cell_holds(const model_run& run, int c, real x, real y, array1<real>& px, a
   return point_in_polygon(x, y, n, px, py);
 }
 
+// Whether the point lies on the outline of cell c, to within a
+// ten-thousandth of the cell's size or of the edge's length: a point on the
+// outer edge of the grid is in the grid, on every grid kind, though the
+// test above leaves out the east and north edges of a polygon and rounding
+// may put an edge point of a rotated grid a hair outside its cell.
+bool cell_touches(const model_run& run, int c, real x, real y) {
+  const grid_geometry& g = run.geometry;
+  constexpr real share = 1.0e-4f;
+  if (run.grid.grid_type < grid_mesh) {
+    const real tol = share * std::max(g.dx(c), g.dy(c));
+    return std::fabs(x - g.x(c)) <= 0.5f * g.dx(c) + tol && std::fabs(y - g.y(c)) <= 0.5f * g.dy(c) + tol;
+  }
+  const int n = g.ncface(c);
+  for (int k = 1; k <= n; ++k) {
+    const int a = g.cell2node(k, c), b = g.cell2node(k == n ? 1 : k + 1, c);
+    const double xa = g.node_x(a), ya = g.node_y(a), ex = g.node_x(b) - xa, ey = g.node_y(b) - ya;
+    const double len2 = ex * ex + ey * ey;
+    if (!(len2 > 0.0)) continue;
+    // The nearest point of the edge to (x, y), at t along it.
+    const double t = std::clamp(((x - xa) * ex + (y - ya) * ey) / len2, 0.0, 1.0);
+    const double dx = x - (xa + t * ex), dy = y - (ya + t * ey);
+    if (dx * dx + dy * dy <= share * share * len2) return true;
+  }
+  return false;
+}
+
 // Moves the points into the grid frame and finds the first cell that holds
-// each.
+// each; a point no cell holds takes the first cell on whose outline it lies.
 void locate_points(model_run& run) {
   const grid_geometry& g = run.geometry;
   sal_state& st = run.sal_state;
-  const double a = run.grid.grid_angle * deg_to_rad_short;
+  // GRID_ANGLE 0 is stored as 360: turned by that, the sine of 2 pi would
+  // move a point on the grid's western edge a hair outside it.
+  const double a = std::fmod(run.grid.grid_angle, 360.0f) * deg_to_rad_short;
   const double ca = std::cos(a), sa = std::sin(a);
   array1<real> px(g.nfacemax), py(g.nfacemax);
   for (int p = 1; p <= st.npts; ++p) {
@@ -99,6 +128,9 @@ void locate_points(model_run& run) {
     int cell = 0;
     for (int c = 1; c <= g.ncells && cell == 0; ++c) {
       if (cell_holds(run, c, x, y, px, py)) cell = c;
+    }
+    for (int c = 1; c <= g.ncells && cell == 0; ++c) {
+      if (cell_touches(run, c, x, y)) cell = c;
     }
     if (cell == 0) {
       diag_error(run.diag, "Found salinity initial condition measurement point outside of computational grid");

@@ -210,6 +210,29 @@ void sort_classes(sed_class_table& classes) {
                    [](const sed_class_record& a, const sed_class_record& b) { return a.diameter < b.diameter; });
 }
 
+// A class record that no card has described: made by a count of classes
+// (SEDIMENT_SIZE_CLASS_NUMBER) before any card said what the classes are.
+bool undescribed(const sed_class_record& r) {
+  const sed_class_record blank;
+  return r.class_name.empty() && r.diameter_kind == blank.diameter_kind && r.diameter == blank.diameter &&
+         r.lower_limit == blank.lower_limit && r.upper_limit == blank.upper_limit &&
+         r.fall_method == blank.fall_method && r.fall_velocity == blank.fall_velocity &&
+         r.shear_method == blank.shear_method && r.critical_shields == blank.critical_shields &&
+         r.critical_stress == blank.critical_stress && r.corey == blank.corey && r.corey_given == blank.corey_given;
+}
+
+// The record a size-class block describes. The count and the blocks may
+// come in either order: classes counted before the blocks are described by
+// them in turn (the undescribed sort first, so the first is the next),
+// and a block beyond the count adds a class, as every block does after it.
+int block_class(block_card& c) {
+  for (int k = 1; k <= c.s.nsed; ++k) {
+    if (undescribed(c.classes(k))) return k;
+  }
+  set_nsed(c, c.s.nsed + 1);
+  return c.s.nsed;
+}
+
 // ---- Bed-layer block --------------------------------------------------------
 
 // The fractions of a layer block: the count must be the number of classes;
@@ -499,8 +522,7 @@ const std::unordered_map<std::string, card_handler>& all_cards_table() {
 
 void sed_class_block(model_run& run, card_stream& cards) {
   block_card c = make_card(run, cards);
-  set_nsed(c, c.s.nsed + 1);
-  const int k = c.s.nsed;
+  const int k = block_class(c);
   const auto& table = class_block_table();
   read_block(c, "SEDIMENT_SIZE_CLASS_BEGIN", "SEDIMENT_SIZE_CLASS_END", [&](const std::string& keyword) {
     const auto it = table.find(keyword);

@@ -89,7 +89,7 @@ inline constexpr card_ref sed_card_table[] = {
     {"SEDIMENT_FALL_VELOCITY_FORMULA", "SEDIMENT_FALL_VEL_FORM FALL_VELOCITY_FORMULA", card_value::word, "", "SOULSBY", "Fall velocity formula of every class (two letters count); another word stops.", "SOULSBY WU"},
     {"SEDIMENT_FALL_VELOCITY", "", card_value::real, "m/s", "", "Fall velocity of the single class."},
     {"SEDIMENT_FALL_VELOCITIES", "", card_value::numbers, "m/s", "", "Count and fall velocities of the classes (m/s)."},
-    {"SEDIMENT_SIZE_CLASS_NUMBER", "", card_value::integer, "", "", "Number of size classes (at least 1)."},
+    {"SEDIMENT_SIZE_CLASS_NUMBER", "", card_value::integer, "", "", "Number of size classes (at least 1); before the SEDIMENT_SIZE_CLASS_BEGIN blocks, the blocks describe the counted classes in turn."},
     {"MULTIPLE_GRAIN_SIZES", "", card_value::numbers, "mm", "", "Count and characteristic diameters of the classes (mm)."},
     {"SEDIMENT_SIZE_CLASS_DIAMETERS", "", card_value::numbers, "mm", "", "Count and characteristic diameters of the classes (mm)."},
     {"SEDIMENT_SIZE_CLASS_LIMITS", "", card_value::numbers, "mm", "", "Count and diameter limits of the classes (mm)."},

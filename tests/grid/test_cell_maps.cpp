@@ -20,6 +20,7 @@
 namespace {
 
 using xur::array1;
+using xur::array2;
 using xur::grid_geometry;
 using xur::model_run;
 using xur::real;
@@ -56,69 +57,51 @@ grid_geometry map_only(const std::vector<int>& f2a, int ncells, int ncellsD) {
   return g;
 }
 
-TEST(CellMaps, ActiveToFullSelectsEveryActiveCellOnlyWithFlagOne) {
-  hand_grid h;
-  // Active cells 2 and 5 are dry.
-  const array1<int> iwet = ints({1, 0, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
-  const array1<real> src = reals({10, 20, 30, 40, 50, 60, 70, 80, 90, 91, 92, 93, 94, 95, 96});
-  const struct {
-    int flag;
-    std::vector<real> expected;
-  } cases[] = {
-      {1, {10, 20, null, 30, 40, 50}},
-      {0, {10, null, null, 30, 40, null}},
-      {2, {10, null, null, 30, 40, null}},
-      {-1, {10, null, null, 30, 40, null}},
-  };
-  for (const auto& c : cases) {
-    // A destination of another size and content is rebuilt whole.
-    array1<real> dst = reals({7, 7});
-    xur::scal_active2full(h.g, iwet, src, dst, c.flag);
-    EXPECT_EQ(dst.vec(), c.expected) << "flag " << c.flag;
-  }
-}
-
-TEST(CellMaps, ActiveToFullOfAnAllDryGridIsAllNull) {
-  const grid_geometry g = map_only({1, 2, 3}, 3, 3);
-  array1<real> dst;
-  xur::scal_active2full(g, ints({0, 0, 0}), reals({1, 2, 3}), dst, 0);
-  EXPECT_EQ(dst.vec(), (std::vector<real>{null, null, null}));
-}
-
-TEST(CellMaps, VectorWriteKeepsPairsInGridFileOrder) {
-  // Three grid-file cells, the second inactive.
-  const grid_geometry g = map_only({1, 0, 2}, 2, 2);
-  array1<real> dst;
-  xur::vec_active2full(g, ints({1, 1}), reals({1.5f, 2.5f}), reals({-1.5f, -2.5f}), dst, 1);
-  EXPECT_EQ(dst.vec(), (std::vector<real>{1.5f, -1.5f, null, null, 2.5f, -2.5f}));
-  // Wet cells only: the dry second active cell gives a null pair too.
-  xur::vec_active2full(g, ints({1, 0}), reals({1.5f, 2.5f}), reals({-1.5f, -2.5f}), dst, 0);
-  EXPECT_EQ(dst.vec(), (std::vector<real>{1.5f, -1.5f, null, null, null, null}));
-}
-
-TEST(CellMaps, FullToActiveDropsInactiveValuesAndKeepsGhosts) {
+TEST(CellMaps, DatasetOfGridFileCellsDropsInactiveValuesAndKeepsGhosts) {
   hand_grid h;
   // The inactive grid-file cell 3 holds a value that is not the null value.
   const array1<real> src = reals({1, 2, 333, 4, 5, 6});
   array1<real> dst(h.g.ncellsD, 7.0f);
-  xur::scal_full2active(h.g, src, dst);
+  xur::dataset_to_cells(h.g, src, dst);
   EXPECT_EQ(dst.vec(), (std::vector<real>{1, 2, 4, 5, 6, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}));
 
   const array1<real> pairs = reals({1, -1, 2, -2, 333, -333, 4, -4, 5, -5, 6, -6});
   array1<real> dx(h.g.ncellsD, 7.0f), dy(h.g.ncellsD, 7.0f);
-  xur::vec_full2active(h.g, pairs, dx, dy);
+  xur::dataset_to_cells(h.g, pairs, dx, dy);
   EXPECT_EQ(dx.vec(), (std::vector<real>{1, 2, 4, 5, 6, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}));
   EXPECT_EQ(dy.vec(), (std::vector<real>{-1, -2, -4, -5, -6, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}));
 }
 
-TEST(CellMaps, ReadThenWriteRoundTripsActiveCells) {
-  hand_grid h;
-  const array1<real> file_values = reals({1, 2, null, 4, 5, 6});
-  array1<real> cells(h.g.ncellsD, 0.0f);
-  xur::scal_full2active(h.g, file_values, cells);
-  array1<real> back;
-  xur::scal_active2full(h.g, array1<int>(), cells, back, 1);
-  EXPECT_EQ(back.vec(), file_values.vec());
+// A mesh of a triangle and a quadrilateral over five nodes, as the mesh
+// reader leaves it: no grid-file map, its dataset locations the nodes.
+//
+// cell 1: nodes 2 3 5; cell 2: nodes 1 2 5 4.
+grid_geometry two_cell_mesh() {
+  grid_geometry g;
+  g.ncells = 2;
+  g.ncellsD = 3;  // one ghost cell
+  g.ncellpoly = 2;
+  g.nnodes = 5;
+  g.ncellsfull = 5;
+  g.ncface = ints({3, 4, 0});
+  g.cell2node = array2<int>(4, 3, 0);
+  const int nodes[2][4] = {{2, 3, 5, 0}, {1, 2, 5, 4}};
+  for (int c = 1; c <= 2; ++c) {
+    for (int k = 1; k <= 4; ++k) g.cell2node(k, c) = nodes[c - 1][k - 1];
+  }
+  return g;
+}
+
+TEST(CellMaps, DatasetOfMeshNodesGivesEachCellTheMeanOfItsCorners) {
+  const grid_geometry g = two_cell_mesh();
+  array1<real> cells(3, 7.0f);
+  xur::dataset_to_cells(g, reals({1, 2, 4, 8, 16}), cells);
+  EXPECT_EQ(cells.vec(), (std::vector<real>{(2 + 4 + 16) / 3.0f, (1 + 2 + 16 + 8) / 4.0f, 7}));
+
+  array1<real> x(3, 7.0f), y(3, 7.0f);
+  xur::dataset_to_cells(g, reals({1, -1, 2, -2, 4, -4, 8, -8, 16, -16}), x, y);
+  EXPECT_EQ(x.vec(), (std::vector<real>{(2 + 4 + 16) / 3.0f, (1 + 2 + 16 + 8) / 4.0f, 7}));
+  EXPECT_EQ(y.vec(), (std::vector<real>{-(2 + 4 + 16) / 3.0f, -(1 + 2 + 16 + 8) / 4.0f, 7}));
 }
 
 TEST(CellMaps, CellListsMapToActiveCells) {
@@ -211,6 +194,18 @@ TEST_F(CellLatitudes, InactiveCellsAreDropped) {
   EXPECT_EQ(lat.vec(), (std::vector<real>{31, 32, 34, 35, 36, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
+// On a mesh the property holds a latitude per node: each cell takes the
+// mean of its corners (the Cartesian map, indexed up to the node count,
+// read past the end of a map that a mesh does not have).
+TEST_F(CellLatitudes, MeshCellsTakeTheMeanOfTheirCorners) {
+  run->geometry = two_cell_mesh();
+  use(write_file("mesh_lat.h5", "Lat", "Lats", {10, 20, 40, 80, 160}), "Lat/Lats");
+  array1<real> lat(3, 55.0f);
+  xur::read_cell_latitudes(*run, lat);
+  EXPECT_EQ(lat.vec(), (std::vector<real>{(20 + 40 + 160) / 3.0f, (10 + 20 + 160 + 80) / 4.0f, 55}));
+  EXPECT_TRUE(lines().empty());
+}
+
 // A grid file of the fixture tool with latitudes on a plane, lat = 30 +
 // 0.001 x + 0.002 y at the centres of 3 x 2 cells of 10 m: by hand 30.015,
 // 30.025, 30.035 on the first row and 30.035, 30.045, 30.055 on the
@@ -271,41 +266,6 @@ TEST_F(CellLatitudes, AnUnreadableLatitudeStopsTheRun) {
     // Nothing is zeroed behind the modeller's back.
     EXPECT_EQ(lat.vec(), (std::vector<real>{55, 55, 55})) << c.path;
   }
-}
-
-// A time step written as the dataset writers write it, read back by h5py:
-// null at the inactive and the dry cells, column fastest.
-TEST_F(CellLatitudes, StepWrittenThroughTheMapReadsBackWithH5py) {
-  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
-  hand_grid h;
-  // Active cell 4 (grid-file cell 5) is dry.
-  const array1<int> iwet = ints({1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
-  const array1<real> wse = reals({0.5f, 1.5f, 2.5f, 3.5f, 4.5f, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9});
-  array1<real> full;
-  xur::scal_active2full(h.g, iwet, wse, full, 0);
-
-  const std::string path = dir.file("case_wse.h5");
-  hid_t file = -1, dset = -1, st = -1;
-  int s = -1;
-  xur::nl_create_file(path, 1, file, st);
-  ASSERT_GE(st, 0);
-  xur::nl_create_scalar_dataset(file, "Datasets/Water_Elevation", "m", "Hours", -1, dset, st);
-  ASSERT_GE(st, 0);
-  xur::nl_write_scalar_timestep_float(dset, 1.0, h.g.ncellsfull, xur::nl_span<const real>(full.vec()), s);
-  EXPECT_GE(s, 0);
-  xur::nl_close_group(dset, s);
-  xur::nl_close_file(file, s);
-
-  dir.write("check.py", R"(
-import sys, h5py
-v = h5py.File(sys.argv[1], "r")["Datasets/Water_Elevation/Values"]
-assert v.shape == (1, 6), v.shape
-print(" ".join(repr(float(x)) for x in v[0]))
-)");
-  const auto r = xur::test::run_program({xur::test::python3, dir.file("check.py"), path},
-                                        dir.path());
-  ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_EQ(r.output, "0.5 1.5 -999.0 2.5 -999.0 4.5\n");
 }
 
 }  // namespace

@@ -462,3 +462,20 @@ check(np.allclose(g['Wind_Stress_Debug/Values'][()][0][0], [0.1, 0.0]), 'curve s
 check(attr(g['Depth_Debug'], 'DatasetUnits') == 'm', 'units')
 )"), "done\n");
 }
+
+// Station wind keeps its stress per cell (EULERIAN frame): the dump writes
+// it as the solution files do.
+TEST_F(AsciiOutput, DebugWindOfStations) {
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  const int nd = run->geometry.ncellsD;
+  run->met.settings.met_stations_on = true;
+  run->met.fields.tauwindx = array1<real>(nd, 0.25f);
+  run->met.fields.tauwindy = array1<real>(nd, -0.5f);
+  clock_at(0.5);
+  diag_output(*run);
+  EXPECT_EQ(h5_check(dir, file("_diag.h5"), R"(
+g = f['Simulation_diag']
+check('Wind_Stress_Debug' in g, sorted(g.keys()))
+check(np.allclose(g['Wind_Stress_Debug/Values'][()][0][0], [0.25, -0.5]), 'station stress')
+)"), "done\n");
+}

@@ -67,19 +67,21 @@ inline void write_dataset(const std::string& file, const std::string& path, cons
   nl_close_file(f, s);
 }
 
-// A triangle mesh of the fixture tool's mesh words (mesh=, ni=, ...) in
-// `dir`, replacing one made before; returns its card line.
+// A triangle mesh of the fixture tool's mesh words (mesh=, ni=, ...), or a
+// telescoping grid of its tel= words, in `dir`, replacing one made before;
+// returns its card line.
 inline std::string make_mesh(const scratch_dir& dir, const std::vector<std::string>& words) {
-  std::string name;
+  std::string name, card = "GRID_FILE ";
   for (const std::string& w : words) {
     if (w.rfind("mesh=", 0) == 0) name = w.substr(5);
+    if (w.rfind("tel=", 0) == 0) name = w.substr(4), card = "TELESCOPING_FILE ";
   }
   std::remove(dir.file(name).c_str());
   std::vector<std::string> argv = {XUR_MAKE_CARTESIAN_GRID};
   argv.insert(argv.end(), words.begin(), words.end());
   const run_result r = run_program(argv, dir.path());
   if (r.status != 0) throw std::runtime_error("make_cartesian_grid failed: " + r.output);
-  return "GRID_FILE " + name + "\n";
+  return card + name + "\n";
 }
 
 struct sal_run_fixture : flow_run_fixture {
@@ -90,7 +92,8 @@ struct sal_run_fixture : flow_run_fixture {
 
   // Reads the cards of a grid of `shape` (a step of 10 s unless the text
   // gives one) and starts at rest from level 0 (or `level`). A shape that
-  // begins with mesh= is a triangle mesh of the fixture tool.
+  // begins with mesh= is a triangle mesh of the fixture tool, one that
+  // begins with tel= a telescoping grid.
   // A stop fails the test with the run's console.
   void start(const std::vector<std::string>& shape, const std::string& text,
              const std::function<double(double, double, double)>& level = nullptr) {
@@ -111,7 +114,8 @@ struct sal_run_fixture : flow_run_fixture {
   }
   void begin(const std::vector<std::string>& shape, const std::string& text,
              const std::function<double(double, double, double)>& level) {
-    const bool mesh = !shape.empty() && shape.front().rfind("mesh=", 0) == 0;
+    const bool mesh =
+        !shape.empty() && (shape.front().rfind("mesh=", 0) == 0 || shape.front().rfind("tel=", 0) == 0);
     if (mesh) {
       dir.write("case.xrcards", make_mesh(dir, shape) + "HYDRO_TIMESTEP 10\n" + text + "END_PARAMETERS\n");
     } else {

@@ -126,6 +126,27 @@ TEST_F(SalInit, ScatterPointsFindTheirCells) {
   }
 }
 
+// Points on the outer edge of the grid, corners included, lie in the cell
+// inside that edge, alike on every grid kind: the Cartesian grid turned by
+// its stored angle of 360 degrees put the western edge a hair outside, the
+// crossing test of a mesh's polygons leaves their east and north edges out.
+TEST_F(SalInit, EdgePointsAreInsideOnEveryGridKind) {
+  dir.write("pts.txt", "x y s\n0 450 10\n1000 450 20\n450 0 30\n450 1000 15\n0 0 12\n1000 1000 14\n");
+  const std::vector<std::string> cells = {"ni=10", "nj=10", "dx=100", "dy=100", "depth=const:5"};
+  std::vector<std::string> tel = {"tel=g.tel"}, mesh = {"mesh=g.2dm"};
+  tel.insert(tel.end(), cells.begin(), cells.end());
+  mesh.insert(mesh.end(), cells.begin(), cells.end());
+  for (const std::vector<std::string>& shape : {cells, tel, mesh}) {
+    SCOPED_TRACE(shape.front());
+    SetUp();
+    start(shape, "CALC_SALINITY ON\nSALINITY_IC_ASCII " + dir.file("pts.txt") + "\nSALINITY_MAX_ITERATIONS 0\n");
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(sal().npts, 6);
+    const std::vector<int> expected = {41, 50, 5, 95, 1, 100};
+    for (int p = 1; p <= 6; ++p) EXPECT_EQ(sal().sal_scatter_pts(p, 4), static_cast<real>(expected[p - 1])) << p;
+  }
+}
+
 // On a mesh the points are located by the polygons of the cells: a row of
 // a square, a square cut into two triangles along its rising diagonal, and
 // a square, 100 m each.

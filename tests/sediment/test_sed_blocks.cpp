@@ -139,6 +139,31 @@ TEST(SedBlocks, RulesOfTheClassAndLayerCards) {
          EXPECT_EQ(r.classes(3).diameter_kind, 0);
        }},
       {"SEDIMENT_SIZE_CLASS_NUMBER 0", [](R r) { EXPECT_EQ(r.classes().size(), 1); }},
+      // Counted before the blocks, the classes are described by them in
+      // turn, as when the count follows; a block beyond the count adds one.
+      {"SEDIMENT_SIZE_CLASS_NUMBER 1\n" + sized_class("0.2"),
+       [](R r) {
+         EXPECT_EQ(r.s().nsed, 1);
+         EXPECT_EQ(diameters(r), (std::vector<real>{0.2f}));
+       }},
+      {"SEDIMENT_SIZE_CLASS_NUMBER 3\n" + sized_class("0.5") + sized_class("0.2") + sized_class("0.1"),
+       [](R r) { EXPECT_EQ(diameters(r), (std::vector<real>{0.1f, 0.2f, 0.5f})); }},
+      {"SEDIMENT_SIZE_CLASS_NUMBER 1\n" + sized_class("0.5") + sized_class("0.2"),
+       [](R r) { EXPECT_EQ(diameters(r), (std::vector<real>{0.2f, 0.5f})); }},
+      // One block for two counted classes: the other stays undescribed,
+      // for the initialisation to report.
+      {"SEDIMENT_SIZE_CLASS_NUMBER 2\n" + sized_class("0.3"),
+       [](R r) {
+         EXPECT_EQ(r.s().nsed, 2);
+         EXPECT_EQ(diameters(r), (std::vector<real>{-1.0f, 0.3f}));
+       }},
+      // Classes that a card described already are not the block's.
+      {"SEDIMENT_FALL_VELOCITIES 2 0.01 0.02\n" + sized_class("0.3"),
+       [](R r) {
+         EXPECT_EQ(r.s().nsed, 3);
+         EXPECT_EQ(r.classes(2).fall_velocity, 0.02f);
+         EXPECT_EQ(diameters(r), (std::vector<real>{-1.0f, -1.0f, 0.3f}));
+       }},
       {"SEDIMENT_FALL_VELOCITIES 2 0.01 0.02",
        [](R r) {
          EXPECT_EQ(r.s().nsed, 2);

@@ -218,7 +218,7 @@ void fill_string_gaps(diag_state& d, int ncells, const array1<int>& gap, array1<
 }
 
 void nest_bnd_wse_update(model_run& run, int type, int n) {
-  if (type == 7) {
+  if (type == bnd_nest_wse) {
     nest_wse_bnd_record& r = run.bnd.nest_wse_bnd(n);
     if (r.interp_index) wse_update(run, r);
   } else {

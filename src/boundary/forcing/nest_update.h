@@ -29,7 +29,7 @@ void read_parent_wse(model_run& run, int n);
 void read_parent_vel(model_run& run, int n);
 
 // Leaves the parent's level at the cells of nested boundary n of type
-// `type` (7 or 8) in its wse_now, unblended.
+// `type` (bnd_nest_wse or bnd_nest_wse_vel) in its wse_now, unblended.
 void nest_bnd_wse_update(model_run& run, int type, int n);
 // Leaves the parent's velocities at the cells of the type-8 boundary n in
 // its u_now and v_now, unblended.

@@ -1,5 +1,6 @@
 #include "boundary/forcing/parent_setup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -9,7 +10,9 @@
 #include "boundary/forcing/interp_coef.h"
 #include "boundary/forcing/parent_cards.h"
 #include "boundary/forcing/parent_grids.h"
+#include "frame/constants.h"
 #include "frame/diag.h"
+#include "frame/fortran_format.h"
 #include "frame/text.h"
 #include "grid/adcirc_grid.h"
 #include "grid/projection.h"
@@ -78,6 +81,72 @@ void parent_start(model_run& run, parent_sim_record& p, const parent_card_start&
       (static_cast<double>(p.par_start_day) - static_cast<double>(run.clock.start_day_number)) * 24.0);
 }
 
+// No cell of the string has a stencil: every one takes the fallback of the
+// nearest parent point, which carries no value.
+bool outside(const array2<int>& index, int nc) {
+  for (int j = 1; j <= nc; ++j) {
+    if (index(1, j) > 0) return false;
+  }
+  return true;
+}
+
+// The shortest and the longest of the distances from the points to their
+// nearest parent point (m).
+struct distance_range {
+  real shortest = 0.0f, longest = 0.0f;
+  void add(real d, bool first) {
+    shortest = first ? d : std::min(shortest, d);
+    longest = first ? d : std::max(longest, d);
+  }
+};
+
+// To the cell centres of a parent of this model, in its local frame as the
+// stencil search measures them.
+distance_range nearest_distances(const interp_cell_grid& g, const array1<real>& x, const array1<real>& y) {
+  const real th = g.theta * deg_to_rad;
+  const real ct = std::cos(th), st = std::sin(th);
+  distance_range r;
+  for (int p = 1; p <= x.size(); ++p) {
+    const real xl = ct * (x(p) - g.x0) + st * (y(p) - g.y0);
+    const real yl = -st * (x(p) - g.x0) + ct * (y(p) - g.y0);
+    real best = 1e20f;
+    for (int k = 1; k <= g.nc; ++k) best = std::min(best, std::hypot(g.xc(k) - xl, g.yc(k) - yl));
+    r.add(best, p == 1);
+  }
+  return r;
+}
+
+// To the nodes of an ADCIRC parent.
+distance_range nearest_distances(int npar, const array1<real>& xn, const array1<real>& yn, const array1<real>& x,
+                                 const array1<real>& y) {
+  distance_range r;
+  for (int p = 1; p <= x.size(); ++p) {
+    real best = 1e20f;
+    for (int k = 1; k <= npar; ++k) best = std::min(best, std::hypot(xn(k) - x(p), yn(k) - y(p)));
+    r.add(best, p == 1);
+  }
+  return r;
+}
+
+// A parent value reaches a boundary cell only from the parent points
+// around it (a block or triangle of cell centres, a parent element): a
+// string whose centres all lie beyond them, even between the parent's edge
+// and its first centres, would get no level at all. The stop says how far.
+template <class R>
+[[noreturn]] void refuse_outside(model_run& run, const R& r, const parent_sim_record& p, const char* type_name,
+                                 int n, const distance_range& d) {
+  const bool nodes = p.par_kind != parent_this_model;
+  const std::string points = nodes ? "nodes" : "cell centres";
+  diag_error(run.diag, "Nested boundary lies outside its parent grid",
+             std::string("   Boundary: ") + type_name + " " + std::to_string(n) + ", string " + std::to_string(r.bid) +
+                 " of " + trimmed(r.bid_file),
+             "   Parent grid: " + trimmed(p.par_grid_file),
+             "   Its cell centres lie " + trimmed(ff::F(d.shortest, 0, 2)) + " to " + trimmed(ff::F(d.longest, 0, 2)) +
+                 " m from the parent's nearest " + points,
+             "   A boundary cell takes the parent's values only inside a " +
+                 std::string(nodes ? "parent element" : "block or triangle of the parent's cell centres"));
+}
+
 // The stencil fields and windows of a nested record, for either type.
 template <class R>
 void nest_setup(model_run& run, R& r, const char* type_name, int n) {
@@ -121,17 +190,13 @@ void nest_setup(model_run& run, R& r, const char* type_name, int n) {
     array1<real> x = r.cell_x, y = r.cell_y;
     convert_projection(run, run.grid.grid_proj, p.par_proj, nc, x.data(), y.data());
     interp_coef_mesh(run.diag.console, grid, nc, x, y, search_radius, *index, *weight);
+    if (nc > 0 && outside(*index, nc)) refuse_outside(run, r, p, type_name, n, nearest_distances(grid, x, y));
   } else {
     interp_coef_unstructured(run.diag.console, p.par_nelem, p.npar, *p.par_x, *p.par_y, *p.par_elem, nc, r.cell_x,
                              r.cell_y, search_radius, *index, *weight);
-  }
-  bool any = false;
-  for (int j = 1; j <= nc && !any; ++j) any = (*index)(1, j) > 0;
-  if (nc > 0 && !any) {
-    diag_error(run.diag, "Nested boundary lies outside its parent grid",
-               std::string("   Boundary: ") + type_name + " " + std::to_string(n) + ", string " +
-                   std::to_string(r.bid) + " of " + trimmed(r.bid_file),
-               "   Parent grid: " + trimmed(p.par_grid_file));
+    if (nc > 0 && outside(*index, nc)) {
+      refuse_outside(run, r, p, type_name, n, nearest_distances(p.npar, *p.par_x, *p.par_y, r.cell_x, r.cell_y));
+    }
   }
   r.interp_index = index;
   r.interp_weight = weight;

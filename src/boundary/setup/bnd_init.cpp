@@ -13,6 +13,7 @@
 #include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
+#include "frame/text.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -147,6 +148,15 @@ void setup_record(model_run& run, const tdb_wse_vel_bnd_record& r, int n) {
   tdb_wse_vel_bnd_setup(run, n);
 }
 
+// The cross-shore balance runs along the rows of cells that a Cartesian or
+// telescoping grid has and a mesh does not: the first string stops the run,
+// named as its card gave it.
+[[noreturn]] void refuse_cross_shore(model_run& run, const xshore_bnd_record& r) {
+  diag_error(run.diag, "Cross-shore boundary condition not supported",
+             "  Card: CROSS-SHORE_CELLSTRING " + trimmed(trimmed(r.bid_file) + " " + trimmed(r.bid_path)),
+             "  Grid: an unstructured mesh; cross-shore strings act on Cartesian and telescoping grids only");
+}
+
 }  // namespace
 
 void bnd_init(model_run& run) {
@@ -163,7 +173,7 @@ void bnd_init(model_run& run) {
   for_each_bnd_kind(b, [&](auto kind, auto& list, int count) {
     using record = std::remove_reference_t<decltype(list(1))>;
     if constexpr (decltype(kind)::behaviour == bnd_behaviour::cross_shore) {
-      if (run.geometry.ncellpoly > 0 && count > 0) diag_error(run.diag, "Cross-shore boundary condition not supported");
+      if (run.geometry.ncellpoly > 0 && count > 0) refuse_cross_shore(run, list(1));
     }
     if constexpr (bnd_takes_parent<record>::value) {
       if (parents_due) set_up_parents(run);

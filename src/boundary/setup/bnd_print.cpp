@@ -36,6 +36,13 @@ void common_lines(message_lines& out, const std::string& heading, int position, 
 
 bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
+// A direction in the convention of the cards. GRID_ANGLE 0 is stored as 360
+// and a grid without the card keeps 0: taken as stored, the one wrap by 360
+// would print the same direction as -90 on the one and 270 on the other.
+namespace {
+double card_direction(double grid_angle, double d) { return grid_direction(std::fmod(grid_angle, 360.0), d); }
+}  // namespace
+
 std::string name6(const std::string& name) { return (name + "      ").substr(0, 6); }
 
 std::string correction_line(bool on) {
@@ -124,7 +131,7 @@ void section(message_lines& out, const section_context& c, const flux_bnd_record
     }
   }
   out.push_back("      Flux Input Units:          " + std::string(units.text));
-  const real inflow = static_cast<real>(grid_direction(c.grid_angle, r.inflow_dir));
+  const real inflow = static_cast<real>(card_direction(c.grid_angle, r.inflow_dir));
   out.push_back("      Inflow Direction:         " + ff::F(inflow, 8, 3) + " deg");
   out.push_back("      Conveyance Coefficient:   " + ff::F(r.conveyance, 8, 3));
 }
@@ -139,7 +146,7 @@ void section(message_lines& out, const section_context& c, const tidal_bnd_recor
                   ff::E(r.wse_grad_y, 9, 2));
   }
   if (r.incident_dir > -900.0f) {
-    const real d = static_cast<real>(grid_direction(c.grid_angle, r.incident_dir * rad_to_deg_tidal));
+    const real d = static_cast<real>(card_direction(c.grid_angle, r.incident_dir * rad_to_deg_tidal));
     out.push_back("      Incident Direction:       " + ff::F(d, 7, 3) + " deg");
   }
   const int n = r.ncons;

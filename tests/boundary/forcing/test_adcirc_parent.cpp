@@ -215,6 +215,30 @@ TEST_F(RotatedParent, BoundaryOutsideTheParentStops) {
       << console.out.str();
 }
 
+// A mesh of triangles with the parent's outline: the western triangles'
+// centres lie 10/3 m in from the edge, between it and the parent's first
+// centres 5 m in, so no block or triangle of centres holds any of them.
+// Each lies sqrt(2) 5/3 = 2.36 m from its nearest parent centre.
+TEST_F(RotatedParent, MeshChildOfTheParentsOutlineSaysHowFar) {
+  parent("ni=12 nj=6 dx=10 dy=10");
+  if (HasFatalFailure()) return;
+  dir.write("parent_wse.h5", "");  // not read before the first step
+  const std::string mesh =
+      test::make_mesh(dir, "m.2dm", {"ni=12", "nj=6", "dx=10", "dy=10", "depth=const:5", "tri=1:12,1:6",
+                                     "nodestring=west"});
+  dir.write("case.xrcards", mesh + "HYDRO_TIMESTEP 60\nDURATION_RUN 1 hrs\nBOUNDARY_BEGIN\nNODESTRING m.2dm 1\n"
+                            "WSE_BEGIN\nWSE_NEST\nWSE_END\nPARENT_BEGIN\nCONTROL_FILE " + dir.file("parent.xrcards") +
+                            "\nGRID_FILE " + dir.file("parent_grid.h5") + "\nPARENT_END\nBOUNDARY_END\nEND_PARAMETERS\n");
+  EXPECT_THROW(flow_startup(*run), fatal_stop);
+  EXPECT_TRUE(console_has({"ERROR: Nested boundary lies outside its parent grid",
+                           "   Boundary: nested water level 1, string 1 of " + dir.file("m.2dm"),
+                           "   Parent grid: " + dir.file("parent_grid.h5"),
+                           "   Its cell centres lie 2.36 to 2.36 m from the parent's nearest cell centres",
+                           "   A boundary cell takes the parent's values only inside a block or triangle of the "
+                           "parent's cell centres"}))
+      << console.out.str();
+}
+
 TEST_F(RotatedParent, LinearFieldsReproducedInSpaceAndTime) {
   parent();
   if (HasFatalFailure()) return;

@@ -304,10 +304,14 @@ TEST_F(BndInit, CrossShoreOnAMesh) {
   flow_startup(*run);
   ASSERT_GT(g().ncellpoly, 0);
   bnd_add_xshore(b());
-  names(b().xshore_bnd(1), "square.2dm");
-  // Stops before any string is read.
+  names(b().xshore_bnd(1), "square.2dm", "1");
+  // Stops before any string is read, naming the card, its string and the
+  // grid kind.
   ASSERT_TRUE(stops());
-  EXPECT_TRUE(console_has({"", "ERROR: Cross-shore boundary condition not supported"}));
+  EXPECT_TRUE(console_has({"", "ERROR: Cross-shore boundary condition not supported",
+                           "  Card: CROSS-SHORE_CELLSTRING " + dir.file("square.2dm") + " 1",
+                           "  Grid: an unstructured mesh; cross-shore strings act on Cartesian and telescoping "
+                           "grids only"}));
 }
 
 TEST_F(BndInit, StartYearCompletions) {

@@ -181,6 +181,20 @@ TEST_F(BndPrint, FluxSections) {
   EXPECT_EQ(out.back(), "      Conveyance Coefficient:   ********");
 }
 
+// The same inflow, into the domain from an east face, prints alike with
+// GRID_ANGLE 0 (stored as 360) and without the card (0), as a Cartesian
+// grid file and a telescoping grid are often given.
+TEST_F(BndPrint, InflowDirectionAlikeForTheTwoStoredFormsOfAngleZero) {
+  for (const real angle : {360.0f, 0.0f}) {
+    SCOPED_TRACE(angle);
+    restart();
+    run->grid.grid_angle = angle;
+    flux(1.0f, 1, 4).inflow_dir = 180.0f;
+    const lines_t out = print();
+    EXPECT_EQ(std::count(out.begin(), out.end(), "      Inflow Direction:          270.000 deg"), 1);
+  }
+}
+
 TEST_F(BndPrint, TidalAndHarmonicSections) {
   run->grid.grid_angle = 90.0f;
   tidal_bnd_record& graded = tidal(true, 0);

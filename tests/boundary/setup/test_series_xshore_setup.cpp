@@ -318,7 +318,8 @@ TEST(XshoreSetupProgram, RefusedStringsStopTheProgram) {
       {"one cell", "", "CROSS-SHORE_CELLSTRING one.bid 1\n",
        {"ERROR: Cross-shore boundary string must have at least two cells", "  File: one.bid", "  ID: 1"}},
       {"polygon cells", mesh, "CROSS-SHORE_CELLSTRING square.2dm 1\n",
-       {"ERROR: Cross-shore boundary condition not supported"}},
+       {"ERROR: Cross-shore boundary condition not supported", "  Card: CROSS-SHORE_CELLSTRING square.2dm 1",
+        "  Grid: an unstructured mesh; cross-shore strings act on Cartesian and telescoping grids only"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -62,6 +62,31 @@ TEST(GridKindsProgram, MeshNamedByGridFile) {
   EXPECT_FALSE(xur::test::file_exists(dir.file("square_cell2node.txt")));
 }
 
+// CELL_LATITUDES on a mesh: the property holds a latitude per node, each
+// cell takes the mean of its corners, and the mean over the cells sets the
+// Coriolis parameter. The latitudes are the fixture tool's plane
+// 30 + 0.001 x + 0.002 y at the centres of a 5 x 4 grid of 10 m cells,
+// which stand on the 5 x 4 nodes of the 4 x 3 mesh, 5 m off in x and y:
+// the cells' mean is 30 + 0.001 (20 + 5) + 0.002 (15 + 5) = 30.065.
+TEST(GridKindsProgram, CellLatitudesOnAMeshReachTheCells) {
+  scratch_dir dir("meshlat");
+  const std::string lat_cards = xur::test::make_grid(dir, "lat", {"ni=5", "nj=4", "dx=10", "dy=10", "depth=const:2",
+                                                                  "lat=plane:30,0.001,0.002"});
+  std::string lat_card;
+  for (const std::string& l : split_lines(lat_cards)) {
+    if (l.rfind("CELL_LATITUDES", 0) == 0) lat_card = l;
+  }
+  ASSERT_FALSE(lat_card.empty()) << lat_cards;
+  const std::string mesh = xur::test::make_mesh(dir, "m.2dm", {"ni=4", "nj=3", "dx=10", "dy=10", "depth=const:2"});
+  dir.write("case.xrcards", mesh + lat_card + "\nHYDRO_TIMESTEP 60\nDURATION_RUN 0.1 hrs\nEND_PARAMETERS\n");
+  const auto r = run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
+  ASSERT_EQ(r.status, 0) << r.output;
+  const auto lines = trimmed_lines(r.output);
+  for (const char* l : {"    Average Latitude:           30.065 deg", "  END OF SIMULATION"}) {
+    EXPECT_TRUE(has_line(lines, l)) << l << "\n" << r.output;
+  }
+}
+
 TEST(GridKindsProgram, BadMeshStopsWithStatusOne) {
   scratch_dir dir("meshstop");
   dir.write("bad.2dm", "ND 1 0 0 5\nND 2 1 0 5\nE3T 1 1 2 3\n");

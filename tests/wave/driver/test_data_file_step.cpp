@@ -48,7 +48,7 @@ TEST(DataFileStep, AFileThatCannotGrowStopsAndKeepsItsSteps) {
         for (real& v : direction) v = static_cast<real>(-k);
         data_file_step step{file, static_cast<double>(k), 1000};
         append_data_step(step,
-                         {{"Height", dataset_kind::scalar, height}, {"Direction", dataset_kind::vector, direction, 3, 4}},
+                         {{"Height", nl_dataset_kind::scalar, height}, {"Direction", nl_dataset_kind::vector, direction, 3, 4}},
                          voice);
       }
     } catch (const fatal_stop&) {
@@ -116,7 +116,7 @@ TEST(DataFileStep, AFirstStepWithoutRoomLeavesNoFile) {
       const std::vector<real> height(20000, 1.0f), direction(40000, 2.0f);
       try {
         data_file_step step{file, 1.0, 20000};
-        append_data_step(step, {{"Height", dataset_kind::scalar, height}, {"Direction", dataset_kind::vector, direction}},
+        append_data_step(step, {{"Height", nl_dataset_kind::scalar, height}, {"Direction", nl_dataset_kind::vector, direction}},
                          voice);
       } catch (const fatal_stop&) {
         return 1;

@@ -73,7 +73,7 @@ void append_data_step(const data_file_step& step, const std::vector<step_dataset
   for (const step_dataset& d : datasets) {
     nl_step_dataset s;
     s.path = d.name;
-    s.kind = d.kind == dataset_kind::scalar ? nl_dataset_kind::scalar : nl_dataset_kind::vector;
+    s.kind = d.kind;
     s.values = nl_span<const nl_real>(d.values.data(), d.values.size());
     s.location_i = d.location_i;
     s.location_j = d.location_j;

@@ -26,19 +26,18 @@
 #include <string>
 #include <vector>
 
+#include "datafile/model_side/nl_step_appender.h"
 #include "frame/file_room.h"
 #include "frame/real.h"
 
 namespace xur {
-
-enum class dataset_kind { scalar, vector };
 
 // A dataset of the step: n values (scalar) or n pairs (vector), point after
 // point. A vector dataset's two components have the data locations
 // location_i and location_j; a scalar dataset's location is 0.
 struct step_dataset {
   const char* name;
-  dataset_kind kind;
+  nl_dataset_kind kind;
   const std::vector<real>& values;
   int location_i = 0;
   int location_j = 0;

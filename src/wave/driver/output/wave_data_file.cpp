@@ -172,16 +172,16 @@ void write_wave_nolu(model_run& run) {
   step.reference_julian = run.output.reference_julian;
   step.checked = &w.data_file_checked;
   std::vector<step_dataset> datasets;
-  datasets.push_back({"Wave", dataset_kind::vector, v.wave});
-  if (!v.radstress.empty()) datasets.push_back({"RadStress", dataset_kind::vector, v.radstress});
-  datasets.push_back({"Height", dataset_kind::scalar, v.height});
-  datasets.push_back({"Period", dataset_kind::scalar, v.period});
-  datasets.push_back({"Direction", dataset_kind::scalar, v.direction});
-  if (!v.breaking.empty()) datasets.push_back({"Breaking_Dissipation", dataset_kind::scalar, v.breaking});
-  if (!v.depth.empty()) datasets.push_back({"Depth", dataset_kind::scalar, v.depth});
+  datasets.push_back({"Wave", nl_dataset_kind::vector, v.wave});
+  if (!v.radstress.empty()) datasets.push_back({"RadStress", nl_dataset_kind::vector, v.radstress});
+  datasets.push_back({"Height", nl_dataset_kind::scalar, v.height});
+  datasets.push_back({"Period", nl_dataset_kind::scalar, v.period});
+  datasets.push_back({"Direction", nl_dataset_kind::scalar, v.direction});
+  if (!v.breaking.empty()) datasets.push_back({"Breaking_Dissipation", nl_dataset_kind::scalar, v.breaking});
+  if (!v.depth.empty()) datasets.push_back({"Depth", nl_dataset_kind::scalar, v.depth});
   if (wave_coupled(run)) {
-    datasets.push_back({"Water_Level", dataset_kind::scalar, v.level});
-    datasets.push_back({"Currents", dataset_kind::vector, v.currents, 0, 4});
+    datasets.push_back({"Water_Level", nl_dataset_kind::scalar, v.level});
+    datasets.push_back({"Currents", nl_dataset_kind::vector, v.currents, 0, 4});
   }
   wave_voice voice(run);
   append_data_step(step, datasets, voice);

@@ -124,10 +124,10 @@ void put_sal_bnd_start(model_run& run, int, const array1<real>& in) {
     }
   }
   if (from_salinity > 0) {
-    diag_warning(run.diag,
-                 "The hot start holds no start salinity for " + std::to_string(from_salinity) +
-                     " salinity boundary cells",
-                 "  They start from their salinity read: " + trimmed(run.hotstart.ic_file));
+    diag_warning(
+        run.diag,
+        "The hot start holds no start salinity for " + std::to_string(from_salinity) + " salinity boundary cells",
+        "  They start from their salinity read: " + trimmed(run.hotstart.ic_file));
   }
 }
 
@@ -284,6 +284,12 @@ carried_piece plain_faces(const char* name, const char* units, unsigned grids, b
 
 std::vector<carried_piece> make_table() {
   std::vector<carried_piece> t;
+  // Which piece a grid kind needs was measured on a channel with a tide
+  // over flats and upwind advection, continued at 1.5 h to 3 h: without
+  // any one of those it is written for, the continued run's currents miss
+  // the straight run's by 3e-7 to 2e-6 m/s (about 1e-3 of their size);
+  // with all of them they are equal in every bit.
+  //
   // The bed at the faces follows the wet cells of the run's start on a
   // mesh; the ghost cells beyond a level boundary hold its level.
   {
@@ -293,7 +299,8 @@ std::vector<carried_piece> make_table() {
     t.push_back(p);
   }
   {
-    carried_piece p{"Ghost_Pressure", "m^2/s^2", carried_form::face_scalar, on_mesh, always, "  Read ghost cell pressures: "};
+    carried_piece p{"Ghost_Pressure", "m^2/s^2", carried_form::face_scalar,
+                    on_every_grid,    always,    "  Read ghost cell pressures: "};
     p.get = get_ghost_pressure;
     p.put = put_ghost_pressure;
     t.push_back(p);
@@ -302,56 +309,71 @@ std::vector<carried_piece> make_table() {
   // iteration before the last, which a continued run has not got; the
   // pressure gradient holds the deferred corrections of the steps before;
   // the gradients of the velocities the face fluxes are interpolated from
-  // and of the cell currents start the next step's corrections. (On the
-  // estuary example continued from 8 h, each left to start afresh moved
-  // the currents at 14 h by about 1e-3 m/s at a wetting corner.)
-  t.push_back(plain_faces("Face_Pressure", "m^2/s^2", on_mesh, always, "  Read face pressures: ",
-                          [](model_run& r) -> array2<real>& { return r.flow.pface; }));
+  // and of the cell currents start the next step's corrections where faces
+  // are not aligned with the axes (a mesh, a telescoping grid's joint
+  // cells). (On the estuary example continued from 8 h, each left to start
+  // afresh moved the currents at 14 h by about 1e-3 m/s at a wetting
+  // corner.)
+  t.push_back(plain_faces("Face_Pressure", "m^2/s^2", on_every_grid, always,
+                          "  Read face pressures: ", [](model_run& r) -> array2<real>& { return r.flow.pface; }));
   t.push_back(plain_vector(
-      "Water_Pressure_Gradient", "m/s^2", on_mesh, always, "  Read pressure gradient: ",
-      [](model_run& r) -> array1<real>& { return r.flow.dpx; }, [](model_run& r) -> array1<real>& { return r.flow.dpy; }));
+      "Water_Pressure_Gradient", "m/s^2", on_every_grid, always,
+      "  Read pressure gradient: ", [](model_run& r) -> array1<real>& { return r.flow.dpx; },
+      [](model_run& r) -> array1<real>& { return r.flow.dpy; }));
   t.push_back(plain_vector(
-      "U_Interpolated_Velocity_Gradient", "1/s", on_mesh, always, "  Read gradient: ",
-      [](model_run& r) -> array1<real>& { return r.flow.duhx; },
+      "U_Interpolated_Velocity_Gradient", "1/s", on_mesh | on_telescoping, always,
+      "  Read gradient: ", [](model_run& r) -> array1<real>& { return r.flow.duhx; },
       [](model_run& r) -> array1<real>& { return r.flow.duhy; }));
   t.push_back(plain_vector(
-      "V_Interpolated_Velocity_Gradient", "1/s", on_mesh, always, "  Read gradient: ",
-      [](model_run& r) -> array1<real>& { return r.flow.dvhx; },
+      "V_Interpolated_Velocity_Gradient", "1/s", on_mesh | on_telescoping, always,
+      "  Read gradient: ", [](model_run& r) -> array1<real>& { return r.flow.dvhx; },
       [](model_run& r) -> array1<real>& { return r.flow.dvhy; }));
   t.push_back(plain_vector(
-      "U_Velocity_Gradient", "1/s", on_mesh, always, "  Read gradient: ",
-      [](model_run& r) -> array1<real>& { return r.flow.dux; }, [](model_run& r) -> array1<real>& { return r.flow.duy; }));
+      "U_Velocity_Gradient", "1/s", on_mesh | on_telescoping, always,
+      "  Read gradient: ", [](model_run& r) -> array1<real>& { return r.flow.dux; },
+      [](model_run& r) -> array1<real>& { return r.flow.duy; }));
   t.push_back(plain_vector(
-      "V_Velocity_Gradient", "1/s", on_mesh, always, "  Read gradient: ",
-      [](model_run& r) -> array1<real>& { return r.flow.dvx; }, [](model_run& r) -> array1<real>& { return r.flow.dvy; }));
+      "V_Velocity_Gradient", "1/s", on_mesh | on_telescoping, always,
+      "  Read gradient: ", [](model_run& r) -> array1<real>& { return r.flow.dvx; },
+      [](model_run& r) -> array1<real>& { return r.flow.dvy; }));
+  // The gradient of the momentum-interpolation coefficient: at the faces
+  // of a telescoping grid's joint cells the step's first face fluxes are
+  // interpolated with the one of the iteration before.
+  t.push_back(plain_vector(
+      "Interpolation_Coefficient_Gradient", "s/m^2", on_telescoping, always,
+      "  Read gradient: ", [](model_run& r) -> array1<real>& { return r.flow.ddcx; },
+      [](model_run& r) -> array1<real>& { return r.flow.ddcy; }));
   // The face fluxes on every grid kind.
   {
-    carried_piece p = plain_faces("Flux", "m^3/s", on_every_grid, always, "  Read cell-face fluxes: ",
-                                  [](model_run& r) -> array2<real>& { return r.flow.flux; });
+    carried_piece p =
+        plain_faces("Flux", "m^3/s", on_every_grid, always,
+                    "  Read cell-face fluxes: ", [](model_run& r) -> array2<real>& { return r.flow.flux; });
     p.put = put_flux;
     t.push_back(p);
   }
   // The eddy viscosity of the last iteration: formed again at the start it
   // would follow the wet cells of the end of the step, not those it was
   // formed with.
-  t.push_back(plain_cells("Eddy_Viscosity", "m^2/s", on_every_grid, always, "  Read eddy viscosity: ",
-                          [](model_run& r) -> array1<real>& { return r.flow.vis; }));
-  t.push_back(plain_faces("Face_Eddy_Viscosity", "m^2/s", on_every_grid, always, "  Read eddy viscosity: ",
-                          [](model_run& r) -> array2<real>& { return r.flow.visk; }));
+  t.push_back(plain_cells("Eddy_Viscosity", "m^2/s", on_every_grid, always,
+                          "  Read eddy viscosity: ", [](model_run& r) -> array1<real>& { return r.flow.vis; }));
+  t.push_back(plain_faces("Face_Eddy_Viscosity", "m^2/s", on_every_grid, always,
+                          "  Read eddy viscosity: ", [](model_run& r) -> array2<real>& { return r.flow.visk; }));
   // The three-level scheme: the level before the one written is the second
   // previous level of the continued run's first step.
-  t.push_back(plain_cells("Previous_Water_Pressure", "m^2/s^2", on_every_grid, three_levels, "  Read previous level: ",
-                          [](model_run& r) -> array1<real>& { return r.flow.p1; }));
+  t.push_back(plain_cells("Previous_Water_Pressure", "m^2/s^2", on_every_grid, three_levels,
+                          "  Read previous level: ", [](model_run& r) -> array1<real>& { return r.flow.p1; }));
   t.back().put = [](model_run& r, int, const array1<real>& in) { r.flow.p2 = in; };
-  t.push_back(plain_cells("Previous_Water_Depth", "m", on_every_grid, three_levels, "  Read previous level: ",
-                          [](model_run& r) -> array1<real>& { return r.flow.h1; }));
+  t.push_back(plain_cells("Previous_Water_Depth", "m", on_every_grid, three_levels,
+                          "  Read previous level: ", [](model_run& r) -> array1<real>& { return r.flow.h1; }));
   t.back().put = [](model_run& r, int, const array1<real>& in) { r.flow.h2 = in; };
   t.push_back(plain_vector(
-      "Previous_Current_Velocity", "m/s", on_every_grid, three_levels, "  Read previous level: ",
-      [](model_run& r) -> array1<real>& { return r.flow.u1; }, [](model_run& r) -> array1<real>& { return r.flow.v1; }));
+      "Previous_Current_Velocity", "m/s", on_every_grid, three_levels,
+      "  Read previous level: ", [](model_run& r) -> array1<real>& { return r.flow.u1; },
+      [](model_run& r) -> array1<real>& { return r.flow.v1; }));
   t.back().put = [](model_run& r, int c, const array1<real>& in) { (c == 1 ? r.flow.u2 : r.flow.v2) = in; };
   {
-    carried_piece p{"Time_Step_State", "none", carried_form::numbers, on_every_grid, always, "  Read time step state: "};
+    carried_piece p{"Time_Step_State", "none", carried_form::numbers,
+                    on_every_grid,     always, "  Read time step state: "};
     p.get_numbers = get_clock;
     p.put_numbers = put_clock;
     p.count = 3;
@@ -360,15 +382,16 @@ std::vector<carried_piece> make_table() {
   // Salinity: the gradient its higher-order corrections start from, and its
   // second previous level.
   t.push_back(plain_vector(
-      "Salinity_Gradient", "ppt/m", on_every_grid, with_salinity, "  Read salinity gradient: ",
-      [](model_run& r) -> array1<real>& { return r.sal_state.dsalx; },
+      "Salinity_Gradient", "ppt/m", on_every_grid, with_salinity,
+      "  Read salinity gradient: ", [](model_run& r) -> array1<real>& { return r.sal_state.dsalx; },
       [](model_run& r) -> array1<real>& { return r.sal_state.dsaly; }));
-  t.push_back(plain_cells("Previous_Salinity", "ppt", on_every_grid, three_level_salinity, "  Read previous level: ",
-                          [](model_run& r) -> array1<real>& { return r.sal_state.sal1; }));
+  t.push_back(plain_cells("Previous_Salinity", "ppt", on_every_grid, three_level_salinity,
+                          "  Read previous level: ", [](model_run& r) -> array1<real>& { return r.sal_state.sal1; }));
   t.back().put = [](model_run& r, int, const array1<real>& in) { r.sal_state.sal2 = in; };
   {
-    carried_piece p{"Salinity_Boundary_Start", "ppt", carried_form::cell_scalar, on_every_grid,
-                    with_salinity_boundaries, "Read the salinity boundary cells' start salinity: "};
+    carried_piece p{"Salinity_Boundary_Start", "ppt",
+                    carried_form::cell_scalar, on_every_grid,
+                    with_salinity_boundaries,  "Read the salinity boundary cells' start salinity: "};
     p.get = get_sal_bnd_start;
     p.put = put_sal_bnd_start;
     p.beside = true;
@@ -497,9 +520,10 @@ void write_factors(model_run& run, dataset_batch& out, const std::string& cells,
     for (int i = 1; i <= g.ncells; ++i) work(i) = static_cast<real>(form.wet(i));
     out.scalar_cells(cells, name + "_Factored_Wet", work, "none");
     out.label("Cells/" + name + "_Factored_Wet");
-    properties.push_back({cells + name + "_Factored_Diagonal", factor_state_property,
-                          {static_cast<double>(form.solves), static_cast<double>(form.fresh_steps),
-                           static_cast<double>(form.dt)}});
+    properties.push_back(
+        {cells + name + "_Factored_Diagonal",
+         factor_state_property,
+         {static_cast<double>(form.solves), static_cast<double>(form.fresh_steps), static_cast<double>(form.dt)}});
   }
 }
 
@@ -619,8 +643,7 @@ std::vector<carried_property> carried_state_write(model_run& run, dataset_batch&
   write_factors(run, out, cells, properties);
   if (!any) return properties;
   for (const carried_piece& p : carried_pieces()) {
-    if (p.form != carried_form::numbers || (p.grids & grid) == 0 || (p.written != nullptr && !p.written(run)))
-      continue;
+    if (p.form != carried_form::numbers || (p.grids & grid) == 0 || (p.written != nullptr && !p.written(run))) continue;
     carried_property n{cells_group(cells), p.name, {}};
     p.get_numbers(run, n.values);
     properties.push_back(std::move(n));

@@ -40,10 +40,8 @@ struct kept_factor_equation {
   int code;
   const char* name;
 };
-inline constexpr kept_factor_equation kept_factor_equations[] = {{eq_pressure, "Pressure_Correction"},
-                                                                 {eq_u, "U_Momentum"},
-                                                                 {eq_v, "V_Momentum"},
-                                                                 {eq_salinity, "Salinity"}};
+inline constexpr kept_factor_equation kept_factor_equations[] = {
+    {eq_pressure, "Pressure_Correction"}, {eq_u, "U_Momentum"}, {eq_v, "V_Momentum"}, {eq_salinity, "Salinity"}};
 inline constexpr int kept_factor_equation_count = 4;
 // Whether this run's solver keeps equation eq_code's factors between
 // solves: GMRES and BiCGSTAB for every equation, HYBRID for the pressure

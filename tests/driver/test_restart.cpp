@@ -53,7 +53,7 @@ struct Restart : flow_run_fixture {
   }
   // The currents and wet flags of every cell at the end of a run.
   struct cells {
-    std::vector<real> u, v;
+    std::vector<real> u, v, p;
     std::vector<int> wet;
   };
   // Runs the case's cards and `text` in this process; its cells at the end.
@@ -66,6 +66,7 @@ struct Restart : flow_run_fixture {
     for (int i = 1; i <= run->geometry.ncells; ++i) {
       s.u.push_back(run->flow.u(i));
       s.v.push_back(run->flow.v(i));
+      s.p.push_back(run->flow.p(i));
       s.wet.push_back(run->flow.iwet(i));
     }
     flow_end(*run);
@@ -732,3 +733,137 @@ INSTANTIATE_TEST_SUITE_P(
                       wave_join{wave_grid_kind::mesh, "0.0625", "mesh_at_an_exchange"},
                       wave_join{wave_grid_kind::mesh, "0.0703125", "mesh_between_exchanges"}),
     [](const ::testing::TestParamInfo<wave_join>& info) { return std::string(info.param.name); });
+
+// A continued run on a grid of cells is the run it continues, in every bit.
+// A channel of 20 x 6 cells of 100 m whose bed rises from 2 m deep at the
+// west to 0.6 m above the datum at the east, with a tide of 0.4 m at the
+// west side and upwind advection, so that the shoreline moves over the
+// flats: continued from its hot start at 1.5 h, it ends at 3 h with every
+// cell's level, current and wet flag those of the straight run, on a
+// Cartesian grid (with the two- and the three-level scheme) and on a
+// telescoping grid that refines the middle of the channel. Without the
+// face fluxes, face and ghost cell pressures, pressure gradient, kept
+// factors, step count and (on the telescoping grid) gradients that the hot
+// start carries under Cells/, the currents missed by 1e-6 to 2e-6 m/s.
+TEST_F(Restart, GridsOfCellsContinueInEveryBit) {
+  struct grid_row {
+    const char* name;
+    bool telescoping;
+    std::string scheme;
+  };
+  const std::vector<std::string> shape = {"ni=20", "nj=6", "dx=100", "dy=100", "depth=plane:2,-0.0013,0"};
+  for (const grid_row& row : {grid_row{"Cartesian", false, ""},
+                              grid_row{"Cartesian, three-level", false, "TEMPORAL_SCHEME THREE-LEVEL\n"},
+                              grid_row{"telescoping", true, ""}}) {
+    SCOPED_TRACE(row.name);
+    std::string grid;
+    if (row.telescoping) {
+      std::vector<std::string> refined = shape;
+      refined.insert(refined.end(), {"refine=8:12,2:5", "cellstring=west", "bid=tel.bid"});
+      grid = xur::test::make_telescoping(dir, "chan.tel", refined) + "BOUNDARY_BEGIN\nCELLSTRING tel.bid 1\n";
+    } else {
+      // The west column, cells numbered with i fastest.
+      dir.write("chan.bid", "1\n6\n1 21 41 61 81 101\n");
+      grid = xur::test::make_grid(dir, "chan", shape) + "BOUNDARY_BEGIN\nCELLSTRING chan.bid 1\n";
+    }
+    const std::string cards = grid + "HARMONIC_BEGIN\nHARMONIC 12 0.4 0.0\nHARMONIC_END\nBOUNDARY_END\n" + row.scheme +
+                              "HYDRO_TIMESTEP 60 sec\nDURATION_RAMP 0.5 hrs\nADVECTION_SCHEME UPWIND\n"
+                              "MANNINGS_N_CONSTANT 0.025\n";
+    auto channel_run = [&](const std::string& text) {
+      const cells c = cells_after(cards, text);
+      std::filesystem::remove(dir.file("case_sol.h5"));
+      return c;
+    };
+    const cells a = channel_run("DURATION_RUN 3\n");
+    channel_run("DURATION_RUN 1.5\nHOT_START_TIME 1.5\nHOT_START_OUTPUT_FILE b.h5\n");
+    const cells c = channel_run("INITIAL_CONDITION_FILE b.h5\nDURATION_RUN 3\n");
+    EXPECT_NEAR(run->clock.time_dp, 10800.0, 1.0);
+    EXPECT_GT(std::count(a.wet.begin(), a.wet.end(), 0), 0) << "the flats are dry";
+    EXPECT_EQ(c.wet, a.wet);
+    EXPECT_EQ(c.p, a.p);
+    EXPECT_EQ(c.u, a.u);
+    EXPECT_EQ(c.v, a.v);
+    std::filesystem::remove(dir.file("b.h5"));
+  }
+}
+
+// The issue's measure of a continued run: salinity on a triangle mesh with
+// flats. An estuary of triangles 3 km long whose north side is tidal flats
+// narrows twice; a tide of 1 m floods and drains the flats, the sea brings
+// in 30 ppt and a river of 20 m^3/s fresh water at the east end, the
+// salinity starting from 15 ppt everywhere, with HLPA advection and a long
+// step of 10 minutes. Continued from its hot start at 6 h (near low water,
+// the flats dry) to 31 h, the continued run's every record, the one at the
+// join included, holds the straight run's levels, currents, salinity and
+// eddy viscosity at every node within 1e-5 ppt and 1e-5 m/s (equal in
+// every bit, measured), as do its cells at the end. Without the salinity's
+// gradient and kept factors in the hot start, its salinity drifted by
+// 1.7e-5 ppt by 28 h.
+TEST_F(Restart, MeshWithSalinityOverFlatsContinuesForADay) {
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  const std::string cards =
+      xur::test::make_mesh(dir, "estuary.2dm",
+                           {"ni=12", "nj=9", "dx=250", "dy=100", "depth=plane:6,-0.0001,-0.007", "tri=1:12,1:9",
+                            "land=5:8,1:1", "land=5:8,9:9", "land=9:12,1:3", "land=9:12,7:9", "nodestring=west",
+                            "nodestring=east,4:6"}) +
+      "HYDRO_TIMESTEP 600 sec\nDURATION_RAMP 1 hrs\nADVECTION_SCHEME HLPA\nMANNINGS_N_CONSTANT 0.025\n"
+      "CALC_SALINITY ON\nSALINITY_IC_CONSTANT 15\nTIME_LIST_1 1 0 40 1\nWSE_OUT_TIMES_LIST 1\n"
+      "VEL_OUT_TIMES_LIST 1\nSALT_OUT_TIMES_LIST 1\nEDDY_OUT_TIMES_LIST 1\n"
+      "BOUNDARY_BEGIN\nNODESTRING estuary.2dm 1\nHARMONIC_BEGIN\nHARMONIC 28.9841 1.0 0.0\nHARMONIC_END\n"
+      "SALINITY_BLOCK\nSALINITY_CONSTANT 15\nSALINITY_END\nBOUNDARY_END\n"
+      "BOUNDARY_BEGIN\nNODESTRING estuary.2dm 2\nFLUX_BEGIN\nFLUX_CONSTANT 20 m^3/s\nFLUX_END\n"
+      "SALINITY_BLOCK\nSALINITY_CONSTANT -15\nSALINITY_END\nBOUNDARY_END\n";
+  ASSERT_FALSE(HasFailure());
+  auto salinity = [&]() {
+    std::vector<real> s;
+    for (int i = 1; i <= run->geometry.ncells; ++i) s.push_back(run->sal_state.sal(i));
+    return s;
+  };
+  const cells a = cells_after(cards, "DURATION_RUN 31\n");
+  const std::vector<real> a_salinity = salinity();
+  std::filesystem::rename(dir.file("case_sol.h5"), dir.file("a_sol.h5"));
+  cells_after(cards, "DURATION_RUN 6\nHOT_START_TIME 6\nHOT_START_OUTPUT_FILE b.h5\n");
+  std::filesystem::remove(dir.file("case_sol.h5"));
+  const cells c = cells_after(cards, "INITIAL_CONDITION_FILE b.h5\nDURATION_RUN 31\n");
+  EXPECT_NEAR(run->clock.time_dp, 111600.0, 1.0);
+  EXPECT_GT(std::count(a.wet.begin(), a.wet.end(), 0), 0) << "the flats are dry";
+
+  double cell_salinity = 0.0;
+  const std::vector<real> c_salinity = salinity();
+  for (std::size_t i = 0; i < c_salinity.size(); ++i)
+    cell_salinity = std::max(cell_salinity, std::fabs(double(c_salinity[i]) - a_salinity[i]));
+  const double cell_current = largest_wet_difference(a, c);
+  EXPECT_LE(cell_salinity, 1e-5);
+  EXPECT_LE(cell_current, 1e-5);
+
+  // Every record of the continued run's new solution file against the
+  // straight run's of its time: the same dry nodes, and the largest
+  // difference over the others.
+  const std::string out = h5_check(dir, dir.file("case_sol.h5"), R"(
+a = h5py.File(sys.argv[1].replace('case_sol.h5', 'a_sol.h5'), 'r')['Simulation']
+c = f['Simulation']
+tc, ta = c['Water_Elevation/Times'][()], a['Water_Elevation/Times'][()]
+check(tc[0] == 6.0 and tc[-1] == 31.0 and len(tc) == 26, 'records %s' % tc)
+dry = 0
+for name, bound in (('Water_Elevation', 1e-5), ('Current_Velocity', 1e-5), ('Salinity', 1e-5),
+                    ('Eddy_Viscosity', 1e-5)):
+    va, vc = a[name + '/Values'][()].astype(np.float64), c[name + '/Values'][()].astype(np.float64)
+    worst = 0.0
+    for j, t in enumerate(tc):
+        i = int(np.argmin(np.abs(ta - t)))
+        check(ta[i] == t, name + ' time %g' % t)
+        check(np.array_equal(va[i] == -999.0, vc[j] == -999.0), name + ' dry nodes at %g' % t)
+        both = (va[i] != -999.0) & (vc[j] != -999.0)
+        dry += np.count_nonzero(va[i] == -999.0)
+        d = np.abs(va[i][both] - vc[j][both]).max()
+        check(d <= bound, name + ' at %g h: %g' % (t, d))
+        worst = max(worst, d)
+    print('%s %.3g' % (name, worst))
+check(dry > 0, 'dry nodes')
+)");
+  EXPECT_NE(out.find("\ndone\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("FAIL"), std::string::npos) << out;
+  std::cout << "[ figures ] an estuary with salinity continued from 6 h to 31 h: cells " << cell_salinity << " ppt, "
+            << cell_current << " m/s from the straight run; records at the nodes:\n"
+            << out;
+}

@@ -165,6 +165,18 @@ std::string make_mesh(const scratch_dir& dir, const std::string& name, const std
   return read_file(dir.file(cards));
 }
 
+std::string make_telescoping(const scratch_dir& dir, const std::string& name, const std::vector<std::string>& shape) {
+  const std::string cards = name + ".cards";
+  std::remove(dir.file(name).c_str());
+  std::remove(dir.file(cards).c_str());
+  std::vector<std::string> argv = {XUR_MAKE_CARTESIAN_GRID, "tel=" + name};
+  argv.insert(argv.end(), shape.begin(), shape.end());
+  argv.push_back("cards=" + cards);
+  run_result r = run_program(argv, dir.path());
+  if (r.status != 0) throw std::runtime_error("make_cartesian_grid failed: " + r.output);
+  return read_file(dir.file(cards));
+}
+
 std::string make_tidal_beach_mesh(const scratch_dir& dir) {
   return make_mesh(dir, "beach.2dm",
                    {"ni=20", "nj=3", "dx=50", "dy=50", "depth=plane:1.5,-0.003,0", "tri=1:20,1:3", "nodestring=west"}) +

@@ -227,7 +227,7 @@ void dataset_batch::write(const std::function<void(const std::string&)>& created
   // A failure before the first dataset names the first.
   const std::string& first = datasets.front().path;
   flow_voice voice(run_, file_, first,
-                   datasets.front().kind == nl_dataset_kind::scalar ? nl_dataset_kind::scalar : nl_dataset_kind::vector);
+                   datasets.front().kind);
   if (created) {
     voice.created = [&](const nl_step_dataset& d) {
       const std::size_t k = static_cast<std::size_t>(&d - datasets.data());

@@ -242,22 +242,23 @@ void put_roller_fields(model_run& run, const std::vector<real>& in) {
 void get_steering(const model_run& run, std::vector<double>& out) {
   const steer_state& s = run.coupling.steering;
   const wave_grid_fields& e = run.coupling.wave_grid;
-  out = {s.wave_time_prev,
-         s.wave_time_next,
-         static_cast<double>(e.tide_flow_time),
-         static_cast<double>(e.tide_wave_time),
-         static_cast<double>(run.control.steering_cycle),
-         static_cast<double>(run.wave.hot_start_skipped)};
+  out.assign(steering_numbers, 0.0);
+  out[steer_time_prev] = s.wave_time_prev;
+  out[steer_time_next] = s.wave_time_next;
+  out[steer_tide_flow] = static_cast<double>(e.tide_flow_time);
+  out[steer_tide_wave] = static_cast<double>(e.tide_wave_time);
+  out[steer_cycle] = static_cast<double>(run.control.steering_cycle);
+  out[steer_skipped] = static_cast<double>(run.wave.hot_start_skipped);
 }
 void put_steering(model_run& run, const std::vector<double>& in) {
   steer_state& s = run.coupling.steering;
   wave_grid_fields& e = run.coupling.wave_grid;
-  s.wave_time_prev = in[0];
-  s.wave_time_next = in[1];
-  e.tide_flow_time = static_cast<real>(in[2]);
-  e.tide_wave_time = static_cast<real>(in[3]);
-  run.control.steering_cycle = static_cast<int>(in[4]);
-  run.wave.hot_start_skipped = static_cast<int>(in[5]);
+  s.wave_time_prev = in[steer_time_prev];
+  s.wave_time_next = in[steer_time_next];
+  e.tide_flow_time = static_cast<real>(in[steer_tide_flow]);
+  e.tide_wave_time = static_cast<real>(in[steer_tide_wave]);
+  run.control.steering_cycle = static_cast<int>(in[steer_cycle]);
+  run.wave.hot_start_skipped = static_cast<int>(in[steer_skipped]);
 }
 
 // --- the table ---------------------------------------------------------------------
@@ -402,7 +403,7 @@ std::vector<carried_piece> make_table() {
     carried_piece p{"Steering_State", "none", carried_form::numbers, on_every_grid, coupled, "  Read steering state: "};
     p.get_numbers = get_steering;
     p.put_numbers = put_steering;
-    p.count = 6;
+    p.count = steering_numbers;
     p.stage = carried_stage::steering;
     t.push_back(p);
   }

@@ -118,6 +118,20 @@ bool carried_piece_read(const model_run& run, const char* name);
 // The numbers the reader found of piece `name` (empty when none).
 std::vector<double> carried_numbers(const model_run& run, const char* name);
 
+// The numbers of the piece Steering_State, in their order: the times of
+// the previous and the next wave record (s), the mean boundary levels at
+// the flow and wave times of the last exchange (m), the steering cycle and
+// the spectra the first run of the chain passed over.
+enum steering_number : int {
+  steer_time_prev,
+  steer_time_next,
+  steer_tide_flow,
+  steer_tide_wave,
+  steer_cycle,
+  steer_skipped,
+  steering_numbers
+};
+
 // The hot start writer: every piece of the table that this run has, on
 // this grid kind, and the kept factors of every equation that keeps them,
 // added to the file's datasets; the properties to write on them once they

@@ -50,9 +50,9 @@ void setup_exchange(model_run& run) {
 // surf-zone currents by their own size off until the next exchange.
 // `clock` is the steering state the file carried (input/carried_state.h).
 void resume_in_process(model_run& run, const std::vector<double>& clock) {
-  const int cycle = static_cast<int>(clock[4]), skipped = static_cast<int>(clock[5]);
+  const int treated = static_cast<int>(clock[steer_skipped]) + static_cast<int>(clock[steer_cycle]);
   diag_hold(run.diag);
-  wave_model_resume(run, skipped + cycle);
+  wave_model_resume(run, treated);
   diag_release(run.diag);
   setup_exchange(run);
   carried_state_take(run, carried_stage::steering);
@@ -66,7 +66,9 @@ void resume_in_process(model_run& run, const std::vector<double>& clock) {
 void start_in_process(model_run& run) {
   run_control& c = run.control;
   const std::vector<double> clock = carried_numbers(run, "Steering_State");
-  if (clock.size() == 6 && carried_piece_read(run, "Wave_Fields") && carried_piece_read(run, "Wave_Grid_Depth")) {
+  const bool carried = clock.size() == steering_numbers && carried_piece_read(run, "Wave_Fields") &&
+                       carried_piece_read(run, "Wave_Grid_Depth");
+  if (carried) {
     resume_in_process(run, clock);
     return;
   }

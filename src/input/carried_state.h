@@ -27,7 +27,7 @@
 //            slot k; numbers form: a property of that name on the Cells/
 //            group);
 //   units    its units ("none" for flags and counts);
-//   form     cell_scalar, cell_vector, face_scalar or numbers;
+//   form     cell_scalar, cell_vector, face_scalar, numbers or values;
 //   grids    the grid kinds it is written on (on_every_grid, on_mesh, ...);
 //   written  whether this run writes it (and a continued run takes it):
 //            nullptr for always, else a test of the run's settings;
@@ -38,10 +38,11 @@
 //   faces    a plain face piece: the run's (face slot, cell) array.
 // A piece that is not a plain copy gives get and put instead (column c:
 // 1 of a scalar, 1 and 2 of a vector, face slot k of a face piece), or,
-// for numbers, get_numbers and put_numbers. A piece marked beside stands
-// in the specified datasets' layout at the group path itself (on a mesh
-// with its cells' own values under Cells/ as well). Pieces are taken over
-// in the order of the table.
+// for numbers, get_numbers and put_numbers; a piece of values gives
+// get_values and put_values. A piece marked beside stands in the specified
+// datasets' layout at the group path itself (on a mesh with its cells' own
+// values under Cells/ as well). A piece of stage steering is taken over by
+// the steering's start. Pieces are taken over in the order of the table.
 
 #include <array>
 #include <string>

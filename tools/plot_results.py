@@ -2,7 +2,7 @@
 """Plots a scalar field of a XUR run on its grid: Cartesian, telescoping,
 an unstructured mesh, or the wave model's grid.
 
-Usage: plot_results.py GRID RESULTS [--dataset NAME] [--time HOURS]
+Usage: plot_results.py GRID RESULTS [--dataset NAME] [--time HOURS] [--when WORDS]
                        [--cell N | --node N] [--row J] [--range LO HI]
                        [--zoom X0 X1 Y0 Y1] [--mesh] [--depth] [--out PREFIX]
        plot_results.py GRID [--mesh] [--depth] [--zoom X0 X1 Y0 Y1] [--out PREFIX]
@@ -48,7 +48,15 @@ zero, unless the field hardly varies in space at that time (its spread
 less than a fifth of its largest size, as a tide's level on a small
 basin): then the colours span that time's least to greatest value. Depths
 (on one sequential scale, whatever their signs), speeds, wave heights and
-other one-sided fields span their least to their greatest value. --range LO HI sets the colour bar's limits instead. --zoom
+other one-sided fields span their least to their greatest value. --range LO HI sets the colour bar's limits instead,
+and the value axis of the series and the profile spans at least LO to HI
+(a series that stays near one end, as fresh water at a river's head, is
+then seen against the field's whole range rather than blown up). --when
+WORDS says what the record's moment is ("high water"): the map's and the
+profile's titles and lines give it after the time. A field whose sign
+means a direction says it on its axis and colour bar:
+Morphology_Change (the bed now minus the bed at the start) reads
+"+ deposition, - erosion". --zoom
 draws the maps of the box X0..X1, Y0..Y1 (m) only, their colours from the
 values inside it. Element edges are drawn on a map only where the elements
 are large enough on the picture not to hide the colours. Axes and colour
@@ -80,6 +88,9 @@ NULL = -999.0
 KNOWN_UNITS = {"Height": "m", "Period": "s", "Direction": "deg", "Wave_Height": "m", "Wave_Period": "s"}
 # Fields whose sign means something: a level, its change, a pressure.
 SIGNED = re.compile(r"Elevation|Level|Setup|Set_up|Change|Pressure|Residual")
+# What the sign of a field means, where the name alone does not say: the
+# bed change is the bed now minus the bed at the start.
+SIGN_NOTES = {"Morphology_Change": "+ deposition, - erosion"}
 
 
 def text(value):
@@ -474,6 +485,16 @@ def map_picture(path, grid, field, label, title, box, limits, name, sequential=F
     return inside.min(), inside.max(), vmin, vmax
 
 
+def value_axis(ax, values, limits):
+    """With --range, the value axis spans at least its limits (and every
+    value drawn); returns the words that say so on the picture's line."""
+    if limits is None or not np.ma.count(values):
+        return ""
+    lo, hi = min(limits[0], float(values.min())), max(limits[1], float(values.max()))
+    ax.set_ylim(lo, hi)
+    return f", axis {lo:.6g} to {hi:.6g}"
+
+
 def main(argv):
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
                                 epilog="\n\n".join(__doc__.split("\n\n")[2:]),
@@ -484,12 +505,14 @@ def main(argv):
                         "--mesh or --depth)")
     p.add_argument("--dataset", default=None, help="the dataset to draw; Water_Elevation (Height for waves) by default")
     p.add_argument("--time", type=float, default=None, help="hours; the last record by default")
+    p.add_argument("--when", nargs="+", default=None, metavar="WORD",
+                   help="what the record's moment is (high water): given in the map's title after its time")
     p.add_argument("--cell", type=int, default=None,
                    help="1-based cell (a mesh's element) of the series; the first with a value by default")
     p.add_argument("--node", type=int, default=None, help="1-based node of a mesh: the series there")
     p.add_argument("--row", type=int, default=None, help="1-based row of a Cartesian or wave grid: a profile along it")
     p.add_argument("--range", type=float, nargs=2, default=None, metavar=("LO", "HI"),
-                   help="the colour bar's limits of the map")
+                   help="the colour bar's limits of the map; the series' and profile's axis spans at least them")
     p.add_argument("--zoom", type=float, nargs=4, default=None, metavar=("X0", "X1", "Y0", "Y1"),
                    help="draws the box X0..X1, Y0..Y1 (m) only")
     p.add_argument("--mesh", action="store_true", help="also draws the mesh's elements (PREFIX_mesh.png)")
@@ -555,8 +578,12 @@ def main(argv):
         return 0
     name, values, times, unit, time_label, record, field = results
     label = f"{name} ({unit})" if unit else name
+    if name in SIGN_NOTES:
+        label = f"{name} ({unit}; {SIGN_NOTES[name]})" if unit else f"{name} ({SIGN_NOTES[name]})"
     when = "h" if time_label == "time (h)" else ""
     at = f"{times[record]:.3f} {when}".strip() if when else f"record {record + 1}"
+    if a.when:
+        at += f" ({' '.join(a.when)})"
 
     lo, hi, vmin, vmax = map_picture(prefix + "_map.png", grid, field, label, f"{name} at {at}", a.zoom, a.range,
                                      name)
@@ -581,10 +608,11 @@ def main(argv):
     ax.set_xlabel(time_label)
     ax.set_ylabel(label)
     ax.set_title(f"{name} at {where}")
+    axis = value_axis(ax, series, a.range)
     fig.savefig(prefix + "_series.png", dpi=100, bbox_inches="tight")
     plt.close(fig)
     if series.count():
-        print(f"{prefix}_series.png: {label} at {where}, data {series.min():.6g} to {series.max():.6g}")
+        print(f"{prefix}_series.png: {label} at {where}, data {series.min():.6g} to {series.max():.6g}{axis}")
     else:
         print(f"{prefix}_series.png: {label} at {where}, no value in any record")
 
@@ -595,9 +623,11 @@ def main(argv):
         ax.set_xlabel("x (m)")
         ax.set_ylabel(label)
         ax.set_title(f"{name} along row {a.row} at {at}")
+        axis = value_axis(ax, along, a.range)
         fig.savefig(prefix + "_profile.png", dpi=100, bbox_inches="tight")
         plt.close(fig)
-        print(f"{prefix}_profile.png: {label} along row {a.row} at {at}, data {along.min():.6g} to {along.max():.6g}")
+        print(f"{prefix}_profile.png: {label} along row {a.row} at {at}, data {along.min():.6g} to {along.max():.6g}"
+              f"{axis}")
     return 0
 
 

@@ -21,10 +21,12 @@
 #include "frame/card_values.h"
 #include "frame/diag.h"
 #include "frame/diag_cards.h"
+#include "frame/free_format.h"
 #include "frame/text.h"
 #include "grid/geometry_cartesian.h"
 #include "grid/geometry_unstructured.h"
 #include "grid/grid_cards.h"
+#include "grid/grid_kind_effect.h"
 #include "grid/grid_limits.h"
 #include "grid/grid_reader.h"
 #include "grid/mesh_reader.h"
@@ -93,12 +95,14 @@ struct unknown_card {
 
 // Stops on a card of a block met outside it (`blocks` the blocks it belongs
 // to): its block's header is misspelt or missing, and the block's lines
-// would otherwise be dropped one by one, the block with them. An unknown
-// card just above it (no claimed card between) is named as the header it
-// may be, with the begin word (of the block or a block it stands in)
-// nearest to it.
+// would otherwise be dropped one by one, the block with them. Of the
+// unknown cards above it (no claimed card between), the one nearest to the
+// begin word of the block (or a block it stands in) is named as the header
+// it may be; a line that reads as a number (a cell of an observation list)
+// is no header.
 [[noreturn]] void stray_block_card(model_run& run, const card_stream& cards, const std::string& keyword,
-                                   const std::vector<std::string_view>& blocks, const unknown_card& above) {
+                                   const std::vector<std::string_view>& blocks,
+                                   const std::vector<unknown_card>& above) {
   std::string owners;
   std::vector<std::string_view> begins;
   for (std::string_view b : blocks) {
@@ -113,9 +117,22 @@ struct unknown_card {
   message_lines lines = {"A card of a block outside its block: " + keyword, card_line_place(cards),
                          (blocks.size() == 1 ? "  It is read only in the block " : "  It is read only in the blocks ") +
                              owners};
-  if (above.line > 0) {
-    lines.push_back("  Line " + std::to_string(above.line) + ", " + above.keyword +
-                    ", may be the block's header misspelt: " + nearest_names(above.keyword, begins).front());
+  const unknown_card* header = nullptr;
+  std::size_t best = 0;
+  for (const unknown_card& u : above) {
+    double number = 0.0;
+    if (parse_real(u.keyword, number)) continue;
+    std::size_t d = static_cast<std::size_t>(-1);
+    for (std::string_view b : begins) d = std::min(d, edit_distance(u.keyword, b));
+    // On a tie the nearer line, the lower one, is taken.
+    if (header == nullptr || d <= best) {
+      header = &u;
+      best = d;
+    }
+  }
+  if (header != nullptr) {
+    lines.push_back("  Line " + std::to_string(header->line) + ", " + header->keyword +
+                    ", may be the block's header misspelt: " + nearest_names(header->keyword, begins).front());
   } else {
     lines.push_back("  The block's header above it is missing or misspelt");
   }
@@ -133,7 +150,7 @@ void card_loop(model_run& run) {
   card_stream cards;
   open_card_file(run, cards);
   message_lines unclaimed;
-  unknown_card last_unknown;
+  std::vector<unknown_card> unknowns;  // since the last claimed card
   while (cards.next_line()) {
     const std::string keyword = cards.keyword();
     if (keyword.empty()) continue;
@@ -144,14 +161,14 @@ void card_loop(model_run& run) {
     for (const card_module& m : card_chain()) {
       if (m.routine(run, cards, keyword)) {
         found = true;
-        last_unknown = {};
+        unknowns.clear();
         break;
       }
     }
     if (!found) {
       const std::vector<std::string_view> blocks = blocks_of_block_card(keyword);
-      if (!blocks.empty()) stray_block_card(run, cards, keyword, blocks, last_unknown);
-      last_unknown = {keyword, cards.line_number()};
+      if (!blocks.empty()) stray_block_card(run, cards, keyword, blocks, unknowns);
+      unknowns.push_back({keyword, cards.line_number()});
       diag_message(run.diag, keyword + " not found");
       unclaimed.push_back("  Line " + std::to_string(cards.line_number()) + ": " + keyword +
                           "  (nearest known card: " + nearest_card_name(keyword) + ")");
@@ -187,6 +204,7 @@ void read_grid(model_run& run) {
       geometry_unstructured(run);
     }
   });
+  warn_grid_cards_without_effect(run);
 }
 
 void initialise_modules(model_run& run) {
@@ -311,6 +329,9 @@ void flow_startup(model_run& run, const driver_options& options) {
   } else if (options.start_level) {
     apply_start_level(run, options.start_level);
   }
+  // The inflow salinity needs the start salinity, which a start from a file
+  // replaces.
+  if (run.sal_params.calc_sal) sal_bnd_check_inflow(run);
   steer_init(run);
   start_state(run);
 }

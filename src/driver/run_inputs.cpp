@@ -65,7 +65,7 @@ void boundary_inputs(input_files& in, const bnd_lists& b) {
   }
   add_input_file(in, "PARENT_PARAMETERS_FILE", b.parent_params_file);
   for (const bnd_block_salinity& e : b.block_salinity) {
-    if (e.sal_kind == 2) add_input_file(in, "SALINITY_CURVE", e.sal_file);
+    if (e.sal_kind == sal_data_curve) add_input_file(in, "SALINITY_CURVE", e.sal_file);
   }
 }
 

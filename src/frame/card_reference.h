@@ -39,6 +39,8 @@ struct card_ref {
   std::string_view options = {};  // blank-separated option words of a word card
   std::string_view within = {};   // the block card it is read in ("OUTER / INNER" for a block in a
                                   // block); empty for a card of the card file itself
+  std::string_view grid_kinds = {};  // for a card that acts on some grid kinds only: on which, and what the
+                                     // run says on the others; empty when it acts on every grid kind
 };
 
 struct card_table {

@@ -22,13 +22,22 @@ namespace {
   card_value_error(d, card.line(), status);
 }
 
+// The line that tells a card's accepted unit words: the short word of each
+// unit of the card's kind (the other spellings are in the card reference).
+std::string accepted_units_line(int kind) {
+  std::string words;
+  for (const std::string& w : unit_first_words(kind)) words += (words.empty() ? "" : ", ") + w;
+  return "  The card's unit words: " + words + " (other spellings of each: docs/cards.md, Units)";
+}
+
 // The stop for a word after a number that is no unit word, on a card that
-// takes one: the same lines as every conversion from an unknown unit, and
-// the words of the card's kind nearest to it.
+// takes one: the same lines as every conversion from an unknown unit, the
+// card's line, the words of the card's kind nearest to it and those the
+// card takes.
 [[noreturn]] void unknown_unit_stop(diag_state& d, const std::string& word, std::string_view unit,
-                                    std::string_view card_line) {
+                                    const card_stream& cards) {
   message_lines lines{"Unit conversion error", "    Unknown \"from\" unit type: " + trimmed(word),
-                      "  Card: " + std::string(card_line)};
+                      "  Card: " + cards.line(), card_line_place(cards)};
   const unit_lookup own = find_unit(unit);
   if (own.status == 0 && own.kind > 0) {
     const std::vector<std::string> words = unit_words(own.kind);
@@ -42,6 +51,7 @@ namespace {
       nearest += (nearest.empty() ? "" : ", ") + n;
     }
     if (!nearest.empty()) lines.push_back("  Nearest unit word of the card's kind: " + nearest);
+    lines.push_back(accepted_units_line(own.kind));
   }
   diag_error_lines(d, lines);
 }
@@ -71,7 +81,7 @@ void convert_value(diag_state& d, const card_stream& card, const unit_conversion
 template <class T>
 void apply_unit_word(diag_state& d, const card_stream& card, free_input& in, T& value) {
   if (!card.has_references()) return;
-  const unit_conversion c = card_unit_word(d, card.line(), in, card.card_unit());
+  const unit_conversion c = card_unit_word(d, card, in, card.card_unit());
   if (c.factor == 1.0f && c.offset == 0.0f) return;
   convert_value(d, card, c, value);
 }
@@ -235,7 +245,15 @@ int card_scalar(diag_state& d, const card_stream& card, std::string_view default
   if (status == read_end || unit.empty() || unit[0] == ' ' || card_comment(unit)) {
     unit = std::string(default_unit);
   } else if (find_unit(unit).status != 0) {
-    unknown_unit_stop(d, unit, target_unit, card.line());
+    unknown_unit_stop(d, unit, target_unit, card);
+  }
+  const unit_lookup from = find_unit(unit), to = find_unit(target_unit);
+  if (from.status == 0 && to.status == 0 && from.kind != to.kind) {
+    message_lines lines{"Unit conversion error", "   \"To\" and \"from\" units do not match",
+                        "    \"To\" Units: " + trimmed(target_unit), "    \"From\" Units: " + trimmed(unit),
+                        "  Card: " + card.line(), card_line_place(card)};
+    if (to.kind > 0) lines.push_back(accepted_units_line(to.kind));
+    diag_error_lines(d, lines);
   }
   convert_units_value(d, unit, target_unit, v, "  Card: " + card.line());
   // A value that is a float in its own unit can leave the float range in
@@ -317,7 +335,8 @@ card_date_time card_datetime(diag_state& d, const card_stream& card) {
   return t;
 }
 
-unit_conversion card_unit_word(diag_state& d, std::string_view card_line, free_input& in, std::string_view unit) {
+unit_conversion card_unit_word(diag_state& d, const card_stream& cards, free_input& in, std::string_view unit) {
+  const std::string& card_line = cards.line();
   std::string word;
   if (in.slash_ended() || in.item(word) != read_ok) return {};
   // Numbers past those the card reads are passed over as they always were;
@@ -335,12 +354,16 @@ unit_conversion card_unit_word(diag_state& d, std::string_view card_line, free_i
     // After a number that takes no unit a word is a note; after one that
     // does, it can only have been meant as its unit ("10 mins").
     if (!has_unit) return {};
-    unknown_unit_stop(d, word, unit, card_line);
+    unknown_unit_stop(d, word, unit, cards);
   }
   if (!has_unit || target.kind != given.kind || given.kind == unit_flow_rate) {
-    diag_error(d, "Invalid Card Specification: ", card_line, "  Unit word " + word + " does not fit this card",
-               has_unit ? "  The card's unit is " + std::string(unit)
-                        : std::string("  The card takes a number without a unit word"));
+    if (!has_unit) {
+      diag_error(d, "Invalid Card Specification: ", card_line, card_line_place(cards),
+                 "  Unit word " + word + " does not fit this card", "  The card takes a number without a unit word");
+    }
+    diag_error(d, "Invalid Card Specification: ", card_line, card_line_place(cards),
+               "  Unit word " + word + " does not fit this card", "  The card's unit is " + std::string(unit),
+               accepted_units_line(target.kind));
   }
   return unit_factor(d, word, unit);
 }

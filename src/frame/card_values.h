@@ -128,7 +128,9 @@ void card_word(diag_state& d, const card_stream& card, std::string& word, int wi
 //   stops naming the card, the word and the card's unit;
 // - any other word: stops as an unknown unit, with the nearest words of
 //   the card's kind, when the card has a unit; a note when it has none.
-unit_conversion card_unit_word(diag_state& d, std::string_view card_line, free_input& in, std::string_view unit);
+// A stop names the card's line (`cards` stands on the line `in` reads) and
+// the unit words the card takes.
+unit_conversion card_unit_word(diag_state& d, const card_stream& cards, free_input& in, std::string_view unit);
 
 // Stops the run for a card whose value is missing (status read_end) or
 // cannot be read (any other status), naming the card by its line. For the

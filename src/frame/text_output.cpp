@@ -45,7 +45,16 @@ text_file& text_file::operator=(text_file&& other) noexcept {
 }
 
 text_file::~text_file() {
-  if (out_.is_open()) out_.close();
+  if (!out_.is_open()) return;
+  // Still open: its writer never finished, the run is stopping. A file
+  // that this open created and that holds nothing (opened at start-up for
+  // records that never came) is removed, so that a stopped run leaves no
+  // empty output behind; one that holds records keeps them.
+  out_.close();
+  if (created_) {
+    std::error_code ec;
+    if (std::filesystem::file_size(name_, ec) == 0 && !ec) std::filesystem::remove(name_, ec);
+  }
 }
 
 void text_file::open(diag_state& d, std::string name, text_mode mode) {

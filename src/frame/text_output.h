@@ -32,8 +32,10 @@
 // (frame/listing_files.h) and existing_output_file (frame/diag.h).
 //
 // A file still open when its text_file goes (a stop elsewhere unwinding
-// the stack) is closed without a check: a writer that finishes calls
-// close().
+// the stack, or the run object released after a stop) is closed without a
+// check, and removed when this open created it and it holds nothing (a
+// file opened at start-up whose records never came): a writer that
+// finishes calls close(), which keeps the file as it is.
 
 #include <fstream>
 #include <functional>

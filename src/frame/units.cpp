@@ -147,6 +147,14 @@ std::vector<std::string> unit_words(int kind) {
   return words;
 }
 
+std::vector<std::string> unit_first_words(int kind) {
+  std::vector<std::string> words;
+  for (const auto& e : unit_table()) {
+    if (e.kind == kind) words.push_back(e.names.front());
+  }
+  return words;
+}
+
 unit_lookup find_unit(std::string_view name) {
   std::string key = lower_case(trimmed(name));
   unit_lookup u;

@@ -44,6 +44,9 @@ unit_lookup find_unit(std::string_view name);
 // Every unit word of a kind, in the order of the table (lower case; any
 // case is accepted).
 std::vector<std::string> unit_words(int kind);
+// The first word of each unit of a kind (its short name: "ppt", "ppm", ...),
+// for a message that lists the units a card takes.
+std::vector<std::string> unit_first_words(int kind);
 
 // Factor and offset from one unit to another. An unknown name, or units of
 // different kinds, stop the run; a non-empty `where` (the card or the line

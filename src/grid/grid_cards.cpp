@@ -132,7 +132,10 @@ void grid_print(model_run& run) {
   out.push_back("Grid ");
   out.push_back("  Grid File:                   " + std::string(" ") + trimmed(file.name) + "." + file.extension);
   if (structured) {
-    out.push_back("  Depth Dataset:               " + std::string(" ") + trimmed(s.depth_dataset_path));
+    // A telescoping grid reads its depths from its own file.
+    if (s.grid_type == grid_cartesian) {
+      out.push_back("  Depth Dataset:               " + std::string(" ") + trimmed(s.depth_dataset_path));
+    }
     out.push_back("  Orientation:                 " + ff::F(s.grid_angle, 8, 3) + " deg");
     out.push_back("  x-Origin:                    " + ff::F(s.x_origin, 13, 3) + " m");
     out.push_back("  y-Origin:                    " + ff::F(s.y_origin, 13, 3) + " m");

@@ -136,6 +136,7 @@ bool physics_card(model_run& run, const card_stream& cards, const std::string& k
     card_boolean(d, cards, hp.ponding_on);
   } else if (is_one_of(keyword, {"ONE_CELL_WIDE_CHANNELS", "ONE-CELL-WIDE_CHANNELS", "NARROW_CHANNELS"})) {
     card_boolean(d, cards, hp.narrow_channels_on);
+    hp.narrow_channels_off_read = !hp.narrow_channels_on;
   } else if (is_one_of(keyword, {"CORIOLIS_APPROXIMATION", "CORIOLIS_PLANE"})) {
     // Told apart by the first letter, in either case.
     const std::string word = card_word_value(run, cards);
@@ -323,6 +324,7 @@ bool scheme_card(model_run& run, const card_stream& cards, const std::string& ke
     hn.max_threads = 1;
   } else if (is_one_of(keyword, {"SKEWNESS_CORRECTION"})) {
     card_boolean(d, cards, fc.SKEWNESS_CORRECTION);
+    run.hydro.settings.skewness_on_read = fc.SKEWNESS_CORRECTION;
   } else if (is_one_of(keyword, {"VOLUME_CONSERVATION_CORRECTION", "VOLUME_CORRECTION", "WATER_VOLUME_CORRECTION"})) {
     card_boolean(d, cards, run.hydro.settings.volume_correction_on);
   } else if (is_one_of(keyword, {"MAKE_FLOW_1D"})) {

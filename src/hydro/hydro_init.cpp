@@ -10,6 +10,7 @@
 #include "frame/fortran_format.h"
 #include "frame/text.h"
 #include "grid/cell_maps.h"
+#include "grid/grid_kind_effect.h"
 #include "hydro/coriolis.h"
 #include "hydro/flow_alloc.h"
 #include "hydro/friction.h"
@@ -112,12 +113,19 @@ void clock_and_scheme(run_clock& c) {
 }
 
 // 7 to 9. Drying depths: polygon meshes always use the narrow-channel
-// rule; without it the channel depths follow the drying depth; the
-// minimum depth is the drying depth.
+// rule (the one- and two-cell tests look along the face directions of a
+// Cartesian grid, which a mesh does not have); without it the channel
+// depths follow the drying depth; the minimum depth is the drying depth.
 void drying_depths(model_run& run) {
   hydro_params& hp = run.hydro.settings;
   flow_constants& fc = run.flow_constants;
-  if (run.geometry.ncellpoly > 0) hp.narrow_channels_on = true;
+  if (run.geometry.ncellpoly > 0) {
+    if (hp.narrow_channels_off_read) {
+      warn_no_effect_on_grid(run, "ONE_CELL_WIDE_CHANNELS OFF",
+                             "A mesh keeps its narrow channels wet: a cell dries when no neighbour is wet");
+    }
+    hp.narrow_channels_on = true;
+  }
   if (!hp.narrow_channels_on) {
     hp.drying_depth_1cell = 5.0f * fc.drying_depth;
     hp.drying_depth_2cell = 2.0f * fc.drying_depth;
@@ -273,7 +281,15 @@ void hydro_init(model_run& run) {
   hydro_iteration_limits(run);
   run.bnd.wavcur_stress_point = wavcur_stress_point;
   const grid_geometry& g = run.geometry;
-  if (g.ncelljoint == 0 && g.ncellpoly == 0) run.flow_constants.SKEWNESS_CORRECTION = false;
+  // The faces of a Cartesian grid join the cell centres at right angles:
+  // there is no skewness to correct.
+  if (g.ncelljoint == 0 && g.ncellpoly == 0) {
+    if (run.hydro.settings.skewness_on_read) {
+      warn_no_effect_on_grid(run, "SKEWNESS_CORRECTION ON",
+                             "The faces of a Cartesian grid join its cell centres at right angles: nothing to correct");
+    }
+    run.flow_constants.SKEWNESS_CORRECTION = false;
+  }
 }
 
 }  // namespace xur

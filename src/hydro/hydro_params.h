@@ -62,6 +62,8 @@ struct hydro_params {
   // Depths and wetting and drying.
   bool ponding_on = false;            // WATER_PONDING: ponds without a wet path to a boundary stay wet
   bool narrow_channels_on = false;    // narrow-channel rule instead of the one- and two-cell tests
+  bool narrow_channels_off_read = false;  // ONE_CELL_WIDE_CHANNELS OFF was read (a mesh keeps the rule)
+  bool skewness_on_read = false;          // SKEWNESS_CORRECTION ON was read (a Cartesian grid has no skewness)
   real drying_depth_1cell = 0.25f;    // m, drying depth of one-cell-wide channels
   real drying_depth_2cell = 0.1f;     // m, drying depth of two-cell-wide channels
 

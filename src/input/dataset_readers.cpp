@@ -68,7 +68,9 @@ struct step_read {
     const int ncomp = vector ? 2 : 1;
 
     nl_file_handle fid;
-    if (fid.open(file, true) < 0) diag_error(d, "Could not open file: ", " " + file);
+    if (const hid_t opened = fid.open(file, true); opened < 0) {
+      diag_error(d, "Could not open file: ", " " + file, "  " + nl_open_failure_reason(file, opened));
+    }
 
     nl_group_handle opened;
     if (opened.open(fid.id(), path) < 0) {

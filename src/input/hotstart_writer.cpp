@@ -25,6 +25,7 @@
 
 #include "datafile/model_side/nl_handles.h"
 #include "frame/diag.h"
+#include "frame/unfinished_file.h"
 #include "frame/fortran_format.h"
 #include "frame/input_files.h"
 #include "frame/text.h"
@@ -209,8 +210,11 @@ void hotstart_write_now(model_run& run) {
                "  A file of that name exists that is not a hot start file");
   }
   // A write that fails (a full disk) closes what it had open and stops the
-  // run; what it left of the temporary goes at the next run's first write.
+  // run; the guard then removes what it left of the temporary, as it does
+  // when the run is ended by SIGTERM or SIGINT during the write.
+  unfinished_file guard(temporary);
   write_datasets(run, temporary);
+  guard.completed();
   std::filesystem::rename(temporary, file, ec);
   if (ec) diag_error(run.diag, "Could not write hot start file: " + file, "  " + ec.message());
 }

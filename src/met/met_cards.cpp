@@ -52,7 +52,7 @@ free_input line_values(diag_state& d, const card_stream& cards, T&... values) {
 template <class... T>
 void line_numbers(diag_state& d, const card_stream& cards, std::string_view unit, T&... values) {
   free_input in = line_values(d, cards, values...);
-  const unit_conversion c = card_unit_word(d, cards.line(), in, unit);
+  const unit_conversion c = card_unit_word(d, cards, in, unit);
   if (c.factor == 1.0f && c.offset == 0.0f) return;
   auto one = [&](auto& v) { v = v * c.factor + c.offset; };
   (one(values), ...);

@@ -63,6 +63,7 @@ bool der_cards(model_run& run, card_stream& cards, const std::string& keyword) {
         return true;
       }
       s.der_method = m;
+      s.method_read = true;
       return true;
     }
     // A fatal stop like any other: the diagnostic file keeps it too.

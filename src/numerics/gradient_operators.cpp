@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include "frame/diag.h"
+#include "grid/grid_kind_effect.h"
 #include "grid/grid_record.h"
+#include "numerics/gradient_cards.h"
 #include "numerics/finite_difference_gradient.h"
 #include "numerics/green_gauss_gradient.h"
 #include "numerics/least_squares_gradient.h"
@@ -12,6 +15,9 @@
 namespace xur {
 
 namespace {
+
+// Limiter codes 1 to 4 are the ratio limiters (gradient_limiters.h).
+constexpr int last_ratio_limiter = 4;
 
 const array1<int>& wet_flags(model_run& run, array1<int>& all_wet) {
   if (run.flow.iwet.size() >= run.geometry.ncellsD) return run.flow.iwet;
@@ -84,6 +90,10 @@ void der_init(model_run& run) {
   // under the skewness switch; elsewhere it is plain Green-Gauss.
   if (s.der_method == gradient_method::cell_based_green_gauss_cell_reconstruction &&
       ((g.ncelljoint == 0 && g.ncellpoly == 0) || !run.flow_constants.SKEWNESS_CORRECTION)) {
+    if (s.method_read && g.ncelljoint == 0 && g.ncellpoly == 0) {
+      warn_no_effect_on_grid(run, "SPATIAL_DERIVATIVE_METHOD CBGGCR",
+                             "A Cartesian grid has no joint or polygon cells to reconstruct: CBGG acts");
+    }
     s.der_method = gradient_method::cell_based_green_gauss;
   }
   for (grad_op* op : {&d.grad_op_all, &d.grad_op_wet}) {
@@ -109,6 +119,14 @@ void der_init(model_run& run) {
   }
   der_update(run);
 
+  // The ratio limiters compare a cell with its neighbours along the grid's
+  // axes, which the cells of a mesh do not have: there they limit nothing,
+  // and the run goes on without a limiter rather than name one it ignores.
+  if (g.ncellpoly > 0 && s.slope_limiter >= 1 && s.slope_limiter <= last_ratio_limiter) {
+    const std::string limiter(rtrim(limiter_names[static_cast<std::size_t>(s.slope_limiter)]));
+    warn_no_effect_on_grid(run, "SLOPE_LIMITER " + limiter, "The limiters that act on a mesh: BJ, BJV, LCD and LCDV");
+    s.slope_limiter = 0;
+  }
   // The ratio limiters need spacing ratios for every regular and joint cell.
   if (s.slope_limiter > 0 && g.ncellpoly == 0 && g.ncellsimple + g.ncelljoint > 0) {
     spacing_ratios(g, d.spacing_ratio_x, d.spacing_ratio_y);

@@ -25,6 +25,7 @@ struct der_settings {
   gradient_method der_method = gradient_method::cell_based_green_gauss_cell_reconstruction;
   int inv_dist_power = 2;  // p of the least-squares weight 1/d^p, 0 to 2
   int slope_limiter = 0;   // 0 none, 1 to 8 (limiter_names; gradient_limiters.h)
+  bool method_read = false;  // a card named the method (the default is not told when it falls back)
 };
 
 }  // namespace xur

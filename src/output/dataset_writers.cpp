@@ -23,8 +23,9 @@ void replace_earlier_output(model_run& run, const std::string& name) {
   auto& pending = run.output.replace_at_first_write;
   const auto it = pending.find(name);
   if (it == pending.end()) return;
+  const std::string card = it->second;
   pending.erase(it);
-  remove_old_output(run, name);
+  remove_old_output(run, name, card);
 }
 
 // The flow's messages: "Could not create", "Could not write" or "Could

@@ -2,18 +2,21 @@
 // file per variable of a group,
 //   % time(hrs)        12        37          (ids, at most 255 to a line)
 //       1.0000 -1.2345E-02  6.7890E-03       (time, values at those cells)
-// The records of a group are written when the model time lies within
-// 0.5 s after a multiple of the group's increment.
+// The records of a group are written at the first step at or past each
+// multiple of the group's increment.
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/input_files.h"
+#include "frame/listing_files.h"
 #include "frame/text.h"
 #include "frame/text_output.h"
+#include "output/interval_samples.h"
 #include "output/point_outputs.h"
 #include "output/text_outputs.h"
 #include "run/model_run.h"
@@ -68,55 +71,50 @@ void map_cells(model_run& run, obs_group& g) {
   }
 }
 
-// Appends one record line: the time, then the value of each listed cell,
-// at most 255 values to a line.
+// Appends one record line: the time, then the value of each listed cell
+// (-999.0 for a land cell), through the writer of every time series.
 template <class Value>
-void obs_write_record(model_run& run, const obs_group& g, int variable, Value value) {
-  text_file out(run.diag, g.files(variable), text_mode::append);
-  std::string line = " " + ff::F(run.clock.time_hours, 10, 4);
+void obs_write_record(model_run& run, const obs_group& g, int variable, Value value, std::vector<real>& values) {
   const int n = g.active.size();
+  values.resize(static_cast<std::size_t>(n));
   for (int i = 1; i <= n; ++i) {
     const int cell = g.active(i);
-    line += " " + ff::ES(cell > 0 ? value(cell) : no_value, 11, 4);
-    if (i % record_values_per_line == 0 && i < n) {
-      out << line << "\n";
-      line.clear();
-    }
+    values[static_cast<std::size_t>(i - 1)] = cell > 0 ? value(cell) : no_value;
   }
-  out << line << "\n";
-  out.end_record();
-  out.close();
+  append_series_record(run.diag, g.files(variable), run.clock.time_hours, values);
 }
 
 void write_group(model_run& run, int k) {
   const obs_group& g = run.output.obs_groups(k);
+  std::vector<real> values;
   const flow_state& f = run.flow;
   const bool sed_on = run.sediment.settings.calc_sed;
   switch (k) {
     case obs_time_series:
-      obs_write_record(run, g, 1, [&](int i) { return f.u(i); });
-      obs_write_record(run, g, 2, [&](int i) { return f.v(i); });
-      obs_write_record(run, g, 3, [&](int i) { return f.eta(i); });
+      obs_write_record(run, g, 1, [&](int i) { return f.u(i); }, values);
+      obs_write_record(run, g, 2, [&](int i) { return f.v(i); }, values);
+      obs_write_record(run, g, 3, [&](int i) { return f.eta(i); }, values);
       break;
     case obs_flow_rate:
-      obs_write_record(run, g, 1, [&](int i) { return f.u(i) * f.h(i); });
-      obs_write_record(run, g, 2, [&](int i) { return f.v(i) * f.h(i); });
+      obs_write_record(run, g, 1, [&](int i) { return f.u(i) * f.h(i); }, values);
+      obs_write_record(run, g, 2, [&](int i) { return f.v(i) * f.h(i); }, values);
       break;
     case obs_transport: {
       const sed_conc_state& c = run.sediment.conc;
       if (sed_on) {
-        obs_write_record(run, g, 1, [&](int i) { return c.fsusp(i) * c.Ct(i) * static_cast<real>(f.iwet(i)); });
-        obs_write_record(run, g, 2, [&](int i) { return c.qtx(i); });
-        obs_write_record(run, g, 3, [&](int i) { return c.qty(i); });
+        obs_write_record(
+            run, g, 1, [&](int i) { return c.fsusp(i) * c.Ct(i) * static_cast<real>(f.iwet(i)); }, values);
+        obs_write_record(run, g, 2, [&](int i) { return c.qtx(i); }, values);
+        obs_write_record(run, g, 3, [&](int i) { return c.qty(i); }, values);
       }
-      if (run.sal_params.calc_sal) obs_write_record(run, g, 4, [&](int i) { return run.sal_state.sal(i); });
+      if (run.sal_params.calc_sal) obs_write_record(run, g, 4, [&](int i) { return run.sal_state.sal(i); }, values);
       break;
     }
     case obs_bed_composition: {
       if (!sed_on) break;
       const sed_bed_state& b = run.sediment.bed;
       for (int s = 1; s <= run.sediment.settings.nsed; ++s) {
-        obs_write_record(run, g, 1, [&](int i) { return b.pbk(i, s, 1); });
+        obs_write_record(run, g, 1, [&](int i) { return b.pbk(i, s, 1); }, values);
       }
       break;
     }
@@ -140,6 +138,15 @@ void obs_files_init(model_run& run) {
     for (int j = 1; j <= g.variables.size(); ++j) g.files(j) = prefix + trimmed(g.variables(j)) + ".txt";
     map_cells(run, g);
   }
+  constexpr const char* increment_cards[obs_group_count] = {"TIME_SERIES_INCREMENT", "FLOW_RATE_INCREMENT",
+                                                            "Q_TRANS_RATE_INCREMENT", "BED_COMPOSITION_INCREMENT"};
+  for (int k = 1; k <= obs_group_count; ++k) {
+    const obs_group& g = out.obs_groups(k);
+    if (!g.on) continue;
+    const message_lines note = interval_sampling_note(
+        run.clock, "Observation cells (" + std::string(increment_cards[k - 1]) + ")", g.increment, 0.0, -1.0);
+    if (!note.empty()) diag_message_lines(run.diag, note);
+  }
 
   // The block of each group, for messages.
   constexpr const char* block_cards[obs_group_count] = {"ELEV_OBS_CELLS_BEGIN", "FLOW_OBS_CELLS_BEGIN",
@@ -156,7 +163,8 @@ void obs_files_init(model_run& run) {
         const std::string& file = g.files(j);
         if (pass == 1 || !cold) refuse_output_over_input(run.diag, run.files.inputs, block_cards[k - 1], file);
         if (pass == 1) {
-          check_own_text_file(run.diag, file, header_start);
+          refuse_foreign_listing(run.diag, block_cards[k - 1], "an observation series of XUR", file,
+                                 [](const std::string& line) { return line.rfind(header_start, 0) == 0; });
           continue;
         }
         // A continued run appends, after a header line of its own.
@@ -174,9 +182,7 @@ void out_obs_cells(model_run& run) {
   for (int k = 1; k <= obs_group_count; ++k) {
     const obs_group& g = run.output.obs_groups(k);
     if (!g.on || !(g.increment > 0.0f)) continue;
-    // The remainder of the single-precision time, as the output step may
-    // have snapped it to a list time.
-    if (std::fmod(c.time, g.increment) < 0.5f) write_group(run, k);
+    if (interval_sample_due(c, g.increment)) write_group(run, k);
   }
 }
 

@@ -45,7 +45,6 @@ enum class card_kind {
   list_number,       // *_OUT_TIMES_LIST of a group
   increment,         // observation-group increment, s
   obs_block,         // observation-cell block card
-  obs_end,           // end card of a block, claimed with no action
   compression,       // NOLU_COMPRESSION
   on_off,            // a switch of the settings
   file_name,         // a group's file name (rebuilt by the file set-up)
@@ -124,8 +123,6 @@ const std::unordered_map<std::string, card_entry>& keyword_table() {
     add(card_kind::obs_block, obs_flow_rate, {"FLOW_OBS_CELLS_BEGIN"});
     add(card_kind::obs_block, obs_transport, {"Q_TRANS_OBS_CELLS_BEGIN"});
     add(card_kind::obs_block, obs_bed_composition, {"BED_OBS_CELLS_BEGIN"});
-    add(card_kind::obs_end, 0,
-        {"ELEV_OBS_CELLS_END", "FLOW_OBS_CELLS_END", "Q_TRANS_OBS_CELLS_END", "BED_OBS_CELLS_END"});
 
     add(card_kind::compression, 0, {"NOLU_COMPRESSION"});
 
@@ -361,7 +358,7 @@ void read_save_point_block(model_run& run, card_stream& cards) {
       required_item(d, in, cards.line(), keyword, 0);
       required_item(d, in, cards.line(), p.x);
       required_item(d, in, cards.line(), p.y);
-      card_unit_word(d, cards.line(), in, "");
+      card_unit_word(d, cards, in, "");
       have_coordinates = true;
     } else if (word == "GROUPS") {
       // One text item: several groups stand together in quotes.
@@ -396,6 +393,7 @@ void out_default(model_run& run) {
     const char* name;
     const char* units;
     int kind;
+    savept_quantity quantity;
   };
   struct group_default {
     const char* name;
@@ -403,21 +401,21 @@ void out_default(model_run& run) {
   };
   const group_default groups[savept_group_count] = {
       {"HYDRO",
-       {{"eta", "m", savept_scalar},
-        {"uv", "m/sec", savept_vector},
-        {"flux", "m^2/sec", savept_vector},
-        {"totdep", "m", savept_scalar}}},
+       {{"eta", "m", savept_scalar, savept_quantity::water_level},
+        {"uv", "m/sec", savept_vector, savept_quantity::velocity},
+        {"flux", "m^2/sec", savept_vector, savept_quantity::unit_flow},
+        {"totdep", "m", savept_scalar, savept_quantity::total_depth}}},
       {"SEDIMENT",
-       {{"susp_conc", "kg/m^3", savept_scalar},
-        {"trans", "kg/m/sec", savept_vector},
-        {"susp_epsv", "m^2/sec", savept_scalar},
-        {"susp_beta", "-", savept_scalar}}},
-      {"SALINITY", {{"salt", "ppt", savept_scalar}}},
+       {{"susp_conc", "kg/m^3", savept_scalar, savept_quantity::suspended_load},
+        {"trans", "kg/m/sec", savept_vector, savept_quantity::transport},
+        {"susp_epsv", "m^2/sec", savept_scalar, savept_quantity::suspended_diffusivity},
+        {"susp_beta", "-", savept_scalar, savept_quantity::suspended_beta}}},
+      {"SALINITY", {{"salt", "ppt", savept_scalar, savept_quantity::salinity}}},
       {"WAVES",
-       {{"height", "m", savept_scalar},
-        {"period", "sec", savept_scalar},
-        {"hgt-vec", "m", savept_vector},
-        {"diss", "N/m/s", savept_scalar}}},
+       {{"height", "m", savept_scalar, savept_quantity::wave_height},
+        {"period", "sec", savept_scalar, savept_quantity::wave_period},
+        {"hgt-vec", "m", savept_vector, savept_quantity::wave_height_vector},
+        {"diss", "N/m/s", savept_scalar, savept_quantity::wave_dissipation}}},
   };
   out.savept.group = array1<savept_group>(savept_group_count);
   for (int g = 1; g <= savept_group_count; ++g) {
@@ -431,6 +429,7 @@ void out_default(model_run& run) {
       var.name = v.name;
       var.units = v.units;
       var.kind = v.kind;
+      var.quantity = v.quantity;
     }
   }
 }
@@ -453,7 +452,6 @@ bool out_cards(model_run& run, card_stream& cards, const std::string& keyword) {
       name_obs_group(out.obs_groups(c.which), c.which);
       obs_cells_block(run, cards, c.which);
       break;
-    case card_kind::obs_end: break;
     case card_kind::compression: read_compression(run, cards); break;
     case card_kind::on_off: card_boolean(d, cards, out.settings.*c.on_off); break;
     case card_kind::file_name: card_word(d, cards, out.groups(c.which).file); break;

@@ -196,25 +196,33 @@ std::string name_ext(const std::string& file) {
 
 // Removes an earlier output file of this run. Only a model data file is
 // ever removed: anything else of that name was not written by the model,
-// is kept, and stops the run; so does one of the run's inputs.
-void remove_old_output(model_run& run, const std::string& file) {
+// is kept, and stops the run in the words of every output's check; so does
+// one of the run's inputs. A file of ours that cannot be removed stops with
+// the system's reason.
+void remove_old_output(model_run& run, const std::string& file, std::string_view card) {
   const std::string name = trimmed(file);
   if (name.empty() || !path_exists(name)) return;
-  refuse_output_over_input(run.diag, run.files.inputs, "an output of the run", name);
+  refuse_output_over_input(run.diag, run.files.inputs, card, name);
   bool ours = false;
   {
     nl_file_handle fid;
     ours = fid.open(name, true) >= 0;
   }
+  if (!ours) {
+    message_lines lines{"Could not access output file ", name};
+    for (std::string& l : foreign_output_lines(card, "a model data file of XUR")) lines.push_back(std::move(l));
+    diag_error_lines(run.diag, lines);
+  }
   std::error_code ec;
-  if (!ours || !std::filesystem::remove(name, ec) || ec) {
-    diag_error(run.diag, "Could not access output file ", name);
+  if (!std::filesystem::remove(name, ec) || ec) {
+    diag_error(run.diag, "Could not access output file ", name,
+               "  " + (ec ? ec.message() : std::string("The system gave no reason")));
   }
 }
 
-void replace_at_first_write(model_run& run, const std::string& file) {
+void replace_at_first_write(model_run& run, const std::string& file, std::string_view card) {
   const std::string name = trimmed(file);
-  if (!name.empty()) run.output.replace_at_first_write.insert(name);
+  if (!name.empty()) run.output.replace_at_first_write.emplace(name, std::string(card));
 }
 
 void out_files_init(model_run& run) {
@@ -280,12 +288,12 @@ void out_files_init(model_run& run) {
   // new; but an earlier file goes only when this run writes its own, so a
   // run that stops first (or never writes that file) leaves it as it was.
   if (run.hotstart.cold_start) {
-    replace_at_first_write(run, s.sol_file);
+    replace_at_first_write(run, s.sol_file, "the solution file");
     for (int k = 1; k <= out_group_count; ++k) {
-      if (groups(k).active) replace_at_first_write(run, groups(k).file);
+      if (groups(k).active) replace_at_first_write(run, groups(k).file, group_cards[k - 1]);
     }
   }
-  replace_at_first_write(run, s.debug_file);
+  replace_at_first_write(run, s.debug_file, "DEBUG_MODE");
 
   if (s.super_files_on) {
     write_super_file(run, flow_prefix);

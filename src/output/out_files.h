@@ -7,6 +7,7 @@
 // out_print shows the result in the "Global Output" block.
 
 #include <string>
+#include <string_view>
 
 namespace xur {
 
@@ -17,11 +18,12 @@ void out_print(model_run& run);
 
 // Removes an earlier output file of this run (a blank name or a missing
 // file is nothing to do). Only a model data file is ever removed: anything
-// else of that name was not written by the model, is kept, and stops the run.
-void remove_old_output(model_run& run, const std::string& file);
+// else of that name was not written by the model, is kept, and stops the
+// run naming `card`, the card that names the output.
+void remove_old_output(model_run& run, const std::string& file, std::string_view card);
 // Marks a file that this run writes afresh: an earlier file of that name is
 // removed (as remove_old_output does) at this run's first write to it, by
 // the dataset writers, and not before.
-void replace_at_first_write(model_run& run, const std::string& file);
+void replace_at_first_write(model_run& run, const std::string& file, std::string_view card);
 
 }  // namespace xur

@@ -47,7 +47,9 @@ struct output_records {
   std::set<std::string> ascii_files_started;       // ASCII dataset files written in this run
   // Model data files an earlier run may have left that this run starts
   // afresh: each is replaced at this run's first write to it, never before.
-  std::set<std::string> replace_at_first_write;
+  // By name, with the card that names the file (for the stop that refuses
+  // a file of the name that is not ours).
+  std::map<std::string, std::string> replace_at_first_write;
   // The model data files this run has seen to be its own, by name, with
   // the file each name led to then: a file is checked again only when its
   // name leads to another one.

@@ -20,15 +20,16 @@ struct model_run;
 // the active cell of every listed cell. A listed cell outside the grid
 // file stops the run; a land cell is warned of and written as -999.0.
 void obs_files_init(model_run& run);
-// Writes the records of every observation group whose increment divides
-// the model time (within 0.5 s after a multiple).
+// Writes the records of every observation group whose increment comes
+// round: at the first step at or past each of its multiples.
 void out_obs_cells(model_run& run);
 
 // Save points: intervals, file names, the list file and the file headers
 // (continued on a hot start), and the active cell nearest each point.
 void savept_init(model_run& run);
-// Writes the records of every save-point group whose interval divides the
-// model time, vectors turned into the global frame.
+// Writes the records of every save-point group whose interval comes round
+// (at the first step at or past each of its multiples), vectors turned into
+// the global frame.
 void out_save_points(model_run& run);
 
 }  // namespace xur

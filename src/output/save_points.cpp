@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <istream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -20,8 +21,10 @@
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/input_files.h"
+#include "frame/listing_files.h"
 #include "frame/text.h"
 #include "frame/text_output.h"
+#include "output/interval_samples.h"
 #include "output/point_outputs.h"
 #include "output/save_points.h"
 #include "output/text_outputs.h"
@@ -34,6 +37,16 @@ namespace {
 constexpr real no_value = -999.0f;
 const std::string header_start = "SAVE_POINT_OUTPUT";
 const std::string list_start = "XUR_FLOW_SAVE_PTS_FILENAMES";
+
+// The first lines of the run's own files, told apart from a user's file of
+// the name.
+bool is_list_line(const std::string& line) { return line.rfind(list_start, 0) == 0; }
+bool is_series_line(const std::string& line) { return line.rfind(header_start, 0) == 0; }
+bool opens_as_series(std::istream& in) {
+  std::string line;
+  std::getline(in, line);
+  return is_series_line(line);
+}
 
 // Group words and the group each names.
 struct group_word {
@@ -146,24 +159,6 @@ void locate_points(model_run& run) {
   }
 }
 
-// Appends one record: the time, then the values (x and y per point for a
-// vector), at most 255 values to a line.
-void append_record(model_run& run, const savept_variable& var, const std::vector<real>& values) {
-  text_file out(run.diag, var.file, text_mode::append);
-  std::string line = " " + ff::F(run.clock.time_hours, 10, 4);
-  const std::size_t n = values.size();
-  for (std::size_t k = 0; k < n; ++k) {
-    line += " " + ff::ES(values[k], 11, 4);
-    if ((k + 1) % record_values_per_line == 0 && k + 1 < n) {
-      out << line << "\n";
-      line.clear();
-    }
-  }
-  out << line << "\n";
-  out.end_record();
-  out.close();
-}
-
 // The value of an array at a cell; an array that the run did not set up
 // for this cell has none.
 real at(const array1<real>& a, int i) { return i >= 1 && i <= a.size() ? a(i) : 0.0f; }
@@ -188,17 +183,19 @@ void group_values(const model_run& run, int g, int j, real c, real s, std::vecto
     }
     const real wet = f.iwet.size() >= i ? static_cast<real>(f.iwet(i)) : 1.0f;
     const real ux = f.u(i) - at(f.us, i), vy = f.v(i) - at(f.vs, i);
-    switch (g * 10 + j) {  // group g, variable j of the table of the groups
-      case 11: values.push_back(f.eta(i)); break;
-      case 12: vector_value(ux, vy); break;
-      case 13: vector_value(ux * f.h(i), vy * f.h(i)); break;
-      case 14: values.push_back(f.h(i)); break;
-      case 21: values.push_back(at(sc.Ct, i) * at(sc.fsusp, i) * wet); break;
-      case 22: vector_value(at(sc.qtx, i), at(sc.qty, i)); break;
-      case 23:
-      case 24: {
+    using q = savept_quantity;
+    switch (grp.variables(j).quantity) {
+      case q::water_level: values.push_back(f.eta(i)); break;
+      case q::velocity: vector_value(ux, vy); break;
+      case q::unit_flow: vector_value(ux * f.h(i), vy * f.h(i)); break;
+      case q::total_depth: values.push_back(f.h(i)); break;
+      case q::suspended_load: values.push_back(at(sc.Ct, i) * at(sc.fsusp, i) * wet); break;
+      case q::transport: vector_value(at(sc.qtx, i), at(sc.qty, i)); break;
+      case q::suspended_diffusivity:
+      case q::suspended_beta: {
         // Fraction-weighted over the classes of the top bed layer.
-        const array2<real>& per_class = j == 3 ? sc.epsk : sc.Beta_s;
+        const array2<real>& per_class =
+            grp.variables(j).quantity == q::suspended_diffusivity ? sc.epsk : sc.Beta_s;
         const sed_bed_state& b = run.sediment.bed;
         real sum = 0.0f;
         if (wet > 0.0f) {
@@ -207,12 +204,11 @@ void group_values(const model_run& run, int g, int j, real c, real s, std::vecto
         values.push_back(sum);
         break;
       }
-      case 31: values.push_back(run.sal_state.sal(i)); break;
-      case 41: values.push_back(w.Whgt(i)); break;
-      case 42: values.push_back(w.Wper(i)); break;
-      case 43: vector_value(w.Whgt(i) * w.wunitx(i), w.Whgt(i) * w.wunity(i)); break;
-      case 44: values.push_back(w.wavediss(i)); break;
-      default: break;
+      case q::salinity: values.push_back(run.sal_state.sal(i)); break;
+      case q::wave_height: values.push_back(w.Whgt(i)); break;
+      case q::wave_period: values.push_back(w.Wper(i)); break;
+      case q::wave_height_vector: vector_value(w.Whgt(i) * w.wunitx(i), w.Whgt(i) * w.wunity(i)); break;
+      case q::wave_dissipation: values.push_back(w.wavediss(i)); break;
     }
   }
 }
@@ -276,6 +272,14 @@ void savept_init(model_run& run) {
     if (grp.on && !group_written(run, g)) grp.on = false;
     if (!grp.on) grp.interval = -1.0f;
   }
+  constexpr const char* interval_cards[savept_group_count] = {"HYDRO_OUTPUT_INTERVAL", "SEDIMENT_OUTPUT_INTERVAL",
+                                            "SALINITY_OUTPUT_INTERVAL", "WAVE_OUTPUT_INTERVAL"};
+  for (int g = 1; g <= sp.group.size() && g <= savept_group_count; ++g) {
+    if (!sp.group(g).on) continue;
+    const message_lines note = interval_sampling_note(
+        run.clock, std::string("Save points (") + interval_cards[g - 1] + ")", sp.group(g).interval, 0.0, -1.0);
+    if (!note.empty()) diag_message_lines(run.diag, note);
+  }
   // Neither the list nor a series may replace or remove one of the inputs.
   refuse_output_over_input(run.diag, run.files.inputs, "SAVE_POINT", sp.list_file);
   for (const savept_group& grp : sp.group) {
@@ -289,12 +293,13 @@ void savept_init(model_run& run) {
     // first is touched. A file of a group that writes nothing in this run
     // is removed when it is ours (an earlier run's series would mislead)
     // and kept otherwise.
-    check_own_text_file(run.diag, sp.list_file, list_start);
+    refuse_foreign_listing(run.diag, "SAVE_POINT", "a save point list of XUR", sp.list_file, is_list_line);
     for (const savept_group& grp : sp.group) {
       for (const savept_variable& var : grp.variables) {
         if (grp.on) {
-          check_own_text_file(run.diag, var.file, header_start);
-        } else if (path_exists(var.file) && own_text_file(var.file, header_start)) {
+          refuse_foreign_listing(run.diag, "SAVE_POINT", "a save point series of XUR", var.file, is_series_line);
+        } else if (const output_file_kind kind = existing_output_file(var.file, opens_as_series);
+                   kind == output_file_kind::ours || kind == output_file_kind::empty) {
           std::error_code ec;
           std::filesystem::remove(var.file, ec);
         }
@@ -328,10 +333,11 @@ void out_save_points(model_run& run) {
   for (int g = 1; g <= sp.group.size(); ++g) {
     const savept_group& grp = sp.group(g);
     if (!grp.on || !(grp.interval > 0.0f)) continue;
-    if (!(std::fabs(std::fmod(clk.time, grp.interval)) < 0.5f)) continue;
+    if (!interval_sample_due(clk, grp.interval)) continue;
     for (int j = 1; j <= grp.variables.size(); ++j) {
       group_values(run, g, j, c, s, values);
-      append_record(run, grp.variables(j), values);
+      // x and y per point for a vector.
+      append_series_record(run.diag, grp.variables(j).file, clk.time_hours, values);
     }
   }
 }

@@ -22,10 +22,28 @@ constexpr int savept_group_count = 4;
 
 enum savept_kind : int { savept_scalar = 1, savept_vector = 2 };
 
+// What a variable of a group writes at each point.
+enum class savept_quantity {
+  water_level,            // HYDRO "eta"
+  velocity,               //       "uv"
+  unit_flow,              //       "flux": velocity x depth
+  total_depth,            //       "totdep"
+  suspended_load,         // SEDIMENT "susp_conc"
+  transport,              //          "trans"
+  suspended_diffusivity,  //          "susp_epsv": over the classes of the top bed layer
+  suspended_beta,         //          "susp_beta": the same
+  salinity,               // SALINITY "salt"
+  wave_height,            // WAVES "height"
+  wave_period,            //       "period"
+  wave_height_vector,     //       "hgt-vec": the height along the wave direction
+  wave_dissipation,       //       "diss"
+};
+
 struct savept_variable {
   std::string name;   // "eta", "uv", ...
   std::string units;  // units text of the file header
   int kind = savept_scalar;
+  savept_quantity quantity = savept_quantity::water_level;
   int unit = 0;      // file handle number (save-point set-up)
   std::string file;  // file name (save-point set-up)
 };

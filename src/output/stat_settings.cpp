@@ -12,6 +12,7 @@
 #include "frame/text.h"
 #include "frame/units.h"
 #include "output/out_files.h"
+#include "output/interval_samples.h"
 #include "output/statistics.h"
 #include "run/model_run.h"
 
@@ -79,6 +80,9 @@ void check_window(model_run& run, const char* name, bool& on, const stat_window&
     diag_warning(run.diag, group + " window ends after the run",
                  "  No " + lower_case(name) + " statistics are written in this run");
   }
+  if (!on) return;
+  const message_lines note = interval_sampling_note(run.clock, group, w.interval, w.start, w.end);
+  if (!note.empty()) diag_message_lines(run.diag, note);
 }
 
 real courant_of(real d, real dt, real vel, real c) { return (d / dt) / (std::fabs(vel) + c); }
@@ -163,7 +167,7 @@ void stat_init(model_run& run) {
   if (s.global_on || s.flow_on || s.sed_on || s.salt_on || s.wave_on) {
     refuse_output_over_input(run.diag, run.files.inputs, "GLOBAL_STATISTICS", s.file);
   }
-  if (run.hotstart.cold_start) replace_at_first_write(run, s.file);
+  if (run.hotstart.cold_start) replace_at_first_write(run, s.file, "GLOBAL_STATISTICS");
 
   const bool calc_sed = run.sediment.settings.calc_sed;
   const bool calc_sal = run.sal_params.calc_sal;

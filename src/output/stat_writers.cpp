@@ -10,6 +10,7 @@
 #include "frame/fortran_format.h"
 #include "numerics/gradient_evaluation.h"
 #include "output/dataset_writers.h"
+#include "output/interval_samples.h"
 #include "output/statistics.h"
 #include "run/model_run.h"
 
@@ -18,19 +19,15 @@ namespace xur {
 namespace {
 
 constexpr int all_cells = 1;
-constexpr real flow_tolerance = 1.0e-4f;
-constexpr real transport_tolerance = 1.0e-5f;
 
-// A sampling time: not before the window start, on a multiple of the
-// interval counted from model time 0.
-bool sampling_time(const stat_window& w, real t, real tolerance) {
-  if (w.start > t + tolerance) return false;
-  const real remainder = static_cast<real>(std::fmod(static_cast<double>(t), static_cast<double>(w.interval)));
-  return remainder <= tolerance;
+// A sampling time: the step reaches a multiple of the interval, counted
+// from model time 0, that is not before the window start.
+bool sampling_time(const model_run& run, const stat_window& w) {
+  return interval_sample_due(run.clock, w.interval, w.start);
 }
 
 // The window closes at the first call at or past its end.
-bool window_ends(const stat_window& w, real t, real tolerance) { return t >= w.end - tolerance; }
+bool window_ends(const model_run& run, const stat_window& w) { return interval_end_reached(run.clock, w.end); }
 
 void announce(model_run& run, const char* what) {
   console_io& c = run.diag.console;
@@ -205,19 +202,17 @@ void stat_grid_smoothness(const model_run& run, array1<real>& smoothness) {
 void stat_write_flow(model_run& run) {
   stat_groups& s = run.stats;
   if (!s.flow_on) return;
-  const real t = run.clock.time;
-  if (sampling_time(s.flow, t, flow_tolerance)) sample_flow(run);
-  if (window_ends(s.flow, t, flow_tolerance)) close_flow(run);
+  if (sampling_time(run, s.flow)) sample_flow(run);
+  if (window_ends(run, s.flow)) close_flow(run);
 }
 
 void stat_write_sed(model_run& run) {
   stat_groups& s = run.stats;
   if (!s.sed_on) return;
-  const real t = run.clock.time;
   const grid_geometry& g = run.geometry;
   const sed_conc_state& c = run.sediment.conc;
   stat_sed_acc& a = s.sed_acc;
-  if (sampling_time(s.sed, t, transport_tolerance)) {
+  if (sampling_time(run, s.sed)) {
     ++s.sed.samples;
     for (int i = 1; i <= g.ncells; ++i) {
       a.conc_res(i) += c.concres(i);
@@ -228,7 +223,7 @@ void stat_write_sed(model_run& run) {
       a.gross(i) += std::sqrt(c.qtx(i) * c.qtx(i) + c.qty(i) * c.qty(i));
     }
   }
-  if (!window_ends(s.sed, t, transport_tolerance)) return;
+  if (!window_ends(run, s.sed)) return;
   s.sed_on = false;
   announce(run, "Sediment");
   const real n = static_cast<real>(std::max(s.sed.samples, 1));
@@ -257,11 +252,10 @@ void stat_write_sed(model_run& run) {
 void stat_write_sal(model_run& run) {
   stat_groups& s = run.stats;
   if (!s.salt_on) return;
-  const real t = run.clock.time;
   const grid_geometry& g = run.geometry;
   const sal_state& sal = run.sal_state;
   stat_salt_acc& a = s.salt_acc;
-  if (sampling_time(s.salt, t, transport_tolerance)) {
+  if (sampling_time(run, s.salt)) {
     ++s.salt.samples;
     const bool have_residual = sal.sal_res.size() >= g.ncells;
     for (int i = 1; i <= g.ncells; ++i) {
@@ -269,7 +263,7 @@ void stat_write_sal(model_run& run) {
       if (have_residual) a.norm_res(i) += sal.sal_res(i);
     }
   }
-  if (!window_ends(s.salt, t, transport_tolerance)) return;
+  if (!window_ends(run, s.salt)) return;
   s.salt_on = false;
   announce(run, "Salinity");
   const real n = static_cast<real>(std::max(s.salt.samples, 1));

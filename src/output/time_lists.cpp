@@ -104,7 +104,7 @@ void time_series_card(model_run& run, card_stream& cards, int n) {
   }
 
   // Hours; a time word after the times is converted to them.
-  const unit_conversion c = card_unit_word(d, card_line, *src, "hrs");
+  const unit_conversion c = card_unit_word(d, cards, *src, "hrs");
   time_list& list = run.output.time_lists(n);
   list.times.resize(count);
   for (int i = 1; i <= count; ++i) {

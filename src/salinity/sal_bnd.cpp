@@ -25,10 +25,12 @@ namespace xur {
 namespace {
 
 // The identification file, path, ID and string kind of the n-th record of
-// a kind's list.
+// a kind's list, and the entries of the boundary blocks that made it (its
+// own and that of a repeat dropped in its favour; 0 none).
 struct string_names {
   std::string file, path;
   int bid = 0, kind = 0;
+  int block = 0, repeated_block = 0;
 };
 
 string_names bid_names(const bnd_lists& b, int type, int n) {
@@ -39,36 +41,44 @@ string_names bid_names(const bnd_lists& b, int type, int n) {
     s.path = list(n).bid_path;
     s.bid = list(n).bid;
     s.kind = list(n).string_kind;
+    s.block = list(n).block;
+    s.repeated_block = list(n).repeated_block;
   });
   return s;
 }
 
-// The entry of the boundary block that made record n of type `type`; none
-// for a boundary of a one-line card.
-const bnd_block_salinity* block_of(const bnd_lists& b, int type, int n) {
-  for (const bnd_block_salinity& e : b.block_salinity) {
-    if (e.bnd_type == type && e.index == n) return &e;
-  }
-  return nullptr;
+const bnd_block_salinity* entry(const bnd_lists& b, int k) {
+  return k >= 1 && k <= b.block_salinity.size() ? &b.block_salinity(k) : nullptr;
+}
+
+bool has_sub_block(const bnd_block_salinity* e) { return e != nullptr && e->sal_kind != sal_data_none; }
+
+bool same_series(const bnd_block_salinity& a, const bnd_block_salinity& b) {
+  if (a.sal_kind != b.sal_kind) return false;
+  if (a.sal_kind == sal_data_constant) return a.sal_const == b.sal_const;
+  return a.sal_file == b.sal_file && trimmed(a.sal_path) == trimmed(b.sal_path);
+}
+
+// The block of a boundary and its line, as a message names it.
+std::string block_where(const bnd_block_salinity& e) {
+  std::string where = "line " + std::to_string(e.line) + " of " + e.card_file;
+  if (!e.name.empty()) where += " (NAME " + e.name + ")";
+  return where;
+}
+
+// The line that names a boundary's string.
+std::string string_line(const string_names& s) {
+  const std::string file = trimmed(s.file);
+  if (s.kind == string_nodestring) return "  Its string: NODESTRING " + file + " " + std::to_string(s.bid);
+  if (trimmed(s.path).empty()) return "  Its string: CELLSTRING " + file + " " + std::to_string(s.bid);
+  return "  Its string: CELLSTRING " + file + " " + trimmed(s.path);
 }
 
 // The lines that name a boundary whose series is missing, and the two ways
 // to give it.
 message_lines boundary_lines(const string_names& s, const bnd_block_salinity* block) {
-  message_lines lines;
-  const std::string file = trimmed(s.file);
-  if (s.kind == string_nodestring) {
-    lines.push_back("  Its string: NODESTRING " + file + " " + std::to_string(s.bid));
-  } else if (trimmed(s.path).empty()) {
-    lines.push_back("  Its string: CELLSTRING " + file + " " + std::to_string(s.bid));
-  } else {
-    lines.push_back("  Its string: CELLSTRING " + file + " " + trimmed(s.path));
-  }
-  if (block != nullptr) {
-    std::string where = "  Its boundary block begins on line " + std::to_string(block->line) + " of " + block->card_file;
-    if (!block->name.empty()) where += " (NAME " + block->name + ")";
-    lines.push_back(where);
-  }
+  message_lines lines = {string_line(s)};
+  if (block != nullptr) lines.push_back("  Its boundary block begins on " + block_where(*block));
   lines.push_back("  Give the boundary block a salinity sub-block:");
   lines.push_back("    SALINITY_BLOCK / SALINITY_CONSTANT <ppt> (or SALINITY_CURVE <file> [<path>]) / SALINITY_END");
   lines.push_back("  or give the string's group in an HDF5 identification file the properties");
@@ -120,7 +130,7 @@ void copy_string(sal_bnd_record& r, int ncells, const array1<int>& cells, const 
 void sal_bnd_from_block(model_run& run, const bnd_block_salinity& e, int ncells, const array1<int>& cells,
                         const array1<int>& faces, int& counter) {
   sal_bnd_record& r = run.sal_params.sal_bnd_table(++counter);
-  if (e.sal_kind == 1) {
+  if (e.sal_kind == sal_data_constant) {
     r.ntimes = 1;
     r.times = array1<real>(1, 0.0f);
     r.values = array1<real>(1, e.sal_const);
@@ -175,13 +185,31 @@ void sal_bnd_init(model_run& run) {
   for (int m = 1; m <= b.nbndstr && counter < s.nsalbnd; ++m) {
     const bnd_string_record& str = b.bnd_string(m);
     const int n = ++seen[static_cast<std::size_t>(str.bnd_type)];
-    const bnd_block_salinity* block = block_of(b, str.bnd_type, n);
-    if (block != nullptr && block->sal_kind != 0) {
+    const string_names names = bid_names(b, str.bnd_type, n);
+    const bnd_block_salinity* block = entry(b, names.block);
+    const bnd_block_salinity* repeat = entry(b, names.repeated_block);
+    if (has_sub_block(block) && has_sub_block(repeat) && !same_series(*block, *repeat)) {
+      diag_error(run.diag, "Two boundary blocks of one string give different salinity", string_line(names),
+                 "  A boundary block on " + block_where(*repeat),
+                 "    gives it on line " + std::to_string(repeat->sal_line),
+                 "  A boundary block on " + block_where(*block),
+                 "    gives it on line " + std::to_string(block->sal_line), "  Give the salinity in one of them");
+    }
+    // The dropped repeat's sub-block serves when the string's own block has none.
+    if (!has_sub_block(block) && has_sub_block(repeat)) block = repeat;
+    if (has_sub_block(block)) {
       sal_bnd_from_block(run, *block, str.ncells, str.cells, str.faces, counter);
+      sal_bnd_record& r = s.sal_bnd_table(counter);
+      r.boundary = "boundary block on " + block_where(*block);
+      r.source = (block->sal_kind == sal_data_constant ? "SALINITY_CONSTANT on line " : "SALINITY_CURVE on line ") +
+                 std::to_string(block->sal_line) + " of " + block->card_file;
       continue;
     }
-    const string_names names = bid_names(b, str.bnd_type, n);
-    const message_lines lines = boundary_lines(names, block);
+    message_lines lines = boundary_lines(names, block);
+    if (repeat != nullptr) {
+      lines.insert(lines.begin() + (block != nullptr ? 2 : 1),
+                   "  The string's earlier boundary block begins on " + block_where(*repeat));
+    }
     // A node string, or a string of a text file, has no group to hold a
     // series.
     if (names.kind == string_nodestring || lower_case(path_extension(trimmed(names.file))).compare(0, 2, "h5") != 0) {
@@ -190,6 +218,9 @@ void sal_bnd_init(model_run& run) {
       diag_error_lines(run.diag, all);
     }
     sal_bnd_read_body(run, names.file, names.path, str.ncells, str.cells, str.faces, counter, lines);
+    sal_bnd_record& r = s.sal_bnd_table(counter);
+    r.boundary = block != nullptr ? "boundary block on " + block_where(*block) : string_line(names).substr(6);
+    r.source = "\"Sal_Times\" and \"Salinity\" of " + trimmed(names.file) + " " + trimmed(names.path);
   }
   if (counter != s.nsalbnd) diag_error(run.diag, "Problem determining the salinity boundary conditions");
 }
@@ -227,15 +258,15 @@ void sal_bnd_update(model_run& run) {
   }
 }
 
-void sal_wetdry_mask(model_run& run) {
+namespace {
+
+// Stage 1. Wet cells keep no coupling to dry neighbours. A dry cell takes
+// the mean of its wet neighbours, or, with none, the dsxy-weighted mean of
+// its dry ones, and no source.
+void mask_dry_cells(model_run& run) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
-  sal_state& st = run.sal_state;
-  array1<real>& sal_su = st.sal_src;
-
-  // Wet cells keep no coupling to dry neighbours. A dry cell takes the
-  // mean of its wet neighbours, or, with none, the dsxy-weighted mean of
-  // its dry ones, and no source.
+  array1<real>& sal_su = run.sal_state.sal_src;
   for (int i = 1; i <= g.ncells; ++i) {
     const int n = g.ncface(i);
     if (f.iwet(i) == 1) {
@@ -259,10 +290,19 @@ void sal_wetdry_mask(model_run& run) {
       f.sp(i) = 0.0f;
     }
   }
+}
 
-  // Boundary faces: inflow brings the boundary's salinity through the
-  // face's coefficient (left as stage 1 made it), outflow has zero
-  // gradient; the face no longer couples either way.
+// Stage 2. Boundary faces: inflow brings the boundary's salinity through
+// the face's coefficient (left as stage 1 made it), outflow has zero
+// gradient; the face no longer couples either way.
+//   inflow (flux < 0):  S_ghost = S_series + S_start(j),
+//                       sal_su += S_ghost a_k,  sp -= a_k
+//   outflow:            S_ghost = S(i)
+void apply_boundary_faces(model_run& run) {
+  const grid_geometry& g = run.geometry;
+  flow_state& f = run.flow;
+  sal_state& st = run.sal_state;
+  array1<real>& sal_su = st.sal_src;
   for (const sal_bnd_record& r : run.sal_params.sal_bnd_table) {
     for (int j = 1; j <= r.nbcell; ++j) {
       const int i = r.bcells(j), k = r.bfaces(j);
@@ -278,7 +318,14 @@ void sal_wetdry_mask(model_run& run) {
       f.acoef(k, i) = 0.0f;
     }
   }
+}
 
+}  // namespace
+
+void sal_wetdry_mask(model_run& run) {
+  mask_dry_cells(run);
+  apply_boundary_faces(run);
+  // Stage 3: the exchange through the hydraulic structures.
   struct_salinity_terms(run);
 }
 

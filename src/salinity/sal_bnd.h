@@ -38,6 +38,14 @@ void sal_bnd_read_body(model_run& run, const std::string& file, const std::strin
 // it continues.
 void sal_bnd_start_values(model_run& run);
 
+// Once the start salinity of the boundary cells is known: the inflow
+// salinity of every boundary (start salinity plus series) over the run's
+// times, kept in its record. Below 0 or above 350 ppt stops naming the
+// boundary, the time, the start salinity and the series value; above 42 ppt
+// warns once per boundary; a series that does not cover the run's times
+// is told once per boundary.
+void sal_bnd_check_inflow(model_run& run);
+
 // Every record with a series takes its value at the current model time:
 // linear in time, extrapolated before the first point, held after the last.
 void sal_bnd_update(model_run& run);

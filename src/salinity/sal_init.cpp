@@ -13,6 +13,7 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "boundary/forcing/bnd_forcing.h"
 #include "frame/constants.h"
@@ -34,8 +35,9 @@ namespace {
 
 // The points of the scatter file: a header line, then x, y and salinity per
 // record. Every record is read; a record that is not three numbers stops
-// the run naming the file and the line.
-void read_scatter(model_run& run) {
+// the run naming the file and the line. Returns each point's line, for the
+// messages about it.
+std::vector<int> read_scatter(model_run& run) {
   const std::string& name = run.sal_params.scatter_file;
   sal_state& st = run.sal_state;
   if (!file_exists(name)) {
@@ -46,6 +48,7 @@ void read_scatter(model_run& run) {
   std::string line;
   std::getline(in, line);
   std::vector<real> pts;
+  std::vector<int> lines;
   int number = 1;
   while (std::getline(in, line)) {
     ++number;
@@ -57,6 +60,7 @@ void read_scatter(model_run& run) {
                  "  Line " + std::to_string(number) + ": x, y and salinity expected");
     }
     pts.insert(pts.end(), {x, y, s});
+    lines.push_back(number);
   }
   st.npts = static_cast<int>(pts.size() / 3);
   if (st.npts == 0) diag_error(run.diag, "No points in the salinity scatter file: ", name);
@@ -65,6 +69,7 @@ void read_scatter(model_run& run) {
     for (int j = 1; j <= 3; ++j) st.sal_scatter_pts(p, j) = pts[static_cast<std::size_t>(3 * (p - 1) + j - 1)];
     st.sal_scatter_pts(p, 4) = -1.0f;
   }
+  return lines;
 }
 
 // Whether the point lies in cell c: by the cell's size on Cartesian and
@@ -108,9 +113,56 @@ bool cell_touches(const model_run& run, int c, real x, real y) {
   return false;
 }
 
+// A coordinate in a message: metres to the centimetre.
+std::string metres(double v) {
+  const std::string field = ff::F(v, 20, 2);
+  return field.substr(field.find_first_not_of(' '));
+}
+
+// Stops for a point that no active cell holds: the point as its file gives
+// it, and the extent of the active cells, both in the grid's frame when the
+// grid has an origin or an angle, so the two can be compared.
+[[noreturn]] void point_outside(model_run& run, int p, real x, real y, int line) {
+  const grid_geometry& g = run.geometry;
+  const sal_state& st = run.sal_state;
+  double x0 = 0.0, x1 = 0.0, y0 = 0.0, y1 = 0.0;
+  bool first = true;
+  auto take = [&](double px, double py) {
+    if (first || px < x0) x0 = px;
+    if (first || px > x1) x1 = px;
+    if (first || py < y0) y0 = py;
+    if (first || py > y1) y1 = py;
+    first = false;
+  };
+  for (int c = 1; c <= g.ncells; ++c) {
+    if (run.grid.grid_type < grid_mesh) {
+      take(g.x(c) - 0.5 * g.dx(c), g.y(c) - 0.5 * g.dy(c));
+      take(g.x(c) + 0.5 * g.dx(c), g.y(c) + 0.5 * g.dy(c));
+    } else {
+      for (int k = 1; k <= g.ncface(c); ++k) take(g.node_x(g.cell2node(k, c)), g.node_y(g.cell2node(k, c)));
+    }
+  }
+  message_lines lines{"Found salinity initial condition measurement point outside of computational grid",
+                      "  Point " + std::to_string(p) + " on line " + std::to_string(line) + " of " +
+                          run.sal_params.scatter_file + ": x = " + metres(st.sal_scatter_pts(p, 1)) +
+                          ", y = " + metres(st.sal_scatter_pts(p, 2))};
+  const grid_settings& gr = run.grid;
+  if (gr.x_origin != 0.0f || gr.y_origin != 0.0f || std::fmod(gr.grid_angle, 360.0f) != 0.0f) {
+    lines.push_back("  In the grid's frame (origin " + metres(gr.x_origin) + ", " + metres(gr.y_origin) +
+                    ", turned by the grid's angle) it lies at x = " + metres(x) + ", y = " + metres(y));
+    lines.push_back("  The active cells span, in the grid's frame, x = " + metres(x0) + " to " + metres(x1) +
+                    ", y = " + metres(y0) + " to " + metres(y1));
+  } else {
+    lines.push_back("  The active cells span x = " + metres(x0) + " to " + metres(x1) + ", y = " + metres(y0) +
+                    " to " + metres(y1));
+  }
+  lines.push_back("  Move the point into the grid or leave it out of the file");
+  diag_error_lines(run.diag, lines);
+}
+
 // Moves the points into the grid frame and finds the first cell that holds
 // each; a point no cell holds takes the first cell on whose outline it lies.
-void locate_points(model_run& run) {
+void locate_points(model_run& run, const std::vector<int>& lines) {
   const grid_geometry& g = run.geometry;
   sal_state& st = run.sal_state;
   // GRID_ANGLE 0 is stored as 360: turned by that, the sine of 2 pi would
@@ -123,8 +175,6 @@ void locate_points(model_run& run) {
     const double dy = st.sal_scatter_pts(p, 2) - run.grid.y_origin;
     const real x = static_cast<real>(ca * dx + sa * dy);
     const real y = static_cast<real>(-sa * dx + ca * dy);
-    st.sal_scatter_pts(p, 1) = x;
-    st.sal_scatter_pts(p, 2) = y;
     int cell = 0;
     for (int c = 1; c <= g.ncells && cell == 0; ++c) {
       if (cell_holds(run, c, x, y, px, py)) cell = c;
@@ -132,9 +182,9 @@ void locate_points(model_run& run) {
     for (int c = 1; c <= g.ncells && cell == 0; ++c) {
       if (cell_touches(run, c, x, y)) cell = c;
     }
-    if (cell == 0) {
-      diag_error(run.diag, "Found salinity initial condition measurement point outside of computational grid");
-    }
+    if (cell == 0) point_outside(run, p, x, y, lines[static_cast<std::size_t>(p - 1)]);
+    st.sal_scatter_pts(p, 1) = x;
+    st.sal_scatter_pts(p, 2) = y;
     st.sal_scatter_pts(p, 4) = static_cast<real>(cell);
     ff::list line;
     line << cell;
@@ -216,8 +266,8 @@ void smooth(model_run& run) {
 }
 
 void scatter_field(model_run& run) {
-  read_scatter(run);
-  locate_points(run);
+  const std::vector<int> lines = read_scatter(run);
+  locate_points(run, lines);
   first_guess(run);
   // The boundaries' values at the start of the run.
   run_clock& c = run.clock;
@@ -272,7 +322,7 @@ void sal_init(model_run& run) {
 void sal_unused_sub_blocks(model_run& run) {
   message_lines lines;
   for (const bnd_block_salinity& e : run.bnd.block_salinity) {
-    if (e.sal_kind != 0) lines.push_back("  Line " + std::to_string(e.sal_line) + " of " + e.card_file);
+    if (e.sal_kind != sal_data_none) lines.push_back("  Line " + std::to_string(e.sal_line) + " of " + e.card_file);
   }
   if (lines.empty()) return;
   lines.insert(lines.begin(), "Boundary salinity is not used: CALC_SALINITY is OFF");

@@ -32,6 +32,15 @@ struct sal_bnd_record {
   array1<real> sal_start;  // ppt, per cell: the salinity at the start (cell_sal)
   std::string curve_file;  // SALINITY_CURVE of a salinity boundary block
   std::string curve_path;
+
+  // What the set-up found of the boundary, for its messages and the
+  // summary. The ranges hold over the run's times (the series' extrapolation
+  // before its first time included) once the start salinity is known.
+  std::string boundary;    // the boundary as a message names it: its block (line, file, NAME) or its string
+  std::string source;      // where its series comes from
+  real series_min = 0.0f, series_max = 0.0f;  // ppt, the series
+  real start_min = 0.0f, start_max = 0.0f;    // ppt, the start salinity of its cells
+  real inflow_min = 0.0f, inflow_max = 0.0f;  // ppt, start salinity plus series
 };
 
 struct sal_params {

@@ -260,7 +260,7 @@ void layer_fractions(block_card& c, sed_layer_record& layer, int n) {
     sum += v;
   }
   // Fractions take no unit word; a note may follow.
-  card_unit_word(c.d, c.cards.line(), in, "");
+  card_unit_word(c.d, c.cards, in, "");
   // Fractions that sum to nothing cannot be normalised.
   if (!(sum > 0.0)) {
     diag_error(c.d, "Sediment size class fractions sum to zero", ff::list() << " for bed layer " << n);

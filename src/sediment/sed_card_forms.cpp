@@ -106,7 +106,7 @@ namespace {
 // The unit word after a card's numbers, applied to them.
 void apply_unit_word(diag_state& d, const card_stream& card, free_input& in, std::string_view unit,
                      std::vector<real>& values) {
-  const unit_conversion c = card_unit_word(d, card.line(), in, unit);
+  const unit_conversion c = card_unit_word(d, card, in, unit);
   for (real& v : values) {
     v = v * c.factor + c.offset;
     if (!std::isfinite(v)) bad_value(d, card, read_bad);

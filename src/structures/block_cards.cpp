@@ -119,7 +119,7 @@ std::vector<std::string> block_values::words(int n, int width) {
 }
 
 unit_conversion block_values::unit_word(std::string_view unit) {
-  return card_unit_word(d_, card_line_, in_, unit);
+  return card_unit_word(d_, cards_, in_, unit);
 }
 
 void block_values::convert(array1<real>& a, std::string_view unit) {

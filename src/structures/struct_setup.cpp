@@ -148,11 +148,16 @@ void check_rubble(model_run& run) {
 
 // A gate or weir passes its flow across the faces its orientation names by
 // their direction codes, which the faces of a mesh do not have: on a mesh
-// the first one stops the run, before any of its cells is mapped.
+// the first one stops the run, before any of its cells is mapped, and says
+// what serves instead. A culvert joins any two cells of any grid, and its
+// flap gate lets water pass one way only.
 void refuse_on_mesh(model_run& run, const char* what, int count) {
   if (count > 0 && run.geometry.ncellpoly > 0) {
-    stop(run, named(what, 1), "Tide gates and weirs need the face directions of a Cartesian grid",
-         "the grid (an unstructured mesh)");
+    diag_error(run.diag, "Invalid structure: " + named(what, 1),
+               "  Tide gates and weirs need the face directions of a Cartesian grid",
+               "  Card: the grid (an unstructured mesh)",
+               "  On a mesh, join the cells on either side by a culvert (CULVERT_BEGIN; with FLAP_GATE ON",
+               "  it lets water pass from its first cell to its second only), or use a Cartesian grid");
   }
 }
 
@@ -323,13 +328,16 @@ void struct_init(model_run& run) {
 void struct_print(model_run& run) {
   const structure_records& s = run.structures;
   message_lines out;
-  if (s.ntidegate + s.nweir + s.nculvert <= 0) {
+  // Rubble mounds change the flow like the other structures, so a run that
+  // has only mounds reads ON too.
+  if (s.ntidegate + s.nweir + s.nculvert + s.nrubmound <= 0) {
     out.push_back("  Structures                    OFF");
   } else {
     out.push_back("  Structures                    ON");
     if (s.ntidegate > 0) out.push_back("    Number of Tidal Gates: " + ff::I(s.ntidegate, 2));
     if (s.nweir > 0) out.push_back("    Number of Weirs: " + ff::I(s.nweir, 2));
     if (s.nculvert > 0) out.push_back("    Number of Culverts: " + ff::I(s.nculvert, 2));
+    if (s.nrubmound > 0) out.push_back("    Number of Rubble Mounds: " + ff::I(s.nrubmound, 2));
   }
   diag_write_block(run.diag, out);
 }

@@ -661,14 +661,22 @@ TEST(CardChain, TheProgramReadsUnitWordsAgainstTheCardTables) {
   };
   const std::vector<row> rows = {
       {"EDDY_VISCOSITY_CONSTANT 1 cm", 1,
-       {"ERROR: Invalid Card Specification:", "EDDY_VISCOSITY_CONSTANT 1 cm", "  Unit word cm does not fit this card",
-        "  The card takes a number without a unit word"}},
+       {"ERROR: Invalid Card Specification:", "EDDY_VISCOSITY_CONSTANT 1 cm", "  Line 9 of case.xrcards",
+        "  Unit word cm does not fit this card", "  The card takes a number without a unit word"}},
       {"TIME_SERIES_INCREMENT 10 mins", 1,
        {"ERROR: Unit conversion error", "    Unknown \"from\" unit type: mins", "  Card: TIME_SERIES_INCREMENT 10 mins",
-        "  Nearest unit word of the card's kind: min"}},
+        "  Line 9 of case.xrcards", "  Nearest unit word of the card's kind: min",
+        "  The card's unit words: s, min, h, d, w, y (other spellings of each: docs/cards.md, Units)"}},
       {"WSE_MAX 3 kilometers/hour", 1,
        {"ERROR: Unit conversion error", "   \"To\" and \"from\" units do not match", "    \"To\" Units: m",
-        "    \"From\" Units: kilometers/hour", "  Card: WSE_MAX 3 kilometers/hour"}},
+        "    \"From\" Units: kilometers/hour", "  Card: WSE_MAX 3 kilometers/hour", "  Line 9 of case.xrcards",
+        "  The card's unit words: um, mm, cm, m, km, in, ft, yd (other spellings of each: docs/cards.md, Units)"}},
+      // A word of no unit table inside a block: the line in the block, and
+      // the words the card takes.
+      {"CALC_SALINITY ON\nBOUNDARY_BEGIN\n  NAME sea\n  SALINITY_BLOCK\n    SALINITY_CONSTANT 0 psu", 1,
+       {"ERROR: Unit conversion error", "    Unknown \"from\" unit type: psu",
+        "  Card:     SALINITY_CONSTANT 0 psu", "  Line 13 of case.xrcards",
+        "  The card's unit words: ppt, ppm, kg/kg, % (other spellings of each: docs/cards.md, Units)"}},
       {"VELOCITY_MAX 3 meter/second", 0, {"  END OF SIMULATION"}},
   };
   for (const row& c : rows) {

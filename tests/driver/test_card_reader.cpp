@@ -7,7 +7,9 @@
 #include <regex>
 
 #include "coupling/steering.h"
+#include "driver/card_chain.h"
 #include "driver/card_reader.h"
+#include "frame/text.h"
 #include "flow_run_fixture.h"
 #include "support/diag_capture.h"
 #include "support/nolu_fixture_py.h"
@@ -202,6 +204,13 @@ TEST_F(CardReader, ACardOfABlockOutsideItsBlockStops) {
        "SEDIMENT_SIZE_CLAS_BEGIN, may be the block's header misspelt: SEDIMENT_SIZE_CLASS_BEGIN"},
       {"a misspelt station header", "MET_STATON_BEGIN\nLATITUDE 40\n", "LATITUDE", "It is read only in the block MET_STATION_BEGIN",
        "MET_STATON_BEGIN, may be the block's header misspelt: MET_STATION_BEGIN"},
+      // An observation list's lines are numbers, unknown cards as well: its
+      // end line finds the header among the unknown lines above it.
+      {"a misspelt observation list header", "HYDRO_TIMESTEP 60\nRETIRED_CARD 1\nELEV_OBS_CELS_BEGIN\n2\n5\nELEV_OBS_CELLS_END\n",
+       "ELEV_OBS_CELLS_END", "It is read only in the block ELEV_OBS_CELLS_BEGIN",
+       "ELEV_OBS_CELS_BEGIN, may be the block's header misspelt: ELEV_OBS_CELLS_BEGIN"},
+      {"an observation list without its header", "HYDRO_TIMESTEP 60\n2\n5\nFLOW_OBS_CELLS_END\n",
+       "FLOW_OBS_CELLS_END", "It is read only in the block FLOW_OBS_CELLS_BEGIN", ""},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -224,10 +233,41 @@ TEST_F(CardReader, ACardOfABlockOutsideItsBlockStops) {
   // card, and an unknown card of no block: read on, the unknown card
   // listed as before.
   SetUp();
-  cards("HYDRO_TIMESTEP 60\nDURATION_RUN 0\nMISSPELT_CARD 1\nTIDAL_CONSTITUENTS_END\nHORIZONTAL_PROJECTION_BEGIN\n"
+  cards("HYDRO_TIMESTEP 60\nDURATION_RUN 0\nMISSPELT_CARD 1\nHORIZONTAL_PROJECTION_BEGIN\n"
         "HORIZONTAL_PROJECTION_END\nEND_PARAMETERS\n");
   flow_startup(*run);
   EXPECT_EQ(count("MISSPELT_CARD not found"), 1);
+}
+
+// The end line of any block (every name and synonym of a card table's end
+// rows) met outside its block stops naming its line: it ends nothing, and a
+// block whose header was misspelt would otherwise be lost without a word.
+TEST_F(CardReader, AStrayEndLineOfAnyBlockStops) {
+  std::vector<std::string> ends;
+  for (const card_module& m : card_chain()) {
+    for (const card_ref& row : m.cards) {
+      for (std::string_view name : names_of_card(row)) {
+        if (ends_with(name, "_END") && std::find(ends.begin(), ends.end(), name) == ends.end()) {
+          ends.emplace_back(name);
+        }
+      }
+    }
+  }
+  for (const char* listed : {"ELEV_OBS_CELLS_END", "FLOW_OBS_CELLS_END", "Q_TRANS_OBS_CELLS_END", "BED_OBS_CELLS_END",
+                             "TIDAL_CONSTITUENTS_END", "HARMONIC_END", "HARMONICS_END", "HARMONIC_COMPONENTS_END"}) {
+    EXPECT_NE(std::find(ends.begin(), ends.end(), listed), ends.end()) << listed;
+  }
+  for (const std::string& end : ends) {
+    SCOPED_TRACE(end);
+    SetUp();
+    cards("HYDRO_TIMESTEP 60\nDURATION_RUN 0\n" + end + "\nEND_PARAMETERS\n");
+    EXPECT_THROW(flow_startup(*run), fatal_stop);
+    const auto lines = xur::test::read_lines(dir.file("case.xrcards"));
+    const auto line = std::find(lines.begin(), lines.end(), end) - lines.begin() + 1;
+    EXPECT_TRUE(console_has({"ERROR: A card of a block outside its block: " + end,
+                             "  Line " + std::to_string(line) + " of " + dir.file("case.xrcards")}))
+        << console.out.str();
+  }
 }
 
 // A card file that ends inside a block, at any depth, stops in one wording
@@ -446,7 +486,8 @@ TEST_F(CardReader, BadCardsStopWithoutConsumingTheNextCard) {
       {"DEBUG_MODE\nHYDRO_TIMESTEP 10\n", {"", "ERROR: Could not read XUR-Flow Control file card: ", "DEBUG_MODE"}},
       {"DURATION_RUN 2 fortnights\nNEXT 1\n",
        {"", "ERROR: Unit conversion error", "    Unknown \"from\" unit type: fortnights",
-        "  Card: DURATION_RUN 2 fortnights"}},
+        "  Card: DURATION_RUN 2 fortnights", "{place}",
+        "  The card's unit words: s, min, h, d, w, y (other spellings of each: docs/cards.md, Units)"}},
       {"XUR_VERSION three\nNEXT 1\n", {"", "ERROR: Invalid Card Specification: ", "XUR_VERSION three", "  Invalid Card Value"}},
       {"DIAGNOSTIC_LEVEL\nNEXT 1\n", {"", "ERROR: Invalid Card Specification: ", "DIAGNOSTIC_LEVEL", "  Missing Card Value"}},
   };
@@ -455,7 +496,14 @@ TEST_F(CardReader, BadCardsStopWithoutConsumingTheNextCard) {
     SetUp();
     cards(c.text);
     EXPECT_THROW(flow_startup(*run), fatal_stop);
-    EXPECT_EQ(file(), as_written(c.lines));
+    // "{place}": the line of the case's first card.
+    const auto card_lines = xur::test::read_lines(dir.file("case.xrcards"));
+    const auto first = std::find(card_lines.begin(), card_lines.end(), c.text.substr(0, c.text.find('\n')));
+    std::vector<std::string> expected = c.lines;
+    for (std::string& l : expected) {
+      if (l == "{place}") l = "  Line " + std::to_string(first - card_lines.begin() + 1) + " of " + dir.file("case.xrcards");
+    }
+    EXPECT_EQ(file(), as_written(expected));
     EXPECT_EQ(run->clock.dt_base, 0.0);
   }
 }

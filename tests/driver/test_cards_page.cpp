@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,9 @@ bool output_has(const std::string& output, const std::string& line) {
 
 // A channel of 5 x 16 cells of 100 m; channel.bid holds its west column
 // (string 1) and its east column (string 2), 16 cells each.
-run_result run_example(const std::string& name) {
+// `kept`, when given, takes the text of the file `kept_name` that the run
+// leaves.
+run_result run_example(const std::string& name, const std::string& kept_name = "", std::string* kept = nullptr) {
   scratch_dir dir("cardspage_" + name);
   std::string west = "16\n", east = "16\n";
   for (int j = 0; j < 16; ++j) {
@@ -51,6 +54,7 @@ run_result run_example(const std::string& name) {
   EXPECT_EQ(r.status, 0) << name << "\n" << r.output;
   EXPECT_TRUE(output_has(r.output, "  END OF SIMULATION")) << name << "\n" << r.output;
   EXPECT_EQ(r.output.find(" not found"), std::string::npos) << name << "\n" << r.output;
+  if (kept != nullptr) *kept = read_file(dir.file(kept_name));
   return r;
 }
 
@@ -83,6 +87,27 @@ TEST(CardsPage, FluxPerCellAndPerBoundaryRunAsWritten) {
   EXPECT_TRUE(output_has(boundary.output, "      Flux Input Units:          m^3/s/boundary")) << boundary.output;
   EXPECT_TRUE(output_has(boundary.output, "      Inflow Direction:          270.000 deg")) << boundary.output;
   EXPECT_EQ(boundary.output.find("Flux Over the Boundary"), std::string::npos) << boundary.output;
+}
+
+// The weir and the culvert as the page shows them, on a channel standing
+// level at 0 m: no fall, no flow. The weir writes a line of the time and
+// its flow into fort.108 at each of the three steps; the culvert's flow is
+// printed at each step, as the page says.
+TEST(CardsPage, WeirAndCulvertRunAsWrittenAndReportWhereThePageSays) {
+  std::string flow_file;
+  run_example("weir", "fort.108", &flow_file);
+  const std::vector<std::string> lines = split_lines(flow_file);
+  ASSERT_EQ(lines.size(), 3u) << flow_file;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    double t = 0.0, q = 1.0;
+    ASSERT_EQ(std::sscanf(lines[k].c_str(), "%lf %lf", &t, &q), 2) << lines[k];
+    EXPECT_NEAR(t, (k + 1) * 60.0 / 3600.0, 1e-4) << lines[k];
+    EXPECT_EQ(q, 0.0) << lines[k];
+  }
+  const run_result culvert = run_example("culvert");
+  int reports = 0;
+  for (const std::string& l : split_lines(culvert.output)) reports += l == "   Culvert    1 Flow     0.00000 m^3/s";
+  EXPECT_EQ(reports, 3) << culvert.output;
 }
 
 }  // namespace xur::test

@@ -8,6 +8,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -148,8 +150,9 @@ check(np.array_equal(f['Datasets/Water_Elevation/Values'][0], w['Simulation/Wate
 }
 
 // A hot start write fails (at its first dataset with 40 KiB, part-way with
-// 80 KiB): the previous hot start stays byte for byte, and the next run
-// replaces what the failed write left.
+// 80 KiB): the previous hot start stays byte for byte, nothing of the
+// failed write is left under the temporary name, and the next run writes
+// its hot start.
 TEST_F(FullDisk, AHotStartWriteStopsTheRunAndKeepsThePreviousHotStart) {
   write_case(dir, hot_start_cards);
   const auto guard = inputs(dir);
@@ -166,10 +169,10 @@ TEST_F(FullDisk, AHotStartWriteStopsTheRunAndKeepsThePreviousHotStart) {
     EXPECT_NE(error[0].find(" dataset: Datasets/"), std::string::npos) << error[0];
     EXPECT_EQ(error[1], "  File: Hot_Start.h5.writing");
     EXPECT_EQ(error[2], "  File too large");
+    EXPECT_FALSE(xur::test::file_exists(hot_start + ".writing"));
     EXPECT_TRUE(previous.unchanged());
     EXPECT_TRUE(guard.unchanged());
   }
-  // What the failed write left is the next run's to replace.
   const run_result r = run(dir);
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_FALSE(xur::test::file_exists(hot_start + ".writing"));
@@ -255,6 +258,30 @@ TEST(FileSizeLimit, AFileMeetingTheLimitTakesThePathOfAFullDisk) {
     EXPECT_TRUE(xur::test::has_lines(r.output, c.lines)) << r.output;
     EXPECT_TRUE(guard.unchanged());
   }
+}
+
+// A wave-only run whose wave field meets the limit (2 KiB) before its first
+// observation record: the heights file opened at start-up for the records
+// that never came is not left behind empty, and the spectra file keeps the
+// header it had taken.
+TEST(FileSizeLimit, AStoppedWaveRunLeavesNoEmptyOutput) {
+  scratch_dir dir("filelimitobs");
+  const run_result made = xur::test::run_program(
+      {std::string(XUR_BINARY_DIR) + "/tools/make_wave_case/make_wave_case", "depth=case.dep", "spectrum=case.spc",
+       "ni=20", "nj=10", "dx=10", "depths=plane:8,-0.3,0", "freqs=0.09,0.10,0.11", "stamps=1,2,3,4,5,6,7,8,9",
+       "freq=0.1", "bin=2,18,35.81"},
+      dir.path());
+  ASSERT_EQ(made.status, 0) << made.output;
+  dir.write("case.sim", "XUR       0.0 0.0 0.0\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\nWAVE  wave.out\n");
+  dir.write("case.opt", "1 !iprp\n0 !inolu\n1 !kout\n2 3\n");
+  const run_result r = xur::test::run_with_file_limit({xur::test::program_path(), "case.sim"}, dir.path(), 2048);
+  EXPECT_EQ(r.signal, 0) << "killed by signal " << r.signal;
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_TRUE(xur::test::has_lines(r.output, {"!ERROR - Could not write \"wave.out\"", "  File too large"}))
+      << r.output;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("selhts.out")));
+  ASSERT_TRUE(std::filesystem::exists(dir.file("spec.out")));
+  EXPECT_GT(std::filesystem::file_size(dir.file("spec.out")), 0u);
 }
 
 namespace {

@@ -1,7 +1,8 @@
 // The program killed outright (SIGKILL) while it writes its hot start, at
 // moments spread over the writes: whatever the moment, the hot start file
 // is the previous one whole or the new one complete, and the next run
-// starts from it. The files are checked with h5py.
+// starts from it. Ended by SIGTERM or SIGINT instead, it also leaves
+// nothing under the temporary name. The files are checked with h5py.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "input/hotstart.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -157,4 +159,38 @@ TEST(HotStartKill, AKilledWriteLeavesAWholeHotStartThatTheNextRunContinues) {
   const auto after = xur::test::run_program({xur::test::python3, "after.py", hot_start}, dir.path());
   ASSERT_EQ(after.status, 0) << after.output;
   EXPECT_NEAR(std::stod(after.output), last + 0.2, 1e-3);
+}
+
+// SIGTERM (a batch system's stop) and SIGINT (Ctrl-C) in the middle of a
+// hot start write: the process ends by the signal, the previous hot start
+// stays byte for byte, and the temporary file of the unfinished write is
+// gone.
+TEST(HotStartKill, ATerminatedWriteLeavesNoTemporaryFile) {
+  scratch_dir dir("hsterm");
+  const std::string grid =
+      xur::test::make_grid(dir, "cold", {"ni=60", "nj=40", "dx=10", "dy=10", "depth=plane:3,0.001,0"});
+  const std::string every_step = "HYDRO_TIMESTEP 360 sec\nHOT_START_INTERVAL 0.1 hrs\n";
+  dir.write("first.xrcards", grid + every_step + "DURATION_RUN 0.1 hrs\n");
+  dir.write("long.xrcards", grid + every_step + "DURATION_RUN 1000 hrs\n");
+  const std::string hot_start = dir.file("Hot_Start.h5"), temporary = hot_start + ".writing";
+  for (const int signal_number : {SIGTERM, SIGINT, SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal_number == SIGTERM ? "SIGTERM" : "SIGINT");
+    fs::remove(hot_start);
+    const auto first = xur::test::run_program({xur::test::program_path(), "first.xrcards"}, dir.path());
+    ASSERT_EQ(first.status, 0) << first.output;
+    const std::string previous = xur::test::read_file(hot_start);
+    const std::string log = dir.file("term.log");
+    const pid_t child = start_program(dir.path(), "long.xrcards", log);
+    ASSERT_GT(child, 0);
+    const bool writing = wait_for_write(temporary, 0, child);
+    ::kill(child, signal_number);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(writing) << "the run never wrote a hot start:\n" << xur::test::read_file(log);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << xur::test::read_file(log);
+    EXPECT_FALSE(fs::exists(temporary));
+    // The write was cut, or it had just been completed and renamed: the
+    // hot start is the previous one or the new one, never a piece.
+    EXPECT_TRUE(xur::test::read_file(hot_start) == previous || xur::holds_hot_start(hot_start));
+  }
 }

@@ -141,8 +141,9 @@ TEST_F(HotStartWrites, ARecurringIntervalReplacesTheFileEachTime) {
             "done\n");
 }
 
-// A run stopped in the middle of a write keeps the previous file whole;
-// the next run takes the unfinished temporary file over.
+// A run stopped in the middle of a write keeps the previous file whole
+// and removes the unfinished temporary file; the next run takes over one
+// that a killed run left.
 TEST_F(HotStartWrites, AStoppedWriteLeavesThePreviousFile) {
   SetUp();
   cards(closed_basin_grid, "HYDRO_TIMESTEP 900\nDURATION_RUN 24\nHOT_START_INTERVAL 6\nEND_PARAMETERS\n");
@@ -151,12 +152,13 @@ TEST_F(HotStartWrites, AStoppedWriteLeavesThePreviousFile) {
   };
   EXPECT_THROW(flow_main(*run, options), fatal_stop);
   EXPECT_EQ(run->clock.ntime, 48);
-  EXPECT_TRUE(xur::test::file_exists(temporary()));
+  EXPECT_FALSE(xur::test::file_exists(temporary()));
   EXPECT_TRUE(holds_hot_start(hot_start()));
   if (xur::test::have_python_h5py()) {
     EXPECT_EQ(h5_check(dir, hot_start(), "check(f['Datasets/Current_Velocity/Times'][()].tolist() == [6.0], 't')"),
               "done\n");
   }
+  dir.write("Hot_Start.h5.writing", "what a killed write left");
   run_basin("HYDRO_TIMESTEP 900\nDURATION_RUN 6\nHOT_START_INTERVAL 6\n");
   EXPECT_EQ(writes.size(), 1u);
   EXPECT_FALSE(xur::test::file_exists(temporary()));
@@ -190,6 +192,31 @@ TEST_F(HotStartWrites, StartUpLeavesAnOldHotStart) {
     }
     EXPECT_TRUE(writes.empty());
     EXPECT_EQ(xur::test::read_file(hot_start()), before);
+  }
+}
+
+// A run continued from a hot start that is cut short, empty or no HDF5
+// file stops with the reader's first lines and then why the file could not
+// be opened: for a cut file, HDF5's own account of its length.
+TEST_F(HotStartWrites, AContinuationFromACutHotStartSaysWhy) {
+  run_basin("HYDRO_TIMESTEP 900\nDURATION_RUN 0.25\nHOT_START_TIME 0.25\n");
+  const std::string whole = xur::test::read_file(hot_start());
+  ASSERT_GT(whole.size(), 2000u);
+  struct row {
+    std::string text;
+    std::string reason;
+  };
+  const std::vector<row> rows = {
+      {whole.substr(0, 1500), "  HDF5: truncated file: eof = 1500, sblock->base_addr = 0, stored_eof = " +
+                                   std::to_string(whole.size())},
+      {"", "  The file is empty"},
+      {"water levels\n", "  The file is not an HDF5 file, or is cut short before its first block"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.reason);
+    dir.write("cut.h5", r.text);
+    EXPECT_THROW(run_basin("HYDRO_TIMESTEP 900\nDURATION_RUN 0.5\nINITIAL_CONDITION_FILE cut.h5\n"), fatal_stop);
+    EXPECT_TRUE(console_has({"ERROR: Could not open file:", " " + dir.file("cut.h5"), r.reason})) << console.out.str();
   }
 }
 

@@ -101,14 +101,20 @@ check(np.ptp(eta[:, 11]) > 1e-3, 'the water moves')
   EXPECT_EQ(out, "done\n");
 }
 
-// The due test of the observation cells: a step of 7 s never comes within
-// 0.5 s after a whole hour, so only the start is written; without an
-// increment card every step is.
-TEST_F(PointSeries, RecordsOnlyWhenTheStepMeetsTheIncrement) {
+// The due test of the observation cells: a step of 7 s never falls on a
+// whole hour, so the record of 1 h is written at the first step past it
+// (3605 s), and the run says so at its start; without an increment card
+// every step is.
+TEST_F(PointSeries, RecordsAtTheFirstStepAtOrPastTheIncrement) {
   bay("TIME_SERIES_INCREMENT 3600\nHYDRO_TIMESTEP 7\nDURATION_RUN 1.1\n");
   flow_main(*run, options);
-  EXPECT_EQ(read("bay_u.txt").size(), 2u);
+  EXPECT_EQ(read("bay_u.txt").size(), 3u);
   EXPECT_EQ(read("bay_u.txt").at(1).substr(0, 11), "     0.0000");
+  EXPECT_EQ(read("bay_u.txt").at(2).substr(0, 11), "     1.0014");
+  EXPECT_TRUE(console_has({"Observation cells (TIME_SERIES_INCREMENT): the interval of 3600 s is not a multiple of "
+                           "the time step of 7 s",
+                           "  It samples at the first step at or past each multiple of the interval: 0, 3605, 7203, "
+                           "10801, ... s"}));
 
   bay("HYDRO_TIMESTEP 60\nDURATION_RUN 600 sec\n");
   flow_main(*run, options);

@@ -1,14 +1,17 @@
 // Warnings where a run will not do what its cards suggest: a ramp that
-// outlasts the run (DURATION_RAMP is in days), and a tide whose start year
-// is 0 because the card file gives no start date.
+// outlasts the run (DURATION_RAMP is in days), a tide whose start year
+// is 0 because the card file gives no start date, and settings that have no
+// effect on the run's grid kind.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "driver/card_reader.h"
 #include "flow_run_fixture.h"
 #include "run/model_run.h"
+#include "support/grid_kinds.h"
 
 namespace xur::test {
 namespace {
@@ -67,6 +70,38 @@ TEST_F(RunWarnings, TideWithoutAStartDate) {
                            "  Node factors 1.0 and equilibrium arguments 0.0 are used"}))
       << console.out.str();
   EXPECT_EQ(console.out.str().find("no start date"), std::string::npos) << console.out.str();
+}
+
+// On a mesh the ratio limiters, the boundary velocity damping and the
+// narrow-channel switch OFF have nothing to act on: each says so once, the
+// summary prints what the run uses (no limiter, no damping, the narrow
+// channels on), and the levels and currents are those of the run without
+// them.
+TEST(RunWarningsProgram, SettingsWithoutEffectOnAMeshSaySoOnce) {
+  scratch_dir dir("noeffect");
+  const grid_case g = make_grid_of_kind(dir, mesh);
+  const std::string head = g.cards + with_values(
+      "HYDRO_TIMESTEP 60 sec\nDURATION_RUN 0.1 hrs\nTIME_LIST_1 1 0 1 0.0167\nWSE_OUT_TIMES_LIST 1\n"
+      "VEL_OUT_TIMES_LIST 1\nSPATIAL_DERIVATIVE_METHOD CBGG\n"
+      "BOUNDARY_BEGIN\n{S1}\nWSE_BEGIN\nWSE_CONSTANT 0.05\nWSE_END\nBOUNDARY_END\n", g);
+  dir.write("plain.xrcards", head + "END_PARAMETERS\n");
+  dir.write("unused.xrcards", head + "SLOPE_LIMITER VAN_LEER\nBOUNDARY_VELOCITY_DAMPING 100\n"
+                                     "ONE_CELL_WIDE_CHANNELS OFF\nEND_PARAMETERS\n");
+  ASSERT_EQ(run_program({program_path(), "plain.xrcards"}, dir.path()).status, 0);
+  const auto r = run_program({program_path(), "unused.xrcards"}, dir.path());
+  ASSERT_EQ(r.status, 0) << r.output;
+  const auto lines = split_lines(r.output);
+  for (const char* w : {"WARNING: SLOPE_LIMITER VAN_LEER has no effect on a mesh",
+                        "WARNING: BOUNDARY_VELOCITY_DAMPING has no effect on a mesh",
+                        "WARNING: ONE_CELL_WIDE_CHANNELS OFF has no effect on a mesh"}) {
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(w)), 1) << w << "\n" << r.output;
+  }
+  EXPECT_TRUE(has_line(lines, "    Slope Limiter:              NONE")) << r.output;
+  EXPECT_TRUE(has_line(lines, "    Narrow Channels:            ON")) << r.output;
+  EXPECT_EQ(r.output.find("Velocity Damping"), std::string::npos) << r.output;
+  if (!have_tool("h5diff")) GTEST_SKIP() << "h5diff is not installed";
+  const auto diff = run_shell("h5diff plain_sol.h5 unused_sol.h5 /Simulation", dir.path());
+  EXPECT_EQ(diff.status, 0) << diff.output;
 }
 
 }  // namespace xur::test

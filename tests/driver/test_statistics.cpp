@@ -291,6 +291,7 @@ TEST_F(Statistics, SedimentAndSalinityStatistics) {
   run->sal_state.sal_res.resize(n);
   for (int k = 0; k <= 20; ++k) {  // every half hour: only the hours sample
     const float hours = 0.5f * k;
+    run->clock.time_dp = 1800.0 * k;
     run->clock.time = 1800.0f * k;
     run->clock.time_hours = hours;
     for (int i = 1; i <= n; ++i) {

@@ -190,8 +190,9 @@ TEST(UserFiles, NoOutputReplacesTheRunsLockOrDiagnosticFile) {
   }
 }
 
-// The weir's flow file, the grid's listings, the Tecplot files and the
-// super file package replace an earlier file of their own kind only: a user's file of that name stops the run, naming
+// The weir's flow file, the grid's listings, the Tecplot files, the super
+// file package and the observation series replace an earlier file of their
+// own kind only: a user's file of that name stops the run, naming
 // the file and the card, and is left as it was; without it the run writes
 // the file, and a second run replaces it.
 TEST(UserFiles, AFlowFileOrGridListingReplacesOnlyItsOwn) {
@@ -217,6 +218,8 @@ TEST(UserFiles, AFlowFileOrGridListingReplacesOnlyItsOwn) {
       {"case.xy", "GLOBAL_SUPER_FILES", "a scatter point file of XUR", "GLOBAL_SUPER_FILES ON\n", false},
       {"case_area.dat", "GLOBAL_SUPER_FILES", "a dataset file of XUR", "GLOBAL_SUPER_FILES ON\nCELL_AREA_OUTPUT ON\n",
        false},
+      {"case_eta.txt", "ELEV_OBS_CELLS_BEGIN", "an observation series of XUR",
+       "ELEV_OBS_CELLS_BEGIN\n2\nELEV_OBS_CELLS_END\n", false},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.file);
@@ -237,7 +240,8 @@ TEST(UserFiles, AFlowFileOrGridListingReplacesOnlyItsOwn) {
     EXPECT_TRUE(xur::test::has_lines(
         refused.output,
         {std::string("ERROR: An output of the run would replace a file it did not write: ") + r.file,
-         std::string("  It is named as an output by ") + r.card + " and the file there is not " + r.what}))
+         std::string("  It is named as an output by ") + r.card + " and the file there is not " + r.what,
+         "  Move or rename that file: the run replaces only an earlier output of its own"}))
         << refused.output;
     EXPECT_EQ(read_file(dir.file(r.file)), before.at(r.file));
 

@@ -4,7 +4,8 @@ Every line of the example's plot.args draws a map and a time series (and a
 profile with --row), or with no results file the mesh (--mesh) and its
 depth (--depth); run_example.sh keeps the lines plot_results.py printed
 about them in plots.txt. Checks that each line of plot.args drew its map
-(or its mesh and depth pictures), and that every picture listed in plots.txt is in the run folder
+(or its mesh and depth pictures), titled with the moment its --when names,
+and that every picture listed in plots.txt is in the run folder
 that run_example.sh left, a PNG picture of a plausible size (matplotlib's
 header, width and height read from the IHDR chunk). Exit status 77
 (skipped) without h5py, numpy and matplotlib, when the script draws none.
@@ -35,6 +36,7 @@ def main():
         calls = [line.split() for line in f if line.split()]
     listed = os.path.join(run, "plots.txt")
     pictures = [line.split(":")[0] for line in open(listed)] if os.path.isfile(listed) else []
+    printed = open(listed).read().splitlines() if os.path.isfile(listed) else []
     for words in calls:
         prefix = words[words.index("--out") + 1] if "--out" in words else name
         drawn = [w for w in ("mesh", "depth") if f"--{w}" in words]
@@ -43,6 +45,17 @@ def main():
         for kind in drawn:
             if f"{prefix}_{kind}.png" not in pictures:
                 print(f"no {kind} drawn for: {' '.join(words)}")
+                failures += 1
+        # A map said to be at a moment ("high water") is titled so.
+        if "--when" in words:
+            moment = []
+            for w in words[words.index("--when") + 1:]:
+                if w.startswith("--"):
+                    break
+                moment.append(w)
+            line = next((l for l in printed if l.startswith(f"{prefix}_map.png:")), "")
+            if f"({' '.join(moment)})" not in line:
+                print(f"the map of {' '.join(words)} is not titled ({' '.join(moment)}): {line}")
                 failures += 1
     for picture in pictures:
         path = os.path.join(run, picture)

@@ -85,7 +85,7 @@ def plot(where, args, expect):
     print(printed.getvalue(), end="")
     LAST_PRINTED[0] = printed.getvalue()
     lines = {m.group(1): m for m in re.finditer(r"^(\S+)\.png: (.*?) (?:at|along|of the grid).*?data (\S+) to (\S+)"
-                                               r"(?:, colour (\S+) to (\S+))?$", printed.getvalue(), re.M)}
+                                               r"(?:, (?:colour|axis) (\S+) to (\S+))?$", printed.getvalue(), re.M)}
     for suffix, (label, *numbers) in expect.items():
         key = next((k for k in lines if k.endswith("_" + suffix)), None)
         picture = os.path.join(where, f"{key}.png") if key else ""
@@ -130,6 +130,23 @@ def cartesian(where):
           "profile": ("Water_Elevation (m)", 0.1, 0.4)})
     plot(where, ["cart.h5", "cart_vel.h5", "--dataset", "Current_Magnitude"],
          {"map": ("Current_Magnitude (m/s)", 0.2, 0.9, 0.2, 0.9)})
+    # --range: the colour bar's limits, and the value axis of the series
+    # and the profile spans at least them (the series at cell 4, 0 to 0.4,
+    # inside -1 to 1; the profile's 0.1 to 0.4 too). --when names the
+    # record's moment after its time.
+    plot(where, ["cart.h5", "cart_wse.h5", "--time", "0.9", "--when", "high", "water", "--cell", "4", "--row", "1",
+                 "--range", "-1", "1", "--out", "cart_ranged"],
+         {"map": ("Water_Elevation (m)", 0.05, 0.4, -1.0, 1.0),
+          "series": ("Water_Elevation (m)", 0.0, 0.4, -1.0, 1.0),
+          "profile": ("Water_Elevation (m)", 0.1, 0.4, -1.0, 1.0)})
+    if "cart_ranged_map.png: Water_Elevation (m) at 1.000 h (high water)," not in LAST_PRINTED[0]:
+        failures.append(f"--when: the map's line does not name the moment: {LAST_PRINTED[0]}")
+    # A bed change says which sign is which on its axis and colour bar.
+    change = np.array([[0.02, -0.01, 0.0, 0.03, 0.01, -999, -0.02, 0.0, 0.01, 0.02, -0.03, 0.0]])
+    solution(os.path.join(where, "cart_morph.h5"), "Morphology_Change", "m", [3.0], change)
+    plot(where, ["cart.h5", "cart_morph.h5", "--dataset", "Morphology_Change", "--cell", "1"],
+         {"map": ("Morphology_Change (m; + deposition, - erosion)", -0.03, 0.03, -0.03, 0.03),
+          "series": ("Morphology_Change (m; + deposition, - erosion)", 0.02, 0.02)})
     # Results of another grid, and a dataset the file lacks.
     solution(os.path.join(where, "other_wse.h5"), "Water_Elevation", "m", [0.0], [[0.1] * 10])
     stops(where, ["cart.h5", "other_wse.h5", "--out", "other"], "10 values a record for a grid of 12")

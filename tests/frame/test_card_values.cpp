@@ -14,7 +14,7 @@ namespace {
 // A card file holding the one line, positioned on it.
 card_stream card_of(const std::string& line) {
   card_stream c;
-  c.open_text(line + "\nNEXT_CARD 1\n");
+  c.open_text(line + "\nNEXT_CARD 1\n", "case.xrcards");
   c.next_line();
   return c;
 }
@@ -78,15 +78,15 @@ TEST(CardValues, ScalarFailuresStopTheRunAndKeepTheValue) {
        {"", "ERROR: Invalid Card Specification: ", "HYDRO_TIMESTEP 5 'sec", "  Invalid Card Value"}},
       {"DURATION_RUN 2 fortnights", "hrs",
        {"", "ERROR: Unit conversion error", "    Unknown \"from\" unit type: fortnights",
-        "  Card: DURATION_RUN 2 fortnights"}},
+        "  Card: DURATION_RUN 2 fortnights", "  Line 1 of case.xrcards", "  The card's unit words: s, min, h, d, w, y (other spellings of each: docs/cards.md, Units)"}},
       // An unknown word is named with the nearest words of the card's kind.
       {"DURATION_RUN 2 mins", "hrs",
        {"", "ERROR: Unit conversion error", "    Unknown \"from\" unit type: mins", "  Card: DURATION_RUN 2 mins",
-        "  Nearest unit word of the card's kind: min"}},
+        "  Line 1 of case.xrcards", "  Nearest unit word of the card's kind: min", "  The card's unit words: s, min, h, d, w, y (other spellings of each: docs/cards.md, Units)"}},
       // The word is read whole: a speed is no length.
       {"WSE_MAX 3 kilometers/hour", "m",
        {"", "ERROR: Unit conversion error", "   \"To\" and \"from\" units do not match", "    \"To\" Units: m",
-        "    \"From\" Units: kilometers/hour", "  Card: WSE_MAX 3 kilometers/hour"}},
+        "    \"From\" Units: kilometers/hour", "  Card: WSE_MAX 3 kilometers/hour", "  Line 1 of case.xrcards", "  The card's unit words: um, mm, cm, m, km, in, ft, yd (other spellings of each: docs/cards.md, Units)"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -361,22 +361,23 @@ TEST(CardValues, UnitWordsAfterPlainNumbersAreConvertedOrStop) {
   };
   const std::vector<stop_case> stops = {
       {"EDDY_VISCOSITY_CONSTANT 1 cm", false,
-       {"", "ERROR: Invalid Card Specification: ", "EDDY_VISCOSITY_CONSTANT 1 cm", "  Unit word cm does not fit this card",
+       {"", "ERROR: Invalid Card Specification: ", "EDDY_VISCOSITY_CONSTANT 1 cm", "  Line 1 of case.xrcards",
+        "  Unit word cm does not fit this card",
         "  The card takes a number without a unit word"}},
       {"TIME_SERIES_INCREMENT 10 m", false,
-       {"", "ERROR: Invalid Card Specification: ", "TIME_SERIES_INCREMENT 10 m", "  Unit word m does not fit this card",
-        "  The card's unit is sec"}},
+       {"", "ERROR: Invalid Card Specification: ", "TIME_SERIES_INCREMENT 10 m", "  Line 1 of case.xrcards",
+        "  Unit word m does not fit this card", "  The card's unit is sec", "  The card's unit words: s, min, h, d, w, y (other spellings of each: docs/cards.md, Units)"}},
       // After a number that takes a unit, a word that is no unit can only
       // have been meant as one: it stops, naming the near words.
       {"TIME_SERIES_INCREMENT 10 mins", false,
        {"", "ERROR: Unit conversion error", "    Unknown \"from\" unit type: mins",
-        "  Card: TIME_SERIES_INCREMENT 10 mins", "  Nearest unit word of the card's kind: min"}},
+        "  Card: TIME_SERIES_INCREMENT 10 mins", "  Line 1 of case.xrcards", "  Nearest unit word of the card's kind: min", "  The card's unit words: s, min, h, d, w, y (other spellings of each: docs/cards.md, Units)"}},
       {"TIME_SERIES_INCREMENT 10 every_cell", false,
        {"", "ERROR: Unit conversion error", "    Unknown \"from\" unit type: every_cell",
-        "  Card: TIME_SERIES_INCREMENT 10 every_cell"}},
+        "  Card: TIME_SERIES_INCREMENT 10 every_cell", "  Line 1 of case.xrcards", "  The card's unit words: s, min, h, d, w, y (other spellings of each: docs/cards.md, Units)"}},
       // A card that no reference knows takes no unit word either.
       {"UNKNOWN_CARD 3 ft", false,
-       {"", "ERROR: Invalid Card Specification: ", "UNKNOWN_CARD 3 ft", "  Unit word ft does not fit this card",
+       {"", "ERROR: Invalid Card Specification: ", "UNKNOWN_CARD 3 ft", "  Line 1 of case.xrcards", "  Unit word ft does not fit this card",
         "  The card takes a number without a unit word"}},
       // A whole number stays whole.
       {"SMOOTH_HOURS 30 min", true,

@@ -372,7 +372,8 @@ TEST(GridPrint, LinesFollowTheGridKindAndTheSettings) {
          r.geometry.ncelljoint = 8;
        },
        {"  Telescoping:                  ON", "  Regular cells:" + std::string(18, ' ') + "120", "  Joint cells:" + std::string(22, ' ') + "8"},
-       {"  Telescoping:                  OFF"}},
+       // Its depths come from its own file, not from a dataset.
+       {"  Telescoping:                  OFF", "  Depth Dataset:"}},
       {"local system has no datum or zone", [](model_run&) {},
        {"    Coordinate System:          LOCAL", "    Units:                      METERS"},
        {"    Datum:                      LOCAL", "    Zone:                          0"}},
@@ -384,7 +385,11 @@ TEST(GridPrint, LinesFollowTheGridKindAndTheSettings) {
     xur::grid_print(*r.run);
     const auto lines = r.lines();
     for (const auto& l : c.present) EXPECT_NE(std::find(lines.begin(), lines.end(), l), lines.end()) << l;
-    for (const auto& l : c.absent) EXPECT_EQ(std::find(lines.begin(), lines.end(), l), lines.end()) << l;
+    // An absent line is absent whatever follows its label.
+    for (const auto& l : c.absent) {
+      EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [&](const std::string& x) { return x.rfind(l, 0) == 0; }))
+          << l;
+    }
   }
 }
 

@@ -53,8 +53,9 @@ struct point_run : ::testing::Test, captured_run {
       if (!keyword.empty()) out_cards(*run, c, keyword);
     }
   }
-  // Sets the model time (s).
+  // Sets the model time (s), as the time loop keeps it.
   void at(real seconds) {
+    run->clock.time_dp = seconds;
     run->clock.time = seconds;
     run->clock.time_hours = seconds / 3600.0f;
   }

@@ -46,7 +46,9 @@ TEST_F(ObsCells, FilesHeadersAndRecordsWhenDue) {
   // No increment card: the base step.
   EXPECT_EQ(run->output.obs_groups(obs_flow_rate).increment, 10.0f);
   EXPECT_EQ(run->output.obs_groups(obs_time_series).files(1), dir.file("bay_u.txt"));
-  for (real t : {0.0f, 1800.0f, 3599.6f, 3600.3f, 3600.6f}) {
+  // Steps of 10 s that miss the whole hour by 0.3 s: the record of 1 h is
+  // written at the first step past it.
+  for (real t : {0.0f, 1800.0f, 3599.6f, 3600.3f, 3610.3f}) {
     at(t);
     out_obs_cells(*run);
   }
@@ -59,7 +61,8 @@ TEST_F(ObsCells, FilesHeadersAndRecordsWhenDue) {
   EXPECT_EQ(read("bay_velpro.txt"), (strings{header}));
   // Flow_Rate at every step: u h and v h of grid-file cell 6 (active 5).
   EXPECT_EQ(read("bay_Qx.txt"), (strings{"% time(hrs)         6", "     0.0000  5.0000E+00", "     0.5000  5.0000E+00",
-                                         "     1.0001  5.0000E+00"}));
+                                         "     0.9999  5.0000E+00", "     1.0001  5.0000E+00",
+                                         "     1.0029  5.0000E+00"}));
   EXPECT_EQ(read("bay_Qy.txt").at(1), "     0.0000 -5.0000E-01");
   EXPECT_FALSE(xur::test::file_exists(dir.file("bay_sal.txt")));
 }
@@ -136,7 +139,12 @@ TEST_F(ObsCells, Rules) {
          t.dir.write("bay_v.txt", "my own notes\n");
          t.cards(time_series_block({1}));
          EXPECT_THROW(obs_files_init(*t.run), fatal_stop);
-         EXPECT_TRUE(t.console_has({"ERROR: Could not access output file", t.dir.file("bay_v.txt")}));
+         EXPECT_TRUE(t.console_has(
+             {"ERROR: An output of the run would replace a file it did not write: " + t.dir.file("bay_v.txt"),
+              "  It is named as an output by ELEV_OBS_CELLS_BEGIN and the file there is not an observation series "
+              "of XUR",
+              "  Move or rename that file: the run replaces only an earlier output of its own"}))
+             << t.console.out.str();
          EXPECT_EQ(t.read("bay_v.txt"), (strings{"my own notes"}));
          EXPECT_FALSE(xur::test::file_exists(t.dir.file("bay_u.txt")));
        }},

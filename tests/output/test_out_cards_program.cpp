@@ -19,9 +19,8 @@ using xur::test::run_program;
 using xur::test::scratch_dir;
 using xur::test::split_lines;
 
-// Every output keyword once, each with a valid value where it takes one.
-// The end cards of the observation blocks stand on their own, so that the
-// card loop offers them as cards.
+// Every output keyword of the card file once, each with a valid value
+// where it takes one.
 std::string every_output_card(int& keywords) {
   std::string text;
   keywords = 0;
@@ -45,9 +44,8 @@ std::string every_output_card(int& keywords) {
     card(name);
     text += "1\n2\nTIME_SERIES_OBS_CELLS_END\n";  // consumed by the block
   }
-  for (const char* name : {"ELEV_OBS_CELLS_END", "FLOW_OBS_CELLS_END", "Q_TRANS_OBS_CELLS_END", "BED_OBS_CELLS_END"}) {
-    card(name);
-  }
+  // The end words of the lists are read by the lists alone: one met
+  // outside a list stops the run (CardReader.AStrayEndLineOfAnyBlockStops).
   card("NOLU_COMPRESSION ON");
   for (const auto& s : xur::test::output_switches()) {
     for (const auto& name : s.names) card(name + " ON");
@@ -72,7 +70,7 @@ TEST(OutputCardsProgram, EveryOutputKeywordIsClaimed) {
   dir.write("square.2dm", "MESH2D\nND 1 0 0 5\nND 2 1 0 5\nND 3 1 1 5\nND 4 0 1 5\nE3T 1 1 2 3\nE3T 2 1 3 4\n");
   int keywords = 0;
   const std::string cards = every_output_card(keywords);
-  EXPECT_EQ(keywords, 249);
+  EXPECT_EQ(keywords, 245);
   dir.write("square.xrcards", "GRID_FILE square.2dm\nHYDRO_TIMESTEP 60\nDURATION_RUN 0\n" + cards + "END_PARAMETERS\n");
   const auto r = run_program({xur::test::program_path(), "square.xrcards"}, dir.path());
   ASSERT_EQ(r.status, 0) << r.output;

@@ -280,7 +280,11 @@ TEST_F(OutFiles, EarlierOutputIsReplacedAtTheRunsFirstWriteOnly) {
   dir.write("bay_wse.h5", notes);
   out_files_init(*run);
   EXPECT_THROW(write_scalar_dataset(*run, wse, "Simulation/", "Level", level, "m", 3.0f, 1), fatal_stop);
-  EXPECT_TRUE(console_has({"ERROR: Could not access output file", wse})) << console.out.str();
+  EXPECT_TRUE(console_has({"ERROR: Could not access output file", wse,
+                           "  It is named as an output by GLOBAL_WATER_LEVEL_OUTPUT and the file there is not a model "
+                           "data file of XUR",
+                           "  Move or rename that file: the run replaces only an earlier output of its own"}))
+      << console.out.str();
   EXPECT_EQ(xur::test::read_file(wse), notes);
 }
 

@@ -168,7 +168,10 @@ TEST_F(SavePoints, Rules) {
          t.dir.write("bay.spx", "notes\n");
          t.cards(two_points);
          EXPECT_THROW(savept_init(*t.run), fatal_stop);
-         EXPECT_TRUE(t.console_has({"ERROR: Could not access output file", t.dir.file("bay.spx")}));
+         EXPECT_TRUE(t.console_has(
+             {"ERROR: An output of the run would replace a file it did not write: " + t.dir.file("bay.spx"),
+              "  It is named as an output by SAVE_POINT and the file there is not a save point list of XUR", "  Move or rename that file: the run replaces only an earlier output of its own"}))
+             << t.console.out.str();
          EXPECT_FALSE(xur::test::file_exists(t.dir.file("bay_eta.sp")));
        }},
       {"a cold start keeps another save-point file and stops",
@@ -176,6 +179,10 @@ TEST_F(SavePoints, Rules) {
          t.dir.write("bay_flux.sp", "1 2 3\n");
          t.cards(two_points);
          EXPECT_THROW(savept_init(*t.run), fatal_stop);
+         EXPECT_TRUE(t.console_has(
+             {"ERROR: An output of the run would replace a file it did not write: " + t.dir.file("bay_flux.sp"),
+              "  It is named as an output by SAVE_POINT and the file there is not a save point series of XUR", "  Move or rename that file: the run replaces only an earlier output of its own"}))
+             << t.console.out.str();
          EXPECT_EQ(t.read("bay_flux.sp"), (strings{"1 2 3"}));
        }},
       {"a cold start removes its own files of a group that writes nothing, and keeps others",

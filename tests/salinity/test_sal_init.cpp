@@ -107,8 +107,11 @@ TEST_F(SalInit, ScatterPointsFindTheirCells) {
   };
   const std::string pts = dir.file("pts.txt");
   for (const bad_case& b :
-       {bad_case{"header\n500 450 25\n1500 450 25\n",
-                 {"ERROR: Found salinity initial condition measurement point outside of computational grid"}},
+       {bad_case{"header\n500 450 25\n\n1500 450 25\n",
+                 {"ERROR: Found salinity initial condition measurement point outside of computational grid",
+                  "  Point 2 on line 4 of " + pts + ": x = 1500.00, y = 450.00",
+                  "  The active cells span x = 0.00 to 1000.00, y = 0.00 to 1000.00",
+                  "  Move the point into the grid or leave it out of the file"}},
         bad_case{"header\n500 450 25\n500 four 25\n",
                  {"ERROR: Could not read the salinity scatter file:", pts, "  Line 3: x, y and salinity expected"}},
         bad_case{"header only\n", {"ERROR: No points in the salinity scatter file:", pts}},
@@ -124,6 +127,18 @@ TEST_F(SalInit, ScatterPointsFindTheirCells) {
     EXPECT_TRUE(stops(square, "CALC_SALINITY ON\nSALINITY_IC_ASCII " + pts + "\n"));
     EXPECT_TRUE(console_has(b.message)) << console.out.str();
   }
+
+  // On a grid with an origin and an angle the point is also given in the
+  // grid's frame, where the cells' extent is: (1000, 2000) is the origin.
+  SetUp();
+  dir.write("pts.txt", "header\n1000 2000 25\n1614.711 2164.711 25\n1000 1900 25\n");
+  EXPECT_TRUE(stops({"ni=10", "nj=10", "dx=100", "dy=100", "depth=const:5", "x0=1000", "y0=2000", "angle=30"},
+                    "CALC_SALINITY ON\nSALINITY_IC_ASCII " + pts + "\n"));
+  EXPECT_TRUE(console_has({"  Point 3 on line 4 of " + pts + ": x = 1000.00, y = 1900.00",
+                           "  In the grid's frame (origin 1000.00, 2000.00, turned by the grid's angle) it lies at "
+                           "x = 50.00, y = -86.60",
+                           "  The active cells span, in the grid's frame, x = 0.00 to 1000.00, y = 0.00 to 1000.00"}))
+      << console.out.str();
 }
 
 // Points on the outer edge of the grid, corners included, lie in the cell

@@ -127,6 +127,17 @@ TEST_F(StructSetup, Summary) {
   s().nweir = 100;
   struct_print(*run);
   EXPECT_EQ(console().back(), "    Number of Weirs: **");
+  // Mounds alone make the structures ON, and are counted after the others.
+  fresh();
+  s().nrubmound = 3;
+  struct_print(*run);
+  EXPECT_EQ(console(), (std::vector<std::string>{"  Structures                    ON", "    Number of Rubble Mounds:  3"}));
+  fresh();
+  s().nculvert = 1;
+  s().nrubmound = 1;
+  struct_print(*run);
+  EXPECT_EQ(console(), (std::vector<std::string>{"  Structures                    ON", "    Number of Culverts:  1",
+                                                 "    Number of Rubble Mounds:  1"}));
 }
 
 // Four gates of one cell each: regular (start 0, period 12, duration 3) at

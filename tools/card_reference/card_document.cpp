@@ -103,6 +103,7 @@ constexpr convention_link convention_links[] = {
 // The meaning, with a link to the convention it rests on.
 std::string meaning_cell(const card_ref& c) {
   std::string s = cell(c.meaning);
+  if (!c.grid_kinds.empty()) s += " " + cell(c.grid_kinds);
   for (const convention_link& l : convention_links) {
     if (l.name == c.name && l.within == c.within) {
       s += " See [" + std::string(l.words) + "](conventions.md#" + std::string(l.anchor) + ").";
@@ -166,6 +167,22 @@ constexpr block_example block_examples[] = {
      "direction the grid gives:",
      "BOUNDARY_BEGIN\nCELLSTRING channel.bid 2\nFLUX_BEGIN\nFLUX_CONSTANT 800 m^3/s\nINFLOW_DIRECTION 270\n"
      "FLUX_END\nBOUNDARY_END\n"},
+    {"structures", "weir",
+     "A weir across a channel of 5 x 16 cells of 100 m (cells numbered row by row from the south-west, 5 to a "
+     "row): the five cells of row 8, its crest at -1 m, its flow towards the north (orientation 1) by the weir "
+     "law (METH 1) with the coefficient 0.8 and, against it, 0.6; each cell passes the law's flow across its "
+     "whole face (a distribution coefficient of 1). Its flow "
+     "in m^3/s goes every step into `fort.108`, a line of the time (h) and the flow:",
+     "WEIR_BEGIN\nNUMBER_WEIRS 1\nNUM_CELL_WEIRS 5\nCELLS 36 37 38 39 40\n"
+     "DISTRIBUTION_COEFFICIENT 1 1 1 1 1\nORIENTATION 1\nTYPE 1\nFLOW_COEFFICIENT 0.8 0.6\n"
+     "CREST_ELEVATION -1.0\nMETH 1\nWEIR_END\n"},
+    {"structures", "culvert",
+     "A culvert of 1 m diameter and 700 m from cell 3 (end 1, in the south row) to cell 78 (end 2, in the north "
+     "row), its inverts at -3 m, without a flap gate; the water leaves it at end 1 towards the south (270 deg) "
+     "and at end 2 towards the north (90 deg). Its flow is printed every step on the console and in the "
+     "diagnostic file (`   Culvert    1 Flow     0.00000 m^3/s`):",
+     "CULVERT_BEGIN\nNUMBER_CULVERTS 1\nCELLS 3 78\nTYPE CIRCULAR\nFLAP_GATE OFF\nRADIUS 0.5\nHEIGHT 1.0\n"
+     "LENGTH 700.0\nINVERT_ELEVATIONS -3.0 -3.0\nOUTFLOW_ANGLES 270 90\nCULVERT_END\n"},
 };
 
 void examples_of(std::ostringstream& out, std::string_view module) {

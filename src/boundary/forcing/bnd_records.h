@@ -52,6 +52,21 @@ enum bnd_string_kind_code : int { string_cellstring = 1, string_nodestring = 2 }
 // Where a flux boundary's flow comes from (data_kind).
 enum flux_data_kind_code : int { flux_data_constant = 1, flux_data_curve = 2 };
 
+// Where a salinity boundary's series comes from (sal_kind): no salinity
+// sub-block, its constant or its curve.
+enum sal_data_kind_code : int { sal_data_none = 0, sal_data_constant = 1, sal_data_curve = 2 };
+
+// A boundary block's salinity sub-block (SALINITY_BLOCK ... SALINITY_END):
+// the boundary's series, an offset (ppt) added to each boundary cell's
+// start salinity.
+struct bnd_salinity_series {
+  int sal_kind = sal_data_none;  // a sal_data_kind_code
+  real sal_const = 0.0f;         // ppt (sal_data_constant)
+  std::string sal_file;          // the curve (sal_data_curve): .xys, .tsd or a model data file
+  std::string sal_path;          //   and its group in a model data file ("Times" and "Salinity")
+  int sal_line = 0;              // the line of its SALINITY_CONSTANT or SALINITY_CURVE
+};
+
 // The units a flux boundary's flow is written in (flux_units); the codes
 // are the order of the units words' table.
 enum flux_unit_code : int {
@@ -75,6 +90,8 @@ struct bnd_string_fields {
   int ncells = 0;               // entries of the string: a cell and one open face
   attached<array1<int>> cells;  // active cell of each entry, in string order
   attached<array1<int>> faces;  // open face of each entry, local to its cell
+  int block = 0;                // its boundary block's entry of block_salinity; 0 for a one-line card
+  int repeated_block = 0;       // the entry of a block whose repeat of this string was dropped (0 none)
 };
 
 // Flux boundary (type 1): a constant or a curve in time of the total flow
@@ -102,6 +119,8 @@ struct flux_bnd_record {
   int time_smooth_iter = 0;        // 0 to 3
   std::string data_file;           // file of the flux curve
   std::string data_path;           // path of the curve inside data_file
+  int block = 0;                   // as in bnd_string_fields
+  int repeated_block = 0;
 };
 
 // Tidal (named constituents with nodal factors) or harmonic (free
@@ -133,6 +152,8 @@ struct tidal_bnd_record {
   array1<real> wse_slope;           // the gradients' share of each cell's level
   array1<real> wse_corr;            // wse_now with the wind and wave set-up
   bool wse_corr_on = true;          // impose wse_corr instead of wse_now
+  int block = 0;                    // as in bnd_string_fields
+  int repeated_block = 0;
 };
 
 // Single water level (type 3): a constant or a curve for the whole string,
@@ -419,20 +440,16 @@ constexpr int bnd_string_type_count = 10;
 
 // What a boundary block gives beside its forcing, for the boundary it
 // made: where the block stands in the card file and its salinity
-// sub-block (SALINITY_BLOCK ... SALINITY_END). The salinity set-up takes a
-// boundary's series from here when the block had the sub-block, else from
-// the string's group of its identification file.
-struct bnd_block_salinity {
+// sub-block (SALINITY_BLOCK ... SALINITY_END). The boundary's record names
+// its entry (`block`), so that the entry stays with the record when the
+// set-up drops or merges strings. The salinity set-up takes a boundary's
+// series from here when the block had the sub-block, else from the
+// string's group of its identification file.
+struct bnd_block_salinity : bnd_salinity_series {
   int bnd_type = 0;          // the boundary's list (a bnd_type_code)
-  int index = 0;             // and its number in that list
   std::string name;          // NAME of the block; blank without one
   std::string card_file;     // the card file and the line of the block's
   int line = 0;              //   BOUNDARY_BEGIN
-  int sal_kind = 0;          // 0 no salinity sub-block, 1 constant, 2 curve
-  real sal_const = 0.0f;     // ppt (sal_kind 1)
-  std::string sal_file;      // the curve's file (sal_kind 2): .xys, .tsd or .h5
-  std::string sal_path;      //   and its group in a model data file
-  int sal_line = 0;          // the line of its SALINITY_CONSTANT or SALINITY_CURVE
 };
 
 // One entry of bnd_string: a string of any type with copies of its

@@ -122,13 +122,8 @@ struct bnd_block {
   // copied in when the parent record is chosen.
   bnd_parent_values parent;
 
-  // Salinity sub-block: the boundary's salinity series, an offset (ppt)
-  // added to each boundary cell's start salinity.
-  int sal_kind = 0;            // 0 none, 1 constant, 2 curve
-  real sal_const = 0.0f;       // ppt
-  std::string sal_file;        // the curve: an .xys or .tsd file, or a model data file
-  std::string sal_path;        //   and the group in it ("Times" and "Salinity")
-  int sal_line = 0;            // the line that gave it
+  // Salinity sub-block.
+  bnd_salinity_series salinity;
 
   // Tidal database.
   int tdb_ncons = 0;

@@ -333,22 +333,19 @@ void append_record(model_run& run, const bnd_block& blk, int type, int parent) {
 }
 
 // Where the block stands and its salinity sub-block, for the boundary
-// just appended (the last of its type's list).
+// just appended (the last of its type's list), which names the entry.
 void note_block(model_run& run, const bnd_block& blk, int type, const std::string& card_file, int line) {
   bnd_lists& b = run.bnd;
   bnd_block_salinity e;
   e.bnd_type = type;
-  for_each_bnd_kind(b, [&](auto kind, const auto&, int count) {
-    if (decltype(kind)::code == type) e.index = count;
+  const int entry = b.block_salinity.size() + 1;
+  for_each_bnd_kind(b, [&](auto kind, auto& list, int count) {
+    if (decltype(kind)::code == type && count > 0) list(count).block = entry;
   });
   e.name = trimmed(blk.bnd_name);
   e.card_file = card_file;
   e.line = line;
-  e.sal_kind = blk.sal_kind;
-  e.sal_const = blk.sal_const;
-  e.sal_file = blk.sal_file;
-  e.sal_path = blk.sal_path;
-  e.sal_line = blk.sal_line;
+  static_cast<bnd_salinity_series&>(e) = blk.salinity;
   b.block_salinity.vec().push_back(std::move(e));
 }
 

@@ -6,15 +6,15 @@
 namespace xur {
 
 inline constexpr card_ref bnd_card_table[] = {
-    {"BOUNDARY_VELOCITY_DAMPING", "VELOCITY_DAMPING", card_value::real, "", "0", "Damping of the boundary velocities, 0 to 100."},
+    {"BOUNDARY_VELOCITY_DAMPING", "VELOCITY_DAMPING", card_value::real, "", "0", "Damping of the boundary velocities, 0 to 100.", "", "", "Acts on the axis-aligned open faces of water-level boundaries of Cartesian and telescoping grids; on a mesh every open face takes the velocity normal to it, and the card warns."},
     {"BOUNDARY_BEGIN", "", card_value::block, "", "", "Opens a boundary block (cell string and its forcing), ended by BOUNDARY_END after at most 60 lines of its own (comments count, sub-block lines do not). A keyword that is not one of the block's or its sub-block's cards stops the run, naming the line and the nearest card; so does a block without forcing."},
     {"QDRIVER_CELLSTRING", "", card_value::dataset, "", "", "Flow-rate boundary: the string's file (h5, 2dm or bid) and its path or identifier; the forcing from the same place."},
     {"TIDAL_CELLSTRING", "", card_value::dataset, "", "", "Tidal boundary with nodal corrections: the string's file and its path or identifier."},
     {"TIDAL_CONSTITUENTS_BEGIN", "", card_value::block, "", "", "Top-level form, outside any BOUNDARY_BEGIN block (after or before a TIDAL_CELLSTRING): opens the list of tidal constituents of a tidal boundary, one line per constituent, TIDAL_CONSTITUENT_ and its name as one word, then amplitude (m) and phase (deg) (TIDAL_CONSTITUENT_M2 1.2 0); ended by TIDAL_CONSTITUENTS_END after at most 37 lines. A name the constituent table does not hold, or a line of any other word but a comment, stops the run. Inside a BOUNDARY_BEGIN block the same card opens the sub-block, whose lines are CONSTITUENT M2 1.2 0 (see the boundary block below): a TIDAL_CONSTITUENT_M2 line there stops the run."},
-    {"TIDAL_CONSTITUENTS_END", "", card_value::none, "", "", "Ends a list of tidal constituents that ended at its line limit."},
+    {"TIDAL_CONSTITUENTS_END", "", card_value::none, "", "", "Ends the list of tidal constituents (after at most 37 lines of its own). Met outside a list it stops the run, naming its line.", "", "TIDAL_CONSTITUENTS_BEGIN"},
     {"HARMONIC_CELLSTRING", "", card_value::dataset, "", "", "Harmonic boundary (no nodal corrections): the string's file and its path or identifier."},
     {"HARMONIC_BEGIN", "HARMONICS_BEGIN HARMONIC_COMPONENTS_BEGIN", card_value::block, "", "", "Opens a list of harmonic components, one per line: a word, then speed, amplitude and phase (after a word starting HARM: amplitude, phase and speed over 180), ended by HARMONIC_END after at most 37 lines."},
-    {"HARMONIC_END", "HARMONICS_END HARMONIC_COMPONENTS_END", card_value::none, "", "", "Ends a list of harmonic components.", "", "HARMONIC_BEGIN"},
+    {"HARMONIC_END", "HARMONICS_END HARMONIC_COMPONENTS_END", card_value::none, "", "", "Ends a list of harmonic components. Met outside a list it stops the run, naming its line.", "", "HARMONIC_BEGIN"},
     {"TIDAL_CORRECTIONS", "", card_value::on_off, "", "ON", "Nodal corrections of the last tidal boundary."},
     {"HDRIVER_CELLSTRING", "", card_value::dataset, "", "", "Water-level boundary: the string's file and its path or identifier; the forcing from the same place."},
     {"MULTI_HDRIVER_CELLSTRING", "", card_value::dataset, "", "", "Water-level boundary varying along the string (file and path)."},

@@ -148,7 +148,7 @@ void constituent_list(model_run& run, card_stream& cards) {
     if (status == read_ok && in.slash_ended()) status = read_end;
     if (status != read_ok) card_value_error(d, cards.line(), status);
     // Amplitude (m) and phase (deg) share no unit: a unit word stops.
-    card_unit_word(d, cards.line(), in, "");
+    card_unit_word(d, cards, in, "");
     order.push_back(k);
     amp_read(k) = a;
     phase_read(k) = p;
@@ -197,7 +197,7 @@ void harmonic_list(model_run& run, card_stream& cards) {
     }
     if (status == read_ok && in.slash_ended()) status = read_end;
     if (status != read_ok) card_value_error(d, cards.line(), status);
-    card_unit_word(d, cards.line(), in, "");
+    card_unit_word(d, cards, in, "");
     if (word.compare(0, 4, "HARM") == 0) {
       amps.push_back(static_cast<real>(v[0]));
       phases.push_back(static_cast<real>(v[1]));
@@ -245,16 +245,10 @@ bool bnd_card(model_run& run, card_stream& cards, const std::string& keyword) {
     tidal_string_card(run, cards, true);
   } else if (k == "TIDAL_CONSTITUENTS_BEGIN") {
     constituent_list(run, cards);
-  } else if (k == "TIDAL_CONSTITUENTS_END") {
-    // A list reads its own end line; one met out here ends nothing and is
-    // passed over, as it always was.
   } else if (k == "HARMONIC_CELLSTRING") {
     tidal_string_card(run, cards, false);
   } else if (key_is(k, {"HARMONIC_BEGIN", "HARMONICS_BEGIN", "HARMONIC_COMPONENTS_BEGIN"})) {
     harmonic_list(run, cards);
-  } else if (key_is(k, {"HARMONIC_END", "HARMONICS_END", "HARMONIC_COMPONENTS_END"})) {
-    // As the constituent list's end: the list reads its own, and one met
-    // out here is no card of a block met outside it.
   } else if (k == "TIDAL_CORRECTIONS") {
     if (b.ntidal == 0) {
       diag_warning(d, "TIDAL_CORRECTIONS before any tidal boundary: the card is ignored",

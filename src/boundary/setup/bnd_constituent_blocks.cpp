@@ -38,7 +38,7 @@ void read_constituent_line(diag_state& d, const card_stream& card, T& first, rea
   if (status == read_ok && in.slash_ended()) status = read_end;
   if (status != read_ok) card_value_error(d, card.line(), status);
   // The values are in the block's unit cards' units: a unit word stops.
-  card_unit_word(d, card.line(), in, "");
+  card_unit_word(d, card, in, "");
 }
 
 // A units card of the block: one unit word of the kind of `base`, read

@@ -216,7 +216,7 @@ void bnd_read_wse_block(model_run& run, card_stream& cards, bnd_block& blk) {
       if (status == read_ok && !in.slash_ended()) status = in.item(gy);
       if (status == read_ok && in.slash_ended()) status = read_end;
       if (status != read_ok) card_value_error(d, cards.line(), status);
-      card_unit_word(d, cards.line(), in, "");  // gradients take no unit
+      card_unit_word(d, cards, in, "");  // gradients take no unit
       const double t = static_cast<double>(run.grid.grid_angle) * pi_d / 180.0;
       blk.wse_grad_x = static_cast<real>(gx * std::cos(t) + gy * std::sin(t));
       blk.wse_grad_y = static_cast<real>(gy * std::cos(t) - gx * std::sin(t));
@@ -294,27 +294,28 @@ void bnd_read_salinity_block(model_run& run, card_stream& cards, bnd_block& blk)
   diag_state& d = run.diag;
   const int begin_line = cards.line_number();
   const std::string begin = cards.keyword();
-  int kind = 0;
+  bnd_salinity_series& sal = blk.salinity;
+  int kind = sal_data_none;
   read_sub_block(d, cards, "BOUNDARY_BEGIN / SALINITY_BLOCK", {"SALINITY_END", "SALT_END", "SAL_END"},
                  [&](const std::string& key) {
     if (key == "SALINITY_CONSTANT") {
-      card_real(d, cards, blk.sal_const);
-      kind = 1;
+      card_real(d, cards, sal.sal_const);
+      kind = sal_data_constant;
     } else if (key == "SALINITY_CURVE") {
-      card_dataset(d, cards, run.files.params_file, run.files.flow_path, blk.sal_file, blk.sal_path);
-      kind = 2;
+      card_dataset(d, cards, run.files.params_file, run.files.flow_path, sal.sal_file, sal.sal_path);
+      kind = sal_data_curve;
     } else {
       return false;
     }
-    blk.sal_line = cards.line_number();
+    sal.sal_line = cards.line_number();
     return true;
   }, salinity_line_limit);
-  if (kind == 0) {
+  if (kind == sal_data_none) {
     diag_error(d, "Salinity sub-block without its series: " + begin,
                "  The sub-block begins on line " + std::to_string(begin_line) + " of " + cards.name(),
                "  Give it SALINITY_CONSTANT <ppt> or SALINITY_CURVE <file> [<path>]");
   }
-  blk.sal_kind = kind;
+  sal.sal_kind = kind;
 }
 
 }  // namespace xur

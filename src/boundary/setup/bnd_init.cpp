@@ -14,6 +14,7 @@
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/text.h"
+#include "grid/grid_kind_effect.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -28,14 +29,19 @@ void resolve(model_run& run, R& r) {
 
 // A multiple water-level string that a velocity string names again (the
 // same bid_path, whatever the file) is dropped: the velocity string forces
-// its cells.
+// its cells. The velocity string keeps the dropped block's entry beside its
+// own, so that a salinity sub-block given only in the dropped block still
+// reaches the string (and two that differ are told).
 void drop_repeated_mwse(bnd_lists& b) {
   for (int v = 1; v <= b.nmwse_vel; ++v) {
-    const std::string_view path = rtrim(b.mwse_vel_bnd(v).bid_path);
+    mwse_vel_bnd_record& kept = b.mwse_vel_bnd(v);
+    const std::string_view path = rtrim(kept.bid_path);
     auto& list = b.mwse_bnd.vec();
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](const mwse_bnd_record& r) { return rtrim(r.bid_path) == path; }),
-               list.end());
+    const auto repeats = [&](const mwse_bnd_record& r) { return rtrim(r.bid_path) == path; };
+    for (const mwse_bnd_record& r : list) {
+      if (repeats(r) && r.block != 0 && kept.repeated_block == 0) kept.repeated_block = r.block;
+    }
+    list.erase(std::remove_if(list.begin(), list.end(), repeats), list.end());
     b.nmwse = b.mwse_bnd.size();
   }
 }
@@ -157,6 +163,16 @@ void setup_record(model_run& run, const tdb_wse_vel_bnd_record& r, int n) {
              "  Grid: an unstructured mesh; cross-shore strings act on Cartesian and telescoping grids only");
 }
 
+// The damping enters the balance velocity of an axis-aligned open face;
+// every open face of a mesh takes the velocity normal to the face as it
+// is, so the damping would only be printed, not used.
+void undamped_mesh_faces(model_run& run) {
+  if (run.bnd.bnd_vel_damping < 1.0e-6f || run.geometry.ncellpoly == 0) return;
+  warn_no_effect_on_grid(run, "BOUNDARY_VELOCITY_DAMPING",
+                         "The open faces of a mesh take the velocity normal to the face, undamped");
+  run.bnd.bnd_vel_damping = 0.0f;
+}
+
 }  // namespace
 
 void bnd_init(model_run& run) {
@@ -188,6 +204,7 @@ void bnd_init(model_run& run) {
 
   bnd_string_build(b);
   bnd_closed_faces(b, run.geometry);
+  undamped_mesh_faces(run);
 }
 
 }  // namespace xur

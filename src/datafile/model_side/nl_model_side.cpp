@@ -44,6 +44,31 @@ void nl_open_file(const std::string& name, int read_only, hid_t& file, hid_t& st
   status = nlOpenFile(nl_trimmed(name), file, read_only != 0);
 }
 
+std::string nl_open_failure_reason(const std::string& name, hid_t status) {
+  const std::string path = nl_trimmed(name);
+  std::error_code ec;
+  const auto found = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(found)) return "The file does not exist";
+  if (!std::filesystem::is_regular_file(found)) return "It is no file (a folder or the like)";
+  if (std::filesystem::file_size(path, ec) == 0 && !ec) return "The file is empty";
+  if (status == nl_err_not_nolu) return "The file is an HDF5 file but no model data file (its File Type is not Nolu)";
+  // HDF5's stack, innermost call first: the first description says what
+  // the library found (a file cut short, a damaged block, no permission).
+  int count = 0;
+  std::vector<std::string> messages;
+  if (nlpGetErrorCount(count) > 0 && nlpGetErrorMessages(count, messages) > 0) {
+    const std::string& first = messages.front();
+    const std::size_t at = first.find("(): ");
+    if (at != std::string::npos) {
+      std::string desc = first.substr(at + 4);
+      while (!desc.empty() && (desc.back() == '\n' || desc.back() == ' ')) desc.pop_back();
+      if (!desc.empty()) return "HDF5: " + desc;
+    }
+  }
+  if (status == nl_err_not_hdf5) return "The file is not an HDF5 file, or is cut short before its first block";
+  return "HDF5 gave no reason";
+}
+
 void nl_open_or_create_file(const std::string& name, hid_t& file, hid_t& status) {
   const std::string path = nl_trimmed(name);
   status = nlOpenFile(path, file, false);

@@ -62,6 +62,12 @@ void nl_create_file(const std::string& name, int overwrite, hid_t& file, hid_t& 
 // Opens a model data file, read-only when `read_only` is nonzero. The
 // status is the file id, nl_err_not_hdf5 or nl_err_not_nolu.
 void nl_open_file(const std::string& name, int read_only, hid_t& file, hid_t& status);
+// Why the open of `name` that has just failed with `status` failed, for the
+// stop that reports it: a missing, empty or unreadable file, one that is
+// no HDF5 file or no model data file, or HDF5's own account of the
+// failure (a file cut short: "truncated file: eof = ..."). Read before any
+// other call of the library empties its error stack.
+std::string nl_open_failure_reason(const std::string& name, hid_t status);
 // Opens a model data file for reading and writing, creating it only when
 // no file of that name exists. An existing file that cannot be opened (not
 // HDF5, not a model data file, locked) is never replaced: its open's

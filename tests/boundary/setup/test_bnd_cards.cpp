@@ -78,6 +78,14 @@ TEST_F(BndCards, BlockTypes) {
                           b().nxshore,   b().nnest_wse,      b().nnest_wse_vel, b().ntdb_wse, b().ntdb_wse_vel};
     return counts[type - 1];
   };
+  // The block entry that record n of a type names.
+  auto block_entry = [&](int type, int n) {
+    int e = -1;
+    for_each_bnd_kind(b(), [&](auto kind, const auto& list, int) {
+      if (decltype(kind)::code == type) e = list(n).block;
+    });
+    return e;
+  };
   const std::string pg = "GRID_FILE " + dir.file("p_grid.h5") + "\n";
   const std::string level = wse_block("WSE_DATASET lev.h5 Levels/West\n");
   const std::string velocity = vel_block("VEL_DATASET cur.h5 Currents/West\n");
@@ -110,7 +118,7 @@ TEST_F(BndCards, BlockTypes) {
     for (int t = 1; t <= 10; ++t) EXPECT_EQ(count(t), t == c.type ? 1 : 0) << t;
     ASSERT_EQ(b().block_salinity.size(), 1);
     EXPECT_EQ(b().block_salinity(1).bnd_type, c.type);
-    EXPECT_EQ(b().block_salinity(1).index, 1);
+    EXPECT_EQ(block_entry(c.type, 1), 1);
     EXPECT_EQ(b().block_salinity(1).line, 1);
 
     // A salinity sub-block in every kind of block, before its forcing or
@@ -130,7 +138,7 @@ TEST_F(BndCards, BlockTypes) {
       ASSERT_EQ(b().block_salinity.size(), 2);
       const bnd_block_salinity& e = b().block_salinity(2);
       EXPECT_EQ(e.bnd_type, c.type);
-      EXPECT_EQ(e.index, 2);
+      EXPECT_EQ(block_entry(c.type, 2), 2);
       EXPECT_EQ(e.sal_kind, 1);
       EXPECT_EQ(e.sal_const, -12.5f);
       EXPECT_EQ(e.card_file, "case.xrcards");

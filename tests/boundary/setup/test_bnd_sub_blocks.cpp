@@ -527,26 +527,26 @@ std::string salinity(const std::string& body) { return "SALINITY_BLOCK\n" + body
 // curve, the last line of the two counting, under every begin and end word;
 // comments count toward its ten lines, and its end line may follow them.
 TEST_F(BndSubBlocks, Salinity) {
-  bnd_block b = read(bnd_read_salinity_block, salinity("SALINITY_CONSTANT -35\n"));
+  bnd_salinity_series b = read(bnd_read_salinity_block, salinity("SALINITY_CONSTANT -35\n")).salinity;
   EXPECT_EQ(b.sal_kind, 1);
   EXPECT_EQ(b.sal_const, -35.0f);
   EXPECT_EQ(b.sal_line, 2);
   run->files.flow_path = dir.path() + "/";
   dir.write("river.xys", "");
   dir.write("sal.h5", "");
-  b = read(bnd_read_salinity_block, salinity("SALINITY_CONSTANT 3\n! the river\nSALINITY_CURVE river.xys\n"));
+  b = read(bnd_read_salinity_block, salinity("SALINITY_CONSTANT 3\n! the river\nSALINITY_CURVE river.xys\n")).salinity;
   EXPECT_EQ(b.sal_kind, 2);
   EXPECT_EQ(b.sal_file, dir.file("river.xys"));
   EXPECT_EQ(b.sal_line, 4);
-  b = read(bnd_read_salinity_block, "SAL_BLOCK\nSALINITY_CURVE sal.h5 Series/Head\nSAL_END\n");
+  b = read(bnd_read_salinity_block, "SAL_BLOCK\nSALINITY_CURVE sal.h5 Series/Head\nSAL_END\n").salinity;
   EXPECT_EQ(b.sal_file, dir.file("sal.h5"));
   EXPECT_EQ(b.sal_path, "Series/Head");
   // A word without an extension is a path in the parameters file.
   run->files.params_file = dir.file("params.h5");
-  b = read(bnd_read_salinity_block, "SALT_BLOCK\nSALINITY_CURVE Series/Head\nSALINITY_CURVE Series/Mouth\nSALT_END\n");
+  b = read(bnd_read_salinity_block, "SALT_BLOCK\nSALINITY_CURVE Series/Head\nSALINITY_CURVE Series/Mouth\nSALT_END\n").salinity;
   EXPECT_EQ(b.sal_file, dir.file("params.h5"));
   EXPECT_EQ(b.sal_path, "Series/Mouth");
-  EXPECT_EQ(read(bnd_read_salinity_block, salinity("SALINITY_CONSTANT 2 ! ppt\nSALINITY_CONSTANT 4\n")).sal_const, 4.0f);
+  EXPECT_EQ(read(bnd_read_salinity_block, salinity("SALINITY_CONSTANT 2 ! ppt\nSALINITY_CONSTANT 4\n")).salinity.sal_const, 4.0f);
 
   std::string nine;
   for (int k = 0; k < 9; ++k) nine += "! note\n";
@@ -555,7 +555,7 @@ TEST_F(BndSubBlocks, Salinity) {
   bnd_block c;
   bnd_block_default(c);
   bnd_read_salinity_block(*run, cards, c);
-  EXPECT_EQ(c.sal_const, 1.0f);
+  EXPECT_EQ(c.salinity.sal_const, 1.0f);
   EXPECT_EQ(cards.line_number(), 12);
   ASSERT_TRUE(cards.next_line());
   EXPECT_EQ(cards.keyword(), "BOUNDARY_END");

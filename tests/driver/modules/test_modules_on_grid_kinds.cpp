@@ -6,17 +6,8 @@
 // test of its own, so that a failure names the module and the grid.
 //
 // A new module's case is one more row of `module_rows`: its name, its card
-// lines and what it does on each grid kind. The cards may name:
-//   {S1} {S2}   the west and east sides as the boundary block's string card
-//               (CELLSTRING chan.bid 1 on the grids, NODESTRING chan.2dm 1 on
-//               the mesh)
-//   {SFILE}     the file of those strings, for the one-line string cards
-//   {C1} {C2}   two water cells by their grid-file numbers (cells (3, 3) and
-//               (10, 3) of the 12 x 6 raster; on the mesh the triangle of
-//               each that a modeller sees in the .2dm file)
-//   {N}         the number of cells of the grid file (in files a row writes)
-//   {NV}        the values of a dataset over the grid: the grid file's cells,
-//               a mesh's nodes
+// lines and what it does on each grid kind. The cards may name the
+// placeholders of the grids (support/grid_kinds.h).
 
 #include <gtest/gtest.h>
 
@@ -26,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "support/grid_kinds.h"
 #include "support/nolu_fixture_py.h"
 #include "support/test_support.h"
 
@@ -34,12 +26,20 @@ namespace {
 using xur::test::run_program;
 using xur::test::scratch_dir;
 
-enum grid_kind { cartesian, telescoping, mesh };
-constexpr const char* kind_names[3] = {"cartesian", "telescoping", "mesh"};
+using xur::test::grid_case;
+using xur::test::grid_kind;
+using xur::test::kind_names;
+using xur::test::make_grid_of_kind;
+using xur::test::wind_grid_file;
+using xur::test::with_values;
+using xur::test::cartesian;
+using xur::test::mesh;
+using xur::test::telescoping;
 
-// What a case does on a grid kind: "" runs to its end; a text is the start
-// of a line of its refusal (which ends the run with status 1); `none` is no
-// case of this table.
+// What a case does on a grid kind: "" runs to its end; a "WARNING: " line
+// runs to its end and prints that line (a card with no effect on the grid
+// kind); another text is the start of a line of its refusal (which ends the
+// run with status 1); `none` is no case of this table.
 const char* const none = nullptr;
 
 struct module_row {
@@ -59,12 +59,6 @@ struct module_row {
   std::vector<std::string> writes = {};
 };
 
-// The 12 x 6 cells of 100 m, 4 m deep at the west side and deepening
-// eastward, that every case runs on; the telescoping grid refines the
-// cells 5 to 8 of rows 2 to 5 into quarters (120 cells), the mesh splits
-// every cell into two triangles (144 elements).
-const std::vector<std::string> raster = {"ni=12", "nj=6", "dx=100", "dy=100", "depth=plane:4,0.001,0"};
-
 const std::string west_level =
     "BOUNDARY_BEGIN\n{S1}\nWSE_BEGIN\nWSE_CONSTANT 0.05\nWSE_END\nBOUNDARY_END\n";
 const std::string west_tide =
@@ -80,16 +74,6 @@ const std::pair<std::string, std::string> wind_speed = {"wind_s.xys", "XYS 1 2 \
 const std::pair<std::string, std::string> wind_dir = {"wind_d.xys", "XYS 2 2 \"direction\"\n0 270\n10 270\n"};
 const std::pair<std::string, std::string> pressure = {"press.xys", "XYS 3 2 \"pressure\"\n0 101300\n10 100500\n"};
 const std::string wind_curves = "WIND_SPEED_CURVE wind_s.xys\nWIND_DIRECTION_CURVE wind_d.xys\n";
-// Wind and pressure on a grid of 4 x 4 nodes 750 m by 500 m apart over the
-// cells, three snapshots 3 min apart: x and y wind and the pressure of
-// each node, row by row from the top.
-std::string wind_grid_file() {
-  std::string text;
-  for (int k = 0; k < 3; ++k) {
-    for (int node = 0; node < 16; ++node) text += std::to_string(5 + k) + " 2 " + std::to_string(101300 - 10 * node) + "\n";
-  }
-  return text;
-}
 const std::string wind_grid = "WIND_PRESSURE_SINGLE_FILE wp.dat\nWIND_GRID_PARAMETERS 4 4 1000 -500 500 750\n"
                               "WIND_TIME_INCREMENT 0.05 hrs\n";
 // A per-cell level of the west string from a model data file: a series for
@@ -178,7 +162,8 @@ const std::vector<module_row> module_rows = {
      {"", "", ""}},
     {"linear_friction_ponding", "LINEAR_BOTTOM_FRICTION_COEF_CONSTANT 0.001\nWATER_PONDING ON\n" + west_tide,
      {"", "", ""}},
-    {"gradients_limiter", "SPATIAL_DERIVATIVE_METHOD CBGG\nSLOPE_LIMITER MINMOD\n" + west_tide, {"", "", ""}},
+    {"gradients_limiter", "SPATIAL_DERIVATIVE_METHOD CBGG\nSLOPE_LIMITER MINMOD\n" + west_tide,
+     {"", "", "WARNING: SLOPE_LIMITER MINMOD has no effect on a mesh"}},
     // Boundaries.
     {"level_and_flux", west_level + east_flux, {"", "", ""}},
     {"harmonic_block",
@@ -275,47 +260,6 @@ const std::vector<module_row> module_rows = {
 // integrator enables them when that mend is merged.
 // clang-format on
 
-std::string replaced(std::string text, const std::string& key, const std::string& value) {
-  for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size())) {
-    text.replace(at, key.size(), value);
-  }
-  return text;
-}
-
-// The grid of a kind in the folder, with its card lines and the values of
-// the placeholders.
-struct grid_case {
-  std::string cards, s1, s2, sfile, c1, c2, n, nv;
-};
-
-grid_case make_grid_of_kind(const scratch_dir& dir, grid_kind kind, const std::string& sub = "") {
-  const std::string at = sub.empty() ? "" : sub + "/";
-  std::vector<std::string> argv = {XUR_MAKE_CARTESIAN_GRID};
-  grid_case g;
-  if (kind == cartesian) {
-    argv.insert(argv.end(), {"out=" + at + "chan_grid.h5", "cards=" + at + "grid.cards"});
-    // The west and east columns, cells numbered with i fastest.
-    dir.write(at + "chan.bid", "2\n6\n1 13 25 37 49 61\n6\n12 24 36 48 60 72\n");
-    g = {"", "CELLSTRING chan.bid 1", "CELLSTRING chan.bid 2", "chan.bid", "27", "34", "72", "72"};
-  } else if (kind == telescoping) {
-    argv.insert(argv.end(), {"tel=" + at + "chan.tel", "refine=5:8,2:5", "cellstring=west", "cellstring=east",
-                             "bid=" + at + "chan.bid", "cards=" + at + "grid.cards"});
-    // Rows 1 and 2 take 12 and 24 records: (3, 3) is record 39 and (10, 3)
-    // record 36 + 4 + 16 + 2.
-    g = {"", "CELLSTRING chan.bid 1", "CELLSTRING chan.bid 2", "chan.bid", "39", "58", "120", "120"};
-  } else {
-    argv.insert(argv.end(), {"mesh=" + at + "chan.2dm", "tri=1:12,1:6", "nodestring=west", "nodestring=east",
-                             "cards=" + at + "grid.cards"});
-    // Cell (i, j) is the triangles 2k - 1 and 2k, k = 12 (j - 1) + i.
-    g = {"", "NODESTRING chan.2dm 1", "NODESTRING chan.2dm 2", "chan.2dm", "54", "67", "144", "91"};
-  }
-  argv.insert(argv.end(), raster.begin(), raster.end());
-  const auto r = run_program(argv, dir.path());
-  if (r.status != 0) throw std::runtime_error("make_cartesian_grid failed: " + r.output);
-  g.cards = xur::test::read_file(dir.file(at + "grid.cards"));
-  return g;
-}
-
 struct module_case {
   const module_row* row;
   grid_kind kind;
@@ -323,15 +267,6 @@ struct module_case {
 
 // The case as the test lists name it.
 void PrintTo(const module_case& c, std::ostream* os) { *os << c.row->name << " on the " << kind_names[c.kind] << " grid"; }
-
-std::string with_values(const std::string& text, const grid_case& g) {
-  std::string t = text;
-  for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-           {"{S1}", g.s1}, {"{S2}", g.s2}, {"{SFILE}", g.sfile}, {"{C1}", g.c1}, {"{C2}", g.c2}, {"{NV}", g.nv}, {"{N}", g.n}}) {
-    t = replaced(t, key, value);
-  }
-  return t;
-}
 
 struct ModulesOnGridKinds : ::testing::TestWithParam<module_case> {};
 
@@ -367,9 +302,12 @@ TEST_P(ModulesOnGridKinds, RunsToItsEndOrRefuses) {
     r = run_program({xur::test::program_path(), "next.xrcards"}, dir.path());
   }
   const auto lines = xur::test::split_lines(r.output);
-  if (expected.empty()) {
+  if (expected.empty() || expected.rfind("WARNING: ", 0) == 0) {
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(xur::test::has_line(lines, "  END OF SIMULATION")) << r.output;
+    if (!expected.empty()) {
+      EXPECT_TRUE(xur::test::has_line(lines, expected)) << r.output;
+    }
     for (const std::string& f : row.writes) EXPECT_TRUE(xur::test::file_exists(dir.file(f))) << f;
   } else {
     EXPECT_EQ(r.status, 1) << r.output;

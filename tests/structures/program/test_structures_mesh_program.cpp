@@ -107,7 +107,11 @@ TEST(StructuresMeshProgram, TideGatesAndWeirsNeedTheFaceDirectionsOfACartesianGr
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_TRUE(has_trimmed_lines(run.output, {"ERROR: Invalid structure: " + r.structure,
                                        "  Tide gates and weirs need the face directions of a Cartesian grid",
-                                       "  Card: the grid (an unstructured mesh)"}))
+                                       "  Card: the grid (an unstructured mesh)",
+                                       "  On a mesh, join the cells on either side by a culvert (CULVERT_BEGIN; "
+                                       "with FLAP_GATE ON",
+                                       "  it lets water pass from its first cell to its second only), or use a "
+                                       "Cartesian grid"}))
         << run.output;
     EXPECT_EQ(run.output.find("Problem mapping cell"), std::string::npos) << run.output;
   }

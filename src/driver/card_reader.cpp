@@ -329,11 +329,11 @@ void flow_startup(model_run& run, const driver_options& options) {
   } else if (options.start_level) {
     apply_start_level(run, options.start_level);
   }
-  // The inflow salinity needs the start salinity, which a start from a file
-  // replaces.
-  if (run.sal_params.calc_sal) sal_bnd_check_inflow(run);
   steer_init(run);
   start_state(run);
+  // The inflow salinity needs the start salinity, which a start from a file
+  // replaces: a hot start's carried one is taken over by the flow's start.
+  if (run.sal_params.calc_sal) sal_bnd_check_inflow(run);
 }
 
 }  // namespace xur

@@ -223,6 +223,136 @@ void put_culverts(model_run& run, const std::vector<double>& in) {
 
 bool with_pressure_field(const model_run& run) { return run.met.pressure.pres_field_on; }
 
+// --- the coupled waves --------------------------------------------------------------
+//
+// Between two exchanges the flow takes its wave fields from two wave
+// records, the previous and the next exchange's, blended in time; the next
+// exchange runs the wave model on the flow as it then stands. A run that
+// rebuilt them by running the wave model at the join, and took that one
+// field for both records, had wave heights 0.02 m off and surf-zone
+// currents off by as much as the currents themselves until the records
+// were replaced. One dataset per kind of location keeps the file small
+// (each dataset of a model data file costs some 10 kB besides its values):
+//
+//   Wave_Fields: the fields below one after the other, each over the flow
+//     cells 1..ncellsD, ghost cells included (the records reach them):
+//       the two records, previous then next, each of the eight fields
+//         height, period, direction x and y (the unit vector), stress x
+//         and y, dissipation, breaking;
+//       the step's fields as the last step left them (the flow's start
+//         forms its friction from them, and the first record of the
+//         continued run shows them): those eight, then the direction in
+//         radians, the length, the orbital velocity and its representative
+//         value, and the roller field;
+//       the wet history since the last wave run, which the next
+//         flow-to-wave transfer reads with sediment on;
+//       the flow's mass-flux velocity x and y, which the next exchange
+//         takes from the currents it sends;
+//   Wave_Grid_Depth: the depth the wave model was last handed, per wave
+//     grid point (i fastest; a point dry at an exchange keeps the one
+//     before);
+//   Roller_Fields, with the roller on: per wave grid point the roller
+//     field (the roller's start at the next exchange), its dissipation
+//     (kept at the points a sweep leaves) and its force x and y;
+//   Steering_State: the times of the two records (s), the mean boundary
+//     levels at the flow and wave times of the last exchange (m), the
+//     steering cycle and the spectra the first run of the chain passed
+//     over.
+// The wave model itself keeps nothing from one spectrum to the next that
+// its fields depend on: the steering sets it up again and passes over the
+// spectra already treated.
+
+bool coupled(const model_run& run) { return run.control.run_mode == mode_coupled; }
+bool coupled_roller(const model_run& run) { return coupled(run) && run.coupling.roller.roller_on; }
+
+std::vector<std::vector<real>*> wave_cell_fields(model_run& run) {
+  wave_on_flow& w = run.coupling.waves;
+  std::vector<std::vector<real>*> out;
+  for (array1<real>* a : {&w.Whgt1, &w.Wper1, &w.wunitx1, &w.wunity1, &w.wavestrx1, &w.wavestry1, &w.wavediss1,
+                          &w.wavebrk1, &w.Whgt2, &w.Wper2, &w.wunitx2, &w.wunity2, &w.wavestrx2, &w.wavestry2,
+                          &w.wavediss2, &w.wavebrk2, &w.Whgt, &w.Wper, &w.wunitx, &w.wunity, &w.wavestrx,
+                          &w.wavestry, &w.wavediss, &w.wavebrk, &w.Wang, &w.Wlen, &w.Worb, &w.Worbrep,
+                          &w.wave_roller_fl, &w.wet_steer, &run.flow.us, &run.flow.vs}) {
+    out.push_back(&a->vec());
+  }
+  return out;
+}
+std::vector<std::vector<real>*> roller_fields(model_run& run) {
+  roller_wave_fields& r = run.coupling.roller_fields;
+  return {&r.eroll_wg.vec(), &r.droll_wg.vec(), &r.frollx_wg.vec(), &r.frolly_wg.vec()};
+}
+std::size_t wave_grid_points(const model_run& run) {
+  const wave_grid_fields& e = run.coupling.wave_grid;
+  return static_cast<std::size_t>(e.wave_ni) * static_cast<std::size_t>(e.wave_nj);
+}
+
+// The fields one after the other, each `n` long; none when one is not.
+void pack(const std::vector<std::vector<real>*>& fields, std::size_t n, std::vector<real>& out) {
+  out.clear();
+  for (const std::vector<real>* f : fields) {
+    if (f->size() != n || n == 0) return;
+  }
+  out.reserve(fields.size() * n);
+  for (const std::vector<real>* f : fields) out.insert(out.end(), f->begin(), f->end());
+}
+// Back into the fields; a dataset of another count was written on other
+// grids and stops the run.
+void unpack(model_run& run, const char* name, const std::vector<real>& in,
+            const std::vector<std::vector<real>*>& fields, std::size_t n, const char* where) {
+  if (in.size() != fields.size() * n) {
+    diag_error(run.diag, "Dataset does not fit the grid", "   File: " + trimmed(run.hotstart.ic_file),
+               "   Path: " + hotstart_cells_path(run.hotstart.ic_path) + name,
+               "   It holds " + std::to_string(in.size()) + " values per time step; the run has " +
+                   std::to_string(fields.size() * n) + " (" + std::to_string(fields.size()) + " fields of " +
+                   std::to_string(n) + where + ")",
+               "   A dataset belongs to the grid it was written on");
+  }
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    const auto from = in.begin() + static_cast<std::ptrdiff_t>(k * n);
+    fields[k]->assign(from, from + static_cast<std::ptrdiff_t>(n));
+  }
+}
+
+void get_wave_fields(model_run& run, std::vector<real>& out) {
+  pack(wave_cell_fields(run), static_cast<std::size_t>(run.geometry.ncellsD), out);
+}
+void put_wave_fields(model_run& run, const std::vector<real>& in) {
+  unpack(run, "Wave_Fields", in, wave_cell_fields(run), static_cast<std::size_t>(run.geometry.ncellsD), " cells");
+}
+void get_wave_grid_depth(model_run& run, std::vector<real>& out) {
+  pack({&run.wave.flow_fields.flow_depth.vec()}, wave_grid_points(run), out);
+}
+void put_wave_grid_depth(model_run& run, const std::vector<real>& in) {
+  unpack(run, "Wave_Grid_Depth", in, {&run.wave.flow_fields.flow_depth.vec()}, wave_grid_points(run),
+         " wave grid points");
+}
+void get_roller_fields(model_run& run, std::vector<real>& out) { pack(roller_fields(run), wave_grid_points(run), out); }
+void put_roller_fields(model_run& run, const std::vector<real>& in) {
+  unpack(run, "Roller_Fields", in, roller_fields(run), wave_grid_points(run), " wave grid points");
+}
+
+void get_steering(const model_run& run, std::vector<double>& out) {
+  const steer_state& s = run.coupling.steering;
+  const wave_grid_fields& e = run.coupling.wave_grid;
+  out.assign(steering_numbers, 0.0);
+  out[steer_time_prev] = s.wave_time_prev;
+  out[steer_time_next] = s.wave_time_next;
+  out[steer_tide_flow] = static_cast<double>(e.tide_flow_time);
+  out[steer_tide_wave] = static_cast<double>(e.tide_wave_time);
+  out[steer_cycle] = static_cast<double>(run.control.steering_cycle);
+  out[steer_skipped] = static_cast<double>(run.wave.hot_start_skipped);
+}
+void put_steering(model_run& run, const std::vector<double>& in) {
+  steer_state& s = run.coupling.steering;
+  wave_grid_fields& e = run.coupling.wave_grid;
+  s.wave_time_prev = in[steer_time_prev];
+  s.wave_time_next = in[steer_time_next];
+  e.tide_flow_time = static_cast<real>(in[steer_tide_flow]);
+  e.tide_wave_time = static_cast<real>(in[steer_tide_wave]);
+  run.control.steering_cycle = static_cast<int>(in[steer_cycle]);
+  run.wave.hot_start_skipped = static_cast<int>(in[steer_skipped]);
+}
+
 // --- the table ---------------------------------------------------------------------
 
 carried_piece plain_cells(const char* name, const char* units, unsigned grids, bool (*written)(const model_run&),
@@ -438,6 +568,31 @@ std::vector<carried_piece> make_table() {
     p.counted = culvert_numbers;
     t.push_back(p);
   }
+  // The coupled waves (see above), taken over by the steering's start.
+  {
+    carried_piece p{"Steering_State", "none", carried_form::numbers, on_every_grid, coupled, "  Read steering state: "};
+    p.get_numbers = get_steering;
+    p.put_numbers = put_steering;
+    p.count = steering_numbers;
+    p.stage = carried_stage::steering;
+    t.push_back(p);
+  }
+  const struct {
+    const char* name;
+    bool (*written)(const model_run&);
+    const char* what;
+    void (*get)(model_run&, std::vector<real>&);
+    void (*put)(model_run&, const std::vector<real>&);
+  } wave_values[] = {{"Wave_Fields", coupled, "  Read wave fields: ", get_wave_fields, put_wave_fields},
+                     {"Wave_Grid_Depth", coupled, "  Read wave grid depth: ", get_wave_grid_depth, put_wave_grid_depth},
+                     {"Roller_Fields", coupled_roller, "  Read roller fields: ", get_roller_fields, put_roller_fields}};
+  for (const auto& v : wave_values) {
+    carried_piece p{v.name, "none", carried_form::values, on_every_grid, v.written, v.what};
+    p.get_values = v.get;
+    p.put_values = v.put;
+    p.stage = carried_stage::steering;
+    t.push_back(p);
+  }
   return t;
 }
 
@@ -457,6 +612,7 @@ int columns_of(const model_run& run, const carried_piece& p) {
     case carried_form::class_scalar:
       return run.sediment.settings.nsed;
     case carried_form::numbers:
+    case carried_form::values:
       return 0;
   }
   return 0;
@@ -474,7 +630,7 @@ int count_of(const model_run& run, const carried_piece& p) { return p.counted ? 
 // Whether the run has the piece to write: its arrays hold every cell.
 bool has_values(model_run& run, const carried_piece& p) {
   const grid_geometry& g = run.geometry;
-  if (p.get != nullptr || p.form == carried_form::numbers) return true;
+  if (p.get != nullptr || p.form == carried_form::numbers || p.form == carried_form::values) return true;
   if (p.faces != nullptr) {
     const array2<real>& a = p.faces(run);
     return a.size1() >= g.nfacemax && a.size2() >= g.ncells;
@@ -615,9 +771,19 @@ bool carried_piece_read(const model_run& run, const char* name) {
   const carried_state& s = run.hotstart.carried;
   for (std::size_t j = 0; j < t.size(); ++j) {
     if (std::string(t[j].name) != name) continue;
-    return (j < s.columns.size() && !s.columns[j].empty()) || (j < s.numbers.size() && !s.numbers[j].empty());
+    return (j < s.columns.size() && !s.columns[j].empty()) || (j < s.numbers.size() && !s.numbers[j].empty()) ||
+           (j < s.values.size() && !s.values[j].empty());
   }
   return false;
+}
+
+std::vector<double> carried_numbers(const model_run& run, const char* name) {
+  const std::vector<carried_piece>& t = carried_pieces();
+  const carried_state& s = run.hotstart.carried;
+  for (std::size_t j = 0; j < t.size() && j < s.numbers.size(); ++j) {
+    if (std::string(t[j].name) == name) return s.numbers[j];
+  }
+  return {};
 }
 
 std::vector<carried_property> carried_state_write(model_run& run, dataset_batch& out) {
@@ -631,6 +797,15 @@ std::vector<carried_property> carried_state_write(model_run& run, dataset_batch&
   for (const carried_piece& p : carried_pieces()) {
     if ((p.grids & grid) == 0 || (p.written != nullptr && !p.written(run)) || !has_values(run, p)) continue;
     if (p.form == carried_form::numbers) continue;
+    if (p.form == carried_form::values) {
+      std::vector<real> v;
+      p.get_values(run, v);
+      if (v.empty()) continue;
+      out.values(cells, p.name, v, p.units);
+      out.label("Cells/" + std::string(p.name));
+      any = true;
+      continue;
+    }
     if (p.form == carried_form::cell_vector) {
       get_column(run, p, 1, x);
       get_column(run, p, 2, y);
@@ -674,6 +849,7 @@ void carried_state_read(model_run& run) {
   carried_state& s = hs.carried;
   s.columns.assign(table.size(), {});
   s.numbers.assign(table.size(), {});
+  s.values.assign(table.size(), {});
   const unsigned grid = grid_bit(run);
   for (std::size_t j = 0; j < table.size(); ++j) {
     const carried_piece& p = table[j];
@@ -683,6 +859,15 @@ void carried_state_read(model_run& run) {
       if (!hotstart_group_property(hs.ic_file, cells_group(cells), p.name, numbers, false)) continue;
       diag_message(run.diag, p.what + cells_group(cells) + " " + p.name);
       s.numbers[j] = std::move(numbers);
+      continue;
+    }
+    if (p.form == carried_form::values) {
+      std::vector<real> v;
+      int status = -1;
+      read_values_last_nolu(run, hs.ic_file, cells + p.name, v, status);
+      if (status < 0) continue;
+      diag_message(run.diag, p.what + cells + p.name);
+      s.values[j] = std::move(v);
       continue;
     }
     std::vector<array1<real>> read;
@@ -723,8 +908,31 @@ void carried_state_read(model_run& run) {
   read_factors(run, cells);
 }
 
-void carried_state_take(model_run& run) {
+// The pieces of one stage that the file held, in the order of the table.
+void take_pieces(model_run& run, carried_stage stage) {
+  const carried_state& s = run.hotstart.carried;
+  const std::vector<carried_piece>& table = carried_pieces();
+  for (std::size_t j = 0; j < table.size() && j < s.columns.size(); ++j) {
+    const carried_piece& p = table[j];
+    if (p.stage != stage) continue;
+    if (p.form == carried_form::numbers) {
+      if (!s.numbers[j].empty()) p.put_numbers(run, s.numbers[j]);
+      continue;
+    }
+    if (p.form == carried_form::values) {
+      if (!s.values[j].empty()) p.put_values(run, s.values[j]);
+      continue;
+    }
+    for (std::size_t c = 0; c < s.columns[j].size(); ++c) put_column(run, p, static_cast<int>(c) + 1, s.columns[j][c]);
+  }
+}
+
+void carried_state_take(model_run& run, carried_stage stage) {
   hotstart_settings& hs = run.hotstart;
+  if (stage == carried_stage::steering) {
+    if (!hs.cold_start) take_pieces(run, stage);
+    return;
+  }
   // A run that writes a hot start keeps a copy of the matrix each stored
   // equation's factors were made from; no other run does.
   for (const kept_factor_equation& e : kept_factor_equations) {
@@ -732,16 +940,7 @@ void carried_state_take(model_run& run) {
   }
   carried_state& s = hs.carried;
   if (!hs.cold_start) {
-    const std::vector<carried_piece>& table = carried_pieces();
-    for (std::size_t j = 0; j < table.size() && j < s.columns.size(); ++j) {
-      const carried_piece& p = table[j];
-      if (p.form == carried_form::numbers) {
-        if (!s.numbers[j].empty()) p.put_numbers(run, s.numbers[j]);
-        continue;
-      }
-      for (std::size_t c = 0; c < s.columns[j].size(); ++c)
-        put_column(run, p, static_cast<int>(c) + 1, s.columns[j][c]);
-    }
+    take_pieces(run, stage);
     // The linear solves go on with the factors the run was saved with,
     // where this run's solver keeps factors.
     for (int e = 0; e < kept_factor_equation_count; ++e) {

@@ -11,8 +11,14 @@
 //
 // The datasets lie under "Cells/" below the hot start's group path (see
 // hotstart_cells_path), one value per active cell 1..ncells in the order of
-// the grid's cells, on every grid kind. A file without a piece reads as
-// before: the run keeps what it formed itself.
+// the grid's cells, on every grid kind (a piece of values stands as its
+// get_values gives it). A file without a piece reads as before: the run
+// keeps what it formed itself.
+//
+// The pieces of the coupled waves are taken over by the steering's start
+// (stage steering), before the flow forms its start from the wave fields:
+// the steering decides by them whether the wave model runs at the join,
+// and only its set-up sizes the wave grid's fields.
 //
 // Adding a piece is one entry in the table:
 //   {name, units, form, grids, written, what, x, y, faces}
@@ -22,8 +28,8 @@
 //            size class, or name alone with one class; numbers form: a
 //            property of that name on the Cells/ group);
 //   units    its units ("none" for flags and counts);
-//   form     cell_scalar, cell_vector, face_scalar, class_scalar or
-//            numbers;
+//   form     cell_scalar, cell_vector, face_scalar, class_scalar, numbers
+//            or values;
 //   grids    the grid kinds it is written on (on_every_grid, on_mesh, ...);
 //   written  whether this run writes it (and a continued run takes it):
 //            nullptr for always, else a test of the run's settings;
@@ -35,12 +41,12 @@
 //   classes  a plain class piece: the run's (cell, class) array.
 // A piece that is not a plain copy gives get and put instead (column c:
 // 1 of a scalar, 1 and 2 of a vector, face slot k of a face piece, class
-// k of a class piece), or,
-// for numbers, get_numbers and put_numbers (with counted where the run
-// decides how many). A piece marked beside stands
-// in the specified datasets' layout at the group path itself (on a mesh
-// with its cells' own values under Cells/ as well). Pieces are taken over
-// in the order of the table.
+// k of a class piece), or, for numbers, get_numbers and put_numbers (with
+// counted where the run decides how many); a piece of values gives
+// get_values and put_values. A piece marked beside stands in the specified
+// datasets' layout at the group path itself (on a mesh with its cells' own
+// values under Cells/ as well). A piece of stage steering is taken over by
+// the steering's start. Pieces are taken over in the order of the table.
 
 #include <array>
 #include <string>
@@ -61,7 +67,11 @@ enum class carried_form {
   face_scalar,  // one per face slot of each cell: a scalar dataset per slot
   class_scalar, // one per sediment size class of each cell: a scalar dataset per class
   numbers,      // a few numbers of the run: a property of the Cells/ group
+  values,       // values as they stand, as many as the piece gives: one scalar dataset
 };
+
+// Who takes a piece over: the steering's start, or the flow's.
+enum class carried_stage { steering, flow };
 
 // Grid kinds, as bits of carried_piece::grids.
 enum carried_grids : unsigned {
@@ -86,9 +96,14 @@ struct carried_piece {
   void (*put)(model_run&, int column, const array1<real>& in) = nullptr;
   void (*get_numbers)(const model_run&, std::vector<double>& out) = nullptr;
   void (*put_numbers)(model_run&, const std::vector<double>& in) = nullptr;
+  // Values form: get_values gives the values (none: nothing to write);
+  // put_values takes them, checking their count against the run's.
+  void (*get_values)(model_run&, std::vector<real>& out) = nullptr;
+  void (*put_values)(model_run&, const std::vector<real>& in) = nullptr;
   int count = 0;        // numbers form: how many
   int (*counted)(const model_run&) = nullptr;  // numbers form: how many, where the run decides
   bool beside = false;  // written beside the specified datasets, in their layout
+  carried_stage stage = carried_stage::flow;
 };
 
 // The table: every piece a continued run carries.
@@ -102,11 +117,28 @@ const std::vector<carried_piece>& carried_pieces();
 struct carried_state {
   std::vector<std::vector<array1<real>>> columns;
   std::vector<std::vector<double>> numbers;
+  std::vector<std::vector<real>> values;
   std::array<kept_factor_form, 4> factors;
 };
 
 // Whether the reader found piece `name` of the table (whole).
 bool carried_piece_read(const model_run& run, const char* name);
+// The numbers the reader found of piece `name` (empty when none).
+std::vector<double> carried_numbers(const model_run& run, const char* name);
+
+// The numbers of the piece Steering_State, in their order: the times of
+// the previous and the next wave record (s), the mean boundary levels at
+// the flow and wave times of the last exchange (m), the steering cycle and
+// the spectra the first run of the chain passed over.
+enum steering_number : int {
+  steer_time_prev,
+  steer_time_next,
+  steer_tide_flow,
+  steer_tide_wave,
+  steer_cycle,
+  steer_skipped,
+  steering_numbers
+};
 
 // The hot start writer: every piece of the table that this run has, on
 // this grid kind, and the kept factors of every equation that keeps them,
@@ -121,11 +153,13 @@ std::vector<carried_property> carried_state_write(model_run& run, dataset_batch&
 // The hot start reader: every piece the file holds whole, into
 // hotstart_settings::carried. Sets flux_read when it held the face fluxes.
 void carried_state_read(model_run& run);
-// The take-over: every piece read into the run, in the order of the table,
-// and the kept factors made anew where this run's solver keeps them; the
-// record is emptied. Marks the equations whose matrix a run that writes a
-// hot start copies (kept_preconditioner::copy_matrix). Called once, by the
-// flow's start state, for every start.
-void carried_state_take(model_run& run);
+// The take-over of the pieces of one stage, in the order of the table.
+// The steering's, called by the steering's start once it has made the
+// wave fields. The flow's, called once by the flow's start state for every
+// start, after the steering's: its pieces and the kept factors, made anew
+// where this run's solver keeps them; the record is then emptied. It marks
+// the equations whose matrix a run that writes a hot start copies
+// (kept_preconditioner::copy_matrix).
+void carried_state_take(model_run& run, carried_stage stage = carried_stage::flow);
 
 }  // namespace xur

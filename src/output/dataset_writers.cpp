@@ -198,6 +198,13 @@ void dataset_batch::vector_cells(const std::string& path, const std::string& nam
   add(trimmed(path) + trimmed(name), false, vector_of_cells(run_, x, y), units);
 }
 
+void dataset_batch::values(const std::string& path, const std::string& name, const std::vector<real>& values,
+                           const std::string& units) {
+  array1<real> stored;
+  stored.vec() = values;
+  add(trimmed(path) + trimmed(name), true, std::move(stored), units);
+}
+
 void dataset_batch::label(const std::string& name) {
   if (!entries_.empty()) entries_.back()->label = name;
 }

@@ -74,6 +74,11 @@ class dataset_batch {
                     const std::string& units);
   void vector_cells(const std::string& path, const std::string& name, const array1<real>& x, const array1<real>& y,
                     const std::string& units);
+  // Values that are no field of the grid file's locations (fields of every
+  // cell 1..ncellsD with the ghost cells, of the points of the wave grid):
+  // a scalar dataset of as many values as given, as they stand.
+  void values(const std::string& path, const std::string& name, const std::vector<real>& values,
+              const std::string& units);
   // The name the caller gives the dataset last added (for `created`).
   void label(const std::string& name);
   void write(const std::function<void(const std::string&)>& created = {});

@@ -20,6 +20,7 @@
 #include "../output/h5_check.h"
 #include "driver/flow_driver.h"
 #include "flow_run_fixture.h"
+#include "support/grid_kinds.h"
 #include "support/test_support.h"
 
 using namespace xur;
@@ -28,8 +29,11 @@ using xur::test::h5_check;
 
 namespace {
 
-enum grid_kind { cartesian, telescoping, mesh };
-constexpr const char* kind_names[3] = {"cartesian", "telescoping", "mesh"};
+using xur::test::grid_kind;
+using xur::test::kind_names;
+using xur::test::cartesian;
+using xur::test::telescoping;
+using xur::test::mesh;
 
 // Every dataset of C's solution file against A's at C's first time, the
 // join, and (unless join_only) its last,

@@ -149,13 +149,15 @@ void face_depths(model_run& run) {
 // A continued run goes on from the state its run was saved with: every
 // piece the hot start carried replaces what the start formed (see
 // input/carried_state.h); the face depths follow from the face pressures
-// and bed taken over, and the eddy viscosity, unless carried itself, from
+// and bed taken over (unless carried themselves, where the bed moves),
+// and the eddy viscosity, unless carried itself, from
 // the gradients taken over.
 void take_carried_state(model_run& run) {
   const bool eddy_viscosity_carried = carried_piece_read(run, "Eddy_Viscosity");
+  const bool face_depths_carried = carried_piece_read(run, "Face_Water_Depth");
   carried_state_take(run);
   if (run.hotstart.cold_start) return;
-  face_depths(run);
+  if (!face_depths_carried) face_depths(run);
   if (!eddy_viscosity_carried) eddy_visc(run);
 }
 

@@ -223,6 +223,22 @@ void put_culverts(model_run& run, const std::vector<double>& in) {
 
 bool with_pressure_field(const model_run& run) { return run.met.pressure.pres_field_on; }
 
+// Where the bed moves, the flow's last iteration formed the depths at the
+// faces and the bed friction before the sediment step moved the bed; the
+// next step's first iteration starts from them. Formed again from the bed
+// as saved they differ in the last bits, and the currents drift from the
+// straight run's after the join. Each is one dataset: the face depths
+// (face slot fastest, cells 1..ncellsD), and the drag coefficient,
+// Manning's n, roughness length, bed stress and shear velocity one after
+// the other, each over cells 1..ncellsD.
+std::vector<std::vector<real>*> friction_fields(model_run& run) {
+  friction_state& fr = run.hydro.friction;
+  return {&fr.cfrict.vec(), &fr.cmann.vec(), &fr.z0.vec(), &fr.taub.vec(), &fr.ustar.vec()};
+}
+std::size_t face_values(const model_run& run) {
+  return static_cast<std::size_t>(run.geometry.nfacemax) * static_cast<std::size_t>(run.geometry.ncellsD);
+}
+
 // --- the coupled waves --------------------------------------------------------------
 //
 // Between two exchanges the flow takes its wave fields from two wave
@@ -329,6 +345,19 @@ void put_wave_grid_depth(model_run& run, const std::vector<real>& in) {
 void get_roller_fields(model_run& run, std::vector<real>& out) { pack(roller_fields(run), wave_grid_points(run), out); }
 void put_roller_fields(model_run& run, const std::vector<real>& in) {
   unpack(run, "Roller_Fields", in, roller_fields(run), wave_grid_points(run), " wave grid points");
+}
+
+void get_face_water_depth(model_run& run, std::vector<real>& out) {
+  pack({&run.flow.hk.vec()}, face_values(run), out);
+}
+void put_face_water_depth(model_run& run, const std::vector<real>& in) {
+  unpack(run, "Face_Water_Depth", in, {&run.flow.hk.vec()}, face_values(run), " face slots of cells");
+}
+void get_friction(model_run& run, std::vector<real>& out) {
+  pack(friction_fields(run), static_cast<std::size_t>(run.geometry.ncellsD), out);
+}
+void put_friction(model_run& run, const std::vector<real>& in) {
+  unpack(run, "Bed_Friction", in, friction_fields(run), static_cast<std::size_t>(run.geometry.ncellsD), " cells");
 }
 
 void get_steering(const model_run& run, std::vector<double>& out) {
@@ -544,6 +573,18 @@ std::vector<carried_piece> make_table() {
                     "  Read bed change remainder: "};
     p.get = get_bed_remainder;
     p.put = put_bed_remainder;
+    t.push_back(p);
+  }
+  {
+    carried_piece p{"Face_Water_Depth", "m", carried_form::values, on_every_grid, with_sediment,
+                    "  Read face water depths: "};
+    p.get_values = get_face_water_depth;
+    p.put_values = put_face_water_depth;
+    t.push_back(p);
+    p = carried_piece{"Bed_Friction", "none", carried_form::values, on_every_grid, with_sediment,
+                      "  Read bed friction: "};
+    p.get_values = get_friction;
+    p.put_values = put_friction;
     t.push_back(p);
   }
   {

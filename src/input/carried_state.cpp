@@ -229,11 +229,20 @@ bool with_pressure_field(const model_run& run) { return run.met.pressure.pres_fi
 // as saved they differ in the last bits, and the currents drift from the
 // straight run's after the join. Each is one dataset: the face depths
 // (face slot fastest, cells 1..ncellsD), and the drag coefficient,
-// Manning's n, roughness length, bed stress and shear velocity one after
-// the other, each over cells 1..ncellsD.
+// Manning's n, roughness length, velocity scale of the bed stress (with
+// waves, formed at the start before the waves are), bed stress and shear
+// velocity one after the other, each over cells 1..ncellsD.
 std::vector<std::vector<real>*> friction_fields(model_run& run) {
   friction_state& fr = run.hydro.friction;
-  return {&fr.cfrict.vec(), &fr.cmann.vec(), &fr.z0.vec(), &fr.taub.vec(), &fr.ustar.vec()};
+  return {&fr.cfrict.vec(), &fr.cmann.vec(), &fr.z0.vec(), &fr.uelwc.vec(), &fr.taub.vec(), &fr.ustar.vec()};
+}
+// Constant waves: the sediment step forms their length and orbital
+// velocities from the depths it ends with, and the next step's friction
+// reads them; the start forms them from its own depths.
+bool constant_waves(const model_run& run) { return run.control.run_mode == mode_constant_waves; }
+std::vector<std::vector<real>*> constant_wave_fields(model_run& run) {
+  wave_on_flow& w = run.coupling.waves;
+  return {&w.Wlen.vec(), &w.Worb.vec(), &w.Worbrep.vec()};
 }
 std::size_t face_values(const model_run& run) {
   return static_cast<std::size_t>(run.geometry.nfacemax) * static_cast<std::size_t>(run.geometry.ncellsD);
@@ -358,6 +367,14 @@ void get_friction(model_run& run, std::vector<real>& out) {
 }
 void put_friction(model_run& run, const std::vector<real>& in) {
   unpack(run, "Bed_Friction", in, friction_fields(run), static_cast<std::size_t>(run.geometry.ncellsD), " cells");
+}
+
+void get_constant_waves(model_run& run, std::vector<real>& out) {
+  pack(constant_wave_fields(run), static_cast<std::size_t>(run.geometry.ncellsD), out);
+}
+void put_constant_waves(model_run& run, const std::vector<real>& in) {
+  unpack(run, "Constant_Wave_Fields", in, constant_wave_fields(run), static_cast<std::size_t>(run.geometry.ncellsD),
+         " cells");
 }
 
 void get_steering(const model_run& run, std::vector<double>& out) {
@@ -585,6 +602,11 @@ std::vector<carried_piece> make_table() {
                       "  Read bed friction: "};
     p.get_values = get_friction;
     p.put_values = put_friction;
+    t.push_back(p);
+    p = carried_piece{"Constant_Wave_Fields", "none", carried_form::values, on_every_grid, constant_waves,
+                      "  Read constant wave fields: "};
+    p.get_values = get_constant_waves;
+    p.put_values = put_constant_waves;
     t.push_back(p);
   }
   {

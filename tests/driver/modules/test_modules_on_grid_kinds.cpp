@@ -275,7 +275,7 @@ const std::vector<module_row> module_rows = {
      "CALC_SEDIMENT_TRANSPORT ON\nMULTIPLE_GRAIN_SIZES 2 0.2 0.5\nSEDIMENT_SIZE_CLASS_FRACTIONS 2 0.5 0.5\n" +
          west_tide, {"", "", ""}},
     {"sediment_constant_waves",
-     sediment + "CONSTANT_WAVE_HEIGHT 0.5\nCONSTANT_WAVE_PERIOD 6\nCONSTANT_WAVE_DIRECTION 0\n", {"", "", ""}, {sediment_drift, sediment_drift, sediment_drift}},
+     sediment + "CONSTANT_WAVE_HEIGHT 0.5\nCONSTANT_WAVE_PERIOD 6\nCONSTANT_WAVE_DIRECTION 0\n", {"", "", ""}},
     // Waves and roller.
     {"waves_coupled", waves + "TIME_LIST_1 1 0 1 0.0167\nWAVE_OUT_TIMES_LIST 1\n", {"", "", ""}, {}, wave_case},
     {"roller_lax", waves + "CALC_ROLLER ON\nROLLER_SCHEME LAX\nROLLER_MASS_FLUX ON\n", {"", "", ""}, {}, wave_case},

@@ -244,6 +244,22 @@ std::vector<std::vector<real>*> constant_wave_fields(model_run& run) {
   wave_on_flow& w = run.coupling.waves;
   return {&w.Wlen.vec(), &w.Worb.vec(), &w.Worbrep.vec()};
 }
+// The gradients of the cell currents start the next step's corrections
+// where faces are not aligned with the axes; on a Cartesian grid only the
+// flow statistics' first sample (the flow curvature) reads them.
+bool cell_gradients_carried(const model_run& run) {
+  return run.geometry.ncellpoly > 0 || run.grid.grid_type == grid_telescoping || run.stats.flow_on;
+}
+// The statistics: a continued run takes its first sample at its start,
+// where the run it continues took it after the hot start was written, at
+// the end of the same step; the residuals that sample reads are those the
+// step's solves left.
+bool with_flow_statistics(const model_run& run) { return run.stats.flow_on; }
+bool with_sediment_statistics(const model_run& run) { return run.stats.sed_on && with_sediment(run); }
+std::vector<std::vector<real>*> flow_residuals(model_run& run) {
+  flow_state& f = run.flow;
+  return {&f.pres_norm_res.vec(), &f.vx_norm_res.vec(), &f.vy_norm_res.vec()};
+}
 std::size_t face_values(const model_run& run) {
   return static_cast<std::size_t>(run.geometry.nfacemax) * static_cast<std::size_t>(run.geometry.ncellsD);
 }
@@ -377,6 +393,20 @@ void put_constant_waves(model_run& run, const std::vector<real>& in) {
          " cells");
 }
 
+void get_flow_residuals(model_run& run, std::vector<real>& out) {
+  pack(flow_residuals(run), static_cast<std::size_t>(run.geometry.ncellsD), out);
+}
+void put_flow_residuals(model_run& run, const std::vector<real>& in) {
+  unpack(run, "Flow_Residuals", in, flow_residuals(run), static_cast<std::size_t>(run.geometry.ncellsD), " cells");
+}
+void get_concentration_residual(model_run& run, std::vector<real>& out) {
+  pack({&run.sediment.conc.concres.vec()}, static_cast<std::size_t>(run.geometry.ncellsD), out);
+}
+void put_concentration_residual(model_run& run, const std::vector<real>& in) {
+  unpack(run, "Concentration_Residual", in, {&run.sediment.conc.concres.vec()},
+         static_cast<std::size_t>(run.geometry.ncellsD), " cells");
+}
+
 void get_steering(const model_run& run, std::vector<double>& out) {
   const steer_state& s = run.coupling.steering;
   const wave_grid_fields& e = run.coupling.wave_grid;
@@ -471,11 +501,11 @@ std::vector<carried_piece> make_table() {
       "  Read gradient: ", [](model_run& r) -> array1<real>& { return r.flow.dvhx; },
       [](model_run& r) -> array1<real>& { return r.flow.dvhy; }));
   t.push_back(plain_vector(
-      "U_Velocity_Gradient", "1/s", on_mesh | on_telescoping, always,
+      "U_Velocity_Gradient", "1/s", on_every_grid, cell_gradients_carried,
       "  Read gradient: ", [](model_run& r) -> array1<real>& { return r.flow.dux; },
       [](model_run& r) -> array1<real>& { return r.flow.duy; }));
   t.push_back(plain_vector(
-      "V_Velocity_Gradient", "1/s", on_mesh | on_telescoping, always,
+      "V_Velocity_Gradient", "1/s", on_every_grid, cell_gradients_carried,
       "  Read gradient: ", [](model_run& r) -> array1<real>& { return r.flow.dvx; },
       [](model_run& r) -> array1<real>& { return r.flow.dvy; }));
   // The gradient of the momentum-interpolation coefficient: at the faces
@@ -607,6 +637,16 @@ std::vector<carried_piece> make_table() {
                       "  Read constant wave fields: "};
     p.get_values = get_constant_waves;
     p.put_values = put_constant_waves;
+    t.push_back(p);
+    p = carried_piece{"Flow_Residuals", "none", carried_form::values, on_every_grid, with_flow_statistics,
+                      "  Read flow residuals: "};
+    p.get_values = get_flow_residuals;
+    p.put_values = put_flow_residuals;
+    t.push_back(p);
+    p = carried_piece{"Concentration_Residual", "none", carried_form::values, on_every_grid, with_sediment_statistics,
+                      "  Read concentration residuals: "};
+    p.get_values = get_concentration_residual;
+    p.put_values = put_concentration_residual;
     t.push_back(p);
   }
   {

@@ -193,8 +193,6 @@ const std::pair<std::string, std::string> rising_level = {"level.xys", "XYS 4 2 
 
 // Why a continued run differs from the straight run as yet: the marks of
 // the continued column.
-const std::string sediment_drift =
-    "sediment: the bed and the concentrations drift from the straight run's after the join, not traced";
 const std::string gate_state = "a weir's or tide gate's state not in the hot start, not traced";
 const std::string mound_dataset_mesh = "a rubble mound from a dataset on a mesh: 6e-6 of the eddy viscosity, not traced";
 const std::string salinity_flats = "salinity over drying flats: 1.5e-5 of the salinity, not traced";
@@ -307,7 +305,7 @@ const std::vector<module_row> module_rows = {
     {"output_path_folder", "OUTPUT_PATH out\nTIME_LIST_1 1 0 1 0.0167\nWSE_OUT_TIMES_LIST 1\n", {"", "", ""}, {}, {},
      {{"out/.keep", ""}}, "", "", {"out/case_sol.h5"}},
     {"statistics", "HYDRO_STATISTICS 0 0.2 0.0167 hrs\nSEDIMENT_STATISTICS 0 0.2 0.0167 hrs\n" + sediment,
-     {"", "", ""}, {sediment_drift, sediment_drift, sediment_drift}},
+     {"", "", ""}},
     {"save_points", save_points, {"", "", ""}},
     {"observation_cells", observation_cells, {"", "", ""}},
     {"hot_start_and_continue", "HOT_START_OUTPUT_FILE hot.h5\nHOT_START_TIME 0.0333\n" + west_tide, {"", "", ""},

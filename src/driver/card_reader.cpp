@@ -19,6 +19,7 @@
 #include "driver/model_main.h"
 #include "driver/run_inputs.h"
 #include "frame/card_values.h"
+#include "frame/dates.h"
 #include "frame/diag.h"
 #include "frame/diag_cards.h"
 #include "frame/free_format.h"
@@ -262,6 +263,14 @@ void start_from_file(model_run& run) {
   sal_bnd_start_values(run);
   bnd_start_values(run);
   hotstart_init(run);
+  // The clock stands at the time the run starts from, and so must the ramp
+  // and the meteorological forcing, which were set up at the clock's start
+  // (with a wind or pressure from a file, the records of that time; the
+  // pressure gradient, which on a mesh starts from the one before, is
+  // carried).
+  if (run.clock.ramp_steps > 1) run.clock.ramp_factor = ramp_function(run.clock.time_hours, run.clock.ramp_duration);
+  met_sources_update(run);
+  bnd_barometric_level(run);
   // Equilibrium concentrations where the file held none, on the flow read.
   sed_hotstart_complete(run);
 }
@@ -329,11 +338,12 @@ void flow_startup(model_run& run, const driver_options& options) {
   } else if (options.start_level) {
     apply_start_level(run, options.start_level);
   }
-  // The inflow salinity needs the start salinity, which a start from a file
-  // replaces.
-  if (run.sal_params.calc_sal) sal_bnd_check_inflow(run);
   steer_init(run);
   start_state(run);
+  // The inflow salinity needs the boundary cells' start salinity, which a
+  // start from a file replaces and a continued run takes over with the
+  // rest of the state it carries.
+  if (run.sal_params.calc_sal) sal_bnd_check_inflow(run);
 }
 
 }  // namespace xur

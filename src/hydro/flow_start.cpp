@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "frame/constants.h"
 #include "hydro/eddy_viscosity.h"
@@ -19,7 +18,6 @@
 #include "numerics/gradient_evaluation.h"
 #include "numerics/gradient_operators.h"
 #include "numerics/interpolation.h"
-#include "numerics/krylov_solvers.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -104,9 +102,14 @@ void apply_start_level(model_run& run, const start_level_fn& start_level) {
   }
 }
 
-void start_state(model_run& run) {
+namespace {
+
+// Wet and dry cells from the levels the start gives (with the pond rule
+// when every cell is dry), the wet-cells operator for them, and the levels
+// that follow.
+void wet_and_dry_at_start(model_run& run) {
   flow_state& f = run.flow;
-  grid_geometry& g = run.geometry;
+  const grid_geometry& g = run.geometry;
   wetdry_update(run, 0);
   int dry = 0;
   for (int i = 1; i <= g.ncells; ++i) dry += 1 - f.iwet(i);
@@ -125,65 +128,47 @@ void start_state(model_run& run) {
     f.wb_start_depth = f.h;
     for (real& depth : f.wb_start_depth) depth = std::max(depth, run.flow_constants.min_depth);
   }
+}
+
+// The bed's slopes, and its elevation at the faces.
+void bed_at_faces(model_run& run) {
+  grid_geometry& g = run.geometry;
   gradient_limited(run, run.der_state.grad_op_all, 0, g.zb, g.zbx, g.zby);
-  // On a mesh the bed at a face depends on which cells are wet at the
-  // start: a continued run keeps the one of the run it continues.
-  hotstart_settings& hs = run.hotstart;
-  if (hs.cold_start || !hs.face_bed_read) cell_to_face_values(run, g.zb, face_linear, g.zbk, &g.zbx, &g.zby);
-  // Beyond a level boundary the ghost cell holds the level the boundary
-  // held at the end of the last step, not the inside cell's: the first face
-  // pressures of a continued run start from the one it was saved with.
-  if (!hs.cold_start && hs.ghost_pressure.size() == g.ncellsD && f.p1.size() >= g.ncellsD) {
-    for (int i = g.ncells + 1; i <= g.ncellsD; ++i) {
-      f.p(i) = hs.ghost_pressure(i);
-      f.p1(i) = hs.ghost_pressure(i);
-    }
-  }
-  hs.ghost_pressure = array1<real>();
+  cell_to_face_values(run, g.zb, face_linear, g.zbk, &g.zbx, &g.zby);
+}
+
+// The depths at the faces, from the face pressures and the bed there.
+void face_depths(model_run& run) {
+  const grid_geometry& g = run.geometry;
+  flow_state& f = run.flow;
+  const real min_depth = run.flow_constants.min_depth;
+  for (int i = 1; i <= g.ncells; ++i)
+    for (int k = 1; k <= g.ncface(i); ++k) f.hk(k, i) = std::max(min_depth, level_of_p(f.pface(k, i)) - g.zbk(k, i));
+}
+
+// A continued run goes on from the state its run was saved with: every
+// piece the hot start carried replaces what the start formed (see
+// input/carried_state.h); the face depths follow from the face pressures
+// and bed taken over, and the eddy viscosity, unless carried itself, from
+// the gradients taken over.
+void take_carried_state(model_run& run) {
+  const bool eddy_viscosity_carried = carried_piece_read(run, "Eddy_Viscosity");
+  carried_state_take(run);
+  if (run.hotstart.cold_start) return;
+  face_depths(run);
+  if (!eddy_viscosity_carried) eddy_visc(run);
+}
+
+}  // namespace
+
+void start_state(model_run& run) {
+  wet_and_dry_at_start(run);
+  bed_at_faces(run);
   hydro_init_grad(run);
-  // The face pressures of a mesh were formed with the pressure gradient of
-  // the iteration before the last; the face depths follow from them.
-  const array2<real>& pface = hs.gradients.pface;
-  if (!hs.cold_start && pface.size1() == g.nfacemax && pface.size2() >= g.ncells) {
-    for (int i = 1; i <= g.ncells; ++i)
-      for (int k = 1; k <= g.ncface(i); ++k) f.pface(k, i) = pface(k, i);
-    face_depths_and_pressure_gradient(run);
-  }
-  // A mesh's pressure gradient holds the deferred corrections of the steps
-  // before: a continued run goes on with the one it was saved with.
-  if (!hs.cold_start && hs.pres_grad_x.size() >= g.ncells && hs.pres_grad_y.size() >= g.ncells) {
-    for (int i = 1; i <= g.ncells; ++i) {
-      f.dpx(i) = hs.pres_grad_x(i);
-      f.dpy(i) = hs.pres_grad_y(i);
-    }
-  }
-  hs.pres_grad_x = array1<real>();
-  hs.pres_grad_y = array1<real>();
-  // So do the gradients of the velocities the face fluxes are interpolated
-  // from and of the cell currents: the next step's first equations, fluxes
-  // and corrections start from them.
-  if (!hs.cold_start) {
-    hotstart_gradients& r = hs.gradients;
-    const std::pair<array1<real>*, array1<real>*> kept[] = {
-        {&r.duhx, &f.duhx}, {&r.duhy, &f.duhy}, {&r.dvhx, &f.dvhx}, {&r.dvhy, &f.dvhy},
-        {&r.dux, &f.dux},   {&r.duy, &f.duy},   {&r.dvx, &f.dvx},   {&r.dvy, &f.dvy}};
-    for (const auto& [read, field] : kept) {
-      if (read->size() < g.ncells || field->size() < g.ncells) continue;
-      for (int i = 1; i <= g.ncells; ++i) (*field)(i) = (*read)(i);
-    }
-  }
-  hs.gradients = hotstart_gradients{};
-  if (hs.cold_start || !hs.flux_read) flux_init(run);
+  if (run.hotstart.cold_start || !run.hotstart.flux_read) flux_init(run);
   fric_update(run);
   eddy_visc(run);
-  // The linear solves go on with the factors the run was saved with, where
-  // this run's solver keeps factors.
-  const int type = run.eq_solver.solver_type;
-  const bool keeps = type == solver_gmres || type == solver_bicgstab || type == solver_hybrid;
-  for (std::size_t e = 0; e < hs.solver_factors.size(); ++e) {
-    if (!hs.cold_start && keeps) restore_kept_factors(run, kept_factor_equations[e].code, hs.solver_factors[e]);
-    hs.solver_factors[e] = kept_factor_form{};
-  }
+  take_carried_state(run);
 }
 
 }  // namespace xur

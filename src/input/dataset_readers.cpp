@@ -42,6 +42,7 @@ struct step_read {
   std::string file, path;
   bool vector = false;
   bool cells = false;  // a dataset of a mesh's cells: one value per active cell, taken as it stands
+  bool as_stored = false;  // with cells: every value the dataset holds per step, as it stands
   step_kind kind = step_kind::first;
   int step = 1;
 
@@ -63,7 +64,7 @@ struct step_read {
 
   void run_read() {
     diag_state& d = run.diag;
-    const int n = cells ? run.geometry.ncells : run.geometry.ncellsfull;
+    int n = cells ? run.geometry.ncells : run.geometry.ncellsfull;
     const int ncomp = vector ? 2 : 1;
 
     nl_file_handle fid;
@@ -144,7 +145,7 @@ struct step_read {
   // is not counted. For the readers that stop on an unreadable dataset, a
   // dataset of the other kind (scalar for vector) stops here with that
   // reason.
-  void check_shape(hid_t dataset, int n, nl_group_handle& opened, nl_file_handle& fid) {
+  void check_shape(hid_t dataset, int& n, nl_group_handle& opened, nl_file_handle& fid) {
     bool is_vector = false;
     int locations = 0, steps = 0, status = -1;
     nl_dset_get_shape(dataset, is_vector, locations, steps, status);
@@ -153,6 +154,7 @@ struct step_read {
       close(opened, fid);
       cannot_read("   Reason: the group is no scalar or vector dataset, or its values are missing");
     }
+    if (as_stored && locations > 0) n = locations;
     if (locations > 0 && locations != n) {
       close(opened, fid);
       const grid_geometry& g = run.geometry;
@@ -375,6 +377,15 @@ void read_vec_cells_last_nolu(model_run& run, const std::string& file, const std
   const step_read r = make_read(run, file, path, true, step_kind::last, 1, true);
   if (r.mapped) r.put_vector(x, y);
   take_last(r, ntimes, reftime, time, status);
+}
+
+void read_values_last_nolu(model_run& run, const std::string& file, const std::string& path,
+                           std::vector<real>& values, int& status) {
+  step_read r(run, file, path, false, step_kind::last, 1, true);
+  r.as_stored = true;
+  r.run_read();
+  if (r.mapped) values = r.full.vec();
+  status = r.status;
 }
 
 }  // namespace xur

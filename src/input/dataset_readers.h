@@ -23,6 +23,7 @@
 //   after a warning from which reading went on.
 
 #include <string>
+#include <vector>
 
 #include "frame/array.h"
 #include "frame/real.h"
@@ -64,5 +65,12 @@ void read_scal_cells_last_nolu(model_run& run, const std::string& file, const st
                                array1<real>& values, double& reftime, real& time, int& status);
 void read_vec_cells_last_nolu(model_run& run, const std::string& file, const std::string& path, int& ntimes,
                               array1<real>& x, array1<real>& y, double& reftime, real& time, int& status);
+
+// The last step of a scalar dataset of values that are no field of the
+// grid file's locations (a hot start's carried state), every value it
+// holds per step, as it stands; whoever takes them checks their count. A
+// dataset that cannot be opened comes back as -2 without a word.
+void read_values_last_nolu(model_run& run, const std::string& file, const std::string& path,
+                           std::vector<real>& values, int& status);
 
 }  // namespace xur

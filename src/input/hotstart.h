@@ -3,13 +3,11 @@
 // summary, and the hot start writer that saves the flow (and sediment and
 // salinity) state in a model data file during the run.
 //
-// Behind this header: hotstart_cards.cpp, hotstart_reader.cpp, hotstart_salinity.cpp, hotstart_stats.cpp,
-// hotstart_writer.cpp.
+// Behind this header: hotstart_cards.cpp, hotstart_reader.cpp, hotstart_stats.cpp, hotstart_writer.cpp,
+// carried_state.cpp (what a continued run carries: carried_state.h).
 
 #include <string>
 #include <vector>
-
-#include "numerics/solver_settings.h"
 
 namespace xur {
 
@@ -65,30 +63,15 @@ void stat_write_hotstart(model_run& run, const std::string& file);
 // none.
 void stat_read_hotstart(model_run& run);
 
-// The start salinity of every salinity boundary cell, the salinity to
-// which its boundary's series is added, as the added dataset
-// Salinity_Boundary_Start (-999 at every other cell) beside the
-// others; and read back into hotstart_settings::sal_bnd_start, which stays
-// empty for a file without it (the salinity module then takes the
-// salinity read).
-void sal_start_write_hotstart(model_run& run, const std::string& file);
-void sal_start_read_hotstart(model_run& run);
-
-// The equations whose kept factors a mesh's hot start carries, with the
-// stem of their datasets, and the property of their state (see the
-// writer). hotstart_settings::solver_factors holds them in this order.
-struct kept_factor_equation {
-  int code;
-  const char* name;
-};
-inline constexpr kept_factor_equation kept_factor_equations[3] = {
-    {eq_pressure, "Pressure_Correction"}, {eq_u, "U_Momentum"}, {eq_v, "V_Momentum"}};
+// The property of a kept factors' diagonal dataset that holds their state
+// (see carried_state.cpp).
 inline constexpr const char* factor_state_property = "Factor_State";
 
 // A property of `count = values.size()` doubles named `name` on the group
 // at `path` of a model data file: written, or read into `values`. False
 // when the file or group cannot be opened, or (reading) the property is
-// missing, or the write or read fails.
+// missing, or the write or read fails. A group without properties gets its
+// property group at the first write.
 bool hotstart_group_property(const std::string& file, const std::string& path, const char* name,
                              std::vector<double>& values, bool write);
 

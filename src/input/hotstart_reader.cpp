@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,144 +67,15 @@ scalar_read read_last(model_run& run, const std::string& path, array1<real>& val
   return r;
 }
 
-// The further gradients of a mesh's hot start and its face pressures (see
-// hotstart_gradients), kept for the start state; each only where the file
-// holds it.
-void read_mesh_gradients(model_run& run, const std::string& cells) {
-  const grid_geometry& g = run.geometry;
-  hotstart_gradients& out = run.hotstart.gradients;
-  out = hotstart_gradients{};
-  const std::pair<const char*, std::pair<array1<real>*, array1<real>*>> pairs[] = {
-      {"U_Interpolated_Velocity_Gradient", {&out.duhx, &out.duhy}},
-      {"V_Interpolated_Velocity_Gradient", {&out.dvhx, &out.dvhy}},
-      {"U_Velocity_Gradient", {&out.dux, &out.duy}},
-      {"V_Velocity_Gradient", {&out.dvx, &out.dvy}}};
-  for (const auto& [name, xy] : pairs) {
-    int ntimes = 0, status = -1;
-    double reftime = 0.0;
-    real time = 0.0f;
-    array1<real> x(g.ncellsD, 0.0f), y(g.ncellsD, 0.0f);
-    read_vec_cells_last_nolu(run, run.hotstart.ic_file, cells + name, ntimes, x, y, reftime, time, status);
-    if (status < 0) continue;
-    diag_message(run.diag, "  Read gradient: " + cells + name);
-    *xy.first = std::move(x);
-    *xy.second = std::move(y);
+// Whether the file holds a dataset of one of the names under the path.
+bool holds_any(const model_run& run, const std::string& prefix, std::initializer_list<const char*> names) {
+  nl_file_handle id;
+  if (id.open(run.hotstart.ic_file, true) < 0) return false;
+  for (const char* name : names) {
+    nl_group_handle group;
+    if (group.open(id.id(), prefix + name) >= 0) return true;
   }
-  // The face pressures, Face_Pressure<k>: only where the file holds every
-  // face's.
-  array2<real> pface(g.nfacemax, g.ncellsD, 0.0f);
-  array1<real> face(g.ncellsD, 0.0f);
-  for (int k = 1; k <= g.nfacemax; ++k) {
-    int ntimes = 0, status = -1;
-    double reftime = 0.0;
-    real time = 0.0f;
-    const std::string path = cells + "Face_Pressure" + std::to_string(k);
-    read_scal_cells_last_nolu(run, run.hotstart.ic_file, path, ntimes, face, reftime, time, status);
-    if (status < 0) return;
-    diag_message(run.diag, "  Read face pressures: " + path);
-    for (int i = 1; i <= g.ncells; ++i) pface(k, i) = face(i);
-  }
-  out.pface = std::move(pface);
-}
-
-// The pressure of the ghost cells beyond every face, Ghost_Pressure<k>,
-// kept for the start state; only where the file holds every face's.
-void read_ghost_pressures(model_run& run, const std::string& cells) {
-  const grid_geometry& g = run.geometry;
-  hotstart_settings& hs = run.hotstart;
-  hs.ghost_pressure = array1<real>();
-  array1<real> ghost(g.ncellsD, 0.0f), face(g.ncellsD, 0.0f);
-  for (int k = 1; k <= g.nfacemax; ++k) {
-    int ntimes = 0, status = -1;
-    double reftime = 0.0;
-    real time = 0.0f;
-    const std::string path = cells + "Ghost_Pressure" + std::to_string(k);
-    read_scal_cells_last_nolu(run, hs.ic_file, path, ntimes, face, reftime, time, status);
-    if (status < 0) return;
-    diag_message(run.diag, "  Read ghost cell pressures: " + path);
-    for (int i = 1; i <= g.ncells; ++i) {
-      if (k > g.ncface(i)) continue;
-      const int n = g.cell2cell(k, i);
-      if (n > g.ncells) ghost(n) = face(i);
-    }
-  }
-  hs.ghost_pressure = std::move(ghost);
-}
-
-// The kept factors of the pressure-correction, U and V equations (see the
-// writer), each only where the file holds the whole of it.
-void read_mesh_factors(model_run& run, const std::string& cells) {
-  const grid_geometry& g = run.geometry;
-  hotstart_settings& hs = run.hotstart;
-  array1<real> values(g.ncellsD, 0.0f);
-  for (std::size_t e = 0; e < hs.solver_factors.size(); ++e) {
-    kept_factor_form& form = hs.solver_factors[e];
-    form = kept_factor_form{};
-    const std::string stem = cells + kept_factor_equations[e].name + "_Factored_";
-    auto read = [&](const std::string& name) {
-      int ntimes = 0, status = -1;
-      double reftime = 0.0;
-      real time = 0.0f;
-      read_scal_cells_last_nolu(run, hs.ic_file, stem + name, ntimes, values, reftime, time, status);
-      return status >= 0;
-    };
-    std::vector<double> state(3, 0.0);
-    if (!hotstart_group_property(hs.ic_file, stem + "Diagonal", factor_state_property, state, false)) continue;
-    kept_factor_form read_form;
-    if (!read("Diagonal")) continue;
-    read_form.diagonal = values;
-    read_form.face.resize(g.nfacemax, g.ncells, 0.0f);
-    bool whole = true;
-    for (int k = 1; k <= g.nfacemax && whole; ++k) {
-      whole = read("Face" + std::to_string(k));
-      for (int i = 1; whole && i <= g.ncells; ++i) read_form.face(k, i) = values(i);
-    }
-    if (!whole || !read("Wet")) continue;
-    read_form.wet.resize(g.ncells, 0);
-    for (int i = 1; i <= g.ncells; ++i) read_form.wet(i) = values(i) > 0.5f ? 1 : 0;
-    read_form.solves = static_cast<int>(state[0]);
-    read_form.fresh_steps = static_cast<int>(state[1]);
-    read_form.dt = static_cast<real>(state[2]);
-    form = std::move(read_form);
-    diag_message(run.diag, "  Read kept solver factors: " + stem + "Diagonal");
-  }
-}
-
-// What a mesh's hot start carries besides the cells' values (among them):
-// the pressure gradient and the other gradients, kept for the start state,
-// and the bed at the faces, Face_Depth<k> for face k of every cell (both
-// sides of a face take the value).
-void read_mesh_carried(model_run& run) {
-  grid_geometry& g = run.geometry;
-  hotstart_settings& hs = run.hotstart;
-  const std::string cells = hotstart_cells_path(hs.ic_path);
-  int ntimes = 0, status = -1;
-  double reftime = 0.0;
-  real time = 0.0f;
-  array1<real> gx(g.ncellsD, 0.0f), gy(g.ncellsD, 0.0f);
-  read_vec_cells_last_nolu(run, hs.ic_file, cells + "Water_Pressure_Gradient", ntimes, gx, gy, reftime, time, status);
-  if (status >= 0) {
-    diag_message(run.diag, "  Read pressure gradient: " + cells + "Water_Pressure_Gradient");
-    hs.pres_grad_x = gx;
-    hs.pres_grad_y = gy;
-  }
-  read_mesh_gradients(run, cells);
-  read_ghost_pressures(run, cells);
-  read_mesh_factors(run, cells);
-  const std::string path = cells + "Face_Depth";
-  array1<real> depth(g.ncellsD, 0.0f);
-  for (int k = 1; k <= g.nfacemax; ++k) {
-    read_scal_cells_last_nolu(run, hs.ic_file, path + std::to_string(k), ntimes, depth, reftime, time, status);
-    if (status < 0) return;
-    diag_message(run.diag, "  Read face depths: " + path + std::to_string(k));
-    for (int i = 1; i <= g.ncells; ++i) {
-      if (k > g.ncface(i)) continue;
-      g.zbk(k, i) = -depth(i);
-      const int n = g.cell2cell(k, i);
-      if (n >= 1) g.zbk(g.face_back(k, i), n) = -depth(i);
-    }
-  }
-  hs.face_bed_read = true;
+  return false;
 }
 
 // Class k (or layer l) of a per-cell table as a column: read into `scratch`,
@@ -378,8 +250,9 @@ void read_class_concentrations(model_run& run, const std::string& prefix, array1
   }
 }
 
-// The sediment and bed datasets.
-void read_hotstart_sediment(model_run& run, const std::string& prefix) {
+// The sediment and bed datasets. A file without any (`held` false) leaves
+// the bed layers as the cards set them up.
+void read_hotstart_sediment(model_run& run, const std::string& prefix, bool held) {
   const sed_params& s = run.sediment.settings;
   sed_bed_state& bed = run.sediment.bed;
   sed_conc_state& conc = run.sediment.conc;
@@ -398,8 +271,12 @@ void read_hotstart_sediment(model_run& run, const std::string& prefix) {
   if (bed.db.size1() != n || bed.db.size2() != s.nlayers) bed.db.resize(n, s.nlayers, 0.0f);
   if (bed.pbk.size1() != n || bed.pbk.size2() != nsed || bed.pbk.size3() != s.nlayers)
     bed.pbk.resize(n, nsed, s.nlayers, 0.0f);
-  read_layer_thicknesses(run, prefix, scratch);
-  if (!read_composition(run, prefix, scratch)) read_percentile_forms(run, prefix);
+  if (held) {
+    read_layer_thicknesses(run, prefix, scratch);
+    if (!read_composition(run, prefix, scratch)) read_percentile_forms(run, prefix);
+  } else {
+    diag_message(run.diag, "No sediment bed in the hot start file: the bed layers start from the cards");
+  }
   read_class_concentrations(run, prefix, scratch);
   run.hotstart.bed_read.read = true;
 }
@@ -597,10 +474,16 @@ void read_hotstart(model_run& run) {
     for (int i = 1; i <= g.ncells; ++i) f.iwet(i) = static_cast<int>(scratch(i));
   }
 
+  // The face fluxes at the group path itself, where a file gives them; the
+  // ones a hot start carries stand under Cells/ (carried_state_read).
   for (int k = 1; k <= g.nfacemax; ++k) {
     const std::string path = numbered(prefix + "Flux", k);
     for (int i = 1; i <= g.ncells; ++i) scratch(i) = f.flux(k, i);
-    if (!read_last(run, path, scratch).found) {
+    int ntimes = 0, status = -1;
+    double reftime = 0.0;
+    real time = 0.0f;
+    read_scal_dset_last_nolu(run, hs.ic_file, path, ntimes, scratch, reftime, time, status);
+    if (status < 0) {
       hs.flux_read = false;
       break;
     }
@@ -609,21 +492,31 @@ void read_hotstart(model_run& run) {
     for (int i = 1; i <= g.ncells; ++i) f.flux(k, i) = scratch(i);
   }
 
-  if (g.ncellpoly > 0) read_mesh_carried(run);
+  carried_state_read(run);
 
-  if (run.sediment.settings.calc_sed) read_hotstart_sediment(run, prefix);
+  // A module that the run it continues did not have starts as a cold
+  // start would, from the cards; one that the cards turn off leaves its
+  // datasets unread.
+  const bool sediment_held =
+      holds_any(run, prefix, {"Depth", "Concentration", "Concentration_1", "Thickness_(1)", "Thickness (1)",
+                              "Thickness(1)", "Fraction_1(1)", "D50", "D35", "D90"});
+  if (run.sediment.settings.calc_sed) {
+    read_hotstart_sediment(run, prefix, sediment_held);
+  } else if (sediment_held) {
+    diag_warning(run.diag, "The sediment of the hot start file is not read",
+                 "   CALC_SEDIMENT_TRANSPORT is OFF: the bed is the grid's");
+  }
 
   if (run.sal_params.calc_sal) {
     ensure(run.sal_state.sal, g.ncellsD);
     if (read_last(run, prefix + "Salinity", run.sal_state.sal).found) {
       diag_message(run.diag, (ff::list() << "Read salinity concentrations: " << prefix + "Salinity").str());
     } else {
-      diag_warning(run.diag, "Unable to find initial salinity concentrations",
-                   "   Setting salinity concentrations to zero");
-      run.sal_state.sal.fill(0.0f);
+      diag_message(run.diag, "No salinity in the hot start file: the salinity starts from the cards");
     }
+  } else if (holds_any(run, prefix, {"Salinity"})) {
+    diag_warning(run.diag, "The salinity of the hot start file is not read", "   CALC_SALINITY is OFF");
   }
-  sal_start_read_hotstart(run);
 
   if (hs.cells_read) diag_message(run.diag, "  Read the mesh cells' own values: " + hotstart_cells_path(prefix));
   read_last_output_time(run);

@@ -3,13 +3,12 @@
 // or from an initial condition file) and when it saves its state in a hot
 // start file. Times are model hours.
 
-#include <array>
 #include <functional>
 #include <string>
 
 #include "frame/array.h"
 #include "frame/real.h"
-#include "numerics/solver_settings.h"
+#include "input/carried_state.h"
 
 namespace xur {
 
@@ -31,19 +30,6 @@ struct hotstart_bed_read {
   array1<real> total_conc;                    // kg/m^3, that total, cells 1..ncellsD
 };
 
-// The gradients a mesh's hot start carries besides the pressure gradient,
-// and the face pressures: on a mesh a gradient is the start of the
-// deferred correction that forms the next one, and the face pressures,
-// formed with the pressure gradient of the iteration before the last, are
-// where the next step's first face depths and pressure gradient come from;
-// a continued run goes on from the ones its run was saved with. Each empty
-// when the file held none (it then starts afresh, as before).
-struct hotstart_gradients {
-  array1<real> duhx, duhy, dvhx, dvhy;  // 1/s, of uhat and vhat
-  array1<real> dux, duy, dvx, dvy;      // 1/s, of the cell currents u and v
-  array2<real> pface;                   // m^2/s^2, the pressure at face k of cell i (nfacemax by ncellsD)
-};
-
 struct hotstart_settings {
   bool cold_start = true;                   // no initial condition file is read
   real ic_time = -999.0f;                   // h, initial condition time; -999 when not given
@@ -60,21 +46,12 @@ struct hotstart_settings {
   std::string hs_path = "Datasets/";        // group path of the hot start datasets
   bool pressure_read = false, wse_read = false, vel_read = false, wet_read = false;
   bool flux_read = false;                   // the hot start supplied the face fluxes
-  bool face_bed_read = false;               // a mesh's hot start supplied the bed at the faces (zbk)
-  array1<real> pres_grad_x, pres_grad_y;    // m/s^2, a mesh's pressure gradient as read; the start state
-                                            // takes it (empty when the file held none)
-  hotstart_gradients gradients;             // a mesh's further gradients as read; the start state takes them
-  // A mesh's kept factors of the pressure-correction, U and V equations as
-  // read (in that order; a form with no diagonal where the file held none);
-  // the start state makes them anew.
-  std::array<kept_factor_form, 3> solver_factors;
-  array1<real> ghost_pressure;              // m^2/s^2 per cell 1..ncellsD, a mesh's ghost cells' pressure as
-                                            // read; the start state takes it (empty when the file held none)
+  // What the file carried beside the specified datasets, until the flow's
+  // start takes it over (carried_state_take).
+  carried_state carried;
   bool cells_read = false;                  // a mesh's own cell values were read, not node averages
   real hs_start_time = 0.0f;                // h, model time at which the run started from the file
   hotstart_bed_read bed_read;               // the bed as read, until the sediment module completes it
-  array1<real> sal_bnd_start;               // ppt per cell, the salinity boundary cells' start salinity
-                                            // as read (-999 at other cells); empty when the file held none
 
   // INITIAL_CONDITION_DATE_TIME, kept until the card loop has ended so that
   // the start date may stand before or after it.

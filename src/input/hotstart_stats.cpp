@@ -29,6 +29,9 @@ bool hotstart_group_property(const std::string& file, const std::string& path, c
     nl_group_handle props;
     hid_t pid = -1, opened = -1;
     nl_open_property_group(gid.id(), pid, opened);
+    // A plain group (not a dataset's) gets its property group at the first
+    // property written to it.
+    if (opened < 0 && write) nl_create_property_group(gid.id(), pid, opened);
     props.adopt(opened < 0 ? -1 : pid);
     if (opened >= 0) {
       if (write) {

@@ -12,12 +12,11 @@
 //
 // On a mesh those datasets hold node values, means of the cells around each
 // node; the cells' own values follow under "Cells/" below the group path,
-// the same datasets in the same order, with what the flow carries from
-// step to step on a mesh after Current_Velocity (the pressure gradient, the
-// face fluxes, the bed at the faces, the ghost cells' pressures, the other
-// gradients, the face pressures and the linear solves' kept factors), so
-// that a continued run starts from the very state the run left. Elsewhere face fluxes are not saved: a
-// run started from the file recomputes them.
+// the same datasets in the same order. Then, on every grid kind, what a
+// continued run carries besides them (carried_state.h: the face fluxes, the
+// linear solves' kept factors and, on a mesh, the gradients and face
+// values the steps carry), so that a continued run starts from the very
+// state the run left.
 
 #include <cmath>
 #include <filesystem>
@@ -32,7 +31,6 @@
 #include "frame/text.h"
 #include "input/hotstart.h"
 #include "numerics/interpolation.h"
-#include "numerics/krylov_solvers.h"
 #include "output/dataset_writers.h"
 #include "run/model_run.h"
 
@@ -90,33 +88,29 @@ void column(const array2<real>& a, int k, int n, array1<real>& out) {
 
 // Where the datasets go: at the nodes of a mesh (and the cells of other
 // grids) under the group path, or as the mesh's own cells under its
-// "Cells/" group. Each dataset written is passed to the write hook.
+// "Cells/" group; all of them into the one batch of the file, each
+// labelled for the write hook with its name below the group path.
 struct dataset_sink {
-  model_run& run;
-  const std::string& file;
+  dataset_batch& batch;
   std::string path;
   bool cells;  // the cells' own values of a mesh
-  real t;
 
   void scalar(const std::string& name, const array1<real>& v, const std::string& units, int nodes = all_cells) {
     if (cells) {
-      write_scalar_cell_dataset(run, file, path, name, v, units, t);
+      batch.scalar_cells(path, name, v, units);
     } else {
-      write_scalar_dataset(run, file, path, name, v, units, t, nodes);
+      batch.scalar(path, name, v, units, nodes);
     }
-    done(name);
+    batch.label(cells ? "Cells/" + name : name);
   }
   void vector(const std::string& name, const array1<real>& x, const array1<real>& y, const std::string& units,
               int nodes = all_cells) {
     if (cells) {
-      write_vector_cell_dataset(run, file, path, name, x, y, units, t);
+      batch.vector_cells(path, name, x, y, units);
     } else {
-      write_vector_dataset(run, file, path, name, x, y, units, t, nodes);
+      batch.vector(path, name, x, y, units, nodes);
     }
-    done(name);
-  }
-  void done(const std::string& name) {
-    if (run.hotstart.write_hook) run.hotstart.write_hook(cells ? "Cells/" + name : name);
+    batch.label(cells ? "Cells/" + name : name);
   }
 };
 
@@ -147,125 +141,39 @@ void sediment_datasets(model_run& run, dataset_sink& out) {
   }
 }
 
-// The gradients of the velocities the face fluxes are interpolated from
-// (U_ and V_Interpolated_Velocity_Gradient): on a mesh each is the start of
-// the deferred correction that forms the next, and the first face fluxes
-// of the next step are interpolated with them. A run that started them
-// afresh differed by some 4e-6 m/s after its first step on a beach with a
-// moving shoreline, against 6e-7 with them (the linear solves' own spread);
-// the other gradients made no difference there.
-//
-// The same holds for the gradients of the cell currents (U_ and
-// V_Velocity_Gradient), with which the next step's first momentum
-// equations are formed; and the face pressures, Face_Pressure1 to
-// Face_Pressure<nfacemax>, were formed with the pressure gradient of the
-// iteration before the last, which a continued run has not got. On the
-// estuary example continued from 8 h, either left to start afresh moved
-// the currents at 14 h by about 1e-3 m/s at a wetting corner.
-void gradient_datasets(model_run& run, dataset_sink& out) {
-  const grid_geometry& g = run.geometry;
-  const flow_state& f = run.flow;
-  out.vector("U_Interpolated_Velocity_Gradient", f.duhx, f.duhy, "1/s");
-  out.vector("V_Interpolated_Velocity_Gradient", f.dvhx, f.dvhy, "1/s");
-  out.vector("U_Velocity_Gradient", f.dux, f.duy, "1/s");
-  out.vector("V_Velocity_Gradient", f.dvx, f.dvy, "1/s");
-  array1<real> work(g.ncellsD);
-  for (int k = 1; k <= g.nfacemax; ++k) {
-    for (int i = 1; i <= g.ncellsD; ++i) work(i) = f.pface(k, i);
-    out.scalar("Face_Pressure" + std::to_string(k), work, "m^2/s^2");
-  }
-}
-
-// The linear solves' kept factors (see kept_preconditioner): a step's
-// solves start from factors made some steps before, so a continued run
-// that made them anew would solve to another rounding at every step until
-// they are remade, and a wetting corner grows that (on the estuary example
-// continued from 8 h, 1.2e-6 m/s after the first step, 1.7e-3 m/s at
-// 14 h). Per equation, the matrix they were made from,
-// <name>_Factored_Diagonal and <name>_Factored_Face1 to _Face<nfacemax>
-// (the entry of face k of each cell, 0 where none), and the wet flags they
-// were made for, <name>_Factored_Wet; the diagonal's group carries the
-// solves made with them, the steps of the first of those and the time step
-// as the property Factor_State. An equation that keeps none writes none.
-void factor_datasets(model_run& run, dataset_sink& out) {
-  const grid_geometry& g = run.geometry;
-  kept_factor_form form;
-  array1<real> work(g.ncellsD, 0.0f);
-  for (const kept_factor_equation& e : kept_factor_equations) {
-    if (!kept_factors_form(run, e.code, form)) continue;
-    const std::string name = e.name;
-    out.scalar(name + "_Factored_Diagonal", form.diagonal, "none");
-    for (int k = 1; k <= g.nfacemax; ++k) {
-      for (int i = 1; i <= g.ncells; ++i) work(i) = form.face(k, i);
-      out.scalar(name + "_Factored_Face" + std::to_string(k), work, "none");
-    }
-    for (int i = 1; i <= g.ncells; ++i) work(i) = static_cast<real>(form.wet(i));
-    out.scalar(name + "_Factored_Wet", work, "none");
-    std::vector<double> state = {static_cast<double>(form.solves), static_cast<double>(form.fresh_steps),
-                                 static_cast<double>(form.dt)};
-    if (!hotstart_group_property(out.file, out.path + name + "_Factored_Diagonal", factor_state_property, state,
-                                 true)) {
-      diag_error(run.diag, "Could not write hot start file: " + out.file,
-                 "  Property " + std::string(factor_state_property) + " of " + out.path + name +
-                     "_Factored_Diagonal");
-    }
-  }
-}
-
-// What a mesh's run carries from step to step besides its cell values:
-// the pressure gradient, which holds the deferred corrections of the steps
-// before; the fluxes of face k of every cell, Flux1 to Flux<nfacemax>,
-// which the outer iterations converged to and the cell currents do not
-// give back; and the depths of the bed at the faces, Face_Depth1 to
-// Face_Depth<nfacemax>, which follow the wet cells of the run's start. A
-// run that rebuilt them would not continue the run it continues.
-void carried_datasets(model_run& run, dataset_sink& out) {
-  const grid_geometry& g = run.geometry;
-  const flow_state& f = run.flow;
-  out.vector("Water_Pressure_Gradient", f.dpx, f.dpy, "m/s^2");
-  array1<real> work(g.ncellsD);
-  for (int k = 1; k <= g.nfacemax; ++k) {
-    for (int i = 1; i <= g.ncellsD; ++i) work(i) = f.flux(k, i);
-    out.scalar("Flux" + std::to_string(k), work, "m^3/s");
-  }
-  for (int k = 1; k <= g.nfacemax; ++k) {
-    for (int i = 1; i <= g.ncellsD; ++i) work(i) = -g.zbk(k, i);
-    out.scalar("Face_Depth" + std::to_string(k), work, "m");
-  }
-  for (int k = 1; k <= g.nfacemax; ++k) {
-    for (int i = 1; i <= g.ncellsD; ++i) {
-      const int n = k <= g.ncface(i) && i <= g.ncells ? g.cell2cell(k, i) : 0;
-      work(i) = n > g.ncells ? f.p(n) : 0.0f;
-    }
-    out.scalar("Ghost_Pressure" + std::to_string(k), work, "m^2/s^2");
-  }
-  gradient_datasets(run, out);
-  factor_datasets(run, out);
-}
-
 // The state in the file's order of datasets.
 void state_datasets(model_run& run, dataset_sink& out) {
   const flow_state& f = run.flow;
   out.scalar("Water_Pressure", f.p, "m^2/s^2");
   out.scalar("Water_Elevation", f.eta, "m", water_at_nodes);
   out.vector("Current_Velocity", f.u, f.v, "m/s", water_at_nodes);
-  if (out.cells) carried_datasets(run, out);
   if (run.sediment.settings.calc_sed) sediment_datasets(run, out);
   if (run.sal_params.calc_sal) out.scalar("Salinity", run.sal_state.sal, "ppt");
 }
 
 // The datasets at the nodes (or cells) as the layout gives them; on a mesh
-// then the same again with the cells' own values.
+// then the same again with the cells' own values; then what a continued
+// run carries. They are written in one open of the file (a file open and
+// closed per dataset grows and slows with every dataset), each passed to
+// the write hook as the write makes it; the properties of the kept
+// factors and of the time step follow on the datasets written.
 void write_datasets(model_run& run, const std::string& file) {
   const std::string path = trimmed(run.hotstart.hs_path);
-  const real t = run.clock.time_hours;
-  dataset_sink nodes{run, file, path, false, t};
+  dataset_batch batch(run, file, run.clock.time_hours);
+  dataset_sink nodes{batch, path, false};
   state_datasets(run, nodes);
   if (run.geometry.ncellpoly > 0) {
-    dataset_sink cells{run, file, hotstart_cells_path(path), true, t};
+    dataset_sink cells{batch, hotstart_cells_path(path), true};
     state_datasets(run, cells);
   }
-  sal_start_write_hotstart(run, file);
+  const std::vector<carried_property> properties = carried_state_write(run, batch);
+  batch.write(run.hotstart.write_hook);
+  for (carried_property p : properties) {
+    if (!hotstart_group_property(file, p.path, p.name, p.values, true)) {
+      diag_error(run.diag, "Could not write hot start file: " + file,
+                 "  Property " + std::string(p.name) + " of " + p.path);
+    }
+  }
   stat_write_hotstart(run, file);
 }
 

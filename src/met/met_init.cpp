@@ -207,6 +207,14 @@ void read_pres_curve(model_run& run) {
   m.pres_curve_n = n;
 }
 
+void met_sources_update(model_run& run) {
+  const met_params& m = run.met.settings;
+  if (m.wind_curve_on) wind_curve_update(run);
+  if (m.pres_curve_on) pres_curve_update(run);
+  if (m.wind_field_on || run.met.pressure.pres_field_on) met_field_update(run);
+  if (m.met_stations_on) met_station_update(run);
+}
+
 void met_init(model_run& run) {
   met_params& m = run.met.settings;
   const met_pres_vars& mp = run.met.pressure;
@@ -235,10 +243,7 @@ void met_init(model_run& run) {
     met_field_init(run);
   }
 
-  if (m.wind_curve_on) wind_curve_update(run);
-  if (m.pres_curve_on) pres_curve_update(run);
-  if (m.wind_field_on || mp.pres_field_on) met_field_update(run);
-  if (m.met_stations_on) met_station_update(run);
+  met_sources_update(run);
 
   if (m.wind_field_type == field_stress_single) {
     out_settings& o = run.output.settings;

@@ -40,6 +40,14 @@ void met_input_files(const model_run& run, input_files& in);
 // velocity and magnitude outputs.
 void met_init(model_run& run);
 
+// Every source evaluated at the clock's time: the curves, the gridded
+// fields (reading on through their files up to that time) and the
+// stations. met_init does it at the run's start; a run continued from a
+// hot start does it again once the clock stands at the time it starts
+// from, so that its forcing, and the first record it writes, are those of
+// that time.
+void met_sources_update(model_run& run);
+
 // The wind curve into wcurve_time, wcurve_x, wcurve_y (as 10 m components)
 // and wind_curve_n. A file that cannot serve as a curve stops the run naming
 // it.

@@ -100,7 +100,7 @@ class kept_factors {
     keep_->dt = run_.clock.dt;
     if (keep_->wet.size() != n) keep_->wet.resize(n, 0);
     if (n > 0) std::copy(&run_.flow.iwet(1), &run_.flow.iwet(1) + n, &keep_->wet(1));
-    keep_matrix(run_.solver, *keep_);
+    if (keep_->copy_matrix) keep_matrix(run_.solver, *keep_);
     ++keep_->factorisations;
   }
   kept_preconditioner* record() const { return keep_; }
@@ -229,6 +229,18 @@ void krylov_alloc(model_run& run) {
                    std::to_string(std::numeric_limits<int>::max()));
   }
   csr_structure(run.solver, g);
+}
+
+bool keeps_factors(const model_run& run, int eq_code) {
+  switch (run.eq_solver.solver_type) {
+    case solver_gmres:
+    case solver_bicgstab:
+      return true;
+    case solver_hybrid:
+      return eq_code == eq_pressure;
+    default:
+      return false;
+  }
 }
 
 bool kept_factors_form(const model_run& run, int eq_code, kept_factor_form& form) {

@@ -14,6 +14,7 @@
 
 #include "frame/array.h"
 #include "frame/real.h"
+#include "numerics/solver_settings.h"
 
 namespace xur {
 
@@ -32,8 +33,23 @@ void gmres_solve(model_run& run, int iterations, const array2<real>& acoef, cons
                  const array1<real>& su, array1<real>& phi, kept_preconditioner* keep);
 void solve_bicgstab(model_run& run, int iterations, const array2<real>& acoef, const array1<real>& ap,
                     const array1<real>& su, array1<real>& phi, kept_preconditioner* keep);
+// The equations whose incomplete factors the Krylov solvers keep between
+// solves, each with the name its factors go by in a hot start. The
+// sediment classes share one record, so none of them is listed.
+struct kept_factor_equation {
+  int code;
+  const char* name;
+};
+inline constexpr kept_factor_equation kept_factor_equations[] = {
+    {eq_pressure, "Pressure_Correction"}, {eq_u, "U_Momentum"}, {eq_v, "V_Momentum"}, {eq_salinity, "Salinity"}};
+inline constexpr int kept_factor_equation_count = 4;
+// Whether this run's solver keeps equation eq_code's factors between
+// solves: GMRES and BiCGSTAB for every equation, HYBRID for the pressure
+// correction only (its momentum and transport sweeps keep none).
+bool keeps_factors(const model_run& run, int eq_code);
 // The form of equation eq_code's kept factors (see kept_factor_form); false
-// when it keeps none that may serve a solve.
+// when it keeps none that may serve a solve, or keeps no copy of the
+// matrix they were made from (see kept_preconditioner::copy_matrix).
 bool kept_factors_form(const model_run& run, int eq_code, kept_factor_form& form);
 // Makes equation eq_code's kept factors anew from a form, as they stood
 // when it was taken.

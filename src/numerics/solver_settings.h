@@ -145,6 +145,10 @@ struct kept_preconditioner {
   long long factorisations = 0;  // count of factorisations made, for the tests
   // The matrix they were made from (csr_values 1..csr_nnz), so that a hot
   // start can carry them: a continued run makes the same factors from it.
+  // Kept only when copy_matrix is set, by a run whose hot start stores this
+  // equation's factors: a copy of the matrix for the whole run costs a few
+  // percent of its memory.
+  bool copy_matrix = false;
   array1<real> matrix;
   // The factors while another equation's are in use (see solver_workspace).
   array1<real> ilu_values;

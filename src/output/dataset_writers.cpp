@@ -1,5 +1,7 @@
 #include "output/dataset_writers.h"
 
+#include <utility>
+
 #include "datafile/model_side/nl_step_appender.h"
 #include "frame/diag.h"
 #include "frame/text.h"
@@ -32,7 +34,19 @@ class flow_voice : public nl_step_voice {
  public:
   flow_voice(model_run& run, const std::string& name, const std::string& dataset_path, nl_dataset_kind kind)
       : run_(run), name_(name), dataset_path_(dataset_path), kind_(kind) {}
-  [[noreturn]] void stop(nl_step_stage stage, const nl_step_dataset*, const std::string& reason) override {
+  [[noreturn]] void stop(nl_step_stage stage, const nl_step_dataset* d, const std::string& reason) override {
+    // The dataset the append was at (a batch's), where it was at one.
+    if (d != nullptr) stop_with(stage, d->path, d->kind, reason);
+    stop_with(stage, dataset_path_, kind_, reason);
+  }
+  void dataset_created(const nl_step_dataset& d) override {
+    if (created) created(d);
+  }
+  std::function<void(const nl_step_dataset&)> created;
+
+ private:
+  [[noreturn]] void stop_with(nl_step_stage stage, const std::string& dataset_path, nl_dataset_kind kind,
+                              const std::string& reason) {
     const char* what = "Could not write ";
     if (stage == nl_step_stage::not_ours || stage == nl_step_stage::create_file ||
         stage == nl_step_stage::create_dataset) {
@@ -40,17 +54,18 @@ class flow_voice : public nl_step_voice {
     } else if (stage == nl_step_stage::close_dataset || stage == nl_step_stage::close_file) {
       what = "Could not close ";
     }
-    const std::string line1 = what + std::string(kind_word(kind_)) + " dataset: " + dataset_path_;
+    const std::string line1 = what + std::string(kind_word(kind)) + " dataset: " + dataset_path;
     if (reason.empty()) diag_error(run_.diag, line1, "  File: " + name_);
     diag_error(run_.diag, line1, "  File: " + name_, "  " + reason);
   }
 
- private:
   model_run& run_;
   const std::string& name_;
   const std::string& dataset_path_;
   nl_dataset_kind kind_;
 };
+
+nl_step_layout flow_layout(const model_run& run, const std::string& units);
 
 // Appends the step of `full` (its locations of one or two values each:
 // grid-file cells, mesh nodes or, for the cells' own values, mesh cells)
@@ -62,14 +77,7 @@ void append_step(model_run& run, const std::string& file, const std::string& dat
   const std::string name = trimmed(file);
   replace_earlier_output(run, name);
 
-  nl_step_layout layout;
-  layout.units = units;
-  layout.compression = run.output.settings.compression;
-  layout.reftime = nl_reftime_stamp::before_location;
-  layout.reference_julian = run.output.reference_julian;
-  layout.null_value_property = true;
-  layout.null_value = cell_null_value;
-  layout.local_coordinates = true;
+  const nl_step_layout layout = flow_layout(run, units);
   nl_step_dataset dataset;
   dataset.path = dataset_path;
   dataset.kind = kind;
@@ -78,6 +86,37 @@ void append_step(model_run& run, const std::string& file, const std::string& dat
   const int locations = kind == nl_dataset_kind::scalar ? full.size() : full.size() / 2;
   nl_append_step(name, layout, time_hours, locations, nl_span<const nl_step_dataset>(&dataset, 1), voice,
                  &run.output.checked_files[name]);
+}
+
+// How the flow's files and datasets look.
+nl_step_layout flow_layout(const model_run& run, const std::string& units) {
+  nl_step_layout layout;
+  layout.units = units;
+  layout.compression = run.output.settings.compression;
+  layout.reftime = nl_reftime_stamp::before_location;
+  layout.reference_julian = run.output.reference_julian;
+  layout.null_value_property = true;
+  layout.null_value = cell_null_value;
+  layout.local_coordinates = true;
+  return layout;
+}
+
+// A mesh's cells as they are.
+array1<real> scalar_of_cells(const model_run& run, const array1<real>& values) {
+  const int n = run.geometry.ncells;
+  array1<real> cells(n);
+  for (int i = 1; i <= n; ++i) cells(i) = values(i);
+  return cells;
+}
+
+array1<real> vector_of_cells(const model_run& run, const array1<real>& x, const array1<real>& y) {
+  const int n = run.geometry.ncells;
+  array1<real> cells(2 * n);
+  for (int i = 1; i <= n; ++i) {
+    cells(2 * i - 1) = x(i);
+    cells(2 * i) = y(i);
+  }
+  return cells;
 }
 
 }  // namespace
@@ -100,22 +139,94 @@ void write_vector_dataset(model_run& run, const std::string& file, const std::st
 void write_scalar_cell_dataset(model_run& run, const std::string& file, const std::string& path,
                                const std::string& name, const array1<real>& values, const std::string& units,
                                real time_hours) {
-  const int n = run.geometry.ncells;
-  array1<real> cells(n);
-  for (int i = 1; i <= n; ++i) cells(i) = values(i);
-  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, nl_dataset_kind::scalar, cells);
+  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, nl_dataset_kind::scalar,
+              scalar_of_cells(run, values));
 }
 
 void write_vector_cell_dataset(model_run& run, const std::string& file, const std::string& path,
                                const std::string& name, const array1<real>& x, const array1<real>& y,
                                const std::string& units, real time_hours) {
-  const int n = run.geometry.ncells;
-  array1<real> cells(2 * n);
-  for (int i = 1; i <= n; ++i) {
-    cells(2 * i - 1) = x(i);
-    cells(2 * i) = y(i);
+  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, nl_dataset_kind::vector,
+              vector_of_cells(run, x, y));
+}
+
+// --- a batch of datasets appended in one open of the file ---------------------------
+
+struct dataset_batch::entry {
+  array1<real> values;
+  nl_step_dataset dataset;
+  std::string label;
+};
+
+dataset_batch::dataset_batch(model_run& run, const std::string& file, real time_hours)
+    : run_(run), file_(trimmed(file)), time_(time_hours) {}
+
+dataset_batch::~dataset_batch() = default;
+
+void dataset_batch::add(const std::string& path, bool scalar, array1<real> values, const std::string& units) {
+  auto e = std::make_unique<entry>();
+  e->values = std::move(values);
+  e->dataset.path = path;
+  e->dataset.kind = scalar ? nl_dataset_kind::scalar : nl_dataset_kind::vector;
+  e->dataset.values = nl_span<const nl_real>(e->values.vec());
+  e->dataset.locations = scalar ? e->values.size() : e->values.size() / 2;
+  e->dataset.units = units;
+  entries_.push_back(std::move(e));
+}
+
+void dataset_batch::scalar(const std::string& path, const std::string& name, const array1<real>& values,
+                           const std::string& units, int all_cells) {
+  array1<real> full;
+  cells_to_dataset(run_, values, full, all_cells);
+  add(trimmed(path) + trimmed(name), true, std::move(full), units);
+}
+
+void dataset_batch::vector(const std::string& path, const std::string& name, const array1<real>& x,
+                           const array1<real>& y, const std::string& units, int all_cells) {
+  array1<real> full;
+  cells_to_dataset(run_, x, y, full, all_cells);
+  add(trimmed(path) + trimmed(name), false, std::move(full), units);
+}
+
+void dataset_batch::scalar_cells(const std::string& path, const std::string& name, const array1<real>& values,
+                                 const std::string& units) {
+  add(trimmed(path) + trimmed(name), true, scalar_of_cells(run_, values), units);
+}
+
+void dataset_batch::vector_cells(const std::string& path, const std::string& name, const array1<real>& x,
+                                 const array1<real>& y, const std::string& units) {
+  add(trimmed(path) + trimmed(name), false, vector_of_cells(run_, x, y), units);
+}
+
+void dataset_batch::values(const std::string& path, const std::string& name, const std::vector<real>& values,
+                           const std::string& units) {
+  array1<real> stored;
+  stored.vec() = values;
+  add(trimmed(path) + trimmed(name), true, std::move(stored), units);
+}
+
+void dataset_batch::label(const std::string& name) {
+  if (!entries_.empty()) entries_.back()->label = name;
+}
+
+void dataset_batch::write(const std::function<void(const std::string&)>& created) {
+  if (entries_.empty()) return;
+  replace_earlier_output(run_, file_);
+  std::vector<nl_step_dataset> datasets;
+  datasets.reserve(entries_.size());
+  for (const auto& e : entries_) datasets.push_back(e->dataset);
+  // A failure before the first dataset names the first.
+  const std::string& first = datasets.front().path;
+  flow_voice voice(run_, file_, first, datasets.front().kind);
+  if (created) {
+    voice.created = [&](const nl_step_dataset& d) {
+      const std::size_t k = static_cast<std::size_t>(&d - datasets.data());
+      if (k < entries_.size()) created(entries_[k]->label);
+    };
   }
-  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, nl_dataset_kind::vector, cells);
+  nl_append_step(file_, flow_layout(run_, "none"), time_, datasets.front().locations,
+                 nl_span<const nl_step_dataset>(datasets.data(), datasets.size()), voice,
+                 &run_.output.checked_files[file_]);
 }
 
 }  // namespace xur

@@ -24,7 +24,10 @@
 // created when missing. A file that cannot be opened as a model data file
 // is left as it is and stops the run, as does any failed write or close.
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "frame/array.h"
 #include "frame/real.h"
@@ -50,5 +53,43 @@ void write_scalar_cell_dataset(model_run& run, const std::string& file, const st
 void write_vector_cell_dataset(model_run& run, const std::string& file, const std::string& path,
                                const std::string& name, const array1<real>& x, const array1<real>& y,
                                const std::string& units, real time_hours);
+
+// The same datasets gathered and appended to their file in one open of it,
+// as a file written whole at one time (a hot start) is: each call keeps its
+// values, and write() appends them all, in the order given, with their own
+// units. `created` is told the name each dataset was given by its caller
+// as the write makes it in the file. Failures stop the run as above.
+class dataset_batch {
+ public:
+  dataset_batch(model_run& run, const std::string& file, real time_hours);
+  ~dataset_batch();
+  dataset_batch(const dataset_batch&) = delete;
+  dataset_batch& operator=(const dataset_batch&) = delete;
+
+  void scalar(const std::string& path, const std::string& name, const array1<real>& values, const std::string& units,
+              int all_cells);
+  void vector(const std::string& path, const std::string& name, const array1<real>& x, const array1<real>& y,
+              const std::string& units, int all_cells);
+  void scalar_cells(const std::string& path, const std::string& name, const array1<real>& values,
+                    const std::string& units);
+  void vector_cells(const std::string& path, const std::string& name, const array1<real>& x, const array1<real>& y,
+                    const std::string& units);
+  // Values that are no field of the grid file's locations (fields of every
+  // cell 1..ncellsD with the ghost cells, of the points of the wave grid):
+  // a scalar dataset of as many values as given, as they stand.
+  void values(const std::string& path, const std::string& name, const std::vector<real>& values,
+              const std::string& units);
+  // The name the caller gives the dataset last added (for `created`).
+  void label(const std::string& name);
+  void write(const std::function<void(const std::string&)>& created = {});
+
+ private:
+  struct entry;
+  void add(const std::string& path, bool scalar, array1<real> values, const std::string& units);
+  model_run& run_;
+  std::string file_;
+  real time_;
+  std::vector<std::unique_ptr<entry>> entries_;
+};
 
 }  // namespace xur

@@ -230,28 +230,13 @@ void sal_bnd_init(model_run& run) {
   if (counter != s.nsalbnd) diag_error(run.diag, "Problem determining the salinity boundary conditions");
 }
 
-// The value the hot start holds at cells of no salinity boundary.
-constexpr real not_carried = -999.0f;
-
 void sal_bnd_start_values(model_run& run) {
   if (!run.sal_params.calc_sal) return;
-  // The start salinity that the hot start carries, where it has one for
-  // the cell; else the salinity read, the cell's salinity at the start time.
-  const array1<real>& carried = run.hotstart.sal_bnd_start;
-  int from_salinity = 0;
+  // The cell's salinity at the start time; a hot start that carries the
+  // start salinity of the run it continues puts it in its place when the
+  // flow's start takes the carried state over.
   for (sal_bnd_record& r : run.sal_params.sal_bnd_table) {
-    for (int k = 1; k <= r.nbcell && k <= r.sal_start.size(); ++k) {
-      const int c = r.bcells(k);
-      const bool kept = c <= carried.size() && carried(c) > not_carried + 1.0f;
-      r.sal_start(k) = kept ? carried(c) : run.sal_state.sal(c);
-      from_salinity += kept ? 0 : 1;
-    }
-  }
-  if (carried.size() > 0 && from_salinity > 0) {
-    diag_warning(run.diag,
-                 "The hot start holds no start salinity for " + std::to_string(from_salinity) +
-                     " salinity boundary cells",
-                 "  They start from their salinity read: " + trimmed(run.hotstart.ic_file));
+    for (int k = 1; k <= r.nbcell && k <= r.sal_start.size(); ++k) r.sal_start(k) = run.sal_state.sal(r.bcells(k));
   }
 }
 

@@ -30,11 +30,12 @@ void sal_bnd_read_body(model_run& run, const std::string& file, const std::strin
                        const array1<int>& cells, const array1<int>& faces, int& counter,
                        const std::vector<std::string>& boundary = {});
 
-// A start from a file: the start salinity of every boundary cell is the
-// one the hot start carries (its added dataset Salinity_Boundary_Start),
-// so that a continued run keeps the inflow of the run it continues; from a
-// file without it, the salinity read there. The inflow series are offsets
-// from it.
+// A start from a file: the start salinity of every boundary cell is its
+// salinity read, to which the inflow series are offsets. A hot start that
+// carries the start salinity of the run it continues (its added dataset
+// Salinity_Boundary_Start) replaces it when the flow's start takes the
+// carried state over, so that a continued run keeps the inflow of the run
+// it continues.
 void sal_bnd_start_values(model_run& run);
 
 // Once the start salinity of the boundary cells is known: the inflow

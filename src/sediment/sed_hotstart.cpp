@@ -6,6 +6,7 @@
 #include "frame/fortran_format.h"
 #include "frame/text.h"
 #include "run/model_run.h"
+#include "sediment/sed_step.h"
 #include "sediment/transport/bed_gradation.h"
 #include "sediment/transport/hiding_exposure.h"
 #include "sediment/transport/sed_capacity.h"
@@ -120,19 +121,47 @@ void sed_hotstart_bed(model_run& run) {
   read = hotstart_bed_read{};
 }
 
+namespace {
+
+// The totals over the classes that the output reads, as the step closes
+// with them: the record a continued run writes at its start holds the
+// concentration it starts from.
+void class_totals_at_start(model_run& run) {
+  sed_conc_state& c = run.sediment.conc;
+  const int nsed = run.sediment.settings.nsed, n = run.geometry.ncells;
+  if (c.Ct.size() < n || c.Ctstar.size() < n || c.Ctkstar.size1() < n || c.Ctkstar.size2() < nsed) return;
+  for (int i = 1; i <= n; ++i) {
+    real ct = 0.0f, ctstar = 0.0f;
+    for (int k = 1; k <= nsed; ++k) {
+      ct += c.Ctk(i, k);
+      ctstar += c.Ctkstar(i, k);
+    }
+    c.Ct(i) = ct;
+    c.Ctstar(i) = ctstar;
+  }
+}
+
+}  // namespace
+
 void sed_hotstart_complete(model_run& run) {
   sediment_records& sed = run.sediment;
-  if (!run.hotstart.eq_conc_flag || !sed.settings.calc_sed) return;
+  if (!sed.settings.calc_sed) return;
   sed_conc_state& conc = sed.conc;
-  const int n = run.geometry.ncellsD;
-  const int nsed = sed.settings.nsed;
-  sed_hiding_update(run, sed.settings.hiding_exposure_formula);
-  sed_capacity_update(run, sed.settings.transport_formula);
-  if (conc.Ctkstar.size1() != n || conc.Ctkstar.size2() != nsed) conc.Ctkstar.resize(n, nsed, 0.0f);
-  for (int k = 1; k <= nsed; ++k)
-    for (int i = 1; i <= n; ++i) conc.Ctkstar(i, k) = sed.bed.pbk(i, k, 1) * conc.CtstarP(i, k);
-  conc.Ctk = conc.Ctkstar;
-  conc.Ctk1 = conc.Ctk;
+  if (run.hotstart.eq_conc_flag) {
+    const int n = run.geometry.ncellsD;
+    const int nsed = sed.settings.nsed;
+    sed_hiding_update(run, sed.settings.hiding_exposure_formula);
+    sed_capacity_update(run, sed.settings.transport_formula);
+    if (conc.Ctkstar.size1() != n || conc.Ctkstar.size2() != nsed) conc.Ctkstar.resize(n, nsed, 0.0f);
+    for (int k = 1; k <= nsed; ++k)
+      for (int i = 1; i <= n; ++i) conc.Ctkstar(i, k) = sed.bed.pbk(i, k, 1) * conc.CtstarP(i, k);
+    conc.Ctk = conc.Ctkstar;
+    conc.Ctk1 = conc.Ctk;
+  }
+  class_totals_at_start(run);
+  // The switches of the step that wrote the hot start, which the first
+  // flow step reads as the straight run's would (none before a first step).
+  if (run.clock.time_hours > 0.0f) sed_time_switches(sed.settings, run.clock.time_hours);
 }
 
 }  // namespace xur

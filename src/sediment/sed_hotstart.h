@@ -17,7 +17,9 @@
 // hiding factors and the transport capacity are brought up to date and
 // each class starts at its capacity,
 //   Ctk = Ctk* = pbk(top layer) Ct*P.
-// The driver calls it after the flow's hot start is complete.
+// Either way the totals over the classes that the output reads are formed
+// from them, so that the first record of the run holds what it starts
+// from. The driver calls it after the flow's hot start is complete.
 //
 // Behind this header: sed_hotstart.cpp.
 

@@ -228,6 +228,11 @@ bool sed_outer_converged(sed_params& s, int it, int N) {
   return false;
 }
 
+void sed_time_switches(sed_params& s, real t) {
+  s.morph_on = t >= s.morph_start_time && s.morph_accel_factor >= 1e-6f;
+  s.composition_on = s.calc_bed_composition && t >= s.bed_composition_start_time;
+}
+
 void sed_step(model_run& run) {
   sed_params& s = run.sediment.settings;
   const grid_geometry& g = run.geometry;
@@ -242,9 +247,7 @@ void sed_step(model_run& run) {
   mixing(run);
   if (s.bedslope_transport_formulation == bedslope_bailard) bedslope_capac_split(run);
   sed_inflow_bnd(run);
-  const real t = run.clock.time_hours;
-  s.morph_on = t >= s.morph_start_time && s.morph_accel_factor >= 1e-6f;
-  s.composition_on = s.calc_bed_composition && t >= s.bed_composition_start_time;
+  sed_time_switches(s, run.clock.time_hours);
   sed_fallvel_adapt(run);
   if (s.conc_profile == conc_profile_exponential) sed_totcorr_exp(run);
   if (s.conc_profile == conc_profile_rouse) sed_totcorr_rouse(run);

@@ -21,6 +21,8 @@
 
 #include <string>
 
+#include "frame/real.h"
+
 namespace xur {
 
 struct model_run;
@@ -39,5 +41,10 @@ std::string sed_log_record(const sed_params& s, int it);
 // test at most 1e-8 or 1 %; with several also errpbk. Keeps the values of
 // a failed test as the previous ones.
 bool sed_outer_converged(sed_params& s, int it, int N);
+
+// The step's switches at model time t (hours): bed change (morph_on) and
+// bed composition (composition_on). The flow of the next step reads
+// morph_on (the bed-slope friction factor).
+void sed_time_switches(sed_params& s, real t);
 
 }  // namespace xur

@@ -100,7 +100,8 @@ check(text(f['File Type'][()]) == 'Nolu', 'file type')
 check(abs(float(np.asarray(f['File Version'][()]).ravel()[0]) - 2.0) < 1e-6, 'file version')
 kinds = {'Water_Pressure': ('DATASET SCALAR', 'm^2/s^2'), 'Water_Elevation': ('DATASET SCALAR', 'm'),
          'Current_Velocity': ('DATASET VECTOR', 'm/s')}
-check(sorted(f['Datasets'].keys()) == sorted(kinds), 'datasets ' + str(list(f['Datasets'].keys())))
+# What a continued run carries besides them stands under Cells/.
+check(sorted(f['Datasets'].keys()) == sorted(list(kinds) + ['Cells']), 'datasets ' + str(list(f['Datasets'].keys())))
 for name, (kind, units) in kinds.items():
     g = f['Datasets/' + name]
     check(attr(g, 'Grouptype') == kind, name + ' kind')

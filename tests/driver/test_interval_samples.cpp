@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "../output/h5_check.h"
+#include "support/grid_kinds.h"
 #include "support/test_support.h"
 
 namespace {
@@ -28,7 +29,10 @@ namespace {
 using xur::test::run_program;
 using xur::test::scratch_dir;
 
-enum grid_kind { cartesian, telescoping, mesh };
+using xur::test::grid_kind;
+using xur::test::cartesian;
+using xur::test::telescoping;
+using xur::test::mesh;
 
 struct basin {
   std::string cards;   // the grid's cards and the west boundary

@@ -53,7 +53,7 @@ struct Restart : flow_run_fixture {
   }
   // The currents and wet flags of every cell at the end of a run.
   struct cells {
-    std::vector<real> u, v;
+    std::vector<real> u, v, p;
     std::vector<int> wet;
   };
   // Runs the case's cards and `text` in this process; its cells at the end.
@@ -66,6 +66,7 @@ struct Restart : flow_run_fixture {
     for (int i = 1; i <= run->geometry.ncells; ++i) {
       s.u.push_back(run->flow.u(i));
       s.v.push_back(run->flow.v(i));
+      s.p.push_back(run->flow.p(i));
       s.wet.push_back(run->flow.iwet(i));
     }
     flow_end(*run);
@@ -130,8 +131,8 @@ TEST_F(Restart, ContinuedRunEqualsUninterruptedRun) {
 import sys
 t = float(sys.argv[2])
 d = f['Datasets']
-check(sorted(d.keys()) == ['Current_Velocity', 'Water_Elevation', 'Water_Pressure'], 'names')
-for n in d.keys():
+check(sorted(d.keys()) == ['Cells', 'Current_Velocity', 'Water_Elevation', 'Water_Pressure'], 'names')
+for n in ('Current_Velocity', 'Water_Elevation', 'Water_Pressure'):
     check(d[n]['Times'][()].tolist() == [t], n + ' time')
     v = d[n]['Values'][()]
     land = (v[0] == -999.0) if v.ndim == 2 else (v[0, :, 0] == -999.0)
@@ -448,11 +449,12 @@ g.close()
 // continued run's currents equal the straight run's at every wet cell and
 // every node, within 1e-6 m/s (equal in every bit, measured). Each piece
 // the flow carries is needed: continued from a copy of the file without
-// it, the run misses by more than 1e-4 m/s (measured: without the pressure
-// gradient, its dataset and the face pressures from which it also
-// follows, 2.3e-2; without the cell currents' gradients 3.7e-4, the face
-// pressures alone 2.4e-4, the linear solves' kept factors 2.8e-4), and it
-// still starts.
+// it, the run misses by more than 1e-5 m/s, ten times that bound
+// (measured: without the pressure gradient, its dataset and the face
+// pressures from which it also follows, 2.3e-2; without the cell
+// currents' gradients 3.9e-4, the face pressures alone 4.3e-5 now that the
+// eddy viscosity is carried as well, the linear solves' kept factors
+// 2.8e-4), and it still starts.
 TEST_F(Restart, MeshWithFlatsContinuesItsCurrentsExactly) {
   if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
   const std::string cards = channel_cards();
@@ -518,9 +520,363 @@ g.close()
 )"),
               "done\n");
     const double without = continued("without.h5");
-    EXPECT_GT(without, 1e-4);
+    EXPECT_GT(without, 1e-5);
     if (HasFailure()) std::cout << "\n";
     std::cout << ", without the " << piece << " " << without;
   }
   std::cout << " m/s\n";
+}
+
+namespace {
+
+// A coupled run continued from a hot start: waves of 0.5 m at 0.1 Hz
+// (straight onshore, no wind) break on a plane beach, 30 x 4 cells of
+// 5 m rising from 2 m deep to dry land past the 21st column, with the
+// roller and the wave mass flux on, from a spectrum file of three records
+// that the run goes round. Steps of 28.125 s, an exchange every
+// 0.03125 h (four steps; the first run at the start, then at steps 1, 5, 9
+// and 13, each for the end of the interval the step enters), the ramp over
+// the first 0.05 h. Run A goes straight to step 13; run B to the join,
+// where it writes its hot start; run C, in B's folder, continues from it to
+// step 13. Joined at step 8 the next exchange is the first step of C;
+// joined at step 9 the records are one step old and the next exchange is C's
+// fourth step. Every wave field that C writes (each step from the join on),
+// its hot start's wave state at the end and the wave model's own data file
+// must be A's within 1e-6 of each field's largest value. The flow's own
+// continuation is the module table's to judge.
+enum class wave_grid_kind { cartesian, mesh };
+
+struct wave_join {
+  wave_grid_kind kind;
+  const char* join;  // hours
+  const char* name;
+};
+
+const std::string coupled_beach_cards =
+    "HYDRO_TIMESTEP 28.125 sec\nDURATION_RAMP 0.05 hrs\nWAVE_SIM_FILE w.sim\nSTEERING_INTERVAL 0.03125 hrs\n"
+    "CALC_ROLLER ON\nROLLER_SCHEME LAX\nROLLER_MASS_FLUX ON\nWAVE_FLUX ON\n";
+const std::string coupled_beach_end = "0.1015625";
+const std::string every_step_waves =
+    "TIME_LIST_1 1 0 1 0.0078125\nWAVE_OUT_TIMES_LIST 1\nWAVE_BREAK_INDEX_OUTPUT ON\nWAVE_RAD_OUTPUT ON\n"
+    "WAVE_DISS_OUTPUT ON\nWAVE_BOT_ORB_VEL_OUTPUT ON\nWAVE_LENGTH_OUTPUT ON\n";
+
+// Every wave field of C from the join on against A's at the same time; the
+// hot starts' wave state at the end; the wave data files' times and last
+// step. A field's pair of components (_X, _Y) is one field.
+const char* wave_fields_equal = R"(
+import sys, re
+import h5py, numpy as np
+a_dir, c_dir = sys.argv[1], sys.argv[2]
+def check(ok, what):
+    if not ok:
+        print('FAILED: ' + what)
+        sys.exit(1)
+worst = [0.0, '']
+def close(name, a, c, big):
+    a = np.asarray(a, np.float64); c = np.asarray(c, np.float64)
+    check(np.array_equal(a == -999.0, c == -999.0), name + ': the same null cells')
+    m = a != -999.0
+    d = np.abs(a[m] - c[m]).max() / max(big, 1e-30) if m.any() else 0.0
+    if d > worst[0]: worst[:] = [d, name]
+with h5py.File(a_dir + '/case_sol.h5', 'r') as A, h5py.File(c_dir + '/case_sol.h5', 'r') as C:
+    names = [n for n in C['Simulation'] if n.startswith('Wave_')]
+    check(len(names) >= 6, 'wave outputs ' + str(names))
+    for n in names:
+        ta, tc = A['Simulation/%s/Times' % n][()], C['Simulation/%s/Times' % n][()]
+        for k, t in enumerate(tc):
+            i = np.flatnonzero(np.abs(ta - t) < 1e-6)
+            check(i.size == 1, '%s: time %g of C in A' % (n, t))
+            a = A['Simulation/%s/Values' % n][i[0]]
+            close('%s at %g h' % (n, t), a, C['Simulation/%s/Values' % n][k], np.abs(a[a != -999.0]).max())
+# The carried wave state: each field of the packed datasets by itself, a
+# pair of components (direction, stress, mass-flux velocity, roller force)
+# as one field.
+cell_fields = [('height', 1), ('period', 1), ('direction', 2), ('stress', 2), ('dissipation', 1), ('breaking', 1)]
+cell_fields = [(r + ' ' + n, k) for r in ('previous', 'next', 'step') for n, k in cell_fields] + [
+    ('angle', 1), ('length', 1), ('orbital', 1), ('orbital rep', 1), ('roller', 1), ('wet', 1), ('mass flux', 2)]
+layout = {'Wave_Fields': cell_fields, 'Wave_Grid_Depth': [('depth', 1)],
+          'Roller_Fields': [('roller', 1), ('roller dissipation', 1), ('roller force', 2)]}
+with h5py.File(a_dir + '/end.h5', 'r') as A, h5py.File(c_dir + '/end.h5', 'r') as C:
+    for name, fields in layout.items():
+        a = A['Datasets/Cells/%s/Values' % name][-1]
+        c = C['Datasets/Cells/%s/Values' % name][-1]
+        n = a.size // sum(k for _, k in fields)
+        check(a.size == n * sum(k for _, k in fields), '%s holds whole fields' % name)
+        at = 0
+        for field, k in fields:
+            fa, fc = a[at:at + k * n], c[at:at + k * n]
+            at += k * n
+            big = np.abs(fa).max() if k == 1 else np.hypot(fa[:n], fa[n:]).max()
+            close('%s %s' % (name, field), fa, fc, big)
+with h5py.File(a_dir + '/w_out.h5', 'r') as A, h5py.File(c_dir + '/w_out.h5', 'r') as C:
+    for n in ('Height', 'Wave', 'Dissipation', 'Roller_Energy'):
+        ta, tc = A['Dataset/%s/Times' % n][()], C['Dataset/%s/Times' % n][()]
+        check(np.array_equal(ta, tc), '%s times %s against %s' % (n, ta, tc))
+        a = A['Dataset/%s/Values' % n][-1]
+        close('wave data file ' + n, a, C['Dataset/%s/Values' % n][-1], np.abs(a).max())
+print('largest difference %.3g of its field (%s)' % (worst[0], worst[1]))
+check(worst[0] <= 1e-6, 'a wave field off by more than 1e-6 of its largest value')
+)";
+
+void PrintTo(const wave_join& j, std::ostream* os) { *os << j.name; }
+
+// The runs of one case: A in "a", B and C in "c".
+struct coupled_restart_case {
+  explicit coupled_restart_case(const wave_join& j) : join(j) {}
+  wave_join join;
+  xur::test::scratch_dir dir{"coupled_restart"};
+  std::string grid_cards;
+
+  // The beach of the case's grid kind and the wave model's inputs in `sub`.
+  void make_case(const std::string& sub) {
+    const std::vector<std::string> shape = {"ni=30", "nj=4", "dx=5", "dy=5", "depth=plane:2.05,-0.02,0"};
+    const xur::test::scratch_dir& d = dir;
+    std::filesystem::create_directories(d.file(sub));
+    if (join.kind == wave_grid_kind::mesh) {
+      std::vector<std::string> triangles = shape;
+      triangles.push_back("tri=1:30,1:4");
+      grid_cards = xur::test::make_mesh(d, sub + "/beach.2dm", triangles);
+    } else {
+      grid_cards = xur::test::make_grid(d, sub + "/beach", shape);
+    }
+    // The cards name the grid from the case's own folder.
+    grid_cards = replaced_all(grid_cards, sub + "/", "");
+    d.write(sub + "/w.sim", "XUR       0.0 0.0 0.0\nOPTS  w.opt\nDEP   w.dep\nSPEC  w.spc\nNOLU  w.h5\n");
+    d.write(sub + "/w.opt", "1 !iprp\n2 !ibreak\n1 !irs\n1 !inolu\n0 !iroll\n");
+    const auto made = xur::test::run_program(
+        {std::string(XUR_BINARY_DIR) + "/tools/make_wave_case/make_wave_case", "depth=w.dep", "spectrum=w.spc",
+         "ni=30", "nj=4", "dx=5", "depths=plane:2.05,-0.02,0", "freqs=0.09,0.10,0.11", "nd=35", "stamps=1,2,3",
+         "freq=0.1", "bin=2,18,71.6197"},
+        d.file(sub));
+    ASSERT_EQ(made.status, 0) << made.output;
+  }
+  static std::string replaced_all(std::string text, const std::string& key, const std::string& value) {
+    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size())) {
+      text.replace(at, key.size(), value);
+    }
+    return text;
+  }
+  // Runs the cards in `sub`; its console.
+  std::string run(const std::string& sub, const std::string& card_file, const std::string& cards) {
+    dir.write(sub + "/" + card_file, grid_cards + coupled_beach_cards + cards + "END_PARAMETERS\n");
+    const auto r = xur::test::run_program({xur::test::program_path(), card_file}, dir.file(sub));
+    EXPECT_EQ(r.status, 0) << r.output;
+    return r.output;
+  }
+  void straight_and_continued(const std::string& before_c = "") {
+    const std::string end = coupled_beach_end;
+    make_case("a");
+    run("a", "case.xrcards",
+        "DURATION_RUN " + end + " hrs\n" + every_step_waves + "HOT_START_TIME " + end +
+            "\nHOT_START_OUTPUT_FILE end.h5\n");
+    make_case("c");
+    run("c", "first.xrcards",
+        "DURATION_RUN " + std::string(join.join) + " hrs\nHOT_START_TIME " + join.join +
+            "\nHOT_START_OUTPUT_FILE join.h5\n");
+    if (!before_c.empty()) {
+      dir.write("c/strip.py", std::string(xur::test::nolu_fixture_py) + before_c);
+      const auto r = xur::test::run_program({xur::test::python3, "strip.py"}, dir.file("c"));
+      ASSERT_EQ(r.status, 0) << r.output;
+    }
+    console_c = run("c", "case.xrcards",
+                    "DURATION_RUN " + end + " hrs\nINITIAL_CONDITION_FILE join.h5\n" + every_step_waves +
+                        "HOT_START_TIME " + end + "\nHOT_START_OUTPUT_FILE end.h5\n");
+  }
+  std::string console_c;
+};
+
+struct CoupledRestart : ::testing::TestWithParam<wave_join> {};
+
+}  // namespace
+
+TEST_P(CoupledRestart, ContinuedWavesEqualTheStraightRun) {
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  coupled_restart_case c(GetParam());
+  c.straight_and_continued();
+  ASSERT_FALSE(HasFailure());
+  const auto lines = xur::test::split_lines(c.console_c);
+  EXPECT_TRUE(xur::test::has_line(lines, "  Read wave fields: Datasets/Cells/Wave_Fields")) << c.console_c;
+  // The spectrum file holds three records: the run joined after its third
+  // or fourth exchange goes round it as the uninterrupted run did.
+  EXPECT_FALSE(xur::test::has_line(lines, "end of file encountered reading boundary spectrum")) << c.console_c;
+  c.dir.write("check.py", wave_fields_equal);
+  const auto r =
+      xur::test::run_program({xur::test::python3, "check.py", c.dir.file("a"), c.dir.file("c")}, c.dir.path());
+  std::cout << GetParam().name << ": " << r.output;
+  EXPECT_EQ(r.status, 0) << r.output;
+}
+
+// A hot start without the wave fields (an older file, or a run without
+// waves) starts the waves as before, with the wave model run at the join,
+// and says so.
+TEST(CoupledRestartWithout, WaveFieldsRunsTheWaveModelAtTheJoin) {
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  coupled_restart_case c({wave_grid_kind::cartesian, "0.0625", "cartesian_at_an_exchange"});
+  c.straight_and_continued(R"(
+with h5py.File('join.h5', 'r+') as f:
+    cells = f['Datasets/Cells']
+    gone = [n for n in cells if n.startswith('Wave_') or n.startswith('Roller_')]
+    assert sorted(gone) == ['Roller_Fields', 'Wave_Fields', 'Wave_Grid_Depth'], gone
+    for n in gone:
+        del cells[n]
+)");
+  const auto lines = xur::test::split_lines(c.console_c);
+  EXPECT_TRUE(xur::test::has_line(lines, "The hot start holds no wave fields: the wave model runs at the start"))
+      << c.console_c;
+  EXPECT_TRUE(xur::test::has_line(lines, " Skipping            2  spectra")) << c.console_c;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Joins, CoupledRestart,
+    ::testing::Values(wave_join{wave_grid_kind::cartesian, "0.0625", "cartesian_at_an_exchange"},
+                      wave_join{wave_grid_kind::cartesian, "0.0703125", "cartesian_between_exchanges"},
+                      wave_join{wave_grid_kind::mesh, "0.0625", "mesh_at_an_exchange"},
+                      wave_join{wave_grid_kind::mesh, "0.0703125", "mesh_between_exchanges"}),
+    [](const ::testing::TestParamInfo<wave_join>& info) { return std::string(info.param.name); });
+
+// A continued run on a grid of cells is the run it continues, in every bit.
+// A channel of 20 x 6 cells of 100 m whose bed rises from 2 m deep at the
+// west to 0.6 m above the datum at the east, with a tide of 0.4 m at the
+// west side and upwind advection, so that the shoreline moves over the
+// flats: continued from its hot start at 1.5 h, it ends at 3 h with every
+// cell's level, current and wet flag those of the straight run, on a
+// Cartesian grid (with the two- and the three-level scheme) and on a
+// telescoping grid that refines the middle of the channel; and the first
+// record of its new solution file, at the join, is the straight run's
+// record of that time, its eddy viscosity included. Without the face
+// fluxes, face and ghost cell pressures, pressure gradient, kept factors,
+// step count and (on the telescoping grid) gradients that the hot start
+// carries under Cells/, the currents missed by 1e-6 to 2e-6 m/s; formed
+// anew at the start, the eddy viscosity of the record at the join missed
+// by 1.9e-3 m^2/s (of 5e-3).
+TEST_F(Restart, GridsOfCellsContinueInEveryBit) {
+  struct grid_row {
+    const char* name;
+    bool telescoping;
+    std::string scheme;
+  };
+  const std::vector<std::string> shape = {"ni=20", "nj=6", "dx=100", "dy=100", "depth=plane:2,-0.0013,0"};
+  for (const grid_row& row : {grid_row{"Cartesian", false, ""},
+                              grid_row{"Cartesian, three-level", false, "TEMPORAL_SCHEME THREE-LEVEL\n"},
+                              grid_row{"telescoping", true, ""}}) {
+    SCOPED_TRACE(row.name);
+    std::string grid;
+    if (row.telescoping) {
+      std::vector<std::string> refined = shape;
+      refined.insert(refined.end(), {"refine=8:12,2:5", "cellstring=west", "bid=tel.bid"});
+      grid = xur::test::make_telescoping(dir, "chan.tel", refined) + "BOUNDARY_BEGIN\nCELLSTRING tel.bid 1\n";
+    } else {
+      // The west column, cells numbered with i fastest.
+      dir.write("chan.bid", "1\n6\n1 21 41 61 81 101\n");
+      grid = xur::test::make_grid(dir, "chan", shape) + "BOUNDARY_BEGIN\nCELLSTRING chan.bid 1\n";
+    }
+    const std::string cards = grid + "HARMONIC_BEGIN\nHARMONIC 12 0.4 0.0\nHARMONIC_END\nBOUNDARY_END\n" + row.scheme +
+                              "HYDRO_TIMESTEP 60 sec\nDURATION_RAMP 0.5 hrs\nADVECTION_SCHEME UPWIND\n"
+                              "MANNINGS_N_CONSTANT 0.025\nTIME_LIST_1 1 0 3 0.25\nWSE_OUT_TIMES_LIST 1\n"
+                              "VEL_OUT_TIMES_LIST 1\nEDDY_OUT_TIMES_LIST 1\n";
+    const cells a = cells_after(cards, "DURATION_RUN 3\n");
+    std::filesystem::rename(dir.file("case_sol.h5"), dir.file("a_sol.h5"));
+    cells_after(cards, "DURATION_RUN 1.5\nHOT_START_TIME 1.5\nHOT_START_OUTPUT_FILE b.h5\n");
+    std::filesystem::remove(dir.file("case_sol.h5"));
+    const cells c = cells_after(cards, "INITIAL_CONDITION_FILE b.h5\nDURATION_RUN 3\n");
+    EXPECT_NEAR(run->clock.time_dp, 10800.0, 1.0);
+    EXPECT_GT(std::count(a.wet.begin(), a.wet.end(), 0), 0) << "the flats are dry";
+    EXPECT_EQ(c.wet, a.wet);
+    EXPECT_EQ(c.p, a.p);
+    EXPECT_EQ(c.u, a.u);
+    EXPECT_EQ(c.v, a.v);
+    if (xur::test::have_python_h5py()) {
+      EXPECT_EQ(h5_check(dir, dir.file("case_sol.h5"), R"(
+a = h5py.File(sys.argv[1].replace('case_sol.h5', 'a_sol.h5'), 'r')['Simulation']
+c = f['Simulation']
+for name in ('Water_Elevation', 'Current_Velocity', 'Eddy_Viscosity'):
+    check(c[name + '/Times'][0] == 1.5 and a[name + '/Times'][6] == 1.5, name + ' times')
+    check(np.array_equal(c[name + '/Values'][0], a[name + '/Values'][6]), name + ' at the join')
+    check(np.array_equal(c[name + '/Values'][-1], a[name + '/Values'][-1]), name + ' at the end')
+)"),
+                "done\n");
+    }
+    for (const char* file : {"a_sol.h5", "case_sol.h5", "b.h5"}) std::filesystem::remove(dir.file(file));
+  }
+}
+
+// The issue's measure of a continued run: salinity on a triangle mesh with
+// flats. An estuary of triangles 3 km long whose north side is tidal flats
+// narrows twice; a tide of 1 m floods and drains the flats, the sea brings
+// in 30 ppt and a river of 20 m^3/s fresh water at the east end, the
+// salinity starting from 15 ppt everywhere, with HLPA advection and a long
+// step of 10 minutes. Continued from its hot start at 6 h (near low water,
+// the flats dry) to 31 h, the continued run's every record, the one at the
+// join included, holds the straight run's levels, currents, salinity and
+// eddy viscosity at every node within 1e-5 ppt and 1e-5 m/s (equal in
+// every bit, measured), as do its cells at the end. Without the salinity's
+// gradient and kept factors in the hot start, its salinity drifted by
+// 1.7e-5 ppt by 28 h.
+TEST_F(Restart, MeshWithSalinityOverFlatsContinuesForADay) {
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  const std::string cards =
+      xur::test::make_mesh(dir, "estuary.2dm",
+                           {"ni=12", "nj=9", "dx=250", "dy=100", "depth=plane:6,-0.0001,-0.007", "tri=1:12,1:9",
+                            "land=5:8,1:1", "land=5:8,9:9", "land=9:12,1:3", "land=9:12,7:9", "nodestring=west",
+                            "nodestring=east,4:6"}) +
+      "HYDRO_TIMESTEP 600 sec\nDURATION_RAMP 1 hrs\nADVECTION_SCHEME HLPA\nMANNINGS_N_CONSTANT 0.025\n"
+      "CALC_SALINITY ON\nSALINITY_IC_CONSTANT 15\nTIME_LIST_1 1 0 40 1\nWSE_OUT_TIMES_LIST 1\n"
+      "VEL_OUT_TIMES_LIST 1\nSALT_OUT_TIMES_LIST 1\nEDDY_OUT_TIMES_LIST 1\n"
+      "BOUNDARY_BEGIN\nNODESTRING estuary.2dm 1\nHARMONIC_BEGIN\nHARMONIC 28.9841 1.0 0.0\nHARMONIC_END\n"
+      "SALINITY_BLOCK\nSALINITY_CONSTANT 15\nSALINITY_END\nBOUNDARY_END\n"
+      "BOUNDARY_BEGIN\nNODESTRING estuary.2dm 2\nFLUX_BEGIN\nFLUX_CONSTANT 20 m^3/s\nFLUX_END\n"
+      "SALINITY_BLOCK\nSALINITY_CONSTANT -15\nSALINITY_END\nBOUNDARY_END\n";
+  ASSERT_FALSE(HasFailure());
+  auto salinity = [&]() {
+    std::vector<real> s;
+    for (int i = 1; i <= run->geometry.ncells; ++i) s.push_back(run->sal_state.sal(i));
+    return s;
+  };
+  const cells a = cells_after(cards, "DURATION_RUN 31\n");
+  const std::vector<real> a_salinity = salinity();
+  std::filesystem::rename(dir.file("case_sol.h5"), dir.file("a_sol.h5"));
+  cells_after(cards, "DURATION_RUN 6\nHOT_START_TIME 6\nHOT_START_OUTPUT_FILE b.h5\n");
+  std::filesystem::remove(dir.file("case_sol.h5"));
+  const cells c = cells_after(cards, "INITIAL_CONDITION_FILE b.h5\nDURATION_RUN 31\n");
+  EXPECT_NEAR(run->clock.time_dp, 111600.0, 1.0);
+  EXPECT_GT(std::count(a.wet.begin(), a.wet.end(), 0), 0) << "the flats are dry";
+
+  double cell_salinity = 0.0;
+  const std::vector<real> c_salinity = salinity();
+  for (std::size_t i = 0; i < c_salinity.size(); ++i)
+    cell_salinity = std::max(cell_salinity, std::fabs(double(c_salinity[i]) - a_salinity[i]));
+  const double cell_current = largest_wet_difference(a, c);
+  EXPECT_LE(cell_salinity, 1e-5);
+  EXPECT_LE(cell_current, 1e-5);
+
+  // Every record of the continued run's new solution file against the
+  // straight run's of its time: the same dry nodes, and the largest
+  // difference over the others.
+  const std::string out = h5_check(dir, dir.file("case_sol.h5"), R"(
+a = h5py.File(sys.argv[1].replace('case_sol.h5', 'a_sol.h5'), 'r')['Simulation']
+c = f['Simulation']
+tc, ta = c['Water_Elevation/Times'][()], a['Water_Elevation/Times'][()]
+check(tc[0] == 6.0 and tc[-1] == 31.0 and len(tc) == 26, 'records %s' % tc)
+dry = 0
+for name, bound in (('Water_Elevation', 1e-5), ('Current_Velocity', 1e-5), ('Salinity', 1e-5),
+                    ('Eddy_Viscosity', 1e-5)):
+    va, vc = a[name + '/Values'][()].astype(np.float64), c[name + '/Values'][()].astype(np.float64)
+    worst = 0.0
+    for j, t in enumerate(tc):
+        i = int(np.argmin(np.abs(ta - t)))
+        check(ta[i] == t, name + ' time %g' % t)
+        check(np.array_equal(va[i] == -999.0, vc[j] == -999.0), name + ' dry nodes at %g' % t)
+        both = (va[i] != -999.0) & (vc[j] != -999.0)
+        dry += np.count_nonzero(va[i] == -999.0)
+        d = np.abs(va[i][both] - vc[j][both]).max()
+        check(d <= bound, name + ' at %g h: %g' % (t, d))
+        worst = max(worst, d)
+    print('%s %.3g' % (name, worst))
+check(dry > 0, 'dry nodes')
+)");
+  EXPECT_NE(out.find("\ndone\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("FAIL"), std::string::npos) << out;
+  std::cout << "[ figures ] an estuary with salinity continued from 6 h to 31 h: cells " << cell_salinity << " ppt, "
+            << cell_current << " m/s from the straight run; records at the nodes:\n"
+            << out;
 }

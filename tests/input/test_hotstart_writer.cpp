@@ -29,7 +29,11 @@ struct HotstartWriter : ::testing::Test, xur::test::captured_run {
     f.p = f.eta = f.u = f.v = array1<real>(n, 0.0f);
     run->hotstart.hs_file = dir.file("Hot_Start.h5");
     run->clock.time_hours = 1.5f;
-    run->hotstart.write_hook = [this](const std::string& name) { names.push_back(name); };
+    // The specified datasets; what a continued run carries follows under
+    // Cells/ (tests/driver/test_restart.cpp).
+    run->hotstart.write_hook = [this](const std::string& name) {
+      if (name.rfind("Cells/", 0) != 0) names.push_back(name);
+    };
   }
   // Sediment with `nsed` classes and `layers` bed layers: Ctk = class,
   // db = 0.1 layer, pbk = class / 10 + layer / 100 in every cell.
@@ -76,7 +80,7 @@ TEST_F(HotstartWriter, SedimentAndSalinityDatasetsInOrder) {
   if (xur::test::have_python_h5py()) {
     EXPECT_EQ(xur::test::h5_check(dir, run->hotstart.hs_file, R"(
 d = f['Datasets']
-check(len(d.keys()) == 16, 'count')
+check(len([k for k in d.keys() if k != 'Cells']) == 16, 'count')
 check(d['Depth/Values'][()].tolist() == [[1, 2, -999, 4, 5, 6]], 'depth')
 check(d['Concentration_2/Values'][()].tolist() == [[2, 2, -999, 2, 2, 2]], 'concentration')
 check(attr(d['Concentration_2'], 'DatasetUnits') == 'kg/m^3', 'concentration units')

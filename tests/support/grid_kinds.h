@@ -32,8 +32,15 @@ struct grid_case {
   std::string cards, s1, s2, sfile, c1, c2, n, nv;
 };
 
-// Makes the grid of the kind in the folder (or in its sub-folder `sub`).
-grid_case make_grid_of_kind(const scratch_dir& dir, grid_kind kind, const std::string& sub = "");
+// The bed of the grids: 4 m deep at the west side, deepening eastward, as
+// the fixture tools' depth words.
+inline constexpr const char* default_bed = "plane:4,0.001,0";
+
+// Makes the grid of the kind in the folder (or in its sub-folder `sub`,
+// whose card lines then name the files there as seen from it) over the
+// bed `depth`.
+grid_case make_grid_of_kind(const scratch_dir& dir, grid_kind kind, const std::string& sub = "",
+                            const std::string& depth = default_bed);
 
 // Every `key` of the text replaced by `value`.
 std::string replaced(std::string text, const std::string& key, const std::string& value);
@@ -42,8 +49,8 @@ std::string replaced(std::string text, const std::string& key, const std::string
 std::string with_values(const std::string& text, const grid_case& g);
 
 // Wind and pressure on a grid of 4 x 4 nodes 750 m by 500 m apart over the
-// cells (WIND_GRID_PARAMETERS 4 4 1000 -500 500 750), three snapshots:
+// cells (WIND_GRID_PARAMETERS 4 4 1000 -500 500 750), `snapshots` of them:
 // x and y wind and the pressure of each node, row by row from the top.
-std::string wind_grid_file();
+std::string wind_grid_file(int snapshots = 3);
 
 }  // namespace xur::test

@@ -85,8 +85,8 @@ std::string make_grid(const scratch_dir& dir, const std::string& project, const 
 std::string make_mesh(const scratch_dir& dir, const std::string& name, const std::vector<std::string>& shape);
 // Writes the telescoping grid `name` (a .tel file) into `dir` with the
 // telescoping form of the fixture tool and its shape words (ni=, nj=, dx=,
-// dy=, depth=, refine=, cellstring=, bid=, ...) and returns the card line
-// that names it.
+// dy=, depth=, refine=, land=, cellstring=, bid=, ...) and returns the
+// card line that names it.
 std::string make_telescoping(const scratch_dir& dir, const std::string& name, const std::vector<std::string>& shape);
 // A beach of triangles, beach.2dm: 20 x 3 squares of 50 m split in two,
 // the bed sloping from 1.5 m deep at the west to 1.5 m above the datum at

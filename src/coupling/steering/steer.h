@@ -10,6 +10,13 @@
 //               are set up, and the wave results become the next record;
 //               both records then hold them and both record times equal
 //               the start time, so the first step exchanges at once.
+//               Continued from a hot start that carries the wave state
+//               (input/carried_state.h), the wave model is only set up,
+//               past the spectra the run it continues has treated, and the
+//               records, the step's fields, the roller and the coupling
+//               clock are those of the file: the run goes on to its next
+//               exchange as the uninterrupted run does. A hot start without
+//               them starts as above, after one line saying so.
 //   run mode 4  time steps 1 and 2 of the five wave datasets of the grid
 //               file become the previous and the next record
 //               (steering_cycle 2); without a second height step the next

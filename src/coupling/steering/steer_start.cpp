@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "coupling/coef_files.h"
 #include "coupling/exchange_setup.h"
@@ -14,6 +15,7 @@
 #include "coupling/wave_fields.h"
 #include "coupling/wave_to_flow.h"
 #include "frame/diag.h"
+#include "input/carried_state.h"
 #include "run/model_run.h"
 #include "wave/driver/wave_run.h"
 
@@ -29,8 +31,50 @@ void start_ramp(run_clock& c) {
   c.ramp_factor = std::isfinite(r) ? std::min(r, 1.0f) : 1.0f;
 }
 
+// The exchange set-up of the wave grid once the wave model is set up:
+// the record on the wave grid, the coefficients both ways, the roller's
+// spacings.
+void setup_exchange(model_run& run) {
+  steer_setup(run);
+  intp_coef_flwav(run);
+  intp_coef_wavfl(run);
+  roller_grid_spacing(run);
+  steer_dealloc(run);
+}
+
+// A run continued from a hot start that carries the wave state goes on
+// from the records and the clock of the run it continues: the wave model
+// is only set up, past the spectra already treated, and runs at the next
+// exchange as it would have in the uninterrupted run. Rerun at the join,
+// its one field taken for both records, it put the waves 0.02 m and the
+// surf-zone currents by their own size off until the next exchange.
+// `clock` is the steering state the file carried (input/carried_state.h).
+void resume_in_process(model_run& run, const std::vector<double>& clock) {
+  const int treated = static_cast<int>(clock[steer_skipped]) + static_cast<int>(clock[steer_cycle]);
+  diag_hold(run.diag);
+  wave_model_resume(run, treated);
+  diag_release(run.diag);
+  setup_exchange(run);
+  carried_state_take(run, carried_stage::steering);
+  if (run.coupling.roller.roller_on && !carried_piece_read(run, "Roller_Fields")) {
+    diag_message(run.diag, "The hot start holds no roller fields: the roller starts from none");
+  }
+  start_ramp(run.clock);
+  diag_message(run.diag, "*** Starting XUR-Flow Run ***");
+}
+
 void start_in_process(model_run& run) {
   run_control& c = run.control;
+  const std::vector<double> clock = carried_numbers(run, "Steering_State");
+  const bool carried = clock.size() == steering_numbers && carried_piece_read(run, "Wave_Fields") &&
+                       carried_piece_read(run, "Wave_Grid_Depth");
+  if (carried) {
+    resume_in_process(run, clock);
+    return;
+  }
+  if (!run.hotstart.cold_start) {
+    diag_message(run.diag, "The hot start holds no wave fields: the wave model runs at the start");
+  }
   ++c.steering_cycle;
 
   // The wave model writes part of its report into the diagnostic file.
@@ -38,11 +82,7 @@ void start_in_process(model_run& run) {
   wave_model_run(run);
   diag_release(run.diag);
 
-  steer_setup(run);
-  intp_coef_flwav(run);
-  intp_coef_wavfl(run);
-  roller_grid_spacing(run);
-  steer_dealloc(run);
+  setup_exchange(run);
   interp_wave_to_flow(run);
 
   diag_message(run.diag, "*** Finished XUR-Wave Run ***", " ", "*** Starting XUR-Flow Run ***");

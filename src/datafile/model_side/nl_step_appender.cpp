@@ -47,6 +47,7 @@ class step_appender {
   }
 
   void append(const nl_step_dataset& d, double time, int n) {
+    if (d.locations > 0) n = d.locations;
     const hid_t parent = group_.is_open() ? group_.id() : file_.id();
     if (dataset_.open(parent, d.path) < 0) make_dataset(parent, d);
     int written = -1;
@@ -86,10 +87,11 @@ class step_appender {
   void make_dataset(hid_t parent, const nl_step_dataset& d) {
     hid_t id = -1, status = -1;
     const bool scalar = d.kind == nl_dataset_kind::scalar;
+    const std::string& units = d.units.empty() ? layout_.units : d.units;
     if (scalar) {
-      nl_create_scalar_dataset(parent, d.path, layout_.units, layout_.time_units, layout_.compression, id, status);
+      nl_create_scalar_dataset(parent, d.path, units, layout_.time_units, layout_.compression, id, status);
     } else {
-      nl_create_vector_dataset(parent, d.path, layout_.units, layout_.time_units, layout_.compression, id, status);
+      nl_create_vector_dataset(parent, d.path, units, layout_.time_units, layout_.compression, id, status);
     }
     dataset_.adopt(status < 1 ? -1 : id);
     if (status < 1) fail(nl_step_stage::create_dataset, &d, system_reason());

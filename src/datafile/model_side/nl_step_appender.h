@@ -38,15 +38,19 @@ namespace xur {
 
 enum class nl_dataset_kind { scalar, vector };
 
-// One dataset of the step: n values (scalar) or n pairs (vector). A new
-// vector dataset's components get the data locations location_i and
-// location_j; a scalar's location is 0.
+// One dataset of the step: n values (scalar) or n pairs (vector), n the
+// step's unless `locations` gives its own. A new vector dataset's
+// components get the data locations location_i and location_j; a scalar's
+// location is 0. A new dataset takes the layout's units unless `units`
+// gives its own.
 struct nl_step_dataset {
   std::string path;  // below the layout's group
   nl_dataset_kind kind = nl_dataset_kind::scalar;
   nl_span<const nl_real> values;
   int location_i = 0;
   int location_j = 0;
+  int locations = 0;
+  std::string units;
 };
 
 // When a new dataset gets the reference time: before or after its data

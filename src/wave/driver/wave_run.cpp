@@ -133,8 +133,19 @@ void check_output_cells(model_run& run) {
   check(w.cell_lists.nest, "nesting");
 }
 
-// Steps 1 to 22; false when the spectrum input ended during the set-up.
-bool setup(model_run& run) {
+// A coupled run continued from a hot start without the wave records passes
+// over the spectra of the steering times before its start and treats the
+// next one at once; -1: nothing to pass over.
+int spectra_before_start(const model_run& run) {
+  if (!wave_coupled(run) || run.control.steering_cycle != 1 || run.hotstart.cold_start) return -1;
+  const real interval = run.control.steering_interval;
+  return interval > 0.0f ? static_cast<int>(run.clock.time / interval) : 0;
+}
+
+// Steps 1 to 22, passing over `skip` spectra at step 19 (none when
+// negative), going round the file with `go_round`; false when the spectrum
+// input ended during the set-up.
+bool setup(model_run& run, int skip, bool go_round = false) {
   wave_model& w = run.wave;
   set_defaults(w);
   simulation_file(run);
@@ -157,9 +168,7 @@ bool setup(model_run& run) {
   // Two views of a time step hand the first view's set-up over in a file.
   if (w.options.iview > 0) refuse_wave_output(run, "iview (options file)", "setup.dat");
   read_spectrum_header(run);
-  if (wave_coupled(run) && run.control.steering_cycle == 1 && !run.hotstart.cold_start) {
-    if (!skip_hot_start_spectra(run)) return false;
-  }
+  if (skip >= 0 && !skip_hot_start_spectra(run, skip, go_round)) return false;
   write_nesting_headers(run);
   w.itms = 0;
   w.orientation = corner_lower_left;
@@ -197,7 +206,7 @@ void wave_model_run(model_run& run) {
     w.orientation = corner_lower_left;
     breaking_index_rule(w.options);
     coupled_irs_rule(run);
-  } else if (!setup(run)) {
+  } else if (!setup(run, spectra_before_start(run))) {
     end_of_input(w);
     return;
   }
@@ -216,6 +225,17 @@ void wave_model_run(model_run& run) {
     w.orientation = corner_lower_left;
     breaking_index_rule(w.options);
   }
+}
+
+bool wave_model_resume(model_run& run, int treated) {
+  wave_model& w = run.wave;
+  if (!setup(run, treated, true)) {
+    end_of_input(w);
+    return false;
+  }
+  // As after a coupled spectrum: the options file has served its one read.
+  w.units.options.close();
+  return true;
 }
 
 }  // namespace xur

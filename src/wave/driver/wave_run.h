@@ -7,11 +7,19 @@
 // steering cycle 1 does the set-up and treats the first spectrum, every
 // later call treats one more. State, open files and read positions persist
 // in run.wave from one call to the next.
+//
+// A coupled run continued from a hot start that carries the wave records
+// (the steering's start) calls wave_model_resume instead of the first
+// call: the set-up alone, no spectrum treated, with the `treated` spectra
+// that the run it continues has treated passed over, so that its next call
+// treats the spectrum that the uninterrupted run treats next. False when
+// the spectrum input ended meanwhile.
 
 namespace xur {
 
 struct model_run;
 
 void wave_model_run(model_run& run);
+bool wave_model_resume(model_run& run, int treated);
 
 }  // namespace xur

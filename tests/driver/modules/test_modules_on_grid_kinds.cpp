@@ -2,18 +2,25 @@
 // card lines of one module or option, run a few steps by the program on a
 // small Cartesian grid, a telescoping grid and a triangle mesh, all three
 // made by the fixture tool. Each case either runs to its end or stops with
-// the refusal written for it; none may crash. Each row and grid kind is a
-// test of its own, so that a failure names the module and the grid.
+// the refusal written for it; none may crash. A case that runs to its end
+// is also continued: stopped half-way with a hot start and continued from
+// it, it must end as the straight run in every output (the continued
+// column). Each row and grid kind is a test of its own in each column, so
+// that a failure names the module and the grid.
 //
 // A new module's case is one more row of `module_rows`: its name, its card
-// lines and what it does on each grid kind. The cards may name the
-// placeholders of the grids (support/grid_kinds.h).
+// lines, what it does on each grid kind, whether its continued run differs
+// as yet and what its folder needs (the wave model's files, a parent run's
+// grid, a bed of its own). The cards may name the placeholders of the
+// grids (support/grid_kinds.h).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,10 +49,29 @@ using xur::test::telescoping;
 // run with status 1); `none` is no case of this table.
 const char* const none = nullptr;
 
+// What a case needs in its folder besides its card lines and files.
+struct case_needs {
+  // The coupled wave model's files: w.sim, its options, and a depth file
+  // and a spectrum of 0.5 m at 10 s from the west over the flow grid's bed.
+  bool wave_case = false;
+  // A parent run's mesh, in the folder p/.
+  bool parent_run = false;
+  // The bed of the 12 x 6 cells, as the fixture tools' depth words.
+  const char* depth = xur::test::default_bed;
+};
+const case_needs wave_case = {true};
+const case_needs parent_run = {false, true};
+
 struct module_row {
   const char* name;
   std::string cards;
   const char* outcome[3];
+  // What the case continued from a hot start half-way does on each grid
+  // kind: "" ends as the straight run; a text says why it differs as yet
+  // (a case so marked that continues equal fails, so that the mark goes
+  // when its mend lands).
+  std::string continued[3] = {"", "", ""};
+  case_needs needs = {};
   // Files the case reads, by name, with the placeholders above.
   std::vector<std::pair<std::string, std::string>> files = {};
   // A script appended to the model data file helpers of /usr/bin/python3,
@@ -138,10 +164,49 @@ const std::string east_flux_and_salt =
 const std::pair<std::string, std::string> salt_curve = {"sal.xys", "XYS 4 2 \"salt\"\n0 0\n10 -30\n"};
 const char* const salinity_of_string = "ERROR: Salinity must be specified at multi-wse boundary conditions";
 const std::string save_points =
-    "SAVE_POINT_LABEL pts\nHYDRO_OUTPUT_INTERVAL 0.0167 hrs\nSAVE_POINT P1 {C1} 250 250 HYDRO\n" + west_tide;
+    "SAVE_POINT_LABEL pts\nHYDRO_OUTPUT_INTERVAL 1 min\nSAVE_POINT P1 {C1} 250 250 HYDRO\n" + west_tide;
 const std::string observation_cells =
     "TIME_SERIES_INCREMENT 60\nELEV_OBS_CELLS_BEGIN\n{C1}\n{C2}\nELEV_OBS_CELLS_END\n"
     "FLOW_RATE_INCREMENT 60\nFLOW_OBS_CELLS_BEGIN\n{C1}\nFLOW_OBS_CELLS_END\n" + west_tide;
+// A beach of breaking waves: the bed rises 0.2 m a cell from 1.9 m at the
+// west side to the still-water line between cells 10 and 11 and dry land
+// beyond, so that the coupled waves break over the last three wet cells;
+// every side is closed.
+const case_needs breaking_beach = {true, false, "plane:2,-0.002,0"};
+// Salinity over drying flats: the bed rises from 1.4 m at the west side to
+// the still-water line at cell 8 and 0.8 m above it at the east; the west
+// level rises 0.2 m in 6 min with water of 5 ppt, so that the shoreline
+// moves up the flats.
+const case_needs drying_flats = {false, false, "plane:1.5,-0.002,0"};
+const std::string rising_level_and_salt =
+    "BOUNDARY_BEGIN\n{S1}\nWSE_BEGIN\nWSE_CURVE level.xys\nWSE_END\nSALINITY_BLOCK\nSALINITY_CONSTANT 5\n"
+    "SALINITY_END\nBOUNDARY_END\n";
+// A start salinity from 5 to 30 ppt along the values of the dataset (the
+// grid file's cells, a mesh's nodes), so that the salt has gradients
+// everywhere, the flats' edge among them.
+const std::string salinity_ramp_h5 = R"(
+n = int('{NV}')
+with nolu_file('salt.h5') as f:
+    dataset(f, 'Salt/start', 'SCALAR', [5.0 + 25.0 * np.arange(n) / (n - 1)], [0.0])
+)";
+const std::pair<std::string, std::string> rising_level = {"level.xys", "XYS 4 2 \"level\"\n0 0\n0.1 0.2\n"};
+
+// Why a continued run differs from the straight run as yet: the marks of
+// the continued column.
+const std::string faces = "face fluxes and kept factors of Cartesian and telescoping grids not in the hot start";
+const std::string btk = "the total-load correction factor restarts at its constant";
+const std::string wave_fields = "no wave fields in the hot start: the wave model reruns at the join";
+const std::string wind_clock = "the gridded wind is formed before the hot start sets the clock";
+const std::string culvert_q = "the culvert's relaxed discharge restarts at 0";
+const std::string salinity_solve = "the salinity gradient and its solve's kept factors not in the hot start";
+const std::string tecplot_his = "the Tecplot history of a continued run has no record at its end";
+const std::string wind_curve_mesh = "wind from curves on a mesh: currents 2e-6 of their size off";
+const std::string gate_state = "a weir's or tide gate's state not in the hot start, not traced";
+const std::string mound_dataset_mesh = "a rubble mound from a dataset on a mesh: 6e-6 of the eddy viscosity, not traced";
+const std::string together = btk + "; " + wave_fields + "; " + wind_clock + "; " + culvert_q + "; " + salinity_solve;
+std::string with_faces(const std::string& reason) { return faces + "; " + reason; }
+
+
 // The reason line of the refusal of tide gates and weirs on a mesh.
 const char* const cartesian_faces = "  Tide gates and weirs need the face directions of a Cartesian grid";
 const char* const parent_mesh = "ERROR: Could not read parent grid file: ";
@@ -151,107 +216,117 @@ const std::vector<module_row> module_rows = {
     // The flow model and its options.
     {"flow", "", {"", "", ""}},
     {"explicit", "SOLUTION_SCHEME EXPLICIT\n", {"", "", ""}},
-    {"no_advection_no_mixing", "USE_ADVECTION_TERMS OFF\nUSE_MIXING_TERMS OFF\n" + west_tide, {"", "", ""}},
-    {"advection_hlpa", "ADVECTION_SCHEME HLPA\n" + west_tide, {"", "", ""}},
-    {"turbulence_falconer", "TURBULENCE_MODEL FALCONER\n" + west_tide, {"", "", ""}},
-    {"turbulence_mixing_length", "TURBULENCE_MODEL MIXING-LENGTH\n" + west_tide, {"", "", ""}},
-    {"solver_bicgstab", "MATRIX_SOLVER BICGSTAB\n" + west_tide, {"", "", ""}},
-    {"solver_sor", "MATRIX_SOLVER GAUSS-SEIDEL-SOR\n" + west_tide, {"", "", ""}},
-    {"predictor_corrector", "PREDICTOR_CORRECTOR_SCHEME ON\n" + west_tide, {"", "", ""}},
+    {"no_advection_no_mixing", "USE_ADVECTION_TERMS OFF\nUSE_MIXING_TERMS OFF\n" + west_tide, {"", "", ""}, {faces, faces, ""}},
+    {"advection_hlpa", "ADVECTION_SCHEME HLPA\n" + west_tide, {"", "", ""}, {faces, faces, ""}},
+    {"turbulence_falconer", "TURBULENCE_MODEL FALCONER\n" + west_tide, {"", "", ""}, {faces, faces, ""}},
+    {"turbulence_mixing_length", "TURBULENCE_MODEL MIXING-LENGTH\n" + west_tide, {"", "", ""}, {faces, faces, ""}},
+    {"solver_bicgstab", "MATRIX_SOLVER BICGSTAB\n" + west_tide, {"", "", ""}, {faces, faces, ""}},
+    {"solver_sor", "MATRIX_SOLVER GAUSS-SEIDEL-SOR\n" + west_tide, {"", "", ""}, {faces, faces, ""}},
+    {"predictor_corrector", "PREDICTOR_CORRECTOR_SCHEME ON\n" + west_tide, {"", "", ""}, {faces, faces, ""}},
     {"manning_coriolis_balance", "MANNINGS_N_CONSTANT 0.025\nAVERAGE_LATITUDE 30\nWATER_BALANCE ON\n" + west_tide,
-     {"", "", ""}},
+     {"", "", ""}, {faces, faces, ""}},
     {"linear_friction_ponding", "LINEAR_BOTTOM_FRICTION_COEF_CONSTANT 0.001\nWATER_PONDING ON\n" + west_tide,
-     {"", "", ""}},
+     {"", "", ""}, {faces, faces, ""}},
     {"gradients_limiter", "SPATIAL_DERIVATIVE_METHOD CBGG\nSLOPE_LIMITER MINMOD\n" + west_tide,
-     {"", "", "WARNING: SLOPE_LIMITER MINMOD has no effect on a mesh"}},
+     {"", "", "WARNING: SLOPE_LIMITER MINMOD has no effect on a mesh"}, {faces, faces, ""}},
     // Boundaries.
-    {"level_and_flux", west_level + east_flux, {"", "", ""}},
+    {"level_and_flux", west_level + east_flux, {"", "", ""}, {faces, faces, ""}},
     {"harmonic_block",
      "BOUNDARY_BEGIN\n{S1}\nHARMONIC_CONSTITUENTS_BEGIN\nHARMONIC 30 0.2 0\nHARMONIC_CONSTITUENTS_END\nBOUNDARY_END\n",
-     {"", "", ""}},
+     {"", "", ""}, {faces, faces, ""}},
     {"tidal_one_line", "TIDAL_CELLSTRING {SFILE} 1\nTIDAL_CONSTITUENTS_BEGIN\nTIDAL_CONSTITUENT_M2 0.2 0\n"
-                       "TIDAL_CONSTITUENTS_END\n", {"", "", ""}},
+                       "TIDAL_CONSTITUENTS_END\n", {"", "", ""}, {faces, faces, ""}},
     {"harmonic_one_line", "HARMONIC_CELLSTRING {SFILE} 1\nHARMONIC_BEGIN\nM2 28.984 0.2 0\nHARMONIC_END\n",
-     {"", "", ""}},
-    {"level_curve", "BOUNDARY_BEGIN\n{S1}\nWSE_BEGIN\nWSE_CURVE level.xys\nWSE_END\nBOUNDARY_END\n", {"", "", ""},
+     {"", "", ""}, {faces, faces, ""}},
+    {"level_curve", "BOUNDARY_BEGIN\n{S1}\nWSE_BEGIN\nWSE_CURVE level.xys\nWSE_END\nBOUNDARY_END\n", {"", "", ""}, {faces, faces, ""}, {},
      {{"level.xys", "XYS 4 2 \"level\"\n0 0\n1 0.1\n"}}},
     {"level_per_cell_tsd", "BOUNDARY_BEGIN\n{S1}\nWSE_BEGIN\nWSE_DATA multi.tsd\nWSE_END\nBOUNDARY_END\n",
-     {"", "", ""},
+     {"", "", ""}, {faces, faces, ""}, {},
      {{"multi.tsd", "TIME_SERIES\n\"west\" \"m\" 7 3 \"01/01/2014 00:00:00\"\n0 0 0 0 0 0 0\n"
                     "3600 0.05 0.05 0.05 0.05 0.05 0.05\n7200 0.1 0.1 0.1 0.1 0.1 0.1\n"}}},
-    {"level_per_cell_h5", level_per_cell_h5, {"", "", ""}, {}, multi_level_h5},
+    {"level_per_cell_h5", level_per_cell_h5, {"", "", ""}, {faces, faces, ""}, {}, {}, multi_level_h5},
     {"cross_shore", "CROSS_SHORE_CELLSTRING {SFILE} 1\n" + east_flux,
-     {"", "", "ERROR: Cross-shore boundary condition not supported"}},
+     {"", "", "ERROR: Cross-shore boundary condition not supported"}, {faces, faces, ""}},
     {"nested_in_a_mesh_parent",
      "BOUNDARY_BEGIN\n{S1}\nWSE_BEGIN\nWSE_NEST\nWSE_END\nPARENT_BEGIN\nCONTROL_FILE p/parent.xrcards\n"
      "GRID_FILE p/chan.2dm\n"
      "WSE_SOLUTION p/parent_wse.h5 Simulation/Water_Elevation\nPARENT_END\nBOUNDARY_END\n",
-     {parent_mesh, parent_mesh, parent_mesh},
+     {parent_mesh, parent_mesh, parent_mesh}, {}, parent_run,
      {{"p/parent.xrcards", "GRID_FILE chan.2dm\nHYDRO_TIMESTEP 60\nDURATION_RUN 1\nEND_PARAMETERS\n"},
       {"p/parent_wse.h5", ""}}},
     // Meteorology.
-    {"wind_curves", wind_curves + "WIND_REFERENCE_FRAME LAGRANGIAN\n", {"", "", ""}, {wind_speed, wind_dir}},
-    {"wind_and_pressure_curves", wind_curves + "ATM_PRESSURE_INPUT_CURVE press.xys\n", {"", "", ""},
+    {"wind_curves", wind_curves + "WIND_REFERENCE_FRAME LAGRANGIAN\n", {"", "", ""}, {faces, faces, wind_curve_mesh}, {}, {wind_speed, wind_dir}},
+    {"wind_and_pressure_curves", wind_curves + "ATM_PRESSURE_INPUT_CURVE press.xys\n", {"", "", ""}, {faces, faces, wind_curve_mesh}, {},
      {wind_speed, wind_dir, pressure}},
     {"wind_output", wind_curves + "TIME_LIST_1 1 0 1 0.0167\nWIND_OUT_TIMES_LIST 1\nWIND_MAG_OUTPUT ON\n"
                                   "WIND_STRESS_OUTPUT ON\nWIND_STRESS_MAG_OUTPUT ON\n",
-     {"", "", ""}, {wind_speed, wind_dir}},
-    {"met_station", met_station, {"", "", ""}, {wind_speed, wind_dir}},
+     {"", "", ""}, {faces, faces, wind_curve_mesh}, {}, {wind_speed, wind_dir}},
+    {"met_station", met_station, {"", "", ""}, {faces, faces, wind_curve_mesh}, {}, {wind_speed, wind_dir}},
     {"rain_evaporation", "RAIN_VALUE 0.001\nEVAPORATION_VALUE 0.0005\n", {"", "", ""}},
     {"wind_grid_and_output", wind_grid + "TIME_LIST_1 1 0 1 0.0167\nWIND_OUT_TIMES_LIST 1\nWIND_MAG_OUTPUT ON\n"
                                          "ATM_PRESS_OUTPUT ON\nATM_PRESS_GRAD_OUTPUT ON\n",
-     {"", "", ""}, {{"wp.dat", wind_grid_file()}}},
+     {"", "", ""}, {with_faces(wind_clock), with_faces(wind_clock), wind_clock}, {}, {{"wp.dat", wind_grid_file(5)}}},
     // Salinity.
     {"salinity", salinity, {"", "", ""}},
     {"salinity_open_text_string", salinity + west_level,
      {salinity_of_string, salinity_of_string, salinity_of_string}},
-    {"salinity_sub_blocks", salinity + west_level_and_salt + east_flux_and_salt, {"", "", ""}, {salt_curve}},
+    {"salinity_sub_blocks", salinity + west_level_and_salt + east_flux_and_salt, {"", "", ""}, {faces, faces, ""}, {}, {salt_curve}},
     // Sediment in its forms.
-    {"sediment_lund_orva", sediment + "GLOBAL_SEDIMENT_BUDGET ON\n", {"", "", ""}},
-    {"sediment_van_rijn", sediment + "TRANSPORT_FORMULA VAN_RIJN\n", {"", "", ""}},
-    {"sediment_soulsby", sediment + "TRANSPORT_FORMULA SOULSBY\n", {"", "", ""}},
-    {"sediment_watanabe", sediment + "TRANSPORT_FORMULA WATANABE\n", {"", "", ""}},
-    {"sediment_wu_avalanching", sediment + "TRANSPORT_FORMULA WU\nUSE_AVALANCHING ON\n", {"", "", ""}},
-    {"sediment_exner", sediment + "SED_TRAN_FORMULATION EXNER\n", {"", "", ""}},
+    {"sediment_lund_orva", sediment + "GLOBAL_SEDIMENT_BUDGET ON\n", {"", "", ""}, {with_faces(btk), with_faces(btk), btk}},
+    {"sediment_van_rijn", sediment + "TRANSPORT_FORMULA VAN_RIJN\n", {"", "", ""}, {with_faces(btk), with_faces(btk), btk}},
+    {"sediment_soulsby", sediment + "TRANSPORT_FORMULA SOULSBY\n", {"", "", ""}, {with_faces(btk), with_faces(btk), btk}},
+    {"sediment_watanabe", sediment + "TRANSPORT_FORMULA WATANABE\n", {"", "", ""}, {with_faces(btk), with_faces(btk), btk}},
+    {"sediment_wu_avalanching", sediment + "TRANSPORT_FORMULA WU\nUSE_AVALANCHING ON\n", {"", "", ""}, {with_faces(btk), with_faces(btk), btk}},
+    {"sediment_exner", sediment + "SED_TRAN_FORMULATION EXNER\n", {"", "", ""}, {with_faces(btk), with_faces(btk), btk}},
     {"sediment_two_classes",
      "CALC_SEDIMENT_TRANSPORT ON\nMULTIPLE_GRAIN_SIZES 2 0.2 0.5\nSEDIMENT_SIZE_CLASS_FRACTIONS 2 0.5 0.5\n" +
-         west_tide, {"", "", ""}},
+         west_tide, {"", "", ""}, {with_faces(btk), with_faces(btk), btk}},
     {"sediment_constant_waves",
-     sediment + "CONSTANT_WAVE_HEIGHT 0.5\nCONSTANT_WAVE_PERIOD 6\nCONSTANT_WAVE_DIRECTION 0\n", {"", "", ""}},
+     sediment + "CONSTANT_WAVE_HEIGHT 0.5\nCONSTANT_WAVE_PERIOD 6\nCONSTANT_WAVE_DIRECTION 0\n", {"", "", ""}, {with_faces(btk), with_faces(btk), btk}},
     // Waves and roller.
-    {"waves_coupled", waves + "TIME_LIST_1 1 0 1 0.0167\nWAVE_OUT_TIMES_LIST 1\n", {"", "", ""}},
-    {"roller_lax", waves + "CALC_ROLLER ON\nROLLER_SCHEME LAX\nROLLER_MASS_FLUX ON\n", {"", "", ""}},
+    {"waves_coupled", waves + "TIME_LIST_1 1 0 1 0.0167\nWAVE_OUT_TIMES_LIST 1\n", {"", "", ""}, {}, wave_case},
+    {"roller_lax", waves + "CALC_ROLLER ON\nROLLER_SCHEME LAX\nROLLER_MASS_FLUX ON\n", {"", "", ""}, {}, wave_case},
     {"roller_upwind2_sediment", waves + "CALC_ROLLER ON\nROLLER_SCHEME UPWIND2\nWAVE_FLUX ON\n" + sediment,
-     {"", "", ""}},
+     {"", "", ""}, {with_faces(btk), with_faces(btk), btk}, wave_case},
     // Met fields written where the wind and pressure come from curves.
     {"tecplot_wind_curves", wind_curves + "GLOBAL_TECPLOT_FILES ON\nTIME_LIST_1 1 0 1 0.0167\nWSE_OUT_TIMES_LIST 1\n",
-     {"", "", ""}, {wind_speed, wind_dir}},
+     {"", "", ""}, {with_faces(tecplot_his), with_faces(tecplot_his), tecplot_his}, {}, {wind_speed, wind_dir}},
     {"pressure_output_curves", wind_curves + "ATM_PRESSURE_INPUT_CURVE press.xys\nTIME_LIST_1 1 0 1 0.0167\n"
                                "WIND_OUT_TIMES_LIST 1\nATM_PRESS_OUTPUT ON\nATM_PRESS_GRAD_OUTPUT ON\n",
-     {"", "", ""}, {wind_speed, wind_dir, pressure}},
+     {"", "", ""}, {faces, faces, wind_curve_mesh}, {}, {wind_speed, wind_dir, pressure}},
     // Structures.
-    {"culvert", culvert + west_tide, {"", "", ""}},
-    {"weir", weir + west_tide, {"", "", cartesian_faces}},
-    {"tide_gate", tide_gate + west_tide, {"", "", cartesian_faces}},
-    {"rubble_mound", rubble_line + west_tide, {"", "", ""}},
-    {"rubble_mound_dataset", mound_block + west_tide, {"", "", ""}, {}, mound_h5},
+    {"culvert", culvert + west_tide, {"", "", ""}, {with_faces(culvert_q), with_faces(culvert_q), culvert_q}},
+    {"weir", weir + west_tide, {"", "", cartesian_faces},
+     {with_faces(gate_state), with_faces(gate_state), ""}},
+    {"tide_gate", tide_gate + west_tide, {"", "", cartesian_faces},
+     {with_faces(gate_state), with_faces(gate_state), ""}},
+    {"rubble_mound", rubble_line + west_tide, {"", "", ""}, {faces, faces, ""}},
+    {"rubble_mound_dataset", mound_block + west_tide, {"", "", ""}, {faces, faces, mound_dataset_mesh}, {}, {}, mound_h5},
     // Outputs.
     {"global_outputs", every_list + "PRESSURE_OUTPUT ON\nTOTAL_DEPTH_OUTPUT ON\nVELOCITY_GRADIENT_OUTPUT ON\n"
                        "WATER_LEVEL_GRADIENT_OUTPUT ON\nVOL_RES_OUTPUT ON\nCELL_AREA_OUTPUT ON\n" + west_tide,
-     {"", "", ""}},
+     {"", "", ""}, {faces, faces, ""}},
     {"tecplot", "GLOBAL_TECPLOT_FILES ON\nTIME_LIST_1 1 0 1 0.0167\nWSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\n" +
-                    west_tide, {"", "", ""}},
+                    west_tide, {"", "", ""}, {with_faces(tecplot_his), with_faces(tecplot_his), tecplot_his}},
     {"ascii", "GLOBAL_SUPER_FILES ON\nTIME_LIST_1 1 0 1 0.0167\nWSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\n" +
-                  west_tide, {"", "", ""}},
+                  west_tide, {"", "", ""}, {faces, faces, ""}},
     // A path that names a folder is that folder.
-    {"output_path_folder", "OUTPUT_PATH out\nTIME_LIST_1 1 0 1 0.0167\nWSE_OUT_TIMES_LIST 1\n", {"", "", ""},
+    {"output_path_folder", "OUTPUT_PATH out\nTIME_LIST_1 1 0 1 0.0167\nWSE_OUT_TIMES_LIST 1\n", {"", "", ""}, {}, {},
      {{"out/.keep", ""}}, "", "", {"out/case_sol.h5"}},
-    {"statistics", "HYDRO_STATISTICS 0 0.05 0.0167 hrs\nSEDIMENT_STATISTICS 0 0.05 0.0167 hrs\n" + sediment,
-     {"", "", ""}},
-    {"save_points", save_points, {"", "", ""}},
-    {"observation_cells", observation_cells, {"", "", ""}},
+    {"statistics", "HYDRO_STATISTICS 0 0.2 0.0167 hrs\nSEDIMENT_STATISTICS 0 0.2 0.0167 hrs\n" + sediment,
+     {"", "", ""}, {with_faces(btk), with_faces(btk), btk}},
+    {"save_points", save_points, {"", "", ""}, {faces, faces, ""}},
+    {"observation_cells", observation_cells, {"", "", ""}, {faces, faces, ""}},
     {"hot_start_and_continue", "HOT_START_OUTPUT_FILE hot.h5\nHOT_START_TIME 0.0333\n" + west_tide, {"", "", ""},
-     {}, "", "INITIAL_STARTUP_FILE hot.h5\n" + west_tide},
+     {}, {}, {}, "", "INITIAL_STARTUP_FILE hot.h5\n" + west_tide},
+    // State that a continued run carries.
+    {"breaking_waves_beach", waves + "WAVE_BREAK_INDEX_OUTPUT ON\nWAVE_RAD_OUTPUT ON\n", {"", "", ""}, {with_faces(wave_fields), with_faces(wave_fields), wave_fields},
+     breaking_beach},
+    {"salinity_drying_flats", salinity + "SALINITY_IC_DATASET salt.h5 Salt/start\n" + rising_level_and_salt,
+     {"", "", ""}, {faces, with_faces(salinity_solve), salinity_solve}, drying_flats, {rising_level}, salinity_ramp_h5},
+    {"modules_together",
+     waves + "CALC_ROLLER ON\nCALC_SEDIMENT_TRANSPORT ON\nCONSTANT_GRAIN_SIZE 0.2\n" + salinity + wind_grid + culvert +
+         west_level_and_salt, {"", "", ""}, {with_faces(together), with_faces(together), together}, wave_case, {{"wp.dat", wind_grid_file(5)}}},
 };
 
 // The cases that crash on a mesh, or with met curves on any grid, or stop
@@ -268,51 +343,283 @@ struct module_case {
 // The case as the test lists name it.
 void PrintTo(const module_case& c, std::ostream* os) { *os << c.row->name << " on the " << kind_names[c.kind] << " grid"; }
 
+// Sets up the case of `row` on a grid of `kind` in the folder `sub` of
+// `dir`: the grid, the files the row reads and what it needs. Returns the
+// grid's card lines and placeholder values.
+grid_case set_up_case(const scratch_dir& dir, const std::string& sub, const module_row& row, grid_kind kind) {
+  const std::string at = sub + "/";
+  const grid_case g = make_grid_of_kind(dir, kind, sub, row.needs.depth);
+  for (const auto& [name, text] : row.files) dir.write(at + name, with_values(text, g));
+  if (row.needs.parent_run) make_grid_of_kind(dir, mesh, at + "p");
+  if (row.needs.wave_case) {
+    dir.write(at + "w.sim", "XUR       0.0 0.0 0.0\nOPTS  w.opt\nDEP   w.dep\nSPEC  w.spc\nNOLU  w.h5\n");
+    dir.write(at + "w.opt", "1 !iprp\n2 !ibreak\n1 !irs\n1 !inolu\n0 !iroll\n");
+    const auto made = run_program({XUR_MAKE_WAVE_CASE, "depth=w.dep", "spectrum=w.spc", "ni=12", "nj=6", "dx=100",
+                                   std::string("depths=") + row.needs.depth, "freqs=0.09,0.10,0.11", "nd=35",
+                                   "stamps=1,2,3", "hs=0.5", "tp=10", "dir=0"},
+                                  dir.file(sub));
+    if (made.status != 0) throw std::runtime_error("make_wave_case failed: " + made.output);
+  }
+  if (!row.python.empty()) {
+    dir.write(at + "make.py", std::string(xur::test::nolu_fixture_py) + with_values(row.python, g));
+    const auto made = run_program({xur::test::python3, "make.py"}, dir.file(sub));
+    if (made.status != 0) throw std::runtime_error("the row's script failed: " + made.output);
+  }
+  return g;
+}
+
+// An outcome that runs to its end: none, or a warning that the run prints.
+bool runs_to_its_end(const std::string& outcome) { return outcome.empty() || outcome.rfind("WARNING: ", 0) == 0; }
+
+const std::string start_cards = "HYDRO_TIMESTEP 60 sec\nSTARTING_DATE_TIME 2014-01-01 00:00:00\n";
+
 struct ModulesOnGridKinds : ::testing::TestWithParam<module_case> {};
 
 TEST_P(ModulesOnGridKinds, RunsToItsEndOrRefuses) {
   const module_row& row = *GetParam().row;
   const grid_kind kind = GetParam().kind;
   const std::string expected = row.outcome[kind];
+  if (!row.python.empty() && !xur::test::have_python_h5py()) GTEST_SKIP() << "needs /usr/bin/python3 with h5py and numpy";
   scratch_dir dir("modules");
-  const grid_case g = make_grid_of_kind(dir, kind);
-  for (const auto& [name, text] : row.files) dir.write(name, with_values(text, g));
-  if (row.name == std::string("nested_in_a_mesh_parent")) make_grid_of_kind(dir, mesh, "p");
-  if (row.cards.find("WAVE_SIM_FILE") != std::string::npos) {
-    dir.write("w.sim", "XUR       0.0 0.0 0.0\nOPTS  w.opt\nDEP   w.dep\nSPEC  w.spc\nNOLU  w.h5\n");
-    dir.write("w.opt", "1 !iprp\n2 !ibreak\n1 !irs\n1 !inolu\n0 !iroll\n");
-    const auto made = run_program({XUR_MAKE_WAVE_CASE, "depth=w.dep", "spectrum=w.spc", "ni=12", "nj=6", "dx=100",
-                                   "depths=plane:4,0.001,0", "freqs=0.09,0.10,0.11", "nd=35", "stamps=1,2,3",
-                                   "hs=0.5", "tp=10", "dir=0"},
-                                  dir.path());
-    ASSERT_EQ(made.status, 0) << made.output;
-  }
-  if (!row.python.empty()) {
-    if (!xur::test::have_python_h5py()) GTEST_SKIP() << "needs /usr/bin/python3 with h5py and numpy";
-    dir.write("make.py", std::string(xur::test::nolu_fixture_py) + with_values(row.python, g));
-    const auto made = run_program({xur::test::python3, "make.py"}, dir.path());
-    ASSERT_EQ(made.status, 0) << made.output;
-  }
-  const std::string head = g.cards + "HYDRO_TIMESTEP 60 sec\nDURATION_RUN 0.05 hrs\nSTARTING_DATE_TIME 2014-01-01 00:00:00\n";
-  dir.write("case.xrcards", head + with_values(row.cards, g) + "END_PARAMETERS\n");
-  auto r = run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
+  const grid_case g = set_up_case(dir, "case", row, kind);
+  const std::string folder = dir.file("case");
+  const std::string head = g.cards + start_cards + "DURATION_RUN 0.05 hrs\n";
+  dir.write("case/case.xrcards", head + with_values(row.cards, g) + "END_PARAMETERS\n");
+  auto r = run_program({xur::test::program_path(), "case.xrcards"}, folder);
   if (!row.then.empty()) {
     ASSERT_EQ(r.status, 0) << "the first run\n" << r.output;
-    dir.write("next.xrcards", head + with_values(row.then, g) + "END_PARAMETERS\n");
-    r = run_program({xur::test::program_path(), "next.xrcards"}, dir.path());
+    dir.write("case/next.xrcards", head + with_values(row.then, g) + "END_PARAMETERS\n");
+    r = run_program({xur::test::program_path(), "next.xrcards"}, folder);
   }
   const auto lines = xur::test::split_lines(r.output);
-  if (expected.empty() || expected.rfind("WARNING: ", 0) == 0) {
+  if (runs_to_its_end(expected)) {
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(xur::test::has_line(lines, "  END OF SIMULATION")) << r.output;
     if (!expected.empty()) {
       EXPECT_TRUE(xur::test::has_line(lines, expected)) << r.output;
     }
-    for (const std::string& f : row.writes) EXPECT_TRUE(xur::test::file_exists(dir.file(f))) << f;
+    for (const std::string& f : row.writes) EXPECT_TRUE(xur::test::file_exists(dir.file("case/" + f))) << f;
   } else {
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(expected, 0) == 0; }))
         << "expected a line starting: " << expected << "\n" << r.output;
+  }
+}
+
+// The continued column: each case that runs to its end is run straight for
+// `continued_end` hours, and again stopped at `continued_join` with a hot
+// start and continued from it to the same end, each in a folder of its own
+// with the same inputs. Every output of the row, and every field the
+// program writes (all on a time list at the end, before the row's own
+// lists, which take over where the row names one), must agree at the last
+// time: every dataset of every model data file within 1e-6 of the field's
+// largest magnitude there, and the last record of every text output alike.
+// Twelve steps: the join falls on a wave exchange and a gridded wind
+// record, and six steps after it show a state that restarts wrong.
+constexpr const char* continued_end = "0.2";
+constexpr const char* continued_join = "0.1";
+const std::string every_output_at_the_end =
+    std::string("TIME_LIST_4 1 0 ") + continued_end + " " + continued_end +
+    "\nWSE_OUT_TIMES_LIST 4\nVEL_OUT_TIMES_LIST 4\nEDDY_OUT_TIMES_LIST 4\nSED_OUT_TIMES_LIST 4\n"
+    "MORPH_OUT_TIMES_LIST 4\nTRANS_OUT_TIMES_LIST 4\nBED_OUT_TIMES_LIST 4\nSEDMIX_OUT_TIMES_LIST 4\n"
+    "SALT_OUT_TIMES_LIST 4\nWAVE_OUT_TIMES_LIST 4\nWIND_OUT_TIMES_LIST 4\nSTRESS_OUT_TIMES_LIST 4\n";
+
+// Compares the outputs of two folders (the straight run's, the continued
+// run's) named on the command line after them and the join's time (h);
+// prints each output that differs and the largest relative difference;
+// exits 0 when every output agrees, 1 when one differs. Each output is
+// compared at its last record, where that falls after the join (a record
+// before it, such as a field written once at the start, the continued run
+// never writes):
+// - a dataset group of a model data file (Times, Values, Mins, Maxs) at its
+//   last time, relative to the largest magnitude of the field there; -999
+//   is no value, and directions differ modulo 360 degrees;
+// - a text output's last record: the last line of a series (lines of
+//   numbers led by a rising time) or the last block of numbers (its time,
+//   where it has one, on its "TS" or "t=" header line; a block of several
+//   variables of "i = n" values each, variable by variable), relative to
+//   its largest number, with a unit in the last printed digit to spare.
+const char* const compare_outputs_py = R"(
+import sys, os, re, h5py, numpy as np
+NULL, TOL = -999.0, 1e-6
+found = []
+def differs(where, rel, what):
+    found.append((rel, where, what))
+def compare_values(where, a, b, scale, spare=0.0, turn=None):
+    a, b = np.asarray(a, dtype=np.float64), np.asarray(b, dtype=np.float64)
+    if a.shape != b.shape:
+        return differs(where, np.inf, 'shape %s against %s' % (a.shape, b.shape))
+    set_a, set_b = a != NULL, b != NULL
+    if np.any(set_a != set_b):
+        return differs(where, np.inf, '%d values -999 in one run only' % np.count_nonzero(set_a != set_b))
+    if not np.any(set_a):
+        return
+    gap = np.abs(a - b)
+    if turn:
+        gap = np.minimum(gap % turn, turn - gap % turn)
+    excess = np.maximum(gap - spare, 0.0)[set_a]
+    diff = float(np.max(excess))
+    rel = diff / scale if scale > 0 else (0.0 if diff == 0 else np.inf)
+    differs(where, rel, 'differs by %.3g where the largest value is %.3g' % (diff, scale))
+def last(group, name):
+    v = group[name][()]
+    return v[-1] if v.ndim >= 1 and v.shape[0] == group['Times'].shape[0] else v
+def field(where, ga, gb):
+    ta = ga['Times'][()]
+    if len(ta) == 0 or ta[-1] <= join + 1e-6:
+        return
+    if gb is None:
+        return differs(where, np.inf, 'missing in the continued run')
+    tb = gb['Times'][()]
+    if len(tb) == 0 or abs(ta[-1] - tb[-1]) > 1e-6:
+        return differs(where, np.inf, 'last time %s against %s' % (ta[-1:], tb[-1:]))
+    values = last(ga, 'Values')
+    scale = float(np.max(np.abs(values[values != NULL]), initial=0.0))
+    # Directions of 0 and 360 degrees are one.
+    turn = 360.0 if 'Direction' in where.rpartition('/')[2] else None
+    for name in ('Values', 'Mins', 'Maxs'):
+        if name in ga:
+            compare_values(where + '/' + name, last(ga, name), last(gb, name), scale, 0.0, turn)
+def model_data(name, ga, gb):
+    for key, a in ga.items():
+        where = name + ':' + a.name
+        b = gb.get(key) if gb is not None else None
+        if isinstance(a, h5py.Group):
+            if 'Times' in a and 'Values' in a:
+                field(where, a, b)
+            else:
+                model_data(name, a, b)
+        elif b is None:
+            differs(where, np.inf, 'missing in the continued run')
+        elif a.dtype.kind in 'fiu' and a.name != '/File Version':
+            v = a[()]
+            compare_values(where, v, gb[key][()], float(np.max(np.abs(v), initial=0.0)))
+def numbers(line):
+    words = line.replace(',', ' ').split()
+    try:
+        return [float(w) for w in words], [unit_of(w) for w in words]
+    except ValueError:
+        return None
+def unit_of(word):
+    mantissa, _, exponent = word.upper().partition('E')
+    decimals = len(mantissa.partition('.')[2])
+    return 10.0 ** (int(exponent or 0) - decimals)
+def header_time(line):
+    m = re.match(r'\s*TS\s+\S+\s+(\S+)', line) or re.search(r'\bt\s*=\s*"?\s*([-+0-9.eE]+)', line)
+    return float(m.group(1)) if m else None
+def last_record(path):
+    with open(path, errors='replace') as f:
+        lines = f.read().splitlines()
+    end = len(lines)
+    while end > 0 and numbers(lines[end - 1]) is None:
+        end -= 1
+    start = end
+    while start > 0 and numbers(lines[start - 1]) is not None:
+        start -= 1
+    run = [numbers(l) for l in lines[start:end]]
+    run = [r for r in run if r[0]]
+    if not run:
+        return None, [], [], 0
+    firsts = [r[0][0] for r in run]
+    if all(len(r[0]) == len(run[0][0]) >= 2 for r in run) and all(x < y for x, y in zip(firsts, firsts[1:])):
+        return firsts[-1], run[-1][0][1:], run[-1][1][1:], 0
+    time, size = None, 0
+    for line in reversed(lines[max(0, start - 3):start]):
+        time = header_time(line) if time is None else time
+        m = re.match(r'\s*i\s*=\s*(\d+)', line)
+        size = int(m.group(1)) if m and not size else size
+    return time, sum((r[0] for r in run), []), sum((r[1] for r in run), []), size
+straight, continued, join = sys.argv[1], sys.argv[2], float(sys.argv[3])
+for name in sys.argv[4:]:
+    a, b = os.path.join(straight, name), os.path.join(continued, name)
+    if h5py.is_hdf5(a):
+        with h5py.File(a, 'r') as fa:
+            if not os.path.exists(b):
+                model_data(name, fa, None)
+                continue
+            with h5py.File(b, 'r') as fb:
+                model_data(name, fa, fb)
+        continue
+    time, va, ua, size = last_record(a)
+    if not va or (time is not None and time <= join + 1e-6):
+        continue
+    if not os.path.exists(b):
+        differs(name, np.inf, 'not written by the continued run')
+        continue
+    time_b, vb, ub, _ = last_record(b)
+    if time != time_b:
+        differs(name, np.inf, 'last record at %s against %s' % (time, time_b))
+    elif len(va) != len(vb):
+        differs(name, np.inf, 'last record of %d numbers against %d' % (len(va), len(vb)))
+    else:
+        # A block of several variables, each of `size` values, one after
+        # the other: each variable has its own scale.
+        size = size if size and len(va) % size == 0 else len(va)
+        for k in range(0, len(va), size):
+            part = slice(k, k + size)
+            where = name + ': last record' + (' (variable %d)' % (k // size + 1) if size < len(va) else '')
+            compare_values(where, va[part], vb[part], float(np.max(np.abs(va[part]))), np.maximum(ua[part], ub[part]))
+found.sort(key=lambda f: -f[0])
+over = [f for f in found if f[0] > TOL]
+for rel, where, what in over[:12]:
+    print('%s %s (%.3g of it)' % (where, what, rel))
+if len(over) > 12:
+    print('and %d more' % (len(over) - 12))
+print('largest relative difference %.3g%s' % ((found[0][0], ' in ' + found[0][1]) if found else (0.0, '')))
+sys.exit(1 if found and found[0][0] > TOL else 0)
+)";
+
+// The files of a folder, by their path in it.
+std::set<std::string> files_in(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+    if (e.is_regular_file()) names.insert(std::filesystem::relative(e.path(), folder).string());
+  }
+  return names;
+}
+
+struct ModulesContinued : ::testing::TestWithParam<module_case> {};
+
+TEST_P(ModulesContinued, EqualsTheStraightRun) {
+  const module_row& row = *GetParam().row;
+  const grid_kind kind = GetParam().kind;
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "needs /usr/bin/python3 with h5py and numpy";
+  scratch_dir dir("continued");
+  grid_case g;
+  for (const char* sub : {"straight", "half", "continued"}) g = set_up_case(dir, sub, row, kind);
+  const std::string head = g.cards + start_cards + every_output_at_the_end;
+  const std::string cards = with_values(row.cards, g) + "END_PARAMETERS\n";
+  const std::string end = std::string("DURATION_RUN ") + continued_end + " hrs\n";
+  dir.write("straight/case.xrcards", head + end + cards);
+  dir.write("half/case.xrcards", head + "DURATION_RUN " + continued_join + " hrs\nHOT_START_OUTPUT_FILE hot.h5\n" +
+                                     "HOT_START_TIME " + continued_join + "\n" + cards);
+  dir.write("continued/case.xrcards", head + end + "INITIAL_STARTUP_FILE hot.h5\n" + cards);
+  const std::set<std::string> inputs = files_in(dir.file("straight"));
+
+  const auto straight = run_program({xur::test::program_path(), "case.xrcards"}, dir.file("straight"));
+  ASSERT_EQ(straight.status, 0) << straight.output;
+  const auto half = run_program({xur::test::program_path(), "case.xrcards"}, dir.file("half"));
+  ASSERT_EQ(half.status, 0) << half.output;
+  std::filesystem::copy_file(dir.file("half/hot.h5"), dir.file("continued/hot.h5"));
+  const auto continued = run_program({xur::test::program_path(), "case.xrcards"}, dir.file("continued"));
+  ASSERT_EQ(continued.status, 0) << continued.output;
+
+  // The outputs: what the straight run wrote but its diagnostic file and
+  // its lock.
+  std::vector<std::string> argv = {xur::test::python3, "compare.py", dir.file("straight"), dir.file("continued"),
+                                   continued_join};
+  for (const std::string& name : files_in(dir.file("straight"))) {
+    if (!inputs.count(name) && name != "XUR_DIAG.txt" && name != "XUR.lock") argv.push_back(name);
+  }
+  dir.write("compare.py", compare_outputs_py);
+  const auto compared = run_program(argv, dir.path());
+  ASSERT_LE(compared.status, 1) << compared.output;
+  if (row.continued[kind].empty()) {
+    EXPECT_EQ(compared.status, 0) << compared.output;
+  } else {
+    EXPECT_EQ(compared.status, 1) << "marked as differing (" << row.continued[kind]
+                                  << ") but continues as the straight run: remove the mark\n"
+                                  << compared.output;
   }
 }
 
@@ -326,10 +633,20 @@ std::vector<module_case> cases_of(const std::vector<module_row>& rows) {
   return cases;
 }
 
+// The cases that run to their end as one run.
+std::vector<module_case> continued_cases_of(const std::vector<module_row>& rows) {
+  std::vector<module_case> cases;
+  for (const module_case& c : cases_of(rows)) {
+    if (runs_to_its_end(c.row->outcome[c.kind]) && c.row->then.empty()) cases.push_back(c);
+  }
+  return cases;
+}
+
 std::string case_name(const ::testing::TestParamInfo<module_case>& info) {
   return std::string(info.param.row->name) + "_" + kind_names[info.param.kind];
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ModulesOnGridKinds, ::testing::ValuesIn(cases_of(module_rows)), case_name);
+INSTANTIATE_TEST_SUITE_P(Rows, ModulesContinued, ::testing::ValuesIn(continued_cases_of(module_rows)), case_name);
 
 }  // namespace

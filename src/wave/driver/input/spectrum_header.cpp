@@ -217,18 +217,22 @@ void read_spectrum_header(model_run& run) {
   if (o.kout > 0 && o.inolu != 2) write_spectrum_file_header(run, w.units.obs_spec);
 }
 
-bool skip_hot_start_spectra(model_run& run) {
+bool skip_hot_start_spectra(model_run& run, int n, bool go_round) {
   wave_model& w = run.wave;
-  const real interval = run.control.steering_interval;
-  const int n = interval > 0.0f ? static_cast<int>(run.clock.time / interval) : 0;
   w.hot_start_skipped = n;
   wave_notice(run, {"", ff::list() << "Skipping " << n << " spectra"});
   // The records are passed over in the form the spectrum loop reads them.
   const bool nesting = w.options.ibnd != 0;
   const int points = nesting ? w.options.spec_points : 1;
+  line_reader& f = w.units.spectrum;
   for (int k = 0; k < n; ++k) {
     for (int s = 1; s <= points; ++s) {
-      if (skip_spectrum(run, w.units.spectrum, nesting) != spectrum_read::ok) {
+      spectrum_read status = skip_spectrum(run, f, nesting);
+      // The spectra a coupled run has treated went round a plain file.
+      if (go_round && status == spectrum_read::end_at_stamp && !nesting && rewind_spectrum(run, f)) {
+        status = skip_spectrum(run, f, nesting);
+      }
+      if (status != spectrum_read::ok) {
         report_end_inside_record(run);
         return false;
       }

@@ -23,8 +23,11 @@ void open_second_input(model_run& run);
 // Set-up step 18: the header of the spectrum file (or nest.dat with its
 // cycle counter), and the observation-spectra file's header.
 void read_spectrum_header(model_run& run);
-// Set-up step 19, a coupled hot start: skips the spectra of the steering
-// times before the start. False when the spectrum file ended meanwhile.
-bool skip_hot_start_spectra(model_run& run);
+// Set-up step 19, a coupled hot start: passes over `n` spectra, those of
+// the steering times before the start. False when the spectrum file ended
+// meanwhile. With `go_round` (the spectra a continued run's predecessor
+// has treated) a plain spectrum file is gone round as the coupled run
+// reads it, from its first record again at its end.
+bool skip_hot_start_spectra(model_run& run, int n, bool go_round = false);
 
 }  // namespace xur

@@ -63,15 +63,6 @@ bool next_stamp_text(line_reader& f, std::string& text) {
   return true;
 }
 
-// Rewinds the spectrum input to its first record: header line and frequencies.
-bool rewind_spectrum(model_run& run, line_reader& f) {
-  std::string header;
-  f.rewind();
-  if (!f.next_line(header)) return false;
-  const int status = f.read_values(run.wave.pass.densities.data(), run.wave.spectrum.nf);
-  if (status == read_bad) unreadable(run, f, "frequency");
-  return status == read_ok;
-}
 
 // Reads over `count` nesting records; the number read over completely.
 int skip_nesting_records(model_run& run, line_reader& f, int count) {
@@ -383,6 +374,15 @@ spectrum_read read_spectrum_record(model_run& run) {
     return spectrum_read::end_inside;
   }
   return spectrum_read::ok;
+}
+
+bool rewind_spectrum(model_run& run, line_reader& f) {
+  std::string header;
+  f.rewind();
+  if (!f.next_line(header)) return false;
+  const int status = f.read_values(run.wave.pass.densities.data(), run.wave.spectrum.nf);
+  if (status == read_bad) unreadable(run, f, "frequency");
+  return status == read_ok;
 }
 
 }  // namespace xur

@@ -59,4 +59,8 @@ spectrum_read skip_spectrum(model_run& run, line_reader& f, bool nesting_form);
 // The console line of an input that ends inside a record.
 void report_end_inside_record(model_run& run);
 
+// Rewinds the spectrum input to its first record (header line and
+// frequencies read over); false when they cannot be read again.
+bool rewind_spectrum(model_run& run, line_reader& f);
+
 }  // namespace xur

@@ -1,0 +1,954 @@
+// The state a continued run carries (see carried_state.h): the table of
+// its pieces, and their writing, reading and taking over.
+
+#include "input/carried_state.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "frame/diag.h"
+#include "frame/text.h"
+#include "input/dataset_readers.h"
+#include "input/hotstart.h"
+#include "numerics/krylov_solvers.h"
+#include "output/dataset_writers.h"
+#include "run/model_run.h"
+
+namespace xur {
+
+namespace {
+
+bool always(const model_run&) { return true; }
+bool with_sediment(const model_run& run) { return run.sediment.settings.calc_sed; }
+bool on_mesh_or_moving_bed(const model_run& run) { return run.geometry.ncellpoly > 0 || with_sediment(run); }
+bool with_salinity(const model_run& run) { return run.sal_params.calc_sal; }
+// The second previous level exists only in a run that started three-level.
+bool three_levels(const model_run& run) { return three_level(run.clock) && !run.flow.u2.empty(); }
+bool three_level_salinity(const model_run& run) {
+  return run.sal_params.calc_sal && three_level(run.clock) && !run.sal_state.sal2.empty();
+}
+
+// --- pieces that are not plain copies ---------------------------------------------
+
+// The depths of the bed at the faces, Face_Depth<k>: the bed at face k of
+// every cell, positive down; both sides of a face take it.
+void get_face_depth(model_run& run, int k, array1<real>& out) {
+  const grid_geometry& g = run.geometry;
+  for (int i = 1; i <= g.ncells; ++i) out(i) = -g.zbk(k, i);
+}
+void put_face_depth(model_run& run, int k, const array1<real>& in) {
+  grid_geometry& g = run.geometry;
+  for (int i = 1; i <= g.ncells; ++i) {
+    if (k > g.ncface(i)) continue;
+    g.zbk(k, i) = -in(i);
+    const int n = g.cell2cell(k, i);
+    if (n >= 1) g.zbk(g.face_back(k, i), n) = -in(i);
+  }
+}
+
+// The pressure of the ghost cell beyond face k of every cell,
+// Ghost_Pressure<k> (0 where none): beyond a level boundary the ghost cell
+// holds the level the boundary held at the end of the last step, not the
+// inside cell's.
+void get_ghost_pressure(model_run& run, int k, array1<real>& out) {
+  const grid_geometry& g = run.geometry;
+  for (int i = 1; i <= g.ncells; ++i) {
+    const int n = k <= g.ncface(i) ? g.cell2cell(k, i) : 0;
+    out(i) = n > g.ncells ? run.flow.p(n) : 0.0f;
+  }
+}
+void put_ghost_pressure(model_run& run, int k, const array1<real>& in) {
+  const grid_geometry& g = run.geometry;
+  flow_state& f = run.flow;
+  for (int i = 1; i <= g.ncells; ++i) {
+    if (k > g.ncface(i)) continue;
+    const int n = g.cell2cell(k, i);
+    if (n <= g.ncells) continue;
+    f.p(n) = in(i);
+    if (f.p1.size() >= n) f.p1(n) = in(i);
+  }
+}
+
+// The face fluxes, Flux<k>, which the outer iterations converged to and the
+// cell currents do not give back; the previous level is the start.
+void put_flux(model_run& run, int k, const array1<real>& in) {
+  const grid_geometry& g = run.geometry;
+  flow_state& f = run.flow;
+  for (int i = 1; i <= g.ncells; ++i) {
+    f.flux(k, i) = in(i);
+    if (f.flux1.size2() >= i) f.flux1(k, i) = in(i);
+  }
+}
+
+// The step count and the variable time step's state: the three-level
+// scheme starts only at a run's second step and after a step of the same
+// length, and a halved step doubles back only after quiet steps.
+void get_clock(const model_run& run, std::vector<double>& out) {
+  const run_clock& c = run.clock;
+  out = {static_cast<double>(c.ntime), static_cast<double>(c.dt_halvings),
+         static_cast<double>(c.steps_since_dt_change)};
+}
+void put_clock(model_run& run, const std::vector<double>& in) {
+  run_clock& c = run.clock;
+  const int halvings = static_cast<int>(in[1]);
+  if (halvings < 0 || halvings > 30 || in[0] < 0.0) return;
+  c.ntime = static_cast<int>(in[0]);
+  c.dt_halvings = halvings;
+  c.dt_dp = c.dt_base / std::ldexp(1.0, halvings);
+  c.dt = static_cast<real>(c.dt_dp);
+  c.dt_prev = c.dt;
+  c.steps_since_dt_change = static_cast<int>(in[2]);
+}
+
+// The salinity boundary cells' start salinity (see sal_bnd_start_values):
+// the start salinity at every cell of a salinity boundary, -999 at every
+// other.
+bool with_salinity_boundaries(const model_run& run) {
+  return run.sal_params.calc_sal && run.sal_params.sal_bnd_table.size() > 0;
+}
+void get_sal_bnd_start(model_run& run, int, array1<real>& out) {
+  out.fill(-999.0f);
+  for (const sal_bnd_record& r : run.sal_params.sal_bnd_table) {
+    for (int j = 1; j <= r.nbcell && j <= r.sal_start.size(); ++j) out(r.bcells(j)) = r.sal_start(j);
+  }
+}
+// Where the file holds none for a cell, the cell keeps the salinity read.
+void put_sal_bnd_start(model_run& run, int, const array1<real>& in) {
+  int from_salinity = 0;
+  for (sal_bnd_record& r : run.sal_params.sal_bnd_table) {
+    for (int k = 1; k <= r.nbcell && k <= r.sal_start.size(); ++k) {
+      const int c = r.bcells(k);
+      const bool kept = c <= in.size() && in(c) > -998.0f;
+      if (kept) r.sal_start(k) = in(c);
+      from_salinity += kept ? 0 : 1;
+    }
+  }
+  if (from_salinity > 0) {
+    diag_warning(
+        run.diag,
+        "The hot start holds no start salinity for " + std::to_string(from_salinity) + " salinity boundary cells",
+        "  They start from their salinity read: " + trimmed(run.hotstart.ic_file));
+  }
+}
+
+// --- the sediment, the gridded pressure and the culverts ---------------------------
+
+// The total-load correction factor: the storage term of the next step
+// divides the concentration of the last by it, at its previous level. A
+// run that took the constant instead stored three times the load at its
+// first step, and its budget counted the difference lost.
+void put_load_factor(model_run& run, int k, const array1<real>& in) {
+  sed_conc_state& c = run.sediment.conc;
+  for (int i = 1; i <= run.geometry.ncells; ++i) {
+    c.btk(i, k) = in(i);
+    c.btk1(i, k) = in(i);
+  }
+}
+// Its level before, the second previous level of the three-level scheme.
+bool three_level_sediment(const model_run& run) { return with_sediment(run) && three_levels(run); }
+void put_load_factor_before(model_run& run, int k, const array1<real>& in) {
+  sed_conc_state& c = run.sediment.conc;
+  const int nsed = run.sediment.settings.nsed;
+  if (c.btk2.size1() != c.btk.size1() || c.btk2.size2() != nsed) c.btk2.resize(c.btk.size1(), nsed, 0.0f);
+  for (int i = 1; i <= run.geometry.ncells; ++i) c.btk2(i, k) = in(i);
+}
+
+// The capacity of each class; the total follows with the last.
+void put_capacity(model_run& run, int k, const array1<real>& in) {
+  sed_conc_state& c = run.sediment.conc;
+  const int nsed = run.sediment.settings.nsed;
+  for (int i = 1; i <= run.geometry.ncells; ++i) c.Ctkstar(i, k) = in(i);
+  if (k < nsed) return;
+  for (int i = 1; i <= run.geometry.ncells; ++i) {
+    real sum = 0.0f;
+    for (int j = 1; j <= nsed; ++j) sum += c.Ctkstar(i, j);
+    c.Ctstar(i) = sum;
+  }
+}
+
+// The bed change since the run's start is summed in double precision and
+// the bed holds it rounded: what the rounding dropped goes with it, so
+// that the continued sum rounds as the straight one does.
+void get_bed_remainder(model_run& run, int, array1<real>& out) {
+  const grid_geometry& g = run.geometry;
+  const sed_bed_state& b = run.sediment.bed;
+  if (b.dzb_sum.size() < g.ncells) return;
+  for (int i = 1; i <= g.ncells; ++i)
+    out(i) = static_cast<real>(b.dzb_sum(i) - (static_cast<double>(g.zb(i)) - static_cast<double>(b.zb0(i))));
+}
+void put_bed_remainder(model_run& run, int, const array1<real>& in) {
+  const grid_geometry& g = run.geometry;
+  sed_bed_state& b = run.sediment.bed;
+  if (b.dzb_sum.size() != g.ncellsD) b.dzb_sum.resize(g.ncellsD, 0.0);
+  for (int i = 1; i <= g.ncells; ++i)
+    b.dzb_sum(i) = (static_cast<double>(g.zb(i)) - static_cast<double>(b.zb0(i))) + static_cast<double>(in(i));
+}
+
+// The budget since the run's start: the cumulative budget counts the bed
+// change since then, and so must the rest of it: the suspended volume at
+// the start, the efflux since, and whether the start was taken.
+bool with_budget(const model_run& run) { return with_sediment(run) && run.sediment.settings.global_sediment_budget; }
+void get_budget(const model_run& run, std::vector<double>& out) {
+  const sed_params& s = run.sediment.settings;
+  out = {static_cast<double>(s.sed_susp_start), static_cast<double>(s.sed_efflux_cum),
+         s.sed_susp_start_taken ? 1.0 : 0.0};
+}
+void put_budget(model_run& run, const std::vector<double>& in) {
+  sed_params& s = run.sediment.settings;
+  s.sed_susp_start = static_cast<real>(in[0]);
+  s.sed_efflux_cum = static_cast<real>(in[1]);
+  s.sed_susp_start_taken = in[2] > 0.5;
+}
+
+// The culverts: per culvert its relaxed discharge, which every step starts
+// from, its derivatives by the levels at its two ends and its velocity,
+// which the first outer iteration's momentum and pressure correction read
+// before they are formed anew; culvert by culvert for each.
+bool with_culverts(const model_run& run) { return run.structures.nculvert > 0; }
+int culvert_numbers(const model_run& run) { return 4 * run.structures.nculvert; }
+void get_culverts(const model_run& run, std::vector<double>& out) {
+  const culvert_data& c = run.structures.culverts;
+  out.clear();
+  for (const array1<real>* a : {&c.culvert_q, &c.culvert_dq1, &c.culvert_dq2, &c.culvert_vel})
+    for (int i = 1; i <= run.structures.nculvert; ++i) out.push_back((*a)(i));
+}
+void put_culverts(model_run& run, const std::vector<double>& in) {
+  culvert_data& c = run.structures.culverts;
+  std::size_t at = 0;
+  for (array1<real>* a : {&c.culvert_q, &c.culvert_dq1, &c.culvert_dq2, &c.culvert_vel})
+    for (int i = 1; i <= run.structures.nculvert; ++i) (*a)(i) = static_cast<real>(in[at++]);
+}
+
+bool with_pressure_field(const model_run& run) { return run.met.pressure.pres_field_on; }
+
+// --- the coupled waves --------------------------------------------------------------
+//
+// Between two exchanges the flow takes its wave fields from two wave
+// records, the previous and the next exchange's, blended in time; the next
+// exchange runs the wave model on the flow as it then stands. A run that
+// rebuilt them by running the wave model at the join, and took that one
+// field for both records, had wave heights 0.02 m off and surf-zone
+// currents off by as much as the currents themselves until the records
+// were replaced. One dataset per kind of location keeps the file small
+// (each dataset of a model data file costs some 10 kB besides its values):
+//
+//   Wave_Fields: the fields below one after the other, each over the flow
+//     cells 1..ncellsD, ghost cells included (the records reach them):
+//       the two records, previous then next, each of the eight fields
+//         height, period, direction x and y (the unit vector), stress x
+//         and y, dissipation, breaking;
+//       the step's fields as the last step left them (the flow's start
+//         forms its friction from them, and the first record of the
+//         continued run shows them): those eight, then the direction in
+//         radians, the length, the orbital velocity and its representative
+//         value, and the roller field;
+//       the wet history since the last wave run, which the next
+//         flow-to-wave transfer reads with sediment on;
+//       the flow's mass-flux velocity x and y, which the next exchange
+//         takes from the currents it sends;
+//   Wave_Grid_Depth: the depth the wave model was last handed, per wave
+//     grid point (i fastest; a point dry at an exchange keeps the one
+//     before);
+//   Roller_Fields, with the roller on: per wave grid point the roller
+//     field (the roller's start at the next exchange), its dissipation
+//     (kept at the points a sweep leaves) and its force x and y;
+//   Steering_State: the times of the two records (s), the mean boundary
+//     levels at the flow and wave times of the last exchange (m), the
+//     steering cycle and the spectra the first run of the chain passed
+//     over.
+// The wave model itself keeps nothing from one spectrum to the next that
+// its fields depend on: the steering sets it up again and passes over the
+// spectra already treated.
+
+bool coupled(const model_run& run) { return run.control.run_mode == mode_coupled; }
+bool coupled_roller(const model_run& run) { return coupled(run) && run.coupling.roller.roller_on; }
+
+std::vector<std::vector<real>*> wave_cell_fields(model_run& run) {
+  wave_on_flow& w = run.coupling.waves;
+  std::vector<std::vector<real>*> out;
+  for (array1<real>* a : {&w.Whgt1, &w.Wper1, &w.wunitx1, &w.wunity1, &w.wavestrx1, &w.wavestry1, &w.wavediss1,
+                          &w.wavebrk1, &w.Whgt2, &w.Wper2, &w.wunitx2, &w.wunity2, &w.wavestrx2, &w.wavestry2,
+                          &w.wavediss2, &w.wavebrk2, &w.Whgt, &w.Wper, &w.wunitx, &w.wunity, &w.wavestrx,
+                          &w.wavestry, &w.wavediss, &w.wavebrk, &w.Wang, &w.Wlen, &w.Worb, &w.Worbrep,
+                          &w.wave_roller_fl, &w.wet_steer, &run.flow.us, &run.flow.vs}) {
+    out.push_back(&a->vec());
+  }
+  return out;
+}
+std::vector<std::vector<real>*> roller_fields(model_run& run) {
+  roller_wave_fields& r = run.coupling.roller_fields;
+  return {&r.eroll_wg.vec(), &r.droll_wg.vec(), &r.frollx_wg.vec(), &r.frolly_wg.vec()};
+}
+std::size_t wave_grid_points(const model_run& run) {
+  const wave_grid_fields& e = run.coupling.wave_grid;
+  return static_cast<std::size_t>(e.wave_ni) * static_cast<std::size_t>(e.wave_nj);
+}
+
+// The fields one after the other, each `n` long; none when one is not.
+void pack(const std::vector<std::vector<real>*>& fields, std::size_t n, std::vector<real>& out) {
+  out.clear();
+  for (const std::vector<real>* f : fields) {
+    if (f->size() != n || n == 0) return;
+  }
+  out.reserve(fields.size() * n);
+  for (const std::vector<real>* f : fields) out.insert(out.end(), f->begin(), f->end());
+}
+// Back into the fields; a dataset of another count was written on other
+// grids and stops the run.
+void unpack(model_run& run, const char* name, const std::vector<real>& in,
+            const std::vector<std::vector<real>*>& fields, std::size_t n, const char* where) {
+  if (in.size() != fields.size() * n) {
+    diag_error(run.diag, "Dataset does not fit the grid", "   File: " + trimmed(run.hotstart.ic_file),
+               "   Path: " + hotstart_cells_path(run.hotstart.ic_path) + name,
+               "   It holds " + std::to_string(in.size()) + " values per time step; the run has " +
+                   std::to_string(fields.size() * n) + " (" + std::to_string(fields.size()) + " fields of " +
+                   std::to_string(n) + where + ")",
+               "   A dataset belongs to the grid it was written on");
+  }
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    const auto from = in.begin() + static_cast<std::ptrdiff_t>(k * n);
+    fields[k]->assign(from, from + static_cast<std::ptrdiff_t>(n));
+  }
+}
+
+void get_wave_fields(model_run& run, std::vector<real>& out) {
+  pack(wave_cell_fields(run), static_cast<std::size_t>(run.geometry.ncellsD), out);
+}
+void put_wave_fields(model_run& run, const std::vector<real>& in) {
+  unpack(run, "Wave_Fields", in, wave_cell_fields(run), static_cast<std::size_t>(run.geometry.ncellsD), " cells");
+}
+void get_wave_grid_depth(model_run& run, std::vector<real>& out) {
+  pack({&run.wave.flow_fields.flow_depth.vec()}, wave_grid_points(run), out);
+}
+void put_wave_grid_depth(model_run& run, const std::vector<real>& in) {
+  unpack(run, "Wave_Grid_Depth", in, {&run.wave.flow_fields.flow_depth.vec()}, wave_grid_points(run),
+         " wave grid points");
+}
+void get_roller_fields(model_run& run, std::vector<real>& out) { pack(roller_fields(run), wave_grid_points(run), out); }
+void put_roller_fields(model_run& run, const std::vector<real>& in) {
+  unpack(run, "Roller_Fields", in, roller_fields(run), wave_grid_points(run), " wave grid points");
+}
+
+void get_steering(const model_run& run, std::vector<double>& out) {
+  const steer_state& s = run.coupling.steering;
+  const wave_grid_fields& e = run.coupling.wave_grid;
+  out.assign(steering_numbers, 0.0);
+  out[steer_time_prev] = s.wave_time_prev;
+  out[steer_time_next] = s.wave_time_next;
+  out[steer_tide_flow] = static_cast<double>(e.tide_flow_time);
+  out[steer_tide_wave] = static_cast<double>(e.tide_wave_time);
+  out[steer_cycle] = static_cast<double>(run.control.steering_cycle);
+  out[steer_skipped] = static_cast<double>(run.wave.hot_start_skipped);
+}
+void put_steering(model_run& run, const std::vector<double>& in) {
+  steer_state& s = run.coupling.steering;
+  wave_grid_fields& e = run.coupling.wave_grid;
+  s.wave_time_prev = in[steer_time_prev];
+  s.wave_time_next = in[steer_time_next];
+  e.tide_flow_time = static_cast<real>(in[steer_tide_flow]);
+  e.tide_wave_time = static_cast<real>(in[steer_tide_wave]);
+  run.control.steering_cycle = static_cast<int>(in[steer_cycle]);
+  run.wave.hot_start_skipped = static_cast<int>(in[steer_skipped]);
+}
+
+// --- the table ---------------------------------------------------------------------
+
+carried_piece plain_cells(const char* name, const char* units, unsigned grids, bool (*written)(const model_run&),
+                          const char* what, array1<real>& (*x)(model_run&)) {
+  carried_piece p{name, units, carried_form::cell_scalar, grids, written, what};
+  p.x = x;
+  return p;
+}
+carried_piece plain_vector(const char* name, const char* units, unsigned grids, bool (*written)(const model_run&),
+                           const char* what, array1<real>& (*x)(model_run&), array1<real>& (*y)(model_run&)) {
+  carried_piece p{name, units, carried_form::cell_vector, grids, written, what};
+  p.x = x;
+  p.y = y;
+  return p;
+}
+carried_piece plain_faces(const char* name, const char* units, unsigned grids, bool (*written)(const model_run&),
+                          const char* what, array2<real>& (*faces)(model_run&)) {
+  carried_piece p{name, units, carried_form::face_scalar, grids, written, what};
+  p.faces = faces;
+  return p;
+}
+
+std::vector<carried_piece> make_table() {
+  std::vector<carried_piece> t;
+  // Which piece a grid kind needs was measured on a channel with a tide
+  // over flats and upwind advection, continued at 1.5 h to 3 h: without
+  // any one of those it is written for, the continued run's currents miss
+  // the straight run's by 3e-7 to 2e-6 m/s (about 1e-3 of their size);
+  // with all of them they are equal in every bit.
+  //
+  // The bed at the faces follows the wet cells of the run's start on a
+  // mesh, and where the bed moves, on every grid, the boundary's ghost
+  // cells as they stood before the last step; the ghost cells beyond a
+  // level boundary hold its level.
+  {
+    carried_piece p{"Face_Depth", "m", carried_form::face_scalar, on_every_grid, on_mesh_or_moving_bed,
+                    "  Read face depths: "};
+    p.get = get_face_depth;
+    p.put = put_face_depth;
+    t.push_back(p);
+  }
+  {
+    carried_piece p{"Ghost_Pressure", "m^2/s^2", carried_form::face_scalar,
+                    on_every_grid,    always,    "  Read ghost cell pressures: "};
+    p.get = get_ghost_pressure;
+    p.put = put_ghost_pressure;
+    t.push_back(p);
+  }
+  // The face pressures were formed with the pressure gradient of the
+  // iteration before the last, which a continued run has not got; the
+  // pressure gradient holds the deferred corrections of the steps before;
+  // the gradients of the velocities the face fluxes are interpolated from
+  // and of the cell currents start the next step's corrections where faces
+  // are not aligned with the axes (a mesh, a telescoping grid's joint
+  // cells). (On the estuary example continued from 8 h, each left to start
+  // afresh moved the currents at 14 h by about 1e-3 m/s at a wetting
+  // corner.)
+  t.push_back(plain_faces("Face_Pressure", "m^2/s^2", on_every_grid, always,
+                          "  Read face pressures: ", [](model_run& r) -> array2<real>& { return r.flow.pface; }));
+  t.push_back(plain_vector(
+      "Water_Pressure_Gradient", "m/s^2", on_every_grid, always,
+      "  Read pressure gradient: ", [](model_run& r) -> array1<real>& { return r.flow.dpx; },
+      [](model_run& r) -> array1<real>& { return r.flow.dpy; }));
+  t.push_back(plain_vector(
+      "U_Interpolated_Velocity_Gradient", "1/s", on_mesh | on_telescoping, always,
+      "  Read gradient: ", [](model_run& r) -> array1<real>& { return r.flow.duhx; },
+      [](model_run& r) -> array1<real>& { return r.flow.duhy; }));
+  t.push_back(plain_vector(
+      "V_Interpolated_Velocity_Gradient", "1/s", on_mesh | on_telescoping, always,
+      "  Read gradient: ", [](model_run& r) -> array1<real>& { return r.flow.dvhx; },
+      [](model_run& r) -> array1<real>& { return r.flow.dvhy; }));
+  t.push_back(plain_vector(
+      "U_Velocity_Gradient", "1/s", on_mesh | on_telescoping, always,
+      "  Read gradient: ", [](model_run& r) -> array1<real>& { return r.flow.dux; },
+      [](model_run& r) -> array1<real>& { return r.flow.duy; }));
+  t.push_back(plain_vector(
+      "V_Velocity_Gradient", "1/s", on_mesh | on_telescoping, always,
+      "  Read gradient: ", [](model_run& r) -> array1<real>& { return r.flow.dvx; },
+      [](model_run& r) -> array1<real>& { return r.flow.dvy; }));
+  // The gradient of the momentum-interpolation coefficient: at the faces
+  // of a telescoping grid's joint cells the step's first face fluxes are
+  // interpolated with the one of the iteration before.
+  t.push_back(plain_vector(
+      "Interpolation_Coefficient_Gradient", "s/m^2", on_telescoping, always,
+      "  Read gradient: ", [](model_run& r) -> array1<real>& { return r.flow.ddcx; },
+      [](model_run& r) -> array1<real>& { return r.flow.ddcy; }));
+  // The face fluxes on every grid kind.
+  {
+    carried_piece p =
+        plain_faces("Flux", "m^3/s", on_every_grid, always,
+                    "  Read cell-face fluxes: ", [](model_run& r) -> array2<real>& { return r.flow.flux; });
+    p.put = put_flux;
+    t.push_back(p);
+  }
+  // The eddy viscosity of the last iteration: formed again at the start it
+  // would follow the wet cells of the end of the step, not those it was
+  // formed with.
+  t.push_back(plain_cells("Eddy_Viscosity", "m^2/s", on_every_grid, always,
+                          "  Read eddy viscosity: ", [](model_run& r) -> array1<real>& { return r.flow.vis; }));
+  t.push_back(plain_faces("Face_Eddy_Viscosity", "m^2/s", on_every_grid, always,
+                          "  Read eddy viscosity: ", [](model_run& r) -> array2<real>& { return r.flow.visk; }));
+  // The three-level scheme: the level before the one written is the second
+  // previous level of the continued run's first step.
+  t.push_back(plain_cells("Previous_Water_Pressure", "m^2/s^2", on_every_grid, three_levels,
+                          "  Read previous level: ", [](model_run& r) -> array1<real>& { return r.flow.p1; }));
+  t.back().put = [](model_run& r, int, const array1<real>& in) { r.flow.p2 = in; };
+  t.push_back(plain_cells("Previous_Water_Depth", "m", on_every_grid, three_levels,
+                          "  Read previous level: ", [](model_run& r) -> array1<real>& { return r.flow.h1; }));
+  t.back().put = [](model_run& r, int, const array1<real>& in) { r.flow.h2 = in; };
+  t.push_back(plain_vector(
+      "Previous_Current_Velocity", "m/s", on_every_grid, three_levels,
+      "  Read previous level: ", [](model_run& r) -> array1<real>& { return r.flow.u1; },
+      [](model_run& r) -> array1<real>& { return r.flow.v1; }));
+  t.back().put = [](model_run& r, int c, const array1<real>& in) { (c == 1 ? r.flow.u2 : r.flow.v2) = in; };
+  {
+    carried_piece p{"Time_Step_State", "none", carried_form::numbers,
+                    on_every_grid,     always, "  Read time step state: "};
+    p.get_numbers = get_clock;
+    p.put_numbers = put_clock;
+    p.count = 3;
+    t.push_back(p);
+  }
+  // Salinity: the gradient its higher-order corrections start from, and its
+  // second previous level.
+  t.push_back(plain_vector(
+      "Salinity_Gradient", "ppt/m", on_every_grid, with_salinity,
+      "  Read salinity gradient: ", [](model_run& r) -> array1<real>& { return r.sal_state.dsalx; },
+      [](model_run& r) -> array1<real>& { return r.sal_state.dsaly; }));
+  t.push_back(plain_cells("Previous_Salinity", "ppt", on_every_grid, three_level_salinity,
+                          "  Read previous level: ", [](model_run& r) -> array1<real>& { return r.sal_state.sal1; }));
+  t.back().put = [](model_run& r, int, const array1<real>& in) { r.sal_state.sal2 = in; };
+  {
+    carried_piece p{"Salinity_Boundary_Start", "ppt",
+                    carried_form::cell_scalar, on_every_grid,
+                    with_salinity_boundaries,  "Read the salinity boundary cells' start salinity: "};
+    p.get = get_sal_bnd_start;
+    p.put = put_sal_bnd_start;
+    p.beside = true;
+    t.push_back(p);
+  }
+  // Sediment: besides the correction factor, the gradient of each class's
+  // concentration, where its next deferred correction starts; the bed's
+  // gradient, where on a mesh the next one starts (the bed at the faces
+  // follows from it); the bed's summed change; and what a step forms for
+  // the output (capacity, transport, suspended fraction), so that the
+  // first record a continued run writes holds the step's fields.
+  {
+    carried_piece p{"Total_Load_Correction_Factor", "none", carried_form::class_scalar,
+                    on_every_grid,                  with_sediment, "  Read total-load correction factors: "};
+    p.classes = [](model_run& r) -> array2<real>& { return r.sediment.conc.btk; };
+    p.put = put_load_factor;
+    t.push_back(p);
+  }
+  {
+    carried_piece p{"Previous_Total_Load_Correction_Factor", "none", carried_form::class_scalar,
+                    on_every_grid,                           three_level_sediment, "  Read previous level: "};
+    p.classes = [](model_run& r) -> array2<real>& { return r.sediment.conc.btk1; };
+    p.put = put_load_factor_before;
+    t.push_back(p);
+  }
+  {
+    carried_piece p{"Concentration_Gradient_X", "kg/m^4", carried_form::class_scalar,
+                    on_every_grid,              with_sediment, "  Read concentration gradients: "};
+    p.classes = [](model_run& r) -> array2<real>& { return r.sediment.conc.dCtkx; };
+    t.push_back(p);
+    p.name = "Concentration_Gradient_Y";
+    p.classes = [](model_run& r) -> array2<real>& { return r.sediment.conc.dCtky; };
+    t.push_back(p);
+  }
+  {
+    carried_piece p{"Capacity", "kg/m^3", carried_form::class_scalar, on_every_grid, with_sediment,
+                    "  Read sediment capacities: "};
+    p.classes = [](model_run& r) -> array2<real>& { return r.sediment.conc.Ctkstar; };
+    p.put = put_capacity;
+    t.push_back(p);
+  }
+  t.push_back(plain_vector(
+      "Total_Sediment_Transport", "kg/m/s", on_every_grid, with_sediment,
+      "  Read sediment transport: ", [](model_run& r) -> array1<real>& { return r.sediment.conc.qtx; },
+      [](model_run& r) -> array1<real>& { return r.sediment.conc.qty; }));
+  t.push_back(plain_cells("Fraction_Suspended", "none", on_every_grid, with_sediment, "  Read suspended fractions: ",
+                          [](model_run& r) -> array1<real>& { return r.sediment.conc.fsusp; }));
+  t.push_back(plain_vector(
+      "Bed_Gradient", "none", on_every_grid, with_sediment,
+      "  Read bed gradient: ", [](model_run& r) -> array1<real>& { return r.geometry.zbx; },
+      [](model_run& r) -> array1<real>& { return r.geometry.zby; }));
+  {
+    carried_piece p{"Bed_Change_Remainder", "m", carried_form::cell_scalar, on_every_grid, with_sediment,
+                    "  Read bed change remainder: "};
+    p.get = get_bed_remainder;
+    p.put = put_bed_remainder;
+    t.push_back(p);
+  }
+  {
+    carried_piece p{"Sediment_Budget", "none", carried_form::numbers, on_every_grid, with_budget,
+                    "  Read sediment budget: "};
+    p.get_numbers = get_budget;
+    p.put_numbers = put_budget;
+    p.count = 3;
+    t.push_back(p);
+  }
+  // The gradient of a gridded pressure, which on a mesh starts from the one
+  // before.
+  t.push_back(plain_vector(
+      "Atm_Pressure_Gradient", "Pa/m", on_every_grid, with_pressure_field,
+      "  Read atmospheric pressure gradient: ", [](model_run& r) -> array1<real>& { return r.met.fields.pressatm_gradx; },
+      [](model_run& r) -> array1<real>& { return r.met.fields.pressatm_grady; }));
+  {
+    carried_piece p{"Culvert_Discharge", "none", carried_form::numbers, on_every_grid, with_culverts,
+                    "  Read culvert discharges: "};
+    p.get_numbers = get_culverts;
+    p.put_numbers = put_culverts;
+    p.counted = culvert_numbers;
+    t.push_back(p);
+  }
+  // The coupled waves (see above), taken over by the steering's start.
+  {
+    carried_piece p{"Steering_State", "none", carried_form::numbers, on_every_grid, coupled, "  Read steering state: "};
+    p.get_numbers = get_steering;
+    p.put_numbers = put_steering;
+    p.count = steering_numbers;
+    p.stage = carried_stage::steering;
+    t.push_back(p);
+  }
+  const struct {
+    const char* name;
+    bool (*written)(const model_run&);
+    const char* what;
+    void (*get)(model_run&, std::vector<real>&);
+    void (*put)(model_run&, const std::vector<real>&);
+  } wave_values[] = {{"Wave_Fields", coupled, "  Read wave fields: ", get_wave_fields, put_wave_fields},
+                     {"Wave_Grid_Depth", coupled, "  Read wave grid depth: ", get_wave_grid_depth, put_wave_grid_depth},
+                     {"Roller_Fields", coupled_roller, "  Read roller fields: ", get_roller_fields, put_roller_fields}};
+  for (const auto& v : wave_values) {
+    carried_piece p{v.name, "none", carried_form::values, on_every_grid, v.written, v.what};
+    p.get_values = v.get;
+    p.put_values = v.put;
+    p.stage = carried_stage::steering;
+    t.push_back(p);
+  }
+  return t;
+}
+
+unsigned grid_bit(const model_run& run) {
+  if (run.geometry.ncellpoly > 0) return on_mesh;
+  return run.grid.grid_type == grid_telescoping ? on_telescoping : on_cartesian;
+}
+
+int columns_of(const model_run& run, const carried_piece& p) {
+  switch (p.form) {
+    case carried_form::cell_scalar:
+      return 1;
+    case carried_form::cell_vector:
+      return 2;
+    case carried_form::face_scalar:
+      return run.geometry.nfacemax;
+    case carried_form::class_scalar:
+      return run.sediment.settings.nsed;
+    case carried_form::numbers:
+    case carried_form::values:
+      return 0;
+  }
+  return 0;
+}
+
+std::string dataset_name(const model_run& run, const carried_piece& p, int column) {
+  if (p.form == carried_form::face_scalar) return p.name + std::to_string(column);
+  if (p.form == carried_form::class_scalar && run.sediment.settings.nsed > 1)
+    return p.name + std::string("_") + std::to_string(column);
+  return p.name;
+}
+
+int count_of(const model_run& run, const carried_piece& p) { return p.counted ? p.counted(run) : p.count; }
+
+// Whether the run has the piece to write: its arrays hold every cell.
+bool has_values(model_run& run, const carried_piece& p) {
+  const grid_geometry& g = run.geometry;
+  if (p.get != nullptr || p.form == carried_form::numbers || p.form == carried_form::values) return true;
+  if (p.faces != nullptr) {
+    const array2<real>& a = p.faces(run);
+    return a.size1() >= g.nfacemax && a.size2() >= g.ncells;
+  }
+  if (p.classes != nullptr) {
+    const array2<real>& a = p.classes(run);
+    return a.size1() >= g.ncells && a.size2() >= run.sediment.settings.nsed;
+  }
+  return p.x(run).size() >= g.ncells && (p.y == nullptr || p.y(run).size() >= g.ncells);
+}
+
+// Column c of a piece, from the run.
+void get_column(model_run& run, const carried_piece& p, int c, array1<real>& out) {
+  const grid_geometry& g = run.geometry;
+  out.fill(0.0f);
+  if (p.get != nullptr) {
+    p.get(run, c, out);
+  } else if (p.faces != nullptr) {
+    const array2<real>& a = p.faces(run);
+    for (int i = 1; i <= g.ncells; ++i) out(i) = a(c, i);
+  } else if (p.classes != nullptr) {
+    const array2<real>& a = p.classes(run);
+    for (int i = 1; i <= g.ncells; ++i) out(i) = a(i, c);
+  } else {
+    const array1<real>& a = c == 1 ? p.x(run) : p.y(run);
+    for (int i = 1; i <= g.ncells; ++i) out(i) = a(i);
+  }
+}
+
+// Column c of a piece, as read, into the run.
+void put_column(model_run& run, const carried_piece& p, int c, const array1<real>& in) {
+  const grid_geometry& g = run.geometry;
+  if (p.put != nullptr) {
+    p.put(run, c, in);
+  } else if (p.faces != nullptr) {
+    array2<real>& a = p.faces(run);
+    if (a.size1() < g.nfacemax || a.size2() < g.ncells) return;
+    for (int i = 1; i <= g.ncells; ++i) a(c, i) = in(i);
+  } else if (p.classes != nullptr) {
+    array2<real>& a = p.classes(run);
+    if (a.size1() < g.ncells || a.size2() < c) return;
+    for (int i = 1; i <= g.ncells; ++i) a(i, c) = in(i);
+  } else {
+    array1<real>& a = c == 1 ? p.x(run) : p.y(run);
+    if (a.size() < g.ncells) return;
+    for (int i = 1; i <= g.ncells; ++i) a(i) = in(i);
+  }
+}
+
+// The linear solves' kept factors (see kept_preconditioner): a step's
+// solves start from factors made some steps before, so a continued run
+// that made them anew would solve to another rounding at every step until
+// they are remade, and a wetting corner grows that (on the estuary example
+// continued from 8 h, 1.2e-6 m/s after the first step, 1.7e-3 m/s at
+// 14 h). Per equation, the matrix they were made from,
+// <name>_Factored_Diagonal and <name>_Factored_Face1 to _Face<nfacemax>
+// (the entry of face k of each cell, 0 where none), and the wet flags they
+// were made for, <name>_Factored_Wet; the diagonal's group carries the
+// solves made with them, the steps of the first of those and the time step
+// as the property Factor_State. An equation that keeps none writes none.
+void write_factors(model_run& run, dataset_batch& out, const std::string& cells,
+                   std::vector<carried_property>& properties) {
+  const grid_geometry& g = run.geometry;
+  kept_factor_form form;
+  array1<real> work(g.ncellsD, 0.0f);
+  for (const kept_factor_equation& e : kept_factor_equations) {
+    if (!kept_factors_form(run, e.code, form)) continue;
+    const std::string name = e.name;
+    out.scalar_cells(cells, name + "_Factored_Diagonal", form.diagonal, "none");
+    out.label("Cells/" + name + "_Factored_Diagonal");
+    for (int k = 1; k <= g.nfacemax; ++k) {
+      for (int i = 1; i <= g.ncells; ++i) work(i) = form.face(k, i);
+      out.scalar_cells(cells, name + "_Factored_Face" + std::to_string(k), work, "none");
+      out.label("Cells/" + name + "_Factored_Face" + std::to_string(k));
+    }
+    for (int i = 1; i <= g.ncells; ++i) work(i) = static_cast<real>(form.wet(i));
+    out.scalar_cells(cells, name + "_Factored_Wet", work, "none");
+    out.label("Cells/" + name + "_Factored_Wet");
+    properties.push_back(
+        {cells + name + "_Factored_Diagonal",
+         factor_state_property,
+         {static_cast<double>(form.solves), static_cast<double>(form.fresh_steps), static_cast<double>(form.dt)}});
+  }
+}
+
+// The kept factors of each equation, each only where the file holds the
+// whole of it.
+void read_factors(model_run& run, const std::string& cells) {
+  const grid_geometry& g = run.geometry;
+  hotstart_settings& hs = run.hotstart;
+  array1<real> values(g.ncellsD, 0.0f);
+  for (int e = 0; e < kept_factor_equation_count; ++e) {
+    kept_factor_form& form = hs.carried.factors[e];
+    form = kept_factor_form{};
+    const std::string stem = cells + kept_factor_equations[e].name + "_Factored_";
+    auto read = [&](const std::string& name) {
+      int ntimes = 0, status = -1;
+      double reftime = 0.0;
+      real time = 0.0f;
+      read_scal_cells_last_nolu(run, hs.ic_file, stem + name, ntimes, values, reftime, time, status);
+      return status >= 0;
+    };
+    std::vector<double> state(3, 0.0);
+    if (!hotstart_group_property(hs.ic_file, stem + "Diagonal", factor_state_property, state, false)) continue;
+    kept_factor_form read_form;
+    if (!read("Diagonal")) continue;
+    read_form.diagonal = values;
+    read_form.face.resize(g.nfacemax, g.ncells, 0.0f);
+    bool whole = true;
+    for (int k = 1; k <= g.nfacemax && whole; ++k) {
+      whole = read("Face" + std::to_string(k));
+      for (int i = 1; whole && i <= g.ncells; ++i) read_form.face(k, i) = values(i);
+    }
+    if (!whole || !read("Wet")) continue;
+    read_form.wet.resize(g.ncells, 0);
+    for (int i = 1; i <= g.ncells; ++i) read_form.wet(i) = values(i) > 0.5f ? 1 : 0;
+    read_form.solves = static_cast<int>(state[0]);
+    read_form.fresh_steps = static_cast<int>(state[1]);
+    read_form.dt = static_cast<real>(state[2]);
+    form = std::move(read_form);
+    diag_message(run.diag, "  Read kept solver factors: " + stem + "Diagonal");
+  }
+}
+
+// Where the numbers of a piece stand: the Cells/ group, without the
+// slash that ends its path.
+std::string cells_group(const std::string& cells) { return cells.substr(0, cells.size() - 1); }
+
+}  // namespace
+
+const std::vector<carried_piece>& carried_pieces() {
+  static const std::vector<carried_piece> table = make_table();
+  return table;
+}
+
+bool carried_piece_read(const model_run& run, const char* name) {
+  const std::vector<carried_piece>& t = carried_pieces();
+  const carried_state& s = run.hotstart.carried;
+  for (std::size_t j = 0; j < t.size(); ++j) {
+    if (std::string(t[j].name) != name) continue;
+    return (j < s.columns.size() && !s.columns[j].empty()) || (j < s.numbers.size() && !s.numbers[j].empty()) ||
+           (j < s.values.size() && !s.values[j].empty());
+  }
+  return false;
+}
+
+std::vector<double> carried_numbers(const model_run& run, const char* name) {
+  const std::vector<carried_piece>& t = carried_pieces();
+  const carried_state& s = run.hotstart.carried;
+  for (std::size_t j = 0; j < t.size() && j < s.numbers.size(); ++j) {
+    if (std::string(t[j].name) == name) return s.numbers[j];
+  }
+  return {};
+}
+
+std::vector<carried_property> carried_state_write(model_run& run, dataset_batch& out) {
+  const grid_geometry& g = run.geometry;
+  const std::string path = trimmed(run.hotstart.hs_path);
+  const std::string cells = hotstart_cells_path(path);
+  const unsigned grid = grid_bit(run);
+  std::vector<carried_property> properties;
+  array1<real> x(g.ncellsD, 0.0f), y(g.ncellsD, 0.0f);
+  bool any = false;
+  for (const carried_piece& p : carried_pieces()) {
+    if ((p.grids & grid) == 0 || (p.written != nullptr && !p.written(run)) || !has_values(run, p)) continue;
+    if (p.form == carried_form::numbers) continue;
+    if (p.form == carried_form::values) {
+      std::vector<real> v;
+      p.get_values(run, v);
+      if (v.empty()) continue;
+      out.values(cells, p.name, v, p.units);
+      out.label("Cells/" + std::string(p.name));
+      any = true;
+      continue;
+    }
+    if (p.form == carried_form::cell_vector) {
+      get_column(run, p, 1, x);
+      get_column(run, p, 2, y);
+      out.vector_cells(cells, p.name, x, y, p.units);
+      out.label("Cells/" + std::string(p.name));
+      any = true;
+      continue;
+    }
+    for (int c = 1; c <= columns_of(run, p); ++c) {
+      get_column(run, p, c, x);
+      // A piece beside the specified datasets stands in their layout; on a
+      // mesh, whose nodes hold means, its cells' own values follow under
+      // Cells/.
+      if (p.beside) {
+        out.scalar(path, dataset_name(run, p, c), x, p.units, 1);
+        out.label(dataset_name(run, p, c));
+        if (grid != on_mesh) continue;
+      }
+      out.scalar_cells(cells, dataset_name(run, p, c), x, p.units);
+      out.label("Cells/" + dataset_name(run, p, c));
+      any = true;
+    }
+  }
+  write_factors(run, out, cells, properties);
+  if (!any) return properties;
+  for (const carried_piece& p : carried_pieces()) {
+    if (p.form != carried_form::numbers || (p.grids & grid) == 0 || (p.written != nullptr && !p.written(run))) continue;
+    carried_property n{cells_group(cells), p.name, {}};
+    p.get_numbers(run, n.values);
+    properties.push_back(std::move(n));
+  }
+  return properties;
+}
+
+void carried_state_read(model_run& run) {
+  const grid_geometry& g = run.geometry;
+  hotstart_settings& hs = run.hotstart;
+  const std::string prefix = trimmed(hs.ic_path);
+  const std::string cells = hotstart_cells_path(prefix);
+  const std::vector<carried_piece>& table = carried_pieces();
+  carried_state& s = hs.carried;
+  s.columns.assign(table.size(), {});
+  s.numbers.assign(table.size(), {});
+  s.values.assign(table.size(), {});
+  const unsigned grid = grid_bit(run);
+  for (std::size_t j = 0; j < table.size(); ++j) {
+    const carried_piece& p = table[j];
+    if ((p.grids & grid) == 0 || (p.written != nullptr && !p.written(run))) continue;
+    if (p.form == carried_form::numbers) {
+      std::vector<double> numbers(static_cast<std::size_t>(count_of(run, p)), 0.0);
+      if (!hotstart_group_property(hs.ic_file, cells_group(cells), p.name, numbers, false)) continue;
+      diag_message(run.diag, p.what + cells_group(cells) + " " + p.name);
+      s.numbers[j] = std::move(numbers);
+      continue;
+    }
+    if (p.form == carried_form::values) {
+      std::vector<real> v;
+      int status = -1;
+      read_values_last_nolu(run, hs.ic_file, cells + p.name, v, status);
+      if (status < 0) continue;
+      diag_message(run.diag, p.what + cells + p.name);
+      s.values[j] = std::move(v);
+      continue;
+    }
+    std::vector<array1<real>> read;
+    int ntimes = 0, status = -1;
+    double reftime = 0.0;
+    real time = 0.0f;
+    if (p.form == carried_form::cell_vector) {
+      array1<real> x(g.ncellsD, 0.0f), y(g.ncellsD, 0.0f);
+      read_vec_cells_last_nolu(run, hs.ic_file, cells + p.name, ntimes, x, y, reftime, time, status);
+      if (status < 0) continue;
+      diag_message(run.diag, p.what + cells + p.name);
+      read.push_back(std::move(x));
+      read.push_back(std::move(y));
+      s.columns[j] = std::move(read);
+      continue;
+    }
+    for (int c = 1; c <= columns_of(run, p); ++c) {
+      array1<real> v(g.ncellsD, 0.0f);
+      // A piece beside the specified datasets is read from them on a grid
+      // of cells; a mesh's nodes give no cell's value back.
+      std::string path = cells + dataset_name(run, p, c);
+      if (p.beside && grid != on_mesh) {
+        path = prefix + dataset_name(run, p, c);
+        v.fill(-999.0f);
+        read_scal_dset_last_nolu(run, hs.ic_file, path, ntimes, v, reftime, time, status);
+      } else {
+        if (p.beside) v.fill(-999.0f);
+        read_scal_cells_last_nolu(run, hs.ic_file, path, ntimes, v, reftime, time, status);
+      }
+      if (status < 0) break;
+      diag_message(run.diag, p.what + path);
+      read.push_back(std::move(v));
+    }
+    if (static_cast<int>(read.size()) == columns_of(run, p)) s.columns[j] = std::move(read);
+  }
+  // The face fluxes read stand for the ones the start would form.
+  if (carried_piece_read(run, "Flux")) hs.flux_read = true;
+  read_factors(run, cells);
+}
+
+// The pieces of one stage that the file held, in the order of the table.
+void take_pieces(model_run& run, carried_stage stage) {
+  const carried_state& s = run.hotstart.carried;
+  const std::vector<carried_piece>& table = carried_pieces();
+  for (std::size_t j = 0; j < table.size() && j < s.columns.size(); ++j) {
+    const carried_piece& p = table[j];
+    if (p.stage != stage) continue;
+    if (p.form == carried_form::numbers) {
+      if (!s.numbers[j].empty()) p.put_numbers(run, s.numbers[j]);
+      continue;
+    }
+    if (p.form == carried_form::values) {
+      if (!s.values[j].empty()) p.put_values(run, s.values[j]);
+      continue;
+    }
+    for (std::size_t c = 0; c < s.columns[j].size(); ++c) put_column(run, p, static_cast<int>(c) + 1, s.columns[j][c]);
+  }
+}
+
+void carried_state_take(model_run& run, carried_stage stage) {
+  hotstart_settings& hs = run.hotstart;
+  if (stage == carried_stage::steering) {
+    if (!hs.cold_start) take_pieces(run, stage);
+    return;
+  }
+  // A run that writes a hot start keeps a copy of the matrix each stored
+  // equation's factors were made from; no other run does.
+  for (const kept_factor_equation& e : kept_factor_equations) {
+    run.solver.kept[static_cast<std::size_t>(e.code - 1)].copy_matrix = hs.hs_output && keeps_factors(run, e.code);
+  }
+  carried_state& s = hs.carried;
+  if (!hs.cold_start) {
+    take_pieces(run, stage);
+    // The linear solves go on with the factors the run was saved with,
+    // where this run's solver keeps factors.
+    for (int e = 0; e < kept_factor_equation_count; ++e) {
+      const int code = kept_factor_equations[e].code;
+      if (keeps_factors(run, code)) restore_kept_factors(run, code, s.factors[e]);
+    }
+  }
+  s = carried_state{};
+}
+
+}  // namespace xur

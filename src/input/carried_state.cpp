@@ -221,6 +221,47 @@ void put_culverts(model_run& run, const std::vector<double>& in) {
     for (int i = 1; i <= run.structures.nculvert; ++i) (*a)(i) = static_cast<real>(in[at++]);
 }
 
+// The tide gates and weirs: per structure cell its discharge and the
+// derivatives by the levels beside it (a gate's secant as well), which the
+// first outer iteration's momentum and pressure correction read before
+// they are formed anew. A continued run that took its face fluxes from the
+// file forms none at its start: it started them at 0. Per array, cell by
+// cell.
+bool with_gates(const model_run& run) { return run.structures.ntidegate > 0; }
+int gate_numbers(const model_run& run) { return 4 * run.structures.gates.gate_cell_off.total(); }
+std::array<array1<real>*, 4> gate_arrays(model_run& run) {
+  tide_gate_data& t = run.structures.gates;
+  return {&t.gate_q, &t.gate_dq_down, &t.gate_dq_up, &t.gate_cond};
+}
+void get_gates(const model_run& run, std::vector<double>& out) {
+  const tide_gate_data& t = run.structures.gates;
+  out.clear();
+  for (const array1<real>* a : {&t.gate_q, &t.gate_dq_down, &t.gate_dq_up, &t.gate_cond})
+    for (int i = 1; i <= run.structures.gates.gate_cell_off.total(); ++i) out.push_back((*a)(i));
+}
+void put_gates(model_run& run, const std::vector<double>& in) {
+  std::size_t at = 0;
+  for (array1<real>* a : gate_arrays(run))
+    for (int i = 1; i <= run.structures.gates.gate_cell_off.total(); ++i) (*a)(i) = static_cast<real>(in[at++]);
+}
+bool with_weirs(const model_run& run) { return run.structures.nweir > 0; }
+int weir_numbers(const model_run& run) { return 3 * run.structures.weirs.weir_cell_off.total(); }
+std::array<array1<real>*, 3> weir_arrays(model_run& run) {
+  weir_data& w = run.structures.weirs;
+  return {&w.weir_q, &w.weir_dq_down, &w.weir_dq_up};
+}
+void get_weirs(const model_run& run, std::vector<double>& out) {
+  const weir_data& w = run.structures.weirs;
+  out.clear();
+  for (const array1<real>* a : {&w.weir_q, &w.weir_dq_down, &w.weir_dq_up})
+    for (int i = 1; i <= run.structures.weirs.weir_cell_off.total(); ++i) out.push_back((*a)(i));
+}
+void put_weirs(model_run& run, const std::vector<double>& in) {
+  std::size_t at = 0;
+  for (array1<real>* a : weir_arrays(run))
+    for (int i = 1; i <= run.structures.weirs.weir_cell_off.total(); ++i) (*a)(i) = static_cast<real>(in[at++]);
+}
+
 bool with_pressure_field(const model_run& run) { return run.met.pressure.pres_field_on; }
 
 // --- the coupled waves --------------------------------------------------------------
@@ -566,6 +607,22 @@ std::vector<carried_piece> make_table() {
     p.get_numbers = get_culverts;
     p.put_numbers = put_culverts;
     p.counted = culvert_numbers;
+    t.push_back(p);
+  }
+  {
+    carried_piece p{"Tide_Gate_Discharge", "none", carried_form::numbers, on_every_grid, with_gates,
+                    "  Read tide gate discharges: "};
+    p.get_numbers = get_gates;
+    p.put_numbers = put_gates;
+    p.counted = gate_numbers;
+    t.push_back(p);
+  }
+  {
+    carried_piece p{"Weir_Discharge", "none", carried_form::numbers, on_every_grid, with_weirs,
+                    "  Read weir discharges: "};
+    p.get_numbers = get_weirs;
+    p.put_numbers = put_weirs;
+    p.counted = weir_numbers;
     t.push_back(p);
   }
   // The coupled waves (see above), taken over by the steering's start.

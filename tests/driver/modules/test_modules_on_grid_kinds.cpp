@@ -201,7 +201,6 @@ const std::string culvert_q = "the culvert's relaxed discharge restarts at 0";
 const std::string salinity_solve = "the salinity gradient and its solve's kept factors not in the hot start";
 const std::string tecplot_his = "the Tecplot history of a continued run has no record at its end";
 const std::string wind_curve_mesh = "wind from curves on a mesh: currents 2e-6 of their size off";
-const std::string gate_state = "a weir's or tide gate's state not in the hot start, not traced";
 const std::string mound_dataset_mesh = "a rubble mound from a dataset on a mesh: 6e-6 of the eddy viscosity, not traced";
 const std::string together = btk + "; " + wave_fields + "; " + wind_clock + "; " + culvert_q + "; " + salinity_solve;
 std::string with_faces(const std::string& reason) { return faces + "; " + reason; }
@@ -296,18 +295,16 @@ const std::vector<module_row> module_rows = {
      {"", "", ""}, {faces, faces, wind_curve_mesh}, {}, {wind_speed, wind_dir, pressure}},
     // Structures.
     {"culvert", culvert + west_tide, {"", "", ""}, {with_faces(culvert_q), with_faces(culvert_q), culvert_q}},
-    {"weir", weir + west_tide, {"", "", cartesian_faces},
-     {with_faces(gate_state), with_faces(gate_state), ""}},
-    {"tide_gate", tide_gate + west_tide, {"", "", cartesian_faces},
-     {with_faces(gate_state), with_faces(gate_state), ""}},
-    {"rubble_mound", rubble_line + west_tide, {"", "", ""}, {faces, faces, ""}},
-    {"rubble_mound_dataset", mound_block + west_tide, {"", "", ""}, {faces, faces, mound_dataset_mesh}, {}, {}, mound_h5},
+    {"weir", weir + west_tide, {"", "", cartesian_faces}},
+    {"tide_gate", tide_gate + west_tide, {"", "", cartesian_faces}},
+    {"rubble_mound", rubble_line + west_tide, {"", "", ""}},
+    {"rubble_mound_dataset", mound_block + west_tide, {"", "", ""}, {"", "", mound_dataset_mesh}, {}, {}, mound_h5},
     // Outputs.
     {"global_outputs", every_list + "PRESSURE_OUTPUT ON\nTOTAL_DEPTH_OUTPUT ON\nVELOCITY_GRADIENT_OUTPUT ON\n"
                        "WATER_LEVEL_GRADIENT_OUTPUT ON\nVOL_RES_OUTPUT ON\nCELL_AREA_OUTPUT ON\n" + west_tide,
-     {"", "", ""}, {faces, faces, ""}},
+     {"", "", ""}},
     {"tecplot", "GLOBAL_TECPLOT_FILES ON\nTIME_LIST_1 1 0 1 0.0167\nWSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\n" +
-                    west_tide, {"", "", ""}, {with_faces(tecplot_his), with_faces(tecplot_his), tecplot_his}},
+                    west_tide, {"", "", ""}},
     {"ascii", "GLOBAL_SUPER_FILES ON\nTIME_LIST_1 1 0 1 0.0167\nWSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\n" +
                   west_tide, {"", "", ""}, {faces, faces, ""}},
     // A path that names a folder is that folder.
@@ -316,14 +313,14 @@ const std::vector<module_row> module_rows = {
     {"statistics", "HYDRO_STATISTICS 0 0.2 0.0167 hrs\nSEDIMENT_STATISTICS 0 0.2 0.0167 hrs\n" + sediment,
      {"", "", ""}, {with_faces(btk), with_faces(btk), btk}},
     {"save_points", save_points, {"", "", ""}, {faces, faces, ""}},
-    {"observation_cells", observation_cells, {"", "", ""}, {faces, faces, ""}},
+    {"observation_cells", observation_cells, {"", "", ""}},
     {"hot_start_and_continue", "HOT_START_OUTPUT_FILE hot.h5\nHOT_START_TIME 0.0333\n" + west_tide, {"", "", ""},
      {}, {}, {}, "", "INITIAL_STARTUP_FILE hot.h5\n" + west_tide},
     // State that a continued run carries.
     {"breaking_waves_beach", waves + "WAVE_BREAK_INDEX_OUTPUT ON\nWAVE_RAD_OUTPUT ON\n", {"", "", ""}, {with_faces(wave_fields), with_faces(wave_fields), wave_fields},
      breaking_beach},
     {"salinity_drying_flats", salinity + "SALINITY_IC_DATASET salt.h5 Salt/start\n" + rising_level_and_salt,
-     {"", "", ""}, {faces, with_faces(salinity_solve), salinity_solve}, drying_flats, {rising_level}, salinity_ramp_h5},
+     {"", "", ""}, {"", salinity_solve, salinity_solve}, drying_flats, {rising_level}, salinity_ramp_h5},
     {"modules_together",
      waves + "CALC_ROLLER ON\nCALC_SEDIMENT_TRANSPORT ON\nCONSTANT_GRAIN_SIZE 0.2\n" + salinity + wind_grid + culvert +
          west_level_and_salt, {"", "", ""}, {with_faces(together), with_faces(together), together}, wave_case, {{"wp.dat", wind_grid_file(5)}}},

@@ -58,11 +58,16 @@ void wet_dry_from_pressure(model_run& run) {
   f.iwet1 = f.iwet;
 }
 
-// Ghost cells take the state of the cell inside.
+// Ghost cells take the state of the cell inside. Their bed follows the
+// inside bed only where the bed moves, as every sediment step has it
+// follow; else it stays as the grid made it, before a structure set the
+// bed of the cell inside (a rubble mound's base, a weir's crest), as in
+// the run continued.
 void ghost_cells_from_inside(model_run& run) {
   flow_state& f = run.flow;
   grid_geometry& g = run.geometry;
   const real min_depth = run.flow_constants.min_depth;
+  const bool bed_moves = run.sediment.settings.calc_sed;
   for (const bnd_string_record& s : run.bnd.bnd_string) {
     for (int j = 1; j <= s.ncells; ++j) {
       const int ci = s.cells(j);
@@ -71,10 +76,10 @@ void ghost_cells_from_inside(model_run& run) {
       f.v(gi) = f.v(ci);
       f.p(gi) = f.p(ci);
       f.eta(gi) = f.eta(ci);
-      g.zb(gi) = g.zb(ci);
-      const real h = std::max(min_depth, level_of_p(f.p(ci)) - g.zb(ci));
-      f.h(ci) = h;
-      f.h(gi) = h;
+      if (bed_moves) g.zb(gi) = g.zb(ci);
+      const real level = level_of_p(f.p(ci));
+      f.h(ci) = std::max(min_depth, level - g.zb(ci));
+      f.h(gi) = std::max(min_depth, level - g.zb(gi));
     }
   }
 }

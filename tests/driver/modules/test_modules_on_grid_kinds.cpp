@@ -201,7 +201,6 @@ const std::string culvert_q = "the culvert's relaxed discharge restarts at 0";
 const std::string salinity_solve = "the salinity gradient and its solve's kept factors not in the hot start";
 const std::string tecplot_his = "the Tecplot history of a continued run has no record at its end";
 const std::string wind_curve_mesh = "wind from curves on a mesh: currents 2e-6 of their size off";
-const std::string mound_dataset_mesh = "a rubble mound from a dataset on a mesh: 6e-6 of the eddy viscosity, not traced";
 const std::string together = btk + "; " + wave_fields + "; " + wind_clock + "; " + culvert_q + "; " + salinity_solve;
 std::string with_faces(const std::string& reason) { return faces + "; " + reason; }
 
@@ -298,7 +297,7 @@ const std::vector<module_row> module_rows = {
     {"weir", weir + west_tide, {"", "", cartesian_faces}},
     {"tide_gate", tide_gate + west_tide, {"", "", cartesian_faces}},
     {"rubble_mound", rubble_line + west_tide, {"", "", ""}},
-    {"rubble_mound_dataset", mound_block + west_tide, {"", "", ""}, {"", "", mound_dataset_mesh}, {}, {}, mound_h5},
+    {"rubble_mound_dataset", mound_block + west_tide, {"", "", ""}, {}, {}, {}, mound_h5},
     // Outputs.
     {"global_outputs", every_list + "PRESSURE_OUTPUT ON\nTOTAL_DEPTH_OUTPUT ON\nVELOCITY_GRADIENT_OUTPUT ON\n"
                        "WATER_LEVEL_GRADIENT_OUTPUT ON\nVOL_RES_OUTPUT ON\nCELL_AREA_OUTPUT ON\n" + west_tide,

@@ -153,13 +153,20 @@ void face_depths(model_run& run) {
 
 // A continued run goes on from the state its run was saved with: every
 // piece the hot start carried replaces what the start formed (see
-// input/carried_state.h); the face depths follow from the face pressures
-// and bed taken over, and the eddy viscosity, unless carried itself, from
-// the gradients taken over.
+// input/carried_state.h); the levels and the wet-cells operator follow the
+// wet flags taken over, the face depths the face pressures and bed taken
+// over, and the eddy viscosity, unless carried itself, the gradients taken
+// over.
 void take_carried_state(model_run& run) {
   const bool eddy_viscosity_carried = carried_piece_read(run, "Eddy_Viscosity");
+  const bool wet_flags_carried = carried_piece_read(run, "Wet_Flags");
   carried_state_take(run);
   if (run.hotstart.cold_start) return;
+  if (wet_flags_carried) {
+    flow_state& f = run.flow;
+    for (int i = 1; i <= run.geometry.ncells; ++i) set_cell_level(f, i, f.iwet(i) == 1);
+    der_rebuild_wet(run);
+  }
   face_depths(run);
   if (!eddy_viscosity_carried) eddy_visc(run);
 }

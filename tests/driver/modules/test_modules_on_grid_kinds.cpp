@@ -192,11 +192,8 @@ with nolu_file('salt.h5') as f:
 const std::pair<std::string, std::string> rising_level = {"level.xys", "XYS 4 2 \"level\"\n0 0\n0.1 0.2\n"};
 
 // Why a continued run differs from the straight run as yet: the marks of
-// the continued column.
-const std::string gate_state = "a weir's or tide gate's state not in the hot start, not traced";
-const std::string mound_dataset_mesh = "a rubble mound from a dataset on a mesh: 6e-6 of the eddy viscosity, not traced";
-const std::string salinity_flats = "salinity over drying flats: 1.5e-5 of the salinity, not traced";
-
+// the continued column (none now: every case continues as its straight
+// run; a mark names the cause of a new difference until it is mended).
 
 // The reason line of the refusal of tide gates and weirs on a mesh.
 const char* const cartesian_faces = "  Tide gates and weirs need the face directions of a Cartesian grid";
@@ -287,12 +284,10 @@ const std::vector<module_row> module_rows = {
      {"", "", ""}, {"", "", ""}, {}, {wind_speed, wind_dir, pressure}},
     // Structures.
     {"culvert", culvert + west_tide, {"", "", ""}},
-    {"weir", weir + west_tide, {"", "", cartesian_faces},
-     {gate_state, gate_state, ""}},
-    {"tide_gate", tide_gate + west_tide, {"", "", cartesian_faces},
-     {gate_state, gate_state, ""}},
+    {"weir", weir + west_tide, {"", "", cartesian_faces}},
+    {"tide_gate", tide_gate + west_tide, {"", "", cartesian_faces}},
     {"rubble_mound", rubble_line + west_tide, {"", "", ""}},
-    {"rubble_mound_dataset", mound_block + west_tide, {"", "", ""}, {"", "", mound_dataset_mesh}, {}, {}, mound_h5},
+    {"rubble_mound_dataset", mound_block + west_tide, {"", "", ""}, {}, {}, {}, mound_h5},
     // Outputs.
     {"global_outputs", every_list + "PRESSURE_OUTPUT ON\nTOTAL_DEPTH_OUTPUT ON\nVELOCITY_GRADIENT_OUTPUT ON\n"
                        "WATER_LEVEL_GRADIENT_OUTPUT ON\nVOL_RES_OUTPUT ON\nCELL_AREA_OUTPUT ON\n" + west_tide,
@@ -314,7 +309,7 @@ const std::vector<module_row> module_rows = {
     {"breaking_waves_beach", waves + "WAVE_BREAK_INDEX_OUTPUT ON\nWAVE_RAD_OUTPUT ON\n", {"", "", ""}, {"", "", ""},
      breaking_beach},
     {"salinity_drying_flats", salinity + "SALINITY_IC_DATASET salt.h5 Salt/start\n" + rising_level_and_salt,
-     {"", "", ""}, {"", salinity_flats, salinity_flats}, drying_flats, {rising_level}, salinity_ramp_h5},
+     {"", "", ""}, {}, drying_flats, {rising_level}, salinity_ramp_h5},
     {"modules_together",
      waves + "CALC_ROLLER ON\nCALC_SEDIMENT_TRANSPORT ON\nCONSTANT_GRAIN_SIZE 0.2\n" + salinity + wind_grid + culvert +
          west_level_and_salt, {"", "", ""}, {}, wave_case, {{"wp.dat", wind_grid_file(5)}}},

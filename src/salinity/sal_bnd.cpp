@@ -66,13 +66,16 @@ std::string block_where(const bnd_block_salinity& e) {
   return where;
 }
 
-// The line that names a boundary's string.
-std::string string_line(const string_names& s) {
+// A boundary's string as its card gives it.
+std::string string_text(const string_names& s) {
   const std::string file = trimmed(s.file);
-  if (s.kind == string_nodestring) return "  Its string: NODESTRING " + file + " " + std::to_string(s.bid);
-  if (trimmed(s.path).empty()) return "  Its string: CELLSTRING " + file + " " + std::to_string(s.bid);
-  return "  Its string: CELLSTRING " + file + " " + trimmed(s.path);
+  if (s.kind == string_nodestring) return "NODESTRING " + file + " " + std::to_string(s.bid);
+  if (trimmed(s.path).empty()) return "CELLSTRING " + file + " " + std::to_string(s.bid);
+  return "CELLSTRING " + file + " " + trimmed(s.path);
 }
+
+// The line that names a boundary's string.
+std::string string_line(const string_names& s) { return "  Its string: " + string_text(s); }
 
 // The lines that name a boundary whose series is missing, and the two ways
 // to give it.
@@ -201,6 +204,7 @@ void sal_bnd_init(model_run& run) {
       sal_bnd_from_block(run, *block, str.ncells, str.cells, str.faces, counter);
       sal_bnd_record& r = s.sal_bnd_table(counter);
       r.boundary = "boundary block on " + block_where(*block);
+      r.name = !block->name.empty() ? block->name : string_text(names);
       r.source = (block->sal_kind == sal_data_constant ? "SALINITY_CONSTANT on line " : "SALINITY_CURVE on line ") +
                  std::to_string(block->sal_line) + " of " + block->card_file;
       continue;
@@ -219,7 +223,8 @@ void sal_bnd_init(model_run& run) {
     }
     sal_bnd_read_body(run, names.file, names.path, str.ncells, str.cells, str.faces, counter, lines);
     sal_bnd_record& r = s.sal_bnd_table(counter);
-    r.boundary = block != nullptr ? "boundary block on " + block_where(*block) : string_line(names).substr(6);
+    r.boundary = block != nullptr ? "boundary block on " + block_where(*block) : "string: " + string_text(names);
+    r.name = block != nullptr && !block->name.empty() ? block->name : string_text(names);
     r.source = "\"Sal_Times\" and \"Salinity\" of " + trimmed(names.file) + " " + trimmed(names.path);
   }
   if (counter != s.nsalbnd) diag_error(run.diag, "Problem determining the salinity boundary conditions");

@@ -40,7 +40,9 @@ void sal_bnd_start_values(model_run& run);
 
 // Once the start salinity of the boundary cells is known: the inflow
 // salinity of every boundary (start salinity plus series) over the run's
-// times, kept in its record. Below 0 or above 350 ppt stops naming the
+// times, kept in its record and written per boundary (its NAME or string,
+// the source of its series, the ranges of series, start salinity and
+// inflow) to the console and the diagnostic file. Below 0 or above 350 ppt stops naming the
 // boundary, the time, the start salinity and the series value; above 42 ppt
 // warns once per boundary; a series that does not cover the run's times
 // is told once per boundary.

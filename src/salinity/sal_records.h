@@ -37,6 +37,7 @@ struct sal_bnd_record {
   // summary. The ranges hold over the run's times (the series' extrapolation
   // before its first time included) once the start salinity is known.
   std::string boundary;    // the boundary as a message names it: its block (line, file, NAME) or its string
+  std::string name;        // the boundary as the summary names it: its NAME, else its string
   std::string source;      // where its series comes from
   real series_min = 0.0f, series_max = 0.0f;  // ppt, the series
   real start_min = 0.0f, start_max = 0.0f;    // ppt, the start salinity of its cells

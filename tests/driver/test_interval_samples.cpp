@@ -39,23 +39,10 @@ struct basin {
   std::string cell;    // grid-file number of cell (3, 3) (on the mesh one of its triangles)
 };
 
-const std::vector<std::string> raster = {"ni=12", "nj=6", "dx=100", "dy=100", "depth=plane:4,0.001,0"};
-
+// The module table's grid of the kind, its west side at a fixed level.
 basin make_basin(const scratch_dir& dir, grid_kind kind) {
-  std::vector<std::string> shape = raster;
-  const std::string level = "WSE_BEGIN\nWSE_CONSTANT 0.05\nWSE_END\nBOUNDARY_END\n";
-  if (kind == cartesian) {
-    dir.write("chan.bid", "1\n6\n1 13 25 37 49 61\n");
-    return {xur::test::make_grid(dir, "basin", shape) + "BOUNDARY_BEGIN\nCELLSTRING chan.bid 1\n" + level, "27"};
-  }
-  if (kind == telescoping) {
-    // Rows 1 and 2 take 12 and 24 records: (3, 3) is record 39.
-    shape.insert(shape.end(), {"refine=5:8,2:5", "cellstring=west", "bid=chan.bid"});
-    return {xur::test::make_telescoping(dir, "chan.tel", shape) + "BOUNDARY_BEGIN\nCELLSTRING chan.bid 1\n" + level,
-            "39"};
-  }
-  shape.insert(shape.end(), {"tri=1:12,1:6", "nodestring=west"});
-  return {xur::test::make_mesh(dir, "chan.2dm", shape) + "BOUNDARY_BEGIN\nNODESTRING chan.2dm 1\n" + level, "54"};
+  const xur::test::grid_case g = xur::test::make_grid_of_kind(dir, kind);
+  return {g.cards + "BOUNDARY_BEGIN\n" + g.s1 + "\nWSE_BEGIN\nWSE_CONSTANT 0.05\nWSE_END\nBOUNDARY_END\n", g.c1};
 }
 
 // The record times of a text series (hours as written), from its first
@@ -137,8 +124,11 @@ TEST(IntervalSamplesContinued, AsTheUninterruptedRun) {
   const std::string outputs = "HYDRO_TIMESTEP 60 sec\nHYDRO_STATISTICS 0 0.2 0.0167 hrs\n"
                               "SAVE_POINT_LABEL pts\nHYDRO_OUTPUT_INTERVAL 0.0167 hrs\nSAVE_POINT P1 0 250 250 HYDRO\n"
                               "TIME_SERIES_INCREMENT 90\nELEV_OBS_CELLS_BEGIN\n27\nELEV_OBS_CELLS_END\n";
+  const std::string straight_grid = make_basin(straight, cartesian).cards;
+  const std::string continued_grid = make_basin(continued, cartesian).cards;
   auto run = [&](const scratch_dir& dir, const std::string& cards) {
-    dir.write("basin.xrcards", make_basin(dir, cartesian).cards + outputs + cards + "END_PARAMETERS\n");
+    const std::string& grid = &dir == &straight ? straight_grid : continued_grid;
+    dir.write("basin.xrcards", grid + outputs + cards + "END_PARAMETERS\n");
     const auto r = run_program({xur::test::program_path(), "basin.xrcards"}, dir.path());
     EXPECT_EQ(r.status, 0) << r.output;
   };

@@ -91,32 +91,10 @@ struct ModuleRestart : flow_run_fixture {
     // The fixture tool never replaces a file.
     for (const char* f : {"grid.cards", "chan_grid.h5", "chan.bid", "chan.tel", "chan.2dm"})
       std::filesystem::remove(dir.file(f));
-    std::vector<std::string> argv = {XUR_MAKE_CARTESIAN_GRID};
-    if (kind == cartesian) {
-      argv.insert(argv.end(), {"out=chan_grid.h5", "cards=grid.cards"});
-      dir.write("chan.bid", "2\n6\n1 13 25 37 49 61\n6\n12 24 36 48 60 72\n");
-      s1 = "CELLSTRING chan.bid 1", s2 = "CELLSTRING chan.bid 2", c1 = "27", c2 = "34";
-    } else if (kind == telescoping) {
-      argv.insert(argv.end(), {"tel=chan.tel", "refine=5:8,2:5", "cellstring=west", "cellstring=east",
-                               "bid=chan.bid", "cards=grid.cards"});
-      s1 = "CELLSTRING chan.bid 1", s2 = "CELLSTRING chan.bid 2", c1 = "39", c2 = "58";
-    } else {
-      argv.insert(argv.end(), {"mesh=chan.2dm", "tri=1:12,1:6", "nodestring=west", "nodestring=east",
-                               "cards=grid.cards"});
-      s1 = "NODESTRING chan.2dm 1", s2 = "NODESTRING chan.2dm 2", c1 = "54", c2 = "67";
-    }
-    argv.insert(argv.end(), {"ni=12", "nj=6", "dx=100", "dy=100", "depth=plane:4,0.001,0"});
-    const auto r = xur::test::run_program(argv, dir.path());
-    EXPECT_EQ(r.status, 0) << r.output;
-    return xur::test::read_file(dir.file("grid.cards"));
+    grid = xur::test::make_grid_of_kind(dir, kind);
+    return grid.cards;
   }
-  std::string with_values(std::string text) const {
-    for (const auto& [key, value] : {std::pair{std::string("{S1}"), s1}, {"{S2}", s2}, {"{C1}", c1}, {"{C2}", c2}}) {
-      for (auto at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
-        text.replace(at, key.size(), value);
-    }
-    return text;
-  }
+  std::string with_values(const std::string& text) const { return xur::test::with_values(text, grid); }
   void one_run(const std::string& head, const std::string& text) {
     SetUp();
     dir.write("case.xrcards", head + text + "END_PARAMETERS\n");
@@ -159,7 +137,7 @@ struct ModuleRestart : flow_run_fixture {
       if (l.rfind(head, 0) == 0) v.push_back(std::stod(l.substr(head.size())));
     return v;
   }
-  std::string s1, s2, c1, c2;
+  xur::test::grid_case grid;  // the grid of the case at hand
   std::vector<std::vector<std::string>> run_lines;  // the console of runs A, B and C
 };
 

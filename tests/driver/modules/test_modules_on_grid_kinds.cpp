@@ -193,18 +193,11 @@ const std::pair<std::string, std::string> rising_level = {"level.xys", "XYS 4 2 
 
 // Why a continued run differs from the straight run as yet: the marks of
 // the continued column.
-const std::string faces = "face fluxes and kept factors of Cartesian and telescoping grids not in the hot start";
-const std::string btk = "the total-load correction factor restarts at its constant";
-const std::string wave_fields = "no wave fields in the hot start: the wave model reruns at the join";
-const std::string wind_clock = "the gridded wind is formed before the hot start sets the clock";
-const std::string culvert_q = "the culvert's relaxed discharge restarts at 0";
-const std::string salinity_solve = "the salinity gradient and its solve's kept factors not in the hot start";
-const std::string tecplot_his = "the Tecplot history of a continued run has no record at its end";
-const std::string wind_curve_mesh = "wind from curves on a mesh: currents 2e-6 of their size off";
+const std::string sediment_drift =
+    "sediment: the bed and the concentrations drift from the straight run's after the join, not traced";
 const std::string gate_state = "a weir's or tide gate's state not in the hot start, not traced";
 const std::string mound_dataset_mesh = "a rubble mound from a dataset on a mesh: 6e-6 of the eddy viscosity, not traced";
-const std::string together = btk + "; " + wave_fields + "; " + wind_clock + "; " + culvert_q + "; " + salinity_solve;
-std::string with_faces(const std::string& reason) { return faces + "; " + reason; }
+const std::string salinity_flats = "salinity over drying flats: 1.5e-5 of the salinity, not traced";
 
 
 // The reason line of the refusal of tide gates and weirs on a mesh.
@@ -216,37 +209,37 @@ const std::vector<module_row> module_rows = {
     // The flow model and its options.
     {"flow", "", {"", "", ""}},
     {"explicit", "SOLUTION_SCHEME EXPLICIT\n", {"", "", ""}},
-    {"no_advection_no_mixing", "USE_ADVECTION_TERMS OFF\nUSE_MIXING_TERMS OFF\n" + west_tide, {"", "", ""}, {faces, faces, ""}},
-    {"advection_hlpa", "ADVECTION_SCHEME HLPA\n" + west_tide, {"", "", ""}, {faces, faces, ""}},
-    {"turbulence_falconer", "TURBULENCE_MODEL FALCONER\n" + west_tide, {"", "", ""}, {faces, faces, ""}},
-    {"turbulence_mixing_length", "TURBULENCE_MODEL MIXING-LENGTH\n" + west_tide, {"", "", ""}, {faces, faces, ""}},
-    {"solver_bicgstab", "MATRIX_SOLVER BICGSTAB\n" + west_tide, {"", "", ""}, {faces, faces, ""}},
-    {"solver_sor", "MATRIX_SOLVER GAUSS-SEIDEL-SOR\n" + west_tide, {"", "", ""}, {faces, faces, ""}},
-    {"predictor_corrector", "PREDICTOR_CORRECTOR_SCHEME ON\n" + west_tide, {"", "", ""}, {faces, faces, ""}},
+    {"no_advection_no_mixing", "USE_ADVECTION_TERMS OFF\nUSE_MIXING_TERMS OFF\n" + west_tide, {"", "", ""}},
+    {"advection_hlpa", "ADVECTION_SCHEME HLPA\n" + west_tide, {"", "", ""}},
+    {"turbulence_falconer", "TURBULENCE_MODEL FALCONER\n" + west_tide, {"", "", ""}},
+    {"turbulence_mixing_length", "TURBULENCE_MODEL MIXING-LENGTH\n" + west_tide, {"", "", ""}},
+    {"solver_bicgstab", "MATRIX_SOLVER BICGSTAB\n" + west_tide, {"", "", ""}},
+    {"solver_sor", "MATRIX_SOLVER GAUSS-SEIDEL-SOR\n" + west_tide, {"", "", ""}},
+    {"predictor_corrector", "PREDICTOR_CORRECTOR_SCHEME ON\n" + west_tide, {"", "", ""}},
     {"manning_coriolis_balance", "MANNINGS_N_CONSTANT 0.025\nAVERAGE_LATITUDE 30\nWATER_BALANCE ON\n" + west_tide,
-     {"", "", ""}, {faces, faces, ""}},
+     {"", "", ""}},
     {"linear_friction_ponding", "LINEAR_BOTTOM_FRICTION_COEF_CONSTANT 0.001\nWATER_PONDING ON\n" + west_tide,
-     {"", "", ""}, {faces, faces, ""}},
+     {"", "", ""}},
     {"gradients_limiter", "SPATIAL_DERIVATIVE_METHOD CBGG\nSLOPE_LIMITER MINMOD\n" + west_tide,
-     {"", "", "WARNING: SLOPE_LIMITER MINMOD has no effect on a mesh"}, {faces, faces, ""}},
+     {"", "", "WARNING: SLOPE_LIMITER MINMOD has no effect on a mesh"}},
     // Boundaries.
-    {"level_and_flux", west_level + east_flux, {"", "", ""}, {faces, faces, ""}},
+    {"level_and_flux", west_level + east_flux, {"", "", ""}},
     {"harmonic_block",
      "BOUNDARY_BEGIN\n{S1}\nHARMONIC_CONSTITUENTS_BEGIN\nHARMONIC 30 0.2 0\nHARMONIC_CONSTITUENTS_END\nBOUNDARY_END\n",
-     {"", "", ""}, {faces, faces, ""}},
+     {"", "", ""}},
     {"tidal_one_line", "TIDAL_CELLSTRING {SFILE} 1\nTIDAL_CONSTITUENTS_BEGIN\nTIDAL_CONSTITUENT_M2 0.2 0\n"
-                       "TIDAL_CONSTITUENTS_END\n", {"", "", ""}, {faces, faces, ""}},
+                       "TIDAL_CONSTITUENTS_END\n", {"", "", ""}},
     {"harmonic_one_line", "HARMONIC_CELLSTRING {SFILE} 1\nHARMONIC_BEGIN\nM2 28.984 0.2 0\nHARMONIC_END\n",
-     {"", "", ""}, {faces, faces, ""}},
-    {"level_curve", "BOUNDARY_BEGIN\n{S1}\nWSE_BEGIN\nWSE_CURVE level.xys\nWSE_END\nBOUNDARY_END\n", {"", "", ""}, {faces, faces, ""}, {},
+     {"", "", ""}},
+    {"level_curve", "BOUNDARY_BEGIN\n{S1}\nWSE_BEGIN\nWSE_CURVE level.xys\nWSE_END\nBOUNDARY_END\n", {"", "", ""}, {"", "", ""}, {},
      {{"level.xys", "XYS 4 2 \"level\"\n0 0\n1 0.1\n"}}},
     {"level_per_cell_tsd", "BOUNDARY_BEGIN\n{S1}\nWSE_BEGIN\nWSE_DATA multi.tsd\nWSE_END\nBOUNDARY_END\n",
-     {"", "", ""}, {faces, faces, ""}, {},
+     {"", "", ""}, {"", "", ""}, {},
      {{"multi.tsd", "TIME_SERIES\n\"west\" \"m\" 7 3 \"01/01/2014 00:00:00\"\n0 0 0 0 0 0 0\n"
                     "3600 0.05 0.05 0.05 0.05 0.05 0.05\n7200 0.1 0.1 0.1 0.1 0.1 0.1\n"}}},
-    {"level_per_cell_h5", level_per_cell_h5, {"", "", ""}, {faces, faces, ""}, {}, {}, multi_level_h5},
+    {"level_per_cell_h5", level_per_cell_h5, {"", "", ""}, {"", "", ""}, {}, {}, multi_level_h5},
     {"cross_shore", "CROSS_SHORE_CELLSTRING {SFILE} 1\n" + east_flux,
-     {"", "", "ERROR: Cross-shore boundary condition not supported"}, {faces, faces, ""}},
+     {"", "", "ERROR: Cross-shore boundary condition not supported"}},
     {"nested_in_a_mesh_parent",
      "BOUNDARY_BEGIN\n{S1}\nWSE_BEGIN\nWSE_NEST\nWSE_END\nPARENT_BEGIN\nCONTROL_FILE p/parent.xrcards\n"
      "GRID_FILE p/chan.2dm\n"
@@ -255,78 +248,78 @@ const std::vector<module_row> module_rows = {
      {{"p/parent.xrcards", "GRID_FILE chan.2dm\nHYDRO_TIMESTEP 60\nDURATION_RUN 1\nEND_PARAMETERS\n"},
       {"p/parent_wse.h5", ""}}},
     // Meteorology.
-    {"wind_curves", wind_curves + "WIND_REFERENCE_FRAME LAGRANGIAN\n", {"", "", ""}, {faces, faces, wind_curve_mesh}, {}, {wind_speed, wind_dir}},
-    {"wind_and_pressure_curves", wind_curves + "ATM_PRESSURE_INPUT_CURVE press.xys\n", {"", "", ""}, {faces, faces, wind_curve_mesh}, {},
+    {"wind_curves", wind_curves + "WIND_REFERENCE_FRAME LAGRANGIAN\n", {"", "", ""}, {"", "", ""}, {}, {wind_speed, wind_dir}},
+    {"wind_and_pressure_curves", wind_curves + "ATM_PRESSURE_INPUT_CURVE press.xys\n", {"", "", ""}, {"", "", ""}, {},
      {wind_speed, wind_dir, pressure}},
     {"wind_output", wind_curves + "TIME_LIST_1 1 0 1 0.0167\nWIND_OUT_TIMES_LIST 1\nWIND_MAG_OUTPUT ON\n"
                                   "WIND_STRESS_OUTPUT ON\nWIND_STRESS_MAG_OUTPUT ON\n",
-     {"", "", ""}, {faces, faces, wind_curve_mesh}, {}, {wind_speed, wind_dir}},
-    {"met_station", met_station, {"", "", ""}, {faces, faces, wind_curve_mesh}, {}, {wind_speed, wind_dir}},
+     {"", "", ""}, {"", "", ""}, {}, {wind_speed, wind_dir}},
+    {"met_station", met_station, {"", "", ""}, {"", "", ""}, {}, {wind_speed, wind_dir}},
     {"rain_evaporation", "RAIN_VALUE 0.001\nEVAPORATION_VALUE 0.0005\n", {"", "", ""}},
     {"wind_grid_and_output", wind_grid + "TIME_LIST_1 1 0 1 0.0167\nWIND_OUT_TIMES_LIST 1\nWIND_MAG_OUTPUT ON\n"
                                          "ATM_PRESS_OUTPUT ON\nATM_PRESS_GRAD_OUTPUT ON\n",
-     {"", "", ""}, {with_faces(wind_clock), with_faces(wind_clock), wind_clock}, {}, {{"wp.dat", wind_grid_file(5)}}},
+     {"", "", ""}, {"", "", ""}, {}, {{"wp.dat", wind_grid_file(5)}}},
     // Salinity.
     {"salinity", salinity, {"", "", ""}},
     {"salinity_open_text_string", salinity + west_level,
      {salinity_of_string, salinity_of_string, salinity_of_string}},
-    {"salinity_sub_blocks", salinity + west_level_and_salt + east_flux_and_salt, {"", "", ""}, {faces, faces, ""}, {}, {salt_curve}},
+    {"salinity_sub_blocks", salinity + west_level_and_salt + east_flux_and_salt, {"", "", ""}, {"", "", ""}, {}, {salt_curve}},
     // Sediment in its forms.
-    {"sediment_lund_orva", sediment + "GLOBAL_SEDIMENT_BUDGET ON\n", {"", "", ""}, {with_faces(btk), with_faces(btk), btk}},
-    {"sediment_van_rijn", sediment + "TRANSPORT_FORMULA VAN_RIJN\n", {"", "", ""}, {with_faces(btk), with_faces(btk), btk}},
-    {"sediment_soulsby", sediment + "TRANSPORT_FORMULA SOULSBY\n", {"", "", ""}, {with_faces(btk), with_faces(btk), btk}},
-    {"sediment_watanabe", sediment + "TRANSPORT_FORMULA WATANABE\n", {"", "", ""}, {with_faces(btk), with_faces(btk), btk}},
-    {"sediment_wu_avalanching", sediment + "TRANSPORT_FORMULA WU\nUSE_AVALANCHING ON\n", {"", "", ""}, {with_faces(btk), with_faces(btk), btk}},
-    {"sediment_exner", sediment + "SED_TRAN_FORMULATION EXNER\n", {"", "", ""}, {with_faces(btk), with_faces(btk), btk}},
+    {"sediment_lund_orva", sediment + "GLOBAL_SEDIMENT_BUDGET ON\n", {"", "", ""}, {sediment_drift, sediment_drift, sediment_drift}},
+    {"sediment_van_rijn", sediment + "TRANSPORT_FORMULA VAN_RIJN\n", {"", "", ""}, {"", "", sediment_drift}},
+    {"sediment_soulsby", sediment + "TRANSPORT_FORMULA SOULSBY\n", {"", "", ""}, {"", "", sediment_drift}},
+    {"sediment_watanabe", sediment + "TRANSPORT_FORMULA WATANABE\n", {"", "", ""}, {sediment_drift, sediment_drift, sediment_drift}},
+    {"sediment_wu_avalanching", sediment + "TRANSPORT_FORMULA WU\nUSE_AVALANCHING ON\n", {"", "", ""}, {"", "", sediment_drift}},
+    {"sediment_exner", sediment + "SED_TRAN_FORMULATION EXNER\n", {"", "", ""}, {sediment_drift, sediment_drift, sediment_drift}},
     {"sediment_two_classes",
      "CALC_SEDIMENT_TRANSPORT ON\nMULTIPLE_GRAIN_SIZES 2 0.2 0.5\nSEDIMENT_SIZE_CLASS_FRACTIONS 2 0.5 0.5\n" +
-         west_tide, {"", "", ""}, {with_faces(btk), with_faces(btk), btk}},
+         west_tide, {"", "", ""}, {"", sediment_drift, sediment_drift}},
     {"sediment_constant_waves",
-     sediment + "CONSTANT_WAVE_HEIGHT 0.5\nCONSTANT_WAVE_PERIOD 6\nCONSTANT_WAVE_DIRECTION 0\n", {"", "", ""}, {with_faces(btk), with_faces(btk), btk}},
+     sediment + "CONSTANT_WAVE_HEIGHT 0.5\nCONSTANT_WAVE_PERIOD 6\nCONSTANT_WAVE_DIRECTION 0\n", {"", "", ""}, {sediment_drift, sediment_drift, sediment_drift}},
     // Waves and roller.
     {"waves_coupled", waves + "TIME_LIST_1 1 0 1 0.0167\nWAVE_OUT_TIMES_LIST 1\n", {"", "", ""}, {}, wave_case},
     {"roller_lax", waves + "CALC_ROLLER ON\nROLLER_SCHEME LAX\nROLLER_MASS_FLUX ON\n", {"", "", ""}, {}, wave_case},
     {"roller_upwind2_sediment", waves + "CALC_ROLLER ON\nROLLER_SCHEME UPWIND2\nWAVE_FLUX ON\n" + sediment,
-     {"", "", ""}, {with_faces(btk), with_faces(btk), btk}, wave_case},
+     {"", "", ""}, {sediment_drift, sediment_drift, sediment_drift}, wave_case},
     // Met fields written where the wind and pressure come from curves.
     {"tecplot_wind_curves", wind_curves + "GLOBAL_TECPLOT_FILES ON\nTIME_LIST_1 1 0 1 0.0167\nWSE_OUT_TIMES_LIST 1\n",
-     {"", "", ""}, {with_faces(tecplot_his), with_faces(tecplot_his), tecplot_his}, {}, {wind_speed, wind_dir}},
+     {"", "", ""}, {"", "", ""}, {}, {wind_speed, wind_dir}},
     {"pressure_output_curves", wind_curves + "ATM_PRESSURE_INPUT_CURVE press.xys\nTIME_LIST_1 1 0 1 0.0167\n"
                                "WIND_OUT_TIMES_LIST 1\nATM_PRESS_OUTPUT ON\nATM_PRESS_GRAD_OUTPUT ON\n",
-     {"", "", ""}, {faces, faces, wind_curve_mesh}, {}, {wind_speed, wind_dir, pressure}},
+     {"", "", ""}, {"", "", ""}, {}, {wind_speed, wind_dir, pressure}},
     // Structures.
-    {"culvert", culvert + west_tide, {"", "", ""}, {with_faces(culvert_q), with_faces(culvert_q), culvert_q}},
+    {"culvert", culvert + west_tide, {"", "", ""}},
     {"weir", weir + west_tide, {"", "", cartesian_faces},
-     {with_faces(gate_state), with_faces(gate_state), ""}},
+     {gate_state, gate_state, ""}},
     {"tide_gate", tide_gate + west_tide, {"", "", cartesian_faces},
-     {with_faces(gate_state), with_faces(gate_state), ""}},
-    {"rubble_mound", rubble_line + west_tide, {"", "", ""}, {faces, faces, ""}},
-    {"rubble_mound_dataset", mound_block + west_tide, {"", "", ""}, {faces, faces, mound_dataset_mesh}, {}, {}, mound_h5},
+     {gate_state, gate_state, ""}},
+    {"rubble_mound", rubble_line + west_tide, {"", "", ""}},
+    {"rubble_mound_dataset", mound_block + west_tide, {"", "", ""}, {"", "", mound_dataset_mesh}, {}, {}, mound_h5},
     // Outputs.
     {"global_outputs", every_list + "PRESSURE_OUTPUT ON\nTOTAL_DEPTH_OUTPUT ON\nVELOCITY_GRADIENT_OUTPUT ON\n"
                        "WATER_LEVEL_GRADIENT_OUTPUT ON\nVOL_RES_OUTPUT ON\nCELL_AREA_OUTPUT ON\n" + west_tide,
-     {"", "", ""}, {faces, faces, ""}},
+     {"", "", ""}},
     {"tecplot", "GLOBAL_TECPLOT_FILES ON\nTIME_LIST_1 1 0 1 0.0167\nWSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\n" +
-                    west_tide, {"", "", ""}, {with_faces(tecplot_his), with_faces(tecplot_his), tecplot_his}},
+                    west_tide, {"", "", ""}},
     {"ascii", "GLOBAL_SUPER_FILES ON\nTIME_LIST_1 1 0 1 0.0167\nWSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\n" +
-                  west_tide, {"", "", ""}, {faces, faces, ""}},
+                  west_tide, {"", "", ""}},
     // A path that names a folder is that folder.
     {"output_path_folder", "OUTPUT_PATH out\nTIME_LIST_1 1 0 1 0.0167\nWSE_OUT_TIMES_LIST 1\n", {"", "", ""}, {}, {},
      {{"out/.keep", ""}}, "", "", {"out/case_sol.h5"}},
     {"statistics", "HYDRO_STATISTICS 0 0.2 0.0167 hrs\nSEDIMENT_STATISTICS 0 0.2 0.0167 hrs\n" + sediment,
-     {"", "", ""}, {with_faces(btk), with_faces(btk), btk}},
-    {"save_points", save_points, {"", "", ""}, {faces, faces, ""}},
-    {"observation_cells", observation_cells, {"", "", ""}, {faces, faces, ""}},
+     {"", "", ""}, {sediment_drift, sediment_drift, sediment_drift}},
+    {"save_points", save_points, {"", "", ""}},
+    {"observation_cells", observation_cells, {"", "", ""}},
     {"hot_start_and_continue", "HOT_START_OUTPUT_FILE hot.h5\nHOT_START_TIME 0.0333\n" + west_tide, {"", "", ""},
      {}, {}, {}, "", "INITIAL_STARTUP_FILE hot.h5\n" + west_tide},
     // State that a continued run carries.
-    {"breaking_waves_beach", waves + "WAVE_BREAK_INDEX_OUTPUT ON\nWAVE_RAD_OUTPUT ON\n", {"", "", ""}, {with_faces(wave_fields), with_faces(wave_fields), wave_fields},
+    {"breaking_waves_beach", waves + "WAVE_BREAK_INDEX_OUTPUT ON\nWAVE_RAD_OUTPUT ON\n", {"", "", ""}, {"", "", ""},
      breaking_beach},
     {"salinity_drying_flats", salinity + "SALINITY_IC_DATASET salt.h5 Salt/start\n" + rising_level_and_salt,
-     {"", "", ""}, {faces, with_faces(salinity_solve), salinity_solve}, drying_flats, {rising_level}, salinity_ramp_h5},
+     {"", "", ""}, {"", salinity_flats, salinity_flats}, drying_flats, {rising_level}, salinity_ramp_h5},
     {"modules_together",
      waves + "CALC_ROLLER ON\nCALC_SEDIMENT_TRANSPORT ON\nCONSTANT_GRAIN_SIZE 0.2\n" + salinity + wind_grid + culvert +
-         west_level_and_salt, {"", "", ""}, {with_faces(together), with_faces(together), together}, wave_case, {{"wp.dat", wind_grid_file(5)}}},
+         west_level_and_salt, {"", "", ""}, {sediment_drift, sediment_drift, sediment_drift}, wave_case, {{"wp.dat", wind_grid_file(5)}}},
 };
 
 // The cases that crash on a mesh, or with met curves on any grid, or stop

@@ -682,9 +682,9 @@ void put_column(model_run& run, const carried_piece& p, int c, const array1<real
 
 // A face piece is one dataset, its face slots one after the other, each
 // over the cells 1..ncells (face slot k of cell i is value
-// (k - 1) ncells + i): a dataset of a model data file costs some 10 kB
-// besides its values, and one per slot made the hot start several times
-// the size of its values.
+// (k - 1) ncells + i): every dataset of a model data file costs some
+// kilobytes of records besides its values, and one per slot made the hot
+// start several times the size of its values.
 void get_faces(model_run& run, const carried_piece& p, array1<real>& column, std::vector<real>& out) {
   const grid_geometry& g = run.geometry;
   out.clear();

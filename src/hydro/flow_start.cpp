@@ -58,11 +58,16 @@ void wet_dry_from_pressure(model_run& run) {
   f.iwet1 = f.iwet;
 }
 
-// Ghost cells take the state of the cell inside.
+// Ghost cells take the state of the cell inside. Their bed follows the
+// inside bed only where the bed moves, as every sediment step has it
+// follow; else it stays as the grid made it, before a structure set the
+// bed of the cell inside (a rubble mound's base, a weir's crest), as in
+// the run continued.
 void ghost_cells_from_inside(model_run& run) {
   flow_state& f = run.flow;
   grid_geometry& g = run.geometry;
   const real min_depth = run.flow_constants.min_depth;
+  const bool bed_moves = run.sediment.settings.calc_sed;
   for (const bnd_string_record& s : run.bnd.bnd_string) {
     for (int j = 1; j <= s.ncells; ++j) {
       const int ci = s.cells(j);
@@ -71,10 +76,10 @@ void ghost_cells_from_inside(model_run& run) {
       f.v(gi) = f.v(ci);
       f.p(gi) = f.p(ci);
       f.eta(gi) = f.eta(ci);
-      g.zb(gi) = g.zb(ci);
-      const real h = std::max(min_depth, level_of_p(f.p(ci)) - g.zb(ci));
-      f.h(ci) = h;
-      f.h(gi) = h;
+      if (bed_moves) g.zb(gi) = g.zb(ci);
+      const real level = level_of_p(f.p(ci));
+      f.h(ci) = std::max(min_depth, level - g.zb(ci));
+      f.h(gi) = std::max(min_depth, level - g.zb(gi));
     }
   }
 }
@@ -148,13 +153,20 @@ void face_depths(model_run& run) {
 
 // A continued run goes on from the state its run was saved with: every
 // piece the hot start carried replaces what the start formed (see
-// input/carried_state.h); the face depths follow from the face pressures
-// and bed taken over, and the eddy viscosity, unless carried itself, from
-// the gradients taken over.
+// input/carried_state.h); the levels and the wet-cells operator follow the
+// wet flags taken over, the face depths the face pressures and bed taken
+// over, and the eddy viscosity, unless carried itself, the gradients taken
+// over.
 void take_carried_state(model_run& run) {
   const bool eddy_viscosity_carried = carried_piece_read(run, "Eddy_Viscosity");
+  const bool wet_flags_carried = carried_piece_read(run, "Wet_Flags");
   carried_state_take(run);
   if (run.hotstart.cold_start) return;
+  if (wet_flags_carried) {
+    flow_state& f = run.flow;
+    for (int i = 1; i <= run.geometry.ncells; ++i) set_cell_level(f, i, f.iwet(i) == 1);
+    der_rebuild_wet(run);
+  }
   face_depths(run);
   if (!eddy_viscosity_carried) eddy_visc(run);
 }

@@ -82,6 +82,47 @@ void put_flux(model_run& run, int k, const array1<real>& in) {
   }
 }
 
+// The wet flags as the last step left them: its wet and dry update ran
+// within its iterations, before its last pressure correction, so that a
+// cell may stand a little above the drying depth and still be dry. The
+// next step starts a cell that became wet (dry at the previous level)
+// from its neighbours' currents; formed again from the levels at the
+// start, such a cell was wet already and kept its current of 0. (The
+// flow's start has the levels and the wet-cells operator follow the flags
+// taken over.)
+void get_wet_flags(model_run& run, int, array1<real>& out) {
+  for (int i = 1; i <= run.geometry.ncells; ++i) out(i) = static_cast<real>(run.flow.iwet(i));
+}
+void put_wet_flags(model_run& run, int, const array1<real>& in) {
+  flow_state& f = run.flow;
+  for (int i = 1; i <= run.geometry.ncells; ++i) {
+    f.iwet(i) = in(i) > 0.5f ? 1 : 0;
+    f.iwet1(i) = f.iwet(i);
+  }
+}
+
+// The eddy viscosity of the ghost cells, ncells+1..ncellsD: a wet cell at
+// a wall takes its value from its neighbours on the opposite side, which
+// may be ghost cells not yet formed in that pass; so the value of the
+// iteration before enters.
+void get_ghost_viscosity(model_run& run, std::vector<real>& out) {
+  const grid_geometry& g = run.geometry;
+  out.clear();
+  if (run.flow.vis.size() < g.ncellsD) return;
+  for (int i = g.ncells + 1; i <= g.ncellsD; ++i) out.push_back(run.flow.vis(i));
+}
+void put_ghost_viscosity(model_run& run, const std::vector<real>& in) {
+  const grid_geometry& g = run.geometry;
+  if (static_cast<int>(in.size()) != g.ncellsD - g.ncells) {
+    diag_error(run.diag, "Dataset does not fit the grid", "   File: " + trimmed(run.hotstart.ic_file),
+               "   Path: " + hotstart_cells_path(run.hotstart.ic_path) + "Ghost_Eddy_Viscosity",
+               "   It holds " + std::to_string(in.size()) + " values per time step; the run has " +
+                   std::to_string(g.ncellsD - g.ncells) + " ghost cells",
+               "   A dataset belongs to the grid it was written on");
+  }
+  for (int i = g.ncells + 1; i <= g.ncellsD; ++i) run.flow.vis(i) = in[static_cast<std::size_t>(i - g.ncells - 1)];
+}
+
 // The step count and the variable time step's state: the three-level
 // scheme starts only at a run's second step and after a step of the same
 // length, and a halved step doubles back only after quiet steps.
@@ -219,6 +260,47 @@ void put_culverts(model_run& run, const std::vector<double>& in) {
   std::size_t at = 0;
   for (array1<real>* a : {&c.culvert_q, &c.culvert_dq1, &c.culvert_dq2, &c.culvert_vel})
     for (int i = 1; i <= run.structures.nculvert; ++i) (*a)(i) = static_cast<real>(in[at++]);
+}
+
+// The tide gates and weirs: per structure cell its discharge and the
+// derivatives by the levels beside it (a gate's secant as well), which the
+// first outer iteration's momentum and pressure correction read before
+// they are formed anew. A continued run that took its face fluxes from the
+// file forms none at its start: it started them at 0. Per array, cell by
+// cell.
+bool with_gates(const model_run& run) { return run.structures.ntidegate > 0; }
+int gate_numbers(const model_run& run) { return 4 * run.structures.gates.gate_cell_off.total(); }
+std::array<array1<real>*, 4> gate_arrays(model_run& run) {
+  tide_gate_data& t = run.structures.gates;
+  return {&t.gate_q, &t.gate_dq_down, &t.gate_dq_up, &t.gate_cond};
+}
+void get_gates(const model_run& run, std::vector<double>& out) {
+  const tide_gate_data& t = run.structures.gates;
+  out.clear();
+  for (const array1<real>* a : {&t.gate_q, &t.gate_dq_down, &t.gate_dq_up, &t.gate_cond})
+    for (int i = 1; i <= run.structures.gates.gate_cell_off.total(); ++i) out.push_back((*a)(i));
+}
+void put_gates(model_run& run, const std::vector<double>& in) {
+  std::size_t at = 0;
+  for (array1<real>* a : gate_arrays(run))
+    for (int i = 1; i <= run.structures.gates.gate_cell_off.total(); ++i) (*a)(i) = static_cast<real>(in[at++]);
+}
+bool with_weirs(const model_run& run) { return run.structures.nweir > 0; }
+int weir_numbers(const model_run& run) { return 3 * run.structures.weirs.weir_cell_off.total(); }
+std::array<array1<real>*, 3> weir_arrays(model_run& run) {
+  weir_data& w = run.structures.weirs;
+  return {&w.weir_q, &w.weir_dq_down, &w.weir_dq_up};
+}
+void get_weirs(const model_run& run, std::vector<double>& out) {
+  const weir_data& w = run.structures.weirs;
+  out.clear();
+  for (const array1<real>* a : {&w.weir_q, &w.weir_dq_down, &w.weir_dq_up})
+    for (int i = 1; i <= run.structures.weirs.weir_cell_off.total(); ++i) out.push_back((*a)(i));
+}
+void put_weirs(model_run& run, const std::vector<double>& in) {
+  std::size_t at = 0;
+  for (array1<real>* a : weir_arrays(run))
+    for (int i = 1; i <= run.structures.weirs.weir_cell_off.total(); ++i) (*a)(i) = static_cast<real>(in[at++]);
 }
 
 bool with_pressure_field(const model_run& run) { return run.met.pressure.pres_field_on; }
@@ -395,6 +477,12 @@ std::vector<carried_piece> make_table() {
     t.push_back(p);
   }
   {
+    carried_piece p{"Wet_Flags", "none", carried_form::cell_scalar, on_every_grid, always, "  Read wet flags: "};
+    p.get = get_wet_flags;
+    p.put = put_wet_flags;
+    t.push_back(p);
+  }
+  {
     carried_piece p{"Ghost_Pressure", "m^2/s^2", carried_form::face_scalar,
                     on_every_grid,    always,    "  Read ghost cell pressures: "};
     p.get = get_ghost_pressure;
@@ -452,6 +540,13 @@ std::vector<carried_piece> make_table() {
   // formed with.
   t.push_back(plain_cells("Eddy_Viscosity", "m^2/s", on_every_grid, always,
                           "  Read eddy viscosity: ", [](model_run& r) -> array1<real>& { return r.flow.vis; }));
+  {
+    carried_piece p{"Ghost_Eddy_Viscosity", "m^2/s", carried_form::values, on_every_grid, always,
+                    "  Read eddy viscosity: "};
+    p.get_values = get_ghost_viscosity;
+    p.put_values = put_ghost_viscosity;
+    t.push_back(p);
+  }
   t.push_back(plain_faces("Face_Eddy_Viscosity", "m^2/s", on_every_grid, always,
                           "  Read eddy viscosity: ", [](model_run& r) -> array2<real>& { return r.flow.visk; }));
   // The three-level scheme: the level before the one written is the second
@@ -566,6 +661,22 @@ std::vector<carried_piece> make_table() {
     p.get_numbers = get_culverts;
     p.put_numbers = put_culverts;
     p.counted = culvert_numbers;
+    t.push_back(p);
+  }
+  {
+    carried_piece p{"Tide_Gate_Discharge", "none", carried_form::numbers, on_every_grid, with_gates,
+                    "  Read tide gate discharges: "};
+    p.get_numbers = get_gates;
+    p.put_numbers = put_gates;
+    p.counted = gate_numbers;
+    t.push_back(p);
+  }
+  {
+    carried_piece p{"Weir_Discharge", "none", carried_form::numbers, on_every_grid, with_weirs,
+                    "  Read weir discharges: "};
+    p.get_numbers = get_weirs;
+    p.put_numbers = put_weirs;
+    p.counted = weir_numbers;
     t.push_back(p);
   }
   // The coupled waves (see above), taken over by the steering's start.

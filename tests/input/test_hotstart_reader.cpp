@@ -384,7 +384,8 @@ TEST_F(HotstartReader, CompletionStartTimeAndWetDry) {
 }
 
 // Boundary start values: a dry boundary cell starts at the level its
-// pressure gives, never -999; ghost cells copy the cell inside.
+// pressure gives, never -999; ghost cells copy the cell inside, but for
+// their bed, which stays as the grid made it unless the bed moves.
 TEST_F(HotstartReader, CompletionGhostCellsAndBoundaryStartValues) {
   flow_state& f = run->flow;
   grid_geometry& g = run->geometry;
@@ -413,6 +414,10 @@ TEST_F(HotstartReader, CompletionGhostCellsAndBoundaryStartValues) {
   f.u.fill(0.25f);
   f.v.fill(0.0f);
   g.zb(5) = 2.0f;
+  // The bed beyond cell 2 as the grid made it, before a structure (a
+  // rubble mound's base) set the bed of cell 2.
+  const int ghost2 = g.cell2cell(face2, 2);
+  g.zb(ghost2) = -3.0f;
   hotstart_init(*run);
   flow_hotstart(*run);
   bnd_start_values(*run);
@@ -420,9 +425,15 @@ TEST_F(HotstartReader, CompletionGhostCellsAndBoundaryStartValues) {
   EXPECT_EQ(r.wse_start(1), 0.101936795f * 9.81f);
   EXPECT_EQ(r.wse_start(2), 0.101936795f * f.p(5));
   EXPECT_NEAR(r.wse_start(2), 2.0499, 1e-5);
-  const int ghost2 = g.cell2cell(face2, 2);
   EXPECT_EQ(f.u(ghost2), 0.25f);
   EXPECT_EQ(f.eta(ghost2), f.eta(2));
+  EXPECT_EQ(g.zb(ghost2), -3.0f);
+  EXPECT_FLOAT_EQ(f.h(ghost2), 4.0f);
+
+  // Where the bed moves, every sediment step has the ghost's bed follow
+  // the cell inside, and so does the start.
+  run->sediment.settings.calc_sed = true;
+  flow_hotstart(*run);
   EXPECT_EQ(g.zb(ghost2), g.zb(2));
   EXPECT_EQ(f.h(ghost2), f.h(2));
 }

@@ -195,9 +195,6 @@ const std::pair<std::string, std::string> rising_level = {"level.xys", "XYS 4 2 
 // the continued column.
 const std::string sediment_drift =
     "sediment: the bed and the concentrations drift from the straight run's after the join, not traced";
-const std::string gate_state = "a weir's or tide gate's state not in the hot start, not traced";
-const std::string mound_dataset_mesh = "a rubble mound from a dataset on a mesh: 6e-6 of the eddy viscosity, not traced";
-const std::string salinity_flats = "salinity over drying flats: 1.5e-5 of the salinity, not traced";
 
 
 // The reason line of the refusal of tide gates and weirs on a mesh.
@@ -289,12 +286,10 @@ const std::vector<module_row> module_rows = {
      {"", "", ""}, {"", "", ""}, {}, {wind_speed, wind_dir, pressure}},
     // Structures.
     {"culvert", culvert + west_tide, {"", "", ""}},
-    {"weir", weir + west_tide, {"", "", cartesian_faces},
-     {gate_state, gate_state, ""}},
-    {"tide_gate", tide_gate + west_tide, {"", "", cartesian_faces},
-     {gate_state, gate_state, ""}},
+    {"weir", weir + west_tide, {"", "", cartesian_faces}},
+    {"tide_gate", tide_gate + west_tide, {"", "", cartesian_faces}},
     {"rubble_mound", rubble_line + west_tide, {"", "", ""}},
-    {"rubble_mound_dataset", mound_block + west_tide, {"", "", ""}, {"", "", mound_dataset_mesh}, {}, {}, mound_h5},
+    {"rubble_mound_dataset", mound_block + west_tide, {"", "", ""}, {}, {}, {}, mound_h5},
     // Outputs.
     {"global_outputs", every_list + "PRESSURE_OUTPUT ON\nTOTAL_DEPTH_OUTPUT ON\nVELOCITY_GRADIENT_OUTPUT ON\n"
                        "WATER_LEVEL_GRADIENT_OUTPUT ON\nVOL_RES_OUTPUT ON\nCELL_AREA_OUTPUT ON\n" + west_tide,
@@ -316,7 +311,7 @@ const std::vector<module_row> module_rows = {
     {"breaking_waves_beach", waves + "WAVE_BREAK_INDEX_OUTPUT ON\nWAVE_RAD_OUTPUT ON\n", {"", "", ""}, {"", "", ""},
      breaking_beach},
     {"salinity_drying_flats", salinity + "SALINITY_IC_DATASET salt.h5 Salt/start\n" + rising_level_and_salt,
-     {"", "", ""}, {"", salinity_flats, salinity_flats}, drying_flats, {rising_level}, salinity_ramp_h5},
+     {"", "", ""}, {}, drying_flats, {rising_level}, salinity_ramp_h5},
     {"modules_together",
      waves + "CALC_ROLLER ON\nCALC_SEDIMENT_TRANSPORT ON\nCONSTANT_GRAIN_SIZE 0.2\n" + salinity + wind_grid + culvert +
          west_level_and_salt, {"", "", ""}, {sediment_drift, sediment_drift, sediment_drift}, wave_case, {{"wp.dat", wind_grid_file(5)}}},

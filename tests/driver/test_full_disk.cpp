@@ -92,9 +92,9 @@ struct FullDisk : ::testing::Test {
 }  // namespace
 
 // The solution files fill up: the steps stored before are those of the
-// run without a limit, and so is the last hot start. The limit of 200 KiB
-// lets the hot start be written whole (93 KiB with what a continued run
-// carries; its write first sets aside twice its values and 64 KiB, 176 KiB),
+// run without a limit, and so is the last hot start. The limit of 240 KiB
+// lets the hot start be written whole (105 KiB with what a continued run
+// carries; its write first sets aside twice its values and 64 KiB, 182 KiB),
 // and the current file (331 kB at 4 h) meets it.
 TEST_F(FullDisk, SolutionOutputStopsTheRunAndKeepsEveryStoredStep) {
   scratch_dir ref("fulldisk_ref");
@@ -103,7 +103,7 @@ TEST_F(FullDisk, SolutionOutputStopsTheRunAndKeepsEveryStoredStep) {
   write_case(dir, output_cards);
   const auto guard = inputs(dir);
 
-  const run_result r = run_limited(dir, 200);
+  const run_result r = run_limited(dir, 240);
   EXPECT_EQ(r.status, 1) << r.output;
   const std::vector<std::string> error = error_lines(r);
   ASSERT_EQ(error.size(), 3u) << r.output;

@@ -894,14 +894,58 @@ void put_column(model_run& run, const carried_piece& p, int c, const array1<real
   }
 }
 
+// A face piece is one dataset, its face slots one after the other, each
+// over the cells 1..ncells (face slot k of cell i is value
+// (k - 1) ncells + i): every dataset of a model data file costs some
+// kilobytes of records besides its values, and one per slot made the hot
+// start several times the size of its values.
+void get_faces(model_run& run, const carried_piece& p, array1<real>& column, std::vector<real>& out) {
+  const grid_geometry& g = run.geometry;
+  out.clear();
+  out.reserve(static_cast<std::size_t>(g.nfacemax) * static_cast<std::size_t>(g.ncells));
+  for (int k = 1; k <= g.nfacemax; ++k) {
+    get_column(run, p, k, column);
+    for (int i = 1; i <= g.ncells; ++i) out.push_back(column(i));
+  }
+}
+
+// The face slots of the dataset at `path`, as columns over the cells
+// 1..ncellsD (zero beyond ncells); false when the file holds none. One of
+// another count was written on other grids and stops the run.
+bool read_faces(model_run& run, const std::string& path, std::vector<array1<real>>& columns) {
+  const grid_geometry& g = run.geometry;
+  std::vector<real> values;
+  int status = -1;
+  read_values_last_nolu(run, run.hotstart.ic_file, path, values, status);
+  if (status < 0) return false;
+  const std::size_t n = static_cast<std::size_t>(g.ncells);
+  const std::size_t count = static_cast<std::size_t>(g.nfacemax) * n;
+  if (values.size() != count) {
+    diag_error(run.diag, "Dataset does not fit the grid", "   File: " + trimmed(run.hotstart.ic_file),
+               "   Path: " + path,
+               "   It holds " + std::to_string(values.size()) + " values per time step; the run has " +
+                   std::to_string(count) + " (" + std::to_string(g.nfacemax) + " face slots of " +
+                   std::to_string(n) + " cells)",
+               "   A dataset belongs to the grid it was written on");
+  }
+  columns.assign(static_cast<std::size_t>(g.nfacemax), array1<real>(g.ncellsD, 0.0f));
+  for (int k = 1; k <= g.nfacemax; ++k) {
+    const std::size_t from = static_cast<std::size_t>(k - 1) * n;
+    array1<real>& c = columns[static_cast<std::size_t>(k - 1)];
+    for (std::size_t i = 1; i <= n; ++i) c(static_cast<int>(i)) = values[from + i - 1];
+  }
+  return true;
+}
+
 // The linear solves' kept factors (see kept_preconditioner): a step's
 // solves start from factors made some steps before, so a continued run
 // that made them anew would solve to another rounding at every step until
 // they are remade, and a wetting corner grows that (on the estuary example
 // continued from 8 h, 1.2e-6 m/s after the first step, 1.7e-3 m/s at
 // 14 h). Per equation, the matrix they were made from,
-// <name>_Factored_Diagonal and <name>_Factored_Face1 to _Face<nfacemax>
-// (the entry of face k of each cell, 0 where none), and the wet flags they
+// <name>_Factored_Diagonal and <name>_Factored_Face (the entry of face k
+// of each cell, 0 where none, laid out as a face piece; a file of an
+// earlier version holds _Face1 to _Face<nfacemax>), and the wet flags they
 // were made for, <name>_Factored_Wet; the diagonal's group carries the
 // solves made with them, the steps of the first of those and the time step
 // as the property Factor_State. An equation that keeps none writes none.
@@ -910,16 +954,19 @@ void write_factors(model_run& run, dataset_batch& out, const std::string& cells,
   const grid_geometry& g = run.geometry;
   kept_factor_form form;
   array1<real> work(g.ncellsD, 0.0f);
+  std::vector<real> faces;
+  faces.reserve(static_cast<std::size_t>(g.nfacemax) * static_cast<std::size_t>(g.ncells));
   for (const kept_factor_equation& e : kept_factor_equations) {
     if (!kept_factors_form(run, e.code, form)) continue;
     const std::string name = e.name;
     out.scalar_cells(cells, name + "_Factored_Diagonal", form.diagonal, "none");
     out.label("Cells/" + name + "_Factored_Diagonal");
+    faces.clear();
     for (int k = 1; k <= g.nfacemax; ++k) {
-      for (int i = 1; i <= g.ncells; ++i) work(i) = form.face(k, i);
-      out.scalar_cells(cells, name + "_Factored_Face" + std::to_string(k), work, "none");
-      out.label("Cells/" + name + "_Factored_Face" + std::to_string(k));
+      for (int i = 1; i <= g.ncells; ++i) faces.push_back(form.face(k, i));
     }
+    out.values(cells, name + "_Factored_Face", faces, "none");
+    out.label("Cells/" + name + "_Factored_Face");
     for (int i = 1; i <= g.ncells; ++i) work(i) = static_cast<real>(form.wet(i));
     out.scalar_cells(cells, name + "_Factored_Wet", work, "none");
     out.label("Cells/" + name + "_Factored_Wet");
@@ -954,9 +1001,15 @@ void read_factors(model_run& run, const std::string& cells) {
     read_form.diagonal = values;
     read_form.face.resize(g.nfacemax, g.ncells, 0.0f);
     bool whole = true;
-    for (int k = 1; k <= g.nfacemax && whole; ++k) {
-      whole = read("Face" + std::to_string(k));
-      for (int i = 1; whole && i <= g.ncells; ++i) read_form.face(k, i) = values(i);
+    std::vector<array1<real>> slots;
+    if (read_faces(run, stem + "Face", slots)) {
+      for (int k = 1; k <= g.nfacemax; ++k)
+        for (int i = 1; i <= g.ncells; ++i) read_form.face(k, i) = slots[static_cast<std::size_t>(k - 1)](i);
+    } else {
+      for (int k = 1; k <= g.nfacemax && whole; ++k) {
+        whole = read("Face" + std::to_string(k));
+        for (int i = 1; whole && i <= g.ncells; ++i) read_form.face(k, i) = values(i);
+      }
     }
     if (!whole || !read("Wet")) continue;
     read_form.wet.resize(g.ncells, 0);
@@ -1007,6 +1060,7 @@ std::vector<carried_property> carried_state_write(model_run& run, dataset_batch&
   const unsigned grid = grid_bit(run);
   std::vector<carried_property> properties;
   array1<real> x(g.ncellsD, 0.0f), y(g.ncellsD, 0.0f);
+  std::vector<real> faces;
   bool any = false;
   for (const carried_piece& p : carried_pieces()) {
     if ((p.grids & grid) == 0 || (p.written != nullptr && !p.written(run)) || !has_values(run, p)) continue;
@@ -1024,6 +1078,13 @@ std::vector<carried_property> carried_state_write(model_run& run, dataset_batch&
       get_column(run, p, 1, x);
       get_column(run, p, 2, y);
       out.vector_cells(cells, p.name, x, y, p.units);
+      out.label("Cells/" + std::string(p.name));
+      any = true;
+      continue;
+    }
+    if (p.form == carried_form::face_scalar) {
+      get_faces(run, p, x, faces);
+      out.values(cells, p.name, faces, p.units);
       out.label("Cells/" + std::string(p.name));
       any = true;
       continue;
@@ -1098,6 +1159,12 @@ void carried_state_read(model_run& run) {
       s.columns[j] = std::move(read);
       continue;
     }
+    if (p.form == carried_form::face_scalar && read_faces(run, cells + p.name, read)) {
+      diag_message(run.diag, p.what + cells + p.name);
+      s.columns[j] = std::move(read);
+      continue;
+    }
+    // A file of an earlier version holds a face piece slot by slot.
     for (int c = 1; c <= columns_of(run, p); ++c) {
       array1<real> v(g.ncellsD, 0.0f);
       // A piece beside the specified datasets is read from them on a grid

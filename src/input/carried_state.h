@@ -23,8 +23,10 @@
 // Adding a piece is one entry in the table:
 //   {name, units, form, grids, written, what, x, y, faces}
 // with
-//   name     the dataset (face form: name1 .. name<nfacemax>, one per face
-//            slot k; class form: name_1 .. name_<nsed>, one per sediment
+//   name     the dataset (face form: one dataset of every face slot k of
+//            every cell, slot by slot, value (k - 1) ncells + i; a file of
+//            an earlier version holds name1 .. name<nfacemax>, one per
+//            slot, and still reads; class form: name_1 .. name_<nsed>, one per sediment
 //            size class, or name alone with one class; numbers form: a
 //            property of that name on the Cells/ group);
 //   units    its units ("none" for flags and counts);
@@ -65,7 +67,7 @@ class dataset_batch;
 enum class carried_form {
   cell_scalar,  // one value per cell: one scalar dataset
   cell_vector,  // two per cell: one vector dataset
-  face_scalar,  // one per face slot of each cell: a scalar dataset per slot
+  face_scalar,  // one per face slot of each cell: one dataset of them all
   class_scalar, // one per sediment size class of each cell: a scalar dataset per class
   numbers,      // a few numbers of the run: a property of the Cells/ group
   values,       // values as they stand, as many as the piece gives: one scalar dataset

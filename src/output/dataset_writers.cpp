@@ -224,7 +224,10 @@ void dataset_batch::write(const std::function<void(const std::string&)>& created
       if (k < entries_.size()) created(entries_[k]->label);
     };
   }
-  nl_append_step(file_, flow_layout(run_, "none"), time_, datasets.front().locations,
+  // A file written whole at one time keeps its indexes small.
+  nl_step_layout layout = flow_layout(run_, "none");
+  layout.small_indexes = true;
+  nl_append_step(file_, layout, time_, datasets.front().locations,
                  nl_span<const nl_step_dataset>(datasets.data(), datasets.size()), voice,
                  &run_.output.checked_files[file_]);
 }

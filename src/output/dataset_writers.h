@@ -58,7 +58,9 @@ void write_vector_cell_dataset(model_run& run, const std::string& file, const st
 // as a file written whole at one time (a hot start) is: each call keeps its
 // values, and write() appends them all, in the order given, with their own
 // units. `created` is told the name each dataset was given by its caller
-// as the write makes it in the file. Failures stop the run as above.
+// as the write makes it in the file. A file the batch creates has the
+// small indexes of a file written whole at one time (nlCreateFile); its
+// datasets and values are as above. Failures stop the run as above.
 class dataset_batch {
  public:
   dataset_batch(model_run& run, const std::string& file, real time_hours);

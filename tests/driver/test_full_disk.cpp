@@ -33,11 +33,6 @@ namespace {
 const char* const output_cards =
     "XUR_VERSION 3.8\nHYDRO_TIMESTEP 360 sec\nDURATION_RUN 4 hrs\nTIME_LIST_1 1 0 4 0.1\n"
     "WSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\nHOT_START_INTERVAL 0.3 hrs\nEND_PARAMETERS\n";
-// The same over 8 hours, so that the solution files grow past a limit the
-// hot start (some 340 kB with what a continued run carries) stays under.
-const char* const long_output_cards =
-    "XUR_VERSION 3.8\nHYDRO_TIMESTEP 360 sec\nDURATION_RUN 8 hrs\nTIME_LIST_1 1 0 8 0.1\n"
-    "WSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\nHOT_START_INTERVAL 0.3 hrs\nEND_PARAMETERS\n";
 // The same basin writing nothing but its hot starts.
 const char* const hot_start_cards =
     "XUR_VERSION 3.8\nHYDRO_TIMESTEP 360 sec\nDURATION_RUN 1 hrs\nHOT_START_INTERVAL 0.3 hrs\nEND_PARAMETERS\n";
@@ -97,16 +92,18 @@ struct FullDisk : ::testing::Test {
 }  // namespace
 
 // The solution files fill up: the steps stored before are those of the
-// run without a limit, and so is the last hot start. The limit of 420 KiB
-// lets the hot start be written whole; the current file meets it.
+// run without a limit, and so is the last hot start. The limit of 240 KiB
+// lets the hot start be written whole (105 KiB with what a continued run
+// carries; its write first sets aside twice its values and 64 KiB, 182 KiB),
+// and the current file (331 kB at 4 h) meets it.
 TEST_F(FullDisk, SolutionOutputStopsTheRunAndKeepsEveryStoredStep) {
   scratch_dir ref("fulldisk_ref");
-  write_case(ref, long_output_cards);
+  write_case(ref, output_cards);
   ASSERT_EQ(run(ref).status, 0);
-  write_case(dir, long_output_cards);
+  write_case(dir, output_cards);
   const auto guard = inputs(dir);
 
-  const run_result r = run_limited(dir, 420);
+  const run_result r = run_limited(dir, 240);
   EXPECT_EQ(r.status, 1) << r.output;
   const std::vector<std::string> error = error_lines(r);
   ASSERT_EQ(error.size(), 3u) << r.output;

@@ -215,7 +215,7 @@ TEST_F(Restart, MeshWithAMovingShorelineContinuesItsRun) {
   EXPECT_NEAR(run->clock.time_start, 4500.0, 0.01);
   EXPECT_TRUE(inputs.unchanged());
   EXPECT_EQ(count("  Read the mesh cells' own values: Datasets/Cells/"), 1);
-  EXPECT_EQ(count("  Read face depths: Datasets/Cells/Face_Depth3"), 1);
+  EXPECT_EQ(count("  Read face depths: Datasets/Cells/Face_Depth"), 1);
 
   // Cell by cell: the same wet cells and levels, and currents. The beach
   // must have both wet and dry cells.
@@ -274,13 +274,14 @@ for name in ('a.h5', 'b.h5', 'c.h5'):
         shapes = {n: h['Datasets/' + n + '/Values'].shape for n in
                   ('Water_Pressure', 'Water_Elevation', 'Current_Velocity', 'Cells/Water_Pressure',
                    'Cells/Water_Elevation', 'Cells/Current_Velocity', 'Cells/Water_Pressure_Gradient',
-                   'Cells/Flux1', 'Cells/Flux3', 'Cells/Face_Depth1', 'Cells/Face_Depth3')}
+                   'Cells/Flux', 'Cells/Face_Depth')}
         check(shapes == {'Water_Pressure': (1, 84), 'Water_Elevation': (1, 84), 'Current_Velocity': (1, 84, 2),
                          'Cells/Water_Pressure': (1, 120), 'Cells/Water_Elevation': (1, 120),
                          'Cells/Current_Velocity': (1, 120, 2), 'Cells/Water_Pressure_Gradient': (1, 120, 2),
-                         'Cells/Flux1': (1, 120), 'Cells/Flux3': (1, 120), 'Cells/Face_Depth1': (1, 120),
-                         'Cells/Face_Depth3': (1, 120)}, name + ' shapes ' + str(shapes))
-        check('Flux4' not in h['Datasets/Cells'] and 'Flux1' not in h['Datasets'], name + ' face datasets')
+                         'Cells/Flux': (1, 360), 'Cells/Face_Depth': (1, 360)}, name + ' shapes ' + str(shapes))
+        # A face piece is one dataset of its three face slots, none per slot.
+        check(not any(n[-1].isdigit() for n in h['Datasets/Cells']) and 'Flux' not in h['Datasets'],
+              name + ' face datasets ' + str(list(h['Datasets/Cells'])))
 )"),
             "done\n");
   const std::string tool = std::string(XUR_SOURCE_DIR) + "/tools/compare_hotstart.py";
@@ -382,7 +383,7 @@ g.close()
             "done\n");
   const cells w = beach_run("INITIAL_CONDITION_FILE without.h5\nDURATION_RUN 1.2583333333\n");
   EXPECT_EQ(count("  Read gradient: Datasets/Cells/V_Interpolated_Velocity_Gradient"), 0);
-  EXPECT_EQ(count("  Read face depths: Datasets/Cells/Face_Depth3"), 1);
+  EXPECT_EQ(count("  Read face depths: Datasets/Cells/Face_Depth"), 1);
   std::cout << "[ figures ] the step after a mesh restart: " << with << " m/s from the straight run, "
             << largest(a, w) << " m/s without the gradients\n";
 }
@@ -413,15 +414,15 @@ TEST_F(Restart, MeshRestartKeepsTheBoundaryGhostLevels) {
   std::filesystem::remove(dir.file("case_sol.h5"));
   EXPECT_EQ(h5_check(dir, dir.file("b.h5"), R"(
 c = f['Datasets/Cells']
-g = np.concatenate([c['Ghost_Pressure%d/Values' % k][0] for k in (1, 2, 3)])
-check('Ghost_Pressure4' not in c, 'three faces')
-check(c['Ghost_Pressure1/Values'].shape == (1, 152), str(c['Ghost_Pressure1/Values'].shape))
+g = c['Ghost_Pressure/Values'][0]
+check('Ghost_Pressure1' not in c, 'one dataset of the face slots')
+check(c['Ghost_Pressure/Values'].shape == (1, 3 * 152), str(c['Ghost_Pressure/Values'].shape))
 check(np.count_nonzero(g) > 0, 'ghost levels kept')
 )"),
             "done\n");
   std::filesystem::copy_file(dir.file("b.h5"), dir.file("without.h5"));
   const cells c = channel_run("INITIAL_CONDITION_FILE b.h5\n" + one_step);
-  EXPECT_EQ(count("  Read ghost cell pressures: Datasets/Cells/Ghost_Pressure3"), 1);
+  EXPECT_EQ(count("  Read ghost cell pressures: Datasets/Cells/Ghost_Pressure"), 1);
   EXPECT_NEAR(run->clock.time_dp, 25260.0, 1.0);
   const double with = largest(a, c);
   EXPECT_LE(with, 3e-6);
@@ -431,13 +432,12 @@ check(np.count_nonzero(g) > 0, 'ghost levels kept')
   EXPECT_EQ(h5_check(dir, dir.file("without.h5"), R"(
 f.close()
 g = h5py.File(sys.argv[1], 'r+')
-for k in (1, 2, 3):
-    del g['Datasets/Cells/Ghost_Pressure%d' % k]
+del g['Datasets/Cells/Ghost_Pressure']
 g.close()
 )"),
             "done\n");
   const cells w = channel_run("INITIAL_CONDITION_FILE without.h5\n" + one_step);
-  EXPECT_EQ(count("  Read ghost cell pressures: Datasets/Cells/Ghost_Pressure1"), 0);
+  EXPECT_EQ(count("  Read ghost cell pressures: Datasets/Cells/Ghost_Pressure"), 0);
   std::cout << "[ figures ] the step after a restart on a channel with flats: " << with
             << " m/s from the straight run, " << largest(a, w) << " m/s without the ghost levels\n";
 }
@@ -493,13 +493,47 @@ print('nodes %.9g' % np.abs(va[both].astype(np.float64) - vc[both]).max())
   const double full = continued("b.h5");
   EXPECT_EQ(count("  Read kept solver factors: Datasets/Cells/V_Momentum_Factored_Diagonal"), 1);
   EXPECT_EQ(count("  Read gradient: Datasets/Cells/U_Velocity_Gradient"), 1);
-  EXPECT_EQ(count("  Read face pressures: Datasets/Cells/Face_Pressure3"), 1);
+  EXPECT_EQ(count("  Read face pressures: Datasets/Cells/Face_Pressure"), 1);
   EXPECT_LE(full, 1e-6);
 
+  // A file of an earlier version holds each face piece and the kept
+  // factors' face entries slot by slot, <name>1 to <name>3: it continues
+  // as exactly.
+  std::filesystem::copy_file(dir.file("b.h5"), dir.file("slots.h5"));
+  EXPECT_EQ(h5_check(dir, dir.file("slots.h5"), R"(
+import re
+f.close()
+g = h5py.File(sys.argv[1], 'r+')
+c = g['Datasets/Cells']
+n = c['Water_Pressure/Values'].shape[1]
+packed = [k for k in c.keys()
+          if re.fullmatch(r'Flux|Face_Depth|Ghost_Pressure|Face_Pressure|Face_Eddy_Viscosity|.*_Factored_Face', k)]
+check(len(packed) == 8, 'face pieces ' + str(packed))
+for name in packed:
+    v = c[name + '/Values'][()]
+    check(v.shape == (1, 3 * n), name + ' ' + str(v.shape))
+    for k in (1, 2, 3):
+        slot = name + str(k)
+        c.copy(name, slot)
+        for sub in ('Values', 'Maxs', 'Mins'):
+            del c[slot + '/' + sub]
+        part = v[:, (k - 1) * n:k * n]
+        c[slot].create_dataset('Values', data=part, maxshape=(None, n), chunks=(1, n))
+        c[slot].create_dataset('Maxs', data=part.max(axis=1), maxshape=(None,), chunks=(10,))
+        c[slot].create_dataset('Mins', data=part.min(axis=1), maxshape=(None,), chunks=(10,))
+    del c[name]
+g.close()
+)"),
+            "done\n");
+  EXPECT_LE(continued("slots.h5"), 1e-6);
+  EXPECT_EQ(count("  Read face pressures: Datasets/Cells/Face_Pressure3"), 1);
+  EXPECT_EQ(count("  Read cell-face fluxes: Datasets/Cells/Flux3"), 1);
+  EXPECT_EQ(count("  Read kept solver factors: Datasets/Cells/V_Momentum_Factored_Diagonal"), 1);
+
   const std::vector<std::pair<std::string, std::string>> pieces = {
-      {"pressure gradient", "Water_Pressure_Gradient|Face_Pressure[0-9]+"},
+      {"pressure gradient", "Water_Pressure_Gradient|Face_Pressure"},
       {"current gradients", "U_Velocity_Gradient|V_Velocity_Gradient"},
-      {"face pressures", "Face_Pressure[0-9]+"},
+      {"face pressures", "Face_Pressure"},
       {"kept factors", ".*_Factored_.*"},
   };
   std::cout << "[ figures ] a continued channel with flats at 7 h: " << full << " m/s from the straight run";

@@ -155,11 +155,12 @@ void face_depths(model_run& run) {
 // piece the hot start carried replaces what the start formed (see
 // input/carried_state.h); the levels and the wet-cells operator follow the
 // wet flags taken over, the face depths the face pressures and bed taken
-// over, and the eddy viscosity, unless carried itself, the gradients taken
-// over.
+// over (unless carried themselves, where the bed moves), and the eddy
+// viscosity, unless carried itself, the gradients taken over.
 void take_carried_state(model_run& run) {
   const bool eddy_viscosity_carried = carried_piece_read(run, "Eddy_Viscosity");
   const bool wet_flags_carried = carried_piece_read(run, "Wet_Flags");
+  const bool face_depths_carried = carried_piece_read(run, "Face_Water_Depth");
   carried_state_take(run);
   if (run.hotstart.cold_start) return;
   if (wet_flags_carried) {
@@ -167,7 +168,7 @@ void take_carried_state(model_run& run) {
     for (int i = 1; i <= run.geometry.ncells; ++i) set_cell_level(f, i, f.iwet(i) == 1);
     der_rebuild_wet(run);
   }
-  face_depths(run);
+  if (!face_depths_carried) face_depths(run);
   if (!eddy_viscosity_carried) eddy_visc(run);
 }
 

@@ -305,6 +305,47 @@ void put_weirs(model_run& run, const std::vector<double>& in) {
 
 bool with_pressure_field(const model_run& run) { return run.met.pressure.pres_field_on; }
 
+// Where the bed moves, the flow's last iteration formed the depths at the
+// faces and the bed friction before the sediment step moved the bed; the
+// next step's first iteration starts from them. Formed again from the bed
+// as saved they differ in the last bits, and the currents drift from the
+// straight run's after the join. Each is one dataset: the face depths
+// (face slot fastest, cells 1..ncellsD), and the drag coefficient,
+// Manning's n, roughness length, velocity scale of the bed stress (with
+// waves, formed at the start before the waves are), bed stress and shear
+// velocity one after the other, each over cells 1..ncellsD.
+std::vector<std::vector<real>*> friction_fields(model_run& run) {
+  friction_state& fr = run.hydro.friction;
+  return {&fr.cfrict.vec(), &fr.cmann.vec(), &fr.z0.vec(), &fr.uelwc.vec(), &fr.taub.vec(), &fr.ustar.vec()};
+}
+// Constant waves: the sediment step forms their length and orbital
+// velocities from the depths it ends with, and the next step's friction
+// reads them; the start forms them from its own depths.
+bool constant_waves(const model_run& run) { return run.control.run_mode == mode_constant_waves; }
+std::vector<std::vector<real>*> constant_wave_fields(model_run& run) {
+  wave_on_flow& w = run.coupling.waves;
+  return {&w.Wlen.vec(), &w.Worb.vec(), &w.Worbrep.vec()};
+}
+// The gradients of the cell currents start the next step's corrections
+// where faces are not aligned with the axes; on a Cartesian grid only the
+// flow statistics' first sample (the flow curvature) reads them.
+bool cell_gradients_carried(const model_run& run) {
+  return run.geometry.ncellpoly > 0 || run.grid.grid_type == grid_telescoping || run.stats.flow_on;
+}
+// The statistics: a continued run takes its first sample at its start,
+// where the run it continues took it after the hot start was written, at
+// the end of the same step; the residuals that sample reads are those the
+// step's solves left.
+bool with_flow_statistics(const model_run& run) { return run.stats.flow_on; }
+bool with_sediment_statistics(const model_run& run) { return run.stats.sed_on && with_sediment(run); }
+std::vector<std::vector<real>*> flow_residuals(model_run& run) {
+  flow_state& f = run.flow;
+  return {&f.pres_norm_res.vec(), &f.vx_norm_res.vec(), &f.vy_norm_res.vec()};
+}
+std::size_t face_values(const model_run& run) {
+  return static_cast<std::size_t>(run.geometry.nfacemax) * static_cast<std::size_t>(run.geometry.ncellsD);
+}
+
 // --- the coupled waves --------------------------------------------------------------
 //
 // Between two exchanges the flow takes its wave fields from two wave
@@ -413,6 +454,41 @@ void put_roller_fields(model_run& run, const std::vector<real>& in) {
   unpack(run, "Roller_Fields", in, roller_fields(run), wave_grid_points(run), " wave grid points");
 }
 
+void get_face_water_depth(model_run& run, std::vector<real>& out) {
+  pack({&run.flow.hk.vec()}, face_values(run), out);
+}
+void put_face_water_depth(model_run& run, const std::vector<real>& in) {
+  unpack(run, "Face_Water_Depth", in, {&run.flow.hk.vec()}, face_values(run), " face slots of cells");
+}
+void get_friction(model_run& run, std::vector<real>& out) {
+  pack(friction_fields(run), static_cast<std::size_t>(run.geometry.ncellsD), out);
+}
+void put_friction(model_run& run, const std::vector<real>& in) {
+  unpack(run, "Bed_Friction", in, friction_fields(run), static_cast<std::size_t>(run.geometry.ncellsD), " cells");
+}
+
+void get_constant_waves(model_run& run, std::vector<real>& out) {
+  pack(constant_wave_fields(run), static_cast<std::size_t>(run.geometry.ncellsD), out);
+}
+void put_constant_waves(model_run& run, const std::vector<real>& in) {
+  unpack(run, "Constant_Wave_Fields", in, constant_wave_fields(run), static_cast<std::size_t>(run.geometry.ncellsD),
+         " cells");
+}
+
+void get_flow_residuals(model_run& run, std::vector<real>& out) {
+  pack(flow_residuals(run), static_cast<std::size_t>(run.geometry.ncellsD), out);
+}
+void put_flow_residuals(model_run& run, const std::vector<real>& in) {
+  unpack(run, "Flow_Residuals", in, flow_residuals(run), static_cast<std::size_t>(run.geometry.ncellsD), " cells");
+}
+void get_concentration_residual(model_run& run, std::vector<real>& out) {
+  pack({&run.sediment.conc.concres.vec()}, static_cast<std::size_t>(run.geometry.ncellsD), out);
+}
+void put_concentration_residual(model_run& run, const std::vector<real>& in) {
+  unpack(run, "Concentration_Residual", in, {&run.sediment.conc.concres.vec()},
+         static_cast<std::size_t>(run.geometry.ncellsD), " cells");
+}
+
 void get_steering(const model_run& run, std::vector<double>& out) {
   const steer_state& s = run.coupling.steering;
   const wave_grid_fields& e = run.coupling.wave_grid;
@@ -513,11 +589,11 @@ std::vector<carried_piece> make_table() {
       "  Read gradient: ", [](model_run& r) -> array1<real>& { return r.flow.dvhx; },
       [](model_run& r) -> array1<real>& { return r.flow.dvhy; }));
   t.push_back(plain_vector(
-      "U_Velocity_Gradient", "1/s", on_mesh | on_telescoping, always,
+      "U_Velocity_Gradient", "1/s", on_every_grid, cell_gradients_carried,
       "  Read gradient: ", [](model_run& r) -> array1<real>& { return r.flow.dux; },
       [](model_run& r) -> array1<real>& { return r.flow.duy; }));
   t.push_back(plain_vector(
-      "V_Velocity_Gradient", "1/s", on_mesh | on_telescoping, always,
+      "V_Velocity_Gradient", "1/s", on_every_grid, cell_gradients_carried,
       "  Read gradient: ", [](model_run& r) -> array1<real>& { return r.flow.dvx; },
       [](model_run& r) -> array1<real>& { return r.flow.dvy; }));
   // The gradient of the momentum-interpolation coefficient: at the faces
@@ -639,6 +715,33 @@ std::vector<carried_piece> make_table() {
                     "  Read bed change remainder: "};
     p.get = get_bed_remainder;
     p.put = put_bed_remainder;
+    t.push_back(p);
+  }
+  {
+    carried_piece p{"Face_Water_Depth", "m", carried_form::values, on_every_grid, with_sediment,
+                    "  Read face water depths: "};
+    p.get_values = get_face_water_depth;
+    p.put_values = put_face_water_depth;
+    t.push_back(p);
+    p = carried_piece{"Bed_Friction", "none", carried_form::values, on_every_grid, with_sediment,
+                      "  Read bed friction: "};
+    p.get_values = get_friction;
+    p.put_values = put_friction;
+    t.push_back(p);
+    p = carried_piece{"Constant_Wave_Fields", "none", carried_form::values, on_every_grid, constant_waves,
+                      "  Read constant wave fields: "};
+    p.get_values = get_constant_waves;
+    p.put_values = put_constant_waves;
+    t.push_back(p);
+    p = carried_piece{"Flow_Residuals", "none", carried_form::values, on_every_grid, with_flow_statistics,
+                      "  Read flow residuals: "};
+    p.get_values = get_flow_residuals;
+    p.put_values = put_flow_residuals;
+    t.push_back(p);
+    p = carried_piece{"Concentration_Residual", "none", carried_form::values, on_every_grid, with_sediment_statistics,
+                      "  Read concentration residuals: "};
+    p.get_values = get_concentration_residual;
+    p.put_values = put_concentration_residual;
     t.push_back(p);
   }
   {

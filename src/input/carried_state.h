@@ -56,6 +56,7 @@
 
 #include "frame/array.h"
 #include "frame/real.h"
+#include "numerics/krylov_solvers.h"
 #include "numerics/solver_settings.h"
 
 namespace xur {
@@ -120,7 +121,7 @@ struct carried_state {
   std::vector<std::vector<array1<real>>> columns;
   std::vector<std::vector<double>> numbers;
   std::vector<std::vector<real>> values;
-  std::array<kept_factor_form, 4> factors;
+  std::array<kept_factor_form, kept_factor_equation_count> factors;
 };
 
 // Whether the reader found piece `name` of the table (whole).

@@ -35,14 +35,16 @@ void solve_bicgstab(model_run& run, int iterations, const array2<real>& acoef, c
                     const array1<real>& su, array1<real>& phi, kept_preconditioner* keep);
 // The equations whose incomplete factors the Krylov solvers keep between
 // solves, each with the name its factors go by in a hot start. The
-// sediment classes share one record, so none of them is listed.
+// sediment classes share one record: it goes on as the last class's solve
+// left it, whichever class made it.
 struct kept_factor_equation {
   int code;
   const char* name;
 };
 inline constexpr kept_factor_equation kept_factor_equations[] = {
-    {eq_pressure, "Pressure_Correction"}, {eq_u, "U_Momentum"}, {eq_v, "V_Momentum"}, {eq_salinity, "Salinity"}};
-inline constexpr int kept_factor_equation_count = 4;
+    {eq_pressure, "Pressure_Correction"}, {eq_u, "U_Momentum"}, {eq_v, "V_Momentum"}, {eq_salinity, "Salinity"},
+    {eq_sediment, "Sediment_Concentration"}};
+inline constexpr int kept_factor_equation_count = 5;
 // Whether this run's solver keeps equation eq_code's factors between
 // solves: GMRES and BiCGSTAB for every equation, HYBRID for the pressure
 // correction only (its momentum and transport sweeps keep none).

@@ -192,10 +192,8 @@ with nolu_file('salt.h5') as f:
 const std::pair<std::string, std::string> rising_level = {"level.xys", "XYS 4 2 \"level\"\n0 0\n0.1 0.2\n"};
 
 // Why a continued run differs from the straight run as yet: the marks of
-// the continued column.
-const std::string sediment_drift =
-    "sediment: the bed and the concentrations drift from the straight run's after the join, not traced";
-
+// the continued column (none now: every case continues as its straight
+// run; a mark names the cause of a new difference until it is mended).
 
 // The reason line of the refusal of tide gates and weirs on a mesh.
 const char* const cartesian_faces = "  Tide gates and weirs need the face directions of a Cartesian grid";
@@ -262,22 +260,22 @@ const std::vector<module_row> module_rows = {
      {salinity_of_string, salinity_of_string, salinity_of_string}},
     {"salinity_sub_blocks", salinity + west_level_and_salt + east_flux_and_salt, {"", "", ""}, {"", "", ""}, {}, {salt_curve}},
     // Sediment in its forms.
-    {"sediment_lund_orva", sediment + "GLOBAL_SEDIMENT_BUDGET ON\n", {"", "", ""}, {sediment_drift, sediment_drift, sediment_drift}},
-    {"sediment_van_rijn", sediment + "TRANSPORT_FORMULA VAN_RIJN\n", {"", "", ""}, {"", "", sediment_drift}},
-    {"sediment_soulsby", sediment + "TRANSPORT_FORMULA SOULSBY\n", {"", "", ""}, {"", "", sediment_drift}},
-    {"sediment_watanabe", sediment + "TRANSPORT_FORMULA WATANABE\n", {"", "", ""}, {sediment_drift, sediment_drift, sediment_drift}},
-    {"sediment_wu_avalanching", sediment + "TRANSPORT_FORMULA WU\nUSE_AVALANCHING ON\n", {"", "", ""}, {"", "", sediment_drift}},
-    {"sediment_exner", sediment + "SED_TRAN_FORMULATION EXNER\n", {"", "", ""}, {sediment_drift, sediment_drift, sediment_drift}},
+    {"sediment_lund_orva", sediment + "GLOBAL_SEDIMENT_BUDGET ON\n", {"", "", ""}},
+    {"sediment_van_rijn", sediment + "TRANSPORT_FORMULA VAN_RIJN\n", {"", "", ""}},
+    {"sediment_soulsby", sediment + "TRANSPORT_FORMULA SOULSBY\n", {"", "", ""}},
+    {"sediment_watanabe", sediment + "TRANSPORT_FORMULA WATANABE\n", {"", "", ""}},
+    {"sediment_wu_avalanching", sediment + "TRANSPORT_FORMULA WU\nUSE_AVALANCHING ON\n", {"", "", ""}},
+    {"sediment_exner", sediment + "SED_TRAN_FORMULATION EXNER\n", {"", "", ""}},
     {"sediment_two_classes",
      "CALC_SEDIMENT_TRANSPORT ON\nMULTIPLE_GRAIN_SIZES 2 0.2 0.5\nSEDIMENT_SIZE_CLASS_FRACTIONS 2 0.5 0.5\n" +
-         west_tide, {"", "", ""}, {"", sediment_drift, sediment_drift}},
+         west_tide, {"", "", ""}},
     {"sediment_constant_waves",
-     sediment + "CONSTANT_WAVE_HEIGHT 0.5\nCONSTANT_WAVE_PERIOD 6\nCONSTANT_WAVE_DIRECTION 0\n", {"", "", ""}, {sediment_drift, sediment_drift, sediment_drift}},
+     sediment + "CONSTANT_WAVE_HEIGHT 0.5\nCONSTANT_WAVE_PERIOD 6\nCONSTANT_WAVE_DIRECTION 0\n", {"", "", ""}},
     // Waves and roller.
     {"waves_coupled", waves + "TIME_LIST_1 1 0 1 0.0167\nWAVE_OUT_TIMES_LIST 1\n", {"", "", ""}, {}, wave_case},
     {"roller_lax", waves + "CALC_ROLLER ON\nROLLER_SCHEME LAX\nROLLER_MASS_FLUX ON\n", {"", "", ""}, {}, wave_case},
     {"roller_upwind2_sediment", waves + "CALC_ROLLER ON\nROLLER_SCHEME UPWIND2\nWAVE_FLUX ON\n" + sediment,
-     {"", "", ""}, {sediment_drift, sediment_drift, sediment_drift}, wave_case},
+     {"", "", ""}, {}, wave_case},
     // Met fields written where the wind and pressure come from curves.
     {"tecplot_wind_curves", wind_curves + "GLOBAL_TECPLOT_FILES ON\nTIME_LIST_1 1 0 1 0.0167\nWSE_OUT_TIMES_LIST 1\n",
      {"", "", ""}, {"", "", ""}, {}, {wind_speed, wind_dir}},
@@ -302,7 +300,7 @@ const std::vector<module_row> module_rows = {
     {"output_path_folder", "OUTPUT_PATH out\nTIME_LIST_1 1 0 1 0.0167\nWSE_OUT_TIMES_LIST 1\n", {"", "", ""}, {}, {},
      {{"out/.keep", ""}}, "", "", {"out/case_sol.h5"}},
     {"statistics", "HYDRO_STATISTICS 0 0.2 0.0167 hrs\nSEDIMENT_STATISTICS 0 0.2 0.0167 hrs\n" + sediment,
-     {"", "", ""}, {sediment_drift, sediment_drift, sediment_drift}},
+     {"", "", ""}},
     {"save_points", save_points, {"", "", ""}},
     {"observation_cells", observation_cells, {"", "", ""}},
     {"hot_start_and_continue", "HOT_START_OUTPUT_FILE hot.h5\nHOT_START_TIME 0.0333\n" + west_tide, {"", "", ""},
@@ -314,7 +312,7 @@ const std::vector<module_row> module_rows = {
      {"", "", ""}, {}, drying_flats, {rising_level}, salinity_ramp_h5},
     {"modules_together",
      waves + "CALC_ROLLER ON\nCALC_SEDIMENT_TRANSPORT ON\nCONSTANT_GRAIN_SIZE 0.2\n" + salinity + wind_grid + culvert +
-         west_level_and_salt, {"", "", ""}, {sediment_drift, sediment_drift, sediment_drift}, wave_case, {{"wp.dat", wind_grid_file(5)}}},
+         west_level_and_salt, {"", "", ""}, {}, wave_case, {{"wp.dat", wind_grid_file(5)}}},
 };
 
 // The cases that crash on a mesh, or with met curves on any grid, or stop

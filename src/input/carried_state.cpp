@@ -533,6 +533,33 @@ carried_piece plain_faces(const char* name, const char* units, unsigned grids, b
   return p;
 }
 
+// A piece of values as they stand, given and taken by the run's own
+// functions.
+carried_piece values_piece(const char* name, const char* units, bool (*written)(const model_run&), const char* what,
+                           void (*get)(model_run&, std::vector<real>&),
+                           void (*put)(model_run&, const std::vector<real>&),
+                           carried_stage stage = carried_stage::flow) {
+  carried_piece p{name, units, carried_form::values, on_every_grid, written, what};
+  p.get_values = get;
+  p.put_values = put;
+  p.stage = stage;
+  return p;
+}
+
+// A few numbers of the run, a property of the Cells/ group: `count` of
+// them, or as many as `counted` says for the run.
+carried_piece numbers_piece(const char* name, bool (*written)(const model_run&), const char* what,
+                            void (*get)(const model_run&, std::vector<double>&),
+                            void (*put)(model_run&, const std::vector<double>&), int count,
+                            int (*counted)(const model_run&) = nullptr) {
+  carried_piece p{name, "none", carried_form::numbers, on_every_grid, written, what};
+  p.get_numbers = get;
+  p.put_numbers = put;
+  p.count = count;
+  p.counted = counted;
+  return p;
+}
+
 std::vector<carried_piece> make_table() {
   std::vector<carried_piece> t;
   // Which piece a grid kind needs was measured on a channel with a tide
@@ -616,13 +643,8 @@ std::vector<carried_piece> make_table() {
   // formed with.
   t.push_back(plain_cells("Eddy_Viscosity", "m^2/s", on_every_grid, always,
                           "  Read eddy viscosity: ", [](model_run& r) -> array1<real>& { return r.flow.vis; }));
-  {
-    carried_piece p{"Ghost_Eddy_Viscosity", "m^2/s", carried_form::values, on_every_grid, always,
-                    "  Read eddy viscosity: "};
-    p.get_values = get_ghost_viscosity;
-    p.put_values = put_ghost_viscosity;
-    t.push_back(p);
-  }
+  t.push_back(values_piece("Ghost_Eddy_Viscosity", "m^2/s", always, "  Read eddy viscosity: ", get_ghost_viscosity,
+                           put_ghost_viscosity));
   t.push_back(plain_faces("Face_Eddy_Viscosity", "m^2/s", on_every_grid, always,
                           "  Read eddy viscosity: ", [](model_run& r) -> array2<real>& { return r.flow.visk; }));
   // The three-level scheme: the level before the one written is the second
@@ -638,14 +660,7 @@ std::vector<carried_piece> make_table() {
       "  Read previous level: ", [](model_run& r) -> array1<real>& { return r.flow.u1; },
       [](model_run& r) -> array1<real>& { return r.flow.v1; }));
   t.back().put = [](model_run& r, int c, const array1<real>& in) { (c == 1 ? r.flow.u2 : r.flow.v2) = in; };
-  {
-    carried_piece p{"Time_Step_State", "none", carried_form::numbers,
-                    on_every_grid,     always, "  Read time step state: "};
-    p.get_numbers = get_clock;
-    p.put_numbers = put_clock;
-    p.count = 3;
-    t.push_back(p);
-  }
+  t.push_back(numbers_piece("Time_Step_State", always, "  Read time step state: ", get_clock, put_clock, 3));
   // Salinity: the gradient its higher-order corrections start from, and its
   // second previous level.
   t.push_back(plain_vector(
@@ -717,96 +732,40 @@ std::vector<carried_piece> make_table() {
     p.put = put_bed_remainder;
     t.push_back(p);
   }
-  {
-    carried_piece p{"Face_Water_Depth", "m", carried_form::values, on_every_grid, with_sediment,
-                    "  Read face water depths: "};
-    p.get_values = get_face_water_depth;
-    p.put_values = put_face_water_depth;
-    t.push_back(p);
-    p = carried_piece{"Bed_Friction", "none", carried_form::values, on_every_grid, with_sediment,
-                      "  Read bed friction: "};
-    p.get_values = get_friction;
-    p.put_values = put_friction;
-    t.push_back(p);
-    p = carried_piece{"Constant_Wave_Fields", "none", carried_form::values, on_every_grid, constant_waves,
-                      "  Read constant wave fields: "};
-    p.get_values = get_constant_waves;
-    p.put_values = put_constant_waves;
-    t.push_back(p);
-    p = carried_piece{"Flow_Residuals", "none", carried_form::values, on_every_grid, with_flow_statistics,
-                      "  Read flow residuals: "};
-    p.get_values = get_flow_residuals;
-    p.put_values = put_flow_residuals;
-    t.push_back(p);
-    p = carried_piece{"Concentration_Residual", "none", carried_form::values, on_every_grid, with_sediment_statistics,
-                      "  Read concentration residuals: "};
-    p.get_values = get_concentration_residual;
-    p.put_values = put_concentration_residual;
-    t.push_back(p);
-  }
-  {
-    carried_piece p{"Sediment_Budget", "none", carried_form::numbers, on_every_grid, with_budget,
-                    "  Read sediment budget: "};
-    p.get_numbers = get_budget;
-    p.put_numbers = put_budget;
-    p.count = 3;
-    t.push_back(p);
-  }
+  t.push_back(values_piece("Face_Water_Depth", "m", with_sediment, "  Read face water depths: ", get_face_water_depth,
+                           put_face_water_depth));
+  t.push_back(values_piece("Bed_Friction", "none", with_sediment, "  Read bed friction: ", get_friction, put_friction));
+  t.push_back(values_piece("Constant_Wave_Fields", "none", constant_waves, "  Read constant wave fields: ",
+                           get_constant_waves, put_constant_waves));
+  t.push_back(values_piece("Flow_Residuals", "none", with_flow_statistics, "  Read flow residuals: ",
+                           get_flow_residuals, put_flow_residuals));
+  t.push_back(values_piece("Concentration_Residual", "none", with_sediment_statistics,
+                           "  Read concentration residuals: ", get_concentration_residual,
+                           put_concentration_residual));
+  t.push_back(numbers_piece("Sediment_Budget", with_budget, "  Read sediment budget: ", get_budget, put_budget, 3));
   // The gradient of a gridded pressure, which on a mesh starts from the one
   // before.
   t.push_back(plain_vector(
       "Atm_Pressure_Gradient", "Pa/m", on_every_grid, with_pressure_field,
       "  Read atmospheric pressure gradient: ", [](model_run& r) -> array1<real>& { return r.met.fields.pressatm_gradx; },
       [](model_run& r) -> array1<real>& { return r.met.fields.pressatm_grady; }));
-  {
-    carried_piece p{"Culvert_Discharge", "none", carried_form::numbers, on_every_grid, with_culverts,
-                    "  Read culvert discharges: "};
-    p.get_numbers = get_culverts;
-    p.put_numbers = put_culverts;
-    p.counted = culvert_numbers;
-    t.push_back(p);
-  }
-  {
-    carried_piece p{"Tide_Gate_Discharge", "none", carried_form::numbers, on_every_grid, with_gates,
-                    "  Read tide gate discharges: "};
-    p.get_numbers = get_gates;
-    p.put_numbers = put_gates;
-    p.counted = gate_numbers;
-    t.push_back(p);
-  }
-  {
-    carried_piece p{"Weir_Discharge", "none", carried_form::numbers, on_every_grid, with_weirs,
-                    "  Read weir discharges: "};
-    p.get_numbers = get_weirs;
-    p.put_numbers = put_weirs;
-    p.counted = weir_numbers;
-    t.push_back(p);
-  }
+  t.push_back(numbers_piece("Culvert_Discharge", with_culverts, "  Read culvert discharges: ", get_culverts,
+                            put_culverts, 0, culvert_numbers));
+  t.push_back(numbers_piece("Tide_Gate_Discharge", with_gates, "  Read tide gate discharges: ", get_gates, put_gates, 0,
+                            gate_numbers));
+  t.push_back(numbers_piece("Weir_Discharge", with_weirs, "  Read weir discharges: ", get_weirs, put_weirs, 0,
+                            weir_numbers));
   // The coupled waves (see above), taken over by the steering's start.
-  {
-    carried_piece p{"Steering_State", "none", carried_form::numbers, on_every_grid, coupled, "  Read steering state: "};
-    p.get_numbers = get_steering;
-    p.put_numbers = put_steering;
-    p.count = steering_numbers;
-    p.stage = carried_stage::steering;
-    t.push_back(p);
-  }
-  const struct {
-    const char* name;
-    bool (*written)(const model_run&);
-    const char* what;
-    void (*get)(model_run&, std::vector<real>&);
-    void (*put)(model_run&, const std::vector<real>&);
-  } wave_values[] = {{"Wave_Fields", coupled, "  Read wave fields: ", get_wave_fields, put_wave_fields},
-                     {"Wave_Grid_Depth", coupled, "  Read wave grid depth: ", get_wave_grid_depth, put_wave_grid_depth},
-                     {"Roller_Fields", coupled_roller, "  Read roller fields: ", get_roller_fields, put_roller_fields}};
-  for (const auto& v : wave_values) {
-    carried_piece p{v.name, "none", carried_form::values, on_every_grid, v.written, v.what};
-    p.get_values = v.get;
-    p.put_values = v.put;
-    p.stage = carried_stage::steering;
-    t.push_back(p);
-  }
+  const carried_stage steering = carried_stage::steering;
+  t.push_back(numbers_piece("Steering_State", coupled, "  Read steering state: ", get_steering, put_steering,
+                            steering_numbers));
+  t.back().stage = steering;
+  t.push_back(values_piece("Wave_Fields", "none", coupled, "  Read wave fields: ", get_wave_fields, put_wave_fields,
+                           steering));
+  t.push_back(values_piece("Wave_Grid_Depth", "none", coupled, "  Read wave grid depth: ", get_wave_grid_depth,
+                           put_wave_grid_depth, steering));
+  t.push_back(values_piece("Roller_Fields", "none", coupled_roller, "  Read roller fields: ", get_roller_fields,
+                           put_roller_fields, steering));
   return t;
 }
 

@@ -12,6 +12,8 @@
 // preconditioner on the right, M^-1 = (LU)^-1 from ilut.h, so the residual
 // they see is that of the original system.
 
+#include <iterator>
+
 #include "frame/array.h"
 #include "frame/real.h"
 #include "numerics/solver_settings.h"
@@ -44,7 +46,7 @@ struct kept_factor_equation {
 inline constexpr kept_factor_equation kept_factor_equations[] = {
     {eq_pressure, "Pressure_Correction"}, {eq_u, "U_Momentum"}, {eq_v, "V_Momentum"}, {eq_salinity, "Salinity"},
     {eq_sediment, "Sediment_Concentration"}};
-inline constexpr int kept_factor_equation_count = 5;
+inline constexpr int kept_factor_equation_count = static_cast<int>(std::size(kept_factor_equations));
 // Whether this run's solver keeps equation eq_code's factors between
 // solves: GMRES and BiCGSTAB for every equation, HYBRID for the pressure
 // correction only (its momentum and transport sweeps keep none).

@@ -206,6 +206,24 @@ TEST_F(FullDisk, ASolutionFileCreatedOnAFullDiskIsNotLeftBehind) {
   }
 }
 
+namespace {
+
+// The wave-only case of the file size tests: 20 x 10 cells of 10 m on a
+// plane beach, nine spectra, and its simulation file (the options file is
+// the test's own). Its wave field file, wave.out, is what meets a limit.
+::testing::AssertionResult made_wave_case(const scratch_dir& dir) {
+  const run_result made = xur::test::run_program(
+      {std::string(XUR_BINARY_DIR) + "/tools/make_wave_case/make_wave_case", "depth=case.dep", "spectrum=case.spc",
+       "ni=20", "nj=10", "dx=10", "depths=plane:8,-0.3,0", "freqs=0.09,0.10,0.11", "stamps=1,2,3,4,5,6,7,8,9",
+       "freq=0.1", "bin=2,18,35.81"},
+      dir.path());
+  if (made.status != 0) return ::testing::AssertionFailure() << made.output;
+  dir.write("case.sim", "XUR       0.0 0.0 0.0\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\nWAVE  wave.out\n");
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
 // Under a file size limit as a batch system sets it (SIGXFSZ at its
 // default), a file that meets the limit takes the path of a full disk
 // instead of killing the process without a word: the diagnostic file of a
@@ -237,13 +255,7 @@ TEST(FileSizeLimit, AFileMeetingTheLimitTakesThePathOfAFullDisk) {
       argv.push_back("case.xrcards");
       inputs = {dir.file("case.xrcards"), dir.file("case_grid.h5")};
     } else {
-      const run_result made = xur::test::run_program(
-          {std::string(XUR_BINARY_DIR) + "/tools/make_wave_case/make_wave_case", "depth=case.dep", "spectrum=case.spc",
-           "ni=20", "nj=10", "dx=10", "depths=plane:8,-0.3,0", "freqs=0.09,0.10,0.11", "stamps=1,2,3,4,5,6,7,8,9",
-           "freq=0.1", "bin=2,18,35.81"},
-          dir.path());
-      ASSERT_EQ(made.status, 0) << made.output;
-      dir.write("case.sim", "XUR       0.0 0.0 0.0\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\nWAVE  wave.out\n");
+      ASSERT_TRUE(made_wave_case(dir));
       dir.write("case.opt", "1 !iprp\n0 !inolu\n");
       argv.push_back("case.sim");
       inputs = {dir.file("case.sim"), dir.file("case.opt"), dir.file("case.dep"), dir.file("case.spc")};
@@ -263,13 +275,7 @@ TEST(FileSizeLimit, AFileMeetingTheLimitTakesThePathOfAFullDisk) {
 // header it had taken.
 TEST(FileSizeLimit, AStoppedWaveRunLeavesNoEmptyOutput) {
   scratch_dir dir("filelimitobs");
-  const run_result made = xur::test::run_program(
-      {std::string(XUR_BINARY_DIR) + "/tools/make_wave_case/make_wave_case", "depth=case.dep", "spectrum=case.spc",
-       "ni=20", "nj=10", "dx=10", "depths=plane:8,-0.3,0", "freqs=0.09,0.10,0.11", "stamps=1,2,3,4,5,6,7,8,9",
-       "freq=0.1", "bin=2,18,35.81"},
-      dir.path());
-  ASSERT_EQ(made.status, 0) << made.output;
-  dir.write("case.sim", "XUR       0.0 0.0 0.0\nOPTS  case.opt\nDEP   case.dep\nSPEC  case.spc\nWAVE  wave.out\n");
+  ASSERT_TRUE(made_wave_case(dir));
   dir.write("case.opt", "1 !iprp\n0 !inolu\n1 !kout\n2 3\n");
   const run_result r = xur::test::run_with_file_limit({xur::test::program_path(), "case.sim"}, dir.path(), 2048);
   EXPECT_EQ(r.signal, 0) << "killed by signal " << r.signal;

@@ -8,6 +8,7 @@
 
 #include "datafile/model_side/nl_handles.h"
 #include "datafile/model_side/nl_model_side.h"
+#include "datafile/model_side/nl_step_appender.h"
 #include "frame/diag.h"
 #include "frame/text.h"
 #include "input/dataset_readers.h"
@@ -20,37 +21,11 @@ namespace xur {
 
 bool hotstart_group_property(const std::string& file, const std::string& path, const char* name,
                              std::vector<double>& values, bool write) {
-  const int count = static_cast<int>(values.size());
   nl_file_handle fid;
   if (fid.open(file, !write) < 0) return false;
-  int done = -1;
-  nl_group_handle gid;
-  if (gid.open(fid.id(), path) >= 0) {
-    nl_group_handle props;
-    hid_t pid = -1, opened = -1;
-    nl_open_property_group(gid.id(), pid, opened);
-    // A plain group (not a dataset's) gets its property group at the first
-    // property written to it.
-    if (opened < 0 && write) nl_create_property_group(gid.id(), pid, opened);
-    props.adopt(opened < 0 ? -1 : pid);
-    if (opened >= 0) {
-      if (write) {
-        nl_prop_write_double(pid, name, count, values, 0, done);
-      } else {
-        int exists = 0;
-        nl_prop_exists(pid, name, exists, done);
-        if (done >= 0 && exists == 1) {
-          nl_prop_read_double(pid, name, count, values, done);
-        } else {
-          done = -1;
-        }
-      }
-      if (props.close() < 0) done = -1;
-    }
-    if (gid.close() < 0) done = -1;
-  }
+  const bool done = nl_group_property(fid.id(), path, name, values, write);
   // The close writes the property out: its failure is the write's.
-  return fid.close() >= 0 && done >= 0;
+  return fid.close() >= 0 && done;
 }
 
 namespace {

@@ -153,27 +153,30 @@ void state_datasets(model_run& run, dataset_sink& out) {
 
 // The datasets at the nodes (or cells) as the layout gives them; on a mesh
 // then the same again with the cells' own values; then what a continued
-// run carries. They are written in one open of the file (a file open and
-// closed per dataset grows and slows with every dataset), each passed to
-// the write hook as the write makes it; the properties of the kept
-// factors and of the time step follow on the datasets written.
+// run carries, and the properties of the kept factors and of the time
+// step on the datasets written. They are written in one open of the file
+// (a file open and closed per dataset grows and slows with every dataset),
+// each converted only as it is appended, and passed to the write hook as
+// the write makes it.
 void write_datasets(model_run& run, const std::string& file) {
   const std::string path = trimmed(run.hotstart.hs_path);
   dataset_batch batch(run, file, run.clock.time_hours);
-  dataset_sink nodes{batch, path, false};
-  state_datasets(run, nodes);
-  if (run.geometry.ncellpoly > 0) {
-    dataset_sink cells{batch, hotstart_cells_path(path), true};
-    state_datasets(run, cells);
-  }
-  const std::vector<carried_property> properties = carried_state_write(run, batch);
-  batch.write(run.hotstart.write_hook);
-  for (carried_property p : properties) {
-    if (!hotstart_group_property(file, p.path, p.name, p.values, true)) {
-      diag_error(run.diag, "Could not write hot start file: " + file,
-                 "  Property " + std::string(p.name) + " of " + p.path);
-    }
-  }
+  batch.write(
+      [&](dataset_batch& b) {
+        dataset_sink nodes{b, path, false};
+        state_datasets(run, nodes);
+        if (run.geometry.ncellpoly > 0) {
+          dataset_sink cells{b, hotstart_cells_path(path), true};
+          state_datasets(run, cells);
+        }
+        for (carried_property& p : carried_state_write(run, b)) {
+          if (!b.property(p.path, p.name, std::move(p.values))) {
+            diag_error(run.diag, "Could not write hot start file: " + file,
+                       "  Property " + std::string(p.name) + " of " + p.path);
+          }
+        }
+      },
+      run.hotstart.write_hook);
   stat_write_hotstart(run, file);
 }
 

@@ -102,21 +102,19 @@ nl_step_layout flow_layout(const model_run& run, const std::string& units) {
 }
 
 // A mesh's cells as they are.
-array1<real> scalar_of_cells(const model_run& run, const array1<real>& values) {
+void scalar_of_cells(const model_run& run, const array1<real>& values, array1<real>& cells) {
   const int n = run.geometry.ncells;
-  array1<real> cells(n);
+  cells.resize(n);
   for (int i = 1; i <= n; ++i) cells(i) = values(i);
-  return cells;
 }
 
-array1<real> vector_of_cells(const model_run& run, const array1<real>& x, const array1<real>& y) {
+void vector_of_cells(const model_run& run, const array1<real>& x, const array1<real>& y, array1<real>& cells) {
   const int n = run.geometry.ncells;
-  array1<real> cells(2 * n);
+  cells.resize(2 * n);
   for (int i = 1; i <= n; ++i) {
     cells(2 * i - 1) = x(i);
     cells(2 * i) = y(i);
   }
-  return cells;
 }
 
 }  // namespace
@@ -139,23 +137,34 @@ void write_vector_dataset(model_run& run, const std::string& file, const std::st
 void write_scalar_cell_dataset(model_run& run, const std::string& file, const std::string& path,
                                const std::string& name, const array1<real>& values, const std::string& units,
                                real time_hours) {
-  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, nl_dataset_kind::scalar,
-              scalar_of_cells(run, values));
+  array1<real> cells;
+  scalar_of_cells(run, values, cells);
+  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, nl_dataset_kind::scalar, cells);
 }
 
 void write_vector_cell_dataset(model_run& run, const std::string& file, const std::string& path,
                                const std::string& name, const array1<real>& x, const array1<real>& y,
                                const std::string& units, real time_hours) {
-  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, nl_dataset_kind::vector,
-              vector_of_cells(run, x, y));
+  array1<real> cells;
+  vector_of_cells(run, x, y, cells);
+  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, nl_dataset_kind::vector, cells);
 }
 
 // --- a batch of datasets appended in one open of the file ---------------------------
 
-struct dataset_batch::entry {
+// The write pass: the dataset in hand, converted, and the file it goes to,
+// open from the first dataset's append to the end of the write.
+struct dataset_batch::open_file {
   array1<real> values;
   nl_step_dataset dataset;
   std::string label;
+  bool held = false;
+  std::string first;  // the first dataset's path, which a failure before it names
+  nl_dataset_kind first_kind = nl_dataset_kind::scalar;
+  std::function<void(const std::string&)> created;
+  std::unique_ptr<flow_voice> voice;
+  nl_step_layout layout;
+  std::unique_ptr<nl_step_writer> writer;
 };
 
 dataset_batch::dataset_batch(model_run& run, const std::string& file, real time_hours)
@@ -163,73 +172,106 @@ dataset_batch::dataset_batch(model_run& run, const std::string& file, real time_
 
 dataset_batch::~dataset_batch() = default;
 
-void dataset_batch::add(const std::string& path, bool scalar, array1<real> values, const std::string& units) {
-  auto e = std::make_unique<entry>();
-  e->values = std::move(values);
-  e->dataset.path = path;
-  e->dataset.kind = scalar ? nl_dataset_kind::scalar : nl_dataset_kind::vector;
-  e->dataset.values = nl_span<const nl_real>(e->values.vec());
-  e->dataset.locations = scalar ? e->values.size() : e->values.size() / 2;
-  e->dataset.units = units;
-  entries_.push_back(std::move(e));
+void dataset_batch::add(const std::string& path, bool scalar, int locations,
+                        const std::function<void(array1<real>&)>& convert, const std::string& units) {
+  if (measuring_) {
+    value_bytes_ += static_cast<long long>(locations) * (scalar ? 1 : 2) * static_cast<long long>(sizeof(nl_real));
+    return;
+  }
+  if (!open_) return;
+  append_held();
+  open_file& o = *open_;
+  convert(o.values);
+  o.dataset.path = path;
+  o.dataset.kind = scalar ? nl_dataset_kind::scalar : nl_dataset_kind::vector;
+  o.dataset.values = nl_span<const nl_real>(o.values.vec());
+  o.dataset.locations = scalar ? o.values.size() : o.values.size() / 2;
+  o.dataset.units = units;
+  o.label.clear();
+  o.held = true;
+}
+
+void dataset_batch::append_held() {
+  if (!open_ || !open_->held) return;
+  open_file& o = *open_;
+  if (!o.writer) {
+    replace_earlier_output(run_, file_);
+    o.first = o.dataset.path;
+    o.first_kind = o.dataset.kind;
+    o.voice = std::make_unique<flow_voice>(run_, file_, o.first, o.first_kind);
+    if (o.created) {
+      o.voice->created = [&o](const nl_step_dataset&) { o.created(o.label); };
+    }
+    // A file written whole at one time keeps its indexes small.
+    o.layout = flow_layout(run_, "none");
+    o.layout.small_indexes = true;
+    o.writer = std::make_unique<nl_step_writer>(file_, o.layout, *o.voice);
+    o.writer->open(value_bytes_, &run_.output.checked_files[file_]);
+  }
+  o.writer->append(o.dataset, time_, o.dataset.locations);
+  o.held = false;
+}
+
+// The locations of a dataset of the grid file's layout: a mesh's nodes,
+// the grid file's cells (cells_to_dataset).
+int grid_file_locations(const model_run& run) {
+  const grid_geometry& g = run.geometry;
+  return g.ncellpoly > 0 ? g.nnodes : g.ncellsfull;
 }
 
 void dataset_batch::scalar(const std::string& path, const std::string& name, const array1<real>& values,
                            const std::string& units, int all_cells) {
-  array1<real> full;
-  cells_to_dataset(run_, values, full, all_cells);
-  add(trimmed(path) + trimmed(name), true, std::move(full), units);
+  add(trimmed(path) + trimmed(name), true, grid_file_locations(run_),
+      [&](array1<real>& full) { cells_to_dataset(run_, values, full, all_cells); }, units);
 }
 
 void dataset_batch::vector(const std::string& path, const std::string& name, const array1<real>& x,
                            const array1<real>& y, const std::string& units, int all_cells) {
-  array1<real> full;
-  cells_to_dataset(run_, x, y, full, all_cells);
-  add(trimmed(path) + trimmed(name), false, std::move(full), units);
+  add(trimmed(path) + trimmed(name), false, grid_file_locations(run_),
+      [&](array1<real>& full) { cells_to_dataset(run_, x, y, full, all_cells); }, units);
 }
 
 void dataset_batch::scalar_cells(const std::string& path, const std::string& name, const array1<real>& values,
                                  const std::string& units) {
-  add(trimmed(path) + trimmed(name), true, scalar_of_cells(run_, values), units);
+  add(trimmed(path) + trimmed(name), true, run_.geometry.ncells,
+      [&](array1<real>& cells) { scalar_of_cells(run_, values, cells); }, units);
 }
 
 void dataset_batch::vector_cells(const std::string& path, const std::string& name, const array1<real>& x,
                                  const array1<real>& y, const std::string& units) {
-  add(trimmed(path) + trimmed(name), false, vector_of_cells(run_, x, y), units);
+  add(trimmed(path) + trimmed(name), false, run_.geometry.ncells,
+      [&](array1<real>& cells) { vector_of_cells(run_, x, y, cells); }, units);
 }
 
 void dataset_batch::values(const std::string& path, const std::string& name, const std::vector<real>& values,
                            const std::string& units) {
-  array1<real> stored;
-  stored.vec() = values;
-  add(trimmed(path) + trimmed(name), true, std::move(stored), units);
+  add(trimmed(path) + trimmed(name), true, static_cast<int>(values.size()),
+      [&](array1<real>& stored) { stored.vec().assign(values.begin(), values.end()); }, units);
 }
 
 void dataset_batch::label(const std::string& name) {
-  if (!entries_.empty()) entries_.back()->label = name;
+  if (open_ && open_->held) open_->label = name;
 }
 
-void dataset_batch::write(const std::function<void(const std::string&)>& created) {
-  if (entries_.empty()) return;
-  replace_earlier_output(run_, file_);
-  std::vector<nl_step_dataset> datasets;
-  datasets.reserve(entries_.size());
-  for (const auto& e : entries_) datasets.push_back(e->dataset);
-  // A failure before the first dataset names the first.
-  const std::string& first = datasets.front().path;
-  flow_voice voice(run_, file_, first, datasets.front().kind);
-  if (created) {
-    voice.created = [&](const nl_step_dataset& d) {
-      const std::size_t k = static_cast<std::size_t>(&d - datasets.data());
-      if (k < entries_.size()) created(entries_[k]->label);
-    };
-  }
-  // A file written whole at one time keeps its indexes small.
-  nl_step_layout layout = flow_layout(run_, "none");
-  layout.small_indexes = true;
-  nl_append_step(file_, layout, time_, datasets.front().locations,
-                 nl_span<const nl_step_dataset>(datasets.data(), datasets.size()), voice,
-                 &run_.output.checked_files[file_]);
+bool dataset_batch::property(const std::string& path, const char* name, std::vector<double> values) {
+  if (measuring_) return true;
+  append_held();
+  if (!open_ || !open_->writer) return false;
+  return nl_group_property(open_->writer->file(), path, name, values, true);
+}
+
+void dataset_batch::write(const std::function<void(dataset_batch&)>& fill,
+                          const std::function<void(const std::string&)>& created) {
+  measuring_ = true;
+  value_bytes_ = 0;
+  fill(*this);
+  measuring_ = false;
+  open_ = std::make_unique<open_file>();
+  open_->created = created;
+  fill(*this);
+  append_held();
+  if (open_->writer) open_->writer->close();
+  open_.reset();
 }
 
 }  // namespace xur

@@ -54,13 +54,18 @@ void write_vector_cell_dataset(model_run& run, const std::string& file, const st
                                const std::string& name, const array1<real>& x, const array1<real>& y,
                                const std::string& units, real time_hours);
 
-// The same datasets gathered and appended to their file in one open of it,
-// as a file written whole at one time (a hot start) is: each call keeps its
-// values, and write() appends them all, in the order given, with their own
-// units. `created` is told the name each dataset was given by its caller
-// as the write makes it in the file. A file the batch creates has the
-// small indexes of a file written whole at one time (nlCreateFile); its
-// datasets and values are as above. Failures stop the run as above.
+// The same datasets appended to their file in one open of it, as a file
+// written whole at one time (a hot start) is. write() calls `fill`, which
+// adds them in the file's order with their own units, twice: first to
+// measure them (the room the file must have for all of them), then to
+// write them, each converted and appended as the next is added, so that
+// only one is held at a time; `fill` must add the same datasets both
+// times. `created` is told the name each dataset was given by its caller
+// (label) as the write makes it in the file. property() writes a property
+// on a group of the file within the same open. A file the batch creates
+// has the small indexes of a file written whole at one time
+// (nlCreateFile); its datasets and values are as above. Failures stop the
+// run as above.
 class dataset_batch {
  public:
   dataset_batch(model_run& run, const std::string& file, real time_hours);
@@ -83,15 +88,27 @@ class dataset_batch {
               const std::string& units);
   // The name the caller gives the dataset last added (for `created`).
   void label(const std::string& name);
-  void write(const std::function<void(const std::string&)>& created = {});
+  // A property of numbers on the group at `path` of the file (a dataset's
+  // group added before it, or a plain group, which gets its property group
+  // with its first property). False when it could not be written; always
+  // true while the batch measures.
+  bool property(const std::string& path, const char* name, std::vector<double> values);
+  void write(const std::function<void(dataset_batch&)>& fill,
+             const std::function<void(const std::string&)>& created = {});
 
  private:
-  struct entry;
-  void add(const std::string& path, bool scalar, array1<real> values, const std::string& units);
+  struct open_file;
+  // Takes the dataset of `locations` locations that `convert` makes
+  // (measured, or converted and held until the next is added).
+  void add(const std::string& path, bool scalar, int locations, const std::function<void(array1<real>&)>& convert,
+           const std::string& units);
+  void append_held();
   model_run& run_;
   std::string file_;
   real time_;
-  std::vector<std::unique_ptr<entry>> entries_;
+  bool measuring_ = false;
+  long long value_bytes_ = 0;
+  std::unique_ptr<open_file> open_;
 };
 
 }  // namespace xur

@@ -12,7 +12,7 @@ namespace xur {
 
 // --- appending a step ---------------------------------------------------------------
 
-namespace {
+namespace nl_step_detail {
 
 class step_appender {
  public:
@@ -64,6 +64,8 @@ class step_appender {
     if (group_.close() < 0) fail(nl_step_stage::close_file, nullptr, system_reason());
     if (file_.close() < 0) fail(nl_step_stage::close_file, nullptr, system_reason());
   }
+
+  hid_t file() const { return file_.id(); }
 
  private:
   // A name where nothing stands: room for the step is tried on the name
@@ -150,7 +152,10 @@ class step_appender {
   bool created_ = false;
 };
 
-}  // namespace
+// The room of a step whose values take `value_bytes`.
+long long step_room(long long value_bytes) { return 2 * value_bytes + file_room_for_records; }
+
+}  // namespace nl_step_detail
 
 void nl_append_step(const std::string& name, const nl_step_layout& layout, double time, int n,
                     nl_span<const nl_step_dataset> datasets, nl_step_voice& voice, file_identity* checked,
@@ -159,13 +164,63 @@ void nl_append_step(const std::string& name, const nl_step_layout& layout, doubl
     long long values = 0;
     for (std::size_t k = 0; k < datasets.size(); ++k)
       values += static_cast<long long>(datasets[k].values.size() * sizeof(nl_real));
-    room = 2 * values + file_room_for_records;
+    room = nl_step_detail::step_room(values);
   }
-  step_appender a(name, layout, voice);
+  nl_step_detail::step_appender a(name, layout, voice);
   a.take_file(room, checked);
   a.open_group();
   for (std::size_t k = 0; k < datasets.size(); ++k) a.append(datasets[k], time, n);
   a.close();
+}
+
+struct nl_step_writer::appender : nl_step_detail::step_appender {
+  using nl_step_detail::step_appender::step_appender;
+};
+
+nl_step_writer::nl_step_writer(const std::string& name, const nl_step_layout& layout, nl_step_voice& voice)
+    : appender_(std::make_unique<appender>(name, layout, voice)) {}
+
+nl_step_writer::~nl_step_writer() = default;
+
+void nl_step_writer::open(long long value_bytes, file_identity* checked) {
+  appender_->take_file(nl_step_detail::step_room(value_bytes), checked);
+  appender_->open_group();
+}
+
+void nl_step_writer::append(const nl_step_dataset& dataset, double time, int n) { appender_->append(dataset, time, n); }
+
+hid_t nl_step_writer::file() const { return appender_->file(); }
+
+void nl_step_writer::close() { appender_->close(); }
+
+bool nl_group_property(hid_t file, const std::string& path, const char* name, std::vector<double>& values,
+                       bool write) {
+  const int count = static_cast<int>(values.size());
+  int done = -1;
+  nl_group_handle gid;
+  if (gid.open(file, path) >= 0) {
+    nl_group_handle props;
+    hid_t pid = -1, opened = -1;
+    nl_open_property_group(gid.id(), pid, opened);
+    if (opened < 0 && write) nl_create_property_group(gid.id(), pid, opened);
+    props.adopt(opened < 0 ? -1 : pid);
+    if (opened >= 0) {
+      if (write) {
+        nl_prop_write_double(pid, name, count, values, 0, done);
+      } else {
+        int exists = 0;
+        nl_prop_exists(pid, name, exists, done);
+        if (done >= 0 && exists == 1) {
+          nl_prop_read_double(pid, name, count, values, done);
+        } else {
+          done = -1;
+        }
+      }
+      if (props.close() < 0) done = -1;
+    }
+    if (gid.close() < 0) done = -1;
+  }
+  return done >= 0;
 }
 
 }  // namespace xur

@@ -26,7 +26,9 @@
 
 #include <hdf5.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "datafile/model_side/nl_handles.h"
 #include "datafile/model_side/nl_model_side.h"
@@ -117,5 +119,37 @@ class nl_step_voice {
 void nl_append_step(const std::string& name, const nl_step_layout& layout, double time, int n,
                     nl_span<const nl_step_dataset> datasets, nl_step_voice& voice, file_identity* checked,
                     long long room = -1);
+
+// The same step appended one dataset at a time in one open of the file,
+// each dataset given as its values are ready, so that a writer never holds
+// the values of all of them: open() takes the file as nl_append_step does,
+// with room for `value_bytes` (the bytes of the values of every dataset to
+// come) twice over and file_room_for_records; append() each dataset;
+// file() is the open file, for properties of its groups; close() ends the
+// step. Failures stop through the voice as there; a writer left open
+// (a stop thrown through it) closes what it holds.
+class nl_step_writer {
+ public:
+  nl_step_writer(const std::string& name, const nl_step_layout& layout, nl_step_voice& voice);
+  ~nl_step_writer();
+  nl_step_writer(const nl_step_writer&) = delete;
+  nl_step_writer& operator=(const nl_step_writer&) = delete;
+  void open(long long value_bytes, file_identity* checked);
+  void append(const nl_step_dataset& dataset, double time, int n);
+  hid_t file() const;
+  void close();
+
+ private:
+  struct appender;
+  std::unique_ptr<appender> appender_;
+};
+
+// A property of numbers on the group at `path` of the open file `file` (a
+// dataset's group, or a plain group, which gets its property group at the
+// first property written to it): written, or read when `write` is false.
+// False when it could not be, or, read, is missing; a written property
+// stands in the file once the file is closed.
+bool nl_group_property(hid_t file, const std::string& path, const char* name, std::vector<double>& values,
+                       bool write);
 
 }  // namespace xur

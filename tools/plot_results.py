@@ -475,7 +475,8 @@ def frame(grid, box, title):
     """A figure for a picture of the grid in true proportions (unless the
     grid is so long and narrow that they would leave a sliver)."""
     x0, x1, y0, y1 = box if box is not None else grid.extent()
-    fig, ax = plt.subplots(figsize=(10, 4))
+    # A map taller than wide gets a taller picture.
+    fig, ax = plt.subplots(figsize=(10, 4) if (x1 - x0) >= (y1 - y0) else (8, 7))
     ax.set_xlim(x0, x1)
     ax.set_ylim(y0, y1)
     w, h = x1 - x0, y1 - y0
@@ -512,22 +513,23 @@ def map_picture(path, grid, field, label, title, box, limits, name, sequential=F
     return inside.min(), inside.max(), vmin, vmax, words
 
 
-ARROWS_ALONG = 25  # arrows along the longer side of a map
+ARROWS_ALONG = 18  # arrows along the longer side of a map
 
 
 def arrow_cells(grid, box):
     """The cells (0-based) that carry an arrow, and the stride in words."""
     keep = in_box(grid, box)
     if isinstance(grid, Rectilinear):
-        step = max(1, -(-max(grid.ni, grid.nj) // ARROWS_ALONG))
-        if box is not None:
-            wide = max(np.count_nonzero(keep.reshape(grid.nj, grid.ni).any(axis=0)),
-                       np.count_nonzero(keep.reshape(grid.nj, grid.ni).any(axis=1)))
-            step = max(1, -(-wide // ARROWS_ALONG))
+        # A stride along i and one along j, so that the arrows stand about
+        # equally far apart in metres however long the cells are.
+        x0, x1, y0, y1 = box if box is not None else grid.extent()
+        spacing = max(x1 - x0, y1 - y0) / ARROWS_ALONG
+        si = max(1, int(round(spacing / np.median(np.diff(grid.edges_i)))))
+        sj = max(1, int(round(spacing / np.median(np.diff(grid.edges_j)))))
         i = np.arange(grid.size) % grid.ni
         j = np.arange(grid.size) // grid.ni
-        pick = keep & (i % step == step // 2) & (j % step == step // 2)
-        return np.nonzero(pick)[0], f"every {step} cell{'s' if step > 1 else ''} along i and j"
+        pick = keep & (i % si == si // 2) & (j % sj == sj // 2)
+        return np.nonzero(pick)[0], f"every {si} along i, {sj} along j"
     x, y = grid.centres()
     x0, x1, y0, y1 = box if box is not None else grid.extent()
     spacing = max(x1 - x0, y1 - y0) / ARROWS_ALONG
@@ -567,19 +569,12 @@ def draw_arrows(ax, grid, vectors, box, name, unit):
     top = float(np.hypot(u, v).max())
     x0, x1, y0, y1 = box if box is not None else grid.extent()
     spacing = max(x1 - x0, y1 - y0) / ARROWS_ALONG
-    if isinstance(grid, Rectilinear):
-        # The distance of neighbouring arrows: the stride in cells.
-        step = int(stride.split()[1])
-        spacing = step * min(np.median(np.diff(grid.edges_i)), np.median(np.diff(grid.edges_j)))
-    # Lengths in the axes' metres: the longest arrow spans 0.9 spacing.
+    # Lengths in the axes' metres: the longest arrow spans 0.9 spacing; the
+    # title says how fast that is.
     scale = top / (0.9 * spacing) if top > 0.0 else 1.0
-    q = ax.quiver(x[cells], y[cells], u, v, angles="xy", scale_units="xy", scale=scale, color="black",
-                  width=0.004, pivot="middle")
-    # The key above the map's right corner, the title moved to the left.
-    ax.quiverkey(q, 0.80, 1.035, top if top > 0.0 else 1.0, f"{top:.3g} {unit}".rstrip(), labelpos="E",
-                 coordinates="axes", fontproperties={"size": "small"})
-    ax.set_title(ax.get_title(), loc="left")
-    ax.set_title("", loc="center")
+    ax.quiver(x[cells], y[cells], u, v, angles="xy", scale_units="xy", scale=scale, color="black", width=0.005,
+              pivot="middle")
+    ax.set_title(f"{ax.get_title()}\narrows: {name}, the longest {top:.3g} {unit}".rstrip())
     return f", arrows of {name} at {cells.size} cells ({stride}), longest {top:.6g} {unit}".rstrip()
 
 

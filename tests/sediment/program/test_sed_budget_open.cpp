@@ -26,7 +26,7 @@ using xur::test::run_program;
 using xur::test::scratch_dir;
 using xur::test::split_lines;
 
-// The five values of a budget line after its 11-character label.
+// The six values of a budget line after its 11-character label.
 std::vector<double> budget_values(const std::string& line) {
   std::istringstream in(line.substr(11));
   std::vector<double> v;
@@ -62,14 +62,14 @@ TEST(SedimentBudgetOpen, TideAndCrossShoreStringsClose) {
     if (l.rfind(" Cumulative  ", 0) == 0) cumulative = l;
   }
   ASSERT_FALSE(cumulative.empty()) << r.output;
-  // Storage change, net efflux, erosion, deposition, balance (m^3).
+  // Storage change, net efflux, erosion, deposition, balance, dried (m^3).
   const std::vector<double> v = budget_values(cumulative);
-  ASSERT_EQ(v.size(), 5u) << cumulative;
+  ASSERT_EQ(v.size(), 6u) << cumulative;
   const double eroded = -v[2];
   EXPECT_GT(eroded, 1.0) << cumulative;               // the bed moves
   EXPECT_GT(std::fabs(v[1]), 0.01 * eroded) << cumulative;  // and the boundaries carry a share of it
   EXPECT_LE(std::fabs(v[4]), 1e-4 * eroded) << cumulative;
-  EXPECT_NEAR(v[4], v[0] + v[1] + v[2] + v[3], 2e-3 * eroded) << cumulative;  // the printed sum, to 4 digits
+  EXPECT_NEAR(v[4], v[0] + v[1] + v[2] + v[3] + v[5], 2e-3 * eroded) << cumulative;  // the printed sum, to 4 digits
   std::cout << "[ figures ] open beach over 2 h: " << cumulative << "\n";
 }
 

@@ -67,9 +67,9 @@ struct SedBudget : flow_run_fixture {
 };
 
 const std::string heading =
-    " Sediment Balance Volumes, cu m (+ more in the water, + out of the grid, - eroded, + deposited; Balance = "
-    "their sum)";
-const std::string columns = "             Storage  Net Efflux     Erosion  Deposition     Balance";
+    " Sediment Balance Volumes, cu m (+ more in the water, + out of the grid, - eroded, + deposited, + dried out; "
+    "Balance = the sum of the other five)";
+const std::string columns = "             Storage  Net Efflux     Erosion  Deposition     Balance       Dried";
 
 TEST_F(SedBudget, SettlingBasinBalances) {
   start("CONSTANT_GRAIN_SIZE 0.2\nGLOBAL_SEDIMENT_BALANCE ON\n");
@@ -87,8 +87,10 @@ TEST_F(SedBudget, SettlingBasinBalances) {
     EXPECT_EQ(l[k + 4].substr(0, 38), " Current Sediment Percent Mass Error: ");
     EXPECT_EQ(l[k + 5].substr(0, 41), " Cumulative Sediment Percent Mass Error: ");
     const std::vector<double> now = values(l[k + 2], 11), cum = values(l[k + 3], 11);
-    ASSERT_EQ(now.size(), 5u);
-    ASSERT_EQ(cum.size(), 5u);
+    ASSERT_EQ(now.size(), 6u);
+    ASSERT_EQ(cum.size(), 6u);
+    EXPECT_EQ(now[5], 0.0);  // no cell falls dry in the basin
+    EXPECT_EQ(cum[5], 0.0);
     // Printed to four digits: within half a unit of the last and the 0.05 m^3
     // of the float bed.
     EXPECT_NEAR(now[3], 343.05, 0.1);

@@ -387,10 +387,10 @@ TEST_F(SedClosing, MassBalanceBlock) {
   sed_boundary_efflux(*run);
   sed_mass_balance(*run);
   EXPECT_TRUE(console_has({" Sediment Balance Volumes, cu m (+ more in the water, + out of the grid, - eroded, "
-                           "+ deposited; Balance = their sum)",
-                           "             Storage  Net Efflux     Erosion  Deposition     Balance",
-                           " Current     0.000E+00  0.000E+00  0.000E+00  0.000E+00  0.000E+00",
-                           " Cumulative  0.000E+00  0.000E+00  0.000E+00  0.000E+00  0.000E+00",
+                           "+ deposited, + dried out; Balance = the sum of the other five)",
+                           "             Storage  Net Efflux     Erosion  Deposition     Balance       Dried",
+                           " Current     0.000E+00  0.000E+00  0.000E+00  0.000E+00  0.000E+00  0.000E+00",
+                           " Cumulative  0.000E+00  0.000E+00  0.000E+00  0.000E+00  0.000E+00  0.000E+00",
                            " Current Sediment Percent Mass Error:   0.000E+00",
                            " Cumulative Sediment Percent Mass Error:   0.000E+00"}));
 
@@ -406,8 +406,11 @@ TEST_F(SedClosing, MassBalanceBlock) {
   c.Ctk(1, 1) = c.Ctk1(1, 1) = 53.0f;
   c.Ctk(ghost, 1) = 7.0f;
   g.zb(2) = b.zb1(2) - static_cast<real>(2.0 / 60.0);
-  f.iwet(3) = 0;
+  f.iwet(3) = f.iwet1(3) = 0;
   c.Ctk(3, 1) = c.Ctk1(3, 1) = 100.0f;
+  // The load the run starts from is no error: the start taken anew.
+  s.sed_susp_start_taken = false;
+  sed_balance_start(*run);
   sed_boundary_efflux(*run);
   sed_mass_balance(*run);
   const std::vector<std::string> out = lines();
@@ -422,6 +425,26 @@ TEST_F(SedClosing, MassBalanceBlock) {
   EXPECT_LT(std::fabs(e), 2e-3);
   sed_mass_balance(*run);
   EXPECT_NEAR(s.sed_efflux_cum, 4.0, 1e-5);  // kept between calls
+
+  // Cell 3 falls dry in a step: its 100 kg/m^3 over 2 m and 100 m^2
+  // (7.547 m^3 of sand) leave the water, neither onto the bed nor out
+  // through a boundary: the storage falls by it and Dried names it, so the
+  // balance stays what the equations made it.
+  console.out.str("");
+  f.iwet1(3) = 1;
+  sed_mass_balance(*run);
+  const std::vector<std::string> dried = lines();
+  ASSERT_EQ(dried.size(), 6u);
+  std::istringstream step(dried[2].substr(11)), since(dried[3].substr(11));
+  double d[6], cum[6];
+  for (double& x : d) step >> x;
+  for (double& x : cum) since >> x;
+  EXPECT_NEAR(d[0], -7.547, 1e-3);
+  EXPECT_NEAR(d[5], 7.547, 1e-3);
+  EXPECT_LT(std::fabs(d[4]), 5e-5);
+  EXPECT_NEAR(cum[5], 7.547, 1e-3);
+  EXPECT_NEAR(cum[4], cum[0] + cum[1] + cum[2] + cum[3] + cum[5], 0.01);  // to the printed digits
+  f.iwet1(3) = 0;
 
   // Inflow brings the ghost cell's concentration through the coefficient
   // that tied the cell to it: with the upwind part alone (10) the face

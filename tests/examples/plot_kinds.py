@@ -199,9 +199,9 @@ def cartesian(where):
     plot_lines = arrows_plot(where, ["cart.h5", "cart_vec.h5", "--dataset", "Current_Velocity", "--depth",
                                      "--arrows", "Current_Velocity", "--out", "cart_vec"])
     for want in ("cart_vec_map.png: Current_Velocity magnitude (m/s) at 1.000 h, data 0.5 to 1, colour 0.5 to 1, "
-                 "arrows of Current_Velocity at 10 cells (every 1 cell along i and j), longest 1 m/s",
+                 "arrows of Current_Velocity at 10 cells (every 1 along i, 1 along j), longest 1 m/s",
                  "cart_vec_depth.png: Depth (m) of the grid, data 5 to 5, colour 4.5 to 5.5, arrows of "
-                 "Current_Velocity at 10 cells (every 1 cell along i and j), longest 1 m/s"):
+                 "Current_Velocity at 10 cells (every 1 along i, 1 along j), longest 1 m/s"):
         if want not in plot_lines:
             failures.append(f"arrows: no line {want!r} in {plot_lines!r}")
     plot(where, ["cart.h5", "cart_wse.h5", "--change", "--cell", "4", "--out", "cart_change"],

@@ -4,7 +4,8 @@ an unstructured mesh, or the wave model's grid.
 
 Usage: plot_results.py GRID RESULTS [--dataset NAME] [--time HOURS] [--when WORDS]
                        [--cell N | --node N] [--row J] [--range LO HI]
-                       [--zoom X0 X1 Y0 Y1] [--mesh] [--depth] [--out PREFIX]
+                       [--change] [--arrows NAME] [--zoom X0 X1 Y0 Y1]
+                       [--mesh] [--depth] [--out PREFIX]
        plot_results.py GRID [--mesh] [--depth] [--zoom X0 X1 Y0 Y1] [--out PREFIX]
 
 GRID tells the kind of grid by its name:
@@ -41,6 +42,16 @@ Writes:
   PREFIX_depth.png   with --depth: the grid's depth (a mesh's node depths,
                      a telescoping grid's, the wave depth file's, or a
                      Cartesian grid file's Grid/Depth).
+A vector dataset (Values records x cells x 2, as Current_Velocity) is
+drawn as its magnitude with its arrows over the map; --arrows NAME draws
+the vector dataset NAME of RESULTS, at the map's record, as arrows over
+the map and over the depth picture (currents over the bathymetry). Arrows
+stand at every n-th cell (about 25 along the longer side, a mesh's or
+telescoping grid's cells picked on a raster of that spacing), scaled so
+that the longest is one spacing long; a key gives the length of the
+largest, and the picture's line the stride. --change draws the field
+minus its first record (the map, series and profile): a bed change since
+the start, or a small hump on a slope that a map of the depth itself hides.
 RESULTS may be left out when --mesh or --depth is given. Each picture's
 line on standard output gives the data range it shows (and for a map the
 colour bar's). Levels and other signed fields get a colour map centred on
@@ -363,9 +374,17 @@ def read_model_data(path, name):
         times = np.array(d["Times"], dtype=float)
         unit = text(d.attrs.get("DatasetUnits", ""))
         time_unit = text(d.attrs.get("TimeUnits", ""))
+    if values.ndim == 3 and values.shape[2] == 2:
+        return name, values, times, unit, time_unit
     if values.ndim != 2:
-        raise SystemExit(f"{name}: a vector dataset; give a scalar one (a magnitude)")
+        raise SystemExit(f"{name}: neither a scalar nor a vector dataset (Values of shape {values.shape})")
     return name, values, times, unit, time_unit
+
+
+def magnitude(vectors):
+    """Per record and cell the length of a vector; null where a component is."""
+    null = (vectors[..., 0] <= NULL + 1.0) | (vectors[..., 1] <= NULL + 1.0)
+    return np.where(null, NULL, np.hypot(vectors[..., 0], vectors[..., 1]))
 
 
 def read_wave_fields(path, grid, name):
@@ -402,8 +421,13 @@ def read_wave_fields(path, grid, name):
 
 
 def read_results(path, grid, name):
+    """Name, values (records x cells; a vector's magnitude), times, unit,
+    time label and the vectors (records x cells x 2) or None."""
+    vectors = None
     if path.lower().endswith(".h5"):
         name, values, times, unit, time_unit = read_model_data(path, name)
+        if values.ndim == 3:
+            vectors, values = values, magnitude(values)
     else:
         name, values, times, unit, time_unit = read_wave_fields(path, grid, name)
     if values.shape[1] != grid.size:
@@ -416,7 +440,7 @@ def read_results(path, grid, name):
         time_label = f"time ({time_unit})"
     else:
         time_label = "record"
-    return name, values, times, unit, time_label
+    return name, values, times, unit, time_label, vectors
 
 
 # ----- drawing ----------------------------------------------------------
@@ -451,7 +475,8 @@ def frame(grid, box, title):
     """A figure for a picture of the grid in true proportions (unless the
     grid is so long and narrow that they would leave a sliver)."""
     x0, x1, y0, y1 = box if box is not None else grid.extent()
-    fig, ax = plt.subplots(figsize=(10, 4))
+    # A map taller than wide gets a taller picture.
+    fig, ax = plt.subplots(figsize=(10, 4) if (x1 - x0) >= (y1 - y0) else (8, 7))
     ax.set_xlim(x0, x1)
     ax.set_ylim(y0, y1)
     w, h = x1 - x0, y1 - y0
@@ -464,8 +489,10 @@ def frame(grid, box, title):
     return fig, ax
 
 
-def map_picture(path, grid, field, label, title, box, limits, name, sequential=False):
-    """A map of one record (or the depth); returns its data and colour range."""
+def map_picture(path, grid, field, label, title, box, limits, name, sequential=False, arrows=None):
+    """A map of one record (or the depth), with arrows (vectors, their name
+    and unit) over it when given; returns its data and colour range and the
+    words about the arrows."""
     shown = grid.cell_values(field)  # what the map colours
     inside = np.ma.masked_where(~in_box(grid, box), shown)
     if not inside.count():
@@ -480,9 +507,86 @@ def map_picture(path, grid, field, label, title, box, limits, name, sequential=F
     fig.colorbar(drawn, ax=ax, label=label, extend="neither")
     ax.legend(handles=[matplotlib.patches.Patch(color=LAND, label="land, dry or no value")],
               loc="upper right", fontsize="small", framealpha=0.8)
+    words = draw_arrows(ax, grid, *arrows[:1], box, *arrows[1:]) if arrows is not None else ""
     fig.savefig(path, dpi=100, bbox_inches="tight")
     plt.close(fig)
-    return inside.min(), inside.max(), vmin, vmax
+    return inside.min(), inside.max(), vmin, vmax, words
+
+
+ARROWS_ALONG = 18  # arrows along the longer side of a map
+
+
+def arrow_cells(grid, box):
+    """The cells (0-based) that carry an arrow, and the stride in words."""
+    keep = in_box(grid, box)
+    if isinstance(grid, Rectilinear):
+        # A stride along i and one along j, so that the arrows stand about
+        # equally far apart in metres however long the cells are.
+        x0, x1, y0, y1 = box if box is not None else grid.extent()
+        spacing = max(x1 - x0, y1 - y0) / ARROWS_ALONG
+        si = max(1, int(round(spacing / np.median(np.diff(grid.edges_i)))))
+        sj = max(1, int(round(spacing / np.median(np.diff(grid.edges_j)))))
+        i = np.arange(grid.size) % grid.ni
+        j = np.arange(grid.size) // grid.ni
+        pick = keep & (i % si == si // 2) & (j % sj == sj // 2)
+        return np.nonzero(pick)[0], f"every {si} along i, {sj} along j"
+    x, y = grid.centres()
+    x0, x1, y0, y1 = box if box is not None else grid.extent()
+    spacing = max(x1 - x0, y1 - y0) / ARROWS_ALONG
+    seen, pick = set(), []
+    for c in np.nonzero(keep)[0]:
+        key = (int((x[c] - x0) // spacing), int((y[c] - y0) // spacing))
+        if key not in seen:
+            seen.add(key)
+            pick.append(c)
+    return np.array(pick, dtype=int), f"one cell per {spacing:.3g} m square"
+
+
+def draw_arrows(ax, grid, vectors, box, name, unit):
+    """Arrows of one record's vectors (cells x 2; a mesh's per node, drawn
+    per element as the mean of its nodes) on a map; returns the words of
+    the picture's line."""
+    if isinstance(grid, Cells) and grid.nodes_of is not None:
+        vx = grid.cell_values(np.ma.masked_less_equal(vectors[:, 0], NULL + 1.0))
+        vy = grid.cell_values(np.ma.masked_less_equal(vectors[:, 1], NULL + 1.0))
+    else:
+        vx = np.ma.masked_less_equal(vectors[:, 0], NULL + 1.0)
+        vy = np.ma.masked_less_equal(vectors[:, 1], NULL + 1.0)
+        # Land cells carry no arrow, whatever a file holds there.
+        land = np.zeros(grid.size, dtype=bool)
+        if getattr(grid, "land", None) is not None:
+            land |= grid.land.ravel()
+        if isinstance(grid, Rectilinear) and grid.depth is not None:
+            land |= np.asarray(grid.depth, dtype=float).ravel() <= NULL + 1.0
+        vx = np.ma.masked_where(land, vx)
+        vy = np.ma.masked_where(land, vy)
+    cells, stride = arrow_cells(grid, box)
+    cells = np.array([c for c in cells if not (np.ma.is_masked(vx[c]) or np.ma.is_masked(vy[c]))], dtype=int)
+    if cells.size == 0:
+        return f", no arrow of {name} (no cell holds a value)"
+    x, y = grid.centres()
+    u, v = np.asarray(vx[cells], dtype=float), np.asarray(vy[cells], dtype=float)
+    top = float(np.hypot(u, v).max())
+    x0, x1, y0, y1 = box if box is not None else grid.extent()
+    spacing = max(x1 - x0, y1 - y0) / ARROWS_ALONG
+    # Lengths in the axes' metres: the longest arrow spans 0.9 spacing; the
+    # title says how fast that is.
+    scale = top / (0.9 * spacing) if top > 0.0 else 1.0
+    ax.quiver(x[cells], y[cells], u, v, angles="xy", scale_units="xy", scale=scale, color="black", width=0.005,
+              pivot="middle")
+    ax.set_title(f"{ax.get_title()}\narrows: {name}, the longest {top:.3g} {unit}".rstrip())
+    return f", arrows of {name} at {cells.size} cells ({stride}), longest {top:.6g} {unit}".rstrip()
+
+
+def wrapped(label, width=30):
+    """An axis label broken into lines that fit beside a short axis."""
+    words, lines = label.split(" "), [""]
+    for w in words:
+        if lines[-1] and len(lines[-1]) + 1 + len(w) > width:
+            lines.append(w)
+        else:
+            lines[-1] = f"{lines[-1]} {w}".strip()
+    return "\n".join(lines)
 
 
 def value_axis(ax, values, limits):
@@ -515,6 +619,10 @@ def main(argv):
                    help="the colour bar's limits of the map; the series' and profile's axis spans at least them")
     p.add_argument("--zoom", type=float, nargs=4, default=None, metavar=("X0", "X1", "Y0", "Y1"),
                    help="draws the box X0..X1, Y0..Y1 (m) only")
+    p.add_argument("--change", action="store_true",
+                   help="draws the field minus its first record (map, series and profile)")
+    p.add_argument("--arrows", default=None, metavar="NAME",
+                   help="a vector dataset of RESULTS drawn as arrows over the map and the depth picture")
     p.add_argument("--mesh", action="store_true", help="also draws the mesh's elements (PREFIX_mesh.png)")
     p.add_argument("--depth", action="store_true", help="also draws the grid's depth (PREFIX_depth.png)")
     p.add_argument("--out", default=None, help="prefix of the pictures; the results file's name by default")
@@ -529,6 +637,8 @@ def main(argv):
         raise SystemExit("--zoom X0 X1 Y0 Y1: give X0 below X1 and Y0 below Y1")
     if a.cell is not None and a.node is not None:
         raise SystemExit("--cell and --node: give one")
+    if (a.arrows or a.change) and a.results is None:
+        raise SystemExit("--arrows and --change need a results file")
     prefix = a.out or os.path.splitext(a.results or a.grid)[0]
     grid = read_grid(a.grid)
     is_mesh = isinstance(grid, Cells) and grid.nodes_of is not None
@@ -549,12 +659,29 @@ def main(argv):
     if a.node is not None and not 1 <= a.node <= grid.size:
         raise SystemExit(f"--node {a.node}: the mesh has {grid.size} nodes")
     results = None
+    arrows = None
     if a.results is not None:
-        name, values, times, unit, time_label = read_results(a.results, grid, a.dataset)
+        name, values, times, unit, time_label, vectors = read_results(a.results, grid, a.dataset)
         record = len(times) - 1 if a.time is None else int(np.argmin(np.abs(times - a.time)))
+        if a.change:
+            # Where either record has no value, the change has none.
+            first = np.where(values[0] <= NULL + 1.0, NULL, values[0])
+            values = np.where((values <= NULL + 1.0) | (first <= NULL + 1.0), NULL, values - first)
         field = grid.masked(values[record])
         if not field.count():
             raise SystemExit(f"{name}: no cell holds a value at record {record + 1}")
+        if vectors is not None:
+            arrows = vectors[record], name, unit
+        if a.arrows is not None:
+            if not a.results.lower().endswith(".h5"):
+                raise SystemExit("--arrows: the results must be a model data file")
+            _, vec, vec_times, vec_unit, _ = read_model_data(a.results, a.arrows)
+            if vec.ndim != 3:
+                raise SystemExit(f"--arrows {a.arrows}: not a vector dataset")
+            if vec.shape[1] != grid.size:
+                raise SystemExit(f"--arrows {a.arrows}: {vec.shape[1]} values a record for a grid of {grid.size}")
+            at_record = int(np.argmin(np.abs(vec_times - times[record])))
+            arrows = vec[at_record], a.arrows, vec_unit
         results = name, values, times, unit, time_label, record, field
 
     if a.mesh:
@@ -569,25 +696,35 @@ def main(argv):
 
     if a.depth:
         depth = grid.masked(np.asarray(grid.depth, dtype=float))
-        lo, hi, vmin, vmax = map_picture(prefix + "_depth.png", grid, depth, "Depth (m)",
-                                         f"Depth of {os.path.basename(a.grid)}", a.zoom, a.range, "Depth",
-                                         sequential=True)
-        print(f"{prefix}_depth.png: Depth (m) of the grid, data {lo:.6g} to {hi:.6g}, colour {vmin:.6g} to {vmax:.6g}")
+        title = f"Depth of {os.path.basename(a.grid)}"
+        if a.arrows is not None and results is not None:
+            title += f", {a.arrows} at {results[2][results[5]]:g} h" if results[4] == "time (h)" else \
+                f", {a.arrows} at record {results[5] + 1}"
+        # The depth's own range: --range is the field's.
+        lo, hi, vmin, vmax, words = map_picture(prefix + "_depth.png", grid, depth, "Depth (m)", title, a.zoom,
+                                                None if results is not None else a.range, "Depth",
+                                                sequential=True, arrows=arrows if a.arrows else None)
+        print(f"{prefix}_depth.png: Depth (m) of the grid, data {lo:.6g} to {hi:.6g}, colour {vmin:.6g} to "
+              f"{vmax:.6g}{words}")
 
     if results is None:
         return 0
     name, values, times, unit, time_label, record, field = results
-    label = f"{name} ({unit})" if unit else name
-    if name in SIGN_NOTES:
-        label = f"{name} ({unit}; {SIGN_NOTES[name]})" if unit else f"{name} ({SIGN_NOTES[name]})"
+    shown = f"{name} change since {times[0]:g}{' h' if time_label == 'time (h)' else ''}" if a.change else name
+    if vectors is not None:
+        shown += " magnitude"
+    label = f"{shown} ({unit})" if unit else shown
+    note = SIGN_NOTES.get(name) or ("+ rise, - fall" if a.change else None)
+    if note:
+        label = f"{shown} ({unit}; {note})" if unit else f"{shown} ({note})"
     when = "h" if time_label == "time (h)" else ""
     at = f"{times[record]:.3f} {when}".strip() if when else f"record {record + 1}"
     if a.when:
         at += f" ({' '.join(a.when)})"
 
-    lo, hi, vmin, vmax = map_picture(prefix + "_map.png", grid, field, label, f"{name} at {at}", a.zoom, a.range,
-                                     name)
-    print(f"{prefix}_map.png: {label} at {at}, data {lo:.6g} to {hi:.6g}, colour {vmin:.6g} to {vmax:.6g}")
+    lo, hi, vmin, vmax, words = map_picture(prefix + "_map.png", grid, field, label, f"{shown} at {at}", a.zoom,
+                                            a.range, name if not a.change else "Change", arrows=arrows)
+    print(f"{prefix}_map.png: {label} at {at}, data {lo:.6g} to {hi:.6g}, colour {vmin:.6g} to {vmax:.6g}{words}")
 
     every = np.ma.masked_less_equal(values, NULL + 1.0)
     if is_mesh and a.node is None:
@@ -606,8 +743,8 @@ def main(argv):
     fig, ax = plt.subplots(figsize=(8, 3))
     ax.plot(times, series, marker=".")
     ax.set_xlabel(time_label)
-    ax.set_ylabel(label)
-    ax.set_title(f"{name} at {where}")
+    ax.set_ylabel(wrapped(label))
+    ax.set_title(f"{shown} at {where}")
     axis = value_axis(ax, series, a.range)
     fig.savefig(prefix + "_series.png", dpi=100, bbox_inches="tight")
     plt.close(fig)
@@ -621,8 +758,8 @@ def main(argv):
         fig, ax = plt.subplots(figsize=(8, 3))
         ax.plot(x, along, marker=".")
         ax.set_xlabel("x (m)")
-        ax.set_ylabel(label)
-        ax.set_title(f"{name} along row {a.row} at {at}")
+        ax.set_ylabel(wrapped(label))
+        ax.set_title(f"{shown} along row {a.row} at {at}")
         axis = value_axis(ax, along, a.range)
         fig.savefig(prefix + "_profile.png", dpi=100, bbox_inches="tight")
         plt.close(fig)

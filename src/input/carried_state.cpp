@@ -743,6 +743,13 @@ std::vector<carried_piece> make_table() {
                            "  Read concentration residuals: ", get_concentration_residual,
                            put_concentration_residual));
   t.push_back(numbers_piece("Sediment_Budget", with_budget, "  Read sediment budget: ", get_budget, put_budget, 3));
+  // Its load of cells fallen dry since the start, apart: a file written
+  // before it was counted still gives the rest of the budget.
+  t.push_back(numbers_piece(
+      "Sediment_Budget_Dried", with_budget, "  Read sediment budget: ",
+      [](const model_run& r, std::vector<double>& out) { out = {static_cast<double>(r.sediment.settings.sed_dried_cum)}; },
+      [](model_run& r, const std::vector<double>& in) { r.sediment.settings.sed_dried_cum = static_cast<real>(in[0]); },
+      1));
   // The gradient of a gridded pressure, which on a mesh starts from the one
   // before.
   t.push_back(plain_vector(

@@ -276,6 +276,7 @@ void inputs_and_limits(model_run& run) {
   s.sediment_max_iterations = std::max(s.sediment_max_iterations, 5);
   s.max_iterations_copy = s.sediment_max_iterations;
   s.sed_efflux_cum = 0.0f;
+  s.sed_dried_cum = 0.0f;
   s.sed_susp_start = 0.0f;
   s.sed_susp_start_taken = false;
 

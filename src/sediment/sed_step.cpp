@@ -45,6 +45,9 @@ void prepare_work(model_run& run) {
   for (array1<real>* a : {&w.phi, &w.phix, &w.phiy}) {
     if (a->size() != n) a->resize(n, 0.0f);
   }
+  const int nsed = run.sediment.settings.nsed;
+  if (w.bnd_tie.size1() != n || w.bnd_tie.size2() != nsed) w.bnd_tie.resize(n, nsed, 0.0f);
+  if (w.bnd_counted.size() != n) w.bnd_counted.resize(n, 0);
 }
 
 // A.4 and A.5: the mixing coefficient of the formulas other than
@@ -90,7 +93,9 @@ void advection_correction(model_run& run, const correction_choice& corr) {
 }
 
 // B.2.3: inflow takes the boundary cell's capacity from the ghost cell,
-// outflow has zero gradient; either way the face no longer couples.
+// outflow has zero gradient; either way the face no longer couples. The
+// inflow face's coefficient is kept, so that the budget can count what the
+// face carried.
 void open_boundaries(model_run& run, int k) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
@@ -98,6 +103,11 @@ void open_boundaries(model_run& run, int k) {
   array3<real>& pbk = run.sediment.bed.pbk;
   array1<real>& phi = run.sediment.work.phi;
   const array1<int>& record_ghost = run.sediment.inputs.record_ghost;
+  array2<real>& tie = run.sediment.work.bnd_tie;
+  for (int m = 1; m <= run.bnd.nbndstr; ++m) {
+    const bnd_string_record& str = run.bnd.bnd_string(m);
+    for (int e = 1; e <= str.ncells; ++e) tie(g.cell2cell(str.faces(e), str.cells(e)), k) = 0.0f;
+  }
   for (int m = 1; m <= run.bnd.nbndstr; ++m) {
     const bnd_string_record& str = run.bnd.bnd_string(m);
     for (int e = 1; e <= str.ncells; ++e) {
@@ -105,6 +115,9 @@ void open_boundaries(model_run& run, int k) {
       if (f.iwet(cell) == 0) continue;
       const int ghost = g.cell2cell(face, cell);
       if (f.flux(face, cell) < 0.0f) {
+        // A face that two strings name ties once: its coefficient is 0 by
+        // the second.
+        tie(ghost, k) += f.acoef(face, cell);
         // A flux record gives the entering concentration itself, also of a
         // class absent from the cell's top layer.
         c.Ctk(ghost, k) = record_ghost.size() >= ghost && record_ghost(ghost) != 0
@@ -299,6 +312,10 @@ void sed_step(model_run& run) {
     bed_percentile_diam(run, 50, b.d50);
     bed_percentile_diam(run, 90, b.d90);
   }
+
+  // What left through the boundaries, with the concentrations the
+  // equations solved for, before the new depth rescales them.
+  if (s.global_sediment_budget && s.morph_on) sed_boundary_efflux(run);
 
   // D. Bed and depth.
   bed_and_depth(run);

@@ -67,6 +67,35 @@ def solution(path, name, unit, times, values, group="Simulation"):
         g["PROPERTIES/nullvalue"] = np.array([-999.0], dtype=np.float32)
 
 
+def vector_solution(path, name, unit, times, values):
+    """A model data file with one vector dataset (records x cells x 2)."""
+    solution(path, name, unit, times, np.zeros((len(times), 1)))
+    with h5py.File(path, "a") as f:
+        g = f[f"Simulation/{name}"]
+        del g["Values"]
+        g["Values"] = np.array(values, dtype=np.float32)
+        g.attrs["Grouptype"] = np.array([b"DATASET VECTOR"])
+
+
+def arrows_plot(where, args):
+    """Runs the script; its printed lines (a stop is a failure)."""
+    printed = io.StringIO()
+    here = os.getcwd()
+    os.chdir(where)
+    try:
+        with contextlib.redirect_stdout(printed):
+            PLOT.main(args)
+    except SystemExit as stop:
+        failures.append(f"{' '.join(args)}: stopped: {stop}")
+    finally:
+        os.chdir(here)
+    for line in printed.getvalue().splitlines():
+        picture = os.path.join(where, line.split(":")[0])
+        if not os.path.isfile(picture):
+            failures.append(f"{' '.join(args)}: no {picture}")
+    return printed.getvalue()
+
+
 def plot(where, args, expect):
     """Runs the script; `expect` maps a picture's suffix to (label, data
     low, data high[, colour low, colour high])."""
@@ -157,6 +186,28 @@ def cartesian(where):
         failures.append(f"a stopped call wrote a picture: {sorted(os.listdir(where))}")
     # The grid file's depth, land left out.
     plot(where, ["cart.h5", "--depth", "--out", "cart"], {"depth": ("Depth (m)", 5.0, 5.0, 4.5, 5.5)})
+    # A vector dataset: its magnitude (3-4-5 triangles) with an arrow at
+    # every cell of so small a grid, the land cell and a null one without
+    # (the file holds a value on land here, which is no water's);
+    # the same arrows over the depth; --change, the field minus its first
+    # record.
+    vel = np.zeros((2, 12, 2))
+    vel[1, :, 0], vel[1, :, 1] = 0.3, -0.4
+    vel[1, 0] = [0.6, 0.8]
+    vel[1, 8] = -999
+    vector_solution(os.path.join(where, "cart_vec.h5"), "Current_Velocity", "m/s", [0.0, 1.0], vel)
+    plot_lines = arrows_plot(where, ["cart.h5", "cart_vec.h5", "--dataset", "Current_Velocity", "--depth",
+                                     "--arrows", "Current_Velocity", "--out", "cart_vec"])
+    for want in ("cart_vec_map.png: Current_Velocity magnitude (m/s) at 1.000 h, data 0.5 to 1, colour 0.5 to 1, "
+                 "arrows of Current_Velocity at 10 cells (every 1 along i, 1 along j), longest 1 m/s",
+                 "cart_vec_depth.png: Depth (m) of the grid, data 5 to 5, colour 4.5 to 5.5, arrows of "
+                 "Current_Velocity at 10 cells (every 1 along i, 1 along j), longest 1 m/s"):
+        if want not in plot_lines:
+            failures.append(f"arrows: no line {want!r} in {plot_lines!r}")
+    plot(where, ["cart.h5", "cart_wse.h5", "--change", "--cell", "4", "--out", "cart_change"],
+         {"map": ("Water_Elevation change since 0 h (m; + rise, - fall)", 0.05, 0.4, -0.4, 0.4),
+          "series": ("Water_Elevation change since 0 h (m; + rise, - fall)", 0.0, 0.4)})
+    stops(where, ["cart.h5", "cart_wse.h5", "--arrows", "Water_Elevation", "--out", "other"], "not a vector dataset")
 
 
 def telescoping(where):

@@ -47,22 +47,51 @@ inline std::vector<double> numbers(const std::string& key, const std::string& te
   return v;
 }
 
-// const:V or plane:V0,SX,SY, evaluated at (x, y).
+// const:V, plane:V0,SX,SY or profile:V0,S1[,X1,S2,X2,S3...], evaluated at
+// (x, y). A profile varies along x only, as a beach does across the shore:
+// V0 at x = 0, changing by S1 per metre up to x = X1, by S2 from there up
+// to X2, and so on; the last slope holds to the end of the grid.
 struct plane {
   double v0 = 0.0, sx = 0.0, sy = 0.0;
-  double at(double x, double y) const { return v0 + sx * x + sy * y; }
+  // The bends of a profile: from x on, the slope changes by ds.
+  struct bend {
+    double x, ds;
+  };
+  std::vector<bend> bends;
+  double at(double x, double y) const {
+    double v = v0 + sx * x + sy * y;
+    for (const bend& b : bends) {
+      if (x > b.x) v += b.ds * (x - b.x);
+    }
+    return v;
+  }
 };
 
 inline plane field(const std::string& key, const std::string& text) {
   const auto colon = text.find(':');
   const std::string kind = text.substr(0, colon);
   const std::string rest = colon == std::string::npos ? std::string() : text.substr(colon + 1);
-  if (kind == "const") return plane{number(key, rest), 0.0, 0.0};
+  if (kind == "const") return plane{number(key, rest), 0.0, 0.0, {}};
   if (kind == "plane") {
     const auto v = numbers(key, rest, 3);
-    return plane{v[0], v[1], v[2]};
+    return plane{v[0], v[1], v[2], {}};
   }
-  throw bad_description{key + ": give const:V or plane:V0,SX,SY"};
+  if (kind == "profile") {
+    const auto v = numbers(key, rest);
+    if (v.size() < 2 || v.size() % 2 != 0) {
+      throw bad_description{key + ": give profile:V0,S1 and then pairs X,S (a bend and the slope beyond it)"};
+    }
+    plane p{v[0], v[1], 0.0, {}};
+    double last_x = 0.0, last_s = v[1];
+    for (std::size_t k = 2; k + 1 < v.size(); k += 2) {
+      if (!(v[k] > last_x)) throw bad_description{key + ": the bends must lie beyond 0 and each beyond the last"};
+      p.bends.push_back({v[k], v[k + 1] - last_s});
+      last_x = v[k];
+      last_s = v[k + 1];
+    }
+    return p;
+  }
+  throw bad_description{key + ": give const:V, plane:V0,SX,SY or profile:V0,S1[,X1,S2...]"};
 }
 
 // The words of a command line: keys given once, and keys that may repeat

@@ -37,7 +37,7 @@ using xur::nl_span;
 
 const char* const usage =
     "usage: make_cartesian_grid out=FILE ni=N nj=N dx=W[,W...] dy=H[,H...] "
-    "depth=const:D|plane:D0,SX,SY [land=I1:I2,J1:J2]... [bump=X,Y,R,H]... [lat=const:L|plane:L0,SX,SY] "
+    "depth=const:D|plane:D0,SX,SY|profile:D0,S1[,X1,S2...] [land=I1:I2,J1:J2]... [bump=X,Y,R,H]... [lat=const:L|plane:L0,SX,SY] "
     "[x0=X] [y0=Y] [angle=A] [celltypes=PATH] [bathy=PATH] [cards=FILE] [seiche=FILE,A]";
 
 const char* const help =
@@ -61,7 +61,11 @@ const char* const help =
     "  dy=H[,H...]               one height for every row, or nj heights (m)\n"
     "  depth=const:D             depth (m, positive down) at every cell centre,\n"
     "  depth=plane:D0,SX,SY      or D0 + SX x + SY y at the centre (x, y) of each\n"
-    "                            cell (required)\n"
+    "                            cell (required), or\n"
+    "  depth=profile:D0,S1[,X1,S2,X2,S3...]   a beach profile, the same in every\n"
+    "                            row: D0 at x = 0, changing by S1 per metre up to\n"
+    "                            x = X1, by S2 from there to X2, ...; the last slope\n"
+    "                            holds to the end (a depth below 0 is above the datum)\n"
     "  land=I1:I2,J1:J2          the cells I1..I2, J1..J2 are land (CellTypes 0;\n"
     "                            repeatable); every other cell is water (1)\n"
     "  bump=X,Y,R,H              a smooth mound (repeatable): a cell centre at\n"
@@ -84,7 +88,7 @@ const char* const help =
     "Mesh file (mesh= in place of out=):\n"
     "  mesh=NAME.2dm             the mesh file to create\n"
     "  ni= nj= dx= dy=           the cells, as above\n"
-    "  depth=const:D | depth=plane:D0,SX,SY   the depth at each corner node\n"
+    "  depth=const:D|plane:...|profile:...   the depth at each corner node\n"
     "  land=I1:I2,J1:J2          the cells of that block are left out (repeatable);\n"
     "                            the nodes are the corners of the cells left in\n"
     "  tri=I1:I2,J1:J2           the cells of that block are two triangles each, split\n"
@@ -100,7 +104,7 @@ const char* const help =
     "Telescoping grid file (tel= in place of out=):\n"
     "  tel=NAME.tel              the telescoping grid file to create\n"
     "  ni= nj= dx= dy=           the cells, as above\n"
-    "  depth=const:D | depth=plane:D0,SX,SY   the depth at each cell centre\n"
+    "  depth=const:D|plane:...|profile:...   the depth at each cell centre\n"
     "  refine=I1:I2,J1:J2        the cells of that block are four cells of half\n"
     "                            their size each (repeatable); a cell may border\n"
     "                            two smaller cells on at most two of its sides\n"

@@ -42,7 +42,7 @@ namespace {
 
 const char* const mesh_usage =
     "usage: make_cartesian_grid mesh=NAME.2dm ni=N nj=N dx=W[,W...] dy=H[,H...] "
-    "depth=const:D|plane:D0,SX,SY [land=I1:I2,J1:J2]... [tri=I1:I2,J1:J2]... "
+    "depth=const:D|plane:D0,SX,SY|profile:D0,S1[,X1,S2...] [land=I1:I2,J1:J2]... [tri=I1:I2,J1:J2]... "
     "[nodestring=west|east|south|north[,K1:K2]]... [cards=FILE]";
 
 struct mesh_description {

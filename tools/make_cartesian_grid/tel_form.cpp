@@ -42,7 +42,7 @@ namespace {
 
 const char* const tel_usage =
     "usage: make_cartesian_grid tel=NAME.tel ni=N nj=N dx=W[,W...] dy=H[,H...] "
-    "depth=const:D|plane:D0,SX,SY [refine=I1:I2,J1:J2]... [land=I1:I2,J1:J2]... "
+    "depth=const:D|plane:D0,SX,SY|profile:D0,S1[,X1,S2...] [refine=I1:I2,J1:J2]... [land=I1:I2,J1:J2]... "
     "[cellstring=west|east|south|north]... [bid=FILE] [cards=FILE]";
 
 struct tel_description {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "datafile/model_side/nl_model_side.h"
+
 #include "common/description_words.h"
 #include "common/help_text.h"
 
@@ -20,7 +22,7 @@ namespace {
 using namespace xur::tools;
 
 const char* const usage =
-    "usage: make_wave_case [depth=FILE] [level=FILE] [spectrum=FILE] [ni=N nj=N dx=W [dy=H|dy=var "
+    "usage: make_wave_case [depth=FILE] [level=FILE] [spectrum=FILE] [bed=GRID.h5] [ni=N nj=N dx=W [dy=H|dy=var "
     "widths=... heights=...] [depths=const:D|plane:D0,SX,SY] [cell=I,J,D]... [levels=const:L|plane:L0,SX,SY] "
     "[level_cell=I,J,L]... [level_records=N]] [freqs=F,...|freq_range=F1,DF,N [nd=N] [nest=P,AZ] "
     "[point=X,Y,HS]... [stamps=S,...] [wind=U,D] [wl=L] [freq=F] [hs=H tp=T dir=D [gamma=G] [spread=S]] "
@@ -44,6 +46,13 @@ const char* const help =
     "  depths=plane:D0,SX,SY    D0 + SX x + SY y at the cell centre, x = (i - 1/2) dx,\n"
     "                           y = (j - 1/2) dx\n"
     "  cell=I,J,D               the depth of one cell (repeatable)\n"
+    "  bed=GRID.h5              the grid and the depths of a Cartesian flow grid\n"
+    "                           file (Grid/CoordsI, Grid/CoordsJ, Grid/CellTypes,\n"
+    "                           Grid/Depth, as make_cartesian_grid writes them), in\n"
+    "                           place of ni= nj= dx= dy= depths=: the wave grid's\n"
+    "                           points are the flow cells' centres; a land cell\n"
+    "                           is land at -10 m (above any tide); cell= still\n"
+    "                           overrides a depth\n"
     "\n"
     "Water level:\n"
     "  levels=const:L|plane:L0,SX,SY   the level of every cell (m; default 0)\n"
@@ -114,6 +123,7 @@ struct description {
   plane depths, levels;
   std::vector<cell_value> cells, level_cells;
   int level_records = 1;
+  std::vector<double> bed;  // the depths of a flow grid file, i fastest (bed=)
 
   std::vector<double> freqs;
   int nd = 35;
@@ -139,10 +149,82 @@ cell_value cell(const std::string& key, const std::string& text, int ni, int nj)
   return cell_value{i, j, v[2]};
 }
 
+// The grid of a Cartesian flow grid file: cell sizes from the cells' far
+// edges, the depths of its bathymetry's first step, land at -10 m.
+void read_bed(const std::string& name, description& d) {
+  int st = 0;
+  xur::nl_initialize(st);
+  hid_t file = -1, status = -1;
+  xur::nl_open_file(name, 1, file, status);
+  if (status < 0) throw bad_description{"bed: cannot open " + name + ": " + xur::nl_open_failure_reason(name, status)};
+  const auto fail = [&](const std::string& what) {
+    int closed = 0;
+    xur::nl_close_file(file, closed);
+    return bad_description{"bed: " + name + ": cannot read " + what};
+  };
+  hid_t grid = -1, g_status = -1;
+  xur::nl_open_group(file, "Grid", grid, g_status);
+  if (g_status < 0) throw fail("Grid");
+  std::vector<std::vector<xur::nl_real>> edges(2);
+  const char* names[2] = {"CoordsI", "CoordsJ"};
+  for (int a = 0; a < 2; ++a) {
+    int count = 0;
+    xur::nl_get_property_count(grid, names[a], count, st);
+    if (st < 0 || count < 1) throw fail(std::string("Grid/") + names[a]);
+    edges[a].resize(static_cast<std::size_t>(count));
+    xur::nl_read_property_float(grid, names[a], count, edges[a], st);
+    if (st < 0) throw fail(std::string("Grid/") + names[a]);
+  }
+  d.ni = static_cast<int>(edges[0].size());
+  d.nj = static_cast<int>(edges[1].size());
+  const std::size_t n = static_cast<std::size_t>(d.ni) * static_cast<std::size_t>(d.nj);
+  std::vector<int> types(n, 1);
+  xur::nl_read_property_int(grid, "CellTypes", static_cast<int>(n), types, st);
+  if (st < 0) throw fail("Grid/CellTypes");
+  xur::nl_close_group(grid, st);
+  hid_t depth = -1, d_status = -1;
+  xur::nl_open_group(file, "Grid/Depth", depth, d_status);
+  if (d_status < 0) throw fail("Grid/Depth");
+  std::vector<xur::nl_real> values(n);
+  xur::nl_read_scalar_timestep_float(depth, 1, static_cast<int>(n), values, st);
+  if (st < 0) throw fail("Grid/Depth");
+  xur::nl_close_group(depth, st);
+  xur::nl_close_file(file, st);
+
+  // Sizes as the file holds them: equal ones give dx (and dy), else the
+  // widths and heights are listed.
+  for (int a = 0; a < 2; ++a) {
+    std::vector<double>& sizes = a == 0 ? d.widths : d.heights;
+    double edge = 0.0;
+    for (xur::nl_real e : edges[a]) {
+      sizes.push_back(static_cast<double>(e) - edge);
+      edge = static_cast<double>(e);
+    }
+  }
+  bool uniform = true;
+  for (const std::vector<double>* sizes : {&d.widths, &d.heights}) {
+    for (double w : *sizes) uniform = uniform && std::fabs(w - (*sizes)[0]) <= 1e-6 * std::fabs((*sizes)[0]);
+  }
+  d.dx = d.widths[0];
+  if (!uniform) {
+    d.dy = "var";
+  } else if (d.heights[0] != d.dx) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.9g", d.heights[0]);
+    d.dy = buf;
+  }
+  if (uniform) {
+    d.widths.clear();
+    d.heights.clear();
+  }
+  d.bed.resize(n);
+  for (std::size_t c = 0; c < n; ++c) d.bed[c] = types[c] == 0 ? -10.0 : static_cast<double>(values[c]);
+}
+
 description parse(int argc, char** argv) {
   const description_words words = read_words(
       argc, argv,
-      {"depth", "level", "spectrum", "ni", "nj", "dx", "dy", "widths", "heights", "depths", "levels",
+      {"depth", "level", "spectrum", "bed", "ni", "nj", "dx", "dy", "widths", "heights", "depths", "levels",
        "level_records", "freqs", "freq_range", "nd", "nest", "stamps", "wind", "wl", "freq", "hs", "tp",
        "dir", "gamma", "spread", "view", "cut"},
       {"cell", "level_cell", "point", "bin"});
@@ -156,13 +238,21 @@ description parse(int argc, char** argv) {
     throw bad_description{"give depth=, level= or spectrum="};
   }
 
-  if (!d.depth_file.empty() || !d.level_file.empty()) {
+  if (has("bed")) {
+    for (const char* k : {"ni", "nj", "dx", "dy", "widths", "heights", "depths"}) {
+      if (has(k)) throw bad_description{std::string("bed= gives the grid and its depths: no ") + k + "="};
+    }
+    read_bed(words["bed"], d);
+  }
+  if ((!d.depth_file.empty() || !d.level_file.empty()) && !has("bed")) {
     for (const char* k : {"ni", "nj", "dx"}) {
       if (!has(k)) throw bad_description{std::string("missing: ") + k};
     }
     d.ni = integer("ni", words["ni"], 1, 100000);
     d.nj = integer("nj", words["nj"], 1, 100000);
     d.dx = number("dx", words["dx"]);
+  }
+  if (!d.depth_file.empty() || !d.level_file.empty()) {
     if (has("dy")) {
       d.dy = words["dy"];
       if (d.dy == "var") {
@@ -289,7 +379,12 @@ void write_depth(const description& d) {
   } else if (!d.dy.empty()) {
     text += " " + d.dy;
   }
-  text += "\n" + rows(d, cell_field(d, d.depths, d.cells));
+  std::vector<double> depths = cell_field(d, d.depths, d.cells);
+  if (!d.bed.empty()) {
+    depths = d.bed;
+    for (const cell_value& c : d.cells) depths[(c.i - 1) + static_cast<std::size_t>(c.j - 1) * d.ni] = c.v;
+  }
+  text += "\n" + rows(d, depths);
   if (d.dy == "var") {
     for (const std::vector<double>* list : {&d.widths, &d.heights}) {
       for (std::size_t k = 0; k < list->size(); ++k) text += num((*list)[k]) + (k + 1 < list->size() ? " " : "\n");

@@ -208,6 +208,9 @@ struct sed_params {
   // volume in suspension when the run began (m^3), taken before the first
   // sediment step so that an initial or hot-start load is not an error.
   real sed_efflux_cum = 0.0f;
+  // The load of the cells that fell dry since the start, less that of the
+  // cells wetted (m^3, 0 at initialisation).
+  real sed_dried_cum = 0.0f;
   real sed_susp_start = 0.0f;
   bool sed_susp_start_taken = false;
   bool wave_induced_sed_trans = false;      // WAVE_INDUCED_SED_TRANS

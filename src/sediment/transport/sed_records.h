@@ -95,6 +95,14 @@ struct sed_step_work {
   // (K) per class of the cell in the bed-composition solve: the potential
   // capacity, alphat ws, S, R, Q, R / S, Q / S and the fraction before it.
   array1<real> bc_cap, bc_a, bc_s, bc_r, bc_q, bc_rs, bc_qs, bc_p0;
+  // (N, K) at the ghost cell of a boundary face: the coefficient that tied
+  // the boundary cell to the ghost cell's concentration in the last solve of
+  // the class (an inflow face's advection and diffusion), else 0.
+  array2<real> bnd_tie;
+  // (N) the ghost cells the step's efflux has counted, so that a face two
+  // strings name counts once.
+  array1<int> bnd_counted;
+  real bnd_efflux = 0.0f;  // m^3, the step's net efflux as the class equations carried it
 };
 
 // The sediment records together, as the run holds them.

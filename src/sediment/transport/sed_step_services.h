@@ -24,6 +24,9 @@ void sed_print_extremes(model_run& run);
 // The suspended volume the run starts with, taken once before the first
 // sediment step changes anything; the balance counts only its change.
 void sed_balance_start(model_run& run);
+// The step's net efflux through the boundary faces, as the class equations
+// carried it: after the outer iterations, before the bed moves.
+void sed_boundary_efflux(model_run& run);
 // The sediment budget of the step and since the start, as a report.
 void sed_mass_balance(model_run& run);
 // Sediment, flow and wave values of one cell and class, to the console and

@@ -66,8 +66,10 @@ struct SedBudget : flow_run_fixture {
   }
 };
 
-const std::string heading = " Sediment Balance Volumes, cu m";
-const std::string columns = "              Storage, Net Efflux, Erosion, Deposition, Balance";
+const std::string heading =
+    " Sediment Balance Volumes, cu m (+ more in the water, + out of the grid, - eroded, + deposited, + dried out; "
+    "Balance = the sum of the other five)";
+const std::string columns = "             Storage  Net Efflux     Erosion  Deposition     Balance       Dried";
 
 TEST_F(SedBudget, SettlingBasinBalances) {
   start("CONSTANT_GRAIN_SIZE 0.2\nGLOBAL_SEDIMENT_BALANCE ON\n");
@@ -85,13 +87,15 @@ TEST_F(SedBudget, SettlingBasinBalances) {
     EXPECT_EQ(l[k + 4].substr(0, 38), " Current Sediment Percent Mass Error: ");
     EXPECT_EQ(l[k + 5].substr(0, 41), " Cumulative Sediment Percent Mass Error: ");
     const std::vector<double> now = values(l[k + 2], 11), cum = values(l[k + 3], 11);
-    ASSERT_EQ(now.size(), 5u);
-    ASSERT_EQ(cum.size(), 5u);
+    ASSERT_EQ(now.size(), 6u);
+    ASSERT_EQ(cum.size(), 6u);
+    EXPECT_EQ(now[5], 0.0);  // no cell falls dry in the basin
+    EXPECT_EQ(cum[5], 0.0);
     // Printed to four digits: within half a unit of the last and the 0.05 m^3
     // of the float bed.
     EXPECT_NEAR(now[3], 343.05, 0.1);
     EXPECT_LE(std::fabs(now[4]), 0.05);  // the float bed at 2 m: 2.4e-7 m over 5e5 m^2
-    EXPECT_NEAR(cum[0], 3773.6 - 343.05, 0.6);
+    EXPECT_NEAR(cum[0], -343.05, 0.6);  // the change of the suspended volume since the start
     EXPECT_NEAR(cum[3], 343.05, 0.1);
     EXPECT_LE(std::fabs(cum[4]), 0.05);
   }
@@ -114,11 +118,11 @@ TEST_F(SedBudget, SettlingBasinBalances) {
   }
   const std::size_t k = find(last, heading);
   const std::vector<double> cum = values(last[k + 3], 11);
-  EXPECT_NEAR(cum[0], 1454.9, 0.6);
+  EXPECT_NEAR(cum[0], 1454.9 - 3773.6, 0.6);
   EXPECT_NEAR(cum[1], 0.0, 1e-12);
   EXPECT_NEAR(cum[2], 0.0, 1e-12);
   EXPECT_NEAR(cum[3], 2318.7, 0.002 * 2318.7);
-  std::cout << "[ figures ] settling budget after 10 steps: suspended " << cum[0] << " m^3 (1454.9), deposited "
+  std::cout << "[ figures ] settling budget after 10 steps: suspended change " << cum[0] << " m^3 (-2318.7), deposited "
             << cum[3] << " m^3 (2318.7), balance " << cum[4] << " m^3; " << last[k + 4] << ";" << last[k + 5]
             << "\n";
 }

@@ -368,9 +368,9 @@ TEST_F(SedClosing, LargeBedChangeWarnsAndDumps) {
 
 // The budget on four cells of 100 m^2 (dt 10 s, quartz at porosity 0.4):
 // nothing moving reports zeros; 2 m^3 eroded from cell 2 while 2 m^3 leave
-// through the west face of cell 1 (0.5 m/s out, 2 m deep, 10 m wide, 10 s:
-// 100 m^3 of water at 53 kg/m^3) balances, and a dry cell's load is not in
-// the water.
+// through the west face of cell 1 (10 m^3/s out for 10 s: 100 m^3 of water
+// at the cell's 53 kg/m^3) balances, and a dry cell's load is not in the
+// water. Outflow carries the cell's concentration, not the ghost cell's.
 TEST_F(SedClosing, MassBalanceBlock) {
   make(2);
   s.sediment_density = 2650.0f;
@@ -380,14 +380,17 @@ TEST_F(SedClosing, MassBalanceBlock) {
   f.iwet1 = f.iwet;
   f.h1 = array1<real>(g.ncellsD, 2.0f);
   f.h.fill(2.0f);
+  f.flux = array2<real>(g.nfacemax, g.ncellsD, 0.0f);
   c.btk = c.btk1 = array2<real>(g.ncellsD, 1, 1.0f);
   b.zb0 = b.zb1 = g.zb;
   sed_balance_start(*run);
+  sed_boundary_efflux(*run);
   sed_mass_balance(*run);
-  EXPECT_TRUE(console_has({" Sediment Balance Volumes, cu m",
-                           "              Storage, Net Efflux, Erosion, Deposition, Balance",
-                           " Current     0.000E+00  0.000E+00  0.000E+00  0.000E+00  0.000E+00",
-                           " Cumulative  0.000E+00  0.000E+00  0.000E+00  0.000E+00  0.000E+00",
+  EXPECT_TRUE(console_has({" Sediment Balance Volumes, cu m (+ more in the water, + out of the grid, - eroded, "
+                           "+ deposited, + dried out; Balance = the sum of the other five)",
+                           "             Storage  Net Efflux     Erosion  Deposition     Balance       Dried",
+                           " Current     0.000E+00  0.000E+00  0.000E+00  0.000E+00  0.000E+00  0.000E+00",
+                           " Cumulative  0.000E+00  0.000E+00  0.000E+00  0.000E+00  0.000E+00  0.000E+00",
                            " Current Sediment Percent Mass Error:   0.000E+00",
                            " Cumulative Sediment Percent Mass Error:   0.000E+00"}));
 
@@ -399,11 +402,16 @@ TEST_F(SedClosing, MassBalanceBlock) {
   str.faces = array1<int>(1, west);
   run->bnd.bnd_string = array1<bnd_string_record>(1, str);
   run->bnd.nbndstr = 1;
-  f.u(1) = -0.5f;
-  c.Ctk(ghost, 1) = 53.0f;
+  f.flux(west, 1) = 10.0f;
+  c.Ctk(1, 1) = c.Ctk1(1, 1) = 53.0f;
+  c.Ctk(ghost, 1) = 7.0f;
   g.zb(2) = b.zb1(2) - static_cast<real>(2.0 / 60.0);
-  f.iwet(3) = 0;
+  f.iwet(3) = f.iwet1(3) = 0;
   c.Ctk(3, 1) = c.Ctk1(3, 1) = 100.0f;
+  // The load the run starts from is no error: the start taken anew.
+  s.sed_susp_start_taken = false;
+  sed_balance_start(*run);
+  sed_boundary_efflux(*run);
   sed_mass_balance(*run);
   const std::vector<std::string> out = lines();
   ASSERT_EQ(out.size(), 6u);
@@ -417,6 +425,50 @@ TEST_F(SedClosing, MassBalanceBlock) {
   EXPECT_LT(std::fabs(e), 2e-3);
   sed_mass_balance(*run);
   EXPECT_NEAR(s.sed_efflux_cum, 4.0, 1e-5);  // kept between calls
+
+  // Cell 3 falls dry in a step: its 100 kg/m^3 over 2 m and 100 m^2
+  // (7.547 m^3 of sand) leave the water, neither onto the bed nor out
+  // through a boundary: the storage falls by it and Dried names it, so the
+  // balance stays what the equations made it.
+  console.out.str("");
+  f.iwet1(3) = 1;
+  sed_mass_balance(*run);
+  const std::vector<std::string> dried = lines();
+  ASSERT_EQ(dried.size(), 6u);
+  std::istringstream step(dried[2].substr(11)), since(dried[3].substr(11));
+  double d[6], cum[6];
+  for (double& x : d) step >> x;
+  for (double& x : cum) since >> x;
+  EXPECT_NEAR(d[0], -7.547, 1e-3);
+  EXPECT_NEAR(d[5], 7.547, 1e-3);
+  EXPECT_LT(std::fabs(d[4]), 5e-5);
+  EXPECT_NEAR(cum[5], 7.547, 1e-3);
+  EXPECT_NEAR(cum[4], cum[0] + cum[1] + cum[2] + cum[3] + cum[5], 0.01);  // to the printed digits
+  f.iwet1(3) = 0;
+
+  // Inflow brings the ghost cell's concentration through the coefficient
+  // that tied the cell to it: with the upwind part alone (10) the face
+  // carries 10 m^3/s at 53 kg/m^3 in, 2 m^3 in 10 s, whatever the cell
+  // holds; a diffusion share (2 more) adds 2 (Ctk - Cghost) kg/s out. A
+  // face that a second string names again counts once.
+  struct inflow_case {
+    real tie, cell, ghost, efflux;
+  };
+  for (const inflow_case& t : {inflow_case{10.0f, 20.0f, 53.0f, -2.0f}, inflow_case{10.0f, 0.0f, 53.0f, -2.0f},
+                               inflow_case{12.0f, 20.0f, 53.0f, -2.0f + 2.0f * (20.0f - 53.0f) * 10.0f / 2650.0f}}) {
+    f.flux(west, 1) = -10.0f;
+    c.Ctk(1, 1) = t.cell;
+    c.Ctk(ghost, 1) = t.ghost;
+    run->sediment.work.bnd_tie(ghost, 1) = t.tie;
+    run->bnd.bnd_string = array1<bnd_string_record>(2, str);
+    run->bnd.nbndstr = 2;
+    sed_boundary_efflux(*run);
+    EXPECT_NEAR(run->sediment.work.bnd_efflux, t.efflux, 1e-5) << t.tie << " " << t.cell;
+  }
+  // A dry boundary cell passes nothing.
+  f.iwet(1) = 0;
+  sed_boundary_efflux(*run);
+  EXPECT_EQ(run->sediment.work.bnd_efflux, 0.0f);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "frame/diag.h"
-#include "frame/fortran_format.h"
 #include "frame/text.h"
 #include "input/dataset_readers.h"
 #include "input/hotstart.h"
@@ -1084,8 +1083,8 @@ void check_numbers_finite(model_run& run, const std::string& group, const char* 
     if (std::isfinite(numbers[k])) continue;
     diag_error(run.diag, "Value not finite in hot start file: " + trimmed(run.hotstart.ic_file),
                "   Property: " + group + " " + name,
-               (ff::list() << " Number" << static_cast<int>(k) + 1 << "of" << static_cast<int>(numbers.size())
-                           << ":" << numbers[k]).str());
+               "   Number " + std::to_string(k + 1) + " of " + std::to_string(numbers.size()) + ": " +
+                   number_text(numbers[k]));
   }
 }
 

@@ -74,7 +74,7 @@ scalar_read read_last(model_run& run, const std::string& path, array1<real>& val
 void take_record_time(model_run& run, const std::string& path, real time) {
   if (time != -999.0f && (!std::isfinite(time) || time < 0.0f)) {
     diag_error(run.diag, "Invalid record time in hot start file: " + run.hotstart.ic_file, "  Dataset: " + path,
-               (ff::list() << " Time:" << time << "hours").str(),
+               "  Time: " + number_text(time) + " hours",
                "  A record's time is a finite number of hours, 0 or more");
   }
   run.hotstart.ic_time = time;

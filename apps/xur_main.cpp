@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
   // through whatever file met it. Ignored, it fails as a write with "File
   // too large" and stops the run as a full disk does, naming the file.
   std::signal(SIGXFSZ, SIG_IGN);
-  // A run ended by SIGTERM or SIGINT leaves no temporary file of a write it
-  // could not finish (the hot start's).
+  // A run ended by a stop signal (SIGTERM, SIGINT, SIGHUP, SIGQUIT) leaves
+  // no temporary file of a write it could not finish (the hot start's).
   xur::remove_unfinished_files_on_stop_signals();
   auto run = std::make_unique<xur::model_run>();
   try {

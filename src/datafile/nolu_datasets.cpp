@@ -162,6 +162,16 @@ int dset_get_shape(hid_t dataset, bool& vector, int& locations, int& steps) {
   return 1;
 }
 
+int dset_values_are_real(hid_t dataset, bool& real) {
+  real = false;
+  h5_handle values = dataset_handle(H5Dopen2(dataset, "Values", H5P_DEFAULT));
+  if (!values.valid()) return nl_err_dataset;
+  h5_handle type = type_handle(H5Dget_type(values.get()));
+  if (!type.valid()) return nl_err_dataset;
+  real = H5Tget_class(type.get()) == H5T_FLOAT;
+  return 1;
+}
+
 int vector_get_num_components(hid_t dataset, int& c) {
   c = 0;
   extent e;

@@ -62,6 +62,9 @@ int dset_get_num_values(hid_t dataset, int& n);
 // "Values". nl_err_dataset for a group that is no dataset or a "Values"
 // of another rank.
 int dset_get_shape(hid_t dataset, bool& vector, int& locations, int& steps);
+// Whether "Values" holds floating-point numbers (an integer dataset
+// converts to reals without a word, its fractions long lost).
+int dset_values_are_real(hid_t dataset, bool& real);
 int vector_get_num_components(hid_t dataset, int& c);
 // The width of "Active"; 0 (status 1) when there is none.
 int dset_get_num_active(hid_t dataset, int& count);

@@ -1,6 +1,8 @@
 #include "frame/text.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 namespace xur {
@@ -145,6 +147,14 @@ std::vector<std::string> nearest_names(std::string_view word, const std::vector<
     if (d == best) nearest.emplace_back(name);
   }
   return nearest;
+}
+
+std::string number_text(double value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Inf" : "-Inf";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", value);
+  return text;
 }
 
 }  // namespace xur

@@ -34,6 +34,10 @@ int trimmed_length(std::string_view text, int length);
 // The text without trailing blanks.
 std::string trimmed(std::string_view text);
 
+// A number as a message shows it: "NaN", "Inf" or "-Inf", else its
+// shortest form of up to 9 significant digits.
+std::string number_text(double value);
+
 // True when `word` is one of `names` (a keyword and its synonyms).
 bool is_one_of(std::string_view word, std::initializer_list<std::string_view> names);
 

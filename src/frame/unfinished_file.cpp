@@ -68,7 +68,9 @@ void remove_unfinished_files_on_stop_signals() {
   struct sigaction action {};
   action.sa_handler = remove_and_end;
   sigemptyset(&action.sa_mask);
-  for (const int signal_number : {SIGTERM, SIGINT}) {
+  // Every signal whose default action ends the run from outside: a batch
+  // system's stop, Ctrl-C, a closed terminal or session, Ctrl-\.
+  for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
     // A signal the run was started to ignore (a job started with nohup or
     // in the background of a shell) stays ignored.
     struct sigaction before {};

@@ -4,7 +4,8 @@
 // must not leave the temporary behind. While an `unfinished_file` guard
 // stands, the file is removed when the guard goes before `completed()` (a
 // failed write stopping the run unwinds through it), and when the process
-// is ended by SIGTERM or SIGINT (a batch system's stop, Ctrl-C) once the
+// is ended by SIGTERM, SIGINT, SIGHUP or SIGQUIT (a batch system's stop,
+// Ctrl-C, a closed terminal, Ctrl-\) once the
 // program's entry has installed the handler below. The file the temporary
 // would replace is never touched.
 //
@@ -34,7 +35,7 @@ class unfinished_file {
   bool completed_ = false;
 };
 
-// Installs the handler of SIGTERM and SIGINT: it removes every file whose
+// Installs the handler of SIGTERM, SIGINT, SIGHUP and SIGQUIT: it removes every file whose
 // guard stands and ends the process by the same signal, as the signal
 // alone would have ended it. Called once by the program's entry.
 void remove_unfinished_files_on_stop_signals();

@@ -1081,6 +1081,22 @@ std::vector<carried_property> carried_state_write(model_run& run, dataset_batch&
   return properties;
 }
 
+namespace {
+
+// A carried number that is not finite would run on into every step.
+void check_numbers_finite(model_run& run, const std::string& group, const char* name,
+                          const std::vector<double>& numbers) {
+  for (std::size_t k = 0; k < numbers.size(); ++k) {
+    if (std::isfinite(numbers[k])) continue;
+    diag_error(run.diag, "Value not finite in hot start file: " + trimmed(run.hotstart.ic_file),
+               "   Property: " + group + " " + name,
+               "   Number " + std::to_string(k + 1) + " of " + std::to_string(numbers.size()) + ": " +
+                   number_text(numbers[k]));
+  }
+}
+
+}  // namespace
+
 void carried_state_read(model_run& run) {
   const grid_geometry& g = run.geometry;
   hotstart_settings& hs = run.hotstart;
@@ -1099,6 +1115,7 @@ void carried_state_read(model_run& run) {
       std::vector<double> numbers(static_cast<std::size_t>(count_of(run, p)), 0.0);
       if (!hotstart_group_property(hs.ic_file, cells_group(cells), p.name, numbers, false)) continue;
       diag_message(run.diag, p.what + cells_group(cells) + " " + p.name);
+      check_numbers_finite(run, cells_group(cells), p.name, numbers);
       s.numbers[j] = std::move(numbers);
       continue;
     }

@@ -4,6 +4,7 @@
 
 #include "input/dataset_readers.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -124,6 +125,10 @@ struct step_read {
       }
     }
 
+    // A start (a hot start, an initial condition) read with a NaN or an
+    // infinity would run on to outputs of NaN: it stops here, naming
+    // where the value stands.
+    if (kind == step_kind::last) check_finite(opened, fid);
     if (kind != step_kind::first) read_time(dataset, count_status);
     if (kind == step_kind::last) {
       int ref_status = -1;
@@ -170,6 +175,42 @@ struct step_read {
                   noun() + " one");
     }
     stored_steps = steps;
+    // A start's values are reals: an integer dataset would read as reals
+    // without a word, its fractions lost when it was stored.
+    if (kind == step_kind::last) {
+      bool floating = true;
+      int type_status = -1;
+      nl_dset_values_are_real(dataset, floating, type_status);
+      if (type_status >= 0 && !floating) {
+        close(opened, fid);
+        cannot_read("   Reason: its values are integers, not real numbers");
+      }
+    }
+  }
+
+  // Every value read is a finite number; the first that is not stops the
+  // read with its location (a grid-file cell or mesh node, or the mesh
+  // cell or entry of a dataset of cells).
+  void check_finite(nl_group_handle& opened, nl_file_handle& fid) {
+    const std::size_t ncomp = vector ? 2 : 1;
+    for (std::size_t k = 0; k < full.vec().size(); ++k) {
+      if (std::isfinite(full.vec()[k])) continue;
+      close(opened, fid);
+      const grid_geometry& g = run.geometry;
+      const int location = static_cast<int>(k / ncomp) + 1;
+      std::string where;
+      if (as_stored) {
+        where = "value " + std::to_string(k + 1);
+      } else if (cells) {
+        where = "cell " + std::to_string(g.file_number(location));
+      } else {
+        where = (g.ncellpoly > 0 ? "node " : "cell ") + std::to_string(location);
+      }
+      if (ncomp == 2) where += k % 2 == 0 ? " (x)" : " (y)";
+      diag_error(run.diag, "Value not finite in dataset", file_line(file), path_line(path),
+                 "   At " + where + ": " + (std::isnan(full.vec()[k]) ? std::string("NaN") : std::string("Inf")) +
+                     ", in time step " + std::to_string(step));
+    }
   }
 
   // The stop of a reader that stops on a dataset it cannot read, with the

@@ -67,6 +67,19 @@ scalar_read read_last(model_run& run, const std::string& path, array1<real>& val
   return r;
 }
 
+// The time of the record a start is read from, in hours of the run it
+// continues. -999 is a time the reader could not read (it has warned; the
+// start time then comes from elsewhere); any other value that is not a
+// finite time from 0 on would start the run at a time of its own making.
+void take_record_time(model_run& run, const std::string& path, real time) {
+  if (time != -999.0f && (!std::isfinite(time) || time < 0.0f)) {
+    diag_error(run.diag, "Invalid record time in hot start file: " + run.hotstart.ic_file, "  Dataset: " + path,
+               "  Time: " + number_text(time) + " hours",
+               "  A record's time is a finite number of hours, 0 or more");
+  }
+  run.hotstart.ic_time = time;
+}
+
 // Whether the file holds a dataset of one of the names under the path.
 bool holds_any(const model_run& run, const std::string& prefix, std::initializer_list<const char*> names) {
   nl_file_handle id;
@@ -413,7 +426,7 @@ void read_hotstart(model_run& run) {
       hs.wse_read = true;
       diag_message(run.diag, "Read water level: ", prefix + name);
       for (int i = 1; i <= f.p.size(); ++i) f.p(i) = p_of_level(f.eta(i));
-      hs.ic_time = level.time;
+      take_record_time(run, prefix + name, level.time);
       break;
     }
   }
@@ -428,7 +441,7 @@ void read_hotstart(model_run& run) {
     hs.pressure_read = true;
     diag_message(run.diag, "Read water pressure: " + prefix + "Water_Pressure",
                  "   Water level calculated from water pressure");
-    hs.ic_time = pressure.time;
+    take_record_time(run, prefix + "Water_Pressure", pressure.time);
   }
 
   // Current: one vector dataset, or its two components.
@@ -456,7 +469,7 @@ void read_hotstart(model_run& run) {
     if (found) {
       hs.vel_read = true;
       diag_message(run.diag, "Read current velocity: " + last_path);
-      hs.ic_time = time;
+      take_record_time(run, last_path, time);
     } else {
       hs.vel_read = false;
       diag_warning(run.diag, "Unable to find current velocities ", "    Use one of the following paths and names: ",

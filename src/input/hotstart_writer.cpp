@@ -214,7 +214,7 @@ void hotstart_write_now(model_run& run) {
   }
   // A write that fails (a full disk) closes what it had open and stops the
   // run; the guard then removes what it left of the temporary, as it does
-  // when the run is ended by SIGTERM or SIGINT during the write.
+  // when the run is ended by a stop signal during the write.
   unfinished_file guard(temporary);
   write_datasets(run, temporary);
   guard.completed();

@@ -10,6 +10,7 @@
 // assembled once; each iteration rebuilds only su from the explicit source
 // and the deferred higher-order correction.
 
+#include <cmath>
 #include <string>
 
 #include "frame/diag.h"
@@ -19,6 +20,7 @@
 #include "numerics/convection_choice.h"
 #include "numerics/gradient_evaluation.h"
 #include "numerics/solver_driver.h"
+#include "output/diag_output.h"
 #include "run/model_run.h"
 #include "salinity/sal_bnd.h"
 #include "salinity/sal_module.h"
@@ -113,6 +115,33 @@ void statistics(model_run& run) {
                                   ")=" + ff::F(smin, 6, 3)});
 }
 
+// A solve that failed (a NaN or infinite value, a diverging solver) must
+// not pass as a result: the state is written for the modeller and the run
+// stops, naming the first cell whose salinity at the previous time level
+// was not finite (a value the step was given: the start salinity, a hot
+// start's, a boundary's) or else the first the solve made so.
+[[noreturn]] void salinity_solve_failed(model_run& run, int iteration) {
+  const grid_geometry& g = run.geometry;
+  const sal_state& st = run.sal_state;
+  auto first_not_finite = [&](const array1<real>& v) {
+    for (int i = 1; i <= g.ncells; ++i) {
+      if (!std::isfinite(v(i))) return i;
+    }
+    return 0;
+  };
+  std::string where;
+  if (const int i = first_not_finite(st.sal1)) {
+    where = (ff::list() << "  Salinity at the previous time level is not finite at cell " << g.file_number(i)
+                        << ": " << st.sal1(i))
+                .str();
+  } else if (const int j = first_not_finite(st.sal)) {
+    where = (ff::list() << "  Salinity is not finite at cell " << g.file_number(j)).str();
+  }
+  diag_output(run);
+  diag_error(run.diag, "Problem solving the salinity transport equation",
+             (ff::list() << "  Iteration: " << iteration).str(), where);
+}
+
 }  // namespace
 
 void sal_step(model_run& run) {
@@ -139,6 +168,7 @@ void sal_step(model_run& run) {
     for (int i = 1; i <= g.ncellsD; ++i) f.su(i) = st.sal_src(i);
     correction(run, corr, all_regular);
     solve_eq(run, f.acoef, f.su, f.sp, st.sal_res, st.sal, eq_salinity);
+    if (run.solver.solver_state == solve_failed) salinity_solve_failed(run, n);
     logged = n == 1 || n % 10 == 0;
     if (logged) run.diag.console.line(log_line(n, residual));
     if (residual < s.sal_tolerance && n >= 6) break;

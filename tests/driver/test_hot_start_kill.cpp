@@ -1,17 +1,19 @@
 // The program killed outright (SIGKILL) while it writes its hot start, at
 // moments spread over the writes: whatever the moment, the hot start file
 // is the previous one whole or the new one complete, and the next run
-// starts from it. Ended by SIGTERM or SIGINT instead, it also leaves
+// starts from it. Ended by a stop signal instead, it also leaves
 // nothing under the temporary name. The files are checked with h5py.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -31,6 +33,9 @@ pid_t start_program(const std::string& dir, const std::string& card_file, const 
   const pid_t pid = ::fork();
   if (pid != 0) return pid;
   if (::chdir(dir.c_str()) != 0) _exit(127);
+  // SIGQUIT dumps core by default: the test wants the ending, not the dump.
+  const struct rlimit no_core {0, 0};
+  ::setrlimit(RLIMIT_CORE, &no_core);
   const int in = ::open("/dev/null", O_RDONLY);
   const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (in < 0 || out < 0) _exit(127);
@@ -161,10 +166,10 @@ TEST(HotStartKill, AKilledWriteLeavesAWholeHotStartThatTheNextRunContinues) {
   EXPECT_NEAR(std::stod(after.output), last + 0.2, 1e-3);
 }
 
-// SIGTERM (a batch system's stop) and SIGINT (Ctrl-C) in the middle of a
-// hot start write: the process ends by the signal, the previous hot start
-// stays byte for byte, and the temporary file of the unfinished write is
-// gone.
+// SIGTERM (a batch system's stop), SIGINT (Ctrl-C), SIGHUP (the terminal
+// or session closed) and SIGQUIT (Ctrl-\) in the middle of a hot start
+// write: the process ends by the signal, the previous hot start stays byte
+// for byte, and the temporary file of the unfinished write is gone.
 TEST(HotStartKill, ATerminatedWriteLeavesNoTemporaryFile) {
   scratch_dir dir("hsterm");
   const std::string grid =
@@ -173,8 +178,8 @@ TEST(HotStartKill, ATerminatedWriteLeavesNoTemporaryFile) {
   dir.write("first.xrcards", grid + every_step + "DURATION_RUN 0.1 hrs\n");
   dir.write("long.xrcards", grid + every_step + "DURATION_RUN 1000 hrs\n");
   const std::string hot_start = dir.file("Hot_Start.h5"), temporary = hot_start + ".writing";
-  for (const int signal_number : {SIGTERM, SIGINT, SIGTERM, SIGINT}) {
-    SCOPED_TRACE(signal_number == SIGTERM ? "SIGTERM" : "SIGINT");
+  for (const int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signal_number));
     fs::remove(hot_start);
     const auto first = xur::test::run_program({xur::test::program_path(), "first.xrcards"}, dir.path());
     ASSERT_EQ(first.status, 0) << first.output;

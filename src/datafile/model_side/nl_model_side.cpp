@@ -302,6 +302,10 @@ void nl_dset_get_shape(hid_t dataset, bool& vector, int& locations, int& steps, 
   status = dset_get_shape(dataset, vector, locations, steps);
 }
 
+void nl_dset_values_are_real(hid_t dataset, bool& real, int& status) {
+  status = dset_values_are_real(dataset, real);
+}
+
 void nl_dset_get_num_active(hid_t dataset, int& n, int& status) {
   status = dset_get_num_active(dataset, n);
 }

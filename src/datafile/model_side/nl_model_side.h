@@ -171,6 +171,8 @@ void nl_dset_get_num_values(hid_t dataset, int& n, int& status);
 // Vector or scalar, the locations of a step (0 for a sparse dataset) and
 // the stored steps, before any value is read.
 void nl_dset_get_shape(hid_t dataset, bool& vector, int& locations, int& steps, int& status);
+// Whether its values are floating-point numbers (not integers).
+void nl_dset_values_are_real(hid_t dataset, bool& real, int& status);
 void nl_dset_get_num_active(hid_t dataset, int& n, int& status);
 void nl_vector_get_num_components(hid_t dataset, int& c, int& status);
 void nl_dset_read_time_units(hid_t dataset, std::string& units, int& status);

@@ -1,0 +1,115 @@
+// A hot start is input like any other: a file damaged or made by hand,
+// with a value that is not finite, an integer dataset where reals stand, a
+// record time that is no time of the run, or numbers of the run that are
+// not finite, stops the continued run before its first step, naming the
+// file, the dataset or property and the value; it never runs on to
+// outputs of NaN. Each case changes one thing in a hot start the program
+// wrote (with h5py) and runs the continuation on it, on a Cartesian grid
+// and a triangle mesh.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/grid_kinds.h"
+#include "support/test_support.h"
+
+namespace {
+
+using xur::test::grid_kind;
+using xur::test::scratch_dir;
+
+// A channel with a tide at its west side, salinity and sediment.
+const std::string case_cards =
+    "HYDRO_TIMESTEP 60 sec\nSTARTING_DATE_TIME 2014-01-01 00:00:00\n"
+    "CALC_SALINITY ON\nWATER_SALINITY 30\nCALC_SEDIMENT_TRANSPORT ON\nCONSTANT_GRAIN_SIZE 0.2\n"
+    "BOUNDARY_BEGIN\n{S1}\nTIDAL_CONSTITUENTS_BEGIN\nCONSTITUENT M2 0.2 0\nTIDAL_CONSTITUENTS_END\n"
+    "SALINITY_BLOCK\nSALINITY_CONSTANT 25\nSALINITY_END\nBOUNDARY_END\n";
+
+// Changes hot.h5 as argv[1] says; a mesh's cells' own values stand under
+// Cells/, read before the nodes' datasets.
+const char* const change_py = R"(
+import sys, h5py, numpy as np
+kind = sys.argv[1]
+with h5py.File('hot.h5', 'r+') as f:
+    salt = 'Datasets/Cells/Salinity' if 'Datasets/Cells/Salinity' in f else 'Datasets/Salinity'
+    if kind == 'nan_salinity':
+        v = f[salt + '/Values']; a = v[()]; a[-1, 5] = np.nan; v[...] = a
+    elif kind == 'inf_level':
+        level = 'Datasets/Cells/Water_Elevation' if 'Datasets/Cells/Water_Elevation' in f else 'Datasets/Water_Elevation'
+        v = f[level + '/Values']; a = v[()]; a[-1, 2] = np.inf; v[...] = a
+    elif kind in ('nan_time', 'negative_time'):
+        for name in ('Datasets/Water_Elevation', 'Datasets/Cells/Water_Elevation'):
+            if name in f:
+                t = f[name + '/Times']; a = t[()]; a[-1] = np.nan if kind == 'nan_time' else -5.0; t[...] = a
+    elif kind == 'integer_salinity':
+        g = f[salt]; a = g['Values'][()]; del g['Values']
+        g.create_dataset('Values', data=a.astype(np.int32), maxshape=(None, a.shape[1]))
+    elif kind == 'nan_step_state':
+        p = f['Datasets/Cells/PROPERTIES/Time_Step_State']; a = p[()]; a[0] = np.nan; p[...] = a
+)";
+
+struct variant {
+  const char* name;
+  std::vector<std::string> lines;  // the stop's lines, in order
+};
+
+const std::vector<variant> variants = {
+    {"nan_salinity", {"ERROR: Value not finite in dataset", "   File: hot.h5", "Salinity", ": NaN, in time step 1"}},
+    {"inf_level", {"ERROR: Value not finite in dataset", "   File: hot.h5", "Water_Elevation", ": Inf, in time step 1"}},
+    {"nan_time", {"ERROR: Invalid record time in hot start file: hot.h5", "  Time: NaN hours"}},
+    {"negative_time", {"ERROR: Invalid record time in hot start file: hot.h5", "  Time: -5 hours"}},
+    {"integer_salinity", {"Salinity", "   Reason: its values are integers, not real numbers"}},
+    {"nan_step_state",
+     {"ERROR: Value not finite in hot start file: hot.h5", "   Property: Datasets/Cells Time_Step_State",
+      "   Number 1 of 3: NaN"}},
+};
+
+// Each line in order in the text, from where the one before was found.
+void expect_in_order(const std::string& text, const std::vector<std::string>& lines) {
+  std::size_t at = 0;
+  for (const std::string& line : lines) {
+    const std::size_t found = text.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing \"" << line << "\" in:\n" << text;
+    at = found + line.size();
+  }
+}
+
+class HotStartInput : public ::testing::TestWithParam<grid_kind> {};
+
+TEST_P(HotStartInput, ADamagedHotStartStopsNamingWhatIsWrong) {
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "needs /usr/bin/python3 with h5py and numpy";
+  scratch_dir dir("hsinput");
+  const xur::test::grid_case g = xur::test::make_grid_of_kind(dir, GetParam());
+  const std::string cards = g.cards + xur::test::with_values(case_cards, g);
+  dir.write("half.xrcards", cards + "DURATION_RUN 0.1 hrs\nHOT_START_OUTPUT_FILE saved.h5\nHOT_START_TIME 0.1\n");
+  dir.write("case.xrcards", cards + "DURATION_RUN 0.15 hrs\nINITIAL_STARTUP_FILE hot.h5\n");
+  dir.write("change.py", change_py);
+  const auto half = xur::test::run_program({xur::test::program_path(), "half.xrcards"}, dir.path());
+  ASSERT_EQ(half.status, 0) << half.output;
+
+  // The file as written continues.
+  std::filesystem::copy_file(dir.file("saved.h5"), dir.file("hot.h5"));
+  const auto whole = xur::test::run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
+  ASSERT_EQ(whole.status, 0) << whole.output;
+
+  for (const variant& v : variants) {
+    SCOPED_TRACE(v.name);
+    std::filesystem::copy_file(dir.file("saved.h5"), dir.file("hot.h5"),
+                               std::filesystem::copy_options::overwrite_existing);
+    const auto changed = xur::test::run_program({xur::test::python3, "change.py", v.name}, dir.path());
+    ASSERT_EQ(changed.status, 0) << changed.output;
+    const auto run = xur::test::run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
+    EXPECT_EQ(run.status, 1) << run.output;
+    expect_in_order(run.output, v.lines);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HotStartInput, ::testing::Values(xur::test::cartesian, xur::test::mesh),
+                         [](const ::testing::TestParamInfo<grid_kind>& info) {
+                           return std::string(xur::test::kind_names[info.param]);
+                         });
+
+}  // namespace

@@ -511,6 +511,49 @@ void put_steering(model_run& run, const std::vector<double>& in) {
   run.wave.hot_start_skipped = static_cast<int>(in[steer_skipped]);
 }
 
+// --- the concentration's second level, the salinity residual, the met clock ----------
+
+// The three-level scheme's storage of the concentration reads the level
+// two steps back: the level before the one written is that of the
+// continued run's first step.
+void put_concentration_before(model_run& run, int k, const array1<real>& in) {
+  sed_conc_state& c = run.sediment.conc;
+  if (c.Ctk2.size1() < run.geometry.ncells || c.Ctk2.size2() < k) return;
+  for (int i = 1; i <= run.geometry.ncells; ++i) c.Ctk2(i, k) = in(i);
+}
+
+// The salinity statistics' sample at the start reads the residual the
+// last step's solve left, as the run it continues read it there.
+bool with_salinity_statistics(const model_run& run) { return run.stats.salt_on && with_salinity(run); }
+void get_salinity_residual(model_run& run, std::vector<real>& out) {
+  pack({&run.sal_state.sal_res.vec()}, static_cast<std::size_t>(run.geometry.ncellsD), out);
+}
+void put_salinity_residual(model_run& run, const std::vector<real>& in) {
+  unpack(run, "Salinity_Residual", in, {&run.sal_state.sal_res.vec()},
+         static_cast<std::size_t>(run.geometry.ncellsD), " cells");
+}
+
+// The times of the two gridded wind and pressure records held (h). Past
+// the end of a file of snapshots each step that passes the later record
+// still moves both on by the file's increment, while a run started there
+// reads up to the end and stops its clock at the end's time: the records
+// are the same, but the time weights that blend them are not.
+bool with_met_fields(const model_run& run) { return run.met.settings.wind_field_on || run.met.pressure.pres_field_on; }
+void get_met_clock(const model_run& run, std::vector<double>& out) {
+  const met_params& m = run.met.settings;
+  const met_pres_vars& p = run.met.pressure;
+  out = {static_cast<double>(m.wind_time_prev), static_cast<double>(m.wind_time_next),
+         static_cast<double>(p.pres_time_prev), static_cast<double>(p.pres_time_next)};
+}
+void put_met_clock(model_run& run, const std::vector<double>& in) {
+  met_params& m = run.met.settings;
+  met_pres_vars& p = run.met.pressure;
+  m.wind_time_prev = static_cast<real>(in[0]);
+  m.wind_time_next = static_cast<real>(in[1]);
+  p.pres_time_prev = static_cast<real>(in[2]);
+  p.pres_time_next = static_cast<real>(in[3]);
+}
+
 // --- the table ---------------------------------------------------------------------
 
 carried_piece plain_cells(const char* name, const char* units, unsigned grids, bool (*written)(const model_run&),
@@ -762,6 +805,19 @@ std::vector<carried_piece> make_table() {
                             gate_numbers));
   t.push_back(numbers_piece("Weir_Discharge", with_weirs, "  Read weir discharges: ", get_weirs, put_weirs, 0,
                             weir_numbers));
+  // The concentration two levels back, the salinity residual and the
+  // met records' clock (see above).
+  {
+    carried_piece p{"Previous_Concentration", "kg/m^3", carried_form::class_scalar,
+                    on_every_grid,            three_level_sediment, "  Read previous level: "};
+    p.classes = [](model_run& r) -> array2<real>& { return r.sediment.conc.Ctk1; };
+    p.put = put_concentration_before;
+    t.push_back(p);
+  }
+  t.push_back(values_piece("Salinity_Residual", "none", with_salinity_statistics, "  Read salinity residuals: ",
+                           get_salinity_residual, put_salinity_residual));
+  t.push_back(numbers_piece("Met_Record_Clock", with_met_fields, "  Read met record times: ", get_met_clock,
+                            put_met_clock, 4));
   // The coupled waves (see above), taken over by the steering's start.
   const carried_stage steering = carried_stage::steering;
   t.push_back(numbers_piece("Steering_State", coupled, "  Read steering state: ", get_steering, put_steering,

@@ -103,6 +103,10 @@ const std::pair<std::string, std::string> pressure = {"press.xys", "XYS 3 2 \"pr
 const std::string wind_curves = "WIND_SPEED_CURVE wind_s.xys\nWIND_DIRECTION_CURVE wind_d.xys\n";
 const std::string wind_grid = "WIND_PRESSURE_SINGLE_FILE wp.dat\nWIND_GRID_PARAMETERS 4 4 1000 -500 500 750\n"
                               "WIND_TIME_INCREMENT 0.05 hrs\n";
+// Three snapshots 0.02 h apart: the file ends at 0.04 h, before the join,
+// and the steps of 0.0167 h pass the later record's time step by step.
+const std::string wind_grid_ended = "WIND_PRESSURE_SINGLE_FILE wp.dat\nWIND_GRID_PARAMETERS 4 4 1000 -500 500 750\n"
+                                    "WIND_TIME_INCREMENT 0.02 hrs\n";
 // A per-cell level of the west string from a model data file: a series for
 // every cell of the grid file, of which the string's are read.
 const std::string multi_level_h5 = R"(
@@ -190,6 +194,8 @@ n = int('{NV}')
 with nolu_file('salt.h5') as f:
     dataset(f, 'Salt/start', 'SCALAR', [5.0 + 25.0 * np.arange(n) / (n - 1)], [0.0])
 )";
+// The three-level time scheme, whose steps read the levels two steps back.
+const std::string three_levels = "TEMPORAL_SCHEME THREE-LEVEL\n";
 const std::pair<std::string, std::string> rising_level = {"level.xys", "XYS 4 2 \"level\"\n0 0\n0.1 0.2\n"};
 
 // Why a continued run differs from the straight run as yet: the marks of
@@ -323,6 +329,13 @@ const std::vector<module_row> module_rows = {
      {join_record_missing, join_record_missing, join_record_missing}, breaking_beach},
     {"salinity_drying_flats", salinity + "SALINITY_IC_DATASET salt.h5 Salt/start\n" + rising_level_and_salt,
      {"", "", ""}, {}, drying_flats, {rising_level}, salinity_ramp_h5},
+    {"three_level_sediment", three_levels + sediment + "GLOBAL_SEDIMENT_BUDGET ON\n", {"", "", ""}},
+    {"three_level_salinity_flats",
+     three_levels + salinity + "SALINITY_IC_DATASET salt.h5 Salt/start\n" + rising_level_and_salt, {"", "", ""}, {},
+     drying_flats, {rising_level}, salinity_ramp_h5},
+    {"salinity_statistics", salinity + "SALINITY_STATISTICS 0 0.2 0.0167 hrs\n" + west_level_and_salt, {"", "", ""}},
+    {"wind_grid_ended", wind_grid_ended + "TIME_LIST_1 1 0 1 0.0167\nWIND_OUT_TIMES_LIST 1\nATM_PRESS_OUTPUT ON\n",
+     {"", "", ""}, {"", "", ""}, {}, {{"wp.dat", wind_grid_file(3)}}},
     {"modules_together",
      waves + "CALC_ROLLER ON\nCALC_SEDIMENT_TRANSPORT ON\nCONSTANT_GRAIN_SIZE 0.2\n" + salinity + wind_grid + culvert +
          west_level_and_salt, {"", "", ""}, {join_record_missing, join_record_missing, join_record_missing}, wave_case,

@@ -174,7 +174,6 @@ void write_datasets(model_run& run, const std::string& file) {
                  "  Property " + std::string(p.name) + " of " + p.path);
     }
   }
-  stat_write_hotstart(run, file);
 }
 
 }  // namespace

@@ -602,7 +602,8 @@ int drop_steps_from(hid_t file, double from, bool whole, int& groups_cut, double
       if (dropped == 0) continue;
       if (whole) kept = 0;
       if (kept > 0) {
-        status = with_close(cut_steps(group.get(), kept), group.close());
+        status = cut_steps(group.get(), kept);
+        status = with_close(status, group.close());
         if (status < 0) return status;
       }
     }

@@ -69,7 +69,12 @@ bool same_samples(const std::vector<double>& saved, const stat_window& w) {
   return std::fabs(saved[window_start] - w.start) < 1e-3 && std::fabs(saved[window_interval] - w.interval) < 1e-3;
 }
 
-std::string hours_text(double seconds) { return trimmed(ff::F(seconds / 3600.0, 10, 3)); }
+// Hours, as "0.600".
+std::string hours_of(double hours) {
+  const std::string f = ff::F(hours, 12, 3);
+  return f.substr(f.find_first_not_of(' '));
+}
+std::string hours_text(double seconds) { return hours_of(seconds / 3600.0); }
 
 // The times (h) of the group's dataset `name` in the statistics file, when
 // it holds it: the window it was written for.
@@ -247,7 +252,7 @@ void stat_read_hotstart(model_run& run) {
       *g.on = false;
       diag_message(run.diag,
                    group + " already written: " + run.stats.file + " keeps the window " +
-                       trimmed(ff::F(times.front(), 10, 3)) + "-" + trimmed(ff::F(times.back(), 10, 3)) + " hours",
+                       hours_of(times.front()) + "-" + hours_of(times.back()) + " hours",
                    "  The hot start at " + hours_text(t) + " hours carries no samples of the window " +
                        hours_text(w.start) + "-" + hours_text(w.end) + " hours");
       continue;

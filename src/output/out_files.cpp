@@ -232,7 +232,10 @@ namespace {
 // snapped to their list within a fraction of a step.
 constexpr double join_tolerance = 1.0e-4;
 
-std::string hours_text(double hours) { return trimmed(ff::F(hours, 12, 3)); }
+std::string hours_text(double hours) {
+  const std::string f = ff::F(hours, 12, 3);
+  return f.substr(f.find_first_not_of(' '));
+}
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,14 +46,17 @@ const std::string case_cards =
     "GLOBAL_TECPLOT_FILES ON\n";
 const std::string wind_cards = "WIND_SPEED_CURVE wind_s.xys\nWIND_DIRECTION_CURVE wind_d.xys\n";
 
-// The case's inputs in `sub` of the folder: the grid, the curves and the
-// cards (`extra` before the end).
+// The case's inputs in `sub` of the folder: the grid (made once), the
+// curves and the cards (`extra` before the end).
 void write_case(const scratch_dir& dir, const std::string& sub, const std::string& extra) {
-  const xur::test::grid_case g = xur::test::make_grid_of_kind(dir, xur::test::cartesian, sub, beach_bed);
+  static std::map<std::string, xur::test::grid_case> made;
   const std::string at = sub + "/";
+  const std::string key = dir.file(sub);
+  if (made.count(key) == 0) made[key] = xur::test::make_grid_of_kind(dir, xur::test::cartesian, sub, beach_bed);
+  const xur::test::grid_case& g = made[key];
   dir.write(at + "level.xys", "XYS 4 3 \"level\"\n0 0\n0.5 0.3\n1 0\n");
   dir.write(at + "wind_s.xys", "XYS 1 3 \"speed\"\n0 0\n0.5 0\n0.6 15\n");
-  dir.write(at + "wind_d.xys", "XYS 2 2 \"direction\"\n0 270\n10 270\n");
+  dir.write(at + "wind_d.xys", "XYS 2 3 \"direction\"\n0 270\n0.5 270\n0.6 270\n");
   dir.write(at + "case.xrcards",
             xur::test::with_values(g.cards + case_cards + extra, g) + "END_PARAMETERS\n");
 }
@@ -149,9 +153,8 @@ TEST_F(ContinuedFiles, AJoinBeforeTheFoldersLastOutputWithACardChanged) {
   run_leg(dir, "chain");
   write_case(dir, "chain", "DURATION_RUN 1\nINITIAL_CONDITION_FILE hot.h5\n" + wind_cards);
   const std::string console = run_leg(dir, "chain");
-  EXPECT_NE(console.find("Records of an earlier run from 0.600 hours on replaced: " + dir.file("chain/") +
-                         "case_wse.h5"),
-            std::string::npos)
+  EXPECT_TRUE(xur::test::has_line(xur::test::split_lines(console),
+                                   "Records of an earlier run from 0.600 hours on replaced: case_wse.h5"))
       << console;
 
   for (const char* name : {"case_wse.h5", "case_vel.h5"}) {
@@ -270,7 +273,7 @@ TEST_F(ContinuedFiles, ALengthenedStatisticsWindow) {
   write_case(dir, "kept", "DURATION_RUN 1\nINITIAL_CONDITION_FILE hot.h5\nFLOW_STATISTICS 0 1 0.1\n");
   const std::string console = run_leg(dir, "kept");
   EXPECT_TRUE(xur::test::has_lines(
-      console, {"Flow statistics already written: " + dir.file("kept/") + "case_stat.h5 keeps the window 0.000-0.300 hours",
+      console, {"Flow statistics already written: case_stat.h5 keeps the window 0.000-0.300 hours",
                 "  The hot start at 0.500 hours carries no samples of the window 0.000-1.000 hours"}))
       << console;
   EXPECT_EQ(read_file(dir.file("kept/case_stat.h5")), before);

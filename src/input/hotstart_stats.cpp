@@ -1,6 +1,8 @@
 // The statistics across a hot start: the state of every open statistics
-// window travels in the hot start file, so that a continued run's
-// statistics equal those of an uninterrupted run.
+// window travels in the hot start file as pieces of the carried-state
+// table, so that a continued run's statistics equal those of an
+// uninterrupted run; and what a continued run makes of them when its
+// window is another than the one saved.
 
 #include <cmath>
 #include <string>
@@ -10,10 +12,10 @@
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
 #include "frame/text.h"
-#include "input/dataset_readers.h"
-#include "input/hotstart.h"
 #include "frame/fortran_format.h"
 #include "input/carried_state.h"
+#include "input/dataset_readers.h"
+#include "input/hotstart.h"
 #include "output/statistics.h"
 #include "run/model_run.h"
 
@@ -94,10 +96,14 @@ bool written_window(const model_run& run, const std::string& name, std::vector<d
   return status >= 0;
 }
 
+// Group k's window and switch (1 flow, 2 sediment, 3 salinity).
+const stat_window& window_of(const model_run& run, int k) {
+  return k == 1 ? run.stats.flow : k == 2 ? run.stats.sed : run.stats.salt;
+}
+
 template <int k>
 void get_window(const model_run& run, std::vector<double>& out) {
-  const stat_group_state g = stat_group_of(const_cast<model_run&>(run), k);
-  const stat_window& w = *g.window;
+  const stat_window& w = window_of(run, k);
   out = {static_cast<double>(w.samples), w.start, w.end, w.interval};
 }
 // The window itself is this run's (its cards): only the samples taken
@@ -140,7 +146,7 @@ void put_accumulators(model_run& run, const std::vector<real>& in) {
 
 template <int k>
 bool group_on(const model_run& run) {
-  return stat_group_of(const_cast<model_run&>(run), k).on[0];
+  return k == 1 ? run.stats.flow_on : k == 2 ? run.stats.sed_on : run.stats.salt_on;
 }
 
 // A file written before the statistics joined the carried state holds each

@@ -267,13 +267,9 @@ void report_replaced_records(model_run& run, double hours, const std::string& fi
   diag_message(run.diag, "Records of an earlier run from " + hours_text(hours) + " hours on replaced: " + file);
 }
 
-void continue_earlier_output(model_run& run, const std::string& file) {
-  const std::string name = trimmed(file);
-  auto& pending = run.output.continue_at_first_write;
-  const auto it = pending.find(name);
-  if (it == pending.end()) return;
-  const continued_records which = it->second;
-  pending.erase(it);
+namespace {
+
+void drop_records(model_run& run, const std::string& name, double from, bool whole) {
   if (!path_exists(name)) return;
   nl_file_handle fid;
   // A file that is no model data file is left to the writer's own check,
@@ -281,8 +277,7 @@ void continue_earlier_output(model_run& run, const std::string& file) {
   if (fid.open(name, false) < 0) return;
   int groups = 0, status = 0;
   double first = 0.0;
-  const double from = which == continued_records::from_join ? continued_from(run) : continued_after(run);
-  nl_drop_steps_from(fid.id(), from, which == continued_records::whole_after_join ? 1 : 0, groups, first, status);
+  nl_drop_steps_from(fid.id(), from, whole ? 1 : 0, groups, first, status);
   if (fid.close() < 0 && status >= 0) status = -1;
   if (status < 0) {
     diag_error(run.diag, "Could not write output file: " + name,
@@ -290,6 +285,23 @@ void continue_earlier_output(model_run& run, const std::string& file) {
                    " hours on could not be removed");
   }
   if (groups > 0) report_replaced_records(run, first, name);
+}
+
+}  // namespace
+
+void continue_earlier_output(model_run& run, const std::string& file) {
+  const std::string name = trimmed(file);
+  auto& pending = run.output.continue_at_first_write;
+  const auto it = pending.find(name);
+  if (it == pending.end()) return;
+  const continued_records which = it->second;
+  pending.erase(it);
+  const bool whole = which == continued_records::whole_after_join;
+  drop_records(run, name, whole ? continued_after(run) : continued_from(run), whole);
+}
+
+void replace_records_from(model_run& run, const std::string& file, double from) {
+  drop_records(run, trimmed(file), from, false);
 }
 
 bool drop_earlier_dataset(model_run& run, const std::string& file, const std::string& path) {

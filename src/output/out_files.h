@@ -51,6 +51,11 @@ void out_files_continue(model_run& run);
 // At the run's first write to a marked model data file: its records from
 // the join on go.
 void continue_earlier_output(model_run& run, const std::string& file);
+// The records of a model data file from `from` (h) on go: for a file whose
+// records are stamped with another time than the flow's (the wave model's,
+// stamped with the time of the exchange they serve), at the continued
+// run's first record, from that record's time.
+void replace_records_from(model_run& run, const std::string& file, double from);
 // Removes the dataset at `path` of the model data file `file` where it
 // stands (a statistics window this run writes anew, in place of one an
 // earlier run wrote); tells whether it stood there.

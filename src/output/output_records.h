@@ -34,10 +34,10 @@ struct hydro_services {
 };
 
 // Which records of an earlier run a continued run's file loses: those
-// from the join on (the run writes a record at the join itself), those
-// after it (the run writes from its first step on), or every dataset with
-// a record after it, whole (the statistics: two records a window).
-enum class continued_records { from_join, after_join, whole_after_join };
+// from the join on (the run writes a record at the join itself), or every
+// dataset with a record after it, whole (the statistics: two records a
+// window).
+enum class continued_records { from_join, whole_after_join };
 
 struct output_records {
   out_settings settings;                                              // label, path, file names, switches

@@ -162,12 +162,9 @@ void write_wave_nolu(model_run& run) {
   // A hot start continues the data file of the run it starts from.
   const bool continued = wave_coupled(run) && !run.hotstart.cold_start;
   if (w.itms == 1 && !continued) remove_old_file(run, name);
-  // A continued run's first exchange comes after the join: the earlier
-  // run's records after it go.
-  if (w.itms == 1 && continued) {
-    continue_at_first_write(run, name, continued_records::after_join);
-    continue_earlier_output(run, name);
-  }
+  // A record serves the exchange it is stamped with, which may lie after
+  // the join: the earlier run's records from this run's first one on go.
+  if (w.itms == 1 && continued) replace_records_from(run, name, time - 1.0e-4);
 
   data_file_step step;
   step.file_name = name;

@@ -145,6 +145,14 @@ int nlGetDatasetNumTimes(hid_t dataset, int& count);
 int dset_set_num_times(hid_t dataset, int count);
 // All valid times; nl_err_dataset unless `count` is their number.
 int nlReadDatasetTimes(hid_t dataset, int count, nl_span<double> times);
+// Drops every step at `from` or later from every scalar and vector dataset
+// group of the open file: a group keeps its earlier steps (its "Times",
+// "Values", "Mins" and "Maxs" cut to them), and one that keeps none is
+// removed; with `whole`, a group that loses any step is removed. Tells how
+// many groups lost steps and the earliest time dropped.
+// Each group is cut so that, should the writer stop between two groups or
+// two series, every group still reads as a whole one.
+int drop_steps_from(hid_t file, double from, bool whole, int& groups_cut, double& first_dropped);
 
 // --- reading values -------------------------------------------------------------------------
 // Steps outside the valid ones give nl_err_range. In a sparse dataset,

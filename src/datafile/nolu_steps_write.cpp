@@ -1,11 +1,16 @@
 // Appending time steps to scalar and vector datasets: the time, a row of
 // values and the step's minimum and maximum; portions of a step; changing
-// values of a stored step; the "NumTimes" count.
+// values of a stored step; the "NumTimes" count; dropping the steps from
+// a time on.
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include "datafile/nolu_dataset_util.h"
 #include "datafile/nolu_datasets.h"
@@ -491,6 +496,123 @@ int dset_set_num_times(hid_t dataset, int count) {
 int nlReadDatasetTimes(hid_t dataset, int count, nl_span<double> times) {
   if (!is_dataset_group(dataset) || count < 0) return nl_err_dataset;
   return nltReadDset1DDoublePart(dataset, "Times", static_cast<hsize_t>(count), times);
+}
+
+}  // namespace xur
+
+// --- dropping the steps from a time on ------------------------------------------------------
+
+namespace xur {
+
+using namespace nolu_detail;
+
+namespace {
+
+// Cuts one series of a dataset group ("Times", "Values", ...) to its first
+// `rows` rows; a series that holds no more is left as it is.
+int cut_series(hid_t dataset, const char* name, hsize_t rows) {
+  if (!has_dataset(dataset, name)) return 0;
+  h5_handle d = dataset_handle(H5Dopen2(dataset, name, H5P_DEFAULT));
+  if (!d.valid()) return nl_err_dataset;
+  int rank = 0;
+  std::vector<hsize_t> dims, maxdims;
+  {
+    h5_handle space = space_handle(H5Dget_space(d.get()));
+    if (!space.valid() || nlpGetDataspaceDims(space.get(), rank, dims, maxdims) < 0 || rank < 1)
+      return nl_err_dataset;
+  }
+  if (dims[0] <= rows) return 0;
+  dims[0] = rows;
+  const int status = H5Dset_extent(d.get(), dims.data()) < 0 ? nl_err_dataset : 0;
+  return with_close(status, d.close());
+}
+
+// The steps of one dataset group from `from` on: how many it keeps, how
+// many go and the time of the first that goes. A group that keeps none is
+// unlinked whole by the caller.
+int steps_from(hid_t dataset, double from, int& kept, int& dropped, double& first) {
+  kept = dropped = 0;
+  int count = 0;
+  int status = nlGetDatasetNumTimes(dataset, count);
+  if (status < 0) return status;
+  std::vector<double> times(static_cast<std::size_t>(std::max(count, 0)));
+  if (count > 0) {
+    status = nlReadDatasetTimes(dataset, count, nl_span<double>(times.data(), times.size()));
+    if (status < 0) return status;
+  }
+  while (kept < count && times[static_cast<std::size_t>(kept)] < from) ++kept;
+  dropped = count - kept;
+  if (dropped > 0) first = times[static_cast<std::size_t>(kept)];
+  return 0;
+}
+
+// Cuts a dataset group to its first `kept` steps (1 or more). The count is
+// set first: a file left between the cuts reads as the steps kept, and
+// takes the next step after them. A group that had no count loses it again
+// once every series is cut.
+int cut_steps(hid_t dataset, int kept) {
+  bool counted = false;
+  nlpAttributeExists(dataset, "NumTimes", counted);
+  int status = nlpWriteAttributeInt(dataset, "NumTimes", 1, nl_span<const int>(&kept, 1));
+  if (status < 0) return status;
+  for (const char* name : {"Times", "Values", "Mins", "Maxs"}) {
+    status = cut_series(dataset, name, static_cast<hsize_t>(kept));
+    if (status < 0) return status;
+  }
+  if (!counted && H5Adelete(dataset, "NumTimes") < 0) return nl_err_dataset;
+  return 0;
+}
+
+// The paths of every scalar and vector dataset group below `loc`.
+int dataset_group_paths(hid_t loc, std::vector<std::string>& paths) {
+  paths.clear();
+  for (const bool scalar : {true, false}) {
+    int count = 0, width = 0;
+    int status = scalar ? scalar_count_groups(loc, count, width) : vector_count_groups(loc, count, width);
+    if (status < 0) return status;
+    if (count < 1) continue;
+    std::vector<char> text(static_cast<std::size_t>(count) * static_cast<std::size_t>(width), '\0');
+    const nl_span<char> slots(text.data(), text.size());
+    status = scalar ? scalar_group_paths(loc, count, width, slots) : vector_group_paths(loc, count, width, slots);
+    if (status < 0) return status;
+    for (int i = 0; i < count; ++i) {
+      const char* slot = text.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(width);
+      paths.emplace_back(slot, ::strnlen(slot, static_cast<std::size_t>(width)));
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int drop_steps_from(hid_t file, double from, bool whole, int& groups_cut, double& first_dropped) {
+  groups_cut = 0;
+  first_dropped = 0.0;
+  std::vector<std::string> paths;
+  int status = dataset_group_paths(file, paths);
+  if (status < 0) return status;
+  for (const std::string& path : paths) {
+    int kept = 0, dropped = 0;
+    double first = 0.0;
+    {
+      h5_handle group = group_handle(H5Gopen2(file, path.c_str(), H5P_DEFAULT));
+      if (!group.valid()) return nl_err_dataset;
+      status = steps_from(group.get(), from, kept, dropped, first);
+      if (status < 0) return status;
+      if (dropped == 0) continue;
+      if (whole) kept = 0;
+      if (kept > 0) {
+        status = cut_steps(group.get(), kept);
+        status = with_close(status, group.close());
+        if (status < 0) return status;
+      }
+    }
+    // Nothing kept: the group goes whole, in one step.
+    if (kept == 0 && H5Ldelete(file, path.c_str(), H5P_DEFAULT) < 0) return nl_err_dataset;
+    if (groups_cut == 0 || first < first_dropped) first_dropped = first;
+    ++groups_cut;
+  }
+  return 1;
 }
 
 }  // namespace xur

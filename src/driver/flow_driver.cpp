@@ -34,16 +34,16 @@ namespace {
 
 constexpr int max_time_steps = std::numeric_limits<int>::max();
 
-// The output and statistics due at the current model time. The solution
-// files already hold the times up to the last output time of a continued
-// run; its statistics carry on from the state saved with the hot start,
-// which precedes the statistics of that step, so they run from the start
-// time on.
+// The output and statistics due at the current model time. A continued
+// run writes its records from the join on, the join's own included: the
+// records an earlier run left from there on are replaced at the run's first
+// write to each file (out_files_continue), whether the hot start is the
+// folder's last output or an earlier one; its statistics carry on from the
+// state saved with the hot start, which precedes the statistics of that
+// step, so they run from the start time on.
 void output_step(model_run& run) {
-  if (run.clock.time_hours > run.hotstart.last_output_time) {
-    roller_fields_on_flow(run);
-    out_step(run);
-  }
+  roller_fields_on_flow(run);
+  out_step(run);
   if (run.stats.flow_on) stat_write_flow(run);
   if (run.stats.sed_on) stat_write_sed(run);
   if (run.stats.salt_on) stat_write_sal(run);

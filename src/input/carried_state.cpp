@@ -785,6 +785,9 @@ std::vector<carried_piece> make_table() {
   t.push_back(values_piece("Concentration_Residual", "none", with_sediment_statistics,
                            "  Read concentration residuals: ", get_concentration_residual,
                            put_concentration_residual));
+  // The statistics windows open at the hot start: their accumulators and
+  // windows (see stat_carried_pieces).
+  for (const carried_piece& p : stat_carried_pieces()) t.push_back(p);
   t.push_back(numbers_piece("Sediment_Budget", with_budget, "  Read sediment budget: ", get_budget, put_budget, 3));
   // Its load of cells fallen dry since the start, apart: a file written
   // before it was counted still gives the rest of the budget.
@@ -1075,6 +1078,38 @@ std::vector<double> carried_numbers(const model_run& run, const char* name) {
   return {};
 }
 
+namespace {
+
+int piece_index(const char* name) {
+  const std::vector<carried_piece>& t = carried_pieces();
+  for (std::size_t j = 0; j < t.size(); ++j) {
+    if (std::string(t[j].name) == name) return static_cast<int>(j);
+  }
+  return -1;
+}
+
+}  // namespace
+
+void carried_piece_set(model_run& run, const char* name, const std::vector<double>& numbers) {
+  const int j = piece_index(name);
+  carried_state& s = run.hotstart.carried;
+  if (j >= 0 && static_cast<std::size_t>(j) < s.numbers.size()) s.numbers[static_cast<std::size_t>(j)] = numbers;
+}
+void carried_piece_set(model_run& run, const char* name, const std::vector<real>& values) {
+  const int j = piece_index(name);
+  carried_state& s = run.hotstart.carried;
+  if (j >= 0 && static_cast<std::size_t>(j) < s.values.size()) s.values[static_cast<std::size_t>(j)] = values;
+}
+void carried_piece_drop(model_run& run, const char* name) {
+  const int j = piece_index(name);
+  if (j < 0) return;
+  carried_state& s = run.hotstart.carried;
+  const std::size_t at = static_cast<std::size_t>(j);
+  if (at < s.columns.size()) s.columns[at].clear();
+  if (at < s.numbers.size()) s.numbers[at].clear();
+  if (at < s.values.size()) s.values[at].clear();
+}
+
 std::vector<carried_property> carried_state_write(model_run& run, dataset_batch& out) {
   const grid_geometry& g = run.geometry;
   const std::string path = trimmed(run.hotstart.hs_path);
@@ -1225,6 +1260,7 @@ void carried_state_read(model_run& run) {
   }
   // The face fluxes read stand for the ones the start would form.
   if (carried_piece_read(run, "Flux")) hs.flux_read = true;
+  stat_read_legacy_state(run);
   read_factors(run, cells);
 }
 

@@ -128,6 +128,12 @@ struct carried_state {
 bool carried_piece_read(const model_run& run, const char* name);
 // The numbers the reader found of piece `name` (empty when none).
 std::vector<double> carried_numbers(const model_run& run, const char* name);
+// A piece as a reader of an earlier layout found it (numbers, or values),
+// to be taken over as if read; and a piece that this run does not take
+// over after all.
+void carried_piece_set(model_run& run, const char* name, const std::vector<double>& numbers);
+void carried_piece_set(model_run& run, const char* name, const std::vector<real>& values);
+void carried_piece_drop(model_run& run, const char* name);
 
 // The numbers of the piece Steering_State, in their order: the times of
 // the previous and the next wave record (s), the mean boundary levels at

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "input/carried_state.h"
+
 namespace xur {
 
 struct model_run;
@@ -52,15 +54,23 @@ void read_hotstart(model_run& run);
 // concentrations) each module does itself, in the driver's start-up order.
 void hotstart_init(model_run& run);
 
-// The statistics that a hot start carries on: the raw accumulators, sample
-// count and window of every group whose window is open, under
-// "Statistics/<group>/" of the hot start file, apart from its datasets.
-void stat_write_hotstart(model_run& run, const std::string& file);
-// A continued run: a group whose window ended before the start time, or
-// whose datasets the statistics file already holds, is switched off; one
-// whose window began before the start time takes the state saved in the
-// hot start file, or starts from zero with a warning when the file holds
-// none.
+// The statistics that a hot start carries on, pieces of the carried-state
+// table: for every group whose window is open, its raw accumulators
+// (<Group>_Statistics: each over the cells 1..ncells, one after the other)
+// and its window (<Group>_Statistics_Window: sample count, start, end and
+// interval in seconds).
+std::vector<carried_piece> stat_carried_pieces();
+// A file written before the statistics joined the table holds them under
+// "Statistics/<group>/": read into the table's pieces where the file holds
+// no pieces of the group.
+void stat_read_legacy_state(model_run& run);
+// A continued run, once the start time is known: a group whose window ended
+// before it is switched off; one whose window began before it goes on from
+// the samples the hot start carries when they serve its window (the same
+// start and interval: a window lengthened or shortened between the runs
+// goes on), the pieces being taken over with the flow's; else a window that
+// the statistics file holds, written by the run before, is kept (the run
+// says which and why), or the window starts from zero with a warning.
 void stat_read_hotstart(model_run& run);
 
 // The property of a kept factors' diagonal dataset that holds their state

@@ -32,6 +32,7 @@
 #include "input/ascii_dataset_reader.h"
 #include "input/dataset_readers.h"
 #include "input/hotstart.h"
+#include "output/out_files.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -579,6 +580,7 @@ void set_hot_start_time(model_run& run) {
 
 void hotstart_init(model_run& run) {
   set_hot_start_time(run);
+  out_files_continue(run);
   stat_read_hotstart(run);
   diag_message(run.diag, (ff::list() << "*** Hot Start Initialization Complete ***").str());
   hotstart_announce_chain(run);

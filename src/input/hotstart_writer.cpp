@@ -177,7 +177,6 @@ void write_datasets(model_run& run, const std::string& file) {
         }
       },
       run.hotstart.write_hook);
-  stat_write_hotstart(run, file);
 }
 
 }  // namespace

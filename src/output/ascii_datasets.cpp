@@ -15,9 +15,11 @@
 #include "frame/fortran_format.h"
 #include "frame/input_files.h"
 #include "frame/listing_files.h"
+#include "frame/series_cut.h"
 #include "frame/text.h"
 #include "frame/text_output.h"
 #include "output/ascii_sets.h"
+#include "output/out_files.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -87,6 +89,13 @@ text_file open_dataset(model_run& run, const std::string& prefix, const std::str
   const bool continued = !first || (!run.hotstart.cold_start && std::filesystem::exists(name));
   if (continued) {
     step_back_over_end(name);
+    // An earlier run's steps from the join on go: this run writes them.
+    if (first && !run.hotstart.cold_start) {
+      continue_series(run, name);
+      continued_series_cut(run, name, continued_from(run), [](const std::string& line, double& hours) {
+        return line.rfind("TS ", 0) == 0 && leading_time(line.substr(4), hours);
+      });
+    }
     text_file file(run.diag, name, text_mode::append);
     if (first) register_dataset(run, prefix, name);
     return file;

@@ -76,6 +76,7 @@ void append_step(model_run& run, const std::string& file, const std::string& dat
                  real time_hours, nl_dataset_kind kind, const array1<real>& full) {
   const std::string name = trimmed(file);
   replace_earlier_output(run, name);
+  continue_earlier_output(run, name);
 
   const nl_step_layout layout = flow_layout(run, units);
   nl_step_dataset dataset;

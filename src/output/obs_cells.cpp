@@ -14,9 +14,11 @@
 #include "frame/fortran_format.h"
 #include "frame/input_files.h"
 #include "frame/listing_files.h"
+#include "frame/series_cut.h"
 #include "frame/text.h"
 #include "frame/text_output.h"
 #include "output/interval_samples.h"
+#include "output/out_files.h"
 #include "output/point_outputs.h"
 #include "output/text_outputs.h"
 #include "run/model_run.h"
@@ -71,10 +73,24 @@ void map_cells(model_run& run, obs_group& g) {
   }
 }
 
+// A record line of an observation series: its time opens it; header lines
+// open with "%".
+bool obs_record_time(const std::string& line, double& hours) {
+  return line.rfind("%", 0) != 0 && leading_time(line, hours);
+}
+
 // Appends one record line: the time, then the value of each listed cell
-// (-999.0 for a land cell), through the writer of every time series.
+// (-999.0 for a land cell), through the writer of every time series. The
+// first record of a continued run in a file of the run before drops that
+// run's records from the join on and begins with a header line of its own.
 template <class Value>
 void obs_write_record(model_run& run, const obs_group& g, int variable, Value value, std::vector<real>& values) {
+  if (continued_series_cut(run, g.files(variable), continued_from(run), obs_record_time)) {
+    text_file o(run.diag, g.files(variable), text_mode::append);
+    write_header(o, g);
+    o.end_record();
+    o.close();
+  }
   const int n = g.active.size();
   values.resize(static_cast<std::size_t>(n));
   for (int i = 1; i <= n; ++i) {
@@ -167,7 +183,13 @@ void obs_files_init(model_run& run) {
                                  [](const std::string& line) { return line.rfind(header_start, 0) == 0; });
           continue;
         }
-        // A continued run appends, after a header line of its own.
+        // A continued run appends, after a header line of its own; to a
+        // file of the run before it, at its first record, once the join
+        // is known.
+        if (!cold && path_exists(file)) {
+          continue_series(run, file);
+          continue;
+        }
         text_file o(run.diag, file, cold ? text_mode::replace : text_mode::append);
         write_header(o, g);
         o.end_record();

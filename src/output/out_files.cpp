@@ -11,6 +11,7 @@
 #include "frame/fortran_format.h"
 #include "frame/input_files.h"
 #include "frame/listing_files.h"
+#include "frame/series_cut.h"
 #include "frame/text.h"
 #include "output/ascii_sets.h"
 #include "output/dataset_writers.h"
@@ -223,6 +224,113 @@ void remove_old_output(model_run& run, const std::string& file, std::string_view
 void replace_at_first_write(model_run& run, const std::string& file, std::string_view card) {
   const std::string name = trimmed(file);
   if (!name.empty()) run.output.replace_at_first_write.emplace(name, std::string(card));
+}
+
+namespace {
+
+// A record within this of the join is the join's (h): output times are
+// snapped to their list within a fraction of a step.
+constexpr double join_tolerance = 1.0e-4;
+
+std::string hours_text(double hours) {
+  const std::string f = ff::F(hours, 12, 3);
+  return f.substr(f.find_first_not_of(' '));
+}
+
+}  // namespace
+
+double continued_from(const model_run& run) {
+  return static_cast<double>(run.hotstart.hs_start_time) - join_tolerance;
+}
+double continued_after(const model_run& run) {
+  return static_cast<double>(run.hotstart.hs_start_time) + join_tolerance;
+}
+
+void continue_at_first_write(model_run& run, const std::string& file, continued_records which) {
+  const std::string name = trimmed(file);
+  if (!name.empty()) run.output.continue_at_first_write.emplace(name, which);
+}
+
+void out_files_continue(model_run& run) {
+  if (run.hotstart.cold_start) return;
+  const out_settings& s = run.output.settings;
+  continue_at_first_write(run, s.sol_file);
+  for (int k = 1; k <= out_group_count; ++k) {
+    if (run.output.groups(k).active) continue_at_first_write(run, run.output.groups(k).file);
+  }
+  if (run.stats.flow_on || run.stats.sed_on || run.stats.salt_on) {
+    continue_at_first_write(run, run.stats.file, continued_records::whole_after_join);
+  }
+}
+
+void report_replaced_records(model_run& run, double hours, const std::string& file) {
+  diag_message(run.diag, "Records of an earlier run from " + hours_text(hours) + " hours on replaced: " + file);
+}
+
+namespace {
+
+void drop_records(model_run& run, const std::string& name, double from, bool whole) {
+  if (!path_exists(name)) return;
+  nl_file_handle fid;
+  // A file that is no model data file is left to the writer's own check,
+  // which stops the run.
+  if (fid.open(name, false) < 0) return;
+  int groups = 0, status = 0;
+  double first = 0.0;
+  nl_drop_steps_from(fid.id(), from, whole ? 1 : 0, groups, first, status);
+  if (fid.close() < 0 && status >= 0) status = -1;
+  if (status < 0) {
+    diag_error(run.diag, "Could not write output file: " + name,
+               "  The records of an earlier run from " + hours_text(run.hotstart.hs_start_time) +
+                   " hours on could not be removed");
+  }
+  if (groups > 0) report_replaced_records(run, first, name);
+}
+
+}  // namespace
+
+void continue_earlier_output(model_run& run, const std::string& file) {
+  const std::string name = trimmed(file);
+  auto& pending = run.output.continue_at_first_write;
+  const auto it = pending.find(name);
+  if (it == pending.end()) return;
+  const continued_records which = it->second;
+  pending.erase(it);
+  const bool whole = which == continued_records::whole_after_join;
+  drop_records(run, name, whole ? continued_after(run) : continued_from(run), whole);
+}
+
+void replace_records_from(model_run& run, const std::string& file, double from) {
+  drop_records(run, trimmed(file), from, false);
+}
+
+bool drop_earlier_dataset(model_run& run, const std::string& file, const std::string& path) {
+  const std::string name = trimmed(file);
+  if (!path_exists(name)) return false;
+  nl_file_handle fid;
+  if (fid.open(name, false) < 0) return false;
+  bool held = false;
+  {
+    nl_group_handle gid;
+    held = gid.open(fid.id(), path) >= 0;
+  }
+  const bool dropped = !held || H5Ldelete(fid.id(), path.c_str(), H5P_DEFAULT) >= 0;
+  if (fid.close() < 0 || !dropped) {
+    diag_error(run.diag, "Could not write output file: " + name, "  The dataset " + path + " could not be replaced");
+  }
+  return held;
+}
+
+void continue_series(model_run& run, const std::string& file) { run.output.series_to_cut.insert(file); }
+
+bool continued_series_cut(model_run& run, const std::string& file, double from,
+                          const std::function<bool(const std::string&, double&)>& record_time) {
+  const auto it = run.output.series_to_cut.find(file);
+  if (it == run.output.series_to_cut.end()) return false;
+  run.output.series_to_cut.erase(it);
+  const double first = cut_series_from(run.diag, file, from, record_time);
+  if (first >= 0.0) report_replaced_records(run, first, file);
+  return true;
 }
 
 void out_files_init(model_run& run) {

@@ -33,6 +33,12 @@ struct hydro_services {
   std::function<real(real, real, real)> wave_friction_factor;
 };
 
+// Which records of an earlier run a continued run's file loses: those
+// from the join on (the run writes a record at the join itself), or every
+// dataset with a record after it, whole (the statistics: two records a
+// window).
+enum class continued_records { from_join, whole_after_join };
+
 struct output_records {
   out_settings settings;                                              // label, path, file names, switches
   array1<out_group> groups = array1<out_group>(out_group_count);      // group_wse .. group_fric
@@ -50,6 +56,14 @@ struct output_records {
   // By name, with the card that names the file (for the stop that refuses
   // a file of the name that is not ours).
   std::map<std::string, std::string> replace_at_first_write;
+  // Model data files of an earlier run that a continued run writes on: at
+  // the run's first write to each, the earlier run's records from the
+  // join on go (continue_at_first_write). By name: from when, and whether
+  // a dataset that loses a record goes whole.
+  std::map<std::string, continued_records> continue_at_first_write;
+  // Text series of an earlier run that a continued run writes on: cut at
+  // the run's first record in each (continued_series_cut).
+  std::set<std::string> series_to_cut;
   // The model data files this run has seen to be its own, by name, with
   // the file each name led to then: a file is checked again only when its
   // name leads to another one.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <istream>
 #include <string>
 #include <system_error>
@@ -22,9 +23,11 @@
 #include "frame/fortran_format.h"
 #include "frame/input_files.h"
 #include "frame/listing_files.h"
+#include "frame/series_cut.h"
 #include "frame/text.h"
 #include "frame/text_output.h"
 #include "output/interval_samples.h"
+#include "output/out_files.h"
 #include "output/point_outputs.h"
 #include "output/save_points.h"
 #include "output/text_outputs.h"
@@ -46,6 +49,18 @@ bool opens_as_series(std::istream& in) {
   std::string line;
   std::getline(in, line);
   return is_series_line(line);
+}
+
+// The records of a series file: the lines after its header that open with
+// their time.
+std::function<bool(const std::string&, double&)> savept_record_time() {
+  return [records = false](const std::string& line, double& hours) mutable {
+    if (!records) {
+      records = line.rfind("SCALAR_TS_BEGIN", 0) == 0 || line.rfind("VECTOR_TS_BEGIN", 0) == 0;
+      return false;
+    }
+    return leading_time(line, hours);
+  };
 }
 
 // Group words and the group each names.
@@ -311,11 +326,21 @@ void savept_init(model_run& run) {
       for (int j = 1; j <= sp.group(g).variables.size(); ++j) create_file(run, g, j);
     }
   } else {
-    // A continued run appends to the files it finds.
+    // A continued run appends to the files it finds (from its first record
+    // on, an earlier run's records after the join go), and writes those it
+    // does not find, the list among them, as a run that starts afresh does:
+    // continued in a fresh folder, it leaves what a straight run's folder
+    // holds from the join on.
+    if (!path_exists(sp.list_file)) write_list_file(run);
     for (int g = 1; g <= sp.group.size(); ++g) {
       if (!sp.group(g).on) continue;
       for (int j = 1; j <= sp.group(g).variables.size(); ++j) {
-        if (!path_exists(sp.group(g).variables(j).file)) create_file(run, g, j);
+        const std::string& file = sp.group(g).variables(j).file;
+        if (path_exists(file)) {
+          continue_series(run, file);
+        } else {
+          create_file(run, g, j);
+        }
       }
     }
   }
@@ -324,8 +349,9 @@ void savept_init(model_run& run) {
 
 void out_save_points(model_run& run) {
   const run_clock& clk = run.clock;
-  // The first time of a continued run was written by the run before it.
-  if (!run.hotstart.cold_start && clk.time / 3600.0f == run.hotstart.hs_start_time) return;
+  // The first time of a continued run was written by the run before it,
+  // in the files it left; a file this run began holds it too.
+  const bool join = !run.hotstart.cold_start && clk.time / 3600.0f == run.hotstart.hs_start_time;
   const real a = run.grid.grid_angle * deg_to_rad;
   const real c = std::cos(a), s = std::sin(a);
   std::vector<real> values;
@@ -335,9 +361,12 @@ void out_save_points(model_run& run) {
     if (!grp.on || !(grp.interval > 0.0f)) continue;
     if (!interval_sample_due(clk, grp.interval)) continue;
     for (int j = 1; j <= grp.variables.size(); ++j) {
+      const std::string& file = grp.variables(j).file;
+      if (join && run.output.series_to_cut.count(file) > 0) continue;
+      continued_series_cut(run, file, continued_after(run), savept_record_time());
       group_values(run, g, j, c, s, values);
       // x and y per point for a vector.
-      append_series_record(run.diag, grp.variables(j).file, clk.time_hours, values);
+      append_series_record(run.diag, file, clk.time_hours, values);
     }
   }
 }

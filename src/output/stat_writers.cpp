@@ -11,6 +11,7 @@
 #include "numerics/gradient_evaluation.h"
 #include "output/dataset_writers.h"
 #include "output/interval_samples.h"
+#include "output/out_files.h"
 #include "output/statistics.h"
 #include "run/model_run.h"
 
@@ -46,14 +47,25 @@ void to_hours(stat_window& w) {
 struct stat_file_writer {
   model_run& run;
   const stat_window& w;
+  bool replaced = false;
+  // A continued run's window replaces what the file holds of it, with one
+  // line once the window is written.
+  void replace(const char* name) {
+    if (!run.hotstart.cold_start && drop_earlier_dataset(run, run.stats.file, run.stats.path + name)) replaced = true;
+  }
+  ~stat_file_writer() {
+    if (replaced) diag_message(run.diag, "Statistics of an earlier run replaced: " + run.stats.file);
+  }
   void scalar(const char* name, const array1<real>& first, const array1<real>& last, const char* units) {
     const stat_groups& s = run.stats;
+    replace(name);
     write_scalar_dataset(run, s.file, s.path, name, first, units, w.start, all_cells);
     write_scalar_dataset(run, s.file, s.path, name, last, units, w.end, all_cells);
   }
   void vector(const char* name, const array1<real>& zero, const array1<real>& x, const array1<real>& y,
               const char* units) {
     const stat_groups& s = run.stats;
+    replace(name);
     write_vector_dataset(run, s.file, s.path, name, zero, zero, units, w.start, all_cells);
     write_vector_dataset(run, s.file, s.path, name, x, y, units, w.end, all_cells);
   }

@@ -11,9 +11,11 @@
 
 #include "frame/constants.h"
 #include "frame/diag.h"
+#include "frame/series_cut.h"
 #include "frame/fortran_format.h"
 #include "frame/text_output.h"
 #include "output/met_cells.h"
+#include "output/out_files.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -116,6 +118,17 @@ void tecplot_open_history(model_run& run) {
   const std::string& name = o.settings.tecplot_his_file;
   std::error_code ec;
   const bool continued = !run.hotstart.cold_start && std::filesystem::file_size(name, ec) > 0 && !ec;
+  // The zones of an earlier run from the join on go: this run writes them.
+  if (continued) {
+    continue_series(run, name);
+    continued_series_cut(run, name, continued_from(run), [](const std::string& line, double& hours) {
+      const std::string opening = "zone t=\"";
+      const std::size_t at = line.find(opening);
+      if (at == std::string::npos) return false;
+      const std::string rest = line.substr(at + opening.size());
+      return leading_time(rest.substr(0, rest.find('"')), hours);
+    });
+  }
   o.tecplot_history =
       std::make_shared<text_file>(run.diag, name, continued ? text_mode::append : text_mode::replace);
   if (!continued) header(o.tecplot_history->stream(), tecplot_vars(run), true);

@@ -9,7 +9,9 @@
 #include "frame/free_format.h"
 #include "frame/input_files.h"
 #include "frame/listing_files.h"
+#include "frame/series_cut.h"
 #include "frame/text_output.h"
+#include "output/out_files.h"
 #include "run/model_run.h"
 #include "structures/structures.h"
 
@@ -28,14 +30,23 @@ bool is_flow_line(const std::string& line) {
 }
 
 // Writes one flow line to `file`, opening it at its first line of the run:
-// an earlier flow file of the name is replaced, any other file (an input,
-// a user's own) is kept and stops the run. Flushed at once, so that the
-// file follows the run step by step.
+// an earlier flow file of the name is replaced by a run that starts afresh
+// and written on by a continued run, as every other series is (its lines
+// after the join, an earlier run's, go first); any other file (an input, a
+// user's own) is kept and stops the run. Flushed at once, so that the file
+// follows the run step by step.
 void flow_line(model_run& run, text_file& file, const char* name, const char* card, real hours, real flow) {
   if (!file.is_open()) {
     refuse_output_over_input(run.diag, run.files.inputs, card, name);
     refuse_foreign_listing(run.diag, card, "a structure flow file of XUR", name, is_flow_line);
-    file.open(run.diag, name, text_mode::replace);
+    const bool continued = !run.hotstart.cold_start;
+    if (continued) {
+      continue_series(run, name);
+      continued_series_cut(run, name, continued_after(run), [](const std::string& line, double& time) {
+        return is_flow_line(line) && leading_time(line, time);
+      });
+    }
+    file.open(run.diag, name, continued ? text_mode::append : text_mode::replace);
   }
   file << flow_line_text(hours, flow) << '\n';
   file.flush();

@@ -161,6 +161,54 @@ TEST_F(Datasets, num_times_limits_what_readers_see_and_where_the_next_step_goes)
   H5Gclose(d);
 }
 
+// The steps of a continued run's join on go from every dataset of the
+// file: a dataset keeps its earlier steps whole (every series cut to them,
+// no count left behind) and takes the next step after them; one that keeps
+// none goes; a dataset of only earlier steps is left as it is; with
+// `whole`, a dataset that loses any step goes.
+TEST_F(Datasets, steps_from_a_time_on_go_from_every_dataset_of_the_file) {
+  hid_t level = make_scalar("Run/Level");
+  hid_t current = make_vector("Run/Current");
+  hid_t late = make_scalar("Run/Late");
+  hid_t early = make_scalar("Run/Early");
+  for (int s = 0; s < 5; ++s) {
+    const float x = static_cast<float>(s);
+    ASSERT_GE(nlWriteScalarTimestepFloat(level, 0.5 * s, 2, std::vector<float>{x, 10 * x}), 0);
+    ASSERT_GE(nlWriteVectorTimestepFloat(current, 0.5 * s, 2, 2, std::vector<float>{x, -x, 2 * x, -2 * x}), 0);
+  }
+  ASSERT_GE(nlWriteScalarTimestepFloat(late, 1.5, 2, std::vector<float>{1, 2}), 0);
+  ASSERT_GE(nlWriteScalarTimestepFloat(early, 0.5, 2, std::vector<float>{1, 2}), 0);
+  for (hid_t d : {level, current, late, early}) H5Gclose(d);
+
+  int cut = 0;
+  double first = 0.0;
+  ASSERT_GE(drop_steps_from(file_, 0.9999, false, cut, first), 0);
+  EXPECT_EQ(cut, 3);
+  EXPECT_EQ(first, 1.0);
+  level = H5Gopen2(file_, "Run/Level", H5P_DEFAULT);
+  EXPECT_EQ(read_all(level, "Times").values, (std::vector<double>{0.0, 0.5}));
+  EXPECT_EQ(read_all(level, "Values").values, (std::vector<double>{0, 0, 1, 10}));
+  EXPECT_EQ(read_all(level, "Maxs").values, (std::vector<double>{0, 10}));
+  EXPECT_EQ(int_attribute(level, "NumTimes"), -12345);
+  ASSERT_GE(nlWriteScalarTimestepFloat(level, 1.0, 2, std::vector<float>{7, 8}), 0);
+  EXPECT_EQ(read_all(level, "Times").values, (std::vector<double>{0.0, 0.5, 1.0}));
+  EXPECT_EQ(read_all(level, "Values").values, (std::vector<double>{0, 0, 1, 10, 7, 8}));
+  H5Gclose(level);
+  current = H5Gopen2(file_, "Run/Current", H5P_DEFAULT);
+  EXPECT_EQ(read_all(current, "Values").values, (std::vector<double>{0, 0, 0, 0, 1, -1, 2, -2}));
+  H5Gclose(current);
+  EXPECT_LT(H5Lexists(file_, "Run/Late", H5P_DEFAULT), 1);
+  early = H5Gopen2(file_, "Run/Early", H5P_DEFAULT);
+  EXPECT_EQ(read_all(early, "Times").values, (std::vector<double>{0.5}));
+  H5Gclose(early);
+
+  // Whole datasets: the level loses its step at 1 h and goes.
+  ASSERT_GE(drop_steps_from(file_, 0.75, true, cut, first), 0);
+  EXPECT_EQ(cut, 1);
+  EXPECT_LT(H5Lexists(file_, "Run/Level", H5P_DEFAULT), 1);
+  EXPECT_EQ(H5Lexists(file_, "Run/Current", H5P_DEFAULT), 1);
+}
+
 TEST_F(Datasets, a_refused_append_leaves_every_series_as_it_was) {
   hid_t s = make_scalar("S");
   hid_t v = make_vector("V");

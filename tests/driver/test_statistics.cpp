@@ -14,6 +14,7 @@
 #include "driver/card_reader.h"
 #include "driver/flow_driver.h"
 #include "flow_run_fixture.h"
+#include "support/nolu_fixture_py.h"
 #include "frame/card_values.h"
 #include "output/statistics.h"
 #include "run/model_run.h"
@@ -243,11 +244,15 @@ print('[ figures ] continued against uninterrupted statistics: Water_Level_Max %
   EXPECT_EQ(out.find("FAIL"), std::string::npos) << out;
   EXPECT_NE(out.find("done"), std::string::npos) << out;
   std::cout << out.substr(0, out.find("done"));
-  // The state travels beside the datasets that an initial condition reads.
+  // The state travels with what else a continued run carries: the
+  // accumulators one after the other over the 500 cells (the hydroperiod
+  // the eighth), the window as a property of the Cells/ group.
   EXPECT_EQ(h5_check(dir, dir.file("b_hot.h5"), R"(
-check('Statistics/Flow/Hydroperiod' in f and 'Hydroperiod' not in f['Datasets'], 'state outside Datasets')
-check(np.max(f['Statistics/Flow/Hydroperiod/Values'][()]) == 4, 'four samples before 1 h')
-check(f['Statistics/Flow/Current_Max_X/PROPERTIES/Statistics_Window'][()].tolist() == [4, 0, 7200, 900], 'window')
+check('Hydroperiod' not in f['Datasets'] and 'Statistics' not in f, 'state beside the carried state only')
+v = f['Datasets/Cells/Flow_Statistics/Values'][-1]
+check(v.size == 28 * 500, 'the accumulators of every cell')
+check(np.max(v[7 * 500:8 * 500]) == 4, 'four samples before 1 h')
+check(f['Datasets/Cells/PROPERTIES/Flow_Statistics_Window'][()].tolist() == [4, 0, 7200, 900], 'window')
 )"), "done\n");
 
   // From the hot start at 2 h, after the window was written: nothing added.
@@ -261,12 +266,47 @@ for n in f['Simulation'].keys():
   // A hot start file without statistics state: a warning, and the window
   // starts from zero at the start time.
   out = xur::test::run_shell("/usr/bin/python3 -c \"import h5py, shutil; shutil.copy('b_hot.h5', 'e_hot.h5'); "
-                             "f = h5py.File('e_hot.h5', 'a'); del f['Statistics']\"", dir.path()).output;
+                             "f = h5py.File('e_hot.h5', 'a'); del f['Datasets/Cells/Flow_Statistics']\"",
+                             dir.path())
+            .output;
   project("e", "DURATION_RUN 1.25\nINITIAL_CONDITION_FILE e_hot.h5\n");
   flow_main(*run, options);
   EXPECT_TRUE(console_has({"", "WARNING: No flow statistics state in hot start file: " + dir.file("e_hot.h5"),
                            "  Flow statistics start from zero at the start time"})) << out;
   EXPECT_EQ(run->stats.flow.samples, 2);
+
+  // A hot start of an earlier version holds the state under
+  // "Statistics/Flow/", one dataset per accumulator with the window a
+  // property of the first: it still carries the window on.
+  dir.write("legacy.py", std::string(xur::test::nolu_fixture_py) + R"(
+names = ['Current_Max_X', 'Current_Max_Y', 'Current_Max_Mag', 'Water_Level_Max', 'Current_Residual_X',
+         'Current_Residual_Y', 'Flow_Curvature', 'Hydroperiod', 'Water_Level_Grad_Max_Mag', 'Cur_Grad_Max_Mag',
+         'Pres_Norm_Res_Avg', 'Vx_Norm_Res_Avg', 'Vy_Norm_Res_Avg', 'Pres_Norm_Res_Max', 'Vx_Norm_Res_Max',
+         'Vy_Norm_Res_Max', 'Courant_Max_X', 'Courant_Max_Y', 'Froude_Max_X', 'Froude_Max_Y', 'dudx_Max', 'dudy_Max',
+         'dvdx_Max', 'dvdy_Max', 'Grid_Qual_Courant_X', 'Grid_Qual_Courant_Y', 'Grid_Qual_Froude_X',
+         'Grid_Qual_Froude_Y']
+import shutil
+shutil.copy('b_hot.h5', 'l_hot.h5')
+f = h5py.File('l_hot.h5', 'a')
+v = f['Datasets/Cells/Flow_Statistics/Values'][-1]
+window = f['Datasets/Cells/PROPERTIES/Flow_Statistics_Window'][()]
+del f['Datasets/Cells/Flow_Statistics']
+del f['Datasets/Cells/PROPERTIES/Flow_Statistics_Window']
+for k, n in enumerate(names):
+    dataset(f, 'Statistics/Flow/' + n, 'SCALAR', [v[k * 500:(k + 1) * 500]], [1.0])
+props(f, 'Statistics/Flow/Current_Max_X/PROPERTIES', Statistics_Window=window)
+)");
+  ASSERT_EQ(xur::test::run_program({xur::test::python3, "legacy.py"}, dir.path()).status, 0);
+  project("l", "DURATION_RUN 2\nINITIAL_CONDITION_FILE l_hot.h5\n");
+  flow_main(*run, options);
+  EXPECT_TRUE(console_has({"  Read statistics: Statistics/Flow/"}));
+  EXPECT_EQ(run->stats.flow.samples, 9);
+  // As the run continued from the same state in the table's layout.
+  EXPECT_EQ(h5_check(dir, dir.file("l_stat.h5"), "a = h5py.File('" + dir.file("bc_stat.h5") + "', 'r')\n" + R"(
+check(sorted(a['Simulation'].keys()) == sorted(f['Simulation'].keys()), 'datasets')
+for n in a['Simulation'].keys():
+    check(np.array_equal(a['Simulation/' + n + '/Values'][()], f['Simulation/' + n + '/Values'][()]), n)
+)"), "done\n");
 }
 
 // Sediment and salinity statistics on filled transport records: a window of

@@ -196,6 +196,7 @@ TEST_F(AsciiOutput, FirstWritesRegisterOnceAndLaterWritesAppend) {
   restart();
   fill();
   run->hotstart.cold_start = false;
+  run->hotstart.hs_start_time = 3.0f;
   write_super_file(*run, prefix);
   clock_at(3.0);
   write_ascii_scalar_dataset(*run, prefix, "Water_Elevation", "eta", array1<real>(run->geometry.ncellsD, 3.0f));
@@ -417,6 +418,7 @@ TEST_F(AsciiOutput, TecplotSnapshotAndHistory) {
   EXPECT_EQ(count_in(his, " zone t="), 2);
   run->output.tecplot_history.reset();
   run->hotstart.cold_start = false;
+  run->hotstart.hs_start_time = 2.0f;
   clock_at(2.0);
   tecplot_write_zone(*run);
   his = read("_tecplot.his");

@@ -118,6 +118,7 @@ TEST_F(ObsCells, Rules) {
        [](ObsCells& t) {
          t.dir.write("bay_u.txt", "% time(hrs)         1\n     0.0000  1.0000E-01\n");
          t.run->hotstart.cold_start = false;
+         t.run->hotstart.hs_start_time = 1.0f;
          t.cards(time_series_block({1}));
          obs_files_init(*t.run);
          t.at(7200.0f);
@@ -126,6 +127,21 @@ TEST_F(ObsCells, Rules) {
                                                  "% time(hrs)         1", "     2.0000  1.0000E-01"}));
          // A file that was missing is begun.
          EXPECT_EQ(t.read("bay_v.txt"), (strings{"% time(hrs)         1", "     2.0000 -1.0000E-02"}));
+       }},
+      {"a hot start earlier than the file's last record replaces the records from it on",
+       [](ObsCells& t) {
+         t.dir.write("bay_u.txt", "% time(hrs)         1\n     0.0000  1.0000E-01\n     1.0000  5.0000E-01\n"
+                                  "     2.0000  6.0000E-01\n");
+         t.run->hotstart.cold_start = false;
+         t.run->hotstart.hs_start_time = 1.0f;
+         t.cards(time_series_block({1}));
+         obs_files_init(*t.run);
+         t.at(3600.0f);
+         out_obs_cells(*t.run);
+         EXPECT_EQ(t.read("bay_u.txt"), (strings{"% time(hrs)         1", "     0.0000  1.0000E-01",
+                                                 "% time(hrs)         1", "     1.0000  1.0000E-01"}));
+         EXPECT_TRUE(t.console_has({"Records of an earlier run from 1.000 hours on replaced: " + t.dir.file("bay_u.txt")}))
+             << t.console.out.str();
        }},
       {"a cold start replaces the run's own file",
        [](ObsCells& t) {

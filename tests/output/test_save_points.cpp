@@ -129,7 +129,7 @@ TEST_F(SavePoints, Rules) {
          for (real s : {0.0f, 10.0f, 20.0f}) t.write_at(s);
          EXPECT_EQ(t.records("bay_totdep.sp").size(), 3u);
        }},
-      {"a hot start appends, begins missing files and skips its own start time",
+      {"a hot start appends, begins missing files and skips its own start time in the files it continues",
        [](SavePoints& t) {
          t.dir.write("bay_eta.sp", "SAVE_POINT_OUTPUT   eta\nSCALAR_TS_BEGIN\n     0.0000  9.0000E+00\n");
          t.dir.write("bay.spx", "XUR_FLOW_SAVE_PTS_FILENAMES\nold\n");
@@ -142,7 +142,9 @@ TEST_F(SavePoints, Rules) {
          EXPECT_EQ(t.read("bay_eta.sp"), (strings{"SAVE_POINT_OUTPUT   eta", "SCALAR_TS_BEGIN",
                                                   "     0.0000  9.0000E+00", "     2.0000  1.0000E+00  4.0000E+00"}));
          EXPECT_EQ(t.read("bay_uv.sp").at(0), "SAVE_POINT_OUTPUT   uv");
-         EXPECT_EQ(t.records("bay_uv.sp").size(), 1u);
+         // A file the run begins holds its start time too, as a straight
+         // run's would.
+         EXPECT_EQ(t.records("bay_uv.sp").size(), 2u);
          EXPECT_EQ(t.read("bay.spx"), (strings{"XUR_FLOW_SAVE_PTS_FILENAMES", "old"}));
        }},
       {"a record of more than 255 values goes on",

@@ -294,6 +294,10 @@ void nl_dset_set_num_times(hid_t dataset, int count, int& status) {
   status = dset_set_num_times(dataset, count);
 }
 
+void nl_drop_steps_from(hid_t file, double from, int whole, int& groups, double& first, int& status) {
+  status = drop_steps_from(file, from, whole != 0, groups, first);
+}
+
 void nl_dset_get_num_values(hid_t dataset, int& n, int& status) {
   status = dset_get_num_values(dataset, n);
 }

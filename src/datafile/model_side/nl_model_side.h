@@ -167,6 +167,11 @@ void nl_scalar_open_child(hid_t group, hid_t& status);
 void nl_vector_open_child(hid_t group, hid_t& status);
 void nl_get_dataset_num_times(hid_t dataset, int& count, int& status);
 void nl_dset_set_num_times(hid_t dataset, int count, int& status);
+// Drops the steps at `from` hours or later from every dataset of the open
+// file (see drop_steps_from; with `whole` nonzero a dataset that loses a
+// step goes whole); `groups` the datasets cut, `first` the earliest time
+// dropped.
+void nl_drop_steps_from(hid_t file, double from, int whole, int& groups, double& first, int& status);
 void nl_dset_get_num_values(hid_t dataset, int& n, int& status);
 // Vector or scalar, the locations of a step (0 for a sparse dataset) and
 // the stored steps, before any value is read.

@@ -9,6 +9,7 @@
 #include "datafile/model_side/nl_handles.h"
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
+#include "output/out_files.h"
 #include "run/model_run.h"
 #include "wave/driver/input/sim_file.h"
 #include "wave/driver/output/data_file_step.h"
@@ -161,6 +162,9 @@ void write_wave_nolu(model_run& run) {
   // A hot start continues the data file of the run it starts from.
   const bool continued = wave_coupled(run) && !run.hotstart.cold_start;
   if (w.itms == 1 && !continued) remove_old_file(run, name);
+  // A record serves the exchange it is stamped with, which may lie after
+  // the join: the earlier run's records from this run's first one on go.
+  if (w.itms == 1 && continued) replace_records_from(run, name, time - 1.0e-4);
 
   data_file_step step;
   step.file_name = name;

@@ -1,0 +1,51 @@
+#include "frame/series_cut.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "frame/diag.h"
+
+namespace xur {
+
+bool leading_time(const std::string& line, double& hours) {
+  const std::size_t first = line.find_first_not_of(' ');
+  if (first == std::string::npos) return false;
+  const std::size_t end = line.find(' ', first);
+  const std::string token = line.substr(first, end == std::string::npos ? std::string::npos : end - first);
+  if (token.find_first_not_of("0123456789.+-") != std::string::npos) return false;
+  char* stop = nullptr;
+  hours = std::strtod(token.c_str(), &stop);
+  return stop != token.c_str() && *stop == '\0';
+}
+
+double cut_series_from(diag_state& d, const std::string& file, double from, const record_time_test& record_time) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return -1.0;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    diag_error(d, "Could not read output file: " + file, std::string("  ") + std::strerror(errno));
+  }
+  std::string line;
+  std::streamoff at = 0;
+  double hours = 0.0;
+  while (true) {
+    const std::streamoff start = at;
+    if (!std::getline(in, line)) break;
+    at = in.tellg();
+    std::string text = line;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (!record_time(text, hours) || hours < from) continue;
+    in.close();
+    std::filesystem::resize_file(file, static_cast<std::uintmax_t>(start), ec);
+    if (ec) diag_error(d, "Could not write output file: " + file, "  " + ec.message());
+    return hours;
+  }
+  if (in.bad()) diag_error(d, "Could not read output file: " + file, "  The system gave no reason");
+  return -1.0;
+}
+
+}  // namespace xur

@@ -121,9 +121,13 @@ void check_run_ends(model_run& run) {
 void check_run_after_start_file(model_run& run) {
   const hotstart_settings& hs = run.hotstart;
   if (hs.cold_start || run_time_left(run.clock)) return;
+  const auto hours = [](real v) {
+    const std::string f = ff::F(v, 14, 3);
+    return f.substr(f.find_first_not_of(' ')) + " hours";
+  };
   diag_error(run.diag, "The run ends at or before the time it starts from",
-             "  Card: DURATION_RUN " + trimmed(ff::F(run.clock.duration_hours, 14, 3)) + " hours",
-             "  Hot Start Time:    " + trimmed(ff::F(hs.hs_start_time, 14, 3)) + " hours (" + trimmed(hs.ic_file) + ")",
+             "  Card: DURATION_RUN " + hours(run.clock.duration_hours),
+             "  Hot Start Time:    " + hours(hs.hs_start_time) + " (" + trimmed(hs.ic_file) + ")",
              "  DURATION_RUN is the end of the run in hours from the start of the simulation");
 }
 

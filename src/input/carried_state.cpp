@@ -550,8 +550,12 @@ void put_time_step_control(model_run& run, const std::vector<double>& in) {
   c.dt_prev = static_cast<real>(in[step_taken]);
   c.steps_since_dt_change = 0;
   if (std::fabs(c.dt - c.dt_prev) >= 0.0001f) {
-    diag_message(run.diag, "Time step changed at the hot start: from " + trimmed(ff::F(in[step_taken], 14, 3)) +
-                               " s to " + trimmed(ff::F(c.dt_dp, 14, 3)) + " s (HYDRO_TIMESTEP)");
+    const auto seconds = [](double v) {
+      const std::string f = ff::F(v, 14, 3);
+      return f.substr(f.find_first_not_of(' ')) + " s";
+    };
+    diag_message(run.diag, "Time step changed at the hot start: from " + seconds(in[step_taken]) + " to " +
+                               seconds(c.dt_dp) + " (HYDRO_TIMESTEP)");
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/grid_kinds.h"
@@ -108,18 +109,24 @@ struct ContinuedPaths : ::testing::Test {
   }
 
   // Straight to `end`, and stopped at `join` with a hot start and continued
-  // from it in a folder of its own; every record from the join on equal.
-  void straight_and_continued(const std::string& cards, const std::string& join, const std::string& end,
+  // from it, each in a folder of its own below `where`, with the files (by
+  // name and text) in each; every record from the join on equal.
+  void straight_and_continued(const std::string& where, const std::string& cards, const std::string& join,
+                              const std::string& end, const std::vector<std::pair<std::string, std::string>>& files = {},
                               std::string* half_output = nullptr) {
+    const std::string straight = where + "/straight", half = where + "/half", continued = where + "/continued";
     grid_case g;
-    for (const char* sub : {"straight", "half", "continued"}) g = folder(sub);
-    run("straight", g, case_head(g, end) + "DURATION_RUN " + end + " hrs\n" + cards);
-    const std::string half = run("half", g, case_head(g, end) + "DURATION_RUN " + join + " hrs\nHOT_START_OUTPUT_FILE hot.h5\n" +
-                                             "HOT_START_TIME " + join + "\n" + cards);
-    if (half_output) *half_output = half;
-    std::filesystem::copy_file(dir.file("half/hot.h5"), dir.file("continued/hot.h5"));
-    run("continued", g, case_head(g, end) + "DURATION_RUN " + end + " hrs\nINITIAL_STARTUP_FILE hot.h5\n" + cards);
-    expect_equal_from("straight", "continued", join);
+    for (const std::string& sub : {straight, half, continued}) {
+      g = folder(sub);
+      for (const auto& [name, text] : files) dir.write(sub + "/" + name, text);
+    }
+    run(straight, g, case_head(g, end) + "DURATION_RUN " + end + " hrs\n" + cards);
+    const std::string out = run(half, g, case_head(g, end) + "DURATION_RUN " + join +
+                                             " hrs\nHOT_START_OUTPUT_FILE hot.h5\nHOT_START_TIME " + join + "\n" + cards);
+    if (half_output) *half_output = out;
+    std::filesystem::copy_file(dir.file(half + "/hot.h5"), dir.file(continued + "/hot.h5"));
+    run(continued, g, case_head(g, end) + "DURATION_RUN " + end + " hrs\nINITIAL_STARTUP_FILE hot.h5\n" + cards);
+    expect_equal_from(straight, continued, join);
   }
 
   // The last line of a run's console that starts with `start`.
@@ -141,16 +148,34 @@ struct ContinuedPaths : ::testing::Test {
 TEST_F(ContinuedPaths, VariableStepHalvedAtTheJoin) {
   if (!xur::test::have_python_h5py()) GTEST_SKIP() << "needs /usr/bin/python3 with h5py and numpy";
   std::string half;
-  straight_and_continued("HYDRO_TIMESTEP 120 sec\nHYDRO_MAX_ITERATIONS 6\n" + tide_at_west("1.0"), "0.0333333", "0.2",
-                         &half);
+  straight_and_continued("tide", "HYDRO_TIMESTEP 120 sec\nHYDRO_MAX_ITERATIONS 6\n" + tide_at_west("1.0"), "0.0333333",
+                         "0.2", {}, &half);
   EXPECT_NE(last_line(half, "ntime=").find("dt=  15.000"), std::string::npos) << half;
 }
 
 // A ramp of 0.2 h, the join at 0.1 h: the boundary level ramps from the
-// set-up's start value (0), not from the level the hot start holds there.
+// set-up's start value (0), not from the level the hot start holds there;
+// where the boundary gives a current too (a level and a current per cell
+// from series), the current ramps from the set-up's as well.
 TEST_F(ContinuedPaths, JoinInsideTheRamp) {
   if (!xur::test::have_python_h5py()) GTEST_SKIP() << "needs /usr/bin/python3 with h5py and numpy";
-  straight_and_continued("HYDRO_TIMESTEP 60 sec\nDURATION_RAMP 0.2 hrs\n" + tide_at_west("0.5", "90"), "0.1", "0.3");
+  const std::string level_series =
+      "TIME_SERIES\n\"west\" \"m\" 7 3 \"01/01/2014 00:00:00\"\n0 0 0 0 0 0 0\n1800 0.1 0.1 0.1 0.1 0.1 0.1\n"
+      "3600 0.2 0.2 0.2 0.2 0.2 0.2\n";
+  const std::string current_series = "TIME_SERIES\n\"west\" \"m/s\" 13 3 \"01/01/2014 00:00:00\"\n"
+                                     "0 0.1 0 0.1 0 0.1 0 0.1 0 0.1 0 0.1 0\n1800 0.1 0 0.1 0 0.1 0 0.1 0 0.1 0 0.1 0\n"
+                                     "3600 0.1 0 0.1 0 0.1 0 0.1 0 0.1 0 0.1 0\n";
+  const std::string ramp = "HYDRO_TIMESTEP 60 sec\nDURATION_RAMP 0.2 hrs\n";
+  {
+    SCOPED_TRACE("a tide");
+    straight_and_continued("tide", ramp + tide_at_west("0.5", "90"), "0.1", "0.3");
+  }
+  {
+    SCOPED_TRACE("a level and a current");
+    straight_and_continued("series", ramp + "BOUNDARY_BEGIN\n{S1}\nWSE_BEGIN\nWSE_DATA wse.tsd\nWSE_END\nVEL_BEGIN\n"
+                                  "VEL_DATA vel.tsd\nVEL_END\nBOUNDARY_END\n",
+                           "0.1", "0.3", {{"wse.tsd", level_series}, {"vel.tsd", current_series}});
+  }
 }
 
 // One folder, a run and three continuations, each from the hot start the

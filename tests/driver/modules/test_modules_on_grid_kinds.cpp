@@ -337,7 +337,7 @@ const std::vector<module_row> module_rows = {
     // strings' own currents and those of the ghost cells beyond them.
     {"cross_shore_waves_beach",
      waves + "CROSS_SHORE_CELLSTRING xs.bid 1\nCROSS_SHORE_CELLSTRING xs.bid 2\n" + sediment, {"", "", none},
-     {"", "", ""}, breaking_beach, {}, south_and_north_rows},
+     {join_record_missing, join_record_missing, ""}, breaking_beach, {}, south_and_north_rows},
     {"modules_together",
      waves + "CALC_ROLLER ON\nCALC_SEDIMENT_TRANSPORT ON\nCONSTANT_GRAIN_SIZE 0.2\n" + salinity + wind_grid + culvert +
          west_level_and_salt, {"", "", ""}, {join_record_missing, join_record_missing, join_record_missing}, wave_case,

@@ -621,8 +621,10 @@ void put_start_current(model_run& run, int column, const array1<real>& in) {
 // the ghost cells beyond it before the face terms set them. Per string, per
 // cell: its current x and y, then the ghost cell's x and y.
 bool with_cross_shore(const model_run& run) { return run.bnd.nxshore > 0; }
+// The ghost cell beyond entry k of a string; 0 where the face has none.
 int cross_shore_ghost(const model_run& run, const xshore_bnd_record& r, int k) {
-  return run.geometry.cell2cell((*r.faces)(k), (*r.cells)(k));
+  const int gh = run.geometry.cell2cell((*r.faces)(k), (*r.cells)(k));
+  return gh > run.geometry.ncells && gh <= run.flow.u.size() && gh <= run.flow.v.size() ? gh : 0;
 }
 void get_cross_shore(model_run& run, std::vector<real>& out) {
   out.clear();
@@ -635,7 +637,7 @@ void get_cross_shore(model_run& run, std::vector<real>& out) {
     }
     for (int k = 1; k <= r.ncells; ++k) {
       const int gh = cross_shore_ghost(run, r, k);
-      out.insert(out.end(), {r.u_now(k), r.v_now(k), f.u(gh), f.v(gh)});
+      out.insert(out.end(), {r.u_now(k), r.v_now(k), gh > 0 ? f.u(gh) : 0.0f, gh > 0 ? f.v(gh) : 0.0f});
     }
   }
 }
@@ -660,8 +662,10 @@ void put_cross_shore(model_run& run, const std::vector<real>& in) {
       const int gh = cross_shore_ghost(run, r, k);
       r.u_now(k) = in[at];
       r.v_now(k) = in[at + 1];
-      f.u(gh) = in[at + 2];
-      f.v(gh) = in[at + 3];
+      if (gh > 0) {
+        f.u(gh) = in[at + 2];
+        f.v(gh) = in[at + 3];
+      }
       at += 4;
     }
   }

@@ -291,8 +291,8 @@ bool resume_spectrum_file(model_run& run, int n, double last) {
   } else if (dated_stamp(last)) {
     why = "the stamps of " + file + " are no dates";
   }
-  wave_notice(run, {"", "Spectrum records by count: passing over the " + std::to_string(n) + " spectra treated (" +
-                            why + ")"});
+  wave_notice(run, {"", "Spectrum records by count: passing over the " + std::to_string(n) +
+                            (n == 1 ? " spectrum" : " spectra") + " treated (" + why + ")"});
   return skip_hot_start_spectra(run, n, true);
 }
 

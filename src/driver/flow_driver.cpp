@@ -116,6 +116,21 @@ void check_run_ends(model_run& run) {
   }
 }
 
+// A run from a file that ends at or before the file's time would take no
+// step and write no hot start: it stops instead, naming both times.
+void check_run_after_start_file(model_run& run) {
+  const hotstart_settings& hs = run.hotstart;
+  if (hs.cold_start || run_time_left(run.clock)) return;
+  const auto hours = [](real v) {
+    const std::string f = ff::F(v, 14, 3);
+    return f.substr(f.find_first_not_of(' ')) + " hours";
+  };
+  diag_error(run.diag, "The run ends at or before the time it starts from",
+             "  Card: DURATION_RUN " + hours(run.clock.duration_hours),
+             "  Hot Start Time:    " + hours(hs.hs_start_time) + " (" + trimmed(hs.ic_file) + ")",
+             "  DURATION_RUN is the end of the run in hours from the start of the simulation");
+}
+
 }  // namespace
 
 void flow_time_step(model_run& run) {
@@ -146,6 +161,7 @@ void flow_time_step(model_run& run) {
 void flow_start(model_run& run, const driver_options& options) {
   flow_startup(run, options);
   require_duration_card(run);
+  check_run_after_start_file(run);
   print_start_banner(run);
   output_step(run);
   run.clock.time_start = run.clock.time;

@@ -4,11 +4,13 @@
 #include "input/carried_state.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
 
 #include "frame/diag.h"
+#include "frame/fortran_format.h"
 #include "frame/text.h"
 #include "input/dataset_readers.h"
 #include "input/hotstart.h"
@@ -526,6 +528,173 @@ void put_steering(model_run& run, const std::vector<double>& in) {
 void get_spectrum_state(const model_run& run, std::vector<double>& out) { out = {run.wave.spectrum.stamp}; }
 void put_spectrum_state(model_run& run, const std::vector<double>& in) { run.wave.spectrum.stamp = in[0]; }
 
+// --- the time step, the ramp's start, the cross-shore strings, the balance ----------
+
+// The step the run last took and the card's step it was halved from, and
+// what the variable step's halving and doubling read at the next step: the
+// pressure residual of the last solve and the state the last solve left.
+// Numbers of Time_Step_Control, in their order.
+enum time_step_number : int { step_base, step_taken, step_pressure_residual, step_solver_state, time_step_numbers };
+
+void get_time_step_control(const model_run& run, std::vector<double>& out) {
+  const run_clock& c = run.clock;
+  out.assign(time_step_numbers, 0.0);
+  out[step_base] = c.dt_base;
+  out[step_taken] = c.dt_dp;
+  out[step_pressure_residual] = static_cast<double>(run.eq_solver.eq_residual(eq_pressure));
+  out[step_solver_state] = static_cast<double>(run.solver.solver_state);
+}
+
+// Taken after Time_Step_State. With the step of the run it continues, the
+// next step halves or doubles as it would have. A new step on the card
+// starts as the card gives it, not halved, and, as after any change of
+// step, two-level: the previous level lies one old step back.
+void put_time_step_control(model_run& run, const std::vector<double>& in) {
+  run_clock& c = run.clock;
+  const int state = static_cast<int>(in[step_solver_state]);
+  if (!(in[step_base] > 0.0) || !(in[step_taken] > 0.0) || !std::isfinite(in[step_pressure_residual]) ||
+      state < solve_failed || state > solve_not_converged) {
+    return;
+  }
+  run.eq_solver.eq_residual(eq_pressure) = static_cast<real>(in[step_pressure_residual]);
+  run.solver.solver_state = state;
+  if (std::fabs(in[step_base] - c.dt_base) <= 1e-9 * c.dt_base) return;
+  c.dt_halvings = 0;
+  c.dt_dp = c.dt_base;
+  c.dt = static_cast<real>(c.dt_base);
+  c.dt_prev = static_cast<real>(in[step_taken]);
+  c.steps_since_dt_change = 0;
+  if (std::fabs(c.dt - c.dt_prev) >= 0.0001f) {
+    const auto seconds = [](double v) {
+      const std::string f = ff::F(v, 14, 3);
+      return f.substr(f.find_first_not_of(' ')) + " s";
+    };
+    diag_message(run.diag, "Time step changed at the hot start: from " + seconds(in[step_taken]) + " to " +
+                               seconds(c.dt_dp) + " (HYDRO_TIMESTEP)");
+  }
+}
+
+// The boundaries' start values, which the ramp blends the forcing with:
+// the set-up's (0 on a cold start, the levels and currents of the start
+// file otherwise), not the levels the continued run starts from. Per cell
+// of a level boundary its start level (current), -999 at every other cell;
+// a cell of two strings started from one level. Where the file holds none
+// for a cell, it keeps the continued run's own.
+template <bool current, class Lists, class Visit>
+void each_start_record(Lists& bnd, Visit&& visit) {
+  for_each_bnd_kind(bnd, [&](auto kind, auto& list, int count) {
+    constexpr bnd_behaviour behaviour = decltype(kind)::behaviour;
+    constexpr bool with_level = behaviour == bnd_behaviour::level || behaviour == bnd_behaviour::level_and_current;
+    if constexpr (current ? behaviour == bnd_behaviour::level_and_current : with_level) {
+      for (int n = 1; n <= count; ++n) visit(list(n));
+    }
+  });
+}
+bool with_level_boundaries(const model_run& run) {
+  bool any = false;
+  each_start_record<false>(run.bnd, [&](const auto& r) { any = any || r.ncells > 0; });
+  return any;
+}
+bool with_current_boundaries(const model_run& run) {
+  bool any = false;
+  each_start_record<true>(run.bnd, [&](const auto& r) { any = any || r.ncells > 0; });
+  return any;
+}
+void get_start_level(model_run& run, int, array1<real>& out) {
+  out.fill(-999.0f);
+  each_start_record<false>(run.bnd, [&](const auto& r) {
+    for (int k = 1; k <= r.ncells && k <= r.wse_start.size(); ++k) out((*r.cells)(k)) = r.wse_start(k);
+  });
+}
+void put_start_level(model_run& run, int, const array1<real>& in) {
+  each_start_record<false>(run.bnd, [&](auto& r) {
+    for (int k = 1; k <= r.ncells && k <= r.wse_start.size(); ++k) {
+      const int c = (*r.cells)(k);
+      if (c <= in.size() && in(c) > -998.0f) r.wse_start(k) = in(c);
+    }
+  });
+}
+void get_start_current(model_run& run, int column, array1<real>& out) {
+  out.fill(-999.0f);
+  each_start_record<true>(run.bnd, [&](const auto& r) {
+    const array1<real>& a = column == 1 ? r.u_start : r.v_start;
+    for (int k = 1; k <= r.ncells && k <= a.size(); ++k) out((*r.cells)(k)) = a(k);
+  });
+}
+void put_start_current(model_run& run, int column, const array1<real>& in) {
+  each_start_record<true>(run.bnd, [&](auto& r) {
+    array1<real>& a = column == 1 ? r.u_start : r.v_start;
+    for (int k = 1; k <= r.ncells && k <= a.size(); ++k) {
+      const int c = (*r.cells)(k);
+      if (c <= in.size() && in(c) > -998.0f) a(k) = in(c);
+    }
+  });
+}
+
+// The cross-shore strings: each sweep relaxes a string's own current from
+// the value it holds, and the first sweep's friction reads the currents of
+// the ghost cells beyond it before the face terms set them. Per string, per
+// cell: its current x and y, then the ghost cell's x and y.
+bool with_cross_shore(const model_run& run) { return run.bnd.nxshore > 0; }
+int cross_shore_ghost(const model_run& run, const xshore_bnd_record& r, int k) {
+  return run.geometry.cell2cell((*r.faces)(k), (*r.cells)(k));
+}
+void get_cross_shore(model_run& run, std::vector<real>& out) {
+  out.clear();
+  const flow_state& f = run.flow;
+  for (int n = 1; n <= run.bnd.nxshore; ++n) {
+    const xshore_bnd_record& r = run.bnd.xshore_bnd(n);
+    if (r.u_now.size() < r.ncells || r.v_now.size() < r.ncells) {
+      out.clear();
+      return;
+    }
+    for (int k = 1; k <= r.ncells; ++k) {
+      const int gh = cross_shore_ghost(run, r, k);
+      out.insert(out.end(), {r.u_now(k), r.v_now(k), f.u(gh), f.v(gh)});
+    }
+  }
+}
+// Strings other than the run's that wrote the file start at rest, as
+// without the piece.
+void put_cross_shore(model_run& run, const std::vector<real>& in) {
+  std::size_t count = 0;
+  for (int n = 1; n <= run.bnd.nxshore; ++n) count += 4 * static_cast<std::size_t>(run.bnd.xshore_bnd(n).ncells);
+  if (in.size() != count) {
+    diag_warning(run.diag, "The hot start's cross-shore currents do not fit the cross-shore strings",
+                 "   File: " + trimmed(run.hotstart.ic_file),
+                 "   It holds " + std::to_string(in.size() / 4) + " string cells; the run has " +
+                     std::to_string(count / 4),
+                 "   The strings' currents start at rest");
+    return;
+  }
+  flow_state& f = run.flow;
+  std::size_t at = 0;
+  for (int n = 1; n <= run.bnd.nxshore; ++n) {
+    xshore_bnd_record& r = run.bnd.xshore_bnd(n);
+    for (int k = 1; k <= r.ncells; ++k) {
+      const int gh = cross_shore_ghost(run, r, k);
+      r.u_now(k) = in[at];
+      r.v_now(k) = in[at + 1];
+      f.u(gh) = in[at + 2];
+      f.v(gh) = in[at + 3];
+      at += 4;
+    }
+  }
+}
+
+// The water balance's sums since the run's start: storage, boundary and
+// face outflow, rain, evaporation and the largest storage, which the
+// cumulative error is measured against.
+bool with_water_balance(const model_run& run) { return run.hydro.settings.water_balance; }
+void get_water_balance(const model_run& run, std::vector<double>& out) {
+  const std::array<real, 6>& s = run.hydro.settings.wb_sums;
+  out.assign(s.begin(), s.end());
+}
+void put_water_balance(model_run& run, const std::vector<double>& in) {
+  std::array<real, 6>& s = run.hydro.settings.wb_sums;
+  for (std::size_t k = 0; k < s.size(); ++k) s[k] = static_cast<real>(in[k]);
+}
+
 // --- the table ---------------------------------------------------------------------
 
 carried_piece plain_cells(const char* name, const char* units, unsigned grids, bool (*written)(const model_run&),
@@ -784,6 +953,26 @@ std::vector<carried_piece> make_table() {
                            put_wave_grid_depth, steering));
   t.push_back(values_piece("Roller_Fields", "none", coupled_roller, "  Read roller fields: ", get_roller_fields,
                            put_roller_fields, steering));
+  // The time step's control, the boundaries' start values, the cross-shore
+  // strings' currents and the water balance (see above).
+  t.push_back(numbers_piece("Time_Step_Control", always, "  Read time step control: ", get_time_step_control,
+                            put_time_step_control, time_step_numbers));
+  {
+    carried_piece p{"Boundary_Start_Level", "m", carried_form::cell_scalar, on_every_grid, with_level_boundaries,
+                    "  Read boundary start levels: "};
+    p.get = get_start_level;
+    p.put = put_start_level;
+    t.push_back(p);
+    p = {"Boundary_Start_Current", "m/s", carried_form::cell_vector, on_every_grid, with_current_boundaries,
+         "  Read boundary start currents: "};
+    p.get = get_start_current;
+    p.put = put_start_current;
+    t.push_back(p);
+  }
+  t.push_back(values_piece("Cross_Shore_Currents", "m/s", with_cross_shore, "  Read cross-shore currents: ",
+                           get_cross_shore, put_cross_shore));
+  t.push_back(numbers_piece("Water_Balance", with_water_balance, "  Read water balance: ", get_water_balance,
+                            put_water_balance, 6));
   return t;
 }
 

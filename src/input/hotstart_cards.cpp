@@ -110,6 +110,8 @@ void hotstart_cards_done(model_run& run) {
 void hotstart_print(model_run& run) {
   const hotstart_settings& h = run.hotstart;
   message_lines out = {"", h.cold_start ? "Cold Start" : "Hot Start"};
+  // The file a continued run starts from; its time follows once it is read.
+  if (!h.cold_start) out.push_back("  Hot Start File:   " + trimmed(h.ic_file));
   if (h.hs_output) {
     if (h.hs_single) out.push_back("  Hot Start Output Time:    " + ff::F(h.hs_time, 8, 2) + " hrs");
     if (h.hs_recurring) out.push_back("  Hot Start Recurring Interval: " + ff::F(h.hs_interval, 6, 2) + " hrs");

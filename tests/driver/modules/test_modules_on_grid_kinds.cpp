@@ -190,6 +190,15 @@ with nolu_file('salt.h5') as f:
     dataset(f, 'Salt/start', 'SCALAR', [5.0 + 25.0 * np.arange(n) / (n - 1)], [0.0])
 )";
 const std::pair<std::string, std::string> rising_level = {"level.xys", "XYS 4 2 \"level\"\n0 0\n0.1 0.2\n"};
+// The south and north rows of the raster as two cell strings of xs.bid, from
+// the west (the grid file's first and last twelve cells on the Cartesian
+// and the telescoping grid, whose refinement leaves both rows whole).
+const std::string south_and_north_rows = R"(
+n = int('{N}')
+row = lambda first: ' '.join(str(c) for c in range(first, first + 12))
+with open('xs.bid', 'w') as f:
+    f.write('2\n12\n%s\n12\n%s\n' % (row(1), row(n - 11)))
+)";
 
 // Why a continued run differs from the straight run as yet: the marks of
 // the continued column (none now: every case continues as its straight
@@ -310,6 +319,12 @@ const std::vector<module_row> module_rows = {
      breaking_beach},
     {"salinity_drying_flats", salinity + "SALINITY_IC_DATASET salt.h5 Salt/start\n" + rising_level_and_salt,
      {"", "", ""}, {}, drying_flats, {rising_level}, salinity_ramp_h5},
+    // Cross-shore strings along the south and north sides of the beach of
+    // breaking waves, with a tide at the west side and sediment: the
+    // strings' own currents and those of the ghost cells beyond them.
+    {"cross_shore_waves_beach",
+     waves + "CROSS_SHORE_CELLSTRING xs.bid 1\nCROSS_SHORE_CELLSTRING xs.bid 2\n" + sediment, {"", "", none},
+     {"", "", ""}, breaking_beach, {}, south_and_north_rows},
     {"modules_together",
      waves + "CALC_ROLLER ON\nCALC_SEDIMENT_TRANSPORT ON\nCONSTANT_GRAIN_SIZE 0.2\n" + salinity + wind_grid + culvert +
          west_level_and_salt, {"", "", ""}, {}, wave_case, {{"wp.dat", wind_grid_file(5)}}},

@@ -1,12 +1,13 @@
 // A continued run of a module is the run it continues. Each case runs the
-// same cards three times on the 12 x 6 cells of 100 m of the module table
-// (4 m deep at the west side, deepening eastward) as a Cartesian grid, a
-// telescoping grid (the middle block refined into quarters) and a triangle
-// mesh: run A straight for 42 steps of 60 s, run B for 21 steps saving a
-// hot start at its end, run C from B's hot start to A's end into a new
-// solution file. Every dataset of C's solution file must equal A's at the
-// same time within 1e-6 of that field's largest value: the record C
-// writes at the join, before its first step, and the last.
+// same cards on the 12 x 6 cells of 100 m of the module table (4 m deep at
+// the west side, deepening eastward) as a Cartesian grid, a telescoping
+// grid (the middle block refined into quarters) and a triangle mesh, by
+// the program: run A straight for 42 steps of 60 s with a record every
+// step, run B for 21 steps saving a hot start at its end, run C from B's
+// hot start to A's end in a folder of its own (support/continued_runs.h).
+// Every output of C must equal A's at every record from the join on (the
+// record C writes at the join, before its first step, included) within
+// 1e-6 of that field's largest value in the record.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "../output/h5_check.h"
 #include "driver/flow_driver.h"
 #include "flow_run_fixture.h"
+#include "support/continued_runs.h"
 #include "support/grid_kinds.h"
 #include "support/test_support.h"
 
@@ -35,45 +37,6 @@ using xur::test::cartesian;
 using xur::test::telescoping;
 using xur::test::mesh;
 
-// Every dataset of C's solution file against A's at C's first time, the
-// join, and (unless join_only) its last,
-// printed one line per dataset as "<name> <largest difference> <largest
-// value>"; a FAIL line for each that misses 1e-6 of its largest value (the
-// morphology change: of the bed's) or whose null cells differ.
-const char* const compare_solutions = R"(
-g = h5py.File(sys.argv[1].replace('a_sol.h5', 'case_sol.h5'), 'r')
-names = []
-g.visit(lambda n: names.append(n) if isinstance(g[n], h5py.Group) and 'Values' in g[n] else None)
-check(len(names) > 0, 'no datasets in the continued run')
-for n in sorted(names):
-    if n not in f:
-        check(False, n + ' missing from the straight run')
-        continue
-    ta, tc = f[n]['Times'][()], g[n]['Times'][()]
-    worst, top = 0.0, 0.0
-    for k in ([0] if join_only else [0, len(tc) - 1]):
-        t = tc[k]
-        at = np.flatnonzero(np.abs(ta - t) < 1e-4)
-        if len(at) != 1:
-            check(False, '%s: time %g not in the straight run' % (n, t))
-            continue
-        a = f[n]['Values'][at[0]].astype(np.float64)
-        c = g[n]['Values'][k].astype(np.float64)
-        check(np.array_equal(a == -999.0, c == -999.0), '%s at %g: other null cells' % (n, t))
-        both = (a != -999.0) & (c != -999.0)
-        if not both.any():
-            continue
-        big = np.abs(a[both]).max()
-        if n.endswith('Morphology_Change'):
-            # The difference of two beds held in single precision: it
-            # resolves what the bed resolves.
-            big = np.abs(f[n.replace('Morphology_Change', 'Depth')]['Values'][at[0]]).max()
-        d = np.abs(a[both] - c[both]).max()
-        check(d <= 1e-6 * big, '%s at %.4f h differs by %.3g (largest %.3g)' % (n, t, d, big))
-        worst, top = max(worst, d), max(top, big)
-    print('%s %.3g %.3g' % (n, worst, top))
-)";
-
 // The west tide of the module table's rows.
 const std::string west_tide =
     "BOUNDARY_BEGIN\n{S1}\nTIDAL_CONSTITUENTS_BEGIN\nCONSTITUENT M2 0.2 0\nTIDAL_CONSTITUENTS_END\nBOUNDARY_END\n";
@@ -83,18 +46,50 @@ const std::string river =
     "BOUNDARY_BEGIN\n{S1}\nWSE_BEGIN\nWSE_CONSTANT 0\nWSE_END\nBOUNDARY_END\n"
     "BOUNDARY_BEGIN\n{S2}\nFLUX_BEGIN\nFLUX_CONSTANT 1500 m^3/s\nFLUX_END\nBOUNDARY_END\n";
 
+// The lines of a console that start with `head`, as numbers.
+std::vector<double> numbers_after(const std::string& console, const std::string& head) {
+  std::vector<double> v;
+  for (const std::string& l : xur::test::split_lines(console))
+    if (l.rfind(head, 0) == 0) v.push_back(std::stod(l.substr(head.size())));
+  return v;
+}
+
+// Runs A straight and B and C, its continued run, of `module_cards` on a
+// grid of the kind, with `files` (name, text) in each folder, and compares
+// C's outputs with A's from the join on (only at the join when
+// `join_only`); the figures go to the test's output.
+struct module_runs {
+  xur::test::continued_runs runs;
+  xur::test::comparison compared;
+};
+module_runs straight_and_continued(const xur::test::scratch_dir& dir, grid_kind kind, const std::string& module_cards,
+                                   const std::string& what, bool join_only = false,
+                                   const std::vector<std::pair<std::string, std::string>>& files = {}) {
+  xur::test::continued_case c;
+  c.set_up = [&](const std::string& sub) {
+    for (const auto& [name, text] : files) dir.write(sub + "/" + name, text);
+    const xur::test::grid_case g = xur::test::make_grid_of_kind(dir, kind, sub);
+    return g.cards + "HYDRO_TIMESTEP 60 sec\nSTARTING_DATE_TIME 2014-01-01 00:00:00\nTIME_LIST_1 1 0 1 0.016666667\n" +
+           xur::test::with_values(module_cards, g);
+  };
+  c.end = "0.7";
+  c.legs = {{"0.35"}, {"0.7"}};
+  c.start_card = "INITIAL_CONDITION_FILE";
+  module_runs m;
+  m.runs = xur::test::run_straight_and_continued(dir, c);
+  EXPECT_TRUE(m.runs.ran()) << m.runs.failure();
+  if (!m.runs.ran()) return m;
+  xur::test::compare_options o;
+  if (join_only) o.to = "0.35";
+  m.compared = xur::test::compare_continued(dir, c, m.runs, o);
+  EXPECT_EQ(m.compared.status, 0) << m.compared.output;
+  EXPECT_GT(m.compared.records, 0) << m.compared.output;
+  std::cout << "[ figures ] " << what << ": " << m.compared.output;
+  return m;
+}
+
+// A run in this process for the cases that look into its state.
 struct ModuleRestart : flow_run_fixture {
-  // The grid of a kind as the module table makes it: its card lines, the
-  // west and east sides' string cards in place of {S1} and {S2} and the cells (3, 3) and
-  // (10, 3) of the raster in place of {C1} and {C2}.
-  std::string grid_cards(grid_kind kind) {
-    // The fixture tool never replaces a file.
-    for (const char* f : {"grid.cards", "chan_grid.h5", "chan.bid", "chan.tel", "chan.2dm"})
-      std::filesystem::remove(dir.file(f));
-    grid = xur::test::make_grid_of_kind(dir, kind);
-    return grid.cards;
-  }
-  std::string with_values(const std::string& text) const { return xur::test::with_values(text, grid); }
   void one_run(const std::string& head, const std::string& text) {
     SetUp();
     dir.write("case.xrcards", head + text + "END_PARAMETERS\n");
@@ -103,42 +98,7 @@ struct ModuleRestart : flow_run_fixture {
     } catch (const fatal_stop&) {
       ADD_FAILURE() << "the run stopped\n" << console.out.str();
     }
-    run_lines.push_back(lines());
   }
-  // Runs A, B and C of `module_cards` on a grid of the kind; C's console is
-  // left in the fixture. A's solution file is a_sol.h5, C's case_sol.h5.
-  void straight_and_continued(grid_kind kind, const std::string& module_cards) {
-    for (const char* f : {"a_sol.h5", "case_sol.h5", "b.h5"}) std::filesystem::remove(dir.file(f));
-    run_lines.clear();
-    const std::string grid = grid_cards(kind);
-    const std::string head = grid +
-                             "HYDRO_TIMESTEP 60 sec\nSTARTING_DATE_TIME 2014-01-01 00:00:00\n"
-                             "TIME_LIST_1 1 0 1 0.016666667\n" +
-                             with_values(module_cards);
-    one_run(head, "DURATION_RUN 0.7\n");
-    std::filesystem::rename(dir.file("case_sol.h5"), dir.file("a_sol.h5"));
-    one_run(head, "DURATION_RUN 0.35\nHOT_START_TIME 0.35\nHOT_START_OUTPUT_FILE b.h5\n");
-    std::filesystem::remove(dir.file("case_sol.h5"));
-    one_run(head, "INITIAL_CONDITION_FILE b.h5\nDURATION_RUN 0.7\n");
-  }
-  // C's solution file against A's, at the join and at the end or only at
-  // the join; the figures go to the test's output.
-  void expect_same_solutions(const std::string& what, bool join_only = false) {
-    const std::string out = h5_check(dir, dir.file("a_sol.h5"), std::string("join_only = ") +
-                                                                   (join_only ? "True" : "False") + compare_solutions);
-    EXPECT_EQ(out.find("FAIL"), std::string::npos) << out;
-    EXPECT_NE(out.find("\ndone\n"), std::string::npos) << out;
-    std::cout << "[ figures ] " << what << ": dataset, largest difference, largest value\n" << out;
-  }
-  // The lines of `a` (a run's console) that start with `head`, as numbers.
-  static std::vector<double> numbers_after(const std::vector<std::string>& a, const std::string& head) {
-    std::vector<double> v;
-    for (const std::string& l : a)
-      if (l.rfind(head, 0) == 0) v.push_back(std::stod(l.substr(head.size())));
-    return v;
-  }
-  xur::test::grid_case grid;  // the grid of the case at hand
-  std::vector<std::vector<std::string>> run_lines;  // the console of runs A, B and C
 };
 
 }  // namespace
@@ -163,7 +123,7 @@ TEST_F(ModuleRestart, SedimentContinuesItsRun) {
   for (grid_kind kind : {cartesian, telescoping, mesh}) {
     for (const auto& [name, cards] : cases) {
       SCOPED_TRACE(std::string(kind_names[kind]) + ", " + name);
-      straight_and_continued(kind, cards + outputs + river);
+      xur::test::scratch_dir dir("module_restart");
       // On Cartesian and telescoping grids the pressure correction's kept
       // factors, with a moving bed, are made anew at another step of the
       // continued run than of the straight one (after the first step the
@@ -171,13 +131,16 @@ TEST_F(ModuleRestart, SedimentContinuesItsRun) {
       // some 3e-7 of their largest, the sediment, which goes with a power of
       // them, within some 2.4e-6. Only the record at the join is held to
       // the mark there.
-      expect_same_solutions(std::string("sediment, ") + kind_names[kind] + ", " + name, kind != mesh);
+      const module_runs m = straight_and_continued(dir, kind, cards + outputs + river,
+                                                   std::string("sediment, ") + kind_names[kind] + ", " + name,
+                                                   kind != mesh);
+      if (!m.runs.ran()) continue;
       // The budget goes on as the straight run's: the same mass errors at
       // the same steps, in percent, to the noise of their single-precision
       // sums.
       if (name.find("budget") == std::string::npos) continue;
       for (const char* head : {" Current Sediment Percent Mass Error: ", " Cumulative Sediment Percent Mass Error: "}) {
-        const auto a = numbers_after(run_lines[0], head), c = numbers_after(run_lines[2], head);
+        const auto a = numbers_after(m.runs.straight.output, head), c = numbers_after(m.runs.legs[1].output, head);
         ASSERT_EQ(a.size(), 42u) << head;
         ASSERT_EQ(c.size(), 21u) << head;
         double worst = 0.0;
@@ -202,11 +165,15 @@ TEST_F(ModuleRestart, CulvertContinuesItsDischarge) {
   const std::string head = "   Culvert    1 Flow";
   for (grid_kind kind : {cartesian, telescoping, mesh}) {
     SCOPED_TRACE(kind_names[kind]);
+    xur::test::scratch_dir dir("module_restart");
     // Few outer iterations, so that the discharge a step starts from shows:
-    // each iteration halves what is left of it.
-    straight_and_continued(kind, culvert + "HYDRO_MAX_ITERATIONS 4\nWSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\n" +
-                                     west_tide);
-    const auto a = numbers_after(run_lines[0], head), c = numbers_after(run_lines[2], head);
+    // each iteration halves what is left of it. The levels and currents
+    // from the join on as well (equal in every bit, measured).
+    const module_runs m = straight_and_continued(
+        dir, kind, culvert + "HYDRO_MAX_ITERATIONS 4\nWSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\n" + west_tide,
+        std::string("culvert, ") + kind_names[kind]);
+    if (!m.runs.ran()) continue;
+    const auto a = numbers_after(m.runs.straight.output, head), c = numbers_after(m.runs.legs[1].output, head);
     ASSERT_EQ(a.size(), 42u);
     ASSERT_EQ(c.size(), 21u);
     double worst = 0.0, largest = 0.0;
@@ -220,9 +187,6 @@ TEST_F(ModuleRestart, CulvertContinuesItsDischarge) {
     EXPECT_LE(worst, 1.5e-5) << "first continued " << c[0] << " m^3/s, straight " << a[21];
     std::cout << "[ figures ] culvert, " << kind_names[kind] << ": continued within " << worst
               << " m^3/s of the straight run's discharge (largest " << largest << ")\n";
-    // The levels and currents at the end as well (equal in every bit,
-    // measured).
-    expect_same_solutions(std::string("culvert, ") + kind_names[kind]);
   }
 }
 
@@ -232,7 +196,7 @@ TEST_F(ModuleRestart, CulvertContinuesItsDischarge) {
 // veers and freshens the wind from 2 to 9.5 m/s and lowers the pressure by
 // 20 Pa a record: the record at the join holds the wind and pressure of
 // the join's time, on every grid kind, and the run goes on as the straight
-// one does.
+// one does (equal in every bit, measured).
 TEST_F(ModuleRestart, GriddedWindStartsAtTheContinuedRunsTime) {
   if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
   std::string records;
@@ -244,15 +208,13 @@ TEST_F(ModuleRestart, GriddedWindStartsAtTheContinuedRunsTime) {
   }
   for (grid_kind kind : {cartesian, telescoping, mesh}) {
     SCOPED_TRACE(kind_names[kind]);
-    dir.write("wp.dat", records);
-    straight_and_continued(kind,
+    xur::test::scratch_dir dir("module_restart");
+    straight_and_continued(dir, kind,
                            "WIND_PRESSURE_SINGLE_FILE wp.dat\nWIND_GRID_PARAMETERS 4 4 1000 -500 500 750\n"
                            "WIND_TIME_INCREMENT 0.05 hrs\nWSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\n"
                            "WIND_OUT_TIMES_LIST 1\nWIND_MAG_OUTPUT ON\nATM_PRESS_OUTPUT ON\nATM_PRESS_GRAD_OUTPUT ON\n" +
-                               west_tide);
-    // And the levels and currents at the end (equal in every bit,
-    // measured).
-    expect_same_solutions(std::string("gridded wind, ") + kind_names[kind]);
+                               west_tide,
+                           std::string("gridded wind, ") + kind_names[kind], false, {{"wp.dat", records}});
   }
 }
 
@@ -265,7 +227,7 @@ TEST_F(ModuleRestart, GriddedWindStartsAtTheContinuedRunsTime) {
 // continued without salinity: the salinity is not read.
 TEST_F(ModuleRestart, ModuleStartedInAContinuedRunTakesTheCards) {
   if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
-  const std::string grid = grid_cards(cartesian);
+  const std::string grid = xur::test::make_grid_of_kind(dir, cartesian).cards;
   // A closed basin: an open boundary would need its own salinity.
   const std::string head =
       grid + "HYDRO_TIMESTEP 60 sec\nSTARTING_DATE_TIME 2014-01-01 00:00:00\nTIME_LIST_1 1 0 1 0.016666667\n";

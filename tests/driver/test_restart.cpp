@@ -22,7 +22,9 @@
 #include "driver/flow_driver.h"
 #include "flow_run_fixture.h"
 #include "run/run_clock.h"
+#include "support/continued_runs.h"
 #include "support/file_guard.h"
+#include "support/grid_kinds.h"
 #include "support/nolu_fixture_py.h"
 
 using namespace xur;
@@ -574,10 +576,10 @@ namespace {
 // where it writes its hot start; run C, in B's folder, continues from it to
 // step 13. Joined at step 8 the next exchange is the first step of C;
 // joined at step 9 the records are one step old and the next exchange is C's
-// fourth step. Every wave field that C writes (each step from the join on),
-// its hot start's wave state at the end and the wave model's own data file
-// must be A's within 1e-6 of each field's largest value. The flow's own
-// continuation is the module table's to judge.
+// fourth step. Every output of C (each field, each step from the join on;
+// its hot start at the end, its wave state field by field; the wave model's
+// own data file) must be A's within 1e-6 of each field's largest value
+// (support/continued_runs.h).
 enum class wave_grid_kind { cartesian, mesh };
 
 struct wave_join {
@@ -594,11 +596,13 @@ const std::string every_step_waves =
     "TIME_LIST_1 1 0 1 0.0078125\nWAVE_OUT_TIMES_LIST 1\nWAVE_BREAK_INDEX_OUTPUT ON\nWAVE_RAD_OUTPUT ON\n"
     "WAVE_DISS_OUTPUT ON\nWAVE_BOT_ORB_VEL_OUTPUT ON\nWAVE_LENGTH_OUTPUT ON\n";
 
-// Every wave field of C from the join on against A's at the same time; the
-// hot starts' wave state at the end; the wave data files' times and last
-// step. A field's pair of components (_X, _Y) is one field.
-const char* wave_fields_equal = R"(
-import sys, re
+// Beyond the comparison of every output: C wrote at least six wave
+// fields; the hot starts' wave state at the end, each field of the packed
+// datasets on its own scale (a pair of components, _X and _Y, one field);
+// the wave data file holds each exchange once, B's before the join and C's
+// after it, at the straight run's times.
+const char* wave_state_equal = R"(
+import sys
 import h5py, numpy as np
 a_dir, c_dir = sys.argv[1], sys.argv[2]
 def check(ok, what):
@@ -612,19 +616,9 @@ def close(name, a, c, big):
     m = a != -999.0
     d = np.abs(a[m] - c[m]).max() / max(big, 1e-30) if m.any() else 0.0
     if d > worst[0]: worst[:] = [d, name]
-with h5py.File(a_dir + '/case_sol.h5', 'r') as A, h5py.File(c_dir + '/case_sol.h5', 'r') as C:
+with h5py.File(c_dir + '/case_sol.h5', 'r') as C:
     names = [n for n in C['Simulation'] if n.startswith('Wave_')]
     check(len(names) >= 6, 'wave outputs ' + str(names))
-    for n in names:
-        ta, tc = A['Simulation/%s/Times' % n][()], C['Simulation/%s/Times' % n][()]
-        for k, t in enumerate(tc):
-            i = np.flatnonzero(np.abs(ta - t) < 1e-6)
-            check(i.size == 1, '%s: time %g of C in A' % (n, t))
-            a = A['Simulation/%s/Values' % n][i[0]]
-            close('%s at %g h' % (n, t), a, C['Simulation/%s/Values' % n][k], np.abs(a[a != -999.0]).max())
-# The carried wave state: each field of the packed datasets by itself, a
-# pair of components (direction, stress, mass-flux velocity, roller force)
-# as one field.
 cell_fields = [('height', 1), ('period', 1), ('direction', 2), ('stress', 2), ('dissipation', 1), ('breaking', 1)]
 cell_fields = [(r + ' ' + n, k) for r in ('previous', 'next', 'step') for n, k in cell_fields] + [
     ('angle', 1), ('length', 1), ('orbital', 1), ('orbital rep', 1), ('roller', 1), ('wet', 1), ('mass flux', 2)]
@@ -646,26 +640,24 @@ with h5py.File(a_dir + '/w_out.h5', 'r') as A, h5py.File(c_dir + '/w_out.h5', 'r
     for n in ('Height', 'Wave', 'Dissipation', 'Roller_Energy'):
         ta, tc = A['Dataset/%s/Times' % n][()], C['Dataset/%s/Times' % n][()]
         check(np.array_equal(ta, tc), '%s times %s against %s' % (n, ta, tc))
-        a = A['Dataset/%s/Values' % n][-1]
-        close('wave data file ' + n, a, C['Dataset/%s/Values' % n][-1], np.abs(a).max())
 print('largest difference %.3g of its field (%s)' % (worst[0], worst[1]))
 check(worst[0] <= 1e-6, 'a wave field off by more than 1e-6 of its largest value')
 )";
 
 void PrintTo(const wave_join& j, std::ostream* os) { *os << j.name; }
 
-// The runs of one case: A in "a", B and C in "c".
+// The runs of one case: A in straight/, B and C in continued/.
 struct coupled_restart_case {
   explicit coupled_restart_case(const wave_join& j) : join(j) {}
   wave_join join;
   xur::test::scratch_dir dir{"coupled_restart"};
-  std::string grid_cards;
 
-  // The beach of the case's grid kind and the wave model's inputs in `sub`.
-  void make_case(const std::string& sub) {
+  // The beach of the case's grid kind and the wave model's inputs in `sub`;
+  // the grid's cards.
+  std::string make_case(const std::string& sub) {
     const std::vector<std::string> shape = {"ni=30", "nj=4", "dx=5", "dy=5", "depth=plane:2.05,-0.02,0"};
     const xur::test::scratch_dir& d = dir;
-    std::filesystem::create_directories(d.file(sub));
+    std::string grid_cards;
     if (join.kind == wave_grid_kind::mesh) {
       std::vector<std::string> triangles = shape;
       triangles.push_back("tri=1:30,1:4");
@@ -673,8 +665,6 @@ struct coupled_restart_case {
     } else {
       grid_cards = xur::test::make_grid(d, sub + "/beach", shape);
     }
-    // The cards name the grid from the case's own folder.
-    grid_cards = replaced_all(grid_cards, sub + "/", "");
     d.write(sub + "/w.sim", "XUR       0.0 0.0 0.0\nOPTS  w.opt\nDEP   w.dep\nSPEC  w.spc\nNOLU  w.h5\n");
     d.write(sub + "/w.opt", "1 !iprp\n2 !ibreak\n1 !irs\n1 !inolu\n0 !iroll\n");
     const auto made = xur::test::run_program(
@@ -682,40 +672,32 @@ struct coupled_restart_case {
          "ni=30", "nj=4", "dx=5", "depths=plane:2.05,-0.02,0", "freqs=0.09,0.10,0.11", "nd=35", "stamps=1,2,3",
          "freq=0.1", "bin=2,18,71.6197"},
         d.file(sub));
-    ASSERT_EQ(made.status, 0) << made.output;
+    EXPECT_EQ(made.status, 0) << made.output;
+    // The cards name the grid from the case's own folder.
+    return xur::test::replaced(grid_cards, sub + "/", "") + coupled_beach_cards;
   }
-  static std::string replaced_all(std::string text, const std::string& key, const std::string& value) {
-    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size())) {
-      text.replace(at, key.size(), value);
-    }
-    return text;
-  }
-  // Runs the cards in `sub`; its console.
-  std::string run(const std::string& sub, const std::string& card_file, const std::string& cards) {
-    dir.write(sub + "/" + card_file, grid_cards + coupled_beach_cards + cards + "END_PARAMETERS\n");
-    const auto r = xur::test::run_program({xur::test::program_path(), card_file}, dir.file(sub));
-    EXPECT_EQ(r.status, 0) << r.output;
-    return r.output;
-  }
+  // A straight, B (its own card file, no outputs) and C in B's folder.
   void straight_and_continued(const std::string& before_c = "") {
     const std::string end = coupled_beach_end;
-    make_case("a");
-    run("a", "case.xrcards",
-        "DURATION_RUN " + end + " hrs\n" + every_step_waves + "HOT_START_TIME " + end +
-            "\nHOT_START_OUTPUT_FILE end.h5\n");
-    make_case("c");
-    run("c", "first.xrcards",
-        "DURATION_RUN " + std::string(join.join) + " hrs\nHOT_START_TIME " + join.join +
-            "\nHOT_START_OUTPUT_FILE join.h5\n");
-    if (!before_c.empty()) {
-      dir.write("c/strip.py", std::string(xur::test::nolu_fixture_py) + before_c);
-      const auto r = xur::test::run_program({xur::test::python3, "strip.py"}, dir.file("c"));
-      ASSERT_EQ(r.status, 0) << r.output;
-    }
-    console_c = run("c", "case.xrcards",
-                    "DURATION_RUN " + end + " hrs\nINITIAL_CONDITION_FILE join.h5\n" + every_step_waves +
-                        "HOT_START_TIME " + end + "\nHOT_START_OUTPUT_FILE end.h5\n");
+    const std::string end_hot_start = "HOT_START_TIME " + end + "\nHOT_START_OUTPUT_FILE end.h5\n";
+    c.set_up = [this](const std::string& sub) { return make_case(sub); };
+    c.end = end;
+    c.straight_cards = every_step_waves + end_hot_start;
+    c.legs = {{join.join, "", "first.xrcards"}, {end, every_step_waves + end_hot_start}};
+    c.folders = xur::test::leg_folders::same;
+    c.start_card = "INITIAL_CONDITION_FILE";
+    c.before_leg = [&](const std::string& folder, std::size_t) {
+      if (before_c.empty()) return;
+      dir.write("continued/strip.py", std::string(xur::test::nolu_fixture_py) + before_c);
+      const auto r = xur::test::run_program({xur::test::python3, "strip.py"}, folder);
+      EXPECT_EQ(r.status, 0) << r.output;
+    };
+    runs = xur::test::run_straight_and_continued(dir, c);
+    EXPECT_TRUE(runs.ran()) << runs.failure();
+    if (runs.ran()) console_c = runs.legs[1].output;
   }
+  xur::test::continued_case c;
+  xur::test::continued_runs runs;
   std::string console_c;
 };
 
@@ -733,9 +715,13 @@ TEST_P(CoupledRestart, ContinuedWavesEqualTheStraightRun) {
   // The spectrum file holds three records: the run joined after its third
   // or fourth exchange goes round it as the uninterrupted run did.
   EXPECT_FALSE(xur::test::has_line(lines, "end of file encountered reading boundary spectrum")) << c.console_c;
-  c.dir.write("check.py", wave_fields_equal);
-  const auto r =
-      xur::test::run_program({xur::test::python3, "check.py", c.dir.file("a"), c.dir.file("c")}, c.dir.path());
+  const auto compared = xur::test::compare_continued(c.dir, c.c, c.runs);
+  std::cout << GetParam().name << ": " << compared.output;
+  EXPECT_EQ(compared.status, 0) << compared.output;
+  EXPECT_GT(compared.records, 0) << compared.output;
+  c.dir.write("check.py", wave_state_equal);
+  const auto r = xur::test::run_program(
+      {xur::test::python3, "check.py", c.runs.straight_folder, c.runs.continued_folders.back()}, c.dir.path());
   std::cout << GetParam().name << ": " << r.output;
   EXPECT_EQ(r.status, 0) << r.output;
 }
@@ -747,7 +733,7 @@ TEST(CoupledRestartWithout, WaveFieldsRunsTheWaveModelAtTheJoin) {
   if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
   coupled_restart_case c({wave_grid_kind::cartesian, "0.0625", "cartesian_at_an_exchange"});
   c.straight_and_continued(R"(
-with h5py.File('join.h5', 'r+') as f:
+with h5py.File('hot_start_1.h5', 'r+') as f:
     cells = f['Datasets/Cells']
     gone = [n for n in cells if n.startswith('Wave_') or n.startswith('Roller_')]
     assert sorted(gone) == ['Roller_Fields', 'Wave_Fields', 'Wave_Grid_Depth'], gone

@@ -17,13 +17,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <ostream>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "support/continued_runs.h"
 #include "support/grid_kinds.h"
 #include "support/nolu_fixture_py.h"
 #include "support/test_support.h"
@@ -67,9 +66,11 @@ struct module_row {
   std::string cards;
   const char* outcome[3];
   // What the case continued from a hot start half-way does on each grid
-  // kind: "" ends as the straight run; a text says why it differs as yet
-  // (a case so marked that continues equal fails, so that the mark goes
-  // when its mend lands).
+  // kind: "" continues as the straight run; a text names what differs as
+  // yet, texts that the comparison's differences hold (the output and what
+  // differs), separated by "|": those differences are known, every other
+  // output must still agree, and a case so marked that continues equal
+  // fails, so that the mark goes when its mend lands.
   std::string continued[3] = {"", "", ""};
   case_needs needs = {};
   // Files the case reads, by name, with the placeholders above.
@@ -201,8 +202,16 @@ with open('xs.bid', 'w') as f:
 )";
 
 // Why a continued run differs from the straight run as yet: the marks of
-// the continued column (none now: every case continues as its straight
-// run; a mark names the cause of a new difference until it is mended).
+// the continued column, each until its mend lands.
+// Continued in a fresh folder, the save point files, the wave data file and
+// the structure flow files lack the join's record, which the straight
+// run's hold.
+const std::string join_record_missing = "record of 0.1 h missing in the continued run";
+// The cumulative water balance counts from the join.
+const std::string balance_from_the_join = "Vol_Per_Err";
+// The join's record of the velocity gradients on grids of cells holds
+// gradients formed anew at the continued run's start.
+const std::string gradients_at_the_join = "Simulation/du|Simulation/dv";
 
 // The reason line of the refusal of tide gates and weirs on a mesh.
 const char* const cartesian_faces = "  Tide gates and weirs need the face directions of a Cartesian grid";
@@ -281,10 +290,12 @@ const std::vector<module_row> module_rows = {
     {"sediment_constant_waves",
      sediment + "CONSTANT_WAVE_HEIGHT 0.5\nCONSTANT_WAVE_PERIOD 6\nCONSTANT_WAVE_DIRECTION 0\n", {"", "", ""}},
     // Waves and roller.
-    {"waves_coupled", waves + "TIME_LIST_1 1 0 1 0.0167\nWAVE_OUT_TIMES_LIST 1\n", {"", "", ""}, {}, wave_case},
-    {"roller_lax", waves + "CALC_ROLLER ON\nROLLER_SCHEME LAX\nROLLER_MASS_FLUX ON\n", {"", "", ""}, {}, wave_case},
+    {"waves_coupled", waves + "TIME_LIST_1 1 0 1 0.0167\nWAVE_OUT_TIMES_LIST 1\n", {"", "", ""},
+     {join_record_missing, join_record_missing, join_record_missing}, wave_case},
+    {"roller_lax", waves + "CALC_ROLLER ON\nROLLER_SCHEME LAX\nROLLER_MASS_FLUX ON\n", {"", "", ""},
+     {join_record_missing, join_record_missing, join_record_missing}, wave_case},
     {"roller_upwind2_sediment", waves + "CALC_ROLLER ON\nROLLER_SCHEME UPWIND2\nWAVE_FLUX ON\n" + sediment,
-     {"", "", ""}, {}, wave_case},
+     {"", "", ""}, {join_record_missing, join_record_missing, join_record_missing}, wave_case},
     // Met fields written where the wind and pressure come from curves.
     {"tecplot_wind_curves", wind_curves + "GLOBAL_TECPLOT_FILES ON\nTIME_LIST_1 1 0 1 0.0167\nWSE_OUT_TIMES_LIST 1\n",
      {"", "", ""}, {"", "", ""}, {}, {wind_speed, wind_dir}},
@@ -293,14 +304,16 @@ const std::vector<module_row> module_rows = {
      {"", "", ""}, {"", "", ""}, {}, {wind_speed, wind_dir, pressure}},
     // Structures.
     {"culvert", culvert + west_tide, {"", "", ""}},
-    {"weir", weir + west_tide, {"", "", cartesian_faces}},
-    {"tide_gate", tide_gate + west_tide, {"", "", cartesian_faces}},
+    {"weir", weir + west_tide, {"", "", cartesian_faces}, {join_record_missing, join_record_missing, ""}},
+    {"tide_gate", tide_gate + west_tide, {"", "", cartesian_faces}, {join_record_missing, join_record_missing, ""}},
     {"rubble_mound", rubble_line + west_tide, {"", "", ""}},
     {"rubble_mound_dataset", mound_block + west_tide, {"", "", ""}, {}, {}, {}, mound_h5},
     // Outputs.
     {"global_outputs", every_list + "PRESSURE_OUTPUT ON\nTOTAL_DEPTH_OUTPUT ON\nVELOCITY_GRADIENT_OUTPUT ON\n"
                        "WATER_LEVEL_GRADIENT_OUTPUT ON\nVOL_RES_OUTPUT ON\nCELL_AREA_OUTPUT ON\n" + west_tide,
-     {"", "", ""}},
+     {"", "", ""},
+     {balance_from_the_join + "|" + gradients_at_the_join, balance_from_the_join + "|" + gradients_at_the_join,
+      balance_from_the_join}},
     {"tecplot", "GLOBAL_TECPLOT_FILES ON\nTIME_LIST_1 1 0 1 0.0167\nWSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\n" +
                     west_tide, {"", "", ""}},
     {"ascii", "GLOBAL_SUPER_FILES ON\nTIME_LIST_1 1 0 1 0.0167\nWSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\n" +
@@ -310,13 +323,13 @@ const std::vector<module_row> module_rows = {
      {{"out/.keep", ""}}, "", "", {"out/case_sol.h5"}},
     {"statistics", "HYDRO_STATISTICS 0 0.2 0.0167 hrs\nSEDIMENT_STATISTICS 0 0.2 0.0167 hrs\n" + sediment,
      {"", "", ""}},
-    {"save_points", save_points, {"", "", ""}},
+    {"save_points", save_points, {"", "", ""}, {join_record_missing, join_record_missing, join_record_missing}},
     {"observation_cells", observation_cells, {"", "", ""}},
     {"hot_start_and_continue", "HOT_START_OUTPUT_FILE hot.h5\nHOT_START_TIME 0.0333\n" + west_tide, {"", "", ""},
      {}, {}, {}, "", "INITIAL_STARTUP_FILE hot.h5\n" + west_tide},
     // State that a continued run carries.
-    {"breaking_waves_beach", waves + "WAVE_BREAK_INDEX_OUTPUT ON\nWAVE_RAD_OUTPUT ON\n", {"", "", ""}, {"", "", ""},
-     breaking_beach},
+    {"breaking_waves_beach", waves + "WAVE_BREAK_INDEX_OUTPUT ON\nWAVE_RAD_OUTPUT ON\n", {"", "", ""},
+     {join_record_missing, join_record_missing, join_record_missing}, breaking_beach},
     {"salinity_drying_flats", salinity + "SALINITY_IC_DATASET salt.h5 Salt/start\n" + rising_level_and_salt,
      {"", "", ""}, {}, drying_flats, {rising_level}, salinity_ramp_h5},
     // Cross-shore strings along the south and north sides of the beach of
@@ -327,7 +340,8 @@ const std::vector<module_row> module_rows = {
      {"", "", ""}, breaking_beach, {}, south_and_north_rows},
     {"modules_together",
      waves + "CALC_ROLLER ON\nCALC_SEDIMENT_TRANSPORT ON\nCONSTANT_GRAIN_SIZE 0.2\n" + salinity + wind_grid + culvert +
-         west_level_and_salt, {"", "", ""}, {}, wave_case, {{"wp.dat", wind_grid_file(5)}}},
+         west_level_and_salt, {"", "", ""}, {join_record_missing, join_record_missing, join_record_missing}, wave_case,
+     {{"wp.dat", wind_grid_file(5)}}},
 };
 
 // The cases that crash on a mesh, or with met curves on any grid, or stop
@@ -410,174 +424,22 @@ TEST_P(ModulesOnGridKinds, RunsToItsEndOrRefuses) {
 // The continued column: each case that runs to its end is run straight for
 // `continued_end` hours, and again stopped at `continued_join` with a hot
 // start and continued from it to the same end, each in a folder of its own
-// with the same inputs. Every output of the row, and every field the
-// program writes (all on a time list at the end, before the row's own
-// lists, which take over where the row names one), must agree at the last
-// time: every dataset of every model data file within 1e-6 of the field's
-// largest magnitude there, and the last record of every text output alike.
-// Twelve steps: the join falls on a wave exchange and a gridded wind
-// record, and six steps after it show a state that restarts wrong.
+// with the same inputs (support/continued_runs.h). Every output of the row,
+// and every field the program writes (all on a time list at the start, the
+// join, between and the end, before the row's own lists, which take over
+// where the row names one), must agree at every record from the join on:
+// every field of every model data file and every text output within 1e-6
+// of the field's largest magnitude in that record, no record missing,
+// doubled or extra. Twelve steps: the join falls on a wave exchange and a
+// gridded wind record, and six steps after it show a state that restarts
+// wrong.
 constexpr const char* continued_end = "0.2";
 constexpr const char* continued_join = "0.1";
-const std::string every_output_at_the_end =
-    std::string("TIME_LIST_4 1 0 ") + continued_end + " " + continued_end +
+const std::string every_output_from_the_join =
+    std::string("TIME_LIST_4 1 0 ") + continued_end + " 0.05" +
     "\nWSE_OUT_TIMES_LIST 4\nVEL_OUT_TIMES_LIST 4\nEDDY_OUT_TIMES_LIST 4\nSED_OUT_TIMES_LIST 4\n"
     "MORPH_OUT_TIMES_LIST 4\nTRANS_OUT_TIMES_LIST 4\nBED_OUT_TIMES_LIST 4\nSEDMIX_OUT_TIMES_LIST 4\n"
     "SALT_OUT_TIMES_LIST 4\nWAVE_OUT_TIMES_LIST 4\nWIND_OUT_TIMES_LIST 4\nSTRESS_OUT_TIMES_LIST 4\n";
-
-// Compares the outputs of two folders (the straight run's, the continued
-// run's) named on the command line after them and the join's time (h);
-// prints each output that differs and the largest relative difference;
-// exits 0 when every output agrees, 1 when one differs. Each output is
-// compared at its last record, where that falls after the join (a record
-// before it, such as a field written once at the start, the continued run
-// never writes):
-// - a dataset group of a model data file (Times, Values, Mins, Maxs) at its
-//   last time, relative to the largest magnitude of the field there; -999
-//   is no value, and directions differ modulo 360 degrees;
-// - a text output's last record: the last line of a series (lines of
-//   numbers led by a rising time) or the last block of numbers (its time,
-//   where it has one, on its "TS" or "t=" header line; a block of several
-//   variables of "i = n" values each, variable by variable), relative to
-//   its largest number, with a unit in the last printed digit to spare.
-const char* const compare_outputs_py = R"(
-import sys, os, re, h5py, numpy as np
-NULL, TOL = -999.0, 1e-6
-found = []
-def differs(where, rel, what):
-    found.append((rel, where, what))
-def compare_values(where, a, b, scale, spare=0.0, turn=None):
-    a, b = np.asarray(a, dtype=np.float64), np.asarray(b, dtype=np.float64)
-    if a.shape != b.shape:
-        return differs(where, np.inf, 'shape %s against %s' % (a.shape, b.shape))
-    set_a, set_b = a != NULL, b != NULL
-    if np.any(set_a != set_b):
-        return differs(where, np.inf, '%d values -999 in one run only' % np.count_nonzero(set_a != set_b))
-    if not np.any(set_a):
-        return
-    gap = np.abs(a - b)
-    if turn:
-        gap = np.minimum(gap % turn, turn - gap % turn)
-    excess = np.maximum(gap - spare, 0.0)[set_a]
-    diff = float(np.max(excess))
-    rel = diff / scale if scale > 0 else (0.0 if diff == 0 else np.inf)
-    differs(where, rel, 'differs by %.3g where the largest value is %.3g' % (diff, scale))
-def last(group, name):
-    v = group[name][()]
-    return v[-1] if v.ndim >= 1 and v.shape[0] == group['Times'].shape[0] else v
-def field(where, ga, gb):
-    ta = ga['Times'][()]
-    if len(ta) == 0 or ta[-1] <= join + 1e-6:
-        return
-    if gb is None:
-        return differs(where, np.inf, 'missing in the continued run')
-    tb = gb['Times'][()]
-    if len(tb) == 0 or abs(ta[-1] - tb[-1]) > 1e-6:
-        return differs(where, np.inf, 'last time %s against %s' % (ta[-1:], tb[-1:]))
-    values = last(ga, 'Values')
-    scale = float(np.max(np.abs(values[values != NULL]), initial=0.0))
-    # Directions of 0 and 360 degrees are one.
-    turn = 360.0 if 'Direction' in where.rpartition('/')[2] else None
-    for name in ('Values', 'Mins', 'Maxs'):
-        if name in ga:
-            compare_values(where + '/' + name, last(ga, name), last(gb, name), scale, 0.0, turn)
-def model_data(name, ga, gb):
-    for key, a in ga.items():
-        where = name + ':' + a.name
-        b = gb.get(key) if gb is not None else None
-        if isinstance(a, h5py.Group):
-            if 'Times' in a and 'Values' in a:
-                field(where, a, b)
-            else:
-                model_data(name, a, b)
-        elif b is None:
-            differs(where, np.inf, 'missing in the continued run')
-        elif a.dtype.kind in 'fiu' and a.name != '/File Version':
-            v = a[()]
-            compare_values(where, v, gb[key][()], float(np.max(np.abs(v), initial=0.0)))
-def numbers(line):
-    words = line.replace(',', ' ').split()
-    try:
-        return [float(w) for w in words], [unit_of(w) for w in words]
-    except ValueError:
-        return None
-def unit_of(word):
-    mantissa, _, exponent = word.upper().partition('E')
-    decimals = len(mantissa.partition('.')[2])
-    return 10.0 ** (int(exponent or 0) - decimals)
-def header_time(line):
-    m = re.match(r'\s*TS\s+\S+\s+(\S+)', line) or re.search(r'\bt\s*=\s*"?\s*([-+0-9.eE]+)', line)
-    return float(m.group(1)) if m else None
-def last_record(path):
-    with open(path, errors='replace') as f:
-        lines = f.read().splitlines()
-    end = len(lines)
-    while end > 0 and numbers(lines[end - 1]) is None:
-        end -= 1
-    start = end
-    while start > 0 and numbers(lines[start - 1]) is not None:
-        start -= 1
-    run = [numbers(l) for l in lines[start:end]]
-    run = [r for r in run if r[0]]
-    if not run:
-        return None, [], [], 0
-    firsts = [r[0][0] for r in run]
-    if all(len(r[0]) == len(run[0][0]) >= 2 for r in run) and all(x < y for x, y in zip(firsts, firsts[1:])):
-        return firsts[-1], run[-1][0][1:], run[-1][1][1:], 0
-    time, size = None, 0
-    for line in reversed(lines[max(0, start - 3):start]):
-        time = header_time(line) if time is None else time
-        m = re.match(r'\s*i\s*=\s*(\d+)', line)
-        size = int(m.group(1)) if m and not size else size
-    return time, sum((r[0] for r in run), []), sum((r[1] for r in run), []), size
-straight, continued, join = sys.argv[1], sys.argv[2], float(sys.argv[3])
-for name in sys.argv[4:]:
-    a, b = os.path.join(straight, name), os.path.join(continued, name)
-    if h5py.is_hdf5(a):
-        with h5py.File(a, 'r') as fa:
-            if not os.path.exists(b):
-                model_data(name, fa, None)
-                continue
-            with h5py.File(b, 'r') as fb:
-                model_data(name, fa, fb)
-        continue
-    time, va, ua, size = last_record(a)
-    if not va or (time is not None and time <= join + 1e-6):
-        continue
-    if not os.path.exists(b):
-        differs(name, np.inf, 'not written by the continued run')
-        continue
-    time_b, vb, ub, _ = last_record(b)
-    if time != time_b:
-        differs(name, np.inf, 'last record at %s against %s' % (time, time_b))
-    elif len(va) != len(vb):
-        differs(name, np.inf, 'last record of %d numbers against %d' % (len(va), len(vb)))
-    else:
-        # A block of several variables, each of `size` values, one after
-        # the other: each variable has its own scale.
-        size = size if size and len(va) % size == 0 else len(va)
-        for k in range(0, len(va), size):
-            part = slice(k, k + size)
-            where = name + ': last record' + (' (variable %d)' % (k // size + 1) if size < len(va) else '')
-            compare_values(where, va[part], vb[part], float(np.max(np.abs(va[part]))), np.maximum(ua[part], ub[part]))
-found.sort(key=lambda f: -f[0])
-over = [f for f in found if f[0] > TOL]
-for rel, where, what in over[:12]:
-    print('%s %s (%.3g of it)' % (where, what, rel))
-if len(over) > 12:
-    print('and %d more' % (len(over) - 12))
-print('largest relative difference %.3g%s' % ((found[0][0], ' in ' + found[0][1]) if found else (0.0, '')))
-sys.exit(1 if found and found[0][0] > TOL else 0)
-)";
-
-// The files of a folder, by their path in it.
-std::set<std::string> files_in(const std::string& folder) {
-  std::set<std::string> names;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
-    if (e.is_regular_file()) names.insert(std::filesystem::relative(e.path(), folder).string());
-  }
-  return names;
-}
 
 struct ModulesContinued : ::testing::TestWithParam<module_case> {};
 
@@ -586,41 +448,28 @@ TEST_P(ModulesContinued, EqualsTheStraightRun) {
   const grid_kind kind = GetParam().kind;
   if (!xur::test::have_python_h5py()) GTEST_SKIP() << "needs /usr/bin/python3 with h5py and numpy";
   scratch_dir dir("continued");
-  grid_case g;
-  for (const char* sub : {"straight", "half", "continued"}) g = set_up_case(dir, sub, row, kind);
-  const std::string head = g.cards + start_cards + every_output_at_the_end;
-  const std::string cards = with_values(row.cards, g) + "END_PARAMETERS\n";
-  const std::string end = std::string("DURATION_RUN ") + continued_end + " hrs\n";
-  dir.write("straight/case.xrcards", head + end + cards);
-  dir.write("half/case.xrcards", head + "DURATION_RUN " + continued_join + " hrs\nHOT_START_OUTPUT_FILE hot.h5\n" +
-                                     "HOT_START_TIME " + continued_join + "\n" + cards);
-  dir.write("continued/case.xrcards", head + end + "INITIAL_STARTUP_FILE hot.h5\n" + cards);
-  const std::set<std::string> inputs = files_in(dir.file("straight"));
-
-  const auto straight = run_program({xur::test::program_path(), "case.xrcards"}, dir.file("straight"));
-  ASSERT_EQ(straight.status, 0) << straight.output;
-  const auto half = run_program({xur::test::program_path(), "case.xrcards"}, dir.file("half"));
-  ASSERT_EQ(half.status, 0) << half.output;
-  std::filesystem::copy_file(dir.file("half/hot.h5"), dir.file("continued/hot.h5"));
-  const auto continued = run_program({xur::test::program_path(), "case.xrcards"}, dir.file("continued"));
-  ASSERT_EQ(continued.status, 0) << continued.output;
-
-  // The outputs: what the straight run wrote but its diagnostic file and
-  // its lock.
-  std::vector<std::string> argv = {xur::test::python3, "compare.py", dir.file("straight"), dir.file("continued"),
-                                   continued_join};
-  for (const std::string& name : files_in(dir.file("straight"))) {
-    if (!inputs.count(name) && name != "XUR_DIAG.txt" && name != "XUR.lock") argv.push_back(name);
+  xur::test::continued_case c;
+  c.set_up = [&](const std::string& sub) {
+    const grid_case g = set_up_case(dir, sub, row, kind);
+    return g.cards + start_cards + every_output_from_the_join + with_values(row.cards, g);
+  };
+  c.end = continued_end;
+  c.legs = {{continued_join}, {continued_end}};
+  const auto runs = xur::test::run_straight_and_continued(dir, c);
+  ASSERT_TRUE(runs.ran()) << runs.failure();
+  xur::test::compare_options o;
+  for (std::size_t at = 0, bar = 0; bar != std::string::npos && !row.continued[kind].empty(); at = bar + 1) {
+    bar = row.continued[kind].find('|', at);
+    o.known.push_back(row.continued[kind].substr(at, bar == std::string::npos ? std::string::npos : bar - at));
   }
-  dir.write("compare.py", compare_outputs_py);
-  const auto compared = run_program(argv, dir.path());
+  const auto compared = xur::test::compare_continued(dir, c, runs, o);
   ASSERT_LE(compared.status, 1) << compared.output;
-  if (row.continued[kind].empty()) {
-    EXPECT_EQ(compared.status, 0) << compared.output;
-  } else {
-    EXPECT_EQ(compared.status, 1) << "marked as differing (" << row.continued[kind]
-                                  << ") but continues as the straight run: remove the mark\n"
-                                  << compared.output;
+  EXPECT_GT(compared.records, 0) << compared.output;
+  EXPECT_EQ(compared.status, 0) << compared.output;
+  if (!o.known.empty()) {
+    EXPECT_GT(compared.known, 0) << "marked as differing (" << row.continued[kind]
+                                 << ") but continues as the straight run: remove the mark\n"
+                                 << compared.output;
   }
 }
 

@@ -382,12 +382,25 @@ std::size_t face_values(const model_run& run) {
 //   Steering_State: the times of the two records (s), the mean boundary
 //     levels at the flow and wave times of the last exchange (m), the
 //     steering cycle and the spectra the first run of the chain passed
-//     over.
+//     over;
+//   Spectrum_State: the time stamp of the spectrum record the last
+//     exchange took, by which a continued run finds its place in its
+//     spectrum file.
 // The wave model itself keeps nothing from one spectrum to the next that
 // its fields depend on: the steering sets it up again and passes over the
 // spectra already treated.
+//
+// Waves read from datasets keep two records too, read from the datasets
+// as the model time reaches them and smoothed over the cells wet then: a
+// continued run takes them over with Wave_Fields and Steering_State (its
+// steering cycle the dataset time step of the next record), so that it
+// reads on from the time step the uninterrupted run reads next. Read
+// again at the join from the first two time steps, the records of a run
+// continued at 0.45 h of records every 0.1 h were 0.5 h behind, and one
+// step at a time caught up.
 
 bool coupled(const model_run& run) { return run.control.run_mode == mode_coupled; }
+bool wave_records(const model_run& run) { return coupled(run) || run.control.run_mode == mode_waves_from_datasets; }
 bool coupled_roller(const model_run& run) { return coupled(run) && run.coupling.roller.roller_on; }
 
 std::vector<std::vector<real>*> wave_cell_fields(model_run& run) {
@@ -512,6 +525,8 @@ void put_steering(model_run& run, const std::vector<double>& in) {
   run.control.steering_cycle = static_cast<int>(in[steer_cycle]);
   run.wave.hot_start_skipped = static_cast<int>(in[steer_skipped]);
 }
+void get_spectrum_state(const model_run& run, std::vector<double>& out) { out = {run.wave.spectrum.stamp}; }
+void put_spectrum_state(model_run& run, const std::vector<double>& in) { run.wave.spectrum.stamp = in[0]; }
 
 // --- the concentration's second level, the salinity residual, the met clock ----------
 
@@ -996,11 +1011,14 @@ std::vector<carried_piece> make_table() {
                             put_met_clock, 4));
   // The coupled waves (see above), taken over by the steering's start.
   const carried_stage steering = carried_stage::steering;
-  t.push_back(numbers_piece("Steering_State", coupled, "  Read steering state: ", get_steering, put_steering,
+  t.push_back(numbers_piece("Steering_State", wave_records, "  Read steering state: ", get_steering, put_steering,
                             steering_numbers));
   t.back().stage = steering;
-  t.push_back(values_piece("Wave_Fields", "none", coupled, "  Read wave fields: ", get_wave_fields, put_wave_fields,
-                           steering));
+  t.push_back(numbers_piece("Spectrum_State", coupled, "  Read spectrum state: ", get_spectrum_state,
+                            put_spectrum_state, 1));
+  t.back().stage = steering;
+  t.push_back(values_piece("Wave_Fields", "none", wave_records, "  Read wave fields: ", get_wave_fields,
+                           put_wave_fields, steering));
   t.push_back(values_piece("Wave_Grid_Depth", "none", coupled, "  Read wave grid depth: ", get_wave_grid_depth,
                            put_wave_grid_depth, steering));
   t.push_back(values_piece("Roller_Fields", "none", coupled_roller, "  Read roller fields: ", get_roller_fields,

@@ -139,6 +139,21 @@ void carried_piece_drop(model_run& run, const char* name);
 // the previous and the next wave record (s), the mean boundary levels at
 // the flow and wave times of the last exchange (m), the steering cycle and
 // the spectra the first run of the chain passed over.
+//   With the wave model in the run (run mode 3), steer_cycle counts the
+//   exchanges from the start of the run that wrote the file (1 for the
+//   wave run at its start), and steer_skipped the spectra its chain's
+//   first run passed over before its first exchange (0 for a chain begun
+//   cold): the next exchange takes the spectrum after the
+//   steer_skipped + steer_cycle treated so far.
+//   With waves read from datasets (run mode 4), steer_cycle is the dataset
+//   time step that the next record holds (at least 2: the start reads
+//   time steps 1 and 2; past the last time step the count goes on and the
+//   records stay), steer_skipped and the two levels are 0.
+// Spectrum_State (run mode 3), one number: the time stamp of the spectrum
+// record the last exchange took. A stamp of a date and hour (10^8 or more)
+// places a continued run in its spectrum file by time: it passes over the
+// records stamped up to it. A shorter stamp is an index, and the run passes
+// over steer_skipped + steer_cycle records.
 enum steering_number : int {
   steer_time_prev,
   steer_time_next,

@@ -19,7 +19,7 @@ run_result run(const scratch_dir& d, const std::string& cards) {
   return xur::test::run_program({xur::test::program_path(), cards}, d.path());
 }
 
-const char* const basin = "XUR_VERSION 3.8\nHYDRO_TIMESTEP 360 sec\nDURATION_RUN 1 hrs\n";
+const char* const earlier_basin_cards = "XUR_VERSION 3.8\nHYDRO_TIMESTEP 360 sec\nDURATION_RUN 1 hrs\n";
 
 }  // namespace
 
@@ -29,9 +29,9 @@ const char* const basin = "XUR_VERSION 3.8\nHYDRO_TIMESTEP 360 sec\nDURATION_RUN
 TEST(EarlierOutputs, AColdStartKeepsTheOutputsItDoesNotWrite) {
   scratch_dir dir("earlier");
   const std::string grid = xur::test::make_grid(dir);
-  dir.write("case.xrcards", grid + basin + "CELL_AREA_OUTPUT ON\nGLOBAL_STATISTICS 0 1 0.1\nEND_PARAMETERS\n");
+  dir.write("case.xrcards", grid + earlier_basin_cards + "CELL_AREA_OUTPUT ON\nGLOBAL_STATISTICS 0 1 0.1\nEND_PARAMETERS\n");
   ASSERT_EQ(run(dir, "case.xrcards").status, 0);
-  dir.write("case.xrcards", grid + basin + "END_PARAMETERS\n");
+  dir.write("case.xrcards", grid + earlier_basin_cards + "END_PARAMETERS\n");
   const std::vector<std::string> earlier = {dir.file("case_sol.h5"), dir.file("case_stat.h5")};
   for (const std::string& f : earlier) ASSERT_TRUE(xur::test::file_exists(f)) << f;
   const xur::test::file_guard guard(earlier);
@@ -49,7 +49,7 @@ TEST(EarlierOutputs, AColdStartKeepsTheOutputsItDoesNotWrite) {
 TEST(EarlierOutputs, AHotStartChainIsAnnouncedOnce) {
   scratch_dir dir("chain");
   const std::string grid = xur::test::make_grid(dir);
-  dir.write("cold.xrcards", grid + basin + "HOT_START_TIME 0.3\nEND_PARAMETERS\n");
+  dir.write("cold.xrcards", grid + earlier_basin_cards + "HOT_START_TIME 0.3\nEND_PARAMETERS\n");
   ASSERT_EQ(run(dir, "cold.xrcards").status, 0);
   const std::string from = "INITIAL_CONDITION_FILE Hot_Start.h5\n";
   const std::vector<std::string> announced = {
@@ -69,7 +69,7 @@ TEST(EarlierOutputs, AHotStartChainIsAnnouncedOnce) {
   for (const chain_case& c : cases) {
     SCOPED_TRACE(c.cards);
     // Each run starts from the same hot start at 0.3 hours.
-    dir.write("hot.xrcards", grid + basin + from + c.cards + "END_PARAMETERS\n");
+    dir.write("hot.xrcards", grid + earlier_basin_cards + from + c.cards + "END_PARAMETERS\n");
     xur::test::run_shell("cp Hot_Start.h5 start.h5", dir.path());
     const run_result r = run(dir, "hot.xrcards");
     xur::test::run_shell("cp start.h5 Hot_Start.h5", dir.path());

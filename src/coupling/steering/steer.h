@@ -20,9 +20,16 @@
 //   run mode 4  time steps 1 and 2 of the five wave datasets of the grid
 //               file become the previous and the next record
 //               (steering_cycle 2); without a second height step the next
-//               record is a copy of the first.
+//               record is a copy of the first. Continued from a hot start
+//               that carries the records, the records, the step's fields
+//               and the clock are those of the file, and the next record
+//               read is the time step the uninterrupted run reads next; a
+//               hot start without them starts as above, after one line
+//               saying so.
 // Both modes then set the current fields from the first record under the
-// start ramp, which is linear: ramp_factor = min(t / ramp duration, 1).
+// start ramp, which is linear: ramp_factor = min(t / ramp duration, 1). A
+// run started from a file takes instead the factor of the time loop's
+// (cosine) ramp at its time, as the run it continues had it there.
 //
 // steer_step, every flow step after the clock and the ramp have moved on:
 //   A  run mode 3, time > wave_time_next: the exchange; the next record

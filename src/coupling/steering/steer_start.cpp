@@ -14,8 +14,10 @@
 #include "coupling/tide_mean.h"
 #include "coupling/wave_fields.h"
 #include "coupling/wave_to_flow.h"
+#include "frame/dates.h"
 #include "frame/diag.h"
 #include "input/carried_state.h"
+#include "input/dataset_readers.h"
 #include "run/model_run.h"
 #include "wave/driver/wave_run.h"
 
@@ -23,10 +25,18 @@ namespace xur {
 
 namespace {
 
-// Linear in time from the start; a zero ramp duration (a quotient that is
-// not a number, or infinite) gives the full forcing.
-void start_ramp(run_clock& c) {
+// The ramp the start fields take. A run's own start ramps linearly from
+// its start (a zero ramp duration, a quotient that is not a number or
+// infinite, gives the full forcing). A run that starts from a file goes on
+// with the factor the time loop gives at its time, the cosine ramp that
+// the run it continues had at that step.
+void start_ramp(model_run& run) {
+  run_clock& c = run.clock;
   c.time_hours = c.time / 3600.0f;
+  if (!run.hotstart.cold_start) {
+    c.ramp_factor = ramp_function(c.time_hours, c.ramp_duration);
+    return;
+  }
   const real r = c.time_hours / c.ramp_duration;
   c.ramp_factor = std::isfinite(r) ? std::min(r, 1.0f) : 1.0f;
 }
@@ -51,15 +61,16 @@ void setup_exchange(model_run& run) {
 // `clock` is the steering state the file carried (input/carried_state.h).
 void resume_in_process(model_run& run, const std::vector<double>& clock) {
   const int treated = static_cast<int>(clock[steer_skipped]) + static_cast<int>(clock[steer_cycle]);
+  const std::vector<double> spectrum = carried_numbers(run, "Spectrum_State");
   diag_hold(run.diag);
-  wave_model_resume(run, treated);
+  wave_model_resume(run, treated, spectrum.size() == 1 ? spectrum[0] : std::nan(""));
   diag_release(run.diag);
   setup_exchange(run);
   carried_state_take(run, carried_stage::steering);
   if (run.coupling.roller.roller_on && !carried_piece_read(run, "Roller_Fields")) {
     diag_message(run.diag, "The hot start holds no roller fields: the roller starts from none");
   }
-  start_ramp(run.clock);
+  start_ramp(run);
   diag_message(run.diag, "*** Starting XUR-Flow Run ***");
 }
 
@@ -87,7 +98,7 @@ void start_in_process(model_run& run) {
 
   diag_message(run.diag, "*** Finished XUR-Wave Run ***", " ", "*** Starting XUR-Flow Run ***");
 
-  start_ramp(run.clock);
+  start_ramp(run);
   steer_state& s = run.coupling.steering;
   s.wave_time_prev = s.wave_time_next = run.clock.time_dp;
   wave_grid_fields& x = run.coupling.wave_grid;
@@ -110,16 +121,40 @@ void start_in_process(model_run& run) {
   }
 }
 
+// A run continued from a hot start that carries the records goes on with
+// them and with the clock of the run it continues: its next record is the
+// dataset time step that the uninterrupted run reads next. False, after a
+// line saying so, when the file holds none.
+bool resume_from_datasets(model_run& run) {
+  const std::vector<double> clock = carried_numbers(run, "Steering_State");
+  if (clock.size() != steering_numbers || !carried_piece_read(run, "Wave_Fields")) {
+    diag_message(run.diag, "The hot start holds no wave records: the first two time steps of the datasets are read");
+    return false;
+  }
+  carried_state_take(run, carried_stage::steering);
+  // The series ran out where the time step of the next record cannot be
+  // read: the uninterrupted run opens the datasets no more from there.
+  steer_state& s = run.coupling.steering;
+  array1<real> scratch(run.geometry.ncellsD, 0.0f);
+  real t = 0.0f;
+  int status = -1;
+  read_scal_dset_step_nolu(run, run.files.grid_file, run.coupling.datasets.wave_height_dset,
+                           run.control.steering_cycle, t, scratch, status);
+  s.height_series_ended = status < 0;
+  return true;
+}
+
 void start_from_datasets(model_run& run) {
   run_control& c = run.control;
   run_clock& clock = run.clock;
   steer_state& s = run.coupling.steering;
   wave_on_flow& w = run.coupling.waves;
-  start_ramp(clock);
-  ++c.steering_cycle;
+  start_ramp(run);
   steer_alloc_flowgrid(run);
   read_dataset_time_units(run);
   s.height_series_ended = false;
+  if (!run.hotstart.cold_start && resume_from_datasets(run)) return;
+  ++c.steering_cycle;
 
   const wave_record prev = previous_record(w);
   read_dataset_record(run, prev, c.steering_cycle, s.wave_time_prev, false);

@@ -143,9 +143,10 @@ int spectra_before_start(const model_run& run) {
 }
 
 // Steps 1 to 22, passing over `skip` spectra at step 19 (none when
-// negative), going round the file with `go_round`; false when the spectrum
-// input ended during the set-up.
-bool setup(model_run& run, int skip, bool go_round = false) {
+// negative); a continued run (`resume`) finds its place after the record
+// stamped `last`, or after `skip` spectra going round the file; false when
+// the spectrum input ended during the set-up.
+bool setup(model_run& run, int skip, bool resume = false, double last = 0.0) {
   wave_model& w = run.wave;
   set_defaults(w);
   simulation_file(run);
@@ -168,7 +169,8 @@ bool setup(model_run& run, int skip, bool go_round = false) {
   // Two views of a time step hand the first view's set-up over in a file.
   if (w.options.iview > 0) refuse_wave_output(run, "iview (options file)", "setup.dat");
   read_spectrum_header(run);
-  if (skip >= 0 && !skip_hot_start_spectra(run, skip, go_round)) return false;
+  if (resume && !resume_spectrum_file(run, skip, last)) return false;
+  if (!resume && skip >= 0 && !skip_hot_start_spectra(run, skip)) return false;
   write_nesting_headers(run);
   w.itms = 0;
   w.orientation = corner_lower_left;
@@ -227,9 +229,9 @@ void wave_model_run(model_run& run) {
   }
 }
 
-bool wave_model_resume(model_run& run, int treated) {
+bool wave_model_resume(model_run& run, int treated, double last_stamp) {
   wave_model& w = run.wave;
-  if (!setup(run, treated, true)) {
+  if (!setup(run, treated, true, last_stamp)) {
     end_of_input(w);
     return false;
   }

@@ -10,16 +10,18 @@
 //
 // A coupled run continued from a hot start that carries the wave records
 // (the steering's start) calls wave_model_resume instead of the first
-// call: the set-up alone, no spectrum treated, with the `treated` spectra
-// that the run it continues has treated passed over, so that its next call
-// treats the spectrum that the uninterrupted run treats next. False when
-// the spectrum input ended meanwhile.
+// call: the set-up alone, no spectrum treated, placed in the spectrum file
+// so that its next call treats the spectrum that the uninterrupted run
+// treats next: after the record stamped `last_stamp` (the last one the run
+// it continues took) where the records carry dates, else after the
+// `treated` spectra that the run it continues has treated (NaN: the hot
+// start holds no stamp). False when the spectrum input ended meanwhile.
 
 namespace xur {
 
 struct model_run;
 
 void wave_model_run(model_run& run);
-bool wave_model_resume(model_run& run, int treated);
+bool wave_model_resume(model_run& run, int treated, double last_stamp);
 
 }  // namespace xur

@@ -24,6 +24,9 @@ struct wave_spectrum {
   // The time-stamp line of the record in hand (a nesting record also gives
   // the position and height of each of its points).
   double stamp = 0.0;                          // the record's time stamp
+  int record = 0;                              // the record of the plain spectrum file last read or passed
+                                               // over, 1 the first after the header (0: none since the start
+                                               // of the file)
   real rec_wind_speed = 0.0f;                  // m/s
   real rec_wind_dir = 0.0f;                    // degrees toward which the wind blows, grid frame after preparation;
                                                // radians once the frequencies are regrouped

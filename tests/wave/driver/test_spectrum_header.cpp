@@ -197,3 +197,79 @@ TEST_F(SpectrumHeader, CoupledHotStartSkipsTheSpectraOfEarlierSteeringTimes) {
   EXPECT_FALSE(console_has(reference_table[0])) << "the call ends before the table";
   EXPECT_FALSE(run->wave.units.options.is_open());
 }
+
+// A coupled run continued from a hot start that carries its wave records
+// finds its place in the spectrum file after the record its predecessor
+// took last (`last`): by that record's stamp where the stamps are dates,
+// so that a file of the continued run's own may begin anywhere before it;
+// else by the count of spectra treated, going round the file. Its next
+// exchange takes the record after, and names it; past the last record the
+// file is begun again, as at the end of the uninterrupted run's file.
+TEST_F(SpectrumHeader, ContinuedCoupledRunFindsItsPlaceInTheSpectrumFile) {
+  struct place_case {
+    const char* name;
+    std::vector<double> stamps;  // the file's records
+    double last;                 // NaN: the hot start holds no stamp
+    int treated;
+    std::vector<std::string> place;  // the set-up's line
+    std::string taken;               // the next exchange's line
+  };
+  const std::string f = "\"" + dir.path() + "/case.spc\"";
+  const double none = std::nan("");
+  const place_case cases[] = {
+      {"the same dated file",
+       {2013120100, 2013120101, 2013120102, 2013120103},
+       2013120101,
+       2,
+       {"", "Spectrum records by time: passed over 2 records of " + f + " stamped up to 2013120101"},
+       "Spectrum record 3 of " + f + ", stamp 2013120102"},
+      {"a dated file that begins at the join",
+       {2013120101, 2013120102},
+       2013120101,
+       7,
+       {"", "Spectrum records by time: passed over 1 record of " + f + " stamped up to 2013120101"},
+       "Spectrum record 2 of " + f + ", stamp 2013120102"},
+      {"a dated file that ends at the join",
+       {2013120100, 2013120101},
+       2013120101,
+       2,
+       {"", "Spectrum records by time: passed over 2 records of " + f + " stamped up to 2013120101"},
+       "Spectrum record 1 of " + f + ", stamp 2013120100, the file begun again"},
+      {"indices",
+       {1, 2, 3},
+       2,
+       4,
+       {"", "Spectrum records by count: passing over the 4 spectra treated (the stamps are no dates)"},
+       "Spectrum record 2 of " + f + ", stamp 2"},
+      {"a dated stamp and a file of indices",
+       {1, 2, 3},
+       2013120101,
+       1,
+       {"", "Spectrum records by count: passing over the 1 spectrum treated (the stamps of " + f + " are no dates)"},
+       "Spectrum record 2 of " + f + ", stamp 2"},
+      {"no stamp",
+       {2013120100, 2013120101, 2013120102},
+       none,
+       1,
+       {"", "Spectrum records by count: passing over the 1 spectrum treated (the hot start holds no stamp)"},
+       "Spectrum record 2 of " + f + ", stamp 2013120101"},
+  };
+  for (const place_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_case("1 !iprp\n");
+    std::string text = "3 2\n0.05 0.10 0.15\n";
+    for (double s : c.stamps) text += std::to_string(static_cast<long long>(s)) + " 0 0 0 0\n1 2\n3 4\n5 6\n";
+    dir.write("case.spc", text);
+    fresh_run(3);
+    run->hotstart.cold_start = false;
+    diag_hold(run->diag);
+    ASSERT_TRUE(wave_model_resume(*run, c.treated, c.last)) << console.out.str();
+    EXPECT_TRUE(console_has(c.place)) << console.out.str();
+    run->control.steering_cycle = 2;
+    ASSERT_EQ(run_wave(), 0) << console.out.str();
+    diag_release(run->diag);
+    EXPECT_TRUE(console_has(c.taken)) << console.out.str();
+    const auto written = file();
+    EXPECT_NE(std::find(written.begin(), written.end(), c.taken), written.end()) << "in the diagnostic file";
+  }
+}

@@ -211,6 +211,7 @@ void read_spectrum_header(model_run& run) {
   check_counts(run, f, what, h);
   w.spectrum.nf = h.nf;
   w.spectrum.nd = h.nd;
+  w.spectrum.record = 0;
   w.spectrum.freqs.fill(0.0f);
   read_frequencies(run, f, what, h.nf, w.spectrum.freqs.data());
 
@@ -237,8 +238,62 @@ bool skip_hot_start_spectra(model_run& run, int n, bool go_round) {
         return false;
       }
     }
+    ++w.spectrum.record;
   }
   return true;
+}
+
+namespace {
+
+// Passes over the records of a plain spectrum file stamped at or before
+// `last`, leaving the file at the first record stamped after it (at its end
+// when there is none: the next exchange then begins the file again, as the
+// run it continues did at the end of its file). False, the file as it was,
+// when its first record's stamp is no date.
+bool pass_records_to_stamp(model_run& run, double last, int& passed) {
+  line_reader& f = run.wave.units.spectrum;
+  passed = 0;
+  const int start = f.position();
+  for (;;) {
+    const int at = f.position();
+    double stamp = 0.0;
+    const spectrum_read status = skip_spectrum(run, f, false, stamp);
+    if (status == spectrum_read::ok && passed == 0 && !dated_stamp(stamp)) {
+      f.seek(start);
+      return false;
+    }
+    // A record cut short is the next exchange's to report, as it would
+    // have been in the run continued.
+    if (status == spectrum_read::end_inside || (status == spectrum_read::ok && stamp > last)) f.seek(at);
+    if (status != spectrum_read::ok || stamp > last) return true;
+    ++passed;
+    run.wave.spectrum.record = passed;
+  }
+}
+
+}  // namespace
+
+bool resume_spectrum_file(model_run& run, int n, double last) {
+  wave_model& w = run.wave;
+  const std::string file = wave_quoted(w.units.spectrum.path());
+  int passed = 0;
+  if (w.options.ibnd == 0 && dated_stamp(last) && pass_records_to_stamp(run, last, passed)) {
+    wave_notice(run, {"", "Spectrum records by time: passed over " + std::to_string(passed) +
+                              (passed == 1 ? " record" : " records") + " of " + file + " stamped up to " +
+                              stamp_text(last)});
+    return true;
+  }
+  std::string why = "the stamps are no dates";
+  if (w.options.ibnd != 0) {
+    why = "a nesting input";
+  } else if (std::isnan(last)) {
+    why = "the hot start holds no stamp";
+  } else if (dated_stamp(last)) {
+    why = "the stamps of " + file + " are no dates";
+  }
+  wave_notice(run, {"", "Spectrum records by count: passing over the " + std::to_string(n) +
+                            (n == 1 ? " spectrum" : " spectra") + " treated (" + why + ")"});
+  return skip_hot_start_spectra(run, n, true);
 }
 
 }  // namespace xur

@@ -29,5 +29,15 @@ void read_spectrum_header(model_run& run);
 // has treated) a plain spectrum file is gone round as the coupled run
 // reads it, from its first record again at its end.
 bool skip_hot_start_spectra(model_run& run, int n, bool go_round = false);
+// Set-up step 19 of a coupled run continued from a hot start that carries
+// its wave records: its place in the spectrum file, after the record the
+// run it continues took last. By time where the records carry dates (the
+// stamp `last` of that record, and the file's first, 10^8 or more): the
+// records stamped up to `last` are passed over, so that a new file for the
+// continued run may begin anywhere before it. Else by count: the `n`
+// spectra the chain has treated are passed over, going round the file.
+// The run says which. `last` is NaN where the hot start holds no stamp.
+// False when the spectrum file ended meanwhile.
+bool resume_spectrum_file(model_run& run, int n, double last);
 
 }  // namespace xur

@@ -303,12 +303,16 @@ void split_stamp(model_run& run, double stamp, bool write_line) {
 }
 
 spectrum_read skip_spectrum(model_run& run, line_reader& f, bool nesting_form) {
+  double stamp = 0.0;
+  return skip_spectrum(run, f, nesting_form, stamp);
+}
+
+spectrum_read skip_spectrum(model_run& run, line_reader& f, bool nesting_form, double& stamp) {
   wave_model& w = run.wave;
   if (nesting_form) {
     std::string text;
     if (!next_stamp_text(f, text)) return spectrum_read::end_at_stamp;
   } else {
-    double stamp = 0.0;
     real values[4];
     const int status = f.read(stamp, values[0], values[1], values[2], values[3]);
     if (status == read_end) return spectrum_read::end_at_stamp;
@@ -319,6 +323,15 @@ spectrum_read skip_spectrum(model_run& run, line_reader& f, bool nesting_form) {
   if (status == read_end) return spectrum_read::end_inside;
   if (status != read_ok) unreadable(run, f, "density");
   return spectrum_read::ok;
+}
+
+bool dated_stamp(double stamp) { return stamp >= long_stamp && stamp < stamp_limit; }
+
+std::string stamp_text(double stamp) {
+  if (std::fabs(stamp) < stamp_limit && stamp == std::floor(stamp)) {
+    return std::to_string(static_cast<long long>(stamp));
+  }
+  return trimmed((ff::list() << stamp).str());
 }
 
 void report_end_inside_record(model_run& run) {
@@ -344,6 +357,9 @@ spectrum_read read_spectrum_record(model_run& run) {
     }
     // A short line keeps the index of the previous spectrum.
     write_spec_index(run);
+    if (wave_coupled(run)) {
+      wave_notice(run, {"Nesting spectrum record of " + wave_quoted(f.path()) + ", stamp " + stamp_text(sp.stamp)});
+    }
   } else {
     spectrum_read status = read_plain_stamp(run, f);
     bool reset = false;
@@ -358,6 +374,7 @@ spectrum_read read_spectrum_record(model_run& run) {
       reset = true;
     }
     if (status != spectrum_read::ok) return status;
+    ++sp.record;
     if (!(std::fabs(sp.stamp) < stamp_limit)) unreadable(run, f, "time stamp");
     split_stamp(run, sp.stamp, false);
     if (reset) {
@@ -367,6 +384,10 @@ spectrum_read read_spectrum_record(model_run& run) {
     }
     if (w.pass.plane_mode == plane_no_wind) sp.rec_wind_speed = 0.0f;
     write_spec_index(run);
+    if (wave_coupled(run)) {
+      wave_notice(run, {"Spectrum record " + std::to_string(sp.record) + " of " + wave_quoted(f.path()) +
+                        ", stamp " + stamp_text(sp.stamp) + (reset ? ", the file begun again" : "")});
+    }
   }
 
   if (!read_densities(run, f, w.pass.spec_density)) {
@@ -379,6 +400,7 @@ spectrum_read read_spectrum_record(model_run& run) {
 bool rewind_spectrum(model_run& run, line_reader& f) {
   std::string header;
   f.rewind();
+  run.wave.spectrum.record = 0;
   if (!f.next_line(header)) return false;
   const int status = f.read_values(run.wave.pass.densities.data(), run.wave.spectrum.nf);
   if (status == read_bad) unreadable(run, f, "frequency");

@@ -17,10 +17,18 @@
 // first five digits (wave_stamp_high) and its last five (wave_spec_index);
 // a shorter stamp is the index itself, at least the count of spectra.
 //
+// A coupled run takes one record per exchange, in the file's order: the
+// wave run at the start the first record, each later exchange the next
+// one; at the end of a plain file it begins the file again. Each record it
+// takes it names in the console and the diagnostic file (its number in
+// the file and its stamp), the nesting form by its stamp alone.
+//
 // A wave-only run also reads a water-level record per time step from the
 // second on: a line with a number, then per row from j = nj down to 1 the
 // row's levels, each row on a new line; the depth file is read again beside
 // it for the bed depths.
+
+#include <string>
 
 #include "wave/driver/input/line_reader.h"
 
@@ -52,9 +60,15 @@ spectrum_read read_spectrum_record(model_run& run);
 void split_stamp(model_run& run, double stamp, bool write_line);
 
 // Reads over one spectrum of a record (the time-stamp line as a line of text
-// in the nesting form, else as its five values) and its density block.
-// Unreadable densities stop the run.
+// in the nesting form, else as its five values, the stamp into `stamp`)
+// and its density block. Unreadable densities stop the run.
 spectrum_read skip_spectrum(model_run& run, line_reader& f, bool nesting_form);
+spectrum_read skip_spectrum(model_run& run, line_reader& f, bool nesting_form, double& stamp);
+
+// Whether a stamp is a date and hour (10^8 or more), not an index.
+bool dated_stamp(double stamp);
+// A stamp as the file gives it: a whole number in all its digits.
+std::string stamp_text(double stamp);
 
 // The console line of an input that ends inside a record.
 void report_end_inside_record(model_run& run);

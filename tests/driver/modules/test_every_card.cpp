@@ -725,7 +725,9 @@ TEST_P(EdgeColumn, EachEdgeRunsWarnsOrStopsNamingItsCard) {
     const auto holds = [&](const std::string& part) {
       return std::any_of(out.begin(), out.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
     };
-    if (*e.line != '\0') EXPECT_TRUE(holds(e.line)) << "expected: " << e.line << "\n" << r.output;
+    if (*e.line != '\0') {
+      EXPECT_TRUE(holds(e.line)) << "expected: " << e.line << "\n" << r.output;
+    }
     if (e.end == edge_end::stops) {
       EXPECT_EQ(r.status, 1) << r.output;
       const std::string place =

@@ -24,7 +24,7 @@ inline constexpr card_ref hydro_card_table[] = {
     {"STARTING_JDATE", "", card_value::word, "", "", "Start date as YYDDD (two-digit year, day of the year)."},
     {"STARTING_JDATE_HOUR", "", card_value::integer, "", "0", "Hour of the start date of STARTING_JDATE."},
     {"DURATION_RUN", "SIMULATION_DURATION", card_value::real, "hrs", "", "Duration of the run (not negative); a card file without it stops at start-up, and 0 takes no step."},
-    {"DURATION_RAMP", "RAMP_DURATION", card_value::real, "days", "0", "Duration of the ramp of the forcing; a number without a unit is in days."},
+    {"DURATION_RAMP", "RAMP_DURATION", card_value::real, "days", "0", "Duration of the ramp of the forcing; a number without a unit is in days. The ramp lasts one time step at least (no ramp); a negative one is said to be that."},
     {"SPIN_UP_ITERATIONS", "SPINUP_ITERATIONS", card_value::integer, "", "0", "Read and kept; no effect."},
     {"PREDICTOR_CORRECTOR_SCHEME", "PREDICTOR_CORRECTOR", card_value::on_off, "", "OFF", "Predictor-corrector scheme (writes the predicted fields)."},
     {"USE_ADVECTION_TERMS", "", card_value::on_off, "", "ON", "OFF turns the advection terms off (testing and idealised cases)."},

@@ -293,7 +293,8 @@ std::string card_document() {
          "`numbers` and `words` several values as the meaning says; `block` opens a block; `none` takes no "
          "value. After a number's kind, the values it takes: `more than 0`, `0 or more`, `0 to 1`, or `a whole "
          "count, 0 or more` (each of the numbers of a card of several); a value outside stops the run, naming "
-         "the card, its line and the value. ON/OFF cards take ON and OFF only: another word is warned of and "
+         "the card, its line and the value. A number that its card keeps within bounds (as its meaning says) is "
+         "replaced by the nearer bound, and the run says so once, naming the card's line. ON/OFF cards take ON and OFF only: another word is warned of and "
          "leaves the card's setting as it was. A default of — means the card has none (the value is required, or its absence means the "
          "feature is off).\n";
   out << "\n## card file and steering\n\n"

@@ -362,11 +362,17 @@ TEST(HydroCards, ValuesAndTheirEdgeCases) {
 
 TEST(HydroCards, SwitchingTermsOffWarnsOnlyForOff) {
   card_run on;
-  ASSERT_TRUE(on.card("USE_ADVECTION_TERMS off"));
   ASSERT_TRUE(on.card("USE_MIXING_TERMS ON"));
   EXPECT_EQ(on.run->advection.advection_scheme, 4);
   EXPECT_EQ(on.run->hydro.settings.turb_model, turb_subgrid);
   EXPECT_EQ(on.console(), "");
+  // A word that is neither ON nor OFF is warned of, as on every ON/OFF
+  // card, and leaves the terms on.
+  card_run neither;
+  ASSERT_TRUE(neither.card("USE_ADVECTION_TERMS OF"));
+  EXPECT_EQ(neither.run->advection.advection_scheme, 4);
+  EXPECT_NE(neither.console().find("USE_ADVECTION_TERMS\n  Value must be either ON or OFF"), std::string::npos)
+      << neither.console();
 
   card_run off;
   ASSERT_TRUE(off.card("USE_ADVECTION_TERMS OFF"));

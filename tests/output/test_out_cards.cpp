@@ -114,7 +114,12 @@ TEST(OutCards, CardValues) {
     output_cards_run r;
     r.read(c.cards);
     EXPECT_TRUE(r.unclaimed.empty());
-    EXPECT_TRUE(r.file().empty());
+    // A compression word that is neither ON nor OFF changes nothing, and
+    // says so.
+    const std::string cards = c.cards;
+    const bool other_word = cards.find("COMPRESSION on") != std::string::npos ||
+                            cards.find("COMPRESSION ONE") != std::string::npos;
+    EXPECT_EQ(r.file().empty(), !other_word);
     c.check(r.out());
   }
 }

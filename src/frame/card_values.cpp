@@ -111,15 +111,6 @@ void keyword_and_value(diag_state& d, const card_stream& card, T& value, int wid
   value = v;
 }
 
-// A value of a message as the user would write it: 7 digits, no trailing
-// zeros.
-std::string number_text(double value) {
-  std::ostringstream out;
-  out.precision(7);
-  out << value;
-  return out.str();
-}
-
 // True when `name` (cut to the keyword's length) is `keyword`.
 bool names_card(std::string_view name, std::string_view keyword) {
   return name.substr(0, keyword_length) == keyword;

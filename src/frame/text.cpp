@@ -153,7 +153,13 @@ std::string number_text(double value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Inf" : "-Inf";
   char text[32];
-  std::snprintf(text, sizeof text, "%.9g", value);
+  // A whole number in full (a count); any other in the seven digits a
+  // real holds, so that a card's 0.1 reads back as written.
+  if (value == std::floor(value) && std::fabs(value) < 1e15) {
+    std::snprintf(text, sizeof text, "%.0f", value);
+  } else {
+    std::snprintf(text, sizeof text, "%.7g", value);
+  }
   return text;
 }
 

@@ -34,8 +34,9 @@ int trimmed_length(std::string_view text, int length);
 // The text without trailing blanks.
 std::string trimmed(std::string_view text);
 
-// A number as a message shows it: "NaN", "Inf" or "-Inf", else its
-// shortest form of up to 9 significant digits.
+// A number as a message shows it, as the user would write it: "NaN",
+// "Inf" or "-Inf", a whole number in full, else up to 7 significant
+// digits without trailing zeros.
 std::string number_text(double value);
 
 // True when `word` is one of `names` (a keyword and its synonyms).

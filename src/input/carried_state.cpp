@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 
+#include "datafile/model_side/nl_handles.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/text.h"
@@ -125,6 +127,22 @@ void put_ghost_viscosity(model_run& run, const std::vector<real>& in) {
   for (int i = g.ncells + 1; i <= g.ncellsD; ++i) run.flow.vis(i) = in[static_cast<std::size_t>(i - g.ncells - 1)];
 }
 
+// A count a hot start carries (steps, halvings, cycles, records passed
+// over): a whole number from `lowest` to `highest`, or the run stops naming
+// the file, the property, which number it is and its value. Cast without
+// a check, a damaged number would wrap round or have the run pass over
+// records for hours.
+int carried_count(model_run& run, const char* piece, int number, const char* what, double value,
+                  double lowest, double highest) {
+  if (std::isfinite(value) && value == std::floor(value) && value >= lowest && value <= highest) {
+    return static_cast<int>(value);
+  }
+  diag_error(run.diag, "Invalid number in hot start file: " + trimmed(run.hotstart.ic_file),
+             "   Property: " + std::string(piece) + ", number " + std::to_string(number) + " (" + what +
+                 "): " + number_text(value),
+             "   It takes a whole number from " + number_text(lowest) + " to " + number_text(highest));
+}
+
 // The step count and the variable time step's state: the three-level
 // scheme starts only at a run's second step and after a step of the same
 // length, and a halved step doubles back only after quiet steps.
@@ -135,14 +153,17 @@ void get_clock(const model_run& run, std::vector<double>& out) {
 }
 void put_clock(model_run& run, const std::vector<double>& in) {
   run_clock& c = run.clock;
-  const int halvings = static_cast<int>(in[1]);
-  if (halvings < 0 || halvings > 30 || in[0] < 0.0) return;
-  c.ntime = static_cast<int>(in[0]);
+  constexpr double most = std::numeric_limits<int>::max() - 1;
+  const char* piece = "Time_Step_State";
+  const int steps = carried_count(run, piece, 1, "steps taken", in[0], 0.0, most);
+  const int halvings = carried_count(run, piece, 2, "halvings of the step", in[1], 0.0, 30.0);
+  const int since = carried_count(run, piece, 3, "steps since the step changed", in[2], 0.0, most);
+  c.ntime = steps;
   c.dt_halvings = halvings;
   c.dt_dp = c.dt_base / std::ldexp(1.0, halvings);
   c.dt = static_cast<real>(c.dt_dp);
   c.dt_prev = c.dt;
-  c.steps_since_dt_change = static_cast<int>(in[2]);
+  c.steps_since_dt_change = since;
 }
 
 // The salinity boundary cells' start salinity (see sal_bnd_start_values):
@@ -522,8 +543,17 @@ void put_steering(model_run& run, const std::vector<double>& in) {
   s.wave_time_next = in[steer_time_next];
   e.tide_flow_time = static_cast<real>(in[steer_tide_flow]);
   e.tide_wave_time = static_cast<real>(in[steer_tide_wave]);
-  run.control.steering_cycle = static_cast<int>(in[steer_cycle]);
-  run.wave.hot_start_skipped = static_cast<int>(in[steer_skipped]);
+  // Each exchange takes one record: no more can have passed than the
+  // exchanges the run's time holds, with the one at its start, the one
+  // read ahead and one to spare.
+  const double interval = run.control.steering_interval > 0.0f ? run.control.steering_interval : 1.0;
+  const double exchanges = std::min(std::floor(run.clock.time_start / interval) + 3.0,
+                                    static_cast<double>(std::numeric_limits<int>::max() - 1));
+  const char* piece = "Steering_State";
+  run.control.steering_cycle = carried_count(run, piece, steer_cycle + 1, "steering cycle", in[steer_cycle], 0.0,
+                                             exchanges);
+  run.wave.hot_start_skipped =
+      carried_count(run, piece, steer_skipped + 1, "spectra passed over", in[steer_skipped], 0.0, exchanges);
 }
 void get_spectrum_state(const model_run& run, std::vector<double>& out) { out = {run.wave.spectrum.stamp}; }
 void put_spectrum_state(model_run& run, const std::vector<double>& in) { run.wave.spectrum.stamp = in[0]; }
@@ -1397,6 +1427,48 @@ void check_numbers_finite(model_run& run, const std::string& group, const char* 
   }
 }
 
+// A file of an earlier version, or one whose run had a module off that
+// this run has on, lacks pieces this run would take over: each starts as
+// on a cold start, which the run says once, since the continued run may
+// then differ from the uninterrupted one. The boundary cells' start
+// salinity of a file that holds salinity has no such start: the file's
+// salinity is not the salinity those cells started from, and the sea
+// would let in water of another salinity without a word.
+// Whether the file holds a salinity dataset at its group path.
+bool holds_salinity(const model_run& run) {
+  nl_file_handle id;
+  if (id.open(run.hotstart.ic_file, true) < 0) return false;
+  nl_group_handle group;
+  return group.open(id.id(), trimmed(run.hotstart.ic_path) + "Salinity") >= 0;
+}
+void say_what_is_missing(model_run& run) {
+  const hotstart_settings& hs = run.hotstart;
+  const std::vector<carried_piece>& table = carried_pieces();
+  const unsigned grid = grid_bit(run);
+  // A file that carries none (an initial condition written by hand or by
+  // another tool) is a start of its own, no run continued.
+  bool any = false;
+  for (const carried_piece& p : table) any = any || carried_piece_read(run, p.name);
+  if (!any) return;
+  std::string missing;
+  for (std::size_t j = 0; j < table.size(); ++j) {
+    const carried_piece& p = table[j];
+    if ((p.grids & grid) == 0 || (p.written != nullptr && !p.written(run))) continue;
+    // A piece of values may have none to write in the run it continues.
+    if (p.form == carried_form::values || carried_piece_read(run, p.name)) continue;
+    if (std::string(p.name) == "Salinity_Boundary_Start" && holds_salinity(run)) {
+      diag_error(run.diag, "The hot start holds no Salinity_Boundary_Start: " + trimmed(hs.ic_file),
+                 "  The salinity boundary cells' start salinity cannot be taken from the file's salinity",
+                 "  Write a complete hot start with this version of the program (HOT_START_OUTPUT_FILE)",
+                 "  and continue from it");
+    }
+    missing += (missing.empty() ? "" : ", ") + std::string(p.name);
+  }
+  if (missing.empty()) return;
+  diag_warning(run.diag, "The hot start holds no " + missing + ": " + trimmed(hs.ic_file),
+               "  They start afresh; the continued run may differ from the uninterrupted one");
+}
+
 }  // namespace
 
 void carried_state_read(model_run& run) {
@@ -1473,6 +1545,7 @@ void carried_state_read(model_run& run) {
   if (carried_piece_read(run, "Flux")) hs.flux_read = true;
   stat_read_legacy_state(run);
   read_factors(run, cells);
+  say_what_is_missing(run);
 }
 
 // The pieces of one stage that the file held, in the order of the table.

@@ -1,9 +1,10 @@
 // A hot start is input like any other: a file damaged or made by hand,
 // with a value that is not finite, an integer dataset where reals stand, a
-// record time that is no time of the run, or numbers of the run that are
-// not finite, stops the continued run before its first step, naming the
-// file, the dataset or property and the value; it never runs on to
-// outputs of NaN. Each case changes one thing in a hot start the program
+// record time that is no time of the run, or counts of the run that are
+// no whole numbers in their range, stops the continued run before its
+// first step, naming the file, the dataset or property and the value; it
+// never runs on to outputs of NaN. A file of an earlier layout says what
+// it lacks, or stops where nothing sound can stand in for it. Each case changes one thing in a hot start the program
 // wrote (with h5py) and runs the continuation on it, on a Cartesian grid
 // and a triangle mesh.
 
@@ -47,13 +48,22 @@ with h5py.File('hot.h5', 'r+') as f:
     elif kind == 'integer_salinity':
         g = f[salt]; a = g['Values'][()]; del g['Values']
         g.create_dataset('Values', data=a.astype(np.int32), maxshape=(None, a.shape[1]))
-    elif kind == 'nan_step_state':
-        p = f['Datasets/Cells/PROPERTIES/Time_Step_State']; a = p[()]; a[0] = np.nan; p[...] = a
+    elif kind in ('nan_step_state', 'huge_step_count', 'half_a_halving'):
+        p = f['Datasets/Cells/PROPERTIES/Time_Step_State']; a = p[()]
+        if kind == 'nan_step_state': a[0] = np.nan
+        elif kind == 'huge_step_count': a[0] = 2.5e9
+        else: a[1] = 1.5
+        p[...] = a
+    elif kind in ('no_salinity_boundary_start', 'no_load_factor'):
+        name = 'Salinity_Boundary_Start' if kind == 'no_salinity_boundary_start' else 'Total_Load_Correction_Factor'
+        for at in ('Datasets/', 'Datasets/Cells/'):
+            if at + name in f: del f[at + name]
 )";
 
 struct variant {
   const char* name;
-  std::vector<std::string> lines;  // the stop's lines, in order
+  std::vector<std::string> lines;  // the stop's (or the warning's) lines, in order
+  int status = 1;
 };
 
 const std::vector<variant> variants = {
@@ -65,6 +75,22 @@ const std::vector<variant> variants = {
     {"nan_step_state",
      {"ERROR: Value not finite in hot start file: hot.h5", "   Property: Datasets/Cells Time_Step_State",
       "   Number 1 of 3: NaN"}},
+    {"huge_step_count",
+     {"ERROR: Invalid number in hot start file: hot.h5",
+      "   Property: Time_Step_State, number 1 (steps taken): 2500000000",
+      "   It takes a whole number from 0 to 2147483646"}},
+    {"half_a_halving",
+     {"ERROR: Invalid number in hot start file: hot.h5",
+      "   Property: Time_Step_State, number 2 (halvings of the step): 1.5", "   It takes a whole number from 0 to 30"}},
+    // The sea would let in water of the file's salinity instead of the
+    // salinity its cells started from.
+    {"no_salinity_boundary_start", {"ERROR: The hot start holds no Salinity_Boundary_Start: hot.h5"}},
+    // A file of an earlier layout: the factor starts afresh, and the run
+    // says so.
+    {"no_load_factor",
+     {"The hot start holds no Total_Load_Correction_Factor: hot.h5",
+      "  They start afresh; the continued run may differ from the uninterrupted one", "  END OF SIMULATION"},
+     0},
 };
 
 // Each line in order in the text, from where the one before was found.
@@ -90,10 +116,11 @@ TEST_P(HotStartInput, ADamagedHotStartStopsNamingWhatIsWrong) {
   const auto half = xur::test::run_program({xur::test::program_path(), "half.xrcards"}, dir.path());
   ASSERT_EQ(half.status, 0) << half.output;
 
-  // The file as written continues.
+  // The file as written continues, lacking nothing.
   std::filesystem::copy_file(dir.file("saved.h5"), dir.file("hot.h5"));
   const auto whole = xur::test::run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
   ASSERT_EQ(whole.status, 0) << whole.output;
+  EXPECT_EQ(whole.output.find("The hot start holds no"), std::string::npos) << whole.output;
 
   for (const variant& v : variants) {
     SCOPED_TRACE(v.name);
@@ -102,7 +129,7 @@ TEST_P(HotStartInput, ADamagedHotStartStopsNamingWhatIsWrong) {
     const auto changed = xur::test::run_program({xur::test::python3, "change.py", v.name}, dir.path());
     ASSERT_EQ(changed.status, 0) << changed.output;
     const auto run = xur::test::run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
-    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(run.status, v.status) << run.output;
     expect_in_order(run.output, v.lines);
   }
 }

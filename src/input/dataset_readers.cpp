@@ -158,7 +158,7 @@ struct step_read {
     if (locations > 0 && locations != n) {
       close(opened, fid);
       const grid_geometry& g = run.geometry;
-      const char* where = (g.ncellpoly > 0 && !cells) ? " nodes" : " cells";
+      const char* where = (grid_is_mesh(g) && !cells) ? " nodes" : " cells";
       diag_error(run.diag, "Dataset does not fit the grid", file_line(file), path_line(path),
                  "   It holds " + std::to_string(locations) + " values per time step; the grid has " +
                      std::to_string(n) + where,

@@ -95,9 +95,9 @@ bool load_state(model_run& run, stat_group_state& g) {
     int ntimes = 0, status = 0;
     double reftime = 0.0;
     real time = 0.0f;
-    if (run.geometry.ncellpoly > 0)
+    if (grid_is_mesh(run.geometry))
       read_scal_cells_last_nolu(run, file, hotstart_cells_path(path) + name, ntimes, v, reftime, time, status);
-    if (run.geometry.ncellpoly == 0 || status < 0)
+    if (!grid_is_mesh(run.geometry) || status < 0)
       read_scal_dset_last_nolu(run, file, path + name, ntimes, v, reftime, time, status);
     if (status < 0) return false;
     values.push_back(std::move(v));
@@ -116,7 +116,7 @@ void stat_write_hotstart(model_run& run, const std::string& file) {
     if (!*g.on) continue;
     const std::string path = state_path(g);
     for (const auto& [name, acc] : g.accumulators) write_scalar_dataset(run, file, path, name, *acc, "none", t, 1);
-    if (run.geometry.ncellpoly > 0) {
+    if (grid_is_mesh(run.geometry)) {
       for (const auto& [name, acc] : g.accumulators)
         write_scalar_cell_dataset(run, file, hotstart_cells_path(path), name, *acc, "none", t);
     }

@@ -162,7 +162,7 @@ void write_datasets(model_run& run, const std::string& file) {
   dataset_batch batch(run, file, run.clock.time_hours);
   dataset_sink nodes{batch, path, false};
   state_datasets(run, nodes);
-  if (run.geometry.ncellpoly > 0) {
+  if (grid_is_mesh(run.geometry)) {
     dataset_sink cells{batch, hotstart_cells_path(path), true};
     state_datasets(run, cells);
   }

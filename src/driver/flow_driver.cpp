@@ -109,8 +109,10 @@ void check_run_ends(model_run& run) {
                  "  The run of " + seconds(remaining) + " takes one step, to " + seconds(c.time_dp + c.dt_dp));
   }
   const double steps = std::ceil(remaining / c.dt_dp);
+  // Either card may be the one mistyped: the stop names both.
   if (steps > static_cast<double>(max_time_steps - c.ntime)) {
-    diag_error(run.diag, "Invalid time step: ", (ff::list() << c.dt).str(), "  Card: HYDRO_TIMESTEP",
+    diag_error(run.diag, "Run too long for its time step: ", (ff::list() << c.duration_hours).str() + " hrs",
+               "  Cards: DURATION_RUN and HYDRO_TIMESTEP (" + trimmed((ff::list() << c.dt).str()) + " s)",
                "  The run of " + trimmed((ff::list() << c.duration).str()) + " s would take more than " +
                    std::to_string(max_time_steps) + " steps");
   }

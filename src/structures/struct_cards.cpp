@@ -43,7 +43,7 @@ void tide_gate_card(model_run& run, card_stream& cards) {
   const int n = v.own_integer();
   if (n <= 0) return;
   tide_gate_data& t = run.structures.gates;
-  define_once(run.diag, t.cards, "TIDE_GATE", "tide gates");
+  define_once(run.diag, t.cards, "TIDE_GATE", "tide gates", "line " + std::to_string(cards.line_number()) + " of " + cards.name());
   run.structures.ntidegate = n;
   read_offsets(run, cards, v, n, t.gate_cell_off);
   const int ncells = t.gate_cell_off.total();
@@ -98,7 +98,7 @@ void weir_card(model_run& run, card_stream& cards) {
   const int n = v.own_integer();
   if (n <= 0) return;
   weir_data& w = run.structures.weirs;
-  define_once(run.diag, w.cards, "WEIR", "weirs");
+  define_once(run.diag, w.cards, "WEIR", "weirs", "line " + std::to_string(cards.line_number()) + " of " + cards.name());
   run.structures.nweir = n;
   read_offsets(run, cards, v, n, w.weir_cell_off);
   const int ncells = w.weir_cell_off.total();
@@ -134,7 +134,7 @@ void culvert_card(model_run& run, card_stream& cards) {
   const int n = v.own_integer();
   if (n <= 0) return;
   culvert_data& c = run.structures.culverts;
-  define_once(run.diag, c.cards, "CULVERT", "culverts");
+  define_once(run.diag, c.cards, "CULVERT", "culverts", "line " + std::to_string(cards.line_number()) + " of " + cards.name());
   run.structures.nculvert = n;
   c.culvert_cells.resize(n, 2);
   for (auto* a : {&c.culvert_type, &c.culvert_flap}) a->resize(n);
@@ -176,7 +176,7 @@ void rubble_mound_card(model_run& run, card_stream& cards) {
   const int n = v.own_integer();
   if (n <= 0) return;
   rubble_mound_data& r = run.structures.rubble;
-  define_once(run.diag, r.cards, "RUBBLE_MOUND", "rubble mounds");
+  define_once(run.diag, r.cards, "RUBBLE_MOUND", "rubble mounds", "line " + std::to_string(cards.line_number()) + " of " + cards.name());
   run.structures.nrubmound = n;
   read_offsets(run, cards, v, n, r.rubble_cell_off);
   const int ncells = r.rubble_cell_off.total();

@@ -113,7 +113,7 @@ void dataset_card(model_run& run, const card_stream& cards, std::string& dataset
 void smoothing_card(model_run& run, const card_stream& cards, int& passes) {
   int n = 0;
   card_integer(run.diag, cards, n);
-  passes = std::clamp(n, 0, 10);
+  passes = card_clamped(run.diag, cards, n, 0, 10);
 }
 
 void transfer_card(model_run& run, const card_stream& cards, int (*method)(const std::string&), int& field) {
@@ -146,6 +146,11 @@ bool steer_cards(model_run& run, card_stream& cards, const std::string& keyword)
     }
     case sf::steering_interval:
       card_scalar(run.diag, cards, "hrs", "sec", c.steering_interval);
+      // A negative interval is the one not given.
+      if (c.steering_interval < 0.0f) {
+        card_value_replaced(run.diag, cards, "more than 0",
+                            "the interval of the command line's third argument, else 3 hours");
+      }
       c.wave_flag = true;
       break;
     case sf::time_interpolation: card_boolean(run.diag, cards, c.wave_time_interp); break;

@@ -1,6 +1,7 @@
 #include "frame/card_reference.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace xur {
 
@@ -48,6 +49,28 @@ std::vector<std::string_view> block_keywords(card_table table, std::string_view 
     for (std::string_view name : names_of_card(row)) names.push_back(name);
   }
   return names;
+}
+
+std::string_view card_range_name(card_range r) {
+  switch (r) {
+    case card_range::any: return "";
+    case card_range::positive: return "more than 0";
+    case card_range::at_least_zero: return "0 or more";
+    case card_range::fraction: return "0 to 1";
+    case card_range::count: return "a whole count, 0 or more";
+  }
+  return "";
+}
+
+bool in_card_range(card_range r, double value) {
+  switch (r) {
+    case card_range::any: return true;
+    case card_range::positive: return value > 0.0;
+    case card_range::at_least_zero: return value >= 0.0;
+    case card_range::fraction: return value >= 0.0 && value <= 1.0;
+    case card_range::count: return value >= 0.0 && std::floor(value) == value;
+  }
+  return true;
 }
 
 std::string_view card_value_name(card_value v) {

@@ -29,6 +29,25 @@ enum class card_value {
 // The name of a value kind, as the reference shows it.
 std::string_view card_value_name(card_value v);
 
+// The values a card's number can take. A value outside stops the run
+// naming the card, its line, the value and the range: a value that has no
+// meaning (a negative count, a zero period) would otherwise run as another
+// model than the one asked for, or end in NaN.
+enum class card_range {
+  any,            // every finite number
+  positive,       // more than 0
+  at_least_zero,  // 0 or more
+  fraction,       // 0 to 1
+  count           // a whole number, 0 or more
+};
+
+// The range as the reference and the messages say it ("more than 0");
+// empty for any.
+std::string_view card_range_name(card_range r);
+
+// True when `value` lies in the range.
+bool in_card_range(card_range r, double value);
+
 struct card_ref {
   std::string_view name;
   std::string_view synonyms;  // blank-separated; empty when none
@@ -41,6 +60,7 @@ struct card_ref {
                                   // block); empty for a card of the card file itself
   std::string_view grid_kinds = {};  // for a card that acts on some grid kinds only: on which, and what the
                                      // run says on the others; empty when it acts on every grid kind
+  card_range range = card_range::any;  // of the card's number (each of its numbers, for a card of several)
 };
 
 struct card_table {

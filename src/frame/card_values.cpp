@@ -119,8 +119,20 @@ void keyword_and_value(diag_state& d, const card_stream& card, T& value, int wid
     if constexpr (std::is_same_v<T, std::string>) bad_card(d, card, status);
     bad_number(d, card, status, std::is_integral_v<T>, card.card_unit());
   }
-  if constexpr (!std::is_same_v<T, std::string>) apply_unit_word(d, card, in, v);
+  if constexpr (!std::is_same_v<T, std::string>) {
+    apply_unit_word(d, card, in, v);
+    card_check_range(d, card, static_cast<double>(v));
+  }
   value = v;
+}
+
+// A value of a message as the user would write it: 7 digits, no trailing
+// zeros.
+std::string number_text(double value) {
+  std::ostringstream out;
+  out.precision(7);
+  out << value;
+  return out.str();
 }
 
 // True when `name` (cut to the keyword's length) is `keyword`.
@@ -231,6 +243,23 @@ std::string_view card_stream::card_unit() const {
   return {};
 }
 
+card_range card_stream::card_value_range() const {
+  if (refs_ == nullptr) return card_range::any;
+  const std::string key = keyword();
+  bool found = false;
+  card_range range = card_range::any;
+  for (const card_table& table : refs_->tables) {
+    for (const card_ref& row : table) {
+      if (row.value != card_value::real && row.value != card_value::integer && row.value != card_value::numbers) continue;
+      if (!row_names(row, key)) continue;
+      if (found && row.range != range) return card_range::any;
+      range = row.range;
+      found = true;
+    }
+  }
+  return range;
+}
+
 bool card_stream::is_file_card(std::string_view keyword) const {
   if (refs_ == nullptr) return false;
   for (const card_table& table : refs_->tables) {
@@ -274,6 +303,7 @@ int card_scalar(diag_state& d, const card_stream& card, std::string_view default
   // A value that is a float in its own unit can leave the float range in
   // the caller's (3e38 km in metres): no infinite value is ever stored.
   if (!std::isfinite(v)) bad_card(d, card, read_bad);
+  card_check_range(d, card, v);
   value = v;
   return status == read_end ? -1 : 0;
 }
@@ -347,6 +377,20 @@ card_date_time card_datetime(diag_state& d, const card_stream& card) {
       !fixed_field(time.substr(6, 2), t.second)) {
     diag_error(d, "Could not read date: ", time);
   }
+  // The fields are not carried into the next: 2014-13-45 is no date, and
+  // running it as 2015-02-14 would start the tides and the forcing at a
+  // time nobody asked for.
+  const bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
+  static constexpr int month_days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool date_ok = t.month >= 1 && t.month <= 12 && t.day >= 1 &&
+                       t.day <= month_days[std::clamp(t.month, 1, 12) - 1] + (leap && t.month == 2 ? 1 : 0);
+  const bool time_ok = t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 && t.second >= 0 &&
+                       t.second <= 59;
+  if (!date_ok || !time_ok) {
+    diag_error(d, "Not a date and time of day: " + line, card_line_place(card),
+               "  " + card.keyword() + " takes a date YYYY-MM-DD (month 1 to 12, day within its month) and a " +
+                   "time hh:mm:ss (hours 0 to 23, minutes and seconds 0 to 59)");
+  }
   return t;
 }
 
@@ -381,6 +425,43 @@ unit_conversion card_unit_word(diag_state& d, const card_stream& cards, free_inp
                accepted_units_line(target.kind));
   }
   return unit_factor(d, word, unit);
+}
+
+void card_check_range(diag_state& d, const card_stream& card, card_range range, double value) {
+  if (in_card_range(range, value)) return;
+  diag_error(d, "Card value out of range: " + card.line(), card_line_place(card),
+             "  " + card.keyword() + " takes " + std::string(card_range_name(range)) + "; the value read is " +
+                 number_text(value));
+}
+
+void card_check_range(diag_state& d, const card_stream& card, double value) {
+  card_check_range(d, card, card.card_value_range(), value);
+}
+
+void card_value_replaced(diag_state& d, const card_stream& card, std::string_view takes, std::string_view used) {
+  diag_warning(d, "Card value replaced: " + card.line(), card_line_place(card),
+               "  " + card.keyword() + " takes " + std::string(takes) + ": the run uses " + std::string(used));
+}
+
+namespace {
+
+template <class T>
+T clamped_value(diag_state& d, const card_stream& card, T value, T lo, T hi) {
+  const T used = std::max(lo, std::min(hi, value));
+  if (used != value) {
+    card_value_replaced(d, card, number_text(lo) + " to " + number_text(hi), number_text(used));
+  }
+  return used;
+}
+
+}  // namespace
+
+int card_clamped(diag_state& d, const card_stream& card, int value, int lo, int hi) {
+  return clamped_value(d, card, value, lo, hi);
+}
+
+real card_clamped(diag_state& d, const card_stream& card, real value, real lo, real hi) {
+  return clamped_value(d, card, value, lo, hi);
 }
 
 void card_value_error(diag_state& d, std::string_view card_line, int status) {

@@ -69,6 +69,10 @@ class card_stream {
   // The unit of the current card's number (its Unit column): empty when
   // the card takes none or is in no reference.
   std::string_view card_unit() const;
+  // The range of the current card's numbers (its row's), when every row
+  // of that keyword that takes numbers gives the same; any otherwise (a
+  // keyword of several blocks whose rows differ: their routines check).
+  card_range card_value_range() const;
   // True when `keyword` names a card of the file itself (a row read in no
   // block) in the references; false without references.
   bool is_file_card(std::string_view keyword) const;
@@ -131,6 +135,24 @@ void card_word(diag_state& d, const card_stream& card, std::string& word, int wi
 // A stop names the card's line (`cards` stands on the line `in` reads) and
 // the unit words the card takes.
 unit_conversion card_unit_word(diag_state& d, const card_stream& cards, free_input& in, std::string_view unit);
+
+// Stops the run when `value`, a number of the current card, lies outside
+// `range`: the message names the card's line, its place, the value and what
+// the card takes. The readers of one number (card_real, card_integer,
+// card_scalar) check the card's own range themselves; a routine that reads
+// its numbers itself checks each with its row's range.
+void card_check_range(diag_state& d, const card_stream& card, card_range range, double value);
+// The same with the range of the current card's row.
+void card_check_range(diag_state& d, const card_stream& card, double value);
+
+// Says once, on the card's line, which value the run uses in place of the
+// card's own, where a value outside what the card takes is replaced by
+// design (kept within bounds, raised to a least value, taken as not given)
+// rather than refused: "<card> takes <takes>: the run uses <used>".
+void card_value_replaced(diag_state& d, const card_stream& card, std::string_view takes, std::string_view used);
+// A number kept within [lo, hi]; the warning above when that changed it.
+int card_clamped(diag_state& d, const card_stream& card, int value, int lo, int hi);
+real card_clamped(diag_state& d, const card_stream& card, real value, real lo, real hi);
 
 // Stops the run for a card whose value is missing (status read_end) or
 // cannot be read (any other status), naming the card by its line. For the

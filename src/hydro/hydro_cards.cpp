@@ -44,12 +44,6 @@ std::string card_word_value(model_run& run, const card_stream& cards) {
   return word;
 }
 
-// The first three characters of the card's word, for the options that are
-// told apart by them.
-std::string word_key(model_run& run, const card_stream& cards) {
-  return card_word_value(run, cards).substr(0, 3);
-}
-
 // Stops on an option word that names none of the card's options.
 [[noreturn]] void unknown_option(model_run& run, const card_stream& cards, const std::string& keyword,
                                  const std::string& word) {
@@ -192,6 +186,8 @@ bool clock_card(model_run& run, const card_stream& cards, const std::string& key
   } else if (is_one_of(keyword, {"DURATION_RAMP", "RAMP_DURATION"})) {
     // A number without a unit word is in days.
     card_scalar(d, cards, "days", "hrs", c.ramp_duration);
+    // The ramp lasts at least one time step: a negative one is no ramp.
+    if (c.ramp_duration < 0.0f) card_value_replaced(d, cards, "0 or more", "one time step, no ramp");
   } else if (is_one_of(keyword, {"SPIN_UP_ITERATIONS", "SPINUP_ITERATIONS"})) {
     card_integer(d, cards, c.spinup_iterations);
     if (c.spinup_iterations < 1) c.spinup_iterations = 0;
@@ -208,12 +204,16 @@ bool turbulence_card(model_run& run, const card_stream& cards, const std::string
   flow_constants& fc = run.flow_constants;
   diag_state& d = run.diag;
   if (is_one_of(keyword, {"USE_ADVECTION_TERMS"})) {
-    if (word_key(run, cards) == "OFF") {
+    // Read as every ON/OFF card: a word that is neither is warned of, not
+    // taken for ON. ON leaves the terms as they are.
+    bool on = true;
+    if (card_boolean(d, cards, on) == 0 && !on) {
       run.advection.advection_scheme = advection_none;
       diag_warning(d, "Turning off advection", "  Only recomended for testing or idealized cases");
     }
   } else if (is_one_of(keyword, {"USE_MIXING_TERMS"})) {
-    if (word_key(run, cards) == "OFF") {
+    bool on = true;
+    if (card_boolean(d, cards, on) == 0 && !on) {
       hp.turb_model = turb_constant;
       hp.eddy_const = 0.0f;
       diag_warning(d, "Turning off diffusion", "  Only recomended for testing or idealized cases");

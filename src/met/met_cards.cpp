@@ -420,7 +420,7 @@ bool station_card(model_run& run, card_stream& cards, met_station& s, const std:
     // Kept as given: the smoother makes an even width odd.
     s.smooth_width = int_of(d, cards);
   } else if (key == "POWER_PARAMETER") {
-    s.power = std::clamp(real_of(d, cards), 1.0f, 5.0f);
+    s.power = card_clamped(d, cards, real_of(d, cards), 1.0f, 5.0f);
   } else if (is_projection_begin(key)) {
     proj_horiz_block(d, cards, m.met_proj);
   } else {

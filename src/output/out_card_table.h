@@ -39,7 +39,7 @@ inline constexpr card_ref out_card_table[] = {
     {"FLOW_OBS_CELLS_END", "", card_value::none, "", "", "Ends the list of cells, as in an ELEV_OBS_CELLS_BEGIN block.", "", "FLOW_OBS_CELLS_BEGIN"},
     {"Q_TRANS_OBS_CELLS_END", "", card_value::none, "", "", "Ends the list of cells, as in an ELEV_OBS_CELLS_BEGIN block.", "", "Q_TRANS_OBS_CELLS_BEGIN"},
     {"BED_OBS_CELLS_END", "", card_value::none, "", "", "Ends the list of cells, as in an ELEV_OBS_CELLS_BEGIN block.", "", "BED_OBS_CELLS_BEGIN"},
-    {"NOLU_COMPRESSION", "", card_value::on_off, "", "OFF", "Compression of new datasets (only the exact words ON and OFF count)."},
+    {"NOLU_COMPRESSION", "", card_value::on_off, "", "OFF", "Compression of new datasets (only the exact words ON and OFF count; another is warned of and changes nothing)."},
     {"GLOBAL_TECPLOT_FILES", "", card_value::on_off, "", "OFF", "Tecplot snapshot and history files."},
     {"GLOBAL_SUPER_FILES", "GLOBAL_SUPER_ASCII", card_value::on_off, "", "OFF", "ASCII dataset files and their super file."},
     {"WRITE_ASCII_INPUT_FILES", "", card_value::on_off, "", "OFF", "Read and kept; no effect."},

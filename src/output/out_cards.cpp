@@ -270,6 +270,10 @@ void read_compression(model_run& run, const card_stream& cards) {
     run.output.settings.compression = 1;
   } else if (value.compare(0, 3, "OFF") == 0) {
     run.output.settings.compression = 0;
+  } else {
+    // Any other word leaves the level as it was, as it always did, but not
+    // without a word: "on" in lower case is easily taken for ON.
+    diag_warning(run.diag, "Invalid value for card: ", cards.keyword(), "  Value must be either ON or OFF");
   }
 }
 

@@ -71,7 +71,10 @@ void check_window(model_run& run, const char* name, bool& on, const stat_window&
   if (!on) return;
   const std::string group = std::string(name) + " statistics";
   if (w.end < 0.0f) {
+    // Without an end the group would be written with nothing gathered into
+    // it (maxima of -inf, averages over no sample): it is left out.
     diag_warning(run.diag, group + " window has no end", "  No " + lower_case(name) + " statistics are written");
+    on = false;
   } else if (w.end <= w.start) {
     diag_warning(run.diag, group + " window does not end after its start",
                  "  " + group + " switched off");

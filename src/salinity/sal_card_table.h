@@ -8,7 +8,7 @@ namespace xur {
 inline constexpr card_ref sal_card_table[] = {
     {"CALC_SALINITY", "", card_value::on_off, "", "OFF", "Salinity transport."},
     {"WATER_SALINITY", "", card_value::real, "ppt", "35", "Salinity of the water (also the constant initial salinity)."},
-    {"SALINITY_SCHMIDT_NUMBER", "", card_value::real, "", "1", "Schmidt number: the diffusivity is the eddy viscosity over it."},
+    {"SALINITY_SCHMIDT_NUMBER", "", card_value::real, "", "1", "Schmidt number: the diffusivity is the eddy viscosity over it.", {}, {}, {}, card_range::positive},
     {"SALT_OUT_TIMES_LIST", "", card_value::integer, "", "0", "Time list (1 to 4, 0 none) of the salinity output."},
     {"SALINITY_MAX_ITERATIONS", "SALINITY_MAX_ITER", card_value::integer, "", "30", "Iterations of the salinity solve."},
     {"SALINITY_IC_CONSTANT", "SALINITY_IC", card_value::real, "ppt", "35", "Constant initial salinity."},

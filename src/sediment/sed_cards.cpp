@@ -309,13 +309,13 @@ const std::unordered_map<std::string, handler>& handler_table() {
          bedslope_diffusion},
         {{"BEDSLOPE_TRANSPORT_FORMULATION", "BEDSLOPE_CAPACITY_FORMULATION"}, bedslope_formulation},
         {{"BEDSLOPE_BEDLOAD_COEFFICIENT"},
-         [](sed_card& c) { c.s.bedslope_bedload_coefficient = std::clamp(c.number(), 0.0f, 4.0f); }},
+         [](sed_card& c) { c.s.bedslope_bedload_coefficient = card_clamped(c.d, c.cards, c.number(), 0.0f, 4.0f); }},
         {{"BEDSLOPE_SUSPENDED_COEFFICIENT"},
-         [](sed_card& c) { c.s.bedslope_suspended_coefficient = std::clamp(c.number(), 0.0f, 0.06f); }},
+         [](sed_card& c) { c.s.bedslope_suspended_coefficient = card_clamped(c.d, c.cards, c.number(), 0.0f, 0.06f); }},
         // Hiding and exposure.
         {{"HIDING_EXPOSURE_FORMULA", "HIDING_EXPOSURE_FORMULATION"}, hiding_formula},
         {{"HIDING_EXPOSURE_COEFFICIENT", "HIDING_EXPOSURE_COEFF", "HIDING_EXPOSURE_COEF"},
-         [](sed_card& c) { c.s.hiding_exposure_coefficient = std::clamp(c.number(), 0.0f, 10.0f); }},
+         [](sed_card& c) { c.s.hiding_exposure_coefficient = card_clamped(c.d, c.cards, c.number(), 0.0f, 10.0f); }},
         {{"HIDING_EXPOSURE_MINIMUM", "HIDING_EXPOSURE_CORRECTION_MINIMUM", "HID_EXP_COR_MIN"},
          [](sed_card& c) { c.s.hiding_exposure_minimum = c.number(); }},
         {{"HIDING_EXPOSURE_MAXIMUM", "HIDING_EXPOSURE_CORRECTION_MAXIMUM", "HID_EXP_COR_MAX"},
@@ -388,7 +388,11 @@ const std::unordered_map<std::string, handler>& handler_table() {
          }},
         // Iterations and coupling.
         {{"SEDIMENT_MAX_ITERATIONS", "SEDIMENT_MAX_ITER"},
-         [](sed_card& c) { c.s.sediment_max_iterations = std::max(c.integer(), 5); }},
+         [](sed_card& c) {
+           const int given = c.integer();
+           c.s.sediment_max_iterations = std::max(given, 5);
+           if (given < 5) card_value_replaced(c.d, c.cards, "5 or more", "5");
+         }},
         {{"SEDIMENT_CONCENTRATION_ITERATIONS", "SEDIMENT_TRANSPORT_ITERATIONS"},
          [](sed_card& c) {
            // The count handed to the solver and the user's choice that the

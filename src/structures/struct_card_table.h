@@ -6,14 +6,14 @@
 namespace xur {
 
 inline constexpr card_ref struct_card_table[] = {
-    {"TIDE_GATE", "", card_value::numbers, "", "", "Tide gates on one line: count, cumulative cell offsets, cells, distribution and gate values.", "", "", "Acts on Cartesian and telescoping grids; on a mesh it stops the run, which names a culvert as what joins two cells there."},
+    {"TIDE_GATE", "", card_value::numbers, "", "", "Tide gates on one line: count (0 or more), cumulative cell offsets, cells, distribution and gate values.", "", "", "Acts on Cartesian and telescoping grids; on a mesh it stops the run, which names a culvert as what joins two cells there."},
     {"TIDE_GATE_OPERATION_SCHEDULE", "", card_value::numbers, "", "", "Operation types and control values of the tide gates (after TIDE_GATE)."},
     {"TIDE_GATE_BEGIN", "", card_value::block, "", "", "Opens a tide gate block, ended by TIDE_GATE_END.", "", "", "Acts on Cartesian and telescoping grids; on a mesh it stops the run, which names a culvert as what joins two cells there."},
-    {"WEIR", "", card_value::numbers, "", "", "Weirs on one line: count, cumulative cell offsets, cells, distribution and weir values.", "", "", "Acts on Cartesian and telescoping grids; on a mesh it stops the run, which names a culvert as what joins two cells there."},
+    {"WEIR", "", card_value::numbers, "", "", "Weirs on one line: count (0 or more), cumulative cell offsets, cells, distribution and weir values.", "", "", "Acts on Cartesian and telescoping grids; on a mesh it stops the run, which names a culvert as what joins two cells there."},
     {"WEIR_BEGIN", "", card_value::block, "", "", "Opens a weir block, ended by WEIR_END.", "", "", "Acts on Cartesian and telescoping grids; on a mesh it stops the run, which names a culvert as what joins two cells there."},
-    {"CULVERT", "", card_value::numbers, "", "", "Culverts on one line: count and the culverts' values."},
+    {"CULVERT", "", card_value::numbers, "", "", "Culverts on one line: count (0 or more) and the culverts' values."},
     {"CULVERT_BEGIN", "", card_value::block, "", "", "Opens a culvert block, ended by CULVERT_END. A culvert joins any two cells of any grid kind; its flow is printed every step on the console and in the diagnostic file (\"   Culvert    1 Flow     0.12345 m^3/s\", positive from its first cell to its second), and no flow file is written for it."},
-    {"RUBBLE_MOUND", "", card_value::numbers, "", "", "Rubble mounds on one line: count, cells and the mounds' values."},
+    {"RUBBLE_MOUND", "", card_value::numbers, "", "", "Rubble mounds on one line: count (0 or more), cells and the mounds' values."},
     {"RUBBLE_MOUND_BEGIN", "", card_value::block, "", "", "Opens the rubble-mound block of cell datasets or constants."},
     // A tide gate block: the counts first, then one value per gate or per cell.
     {"NUMBER_TIDE_GATE", "", card_value::integer, "", "", "Number of tide gates (first).", "", "TIDE_GATE_BEGIN"},

@@ -41,7 +41,9 @@ void read_offsets(model_run& run, card_stream& cards, block_values& v, int n, cu
 void tide_gate_card(model_run& run, card_stream& cards) {
   block_values v(run.diag, cards);
   const int n = v.own_integer();
-  if (n <= 0) return;
+  // A negative count is no count: it would run as no structures at all.
+  card_check_range(run.diag, cards, card_range::count, n);
+  if (n == 0) return;
   tide_gate_data& t = run.structures.gates;
   define_once(run.diag, t.cards, "TIDE_GATE", "tide gates", "line " + std::to_string(cards.line_number()) + " of " + cards.name());
   run.structures.ntidegate = n;
@@ -96,7 +98,9 @@ void gate_schedule_card(model_run& run, card_stream& cards) {
 void weir_card(model_run& run, card_stream& cards) {
   block_values v(run.diag, cards);
   const int n = v.own_integer();
-  if (n <= 0) return;
+  // A negative count is no count: it would run as no structures at all.
+  card_check_range(run.diag, cards, card_range::count, n);
+  if (n == 0) return;
   weir_data& w = run.structures.weirs;
   define_once(run.diag, w.cards, "WEIR", "weirs", "line " + std::to_string(cards.line_number()) + " of " + cards.name());
   run.structures.nweir = n;
@@ -132,7 +136,9 @@ void weir_card(model_run& run, card_stream& cards) {
 void culvert_card(model_run& run, card_stream& cards) {
   block_values v(run.diag, cards);
   const int n = v.own_integer();
-  if (n <= 0) return;
+  // A negative count is no count: it would run as no structures at all.
+  card_check_range(run.diag, cards, card_range::count, n);
+  if (n == 0) return;
   culvert_data& c = run.structures.culverts;
   define_once(run.diag, c.cards, "CULVERT", "culverts", "line " + std::to_string(cards.line_number()) + " of " + cards.name());
   run.structures.nculvert = n;
@@ -174,7 +180,9 @@ void culvert_card(model_run& run, card_stream& cards) {
 void rubble_mound_card(model_run& run, card_stream& cards) {
   block_values v(run.diag, cards);
   const int n = v.own_integer();
-  if (n <= 0) return;
+  // A negative count is no count: it would run as no structures at all.
+  card_check_range(run.diag, cards, card_range::count, n);
+  if (n == 0) return;
   rubble_mound_data& r = run.structures.rubble;
   define_once(run.diag, r.cards, "RUBBLE_MOUND", "rubble mounds", "line " + std::to_string(cards.line_number()) + " of " + cards.name());
   run.structures.nrubmound = n;

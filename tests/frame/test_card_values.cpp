@@ -260,12 +260,35 @@ TEST(CardValues, DateAndTime) {
   EXPECT_EQ(t.hour, 13);
   EXPECT_EQ(t.minute, 30);
   EXPECT_EQ(t.second, 0);
-  // No range check; a field of blanks reads as 0.
-  t = card_datetime(io.diag, card_of("STARTING_DATE_TIME 2014-13-06 25: 5:"));
-  EXPECT_EQ(t.month, 13);
-  EXPECT_EQ(t.hour, 25);
+  // A field of blanks reads as 0.
+  t = card_datetime(io.diag, card_of("STARTING_DATE_TIME 2014-12-06 23: 5:"));
+  EXPECT_EQ(t.month, 12);
+  EXPECT_EQ(t.hour, 23);
   EXPECT_EQ(t.minute, 5);
   EXPECT_EQ(t.second, 0);
+  // The last day of February in leap years and others (the Gregorian
+  // rule: 1900 was none, 2000 was one), and the last second of a day.
+  for (const char* line : {"STARTING_DATE_TIME 2016-02-29 23:59:59", "STARTING_DATE_TIME 2000-02-29 00:00:00",
+                           "STARTING_DATE_TIME 2014-04-30 12:00:00", "STARTING_DATE_TIME 2014-12-31 00:00:00"}) {
+    SCOPED_TRACE(line);
+    captured_diag ok;
+    EXPECT_NO_THROW(card_datetime(ok.diag, card_of(line)));
+  }
+  // A date or time that is none: never carried into the next field.
+  for (const char* line :
+       {"STARTING_DATE_TIME 2014-13-45 25:61:61", "STARTING_DATE_TIME 2014-02-29 00:00:00",
+        "STARTING_DATE_TIME 1900-02-29 00:00:00", "STARTING_DATE_TIME 2014-04-31 00:00:00",
+        "STARTING_DATE_TIME 2014-00-10 00:00:00", "STARTING_DATE_TIME 2014-01-00 00:00:00",
+        "STARTING_DATE_TIME 2014-01-01 24:00:00", "STARTING_DATE_TIME 2014-01-01 00:60:00",
+        "STARTING_DATE_TIME 2014-01-01 00:00:60", "STARTING_DATE_TIME 2014-01-01 -1:00:00"}) {
+    SCOPED_TRACE(line);
+    captured_diag bad;
+    EXPECT_THROW(card_datetime(bad.diag, card_of(line)), fatal_stop);
+    EXPECT_EQ(bad.file(), as_written({"", std::string("ERROR: Not a date and time of day: ") + line,
+                                      "  Line 1 of case.xrcards",
+                                      "  STARTING_DATE_TIME takes a date YYYY-MM-DD (month 1 to 12, day within its "
+                                      "month) and a time hh:mm:ss (hours 0 to 23, minutes and seconds 0 to 59)"}));
+  }
 
   struct failure_case {
     const char* line;
@@ -409,6 +432,81 @@ TEST(CardValues, UnitWordsAfterPlainNumbersAreConvertedOrStop) {
     EXPECT_EQ(v, 7.0f);
     EXPECT_EQ(n, 7);
   }
+}
+
+// A card's range, from its row: a value outside stops naming the card's
+// line, its place, the value and the range; the edges themselves are in.
+TEST(CardValues, ValuesOutsideTheCardsRangeStop) {
+  static constexpr card_ref rows[] = {
+      {"PERIOD", "", card_value::real, "s", "", "A period.", {}, {}, {}, card_range::positive},
+      {"VISCOSITY", "", card_value::real, "", "", "A viscosity.", {}, {}, {}, card_range::at_least_zero},
+      {"SHARE", "", card_value::real, "", "", "A share.", {}, {}, {}, card_range::fraction},
+      {"COUNT", "", card_value::integer, "", "", "A count.", {}, {}, {}, card_range::count},
+      {"LEVEL", "", card_value::real, "m", "", "A level."},
+      // Two rows of one keyword in different blocks with different ranges:
+      // neither is taken for the other.
+      {"WIDTH", "", card_value::real, "m", "", "A width.", {}, "A_BEGIN", {}, card_range::positive},
+      {"WIDTH", "", card_value::real, "m", "", "A width.", {}, "B_BEGIN"},
+  };
+  const card_references refs = {{table_of(rows)}};
+  struct range_case {
+    const char* line;
+    const char* takes;  // the range a stop names; null when the value is taken
+  };
+  const range_case cases[] = {
+      {"PERIOD 0.001", nullptr},
+      {"PERIOD 0", "more than 0"},
+      {"PERIOD -2 min", "more than 0"},
+      {"VISCOSITY 0", nullptr},
+      {"VISCOSITY -0.5", "0 or more"},
+      {"SHARE 0", nullptr},
+      {"SHARE 1", nullptr},
+      {"SHARE 1.01", "0 to 1"},
+      {"SHARE -0.01", "0 to 1"},
+      {"COUNT 0", nullptr},
+      {"COUNT -1", "a whole count, 0 or more"},
+      {"LEVEL -1e30", nullptr},
+      {"WIDTH -1", nullptr},
+  };
+  for (const range_case& c : cases) {
+    SCOPED_TRACE(c.line);
+    captured_diag io;
+    card_stream card = card_of(c.line);
+    card.use_references(&refs);
+    real v = 7;
+    int n = 7;
+    const bool integer = std::string(c.line).rfind("COUNT", 0) == 0;
+    const auto read = [&] { integer ? card_integer(io.diag, card, n) : card_real(io.diag, card, v); };
+    if (c.takes == nullptr) {
+      EXPECT_NO_THROW(read());
+      continue;
+    }
+    EXPECT_THROW(read(), fatal_stop);
+    const std::string line = c.line;
+    const std::string value = line.substr(line.find(' ') + 1, line.find(' ', line.find(' ') + 1) - line.find(' ') - 1);
+    EXPECT_EQ(io.file(), as_written({"", "ERROR: Card value out of range: " + line, "  Line 1 of case.xrcards",
+                                     "  " + card.keyword() + " takes " + c.takes + "; the value read is " +
+                                         (line == "PERIOD -2 min" ? std::string("-120") : value)}));
+    EXPECT_EQ(v, 7.0f);
+    EXPECT_EQ(n, 7);
+  }
+}
+
+// A value kept within bounds by design is used so, and said once.
+TEST(CardValues, ClampedValuesAreUsedAndSaid) {
+  captured_diag io;
+  const card_stream card = card_of("DAMPING 1000");
+  EXPECT_EQ(card_clamped(io.diag, card, 1000.0f, 0.0f, 100.0f), 100.0f);
+  EXPECT_EQ(card_clamped(io.diag, card, -1, 1, 3), 1);
+  EXPECT_EQ(io.file(), as_written({"", "WARNING: Card value replaced: DAMPING 1000", "  Line 1 of case.xrcards",
+                                   "  DAMPING takes 0 to 100: the run uses 100", "", "",
+                                   "WARNING: Card value replaced: DAMPING 1000", "  Line 1 of case.xrcards",
+                                   "  DAMPING takes 1 to 3: the run uses 1", ""}));
+  // A value within them is kept bit for bit, without a word.
+  captured_diag quiet;
+  EXPECT_EQ(card_clamped(quiet.diag, card, 0.7f, 0.5f, 1.0f), 0.7f);
+  EXPECT_EQ(card_clamped(quiet.diag, card, 3, 1, 3), 3);
+  EXPECT_TRUE(quiet.file().empty());
 }
 
 // The walk of a block: which lines are its own and count toward its limit

@@ -114,6 +114,7 @@ std::string meaning_cell(const card_ref& c) {
 
 std::string value_cell(const card_ref& c) {
   std::string s(card_value_name(c.value));
+  if (c.range != card_range::any) s += ", " + std::string(card_range_name(c.range));
   if (!c.options.empty()) s += ": " + code_list(c.options);
   return cell(s);
 }
@@ -287,9 +288,13 @@ std::string card_document() {
          "Value kinds: `real` and `integer` a number; `ON/OFF` the word ON or OFF; `word` one word (where "
          "options are listed, one of them); `file` a file name (in quotes when it holds a blank: see "
          "[file names with blanks](conventions.md#file-names-with-blanks)); `file, dataset` a file and a dataset path "
-         "in it, or a path in the default file; `date time` a date YYYY-MM-DD and a time hh:mm:ss; "
+         "in it, or a path in the default file; `date time` a date YYYY-MM-DD and a time hh:mm:ss, a real date "
+         "and time of day; "
          "`numbers` and `words` several values as the meaning says; `block` opens a block; `none` takes no "
-         "value. A default of — means the card has none (the value is required, or its absence means the "
+         "value. After a number's kind, the values it takes: `more than 0`, `0 or more`, `0 to 1`, or `a whole "
+         "count, 0 or more` (each of the numbers of a card of several); a value outside stops the run, naming "
+         "the card, its line and the value. ON/OFF cards take ON and OFF only: another word is warned of and "
+         "leaves the card's setting as it was. A default of — means the card has none (the value is required, or its absence means the "
          "feature is off).\n";
   out << "\n## card file and steering\n\n"
          "Read by the start-up before the card loop, which passes over them.\n";

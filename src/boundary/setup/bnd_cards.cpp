@@ -235,7 +235,7 @@ bool bnd_card(model_run& run, card_stream& cards, const std::string& keyword) {
   if (k == "BOUNDARY_VELOCITY_DAMPING" || k == "VELOCITY_DAMPING") {
     real v = 0.0f;
     card_real(d, cards, v);
-    b.bnd_vel_damping = std::max(0.0f, std::min(100.0f, v));
+    b.bnd_vel_damping = card_clamped(d, cards, v, 0.0f, 100.0f);
   } else if (k == "BOUNDARY_BEGIN") {
     bnd_block_cards(run, cards);
   } else if (k == "QDRIVER_CELLSTRING") {

@@ -135,13 +135,13 @@ void bnd_read_flux_block(model_run& run, card_stream& cards, bnd_block& blk) {
     } else if (key_is(key, {"CONVEYANCE_COEFFICIENT", "CONVEYANCE_COEF", "CONVEYANCE"})) {
       real c = 0.0f;
       card_real(d, cards, c);
-      blk.conveyance = std::fmax(0.5f, std::fmin(1.0f, c));
+      blk.conveyance = card_clamped(d, cards, c, 0.5f, 1.0f);
     } else if (key_is(key, {"TEMPORAL_INTERPOLATION_ORDER", "ORDER", "ORDER_INTERP"})) {
-      blk.flux_order = clamped(read_int(d, cards), 1, 3);
+      blk.flux_order = card_clamped(d, cards, read_int(d, cards), 1, 3);
     } else if (key == "TIME_SMOOTH_ITER") {
-      blk.flux_time_smooth_iter = clamped(read_int(d, cards), 0, 3);
+      blk.flux_time_smooth_iter = card_clamped(d, cards, read_int(d, cards), 0, 3);
     } else if (key == "TIME_SMOOTH_WIDTH") {
-      blk.flux_time_smooth_width = clamped(read_int(d, cards), 0, 9);
+      blk.flux_time_smooth_width = card_clamped(d, cards, read_int(d, cards), 0, 9);
     } else {
       return false;
     }
@@ -192,11 +192,11 @@ void bnd_read_wse_block(model_run& run, card_stream& cards, bnd_block& blk) {
       blk.nodal_on = false;
       blk.wse_key = bnd_wse_source::nest;
     } else if (key == "TIME_INTERP_ORDER") {
-      blk.wse_order = clamped(read_int(d, cards), 1, 3);
+      blk.wse_order = card_clamped(d, cards, read_int(d, cards), 1, 3);
     } else if (key == "TIME_SMOOTH_ITER") {
-      blk.wse_time_smooth_iter = clamped(read_int(d, cards), 0, 10);
+      blk.wse_time_smooth_iter = card_clamped(d, cards, read_int(d, cards), 0, 10);
     } else if (key == "TIME_SMOOTH_WIDTH") {
-      blk.wse_time_smooth_width = clamped(read_int(d, cards), 0, 9);
+      blk.wse_time_smooth_width = card_clamped(d, cards, read_int(d, cards), 0, 9);
     } else if (space_iter_key(key)) {
       blk.wse_space_smooth_iter = read_int(d, cards);
     } else if (space_width_key(key)) {
@@ -263,11 +263,11 @@ void bnd_read_vel_block(model_run& run, card_stream& cards, bnd_block& blk) {
       read_echo_card(d, cards, blk.vel_echo);
       blk.vel_output = true;
     } else if (key_is(key, {"TEMPORAL_INTERPOLATION_ORDER", "ORDER", "ORDER_INTERP"})) {
-      blk.vel_order = clamped(read_int(d, cards), 1, 3);
+      blk.vel_order = card_clamped(d, cards, read_int(d, cards), 1, 3);
     } else if (key == "TIME_SMOOTH_ITER") {
-      blk.vel_time_smooth_iter = clamped(read_int(d, cards), 0, 10);
+      blk.vel_time_smooth_iter = card_clamped(d, cards, read_int(d, cards), 0, 10);
     } else if (key == "TIME_SMOOTH_WIDTH") {
-      blk.vel_time_smooth_width = clamped(read_int(d, cards), 0, 9);
+      blk.vel_time_smooth_width = card_clamped(d, cards, read_int(d, cards), 0, 9);
     } else if (space_iter_key(key)) {
       blk.vel_space_smooth_iter = read_int(d, cards);
     } else if (space_width_key(key)) {

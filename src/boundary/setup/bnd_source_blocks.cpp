@@ -128,7 +128,7 @@ void bnd_read_parent_block(model_run& run, card_stream& cards, bnd_block& blk) {
       p.start_day = -999.0f;
       p.start_when = calendar_time{};
     } else if (key_is(key, {"TEMPORAL_INTERPOLATION_ORDER", "ORDER", "ORDER_INTERP"})) {
-      blk.wse_order = clamped(read_int(d, cards), 1, 3);
+      blk.wse_order = card_clamped(d, cards, read_int(d, cards), 1, 3);
     } else if (key_is(key, {"HORIZONTAL_PROJECTION_BEGIN", "HORIZ_PROJ_BEGIN"})) {
       proj_horiz_block(d, cards, p.proj);
     } else {

@@ -42,8 +42,6 @@ void bnd_unknown_constituent(diag_state& d, const card_stream& cards, std::strin
              "  Nearest names in the constituent table: " + nearest_name_list(name, tidal_const_names()));
 }
 
-int clamped(int v, int lo, int hi) { return std::max(lo, std::min(hi, v)); }
-
 int even_width(int v) { return v % 2 != 0 ? v + 1 : v; }
 
 double grid_direction(double grid_angle, double d) {

@@ -42,8 +42,6 @@ std::vector<std::string_view> bnd_block_keywords(std::string_view within);
 // nearest names.
 [[noreturn]] void bnd_unknown_constituent(diag_state& d, const card_stream& cards, std::string_view name);
 
-// v limited to lo..hi.
-int clamped(int v, int lo, int hi);
 // A space-smoothing width is kept even: an odd width is raised by one.
 int even_width(int v);
 // A direction d (degrees, world frame) in the grid frame of a grid turned

@@ -373,10 +373,11 @@ std::string with_card(const std::string& contents, const std::string& name, cons
   return placed ? text : contents + card;
 }
 
-// The card's line, or its block when it opens one.
-std::string card_text(const card_ref& row) {
+// The card's line, or its block when it opens one; `given`, when not
+// null, is the value written in place of the table's.
+std::string card_text(const card_ref& row, const std::string* given = nullptr) {
   const auto v = values.find(key_of(row));
-  const std::string value = v != values.end() ? v->second : generic_value(row);
+  const std::string value = given != nullptr ? *given : v != values.end() ? v->second : generic_value(row);
   std::string text = std::string(row.name) + (value.empty() ? "" : " " + value) + "\n";
   if (row.value == card_value::block) {
     const std::string path = path_of(row);
@@ -387,16 +388,16 @@ std::string card_text(const card_ref& row) {
 
 // The card in its block (and that block in its own): the card's own block
 // with its contents, a block around another with its prelude.
-std::string framed(const card_ref& row) {
+std::string framed(const card_ref& row, const std::string* given = nullptr) {
   std::string path(row.within);
-  if (path.empty()) return card_text(row);
+  if (path.empty()) return card_text(row, given);
   const std::string name(row.name);
   const std::string contents =
       row.value == card_value::block ? prelude_of(path, std::string(row.name)) : from(block_contents, path);
   // A card that the block's contents give already keeps their value,
   // unless the table here names one.
-  const bool given = values.count(key_of(row)) == 0 && contents != with_card(contents, name, "");
-  std::string text = given ? contents : with_card(contents, name, card_text(row));
+  const bool kept = given == nullptr && values.count(key_of(row)) == 0 && contents != with_card(contents, name, "");
+  std::string text = kept ? contents : with_card(contents, name, card_text(row, given));
   std::string inner;
   while (!path.empty()) {
     const std::size_t slash = path.rfind(" / ");
@@ -434,6 +435,17 @@ struct module_cases {
   std::vector<card_case> cases;
 };
 
+// The lines of a case of the card `row` of `module`: the card in its
+// blocks, the lines it needs beside it and those of its module, and a
+// boundary. `given`, when not null, is the card's value.
+std::string case_lines(const std::string& module, const card_ref& row, const std::string* given = nullptr) {
+  std::string lines = framed(row, given) + from(companions, key_of(row));
+  const bool own_sizes = module == "sediment" && gives_sizes(lines);
+  lines = with_card(from(module_companions, own_sizes ? "sediment sizes" : module), std::string(row.name), lines);
+  const auto boundary = module_boundaries.find(module);
+  return lines + (boundary == module_boundaries.end() ? west_tide : boundary->second);
+}
+
 std::vector<module_cases> every_card() {
   std::vector<module_cases> all;
   for (const auto* group : {&xur::loop_cards(), &xur::card_chain()}) {
@@ -442,12 +454,7 @@ std::vector<module_cases> every_card() {
       for (const card_ref& row : m.cards) {
         // A block's end card ends every case of its block.
         if (is_end_card(row)) continue;
-        std::string lines = framed(row) + from(companions, key_of(row));
-        const bool own_sizes = mc.module == "sediment" && gives_sizes(lines);
-        lines = with_card(from(module_companions, own_sizes ? "sediment sizes" : mc.module), std::string(row.name), lines);
-        const auto boundary = module_boundaries.find(mc.module);
-        lines += boundary == module_boundaries.end() ? west_tide : boundary->second;
-        mc.cases.push_back({path_of(row), lines});
+        mc.cases.push_back({path_of(row), case_lines(mc.module, row)});
       }
       all.push_back(mc);
     }
@@ -476,6 +483,38 @@ const char* line_of(const std::string& name, grid_kind kind) {
   return nullptr;
 }
 
+// The grid of a kind and the inputs every case may name, in one folder that
+// each case copies.
+struct case_inputs {
+  grid_case grid;
+  std::string grid_file;  // the file of the grid card
+  std::string head;       // the cards every case begins with
+};
+
+case_inputs make_inputs(const scratch_dir& grid_dir, grid_kind kind) {
+  case_inputs c{xur::test::make_grid_of_kind(grid_dir, kind), "", ""};
+  for (const auto& [name, text] : inputs) grid_dir.write(name, text);
+  if (xur::test::have_python_h5py()) {
+    grid_dir.write("make.py", std::string(xur::test::nolu_fixture_py) + with_values(cells_h5, c.grid));
+    const auto made = run_program({xur::test::python3, "make.py"}, grid_dir.path());
+    EXPECT_EQ(made.status, 0) << made.output;
+  }
+  const std::string& g = c.grid.cards;
+  c.grid_file = g.substr(g.find(' ') + 1, g.find('\n') - g.find(' ') - 1);
+  c.head = g + "HYDRO_TIMESTEP 60 sec\nDURATION_RUN 0.0333 hrs\nSTARTING_DATE_TIME 2014-01-01 00:00:00\n";
+  return c;
+}
+
+// Writes the case's card file into `folder`, a copy of the inputs; returns
+// the lines after the head.
+std::string write_case(const case_inputs& in, const std::string& grid_dir, const std::string& folder,
+                       const std::string& cards) {
+  std::filesystem::copy(grid_dir, folder, std::filesystem::copy_options::recursive);
+  const std::string lines = xur::test::replaced(with_values(cards, in.grid), "{GRID}", in.grid_file);
+  std::ofstream(folder + "/case.xrcards") << in.head << lines << "END_PARAMETERS\n";
+  return lines;
+}
+
 struct EveryCard : ::testing::TestWithParam<module_on_kind> {};
 
 TEST_P(EveryCard, RunsRefusesOrWarnsAndNeverCrashes) {
@@ -484,23 +523,12 @@ TEST_P(EveryCard, RunsRefusesOrWarnsAndNeverCrashes) {
   scratch_dir dir("cards");
   // The grid and the inputs, once; each case copies them into its folder.
   scratch_dir grid_dir("grid");
-  const grid_case g = xur::test::make_grid_of_kind(grid_dir, kind);
-  for (const auto& [name, text] : inputs) grid_dir.write(name, text);
-  if (xur::test::have_python_h5py()) {
-    grid_dir.write("make.py", std::string(xur::test::nolu_fixture_py) + with_values(cells_h5, g));
-    const auto made = run_program({xur::test::python3, "make.py"}, grid_dir.path());
-    ASSERT_EQ(made.status, 0) << made.output;
-  }
-  const std::string grid_file = g.cards.substr(g.cards.find(' ') + 1, g.cards.find('\n') - g.cards.find(' ') - 1);
-  const std::string head =
-      g.cards + "HYDRO_TIMESTEP 60 sec\nDURATION_RUN 0.0333 hrs\nSTARTING_DATE_TIME 2014-01-01 00:00:00\n";
+  const case_inputs in = make_inputs(grid_dir, kind);
   int ran = 0, refused = 0;
   for (std::size_t n = 0; n < mc.cases.size(); ++n) {
     const card_case& c = mc.cases[n];
     const std::string folder = dir.file("c" + std::to_string(n));
-    std::filesystem::copy(grid_dir.path(), folder, std::filesystem::copy_options::recursive);
-    std::string lines = xur::test::replaced(with_values(c.cards, g), "{GRID}", grid_file);
-    std::ofstream(folder + "/case.xrcards") << head << lines << "END_PARAMETERS\n";
+    const std::string lines = write_case(in, grid_dir.path(), folder, c.cards);
     const auto r = run_program({xur::test::program_path(), "case.xrcards"}, folder);
     const auto out = xur::test::split_lines(r.output);
     SCOPED_TRACE(c.name + " on the " + kind_names[kind] + " grid:\n" + lines);
@@ -543,6 +571,193 @@ std::string every_card_case_name(const ::testing::TestParamInfo<module_on_kind>&
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, EveryCard, ::testing::ValuesIn(every_card_cases()), every_card_case_name);
+
+// ---- The edge column ---------------------------------------------------------
+//
+// Card values at their edges, each in the case of its card above (its
+// block, companions and module), on the grid kinds it names: each runs to
+// its end, runs with a warning, or stops naming the card (its line as
+// written, or its line number), as its row says. A run that ends with exit
+// status 0 never leaves a NaN or an infinite value in an HDF5 output.
+
+enum class edge_end {
+  runs,   // exit 0, to the end
+  warns,  // exit 0, to the end, with the row's line
+  stops   // exit 1, with the row's line and the card's line
+};
+
+constexpr unsigned on_cartesian = 1u << xur::test::cartesian;
+constexpr unsigned on_telescoping = 1u << xur::test::telescoping;
+constexpr unsigned on_mesh = 1u << xur::test::mesh;
+constexpr unsigned on_every_kind = on_cartesian | on_telescoping | on_mesh;
+
+struct edge_case {
+  const char* card;   // the card as a block path: "BOUNDARY_BEGIN / WSE_BEGIN / TIME_INTERP_ORDER"
+  const char* value;  // written after the keyword (may be empty)
+  edge_end end;
+  const char* line;   // a part of a line of the output ("" for none)
+  unsigned kinds = on_every_kind;
+};
+
+const edge_case edge_cases[] = {
+    // Real numbers: a number outside the card's range stops; a small but
+    // meaningful one runs.
+    {"MANNINGS_N_CONSTANT", "-1", edge_end::stops, "MANNINGS_N_CONSTANT takes 0 or more; the value read is -1"},
+    {"MANNINGS_N_CONSTANT", "0.001", edge_end::runs, ""},
+    {"EDDY_VISCOSITY_CONSTANT", "-1", edge_end::stops, "EDDY_VISCOSITY_CONSTANT takes 0 or more"},
+    {"ANEMOMETER_HEIGHT", "0", edge_end::stops, "ANEMOMETER_HEIGHT takes more than 0; the value read is 0"},
+    {"AMBIENT_ATM_PRESSURE", "0", edge_end::stops, "AMBIENT_ATM_PRESSURE takes more than 0"},
+    {"SALINITY_SCHMIDT_NUMBER", "0", edge_end::stops, "SALINITY_SCHMIDT_NUMBER takes more than 0"},
+    {"CONSTANT_WAVE_PERIOD", "0", edge_end::stops, "CONSTANT_WAVE_PERIOD takes more than 0"},
+    {"WALL_FRICTION_FACTOR", "NaN", edge_end::stops, "Invalid Card Value"},
+    {"WALL_FRICTION_FACTOR", "1e39", edge_end::stops, "Invalid Card Value"},
+    {"WALL_FRICTION_FACTOR", "ten", edge_end::stops, "Invalid Card Value"},
+    {"WALL_FRICTION_FACTOR", "", edge_end::stops, "Missing Card Value"},
+    // A unit word of another kind.
+    {"ANEMOMETER_HEIGHT", "10 sec", edge_end::stops, "\"From\" Units: sec"},
+    // Values that the run keeps within bounds by design: said once.
+    {"BOUNDARY_VELOCITY_DAMPING", "1000", edge_end::warns, "BOUNDARY_VELOCITY_DAMPING takes 0 to 100: the run uses 100"},
+    {"BOUNDARY_BEGIN / FLUX_BEGIN / CONVEYANCE_COEFFICIENT", "5", edge_end::warns,
+     "CONVEYANCE_COEFFICIENT takes 0.5 to 1: the run uses 1"},
+    {"BOUNDARY_BEGIN / WSE_BEGIN / TIME_INTERP_ORDER", "-1", edge_end::warns, "TIME_INTERP_ORDER takes 1 to 3: the run uses 1"},
+    {"SEDIMENT_MAX_ITERATIONS", "1", edge_end::warns, "SEDIMENT_MAX_ITERATIONS takes 5 or more: the run uses 5"},
+    {"DURATION_RAMP", "-1", edge_end::warns, "DURATION_RAMP takes 0 or more: the run uses one time step, no ramp"},
+    {"DURATION_RAMP", "0", edge_end::runs, ""},
+    // The interval is taken as not given; the coupled run then needs its
+    // wave model's file.
+    {"STEERING_INTERVAL", "-1", edge_end::stops, "STEERING_INTERVAL takes more than 0: the run uses"},
+    // Integers and counts.
+    {"TIDE_GATE", "-1", edge_end::stops, "TIDE_GATE takes a whole count, 0 or more; the value read is -1"},
+    {"WEIR", "-1", edge_end::stops, "WEIR takes a whole count, 0 or more"},
+    {"CULVERT", "-1", edge_end::stops, "CULVERT takes a whole count, 0 or more"},
+    {"RUBBLE_MOUND", "-1", edge_end::stops, "RUBBLE_MOUND takes a whole count, 0 or more"},
+    {"EXPLICIT_ORDER", "1.5", edge_end::stops, "Invalid Card Value"},
+    // ON/OFF cards take ON and OFF.
+    {"USE_ADVECTION_TERMS", "OF", edge_end::warns, "  Value must be either ON or OFF"},
+    {"USE_ADVECTION_TERMS", "0", edge_end::warns, "  Value must be either ON or OFF"},
+    {"USE_MIXING_TERMS", "OF", edge_end::warns, "  Value must be either ON or OFF"},
+    {"WATER_PONDING", "YES", edge_end::warns, "  Value must be either ON or OFF"},
+    {"NOLU_COMPRESSION", "on", edge_end::warns, "  Value must be either ON or OFF"},
+    // Words.
+    {"TURBULENCE_MODEL", "LAMINAR", edge_end::stops, "Unknown option word for TURBULENCE_MODEL: LAMINAR"},
+    // Dates and times: a real date and time of day.
+    {"STARTING_DATE_TIME", "2014-13-45 25:61:61", edge_end::stops, "Not a date and time of day"},
+    {"STARTING_DATE_TIME", "2014-02-29 00:00:00", edge_end::stops, "Not a date and time of day"},
+    {"STARTING_DATE_TIME", "2016-02-29 23:59:59", edge_end::runs, ""},
+    {"INITIAL_CONDITION_DATE_TIME", "2014-01-01 24:00:00", edge_end::stops, "Not a date and time of day"},
+    // Numbers: too few, too many.
+    {"BOUNDARY_BEGIN / WSE_BEGIN / WSE_GRADIENTS", "0.0001", edge_end::stops, ""},
+    {"WIND_PRESSURE_GRID_PARAM", "4 4 1000", edge_end::stops, ""},
+    // Statistics without a window write no group.
+    {"SEDIMENT_STATISTICS", "", edge_end::warns, "  No sediment statistics are written"},
+};
+
+// The row of the card `path` in the tables, and its module; null (a
+// failure) for a path that names no card.
+const card_ref* edge_row(const std::string& path, std::string& module) {
+  for (const auto* group : {&xur::loop_cards(), &xur::card_chain()}) {
+    for (const xur::card_module& m : *group) {
+      for (const card_ref& row : m.cards) {
+        if (path_of(row) == path) {
+          module = std::string(m.module);
+          return &row;
+        }
+      }
+    }
+  }
+  return nullptr;
+}
+
+TEST(EdgeColumn, EveryRowNamesACardOfTheTables) {
+  for (const edge_case& e : edge_cases) {
+    std::string module;
+    EXPECT_NE(edge_row(e.card, module), nullptr) << e.card << " is no card of the card tables";
+  }
+}
+
+// Every float dataset of the HDF5 files under the folder, checked finite:
+// prints those that are not, one a line, as "<file>: <dataset>".
+const char* non_finite_py = R"(
+import glob, sys
+import h5py, numpy as np
+bad = []
+for path in sorted(glob.glob('**/*.h5', recursive=True)):
+    with h5py.File(path, 'r') as f:
+        def visit(name, obj):
+            if isinstance(obj, h5py.Dataset) and obj.dtype.kind == 'f' and not np.all(np.isfinite(obj[()])):
+                bad.append(path + ': ' + name)
+        f.visititems(visit)
+print('\n'.join(bad))
+)";
+
+// The line number of the card in the case's card file: the first line
+// that is the card with its value.
+int card_line_number(const std::string& text, const std::string& card) {
+  int n = 0;
+  for (const std::string& line : xur::test::split_lines(text)) {
+    ++n;
+    if (line == card) return n;
+  }
+  return 0;
+}
+
+struct EdgeColumn : ::testing::TestWithParam<grid_kind> {};
+
+TEST_P(EdgeColumn, EachEdgeRunsWarnsOrStopsNamingItsCard) {
+  const grid_kind kind = GetParam();
+  scratch_dir dir("edges");
+  scratch_dir grid_dir("grid");
+  const case_inputs in = make_inputs(grid_dir, kind);
+  std::vector<std::pair<std::string, const edge_case*>> finished;  // folders of runs that ended with 0
+  for (std::size_t n = 0; n < std::size(edge_cases); ++n) {
+    const edge_case& e = edge_cases[n];
+    if ((e.kinds & (1u << kind)) == 0) continue;
+    std::string module;
+    const card_ref* row = edge_row(e.card, module);
+    if (row == nullptr) continue;  // told by the test of the rows
+    const std::string value = e.value;
+    const std::string folder = dir.file("e" + std::to_string(n));
+    const std::string lines = write_case(in, grid_dir.path(), folder, case_lines(module, *row, &value));
+    const std::string card = std::string(row->name) + (value.empty() ? "" : " " + value);
+    SCOPED_TRACE(std::string(e.card) + " " + value + " on the " + kind_names[kind] + " grid:\n" + lines);
+    const auto r = run_program({xur::test::program_path(), "case.xrcards"}, folder);
+    const auto out = xur::test::split_lines(r.output);
+    const auto holds = [&](const std::string& part) {
+      return std::any_of(out.begin(), out.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    if (*e.line != '\0') {
+      EXPECT_TRUE(holds(e.line)) << "expected: " << e.line << "\n" << r.output;
+    }
+    if (e.end == edge_end::stops) {
+      EXPECT_EQ(r.status, 1) << r.output;
+      const std::string place =
+          "Line " + std::to_string(card_line_number(in.head + lines, card)) + " of case.xrcards";
+      EXPECT_TRUE(holds(card) || holds(place)) << "neither the card's line nor " << place << "\n" << r.output;
+    } else {
+      EXPECT_EQ(r.status, 0) << r.output;
+      EXPECT_TRUE(xur::test::has_line(out, "  END OF SIMULATION")) << r.output;
+      if (r.status == 0) finished.emplace_back(folder, &e);
+    }
+  }
+  // The outputs of the runs that ended, all checked at once.
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "no h5py: outputs not checked for NaN";
+  dir.write("non_finite.py", non_finite_py);
+  const auto checked = run_program({xur::test::python3, "non_finite.py"}, dir.path());
+  ASSERT_EQ(checked.status, 0) << checked.output;
+  for (const std::string& bad : xur::test::split_lines(checked.output)) {
+    if (bad.empty()) continue;
+    const std::string folder = dir.file(bad.substr(0, bad.find('/')));
+    const auto at = std::find_if(finished.begin(), finished.end(), [&](const auto& f) { return f.first == folder; });
+    // The inputs, and what a stopped run left, are not a run's outputs.
+    if (at == finished.end()) continue;
+    ADD_FAILURE() << "non-finite values in an output of " << at->second->card << " " << at->second->value << " on the "
+                  << kind_names[kind] << " grid: " << bad;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EdgeColumn,
+                         ::testing::Values(xur::test::cartesian, xur::test::telescoping, xur::test::mesh),
+                         [](const ::testing::TestParamInfo<grid_kind>& info) { return std::string(kind_names[info.param]); });
 
 }  // namespace
 }  // namespace every_card_table

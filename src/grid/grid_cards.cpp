@@ -52,6 +52,7 @@ void grid_default(model_run& run) {
   s.grid_mod_number = 0;
   s.cell_lat_path.clear();
   s.cell_lon_path.clear();
+  s.cell_lon_file.clear();
   s.depth_dataset_file.clear();
   init_projection(s.grid_proj);
   s.face_opposite.resize(4);

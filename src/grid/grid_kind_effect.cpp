@@ -24,7 +24,7 @@ void warn_no_effect_on_grid(model_run& run, const std::string& card, const std::
 void warn_grid_cards_without_effect(model_run& run) {
   grid_settings& s = run.grid;
   // The Coriolis parameter needs latitudes only.
-  if (!s.cell_lon_path.empty()) {
+  if (!s.cell_lon_path.empty() || !s.cell_lon_file.empty()) {
     diag_warning(run.diag, "CELL_LONGITUDES has no effect: no longitude is read",
                  "  The Coriolis parameter takes the latitudes of CELL_LATITUDES or AVERAGE_LATITUDE");
   }

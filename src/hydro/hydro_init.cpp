@@ -121,7 +121,7 @@ void clock_and_scheme(run_clock& c) {
 void drying_depths(model_run& run) {
   hydro_params& hp = run.hydro.settings;
   flow_constants& fc = run.flow_constants;
-  const std::string drying = "DRYING_DEPTH (" + ff::F(fc.drying_depth, 0, 3) + " m)";
+  const std::string drying = "DRYING_DEPTH (" + trimmed(ff::F_or_ES(fc.drying_depth, 8, 3)) + " m)";
   if (!hp.min_depth_card.empty()) {
     diag_warning(run.diag, hp.min_depth_card + " has no effect",
                  "  The floor of the water depth is " + drying);

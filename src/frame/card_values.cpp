@@ -1,6 +1,7 @@
 #include "frame/card_values.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -26,6 +27,22 @@ namespace {
 // the card's place and the forms its value takes: a number glued to its
 // unit word ("0.2mm") reads as neither.
 [[noreturn]] void bad_number(diag_state& d, const card_stream& card, int status, bool whole, std::string_view unit) {
+  // Only a number with a word glued to it gets the longer stop: the other
+  // stops keep their lines.
+  free_input in(card.line());
+  in.start_read();
+  std::string key, word;
+  double number = 0.0;
+  std::size_t digits = 0;
+  if (status == read_bad && in.item(key) == read_ok && in.item(word) == read_ok) {
+    while (digits < word.size() && (std::isdigit(static_cast<unsigned char>(word[digits])) || word[digits] == '.' ||
+                                    word[digits] == '-' || word[digits] == '+')) {
+      ++digits;
+    }
+  }
+  const bool glued = digits > 0 && digits < word.size() && std::isalpha(static_cast<unsigned char>(word[digits])) &&
+                     parse_real(word.substr(0, digits), number);
+  if (!glued) card_value_error(d, card.line(), status);
   std::string form = whole ? "  The card takes a whole number" : "  The card takes a number";
   if (!unit.empty()) {
     form += ", alone (in " + std::string(unit) + ") or with a unit word after a blank: 2 " + std::string(unit);

@@ -121,7 +121,8 @@ void clock_and_scheme(run_clock& c) {
 void drying_depths(model_run& run) {
   hydro_params& hp = run.hydro.settings;
   flow_constants& fc = run.flow_constants;
-  const std::string drying = "DRYING_DEPTH (" + trimmed(ff::F_or_ES(fc.drying_depth, 8, 3)) + " m)";
+  const std::string depth = ff::F_or_ES(fc.drying_depth, 12, 3);
+  const std::string drying = "DRYING_DEPTH (" + depth.substr(depth.find_first_not_of(' ')) + " m)";
   if (!hp.min_depth_card.empty()) {
     diag_warning(run.diag, hp.min_depth_card + " has no effect",
                  "  The floor of the water depth is " + drying);

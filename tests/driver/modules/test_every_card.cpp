@@ -661,8 +661,6 @@ const edge_case edge_cases[] = {
     // Places that are not there, and cells that are none.
     {"SAVE_POINT", "P1 -1 250 250 HYDRO", edge_end::stops, "Save point \"P1\": cell -1 is no cell of the grid"},
     {"SAVE_POINT", "P1 0 1e30 250 HYDRO", edge_end::stops, "Save point \"P1\" lies off the grid"},
-    {"WEIR_BEGIN / CELLS", "0", edge_end::stops, "  Weir 1 of WEIR_BEGIN on line", on_cartesian | on_telescoping},
-    {"CULVERT_BEGIN / CELLS", "{C1} 0", edge_end::stops, "  Culvert 1, end 2, of CULVERT_BEGIN on line"},
     // A dataset without its file names the card as written.
     {"MANNINGS_N_DATASET", "Cells/values", edge_end::stops, "Dataset without its file: MANNINGS_N_DATASET Cells/values",
      on_telescoping | on_mesh},

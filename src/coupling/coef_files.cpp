@@ -249,7 +249,7 @@ void intp_coef_flwav(model_run& run) {
   diag_message(run.diag, "", "Calculating flow-to-wave interpolation coefficients", distance_line(dist));
   if (g.ncellsimple > 0) {
     flwav_build_regular(run);
-  } else if (g.ncellpoly > 0) {
+  } else if (grid_is_mesh(g)) {
     flwav_build_polygon(run);
   } else {
     e.flwav_cells.fill(0);
@@ -322,7 +322,7 @@ void intp_coef_wavfl(model_run& run) {
   diag_message(run.diag, "Calculating wave-to-flow interpolation coefficients", distance_line(dist));
   if (g.ncellsimple > 0) {
     wavfl_build_regular(run);
-  } else if (g.ncellpoly > 0) {
+  } else if (grid_is_mesh(g)) {
     wavfl_build_polygon(run);
   } else {
     wf.wavfl_ij.fill(0);

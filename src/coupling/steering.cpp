@@ -138,6 +138,8 @@ bool steer_cards(model_run& run, card_stream& cards, const std::string& keyword)
       f.wave_path = parts.directory;
       f.wave_sim_name = parts.name;
       f.wave_sim_file = trimmed(parts.name) + ".sim";
+      f.wave_sim_card = keyword;
+      f.wave_sim_place = card_line_place(cards);
       c.wave_flag = true;
       c.run_mode = mode_coupled;
       break;

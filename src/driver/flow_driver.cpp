@@ -100,17 +100,19 @@ void check_run_ends(model_run& run) {
   const double remaining = static_cast<double>(c.duration) - c.time;
   // The loop takes whole steps: a step longer than the rest of the run
   // carries the model past its end in one step.
+  const auto seconds = [](double v) {
+    const std::string f = ff::F(v, 24, 1);
+    return f.substr(f.find_first_not_of(' ')) + " s";
+  };
   if (c.dt_dp > remaining) {
-    const auto seconds = [](double v) {
-      const std::string f = ff::F(v, 24, 1);
-      return f.substr(f.find_first_not_of(' ')) + " s";
-    };
     diag_warning(run.diag, "Time step longer than the run: " + seconds(c.dt_dp), "  Card: HYDRO_TIMESTEP",
                  "  The run of " + seconds(remaining) + " takes one step, to " + seconds(c.time_dp + c.dt_dp));
   }
   const double steps = std::ceil(remaining / c.dt_dp);
+  // Either card may be the one mistyped: the stop names both.
   if (steps > static_cast<double>(max_time_steps - c.ntime)) {
-    diag_error(run.diag, "Invalid time step: ", (ff::list() << c.dt).str(), "  Card: HYDRO_TIMESTEP",
+    diag_error(run.diag, "Run too long for its time step: ", (ff::list() << c.duration_hours).str() + " hrs",
+               "  Cards: DURATION_RUN and HYDRO_TIMESTEP (" + seconds(c.dt_dp) + ")",
                "  The run of " + trimmed((ff::list() << c.duration).str()) + " s would take more than " +
                    std::to_string(max_time_steps) + " steps");
   }

@@ -130,7 +130,11 @@ void list_run_inputs(model_run& run) {
   add_input_file(in, "CELL_LATITUDES", run.grid.cell_lat_file);
   add_input_file(in, "CELL_LONGITUDES", run.grid.cell_lon_file);
   if (!run.hotstart.cold_start) add_input_file(in, "INITIAL_CONDITION_FILE", run.hotstart.ic_file);
-  add_input_file(in, "BOTTOM_ROUGHNESS_DATASET", run.hydro.friction.fric_file);
+  // A path-only friction card reads the grid file, listed above.
+  const friction_state& fr = run.hydro.friction;
+  if (!fr.fric_in_grid_file) {
+    add_input_file(in, fr.fric_card.empty() ? "BOTTOM_ROUGHNESS_DATASET" : fr.fric_card, fr.fric_file);
+  }
   boundary_inputs(in, run.bnd);
   tidal_databases(in, run.bnd);
   const rubble_mound_data& r = run.structures.rubble;

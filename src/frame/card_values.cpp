@@ -1,6 +1,7 @@
 #include "frame/card_values.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -20,6 +21,34 @@ namespace {
 
 [[noreturn]] void bad_card(diag_state& d, const card_stream& card, int status) {
   card_value_error(d, card.line(), status);
+}
+
+// The stop for a card's one value that is missing or cannot be read, with
+// the card's place and the forms its value takes: a number glued to its
+// unit word ("0.2mm") reads as neither.
+[[noreturn]] void bad_number(diag_state& d, const card_stream& card, int status, bool whole, std::string_view unit) {
+  // Only a number with a word glued to it gets the longer stop: the other
+  // stops keep their lines.
+  free_input in(card.line());
+  in.start_read();
+  std::string key, word;
+  double number = 0.0;
+  std::size_t digits = 0;
+  if (status == read_bad && in.item(key) == read_ok && in.item(word) == read_ok) {
+    while (digits < word.size() && (std::isdigit(static_cast<unsigned char>(word[digits])) || word[digits] == '.' ||
+                                    word[digits] == '-' || word[digits] == '+')) {
+      ++digits;
+    }
+  }
+  const bool glued = digits > 0 && digits < word.size() && std::isalpha(static_cast<unsigned char>(word[digits])) &&
+                     parse_real(word.substr(0, digits), number);
+  if (!glued) card_value_error(d, card.line(), status);
+  std::string form = whole ? "  The card takes a whole number" : "  The card takes a number";
+  if (!unit.empty()) {
+    form += ", alone (in " + std::string(unit) + ") or with a unit word after a blank: 2 " + std::string(unit);
+  }
+  diag_error(d, "Invalid Card Specification: ", card.line(),
+             status == read_end ? "  Missing Card Value" : "  Invalid Card Value", card_line_place(card), form);
 }
 
 // The line that tells a card's accepted unit words: the short word of each
@@ -103,7 +132,10 @@ void keyword_and_value(diag_state& d, const card_stream& card, T& value, int wid
     }
   }
   if (status == read_ok && in.slash_ended()) status = read_end;
-  if (status != read_ok) bad_card(d, card, status);
+  if (status != read_ok) {
+    if constexpr (std::is_same_v<T, std::string>) bad_card(d, card, status);
+    bad_number(d, card, status, std::is_integral_v<T>, card.card_unit());
+  }
   if constexpr (!std::is_same_v<T, std::string>) {
     apply_unit_word(d, card, in, v);
     card_check_range(d, card, static_cast<double>(v));
@@ -255,7 +287,7 @@ int card_scalar(diag_state& d, const card_stream& card, std::string_view default
   int status = in.item(key);
   if (status == read_ok) status = in.item(v);
   if (status == read_ok && in.slash_ended()) status = read_end;
-  if (status != read_ok) bad_card(d, card, status);
+  if (status != read_ok) bad_number(d, card, status, false, default_unit);
 
   // The unit word is read whole: a cut word would be refused on a card of
   // its own kind ("meters/sec") or taken for a unit of another

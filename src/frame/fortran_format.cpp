@@ -107,6 +107,14 @@ std::string F(double value, int w, int d) {
   return fit(out, w);
 }
 
+std::string F_or_ES(double value, int w, int d) {
+  const std::string f = F(value, w, d);
+  if (!std::isfinite(value) || f.find('*') == std::string::npos) return f;
+  const std::string padded = ES(value, 30, 3);
+  const std::string e = padded.substr(padded.find_first_not_of(' '));
+  return std::string(w > static_cast<int>(e.size()) + 1 ? static_cast<std::size_t>(w) - e.size() : 1, ' ') + e;
+}
+
 std::string E(double value, int w, int d, int e) {
   if (d < 1) d = 1;
   if (!std::isfinite(value)) return inf_nan(value, w);

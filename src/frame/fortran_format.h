@@ -15,6 +15,10 @@ std::string F(double value, int w, int d);           // Fw.d
 std::string E(double value, int w, int d, int e = 0);   // Ew.d[Ee]
 std::string ES(double value, int w, int d, int e = 0);  // ESw.d[Ee]
 std::string A(std::string_view text, int w = -1);    // A, Aw
+// Fw.d for a value that fits the field; a value too wide for it (or not a
+// number) in the form ESw'.3, as wide as it needs and at least w, so that
+// a summary shows every value it prints rather than a field of asterisks.
+std::string F_or_ES(double value, int w, int d);
 std::string X(int n);                                // nX
 
 // List-directed output: the record starts with one blank; numbers take

@@ -14,7 +14,7 @@ namespace xur {
 namespace {
 
 // A mesh keeps no grid-file map: its dataset locations are nodes.
-bool on_nodes(const grid_geometry& g) { return g.ncellpoly > 0; }
+bool on_nodes(const grid_geometry& g) { return grid_is_mesh(g); }
 
 // Grid-file cells to active cells: each grid-file cell with an active
 // cell gives it its value.
@@ -63,14 +63,20 @@ void node_to_cell_average_vector(const grid_geometry& g, const array1<real>& nod
 
 }  // namespace
 
-void cell_full2active(diag_state& d, const grid_geometry& g, int n, array1<int>& cells) {
+void cell_full2active(diag_state& d, const grid_geometry& g, int n, array1<int>& cells,
+                      const std::function<std::string(int entry)>& where) {
   n = std::min(n, cells.size());
   for (int i = 1; i <= n; ++i) {
     const int k = cells(i);
     const int a = g.active_cell(k);
     if (a == 0) {
-      diag_error(d, "Problem mapping cell from full grid to active", "  Cell: " + ff::I(k, 0),
-                 "  Check all cell references including cell strings and structures.");
+      const std::string check = "  Check all cell references including cell strings and structures.";
+      if (where) {
+        diag_error(d, "Problem mapping cell from full grid to active", "  Cell: " + ff::I(k, 0), where(i),
+                   "  Cells of the grid file lie between 1 and " + ff::I(g.file_cell_count(), 0) +
+                       " (active cells only)");
+      }
+      diag_error(d, "Problem mapping cell from full grid to active", "  Cell: " + ff::I(k, 0), check);
     }
     cells(i) = a;
   }

@@ -16,6 +16,9 @@
 // A vector dataset holds pairs: x of location k at 2k - 1, y at 2k, the
 // layout in which model data files keep vector time steps.
 
+#include <functional>
+#include <string>
+
 #include "frame/array.h"
 #include "frame/real.h"
 #include "grid/grid_record.h"
@@ -32,8 +35,10 @@ inline constexpr real cell_null_value = -999.0f;
 // numbers in place (grid_geometry::active_cell, so on every grid kind: on a
 // mesh the element numbers of its file). A number outside the grid file or
 // of an inactive cell stops the run; the entries before it are mapped
-// already.
-void cell_full2active(diag_state& d, const grid_geometry& g, int n, array1<int>& cells);
+// already. `where`, when given, names what listed entry i and where its
+// card stands (a line of the stop), so that the user finds the number.
+void cell_full2active(diag_state& d, const grid_geometry& g, int n, array1<int>& cells,
+                      const std::function<std::string(int entry)>& where = {});
 
 // The dataset's values (ncellsfull, or 2 ncellsfull pairs) onto the active
 // cells 1..ncells. Values of inactive grid-file cells are dropped; ghost

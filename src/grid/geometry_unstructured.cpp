@@ -206,6 +206,11 @@ void geometry_unstructured(model_run& run) {
   size_geometry_arrays(g);
   polygon_cells(g, run.diag, run.files.grid_file);
   mirror_ghost_cells(g);
+  // A mesh's coordinates lie in the grid's projection already: its centres
+  // there are its own, so every reader of projected centres asks one array
+  // on every grid kind.
+  g.x_global = g.x;
+  g.y_global = g.y;
   area_statistics(g);
   normal_distances(g, run.diag);
   g.ncellpoly = g.ncells;  // every mesh cell is a polygon cell from here on

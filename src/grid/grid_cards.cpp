@@ -21,9 +21,10 @@ std::string beside_card_file(const model_run& run, const std::string& name) {
   return trimmed(run.files.flow_path) + name;
 }
 
-// BATHYMETRY_DATASET: a file word, which is not used (the bathymetry is
-// always read from the grid file), and the dataset path.
-void bathymetry_dataset_card(diag_state& d, const card_stream& cards, std::string& path) {
+// BATHYMETRY_DATASET: a file word, which is not read (the bathymetry is
+// always read from the grid file; the set-up says so when it names another
+// file), and the dataset path.
+void bathymetry_dataset_card(diag_state& d, const card_stream& cards, std::string& file_word, std::string& path) {
   free_input in(cards.line());
   in.start_read();
   std::string key, file, dataset;
@@ -34,6 +35,7 @@ void bathymetry_dataset_card(diag_state& d, const card_stream& cards, std::strin
     diag_error(d, "Invalid Card Specification: ", cards.line(),
                status == read_bad ? "  Invalid Card Value" : "  Missing Card Value");
   }
+  file_word = file;
   path = dataset;
 }
 
@@ -50,6 +52,8 @@ void grid_default(model_run& run) {
   s.grid_mod_number = 0;
   s.cell_lat_path.clear();
   s.cell_lon_path.clear();
+  s.cell_lon_file.clear();
+  s.depth_dataset_file.clear();
   init_projection(s.grid_proj);
   s.face_opposite.resize(4);
   s.face_sign.resize(4);
@@ -91,7 +95,9 @@ bool grid_cards(model_run& run, card_stream& cards, const std::string& keyword) 
     run.files.telescoping_file = beside_card_file(run, name);
     s.telescoping_named = true;
   } else if (is("BATHYMETRY_DATASET")) {
-    bathymetry_dataset_card(d, cards, s.depth_dataset_path);
+    std::string file;
+    bathymetry_dataset_card(d, cards, file, s.depth_dataset_path);
+    s.depth_dataset_file = beside_card_file(run, file);
   } else if (is("GRID_CELL_TYPES")) {
     card_word(d, cards, s.cell_types_path);
   } else if (is("GRID_ANGLE")) {
@@ -125,7 +131,10 @@ void grid_print(model_run& run) {
   const grid_geometry& g = run.geometry;
   const proj_record& p = s.grid_proj;
   const bool structured = s.grid_type == grid_cartesian || s.grid_type == grid_telescoping;
-  const path_parts file = split_path(run.files.grid_file);
+  // A telescoping grid is read from its own file alone: that is its grid
+  // file, whatever GRID_FILE says or defaults to.
+  const path_parts file =
+      split_path(s.grid_type == grid_telescoping ? run.files.telescoping_file : run.files.grid_file);
 
   message_lines out;
   out.push_back("");
@@ -136,11 +145,11 @@ void grid_print(model_run& run) {
     if (s.grid_type == grid_cartesian) {
       out.push_back("  Depth Dataset:               " + std::string(" ") + trimmed(s.depth_dataset_path));
     }
-    out.push_back("  Orientation:                 " + ff::F(s.grid_angle, 8, 3) + " deg");
-    out.push_back("  x-Origin:                    " + ff::F(s.x_origin, 13, 3) + " m");
-    out.push_back("  y-Origin:                    " + ff::F(s.y_origin, 13, 3) + " m");
+    out.push_back("  Orientation:                 " + ff::F_or_ES(s.grid_angle, 8, 3) + " deg");
+    out.push_back("  x-Origin:                    " + ff::F_or_ES(s.x_origin, 13, 3) + " m");
+    out.push_back("  y-Origin:                    " + ff::F_or_ES(s.y_origin, 13, 3) + " m");
   }
-  out.push_back("  Average Latitude:            " + ff::F(s.avg_lat, 6, 2) + " deg");
+  out.push_back("  Average Latitude:            " + ff::F_or_ES(s.avg_lat, 6, 2) + " deg");
   out.push_back("  Total cells:                 " + ff::I(g.ncellsD, 7));
   out.push_back("  Active cells:                " + ff::I(g.ncells, 7));
   if (s.grid_type == grid_telescoping) {

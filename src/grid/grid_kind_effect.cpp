@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "frame/diag.h"
+#include "frame/input_files.h"
 #include "grid/grid_record.h"
 #include "run/model_run.h"
 
@@ -22,6 +23,18 @@ void warn_no_effect_on_grid(model_run& run, const std::string& card, const std::
 
 void warn_grid_cards_without_effect(model_run& run) {
   grid_settings& s = run.grid;
+  // The Coriolis parameter needs latitudes only.
+  if (!s.cell_lon_path.empty() || !s.cell_lon_file.empty()) {
+    diag_warning(run.diag, "CELL_LONGITUDES has no effect: no longitude is read",
+                 "  The Coriolis parameter takes the latitudes of CELL_LATITUDES or AVERAGE_LATITUDE");
+  }
+  // The depths always come from the grid file: a bathymetry card that names
+  // another file must not look as if that file were read.
+  if (s.grid_type == grid_cartesian && !s.depth_dataset_path.empty() && !s.depth_dataset_file.empty() &&
+      !find_input_file({{"GRID_FILE", run.files.grid_file}}, s.depth_dataset_file)) {
+    diag_warning(run.diag, "BATHYMETRY_DATASET names " + s.depth_dataset_file + ", which is not read",
+                 "  The depths are read from " + s.depth_dataset_path + " in the grid file " + run.files.grid_file);
+  }
   if (s.grid_type != grid_cartesian) {
     const std::string own = s.grid_type == grid_mesh ? "A mesh takes its elements and depths from its .2dm file"
                                                      : "A telescoping grid takes its cells and depths from its own file";

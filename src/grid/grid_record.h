@@ -46,6 +46,7 @@ struct grid_settings {
   bool telescoping_named = false;  // a card named the telescoping file: it must exist
   // The grid and telescoping file names live in run_files.
   std::string depth_dataset_path;  // bathymetry dataset inside the grid file
+  std::string depth_dataset_file;  // the file BATHYMETRY_DATASET named, beside the card file: never read
   std::string cell_types_path;     // group of the cell types inside the grid file
   real grid_angle = 0.0f;          // degrees: 360 minus the GRID_ANGLE card value
   real x_origin = 0.0f, y_origin = 0.0f;  // metres, in grid_proj
@@ -53,7 +54,7 @@ struct grid_settings {
   int grid_mod_number = 0;
   int ni = 0, nj = 0;  // columns and rows of a Cartesian grid, set by its reader
   std::string cell_lat_file, cell_lat_path;
-  std::string cell_lon_file, cell_lon_path;  // read from the cards, used by nothing
+  std::string cell_lon_file, cell_lon_path;  // read from the cards, used by nothing (the set-up says so)
   proj_record grid_proj;  // every input coordinate is converted into it
   array1<int> face_opposite;  // opposite of face direction code c: (3, 4, 1, 2)
   array1<real> face_sign;     // outward sign of direction code c: (+1, +1, -1, -1)
@@ -76,7 +77,7 @@ struct grid_geometry {
   // Per cell (ncellsD entries unless stated).
   array1<int> ncface;
   array1<real> x, y;                // centre: grid frame before rotation, or mesh coordinates
-  array1<real> x_global, y_global;  // Cartesian and telescoping: centre in grid_proj
+  array1<real> x_global, y_global;  // centre in grid_proj (a mesh's x and y, which lie in it already)
   array1<real> dx, dy;              // Cartesian and telescoping: cell size
   array1<real> areap;
   array1<real> zb, zbx, zby;        // bed elevation (positive up) and its slopes
@@ -137,5 +138,12 @@ struct grid_geometry {
     return ncellsfull < full2active.size() ? ncellsfull : full2active.size();
   }
 };
+
+// The grid kind as the geometry tells it, once the grid is read: every
+// routine asks these rather than testing the counts or the card's grid
+// type for itself. An unstructured mesh has polygon cells only.
+inline bool grid_is_mesh(const grid_geometry& g) { return g.ncellpoly > 0; }
+// A Cartesian grid without the joint cells of a telescoping refinement.
+inline bool grid_is_plain_cartesian(const grid_geometry& g) { return g.ncelljoint == 0 && g.ncellpoly == 0; }
 
 }  // namespace xur

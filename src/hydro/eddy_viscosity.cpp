@@ -106,7 +106,7 @@ void walls_and_dry_edges(model_run& run) {
     for (int k = 1; k <= g.ncface(i); ++k) {
       const int j = g.cell2cell(k, i);
       if (!dry_or_ghost(g, f.iwet, j)) continue;
-      if (g.ncellpoly > 0) {
+      if (grid_is_mesh(g)) {
         f.vis(j) = f.vis(i);
         continue;
       }

@@ -41,7 +41,13 @@ int code_of(const std::string& word, const Table& names) {
 
 void dataset_card(model_run& run, const card_stream& cards, int input) {
   friction_state& fr = run.hydro.friction;
-  card_dataset(run.diag, cards, run.files.grid_file, run.files.flow_path, fr.fric_file, fr.fric_path);
+  // A path alone names a dataset of the grid file, whichever card names
+  // that file: the set-up takes the grid file then.
+  card_dataset(run.diag, cards, "", run.files.flow_path, fr.fric_file, fr.fric_path);
+  fr.fric_in_grid_file = fr.fric_file.empty();
+  if (fr.fric_in_grid_file) fr.fric_file = run.files.grid_file;
+  fr.fric_card = cards.keyword();
+  fr.fric_place = card_line_place(cards);
   fr.fric_input = input;
   fr.fric_constant = false;
 }
@@ -63,7 +69,7 @@ std::string file_name_only(const std::string& file) {
   return parts.extension.empty() ? parts.name : parts.name + "." + parts.extension;
 }
 
-std::string f63(real value) { return ff::F(value, 6, 3); }
+std::string f63(real value) { return ff::F_or_ES(value, 6, 3); }
 
 }  // namespace
 
@@ -73,6 +79,9 @@ void fric_default(model_run& run) {
   fr.fric_constant = false;
   fr.fric_value = 0.0f;
   fr.fric_file.clear();
+  fr.fric_card.clear();
+  fr.fric_place.clear();
+  fr.fric_in_grid_file = false;
   fr.fric_path.clear();
   fr.wall_fric_on = true;
   fr.wall_fric_factor = 1.0f;

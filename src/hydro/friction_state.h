@@ -54,6 +54,9 @@ struct friction_state {
   real fric_value = 0.0f;            // that value: s/m^(1/3) for Manning's n, m for a roughness height
   std::string fric_file;             // model data file of the friction dataset
   std::string fric_path;             // dataset path inside fric_file
+  std::string fric_card;             // the dataset card as written, and its "  Line n of <card file>",
+  std::string fric_place;            //   for the stops on the dataset
+  bool fric_in_grid_file = false;    // the card gave a path only: the dataset lies in the grid file
   bool wall_fric_on = true;          // wall friction terms
   real wall_fric_factor = 1.0f;
   bool bed_slope_fric_on = false;    // bed-slope friction factor

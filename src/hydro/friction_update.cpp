@@ -80,6 +80,19 @@ void fric_init(model_run& run) {
     fr.fric_input = fric_input_manning;
   }
 
+  if (!fr.fric_constant && fr.fric_in_grid_file) {
+    fr.fric_file = run.files.grid_file;
+    // Only a Cartesian grid file is a model data file that holds datasets.
+    if (run.grid.grid_type != grid_cartesian) {
+      diag_error(run.diag, "Dataset without its file: " + fr.fric_card + " " + trimmed(fr.fric_path), fr.fric_place,
+                 "  A path alone is taken to lie in the grid file, " + run.files.grid_file + ",",
+                 "  which " + std::string(run.grid.grid_type == grid_mesh ? "a mesh" : "a telescoping grid") +
+                     " does not keep datasets in",
+                 "  Write the model data file before the path: " + fr.fric_card + " <file>.h5 " +
+                     trimmed(fr.fric_path));
+    }
+  }
+
   if (!fr.fric_constant) {
     array1<real>* target = nullptr;
     switch (fr.fric_input) {
@@ -92,6 +105,12 @@ void fric_init(model_run& run) {
       int status = 0;
       read_scal_dset_nolu(run, fr.fric_file, fr.fric_path, *target, status);
       if (status < 0) {
+        if (!fr.fric_card.empty()) {
+          diag_error(run.diag, "Could not find roughness dataset ", "       File: " + trimmed(fr.fric_file),
+                     "       Path: " + trimmed(fr.fric_path), "  Card: " + fr.fric_card, fr.fric_place,
+                     fr.fric_in_grid_file ? "  The card gave a path only: the dataset is read from the grid file"
+                                          : "  Check input files and restart");
+        }
         diag_error(run.diag, "Could not find roughness dataset ", "       File: " + trimmed(fr.fric_file),
                    "       Path: " + trimmed(fr.fric_path), "  Check input files and restart");
       }

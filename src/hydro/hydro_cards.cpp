@@ -120,12 +120,15 @@ bool physics_card(model_run& run, const card_stream& cards, const std::string& k
     hp.viscosity_opt = 0;
   } else if (is_one_of(keyword, {"MIN_DEPTH", "MINIMUM_DEPTH", "MINIMUM_WATER_DEPTH"})) {
     card_scalar(d, cards, "m", "m", fc.min_depth);
+    hp.min_depth_card = keyword;
   } else if (is_one_of(keyword, {"DRYING_DEPTH"})) {
     card_scalar(d, cards, "m", "m", fc.drying_depth);
   } else if (is_one_of(keyword, {"DRYING_DEPTH_ONE_CELL", "ONE_CELL_DRYING_DEPTH"})) {
     card_scalar(d, cards, "m", "m", hp.drying_depth_1cell);
+    hp.channel_depth_card = keyword;
   } else if (is_one_of(keyword, {"DRYING_DEPTH_TWO_CELL", "TWO_CELL_DRYING_DEPTH"})) {
     card_scalar(d, cards, "m", "m", hp.drying_depth_2cell);
+    hp.channel_depth_card = keyword;
   } else if (is_one_of(keyword, {"WATER_PONDING"})) {
     card_boolean(d, cards, hp.ponding_on);
   } else if (is_one_of(keyword, {"ONE_CELL_WIDE_CHANNELS", "ONE-CELL-WIDE_CHANNELS", "NARROW_CHANNELS"})) {
@@ -302,11 +305,13 @@ bool scheme_card(model_run& run, const card_stream& cards, const std::string& ke
   } else if (is_one_of(keyword, {"VELOCITY_MAX", "VELOCITY_MAXIMUM"})) {
     card_scalar(d, cards, "m/s", "m/s", hn.velocity_max);
     hn.velocity_max = std::fabs(hn.velocity_max);
+    hn.debug_limit_card = keyword;
   } else if (is_one_of(keyword,
                        {"WSE_MAX", "WATER_SURFACE_ELEVATION_MAXIMUM", "WATER_LEVEL_MAX", "WATER_LEVEL_MAXIMUM"})) {
     real level = 0.0f;
     card_scalar(d, cards, "m", "m", level);
     hn.wse_max = std::fabs(p_of_level(level));
+    hn.debug_limit_card = keyword;
   } else if (is_one_of(keyword, {"ADVECTION_SCHEME"})) {
     run.advection.advection_scheme = option_index(run, cards, keyword, advection_scheme_names);
   } else if (is_one_of(keyword, {"TEMPORAL_SCHEME", "IMPLICIT_SCHEME"})) {

@@ -116,10 +116,23 @@ void clock_and_scheme(run_clock& c) {
 // rule (the one- and two-cell tests look along the face directions of a
 // Cartesian grid, which a mesh does not have); without it the channel
 // depths follow the drying depth; the minimum depth is the drying depth.
+// So the cards of the minimum and the channel depths never act: a run that
+// has them says once what acts in their place.
 void drying_depths(model_run& run) {
   hydro_params& hp = run.hydro.settings;
   flow_constants& fc = run.flow_constants;
-  if (run.geometry.ncellpoly > 0) {
+  const std::string depth = ff::F_or_ES(fc.drying_depth, 12, 3);
+  const std::string drying = "DRYING_DEPTH (" + depth.substr(depth.find_first_not_of(' ')) + " m)";
+  if (!hp.min_depth_card.empty()) {
+    diag_warning(run.diag, hp.min_depth_card + " has no effect",
+                 "  The floor of the water depth is " + drying);
+  }
+  if (!hp.channel_depth_card.empty()) {
+    diag_warning(run.diag, hp.channel_depth_card + " has no effect",
+                 "  The one- and two-cell channels dry below 5 and 2 times " + drying +
+                     "; with ONE_CELL_WIDE_CHANNELS ON, and on a mesh, a cell dries when no neighbour is wet");
+  }
+  if (grid_is_mesh(run.geometry)) {
     if (hp.narrow_channels_off_read) {
       warn_no_effect_on_grid(run, "ONE_CELL_WIDE_CHANNELS OFF",
                              "A mesh keeps its narrow channels wet: a cell dries when no neighbour is wet");
@@ -279,11 +292,16 @@ void hydro_init(model_run& run) {
   // A grid with joint cells cannot take SIP or ICCG: the solver set-up has
   // already replaced them before this runs.
   hydro_iteration_limits(run);
+  // The largest admissible level and velocity are tests of the debug mode.
+  if (!run.hydro.settings.debug_limit_card.empty() && !run.diagnostics.debug_mode) {
+    diag_warning(run.diag, run.hydro.settings.debug_limit_card + " has no effect without DEBUG_MODE ON",
+                 "  The convergence test ends a step on the residuals alone");
+  }
   run.bnd.wavcur_stress_point = wavcur_stress_point;
   const grid_geometry& g = run.geometry;
   // The faces of a Cartesian grid join the cell centres at right angles:
   // there is no skewness to correct.
-  if (g.ncelljoint == 0 && g.ncellpoly == 0) {
+  if (grid_is_plain_cartesian(g)) {
     if (run.hydro.settings.skewness_on_read) {
       warn_no_effect_on_grid(run, "SKEWNESS_CORRECTION ON",
                              "The faces of a Cartesian grid join its cell centres at right angles: nothing to correct");

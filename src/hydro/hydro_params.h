@@ -15,6 +15,7 @@
 // documents use another name, it is given beside the field.
 
 #include <array>
+#include <string>
 
 #include "frame/real.h"
 
@@ -66,6 +67,11 @@ struct hydro_params {
   bool skewness_on_read = false;          // SKEWNESS_CORRECTION ON was read (a Cartesian grid has no skewness)
   real drying_depth_1cell = 0.25f;    // m, drying depth of one-cell-wide channels
   real drying_depth_2cell = 0.1f;     // m, drying depth of two-cell-wide channels
+  // Cards whose value the initialisation replaces or that act in debug
+  // mode only, for the one warning that says so.
+  std::string min_depth_card;      // MIN_DEPTH as written; empty when not read
+  std::string channel_depth_card;  // DRYING_DEPTH_ONE_CELL or _TWO_CELL as written
+  std::string debug_limit_card;    // VELOCITY_MAX or WSE_MAX as written
 
   // Switches of the flow equations.
   bool volume_correction_on = false;  // read and kept

@@ -1,6 +1,7 @@
 #include "hydro/hydro_step.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "boundary/forcing/bnd_forcing.h"
@@ -46,8 +47,59 @@ bool on_interval(const model_run& run) {
   return every > 0 && run.clock.iteration % every == 0;
 }
 
+// A value as a user would write it on a card.
+std::string card_number(real v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
+
+// The values the step's solve depends on that a card set far from their
+// defaults (not a number, not positive, or off by more than a factor of
+// ten), and structure sizes that are not positive: after a divergence they
+// are the first suspects, so the stop names them by their cards.
+message_lines suspect_settings(const model_run& run) {
+  struct setting {
+    const char* card;
+    real value;
+    real by_default;
+  };
+  const hydro_params& hp = run.hydro.settings;
+  const eq_solver_arrays& eq = run.eq_solver;
+  const setting settings[] = {
+      {"DRYING_DEPTH", run.flow_constants.drying_depth, 0.05f},
+      {"PRESSURE_RELAXATION", hp.pres_relax, 1.0f},
+      {"VELOCITY_RELAXATION", eq.eq_relax.empty() ? 0.8f : eq.eq_relax(eq_u), 0.8f},
+      {"PRESSURE_CORRECTION_FACTOR", hp.pres_cor_fac, 0.2f},
+      {"SUCCESSIVE_OVER_RELAXATION_CONSTANT", eq.sor_constant, 1.8f},
+  };
+  message_lines lines;
+  for (const setting& s : settings) {
+    const bool far = !std::isfinite(s.value) || s.value <= 0.0f || s.value > 10.0f * s.by_default ||
+                     s.value < 0.1f * s.by_default;
+    if (far) {
+      lines.push_back("    " + std::string(s.card) + " " + card_number(s.value) + " (default " +
+                      card_number(s.by_default) + ")");
+    }
+  }
+  const culvert_data& c = run.structures.culverts;
+  for (int k = 1; k <= run.structures.nculvert; ++k) {
+    for (const auto& [word, sizes] : {std::pair<const char*, const array1<real>*>{"WIDTH", &c.culvert_width},
+                                      {"HEIGHT", &c.culvert_height},
+                                      {"LENGTH", &c.culvert_length}}) {
+      if (k > sizes->size() || (*sizes)(k) > 0.0f) continue;
+      lines.push_back("    Culvert " + std::to_string(k) + " " + word + " " + card_number((*sizes)(k)) +
+                      " (" + c.cards.defined_by + " on " + c.cards.place + ")");
+    }
+  }
+  if (!lines.empty()) lines.insert(lines.begin(), "  Values far from their defaults, on which the solve depends:");
+  return lines;
+}
+
 [[noreturn]] void stop_divergent(model_run& run) {
-  diag_error(run.diag, "Model is divergent", "  Please check model setup and restart run");
+  message_lines lines{"Model is divergent", "  Please check model setup and restart run"};
+  for (std::string& line : suspect_settings(run)) lines.push_back(std::move(line));
+  diag_error_lines(run.diag, lines);
 }
 
 // A solve that failed: with the variable time step the step runs again

@@ -72,7 +72,7 @@ void skewness_source(const grid_geometry& g, flow_state& f) {
     w(k, i) = t;
     w(g.face_back(k, i), g.cell2cell(k, i)) = -t;
   };
-  if (g.ncellpoly == 0) {
+  if (!grid_is_mesh(g)) {
     for (int m = 1; m <= g.ncelljoint; ++m) {
       const int c = g.joint_cells(m);
       if (f.iwet(c) == 0) continue;
@@ -108,7 +108,7 @@ void mirror(const grid_geometry& g, flow_state& f, int k, int i) {
 
 void skewness_flux_correction(const grid_geometry& g, flow_state& f) {
   const auto active_wet = [&](int nb) { return nb <= g.ncells && f.iwet(nb) != 0; };
-  if (g.ncellpoly == 0) {
+  if (!grid_is_mesh(g)) {
     for (int m = 1; m <= g.ncelljoint; ++m) {
       const int c = g.joint_cells(m);
       if (f.iwet(c) == 0) continue;

@@ -64,7 +64,7 @@ void hydro_step_finish(model_run& run) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
   const real min_depth = run.flow_constants.min_depth;
-  const bool polygons = g.ncellpoly > 0;
+  const bool polygons = grid_is_mesh(g);
   for (int i = 1; i <= g.ncells; ++i) {
     if (f.h(i) <= min_depth || f.iwet(i) != 1) {
       f.h(i) = std::max(f.h(i), min_depth);

@@ -158,7 +158,7 @@ void wetdry_update(model_run& run, int /*mode*/) {
 
   // 6. Wet cells beside at least two dry cells (read by the eddy
   // viscosity).
-  if (g.ncellpoly == 0) {
+  if (!grid_is_mesh(g)) {
     for (int i = 1; i <= g.ncells; ++i) {
       int dry = 0;
       for (int k = 1; k <= g.ncface(i); ++k) {

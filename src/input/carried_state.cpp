@@ -26,7 +26,7 @@ namespace {
 
 bool always(const model_run&) { return true; }
 bool with_sediment(const model_run& run) { return run.sediment.settings.calc_sed; }
-bool on_mesh_or_moving_bed(const model_run& run) { return run.geometry.ncellpoly > 0 || with_sediment(run); }
+bool on_mesh_or_moving_bed(const model_run& run) { return grid_is_mesh(run.geometry) || with_sediment(run); }
 bool with_salinity(const model_run& run) { return run.sal_params.calc_sal; }
 // The second previous level exists only in a run that started three-level.
 bool three_levels(const model_run& run) { return three_level(run.clock) && !run.flow.u2.empty(); }
@@ -353,7 +353,7 @@ std::vector<std::vector<real>*> constant_wave_fields(model_run& run) {
 // where faces are not aligned with the axes; on a Cartesian grid only the
 // flow statistics' first sample (the flow curvature) reads them.
 bool cell_gradients_carried(const model_run& run) {
-  return run.geometry.ncellpoly > 0 || run.grid.grid_type == grid_telescoping || run.stats.flow_on;
+  return grid_is_mesh(run.geometry) || run.grid.grid_type == grid_telescoping || run.stats.flow_on;
 }
 // The statistics: a continued run takes its first sample at its start,
 // where the run it continues took it after the hot start was written, at
@@ -1077,7 +1077,7 @@ std::vector<carried_piece> make_table() {
 }
 
 unsigned grid_bit(const model_run& run) {
-  if (run.geometry.ncellpoly > 0) return on_mesh;
+  if (grid_is_mesh(run.geometry)) return on_mesh;
   return run.grid.grid_type == grid_telescoping ? on_telescoping : on_cartesian;
 }
 

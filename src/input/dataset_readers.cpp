@@ -163,7 +163,7 @@ struct step_read {
     if (locations > 0 && locations != n) {
       close(opened, fid);
       const grid_geometry& g = run.geometry;
-      const char* where = (g.ncellpoly > 0 && !cells) ? " nodes" : " cells";
+      const char* where = (grid_is_mesh(g) && !cells) ? " nodes" : " cells";
       diag_error(run.diag, "Dataset does not fit the grid", file_line(file), path_line(path),
                  "   It holds " + std::to_string(locations) + " values per time step; the grid has " +
                      std::to_string(n) + where,
@@ -204,7 +204,7 @@ struct step_read {
       } else if (cells) {
         where = "cell " + std::to_string(g.file_number(location));
       } else {
-        where = (g.ncellpoly > 0 ? "node " : "cell ") + std::to_string(location);
+        where = (grid_is_mesh(g) ? "node " : "cell ") + std::to_string(location);
       }
       if (ncomp == 2) where += k % 2 == 0 ? " (x)" : " (y)";
       diag_error(run.diag, "Value not finite in dataset", file_line(file), path_line(path),

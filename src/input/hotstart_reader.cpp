@@ -59,7 +59,7 @@ scalar_read read_last(model_run& run, const std::string& path, array1<real>& val
   double reftime = 0.0;
   int status = -1;
   const std::string& file = run.hotstart.ic_file;
-  if (run.geometry.ncellpoly > 0) {
+  if (grid_is_mesh(run.geometry)) {
     read_scal_cells_last_nolu(run, file, cells_path(run, path), r.ntimes, values, reftime, r.time, status);
     if (status >= 0) run.hotstart.cells_read = true;
   }
@@ -339,7 +339,7 @@ void check_ascii_dataset(model_run& run, const ascii_dataset_header& d, const ch
     diag_error(run.diag, "Invalid initial conditions size", size_line, "  File: " + run.hotstart.ic_file,
                "  Dataset: " + trimmed(d.name),
                "  It holds " + std::to_string(d.nd) + " values per time step; the grid has " +
-                   std::to_string(g.ncellsfull) + (g.ncellpoly > 0 ? " nodes" : " cells"));
+                   std::to_string(g.ncellsfull) + (grid_is_mesh(g) ? " nodes" : " cells"));
   }
   if (d.ntimes < 1)
     diag_error(run.diag, "Initial condition dataset holds no time step: " + trimmed(d.name),
@@ -452,7 +452,7 @@ void read_hotstart(model_run& run) {
     real time = -999.0f;
     std::string last_path = prefix + "Current_Velocity";
     status = -1;
-    if (g.ncellpoly > 0) {
+    if (grid_is_mesh(g)) {
       read_vec_cells_last_nolu(run, hs.ic_file, cells_path(run, last_path), ntimes, f.u, f.v, reftime, time, status);
       if (status >= 0) hs.cells_read = true;
     }

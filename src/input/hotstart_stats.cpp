@@ -141,9 +141,9 @@ bool read_legacy(model_run& run, stat_group_state& g, std::vector<double>& windo
     int ntimes = 0, status = -1;
     double reftime = 0.0;
     real time = 0.0f;
-    if (run.geometry.ncellpoly > 0)
+    if (grid_is_mesh(run.geometry))
       read_scal_cells_last_nolu(run, file, hotstart_cells_path(path) + name, ntimes, v, reftime, time, status);
-    if (run.geometry.ncellpoly == 0 || status < 0)
+    if (!grid_is_mesh(run.geometry) || status < 0)
       read_scal_dset_last_nolu(run, file, path + name, ntimes, v, reftime, time, status);
     if (status < 0) return false;
     for (int i = 1; i <= n; ++i) values.push_back(v(i));

@@ -165,7 +165,7 @@ void write_datasets(model_run& run, const std::string& file) {
       [&](dataset_batch& b) {
         dataset_sink nodes{b, path, false};
         state_datasets(run, nodes);
-        if (run.geometry.ncellpoly > 0) {
+        if (grid_is_mesh(run.geometry)) {
           dataset_sink cells{b, hotstart_cells_path(path), true};
           state_datasets(run, cells);
         }

@@ -288,9 +288,8 @@ void coefficients(model_run& run, met_field_state& s) {
   const met_params& m = run.met.settings;
   const grid_geometry& g = run.geometry;
   diag_state& d = run.diag;
-  const bool mesh = g.ncellpoly > 0;
-  const array1<real>& px = mesh ? g.x : g.x_global;
-  const array1<real>& py = mesh ? g.y : g.y_global;
+  const array1<real>& px = g.x_global;
+  const array1<real>& py = g.y_global;
   const coef_context c{m.wind_coef_file, g.ncells, g.ncellsD, m.wind_grid_ny, m.wind_grid_nx,
                        fingerprint(s.wind_grid_x, s.wind_grid_y, g.ncellsD, px, py)};
   s.coef_searched = false;

@@ -60,8 +60,8 @@ void wind_lines(const model_run& run, message_lines& out) {
     projection_lines(m.met_proj, out);
   }
   if (m.wind_curve_on || m.wind_field_on) {
-    out.push_back("  Anemometer Height:         " + ff::F(m.anemometer_height, 9, 3) + " m");
-    out.push_back("  Drag Coefficient Factor:   " + ff::F(m.drag_coef_factor, 8, 3));
+    out.push_back("  Anemometer Height:         " + ff::F_or_ES(m.anemometer_height, 9, 3) + " m");
+    out.push_back("  Drag Coefficient Factor:   " + ff::F_or_ES(m.drag_coef_factor, 8, 3));
     out.push_back(frame_line(m));
   }
   if (!m.met_stations_on) return;
@@ -71,10 +71,10 @@ void wind_lines(const model_run& run, message_lines& out) {
   for (int j = 1; j <= st.size(); ++j) {
     const met_station& s = st(j);
     out.push_back("  Met Station:                  " + trimmed(s.name));
-    out.push_back("    Anemometer Height:       " + ff::F(s.anem_height, 9, 3) + " m");
-    out.push_back("    Wind Scaling Factor:     " + ff::F(s.station_wind_factor, 8, 3));
-    out.push_back("    Coordinates:             " + ff::F(s.x, 12, 3) + ff::F(s.y, 12, 3) + " m");
-    out.push_back("    Power Parameter:         " + ff::F(s.power, 8, 3));
+    out.push_back("    Anemometer Height:       " + ff::F_or_ES(s.anem_height, 9, 3) + " m");
+    out.push_back("    Wind Scaling Factor:     " + ff::F_or_ES(s.station_wind_factor, 8, 3));
+    out.push_back("    Coordinates:             " + ff::F_or_ES(s.x, 12, 3) + ff::F_or_ES(s.y, 12, 3) + " m");
+    out.push_back("    Power Parameter:         " + ff::F_or_ES(s.power, 8, 3));
     out.push_back("    Time Series Length:      " + ff::I(s.nrec, 8));
     if (!trimmed(s.file).empty()) {
       out.push_back("    File:                       " + trimmed(s.file));
@@ -95,13 +95,13 @@ void pressure_and_rain_lines(model_run& run, message_lines& out) {
     out.push_back("");
     out.push_back("Atm Pressure Forcing:           ON");
     out.push_back("  Pressure Field:               " + base_name(m.pres_file));
-    out.push_back("  Ambient Atm Pressure:        " + ff::F(m.ambient_pressure, 10, 2) + " Pa");
+    out.push_back("  Ambient Atm Pressure:        " + ff::F_or_ES(m.ambient_pressure, 10, 2) + " Pa");
     projection_lines(m.met_proj, out);
   } else if (m.pres_curve_on) {
     out.push_back("");
     out.push_back("Atm Pressure Forcing:           ON");
     out.push_back("  Pressure Curve:               " + trimmed(m.pres_file));
-    out.push_back("  Ambient Atm Pressure:        " + ff::F(m.ambient_pressure, 10, 2) + " Pa");
+    out.push_back("  Ambient Atm Pressure:        " + ff::F_or_ES(m.ambient_pressure, 10, 2) + " Pa");
   }
   if (!mp.precip_evap_on) return;
   out.push_back("");
@@ -109,8 +109,8 @@ void pressure_and_rain_lines(model_run& run, message_lines& out) {
   if (!trimmed(mp.precip_evap_curve).empty()) {
     out.push_back("  File:                       " + trimmed(mp.precip_evap_curve));
   } else {
-    out.push_back("  Precipitation:          " + ff::F(mp.precip_rate, 10, 2) + " m/hr");
-    out.push_back("  Evaporation:            " + ff::F(mp.evap_rate, 10, 2) + " m/hr");
+    out.push_back("  Precipitation:          " + ff::F_or_ES(mp.precip_rate, 10, 2) + " m/hr");
+    out.push_back("  Evaporation:            " + ff::F_or_ES(mp.evap_rate, 10, 2) + " m/hr");
   }
 }
 

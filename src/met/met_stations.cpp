@@ -147,13 +147,11 @@ void station_components(const model_run& run, met_station& s) {
 
 // Step 6: inverse-distance weights. A cell centre on a station takes the
 // stations at distance 0 alone, in equal shares. The centres in the grid's
-// projection: x_global and y_global of a Cartesian or telescoping grid
-// (whose x and y are local), the element centroids x and y of a mesh.
+// projection, x_global and y_global, on every grid kind.
 void station_weights(model_run& run) {
   const grid_geometry& g = run.geometry;
-  const bool mesh = g.ncellpoly > 0;
-  const array1<real>& cx = mesh ? g.x : g.x_global;
-  const array1<real>& cy = mesh ? g.y : g.y_global;
+  const array1<real>& cx = g.x_global;
+  const array1<real>& cy = g.y_global;
   const array1<met_station>& st = run.met.stations.stations;
   const int ns = st.size();
   array2<real>& w = run.met.stations.weights;

@@ -195,7 +195,7 @@ void second_polygon(const face_ctx& x, limited kind, nvd_fn nvd, const array1<re
 // simple cells. On a mesh every cell is a polygon cell.
 void second_form(const face_ctx& x, limited kind, nvd_fn nvd, const array1<real>& phi, const array1<real>& phix,
                  const array1<real>& phiy, array2<real>& work) {
-  if (x.g.ncellpoly == 0) {
+  if (!grid_is_mesh(x.g)) {
     if (kind != limited::none) second_simple(x, kind, nvd, phi, phix, phiy, work);
     second_joint(x, kind, nvd, phi, phix, phiy, work);
   }
@@ -301,7 +301,7 @@ void adv_corr_mom(model_run& run, const array1<real>& dux, const array1<real>& d
 void momentum_advection_correction(model_run& run) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
-  const bool all_regular = g.ncellpoly == 0 && g.ncellsimple >= g.ncells;
+  const bool all_regular = !grid_is_mesh(g) && g.ncellsimple >= g.ncells;
   const correction_choice c = momentum_correction(run.advection, all_regular);
   switch (c.routine) {
     case advection_correction::adv_corr_mom:

@@ -40,7 +40,7 @@ void lcd_face(limiter_fn psi, real d, real mx, real mn, real& alpha) {
   alpha = std::min(alpha, psi(r));
 }
 
-bool regular_passes(const grid_geometry& g) { return g.ncellpoly == 0; }
+bool regular_passes(const grid_geometry& g) { return !grid_is_mesh(g); }
 
 }  // namespace
 

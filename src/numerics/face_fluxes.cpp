@@ -132,7 +132,7 @@ void face_flux_grad(model_run& run) {
   gradient_limited(run, op, limiter, f.dcoef, f.ddcx, f.ddcy);
 
   // On a mesh every cell is a polygon cell, whatever its number of faces.
-  if (g.ncellpoly == 0) {
+  if (!grid_is_mesh(g)) {
     for (int j = 1; j <= g.ncellsimple; ++j) axis_faces(g, f, fw, g.simple_cells(j), false);
     for (int j = 1; j <= g.ncelljoint; ++j) axis_faces(g, f, fw, g.joint_cells(j), true);
   }

@@ -19,7 +19,7 @@ using stencil::work_size;
 
 void gradient_coef_cbfd(const grad_inputs& in, grad_op& op, int n, const array1<int>& list) {
   const grid_geometry& g = in.g;
-  if (g.ncellsimple != g.ncells || g.ncellpoly > 0) {
+  if (g.ncellsimple != g.ncells || grid_is_mesh(g)) {
     diag_error(in.diag, "Cannot use CBFD scheme for Telescoping or Unstructured Grids");
   }
   work_arrays w(work_size(g));

@@ -58,7 +58,7 @@ void gradient_vector_limited(const grid_geometry& g, der_state& d, const grad_op
 
 void gradient_limited_b(const grid_geometry& g, der_state& d, const grad_op& op, int code,
                         const array1<real>& phi, array1<real>& dphidx, array1<real>& dphidy) {
-  if (g.ncellpoly > 0) {
+  if (grid_is_mesh(g)) {
     gradient_limited(g, d, op, code, phi, dphidx, dphidy);
     return;
   }

@@ -37,7 +37,7 @@ void rebuild_wet_over_update_cells(model_run& run) {
 }  // namespace
 
 int grad_stencil_size(const grid_geometry& g, gradient_method method) {
-  if (g.ncellpoly > 0) return g.nfacemax + next_stencil_max + 1;
+  if (grid_is_mesh(g)) return g.nfacemax + next_stencil_max + 1;
   // Least squares on Cartesian and telescoping grids uses the cell and all
   // its face neighbours.
   if (method == gradient_method::cell_based_weighted_least_squares) return g.nfacemax + 1;
@@ -60,7 +60,7 @@ void grad_op_alloc(const grid_geometry& g, grad_op& op) {
     op.idxc_y.resize(op.nstencil_corr, op.ncell, 0);
     op.wc_xy.resize(op.nstencil_corr, op.ncell, 0.0f);
     op.wc_yx.resize(op.nstencil_corr, op.ncell, 0.0f);
-    if (g.ncellpoly > 0) {
+    if (grid_is_mesh(g)) {
       op.wc_xx.resize(op.nstencil_corr, op.ncell, 0.0f);
       op.wc_yy.resize(op.nstencil_corr, op.ncell, 0.0f);
     }
@@ -89,8 +89,8 @@ void der_init(model_run& run) {
   // The cell reconstruction corrects joint and polygon cells only, and only
   // under the skewness switch; elsewhere it is plain Green-Gauss.
   if (s.der_method == gradient_method::cell_based_green_gauss_cell_reconstruction &&
-      ((g.ncelljoint == 0 && g.ncellpoly == 0) || !run.flow_constants.SKEWNESS_CORRECTION)) {
-    if (s.method_read && g.ncelljoint == 0 && g.ncellpoly == 0) {
+      (grid_is_plain_cartesian(g) || !run.flow_constants.SKEWNESS_CORRECTION)) {
+    if (s.method_read && grid_is_plain_cartesian(g)) {
       warn_no_effect_on_grid(run, "SPATIAL_DERIVATIVE_METHOD CBGGCR",
                              "A Cartesian grid has no joint or polygon cells to reconstruct: CBGG acts");
     }
@@ -122,13 +122,13 @@ void der_init(model_run& run) {
   // The ratio limiters compare a cell with its neighbours along the grid's
   // axes, which the cells of a mesh do not have: there they limit nothing,
   // and the run goes on without a limiter rather than name one it ignores.
-  if (g.ncellpoly > 0 && s.slope_limiter >= 1 && s.slope_limiter <= last_ratio_limiter) {
+  if (grid_is_mesh(g) && s.slope_limiter >= 1 && s.slope_limiter <= last_ratio_limiter) {
     const std::string limiter(rtrim(limiter_names[static_cast<std::size_t>(s.slope_limiter)]));
     warn_no_effect_on_grid(run, "SLOPE_LIMITER " + limiter, "The limiters that act on a mesh: BJ, BJV, LCD and LCDV");
     s.slope_limiter = 0;
   }
   // The ratio limiters need spacing ratios for every regular and joint cell.
-  if (s.slope_limiter > 0 && g.ncellpoly == 0 && g.ncellsimple + g.ncelljoint > 0) {
+  if (s.slope_limiter > 0 && !grid_is_mesh(g) && g.ncellsimple + g.ncelljoint > 0) {
     spacing_ratios(g, d.spacing_ratio_x, d.spacing_ratio_y);
   }
 }

@@ -161,7 +161,7 @@ void gradient_corr_coef(const grad_inputs& in, grad_op& op, int n, const array1<
       op.ncx(c) = op.ncy(c) = 0;
       continue;
     }
-    if (g.ncellpoly > 0) {
+    if (grid_is_mesh(g)) {
       corr_polygon(in, op, c);
     } else if (g.ncelljoint > 0) {
       w.reset(c);
@@ -172,7 +172,7 @@ void gradient_corr_coef(const grad_inputs& in, grad_op& op, int n, const array1<
 
 void add_reconstruction_correction(const grid_geometry& g, const grad_op& op, const array1<real>& gx0,
                                    const array1<real>& gy0, array1<real>& gx, array1<real>& gy) {
-  if (g.ncellpoly == 0) {
+  if (!grid_is_mesh(g)) {
     for (int n = 1; n <= g.ncelljoint; ++n) {
       const int c = g.joint_cells(n);
       correct_cell(g, op, c, gx0, gy0, gx(c), gy(c));

@@ -21,7 +21,7 @@ real clamp_between(real v, real a, real b) { return std::min(std::max(v, std::mi
 
 void face_weight_init(const grid_geometry& g, array2<real>& fw) {
   fw.resize(g.nfacemax, g.ncellsD, 0.0f);
-  if (g.ncellpoly == 0) {
+  if (!grid_is_mesh(g)) {
     for (int m = 1; m <= g.ncellsimple; ++m) {
       const int c = g.simple_cells(m);
       for (int k = 1; k <= 4; ++k) {
@@ -69,7 +69,7 @@ void node_interp_coef(const grid_geometry& g, array2<real>& coef) {
 void interp_cell2node_init(model_run& run) {
   const grid_geometry& g = run.geometry;
   face_weight_init(g, run.interp.face_weight);
-  if (g.ncellpoly > 0) node_interp_coef(g, run.interp.cell2node_coef);
+  if (grid_is_mesh(g)) node_interp_coef(g, run.interp.cell2node_coef);
 }
 
 // A cell whose value is the null marker (a level of a cell that dried in
@@ -185,7 +185,7 @@ void cell_to_node_vec(model_run& run, const array1<real>& vx, const array1<real>
 
 void cells_to_dataset(model_run& run, const array1<real>& value, array1<real>& full, int cells) {
   const grid_geometry& g = run.geometry;
-  if (g.ncellpoly > 0) {
+  if (grid_is_mesh(g)) {
     full.resize(g.nnodes);
     cell_to_node_scal(run, value, full, cells);
   } else {
@@ -196,7 +196,7 @@ void cells_to_dataset(model_run& run, const array1<real>& value, array1<real>& f
 void cells_to_dataset(model_run& run, const array1<real>& vx, const array1<real>& vy, array1<real>& full,
                       int cells) {
   const grid_geometry& g = run.geometry;
-  if (g.ncellpoly > 0) {
+  if (grid_is_mesh(g)) {
     full.resize(2 * g.nnodes);
     cell_to_node_vec(run, vx, vy, full, cells);
   } else {
@@ -261,7 +261,7 @@ void cell_to_face_values(const grid_geometry& g, const array2<real>& fw, const a
   if (!skewness_on || dphidy == nullptr || dphidx == nullptr) return;
   const array1<real>& gx = *dphidx;
   const array1<real>& gy = *dphidy;
-  if (g.ncellpoly == 0) {
+  if (!grid_is_mesh(g)) {
     for (int m = 1; m <= g.ncelljoint; ++m) {
       const int c = g.joint_cells(m);
       for (int j = 1; j <= g.nface_own(c); ++j) {

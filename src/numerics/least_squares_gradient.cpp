@@ -37,7 +37,7 @@ void gradient_coef_wls(const grad_inputs& in, grad_op& op, int n, const array1<i
     // The stencil: face neighbours, then (meshes only) extended neighbours.
     int hi = g.ncface(c);
     for (int k = 1; k <= g.ncface(c); ++k) w.ix[k] = w.iy[k] = g.cell2cell(k, c);
-    if (g.ncellpoly > 0 && !g.ncell_ext.empty()) {
+    if (grid_is_mesh(g) && !g.ncell_ext.empty()) {
       for (int e = 1; e <= g.ncell_ext(c) && e <= next_stencil_max; ++e) {
         ++hi;
         w.ix[hi] = w.iy[hi] = g.cell_ext(e, c);

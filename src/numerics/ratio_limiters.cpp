@@ -50,7 +50,7 @@ real ratio_limiter_muscl(real r) {
 
 void limit_ratio(const grid_geometry& g, const array1<real>& spacing_x, const array1<real>& spacing_y,
                  limiter_fn psi, const array1<real>& phi, array1<real>& dphidx, array1<real>& dphidy) {
-  if (g.ncellpoly > 0) return;  // polygon cells are not limited by the ratio limiters
+  if (grid_is_mesh(g)) return;  // polygon cells are not limited by the ratio limiters
   for (int n = 1; n <= g.ncellsimple; ++n) {
     const int p = g.simple_cells(n);
     const real f = phi(p);
@@ -87,7 +87,7 @@ void limit_ratio_uv(const grid_geometry& g, const array1<real>& spacing_x, const
 void spacing_ratios(const grid_geometry& g, array1<real>& spacing_x, array1<real>& spacing_y) {
   spacing_x.resize(g.ncellsD, 1.0f);
   spacing_y.resize(g.ncellsD, 1.0f);
-  if (g.ncellpoly > 0) return;
+  if (grid_is_mesh(g)) return;
   auto ratios = [&](int c, const int nb[5]) {
     spacing_x(c) = (g.x(c) - g.x(nb[face_west])) / (g.x(nb[face_east]) - g.x(c));
     spacing_y(c) = (g.y(c) - g.y(nb[face_south])) / (g.y(nb[face_north]) - g.y(c));

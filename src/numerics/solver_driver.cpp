@@ -38,7 +38,7 @@ void solver_alloc(model_run& run) {
   // ADI selects no solver; the five-point solvers need every cell to be a
   // plain Cartesian cell (four faces, north, east, south, west).
   const bool five_point = type == solver_sip || type == solver_iccg || type == solver_iccgstab;
-  const bool plain_cartesian = g.ncelljoint == 0 && g.ncellpoly == 0;
+  const bool plain_cartesian = grid_is_plain_cartesian(g);
   if (type == solver_adi || type < 0 || type >= solver_type_count) {
     const std::string name = type == solver_adi ? "ADI" : std::to_string(type);
     diag_warning(run.diag, "Matrix Solver " + name + " is not available", "  Using GMRES");

@@ -217,7 +217,7 @@ void dataset_batch::append_held() {
 // the grid file's cells (cells_to_dataset).
 int grid_file_locations(const model_run& run) {
   const grid_geometry& g = run.geometry;
-  return g.ncellpoly > 0 ? g.nnodes : g.ncellsfull;
+  return grid_is_mesh(g) ? g.nnodes : g.ncellsfull;
 }
 
 void dataset_batch::scalar(const std::string& path, const std::string& name, const array1<real>& values,

@@ -183,7 +183,7 @@ void diag_output(model_run& run) {
   if (run.sediment.settings.calc_sed) sediment_datasets(o);
   if (run.control.wave_flag) wave_datasets(o);
   wind_datasets(o);
-  if (run.geometry.ncellpoly > 0) ascii_twin(o);
+  if (grid_is_mesh(run.geometry)) ascii_twin(o);
 }
 
 }  // namespace xur

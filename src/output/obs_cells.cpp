@@ -62,7 +62,10 @@ void map_cells(model_run& run, obs_group& g) {
   for (int i = 1; i <= g.cells.size(); ++i) {
     const int id = g.cells(i);
     if (id < 1 || id > nfull) {
-      diag_error(run.diag, "Invalid observation cell ID: " + std::to_string(id), "  Observation group: " + g.name,
+      const std::string place = i <= g.lines.size() ? "  Line " + std::to_string(g.lines(i)) + " of " + g.card_file
+                                                    : std::string("  Listed in the card file");
+      diag_error(run.diag, "Invalid observation cell ID: " + std::to_string(id),
+                 "  Observation group: " + g.name + (g.block.empty() ? "" : " (" + g.block + ")"), place,
                  "  Cell IDs must lie between 1 and " + std::to_string(nfull));
     }
     g.active(i) = geo.active_cell(id);

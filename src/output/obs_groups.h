@@ -20,6 +20,9 @@ struct obs_group {
   array1<std::string> variables;  // fixed by the block card
   array1<std::string> files;      // one per variable (observation-cell set-up)
   array1<int> cells;              // grid-file cell numbers as listed in the block
+  array1<int> lines;              // the card-file line of each listed cell, for the stop on one
+  std::string block;              // the block card as written and the card file, for the same
+  std::string card_file;
   array1<int> active;             // the active cell of each listed cell, 0 for a land cell (set-up)
 };
 

@@ -326,6 +326,7 @@ void read_save_point(model_run& run, const card_stream& cards) {
   required_item(d, in, line, p.x);
   required_item(d, in, line, p.y);
   read_group_words(d, cards, in, p);
+  p.place = card_line_place(cards);
   savept_point(run, p);
 }
 
@@ -339,6 +340,7 @@ void read_save_point_block(model_run& run, card_stream& cards) {
   diag_state& d = run.diag;
   const std::string begin_line = cards.line();
   savept_entry p;
+  p.place = card_line_place(cards);
   bool have_name = false;
   bool have_coordinates = false;
   card_block block;
@@ -470,7 +472,7 @@ bool out_cards(model_run& run, card_stream& cards, const std::string& keyword) {
 
 void obs_cells_block(model_run& run, card_stream& cards, int k) {
   output_records& out = run.output;
-  std::vector<int> cells;
+  std::vector<int> cells, lines;
   card_block block;
   block.begin = cards.keyword();
   block.keywords = table_of(out_card_table);
@@ -484,8 +486,14 @@ void obs_cells_block(model_run& run, card_stream& cards, int k) {
     in.start_read();
     int id = 0;
     const int status = in.item(id);
-    if (status == read_ok && !in.slash_ended() && id != 0) {
+    if (status == read_ok && !in.slash_ended()) {
+      // Cells count from 1: a 0 or a negative number names no cell.
+      if (id < 1) {
+        diag_error(run.diag, "Invalid observation cell ID: " + std::to_string(id),
+                   "  Observation block: " + block.begin, card_line_place(cards), "  Cell IDs count from 1");
+      }
       cells.push_back(id);
+      lines.push_back(cards.line_number());
       return block_line::taken;
     }
     // A card of the card file ends a list without its end card, and the
@@ -498,7 +506,13 @@ void obs_cells_block(model_run& run, card_stream& cards, int k) {
   });
   obs_group& g = out.obs_groups(k);
   g.cells = array1<int>(static_cast<int>(cells.size()));
-  for (int i = 1; i <= g.cells.size(); ++i) g.cells(i) = cells[static_cast<std::size_t>(i - 1)];
+  g.lines = array1<int>(static_cast<int>(lines.size()));
+  for (int i = 1; i <= g.cells.size(); ++i) {
+    g.cells(i) = cells[static_cast<std::size_t>(i - 1)];
+    g.lines(i) = lines[static_cast<std::size_t>(i - 1)];
+  }
+  g.block = block.begin;
+  g.card_file = cards.name();
 
   bool any = false;
   for (const obs_group& o : out.obs_groups) any = any || !o.cells.empty();

@@ -427,9 +427,12 @@ void out_print(model_run& run) {
   add("  Water Level File:            ", name_ext(g(group_wse).file));
   add("  Current Velocity File:       ", name_ext(g(group_vel).file));
   if (g(group_eddy).active) add("  Eddy Viscosity File:         ", name_ext(g(group_eddy).file));
-  const bool sed_on = run.sediment.settings.calc_sed;
-  if (sed_on || run.sal_params.calc_sal) add("  Transport File:              ", name_ext(g(group_trans).file));
-  if (sed_on) add("  Morphology Change File:      ", name_ext(g(group_morph).file));
+  // The files as the run writes them: the transport of sediment goes to
+  // the sediment group's file and salinity to its own; the TRANS group has
+  // no writer, so its file never comes.
+  if (g(group_sed).active) add("  Transport File:              ", name_ext(g(group_sed).file));
+  if (g(group_salt).active) add("  Salinity File:               ", name_ext(g(group_salt).file));
+  if (g(group_morph).active) add("  Morphology Change File:      ", name_ext(g(group_morph).file));
   if (g(group_wave).active) add("  Wave File:                   ", name_ext(g(group_wave).file));
   if (g(group_met).active) add("  Meteorological File:         ", name_ext(g(group_met).file));
   if (g(group_bedcomp).active) add("  Bed Composition File:        ", name_ext(g(group_bedcomp).file));
@@ -444,7 +447,7 @@ void out_print(model_run& run) {
         "  Bed increment:             "};
     for (int k = 1; k <= obs_group_count; ++k) {
       const obs_group& o = out.obs_groups(k);
-      if (o.on) lines.push_back(obs_labels[k - 1] + std::string(" ") + ff::F(o.increment, 8, 2) + " sec");
+      if (o.on) lines.push_back(obs_labels[k - 1] + std::string(" ") + ff::F_or_ES(o.increment, 8, 2) + " sec");
     }
   }
   if (s.save_points_on) {
@@ -465,7 +468,7 @@ void out_print(model_run& run) {
       for (const savept_location& p : sg.points) {
         lines.push_back("  Point ID:                     " + trimmed(p.name));
         lines.push_back("    Cell:                      " + ff::I(p.cell, 7));
-        lines.push_back("    Coordinates:               " + ff::F(p.x, 12, 3) + ff::F(p.y, 12, 3) + " m");
+        lines.push_back("    Coordinates:               " + ff::F_or_ES(p.x, 12, 3) + ff::F_or_ES(p.y, 12, 3) + " m");
       }
     }
   }

@@ -140,9 +140,8 @@ void write_list_file(model_run& run) {
 // order among equal distances.
 int nearest_cell(const model_run& run, real x, real y) {
   const grid_geometry& g = run.geometry;
-  const bool mesh = g.ncellpoly > 0 || run.grid.grid_type == grid_mesh;
-  const array1<real>& cx = mesh ? g.x : g.x_global;
-  const array1<real>& cy = mesh ? g.y : g.y_global;
+  const array1<real>& cx = g.x_global;
+  const array1<real>& cy = g.y_global;
   const int n = std::min({g.ncells, cx.size(), cy.size()});
   int best = 0;
   double best_distance = 1e10;
@@ -159,10 +158,23 @@ int nearest_cell(const model_run& run, real x, real y) {
 
 void locate_points(model_run& run) {
   const int ncells = run.geometry.ncells;
+  const int last = run.geometry.file_cell_count();
   for (savept_group& grp : run.output.savept.group) {
     if (!grp.on) continue;
     for (savept_location& p : grp.points) {
+      // The coordinates decide where a point samples; its cell (0: none
+      // given) only checks them. A cell that is none of the grid's, or a
+      // point that no cell centre lies near, would write nothing but -999.
+      if (p.cell < 0 || p.cell > last) {
+        diag_error(run.diag, "Save point " + p.name + ": cell " + std::to_string(p.cell) + " is no cell of the grid",
+                   p.place, "  Cell IDs lie between 1 and " + std::to_string(last) + "; 0 leaves the point to its coordinates");
+      }
       const int found = nearest_cell(run, p.x, p.y);
+      if (found == 0) {
+        diag_error(run.diag, "Save point " + p.name + " lies off the grid", p.place,
+                   "  Coordinates: " + trimmed(ff::ES(p.x, 12, 4)) + " " + trimmed(ff::ES(p.y, 12, 4)) +
+                       " m: no cell centre lies within 1e10 m of them");
+      }
       if (p.cell >= 1 && p.cell <= ncells && p.cell != found) {
         const console_io& con = run.diag.console;
         con.line((ff::list() << "WARNING: Specifie cell ID for Save Point may be incorrect").str());
@@ -239,9 +251,10 @@ bool group_written(const model_run& run, int g) {
 
 }  // namespace
 
-void savept_group_add(model_run& run, int g, const std::string& name, int cell, real x, real y) {
+void savept_group_add(model_run& run, int g, const std::string& name, int cell, real x, real y,
+                      const std::string& place) {
   savept_group& grp = run.output.savept.group(g);
-  grp.points.push_back(savept_location{"\"" + trimmed(name) + "\"", cell, x, y});
+  grp.points.push_back(savept_location{"\"" + trimmed(name) + "\"", cell, x, y, place});
   grp.on = true;
 }
 
@@ -263,7 +276,7 @@ void savept_point(model_run& run, const savept_entry& point) {
     if (word.empty() || word[0] == ' ') continue;
     const int g = savept_group_of(trimmed(word));
     if (g == 0) continue;
-    savept_group_add(run, g, point.name, point.cell, point.x, point.y);
+    savept_group_add(run, g, point.name, point.cell, point.x, point.y, point.place);
     run.output.settings.save_points_on = true;
     entered = true;
   }

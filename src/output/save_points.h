@@ -53,6 +53,7 @@ struct savept_location {
   int cell = 0;      // active cell
   real x = 0.0f;     // m, in the frame of the grid file's projection
   real y = 0.0f;
+  std::string place;  // "  Line n of <card file>" of its card, for a stop on it
 };
 
 struct savept_group {
@@ -71,6 +72,7 @@ struct savept_entry {
   real x = 0.0f;
   real y = 0.0f;
   std::array<std::string, 4> group_words;
+  std::string place;  // its card's line, as card_line_place gives it
 };
 
 struct savept_groups {
@@ -91,6 +93,7 @@ std::vector<std::string_view> savept_group_words();
 void savept_point(model_run& run, const savept_entry& point);
 // Appends one point to group g (savept_hydro .. savept_waves) and switches
 // the group on.
-void savept_group_add(model_run& run, int g, const std::string& name, int cell, real x, real y);
+void savept_group_add(model_run& run, int g, const std::string& name, int cell, real x, real y,
+                      const std::string& place = {});
 
 }  // namespace xur

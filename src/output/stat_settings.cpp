@@ -190,7 +190,7 @@ void stat_init(model_run& run) {
                  &a.vy_res_avg, &a.pres_res_max, &a.vx_res_max, &a.vy_res_max, &a.courant_x, &a.courant_y,
                  &a.froude_x, &a.froude_y, &a.dudx_max, &a.dudy_max, &a.dvdx_max, &a.dvdy_max, &a.gq_courant_x,
                  &a.gq_courant_y, &a.gq_froude_x, &a.gq_froude_y});
-    if (geo.ncellpoly == 0) {
+    if (!grid_is_mesh(geo)) {
       const real dt = run.clock.dt;
       for (int i = 1; i <= geo.ncells; ++i) {
         const real c = std::sqrt(grav * f.h(i));

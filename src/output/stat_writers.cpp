@@ -108,7 +108,7 @@ void sample_flow(model_run& run) {
     a.dvdx_max(i) = std::max(a.dvdx_max(i), gx);
     a.dvdy_max(i) = std::max(a.dvdy_max(i), gy);
   }
-  if (g.ncellpoly != 0) return;
+  if (grid_is_mesh(g)) return;
   const real dt = run.clock.dt;
   for (int i = 1; i <= g.ncells; ++i) {
     const real c = std::sqrt(grav * f.h(i));
@@ -141,7 +141,7 @@ void close_flow(model_run& run) {
     a.vy_res_avg(i) /= n;
     a.pres_res_avg(i) /= n;
   }
-  const bool structured = g.ncellpoly == 0;
+  const bool structured = !grid_is_mesh(g);
   array1<real> smoothness;
   if (structured) stat_grid_smoothness(run, smoothness);
   to_hours(s.flow);

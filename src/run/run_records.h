@@ -83,6 +83,8 @@ struct run_files {
   std::string params_file;
   std::string project_name;
   std::string wave_sim_file;
+  std::string wave_sim_card;  // the card that named it, as written, and its "  Line n of <card file>";
+  std::string wave_sim_place; //   empty when the command line named it
   std::string wave_path;
   std::string wave_sim_name;
   std::string grid_file;

@@ -22,7 +22,7 @@ inline constexpr card_ref sed_card_table[] = {
     {"BED_LOAD_SCALE_FACTOR", "", card_value::real, "", "1", "Factor on the bed load."},
     {"SUSP_LOAD_SCALE_FACTOR", "", card_value::real, "", "1", "Factor on the suspended load."},
     {"MORPH_ACCEL_FACTOR", "", card_value::real, "", "1", "Morphologic acceleration factor: 0 (no bed change) or at least 1."},
-    {"CALC_MORPH_DURING_RAMP", "MORPH_DURING_RAMP_CALC", card_value::on_off, "", "OFF", "Bed change during the ramp; OFF starts it when the ramp ends."},
+    {"CALC_MORPH_DURING_RAMP", "MORPH_DURING_RAMP_CALC", card_value::on_off, "", "none: the bed changes from MORPH_START_TIME (0), ramp or not", "ON: bed change during the ramp; OFF: the bed starts to change when the ramp ends (the ramp as read by then). Without the card the bed changes from the start; under a ramp the summary says so."},
     {"MORPH_START_TIME", "BED_CHANGE_START_TIME", card_value::real, "days", "0", "Model time at which the bed starts to change; a number without a unit is in days."},
     {"CALC_BED_COMPOSITION", "BED_COMPOSITION_CALC", card_value::on_off, "", "ON", "Bed composition update of multiple size classes."},
     {"BED_COMPOSITION_START_TIME", "BED_COMP_START_TIME", card_value::real, "days", "0", "Model time at which the bed composition starts to change."},

@@ -19,7 +19,7 @@ namespace xur {
 
 namespace {
 
-using ff::F;
+std::string F(double value, int w, int d) { return ff::F_or_ES(value, w, d); }
 using ff::I;
 
 std::string name(const name_table& t, int code) { return std::string(rtrim(code_name(t, code))); }
@@ -71,6 +71,12 @@ void model_and_timing(const model_run& run, message_lines& out) {
   out.push_back("    Transport Time Step:       " + F(run.clock.dt, 8, 2) + " sec");
   out.push_back("    Morphologic Time Step:     " + F(run.clock.dt, 8, 2) + " sec");
   out.push_back("    Morphology Starting Time:  " + F(s.morph_start_time, 8, 2) + " hrs");
+  // The bed moves during the ramp unless CALC_MORPH_DURING_RAMP OFF (or a
+  // later start) holds it: a run without the card changes it from the start.
+  if (run.clock.ramp_steps > 1 && s.morph_start_time < run.clock.ramp_duration) {
+    out.push_back("      Note: The bed changes during the ramp (" + trimmed(F(run.clock.ramp_duration, 8, 2)) +
+                  " hrs); CALC_MORPH_DURING_RAMP OFF holds it until the ramp ends");
+  }
   if (s.nsed > 1) out.push_back("    Composition Starting Time: " + F(s.bed_composition_start_time, 8, 2) + " hrs");
   out.push_back("  Sediment Properties");
   out.push_back("    Density:                   " + F(s.sediment_density, 8, 2) + " kg/m^3");

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <utility>
 
 #include "frame/constants.h"
 #include "frame/diag.h"
@@ -36,6 +38,35 @@
 namespace xur {
 
 namespace {
+
+// Adaptation lengths and times that are not positive: the equation's
+// source divides by them, so after a failed solve the stop names their
+// cards.
+message_lines unphysical_adaptation(const sed_params& s) {
+  const std::pair<const char*, real> values[] = {
+      {"ADAPTATION_LENGTH_TOTAL", s.adaptation_length_total},
+      {"ADAPTATION_EROS_LENGTH_TOTAL", s.adaptation_eros_length_total},
+      {"ADAPTATION_DEPO_LENGTH_TOTAL", s.adaptation_depo_length_total},
+      {"ADAPTATION_TIME_TOTAL", s.adaptation_time_total},
+      {"ADAPTATION_LENGTH_BED", s.adaptation_length_bed},
+      {"ADAPTATION_EROS_LENGTH_BED", s.adaptation_eros_length_bed},
+      {"ADAPTATION_DEPO_LENGTH_BED", s.adaptation_depo_length_bed},
+      {"ADAPTATION_TIME_BED", s.adaptation_time_bed},
+      {"ADAPTATION_LENGTH_SUSPENDED", s.adaptation_length_suspended},
+      {"ADAPTATION_EROS_LENGTH_SUSPENDED", s.adaptation_eros_length_suspended},
+      {"ADAPTATION_DEPO_LENGTH_SUSPENDED", s.adaptation_depo_length_suspended},
+      {"ADAPTATION_TIME_SUSPENDED", s.adaptation_time_suspended},
+  };
+  message_lines lines;
+  for (const auto& [card, value] : values) {
+    if (std::isfinite(value) && value > 0.0f) continue;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(value));
+    lines.push_back(std::string("    ") + card + " " + buf);
+  }
+  if (!lines.empty()) lines.insert(lines.begin(), "  Adaptation values that are not positive:");
+  return lines;
+}
 
 bool coupled_log(const sed_params& s) { return s.nsed > 1 && s.sediment_coupling; }
 
@@ -160,8 +191,10 @@ void solve_class(model_run& run, convection_fn fn, const correction_choice& corr
   if (run.solver.solver_state == solve_failed) {
     if (!s.single_size) bed_output_percentiles(run);
     diag_output(run);
-    diag_error(run.diag, "Problem solving the sediment transport equation",
-               (ff::list() << "  Size class: " << k).str());
+    message_lines lines{"Problem solving the sediment transport equation",
+                        (ff::list() << "  Size class: " << k).str()};
+    for (std::string& line : unphysical_adaptation(s)) lines.push_back(std::move(line));
+    diag_error_lines(run.diag, lines);
   }
   s.Ctk_res = std::max(s.Ctk_res, run.eq_solver.eq_residual(eq_sediment));
   const real cmax = s.concentration_capacity_max;

@@ -135,11 +135,13 @@ void card_out_of_place(diag_state& d, const std::string& keyword, const std::str
   diag_error(d, "Structure card out of place: " + keyword, "  " + why);
 }
 
-void define_once(diag_state& d, structure_cards& cards, const std::string& keyword, const std::string& what) {
+void define_once(diag_state& d, structure_cards& cards, const std::string& keyword, const std::string& what,
+                 const std::string& place) {
   if (!cards.defined_by.empty()) {
     card_out_of_place(d, keyword, "The " + what + " are defined already, by " + cards.defined_by);
   }
   cards.defined_by = keyword;
+  cards.place = place;
 }
 
 void set_directions(const array1<int>& orient, array1<int>& dir_to, array1<int>& dir_from) {

@@ -88,9 +88,11 @@ class block_values {
 // `why` says what must come first or what was given already.
 [[noreturn]] void card_out_of_place(diag_state& d, const std::string& keyword, const std::string& why);
 
-// Records that `keyword` (a begin card or a one-line card) defines the
-// structure type; stops the run when the type is defined already.
-void define_once(diag_state& d, structure_cards& cards, const std::string& keyword, const std::string& what);
+// Records that `keyword` (a begin card or a one-line card, on `place`:
+// "line n of <card file>") defines the structure type; stops the run when
+// the type is defined already.
+void define_once(diag_state& d, structure_cards& cards, const std::string& keyword, const std::string& what,
+                 const std::string& place);
 
 // dir_to = the orientation, dir_from = the opposite face code (3, 4, 1, 2
 // for 1, 2, 3, 4); an orientation outside 1 to 4 leaves dir_from as it is.

@@ -183,7 +183,7 @@ struct culvert_reader {
 }  // namespace
 
 void read_culvert_block(model_run& run, card_stream& cards) {
-  define_once(run.diag, run.structures.culverts.cards, cards.keyword(), "culverts");
+  define_once(run.diag, run.structures.culverts.cards, cards.keyword(), "culverts", "line " + std::to_string(cards.line_number()) + " of " + cards.name());
   culvert_reader{run, cards}.read_block();
 }
 

@@ -45,7 +45,7 @@ void tide_gate_card(model_run& run, card_stream& cards) {
   card_check_range(run.diag, cards, card_range::count, n);
   if (n == 0) return;
   tide_gate_data& t = run.structures.gates;
-  define_once(run.diag, t.cards, "TIDE_GATE", "tide gates");
+  define_once(run.diag, t.cards, "TIDE_GATE", "tide gates", "line " + std::to_string(cards.line_number()) + " of " + cards.name());
   run.structures.ntidegate = n;
   read_offsets(run, cards, v, n, t.gate_cell_off);
   const int ncells = t.gate_cell_off.total();
@@ -102,7 +102,7 @@ void weir_card(model_run& run, card_stream& cards) {
   card_check_range(run.diag, cards, card_range::count, n);
   if (n == 0) return;
   weir_data& w = run.structures.weirs;
-  define_once(run.diag, w.cards, "WEIR", "weirs");
+  define_once(run.diag, w.cards, "WEIR", "weirs", "line " + std::to_string(cards.line_number()) + " of " + cards.name());
   run.structures.nweir = n;
   read_offsets(run, cards, v, n, w.weir_cell_off);
   const int ncells = w.weir_cell_off.total();
@@ -140,7 +140,7 @@ void culvert_card(model_run& run, card_stream& cards) {
   card_check_range(run.diag, cards, card_range::count, n);
   if (n == 0) return;
   culvert_data& c = run.structures.culverts;
-  define_once(run.diag, c.cards, "CULVERT", "culverts");
+  define_once(run.diag, c.cards, "CULVERT", "culverts", "line " + std::to_string(cards.line_number()) + " of " + cards.name());
   run.structures.nculvert = n;
   c.culvert_cells.resize(n, 2);
   for (auto* a : {&c.culvert_type, &c.culvert_flap}) a->resize(n);
@@ -184,7 +184,7 @@ void rubble_mound_card(model_run& run, card_stream& cards) {
   card_check_range(run.diag, cards, card_range::count, n);
   if (n == 0) return;
   rubble_mound_data& r = run.structures.rubble;
-  define_once(run.diag, r.cards, "RUBBLE_MOUND", "rubble mounds");
+  define_once(run.diag, r.cards, "RUBBLE_MOUND", "rubble mounds", "line " + std::to_string(cards.line_number()) + " of " + cards.name());
   run.structures.nrubmound = n;
   read_offsets(run, cards, v, n, r.rubble_cell_off);
   const int ncells = r.rubble_cell_off.total();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,17 @@
 namespace xur {
 
 namespace {
+
+// The line of a cell-mapping stop that names the structure owning entry i
+// of a cell list and the card that defined it.
+std::function<std::string(int)> structure_of_entry(const char* what, const cumulative_offsets& off,
+                                                   const structure_cards& cards) {
+  return [what, &off, &cards](int i) {
+    int k = 1;
+    while (k < off.count() && off.last(k) < i) ++k;
+    return std::string("  ") + what + " " + std::to_string(k) + " of " + cards.defined_by + " on " + cards.place;
+  };
+}
 
 std::string value_text(real v) {
   char buf[32];
@@ -152,7 +164,7 @@ void check_rubble(model_run& run) {
 // what serves instead. A culvert joins any two cells of any grid, and its
 // flap gate lets water pass one way only.
 void refuse_on_mesh(model_run& run, const char* what, int count) {
-  if (count > 0 && run.geometry.ncellpoly > 0) {
+  if (count > 0 && grid_is_mesh(run.geometry)) {
     diag_error(run.diag, "Invalid structure: " + named(what, 1),
                "  Tide gates and weirs need the face directions of a Cartesian grid",
                "  Card: the grid (an unstructured mesh)",
@@ -276,17 +288,29 @@ void struct_init(model_run& run) {
   weir_data& w = s.weirs;
   culvert_data& c = s.culverts;
   rubble_mound_data& r = s.rubble;
-  if (s.ntidegate > 0) cell_full2active(run.diag, g, t.gate_cell_off.total(), t.gate_cells);
-  if (s.nweir > 0) cell_full2active(run.diag, g, w.weir_cell_off.total(), w.weir_cells);
+  if (s.ntidegate > 0) {
+    cell_full2active(run.diag, g, t.gate_cell_off.total(), t.gate_cells,
+                     structure_of_entry("Tide gate", t.gate_cell_off, t.cards));
+  }
+  if (s.nweir > 0) {
+    cell_full2active(run.diag, g, w.weir_cell_off.total(), w.weir_cells,
+                     structure_of_entry("Weir", w.weir_cell_off, w.cards));
+  }
   if (s.nculvert > 0) {
     array1<int> ends(s.nculvert);
     for (int end = 1; end <= 2; ++end) {
       for (int k = 1; k <= s.nculvert; ++k) ends(k) = c.culvert_cells(k, end);
-      cell_full2active(run.diag, g, s.nculvert, ends);
+      cell_full2active(run.diag, g, s.nculvert, ends, [&](int k) {
+        return "  Culvert " + std::to_string(k) + ", end " + std::to_string(end) + ", of " + c.cards.defined_by +
+               " on " + c.cards.place;
+      });
       for (int k = 1; k <= s.nculvert; ++k) c.culvert_cells(k, end) = ends(k);
     }
   }
-  if (s.nrubmound > 0) cell_full2active(run.diag, g, r.rubble_cell_off.total(), r.rubble_cells);
+  if (s.nrubmound > 0) {
+    cell_full2active(run.diag, g, r.rubble_cell_off.total(), r.rubble_cells,
+                     structure_of_entry("Rubble mound", r.rubble_cell_off, r.cards));
+  }
 
   for (int k = 1; k <= s.ntidegate; ++k) {
     check_sides(run, "tide gate", k, t.gate_cells, t.gate_cell_off.first(k), t.gate_cell_off.last(k),

@@ -53,6 +53,7 @@ class cumulative_offsets {
 // check that a structure is complete.
 struct structure_cards {
   std::string defined_by;       // empty until the type is defined
+  std::string place;            // "line n of <card file>" of that card, for the stops on its cells
   std::set<std::string> given;  // keywords read with their values
   bool has(const std::string& keyword) const { return given.count(keyword) > 0; }
 };

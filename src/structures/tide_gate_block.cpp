@@ -174,7 +174,7 @@ struct gate_reader : cell_structure_block {
 }  // namespace
 
 void read_tide_gate_block(model_run& run, card_stream& cards) {
-  define_once(run.diag, run.structures.gates.cards, cards.keyword(), "tide gates");
+  define_once(run.diag, run.structures.gates.cards, cards.keyword(), "tide gates", "line " + std::to_string(cards.line_number()) + " of " + cards.name());
   gate_reader(run, cards).read_block();
 }
 

@@ -59,7 +59,7 @@ struct weir_reader : cell_structure_block {
 }  // namespace
 
 void read_weir_block(model_run& run, card_stream& cards) {
-  define_once(run.diag, run.structures.weirs.cards, cards.keyword(), "weirs");
+  define_once(run.diag, run.structures.weirs.cards, cards.keyword(), "weirs", "line " + std::to_string(cards.line_number()) + " of " + cards.name());
   weir_reader(run, cards).read_block();
 }
 

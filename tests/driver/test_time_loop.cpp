@@ -113,7 +113,7 @@ TEST_F(TimeLoop, RunsThatCouldNotEndStopBeforeTheLoop) {
       {"DURATION_RUN 1e38 hrs\nHYDRO_TIMESTEP 60\nEND_PARAMETERS\n",
        {"ERROR: Invalid run duration:", "  Card: DURATION_RUN", "  The duration in seconds is not a finite number"}},
       {"DURATION_RUN 1e30 hrs\nHYDRO_TIMESTEP 1\nEND_PARAMETERS\n",
-       {"ERROR: Invalid time step:", "  Card: HYDRO_TIMESTEP"}},
+       {"ERROR: Run too long for its time step:", "  Cards: DURATION_RUN and HYDRO_TIMESTEP (1.0 s)"}},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.cards);

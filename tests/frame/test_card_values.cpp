@@ -71,9 +71,15 @@ TEST(CardValues, ScalarFailuresStopTheRunAndKeepTheValue) {
     std::vector<std::string> lines;
   };
   const std::vector<failure_case> cases = {
-      {"HYDRO_TIMESTEP 6O", "sec", {"", "ERROR: Invalid Card Specification: ", "HYDRO_TIMESTEP 6O", "  Invalid Card Value"}},
+      {"HYDRO_TIMESTEP 6O", "sec",
+       {"", "ERROR: Invalid Card Specification: ", "HYDRO_TIMESTEP 6O", "  Invalid Card Value", "  Line 1 of case.xrcards",
+        "  The card takes a number, alone (in sec) or with a unit word after a blank: 2 sec"}},
       {"HYDRO_TIMESTEP", "sec", {"", "ERROR: Invalid Card Specification: ", "HYDRO_TIMESTEP", "  Missing Card Value"}},
       {"HYDRO_TIMESTEP /", "sec", {"", "ERROR: Invalid Card Specification: ", "HYDRO_TIMESTEP /", "  Missing Card Value"}},
+      // A unit word glued to its number reads as no number.
+      {"CONSTANT_GRAIN_SIZE 0.2mm", "mm",
+       {"", "ERROR: Invalid Card Specification: ", "CONSTANT_GRAIN_SIZE 0.2mm", "  Invalid Card Value",
+        "  Line 1 of case.xrcards", "  The card takes a number, alone (in mm) or with a unit word after a blank: 2 mm"}},
       {"HYDRO_TIMESTEP 5 'sec", "sec",
        {"", "ERROR: Invalid Card Specification: ", "HYDRO_TIMESTEP 5 'sec", "  Invalid Card Value"}},
       {"DURATION_RUN 2 fortnights", "hrs",

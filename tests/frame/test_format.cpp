@@ -124,6 +124,16 @@ TEST(FortranFormat, RealEditDescriptorsMatchGfortran) {
   }
 }
 
+// A summary's value too wide for its field shows in the E form rather than
+// as asterisks; one that fits keeps the F form exactly.
+TEST(FortranFormat, SummaryValuesNeverTurnToAsterisks) {
+  EXPECT_EQ(ff::F_or_ES(0.05, 8, 3), ff::F(0.05, 8, 3));
+  EXPECT_EQ(ff::F_or_ES(-12.5, 7, 3), ff::F(-12.5, 7, 3));
+  EXPECT_EQ(ff::F_or_ES(1e30, 8, 3), " 1.000E+30");
+  EXPECT_EQ(ff::F_or_ES(-1e30, 12, 3), "  -1.000E+30");
+  EXPECT_EQ(ff::F_or_ES(100.0, 6, 3), " 1.000E+02");
+}
+
 TEST(FortranFormat, IntegersTextAndBlanks) {
   struct {
     long long value;

@@ -133,6 +133,16 @@ TEST(CellMaps, CellListNamingNoActiveCellStops) {
     // The entries before the bad one are mapped, the rest untouched.
     EXPECT_EQ(list.vec(), (std::vector<int>{5, k.bad, 1})) << k.bad;
   }
+  // With the caller's account of the entry, the stop names what listed the
+  // cell and where, and the cells there are.
+  captured_diag c;
+  array1<int> list = ints({6, 0, 1});
+  EXPECT_THROW(xur::cell_full2active(c.diag, h.g, 3, list,
+                                     [](int i) { return "  Weir " + std::to_string(i) + " of WEIR on line 7"; }),
+               xur::fatal_stop);
+  EXPECT_EQ(c.file(), (std::vector<std::string>{"", "ERROR: Problem mapping cell from full grid to active", "  Cell: 0",
+                                                "  Weir 2 of WEIR on line 7",
+                                                "  Cells of the grid file lie between 1 and 6 (active cells only)"}));
 }
 
 // --- latitudes -----------------------------------------------------------------------

@@ -350,13 +350,15 @@ TEST(GridPrint, LinesFollowTheGridKindAndTheSettings) {
       {"no GRID_ANGLE card", [](model_run&) {}, {"  Orientation:                    0.000 deg"}, {}},
       {"GRID_ANGLE 0", [](model_run& r) { r.grid.grid_angle = 360.0f; }, {"  Orientation:                  360.000 deg"},
        {}},
+      // A value too wide for its field shows in the E form; the zone, a
+      // whole number, keeps its asterisks.
       {"too wide for the fields",
        [](model_run& r) {
          r.grid.x_origin = 1.0e10f;
          r.grid.grid_proj.hsystem = utm;
          r.grid.grid_proj.hzone = 12345;
        },
-       {"  x-Origin:                    ************* m", "    Zone:                       ****"},
+       {"  x-Origin:                        1.000E+10 m", "    Zone:                       ****"},
        {}},
       {"unstructured mesh",
        [](model_run& r) {

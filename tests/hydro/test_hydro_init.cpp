@@ -101,8 +101,6 @@ TEST_F(HydroInit, SummaryBlockInItsOrder) {
       "    Velocity Max Residual:      1.00E-02",
       "    Velocity Target Residual:   1.00E-03",
       "    Velocity Min Residual:      1.00E-07",
-      "    Water Level Max:             20.000 m",
-      "    Velocity Max:                10.000 m/s",
       "    Skewness Correction:        OFF",
       "    Slope Limiter:              NONE",
       "    Spatial Derivative Scheme:  CBGG",
@@ -147,13 +145,12 @@ TEST_F(HydroInit, SummaryVariants) {
        {"    Matrix Solver:              GAUSS-SEIDEL-SOR", "    SOR Constant:               1.800",
         "    Maximum Solver Iterations:   30", "    Pressure Iterations:         80"}},
       {"NARROW_CHANNELS ON\nWATER_PONDING ON\n",
-       {"    Water Ponding:              ON", "    Narrow Channels:            ON",
-        "    One-cell Drying Depth:    0.250 m", "    Two-cell Drying Depth:    0.100 m"}},
+       {"    Water Ponding:              ON", "    Narrow Channels:            ON", "  Coriolis Approximation:       F-PLANE"}},
       {"TURBULENCE_MODEL FALCONER\nEDDY_VISCOSITY_BOTTOM 100\n",
        {"  Turbulence Model:             FALCONER", "    Coefficients", "    Constant:                   1.000E-06",
         "  Numerical Methods"}},
       {"TURBULENCE_MODEL PARABOLIC\nEDDY_VISCOSITY_BOTTOM 100\n",
-       {"    Current Bottom Shear:      ******", "  Numerical Methods"}},
+       {"    Current Bottom Shear:       1.000E+02", "  Numerical Methods"}},
       {"TEMPORAL_SCHEME THREE-LEVEL\nNUM_THREADS 4\n",
        {"    Temporal Scheme:            THREE-LEVEL", "    Implicit Weighting Factor:  1.000",
         "    Maximum Number of Threads:    1", "    Number of Threads used:       1"}},
@@ -432,6 +429,41 @@ TEST_F(HydroInit, SolverCountsByType) {
       }
       EXPECT_TRUE(found);
     }
+  }
+}
+
+// Cards whose value the initialisation replaces, or that act only in the
+// debug mode, say so once; the summary prints only what the run uses.
+TEST_F(HydroInit, CardsWithoutEffectSaySo) {
+  struct quiet_case {
+    std::string cards;
+    std::vector<std::string> shown;   // in this order
+    std::vector<std::string> absent;  // line beginnings
+  };
+  const std::vector<quiet_case> cases = {
+      {"MINIMUM_DEPTH 0.5\nDRYING_DEPTH 0.1\n",
+       {"WARNING: MINIMUM_DEPTH has no effect", "  The floor of the water depth is DRYING_DEPTH (0.100 m)"}, {}},
+      {"DRYING_DEPTH_TWO_CELL 0.3\nNARROW_CHANNELS ON\n",
+       {"WARNING: DRYING_DEPTH_TWO_CELL has no effect"}, {"    Two-cell Drying Depth:", "    One-cell"}},
+      {"WSE_MAX 3\n",
+       {"WARNING: WSE_MAX has no effect without DEBUG_MODE ON",
+        "  The convergence test ends a step on the residuals alone"},
+       {"    Water Level Max:", "    Velocity Max:"}},
+      {"VELOCITY_MAX 3\nDEBUG_MODE ON\n", {"    Water Level Max:             20.000 m", "    Velocity Max:                 3.000 m/s"},
+       {"WARNING: VELOCITY_MAX"}},
+  };
+  for (const quiet_case& c : cases) {
+    SCOPED_TRACE(c.cards);
+    SetUp();
+    cards("HYDRO_TIMESTEP 60\n" + c.cards + "END_PARAMETERS\n");
+    flow_startup(*run);
+    const auto shown = as_written(lines());
+    bool found = false;
+    for (std::size_t i = 0; i + c.shown.size() <= shown.size(); ++i) {
+      found = found || std::equal(c.shown.begin(), c.shown.end(), shown.begin() + static_cast<long>(i));
+    }
+    EXPECT_TRUE(found);
+    for (const std::string& a : c.absent) EXPECT_FALSE(has_prefix(shown, a)) << a;
   }
 }
 

@@ -164,18 +164,22 @@ TEST_F(ObsCells, Rules) {
          EXPECT_EQ(t.read("bay_v.txt"), (strings{"my own notes"}));
          EXPECT_FALSE(xur::test::file_exists(t.dir.file("bay_u.txt")));
        }},
-      {"a negative id stops naming the group and the id",
+      // A 0 or a negative id is no cell of any grid: the card's line says so.
+      {"a negative id or 0 stops naming the block and its line",
        [](ObsCells& t) {
-         t.cards("FLOW_OBS_CELLS_BEGIN\n1\n-2\nFLOW_OBS_CELLS_END\n");
-         EXPECT_THROW(obs_files_init(*t.run), fatal_stop);
-         EXPECT_TRUE(t.console_has({"ERROR: Invalid observation cell ID: -2", "  Observation group: Flow_Rate",
-                                    "  Cell IDs must lie between 1 and 6"}));
+         for (const char* id : {"-2", "0"}) {
+           EXPECT_THROW(t.cards("FLOW_OBS_CELLS_BEGIN\n1\n" + std::string(id) + "\nFLOW_OBS_CELLS_END\n"), fatal_stop);
+           EXPECT_TRUE(t.console_has({"ERROR: Invalid observation cell ID: " + std::string(id),
+                                      "  Observation block: FLOW_OBS_CELLS_BEGIN"}))
+               << t.console.out.str();
+         }
        }},
       {"an id above the grid file's cells stops",
        [](ObsCells& t) {
          t.cards(time_series_block({7}));
          EXPECT_THROW(obs_files_init(*t.run), fatal_stop);
-         EXPECT_TRUE(t.console_has({"ERROR: Invalid observation cell ID: 7", "  Observation group: Time_Series"}));
+         EXPECT_TRUE(t.console_has(
+             {"ERROR: Invalid observation cell ID: 7", "  Observation group: Time_Series (HYDRO_OBS_CELLS_BEGIN)"}));
        }},
   };
   for (const rule& r : rules) {

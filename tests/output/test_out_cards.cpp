@@ -322,8 +322,10 @@ TEST(OutputBlocks, UnknownLinesAndCutBlocksStop) {
     std::string cards;
     strings error;
   } cases[] = {
+      // A 0 is a number, but no cell: told as such, not as a keyword.
       {"a 0 in a list", "ELEV_OBS_CELLS_BEGIN\n3\n0\n4\nELEV_OBS_CELLS_END\n",
-       unknown("ELEV_OBS_CELLS_BEGIN", "0", 3, "ELEV_OBS_CELLS_END")},
+       {"", "ERROR: Invalid observation cell ID: 0", "  Observation block: ELEV_OBS_CELLS_BEGIN", "  Line 3 of case.xrcards",
+        "  Cell IDs count from 1"}},
       {"a misspelt end of a list", "\nHYDRO_OBS_CELLS_BEGIN\n12\nHYDRO_OBS_CELL_END\n",
        unknown("HYDRO_OBS_CELLS_BEGIN", "HYDRO_OBS_CELL_END", 4, "HYDRO_OBS_CELLS_END")},
       {"a number that is no cell", "FLOW_OBS_CELLS_BEGIN\n4\n5.5\nFLOW_OBS_CELLS_END\n",

@@ -155,7 +155,7 @@ void velocity_face_terms(model_run& run, int n, const array1<int>& cells, const 
 void single_level_face_terms(model_run& run, int n, const array1<int>& cells, const array1<int>& faces) {
   const grid_geometry& g = run.geometry;
   flow_state& f = run.flow;
-  const bool polygons = g.ncellpoly > 0;
+  const bool polygons = grid_is_mesh(g);
   const bool damped = run.bnd.bnd_vel_damping >= 1.0e-6f;
   for (int j = 1; j <= n; ++j) {
     const int c = cells(j), k = faces(j), gh = g.cell2cell(k, c);

@@ -157,10 +157,8 @@ void nest_setup(model_run& run, R& r, const char* type_name, int n) {
   r.cell_y = array1<real>(nc, 0.0f);
   for (int j = 1; j <= nc; ++j) {
     const int c = (*r.cells)(j);
-    // A mesh's cell centres already lie in the grid's projection.
-    const bool frame = g.x_global.size() >= c;
-    r.cell_x(j) = frame ? g.x_global(c) : g.x(c);
-    r.cell_y(j) = frame ? g.y_global(c) : g.y(c);
+    r.cell_x(j) = g.x_global(c);
+    r.cell_y(j) = g.y_global(c);
   }
   r.times = array1<real>(r.curve_order + 1, 0.0f);
   r.values = array2<real>(nc, r.curve_order + 1, 0.0f);

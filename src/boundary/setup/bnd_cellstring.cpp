@@ -247,7 +247,10 @@ void read_bnd_cellstring(model_run& run, const std::string& bid_file, const std:
 
   std::vector<int> entry_cells, entry_faces;
   if (string_kind == string_cellstring) {
-    cell_full2active(d, g, list.size(), list);
+    cell_full2active(d, g, list.size(), list, [&](int i) {
+      return "  Entry " + std::to_string(i) + " of cell string " + std::to_string(id) + " in " + file +
+             (bid_path.empty() ? "" : " (" + trimmed(bid_path) + ")");
+    });
     pair_cell_faces(g, list, entry_cells, entry_faces);
   } else if (string_kind == string_nodestring) {
     pair_segments(d, g, list, file, id, entry_cells, entry_faces);

@@ -167,7 +167,7 @@ void setup_record(model_run& run, const tdb_wse_vel_bnd_record& r, int n) {
 // every open face of a mesh takes the velocity normal to the face as it
 // is, so the damping would only be printed, not used.
 void undamped_mesh_faces(model_run& run) {
-  if (run.bnd.bnd_vel_damping < 1.0e-6f || run.geometry.ncellpoly == 0) return;
+  if (run.bnd.bnd_vel_damping < 1.0e-6f || !grid_is_mesh(run.geometry)) return;
   warn_no_effect_on_grid(run, "BOUNDARY_VELOCITY_DAMPING",
                          "The open faces of a mesh take the velocity normal to the face, undamped");
   run.bnd.bnd_vel_damping = 0.0f;
@@ -189,7 +189,7 @@ void bnd_init(model_run& run) {
   for_each_bnd_kind(b, [&](auto kind, auto& list, int count) {
     using record = std::remove_reference_t<decltype(list(1))>;
     if constexpr (decltype(kind)::behaviour == bnd_behaviour::cross_shore) {
-      if (run.geometry.ncellpoly > 0 && count > 0) refuse_cross_shore(run, list(1));
+      if (grid_is_mesh(run.geometry) && count > 0) refuse_cross_shore(run, list(1));
     }
     if constexpr (bnd_takes_parent<record>::value) {
       if (parents_due) set_up_parents(run);

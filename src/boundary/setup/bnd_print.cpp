@@ -132,14 +132,14 @@ void section(message_lines& out, const section_context& c, const flux_bnd_record
   }
   out.push_back("      Flux Input Units:          " + std::string(units.text));
   const real inflow = static_cast<real>(card_direction(c.grid_angle, r.inflow_dir));
-  out.push_back("      Inflow Direction:         " + ff::F(inflow, 8, 3) + " deg");
-  out.push_back("      Conveyance Coefficient:   " + ff::F(r.conveyance, 8, 3));
+  out.push_back("      Inflow Direction:         " + ff::F_or_ES(inflow, 8, 3) + " deg");
+  out.push_back("      Conveyance Coefficient:   " + ff::F_or_ES(r.conveyance, 8, 3));
 }
 
 void section(message_lines& out, const section_context& c, const tidal_bnd_record& r, int position) {
   common_lines(out, r.nodal_on ? "    Tidal Boundary:            " : "    Harmonic Boundary:         ", position,
                r.bid_file, r.bid_path, r.ncells, true);
-  out.push_back("      Water Level Offset:     " + ff::F(r.wse_offset, 7, 3) + " m");
+  out.push_back("      Water Level Offset:     " + ff::F_or_ES(r.wse_offset, 7, 3) + " m");
   const bool gradients = has_gradients(r.wse_grad_x, r.wse_grad_y);
   if (gradients) {
     out.push_back("      Water Level Gradients:  " + ff::X(1) + ff::E(r.wse_grad_x, 9, 2) + ff::X(1) +
@@ -147,7 +147,7 @@ void section(message_lines& out, const section_context& c, const tidal_bnd_recor
   }
   if (r.incident_dir > -900.0f) {
     const real d = static_cast<real>(card_direction(c.grid_angle, r.incident_dir * rad_to_deg_tidal));
-    out.push_back("      Incident Direction:       " + ff::F(d, 7, 3) + " deg");
+    out.push_back("      Incident Direction:       " + ff::F_or_ES(d, 7, 3) + " deg");
   }
   const int n = r.ncons;
   if (r.nodal_on) {
@@ -156,17 +156,17 @@ void section(message_lines& out, const section_context& c, const tidal_bnd_recor
     out.push_back("                [deg/hr]      [m]     [deg]       [-]        [deg]");
     for (int i = 1; i <= n; ++i) {
       out.push_back(ff::X(6) + ff::I(i, 2) + ff::X(2) + ff::A(name6(entry(r.con_name, i)), 6) +
-                    ff::F(entry(r.speed, i) * rad_to_deg_tidal, 9, 5) + ff::X(2) + ff::F(entry(r.amp, i), 7, 3) +
-                    ff::X(2) + ff::F(entry(r.phase, i) * rad_to_deg_tidal, 8, 2) + ff::X(3) +
-                    ff::F(entry(r.nodal_factor, i), 7, 3) + ff::X(4) + ff::F(entry(r.eq_arg, i) * rad_to_deg_tidal, 8, 2));
+                    ff::F_or_ES(entry(r.speed, i) * rad_to_deg_tidal, 9, 5) + ff::X(2) + ff::F_or_ES(entry(r.amp, i), 7, 3) +
+                    ff::X(2) + ff::F_or_ES(entry(r.phase, i) * rad_to_deg_tidal, 8, 2) + ff::X(3) +
+                    ff::F_or_ES(entry(r.nodal_factor, i), 7, 3) + ff::X(4) + ff::F_or_ES(entry(r.eq_arg, i) * rad_to_deg_tidal, 8, 2));
     }
   } else {
     out.push_back("      Number of Harmonics:   " + ff::I(n, 6));
     out.push_back("      ID    Speed     Amplitude  Phase");
     out.push_back("           [deg/hr]      [m]     [deg]");
     for (int i = 1; i <= n; ++i) {
-      out.push_back(ff::X(6) + ff::I(i, 2) + ff::X(2) + ff::F(entry(r.speed, i) * rad_to_deg_tidal, 9, 5) + ff::X(2) +
-                    ff::F(entry(r.amp, i), 7, 3) + ff::X(2) + ff::F(entry(r.phase, i) * rad_to_deg_tidal, 8, 2));
+      out.push_back(ff::X(6) + ff::I(i, 2) + ff::X(2) + ff::F_or_ES(entry(r.speed, i) * rad_to_deg_tidal, 9, 5) + ff::X(2) +
+                    ff::F_or_ES(entry(r.amp, i), 7, 3) + ff::X(2) + ff::F_or_ES(entry(r.phase, i) * rad_to_deg_tidal, 8, 2));
     }
   }
   if (gradients) out.push_back(rotated_gradients(c.grid_angle, r.wse_grad_x, r.wse_grad_y));
@@ -176,14 +176,14 @@ void section(message_lines& out, const section_context& c, const tidal_bnd_recor
 void section(message_lines& out, const section_context& c, const wse_bnd_record& r, int position) {
   common_lines(out, "    Single Water Level Boundary: ", position, r);
   if (blank(r.data_file)) {
-    out.push_back("      Water Level Value:      " + ff::F(r.wse_const, 7, 3) + " m");
+    out.push_back("      Water Level Value:      " + ff::F_or_ES(r.wse_const, 7, 3) + " m");
   } else {
     out.push_back("      Water Level Data File:    " + trimmed(r.data_file));
     if (!blank(r.data_path)) out.push_back("      Water Level Data Path:    " + trimmed(r.data_path));
     out.push_back("      Water Level Data Points: " + ff::I(r.npts, 6));
     out.push_back("      Temporal Interp Order:" + ff::I(r.curve_order, 6));
   }
-  out.push_back("      Water Level Offset:     " + ff::F(r.wse_offset, 7, 3) + " m");
+  out.push_back("      Water Level Offset:     " + ff::F_or_ES(r.wse_offset, 7, 3) + " m");
   if (has_gradients(r.wse_grad_x, r.wse_grad_y)) {
     out.push_back(rotated_gradients(c.grid_angle, r.wse_grad_x, r.wse_grad_y));
   }

@@ -13,18 +13,16 @@ namespace xur {
 
 namespace {
 
-// Cartesian and telescoping cells have their centres in the projection's
-// frame; a mesh's cell centres are in it already.
+// The string's cell centres in the grid's projection.
 template <class R>
 void cell_centres(const model_run& run, R& r) {
   const grid_geometry& g = run.geometry;
-  const bool global = g.x_global.size() >= g.ncells && g.ncellpoly == 0;
   r.cell_x = array1<real>(r.ncells);
   r.cell_y = array1<real>(r.ncells);
   for (int k = 1; k <= r.ncells; ++k) {
     const int c = (*r.cells)(k);
-    r.cell_x(k) = global ? g.x_global(c) : g.x(c);
-    r.cell_y(k) = global ? g.y_global(c) : g.y(c);
+    r.cell_x(k) = g.x_global(c);
+    r.cell_y(k) = g.y_global(c);
   }
 }
 

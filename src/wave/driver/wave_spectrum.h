@@ -18,6 +18,7 @@ struct wave_spectrum {
   std::array<real, wave_max_freqs> freqs{};    // Hz, header frequencies 1..nf at [0..nf-1]
   real parent_azimuth = 0.0f;                  // degrees, azimuth of the parent grid (nesting header), unwrapped
   bool nest_file = false;                      // nest.dat replaced the spectrum file
+  bool from_land_told = false;                 // the run has said once that a record's waves all come from land
   int nf2 = 0;                                 // frequencies of the second spectrum file's header
   int nd2 = 0;                                 // direction bins of the second spectrum file's header
 

@@ -650,6 +650,23 @@ const edge_case edge_cases[] = {
     {"WIND_PRESSURE_GRID_PARAM", "4 4 1000", edge_end::stops, ""},
     // Statistics without a window write no group.
     {"SEDIMENT_STATISTICS", "", edge_end::warns, "  No sediment statistics are written"},
+    // Cards that never act say so.
+    {"MIN_DEPTH", "0.5", edge_end::warns, "WARNING: MIN_DEPTH has no effect"},
+    {"DRYING_DEPTH_ONE_CELL", "0.5", edge_end::warns, "WARNING: DRYING_DEPTH_ONE_CELL has no effect"},
+    {"DRYING_DEPTH_TWO_CELL", "0.3", edge_end::warns, "WARNING: DRYING_DEPTH_TWO_CELL has no effect"},
+    {"VELOCITY_MAX", "3", edge_end::warns, "WARNING: VELOCITY_MAX has no effect without DEBUG_MODE ON"},
+    {"WSE_MAX", "1e30", edge_end::warns, "WARNING: WSE_MAX has no effect without DEBUG_MODE ON"},
+    {"CELL_LONGITUDES", "curve.xys", edge_end::warns, "WARNING: CELL_LONGITUDES has no effect"},
+    {"BATHYMETRY_DATASET", "cells.h5 Grid/Depth", edge_end::warns, "WARNING: BATHYMETRY_DATASET names", on_cartesian},
+    // Places that are not there, and cells that are none.
+    {"SAVE_POINT", "P1 -1 250 250 HYDRO", edge_end::stops, "Save point \"P1\": cell -1 is no cell of the grid"},
+    {"SAVE_POINT", "P1 0 1e30 250 HYDRO", edge_end::stops, "Save point \"P1\" lies off the grid"},
+    // A dataset without its file names the card as written.
+    {"MANNINGS_N_DATASET", "Cells/values", edge_end::stops, "Dataset without its file: MANNINGS_N_DATASET Cells/values",
+     on_telescoping | on_mesh},
+    // A unit word glued to its number; a wave model file that is not there.
+    {"CONSTANT_GRAIN_SIZE", "0.2mm", edge_end::stops, "or with a unit word after a blank: 2 mm"},
+    {"XUR-WAVE_SIM_FILE", "nowhere.sim", edge_end::stops, "(named by XUR-WAVE_SIM_FILE)"},
 };
 
 // The row of the card `path` in the tables, and its module; null (a

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/card_values.h"
+#include "frame/input_files.h"
 #include "frame/free_format.h"
 #include "frame/text.h"
 #include "run/model_run.h"
@@ -150,7 +151,12 @@ void read_sim_names(model_run& run, const std::string& name) {
 
   line_reader sim;
   if (!file_exists(name) || !sim.open(name)) {
-    wave_stop(run, {"!ERROR - Simulation file " + wave_quoted(name) + " not found"});
+    message_lines lines{"!ERROR - Simulation file " + wave_quoted(name) + " not found"};
+    if (!run.files.wave_sim_card.empty()) {
+      lines.push_back(no_such_file_line(name, run.files.wave_sim_card));
+      lines.push_back(run.files.wave_sim_place);
+    }
+    wave_stop(run, lines);
   }
 
   // Line 1: the model field, then origin and azimuth. The lines after it

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "frame/constants.h"
+#include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "run/model_run.h"
 #include "wave/driver/spectrum/grid_orientation.h"
@@ -177,6 +179,32 @@ void turn_bins(wave_pass& p, real r) {
   }
 }
 
+// A record turned from its parent grid's frame by `a` degrees whose energy
+// lies only in directions more than 90 degrees off the grid's x axis comes
+// from land: the turn piles it along the boundary, and the run would go on
+// as if a sea came in. Said once, naming the spectrum and its record.
+void tell_waves_from_land(model_run& run, real a) {
+  wave_model& w = run.wave;
+  wave_pass& p = w.pass;
+  if (w.spectrum.from_land_told || std::fabs(a) <= 0.0f) return;
+  bool energy = false, from_sea = false;
+  for (int k = p.dir_first; k <= p.dir_last && !from_sea; ++k) {
+    double e = 0.0;
+    for (int i = 1; i <= p.nf; ++i) e += p.spec_density(i, k);
+    if (!(e > 0.0)) continue;
+    energy = true;
+    from_sea = std::fabs(p.dir_angle(k) * rad_to_deg + a) <= 90.0f;
+  }
+  if (!energy || from_sea) return;
+  w.spectrum.from_land_told = true;
+  const std::string file = w.spectrum.nest_file ? std::string("nest.dat") : w.file_names[slot_spectrum];
+  diag_warning(run.diag, "Every wave direction of a spectrum comes from land: " + file,
+               (ff::list() << "  Record of time stamp" << w.spectrum.stamp << ", turned by" << a
+                           << "degrees from its parent grid's azimuth")
+                   .str(),
+               "  Its waves run along the boundary; check the azimuths of the parent and of this grid");
+}
+
 // The calm time step: no propagation; the pass grid is the input grid and
 // the results show a calm sea.
 void calm_step(model_run& run) {
@@ -263,6 +291,7 @@ bool finish_incident_spectrum(model_run& run) {
   const int n = p.merge_flag == 2 ? p.dir_last : sp.nd;
   const real r = static_cast<real>(n + 1) * a / 180.0f;
   if (std::fabs(r) >= 0.01f) {
+    tell_waves_from_land(run, a);
     wave_console(run, {"", ff::list() << "Child Grid total rotation bin(s) =" << static_cast<int>(std::lround(r)), ""});
     turn_bins(p, r);
   }

@@ -72,9 +72,10 @@ void cell_full2active(diag_state& d, const grid_geometry& g, int n, array1<int>&
     if (a == 0) {
       const std::string check = "  Check all cell references including cell strings and structures.";
       if (where) {
+        const int count = g.file_cell_count();
         diag_error(d, "Problem mapping cell from full grid to active", "  Cell: " + ff::I(k, 0), where(i),
-                   "  Cells of the grid file lie between 1 and " + ff::I(g.file_cell_count(), 0) +
-                       " (active cells only)");
+                   k >= 1 && k <= count ? std::string("  It is no active cell of the grid (a land or inactive cell)")
+                                        : "  Cells of the grid file are numbered 1 to " + ff::I(count, 0));
       }
       diag_error(d, "Problem mapping cell from full grid to active", "  Cell: " + ff::I(k, 0), check);
     }

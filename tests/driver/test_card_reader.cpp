@@ -148,9 +148,11 @@ TEST(ProgramFlow, BadCardStopsWithStatusOne) {
   auto r = xur::test::run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
   EXPECT_EQ(r.status, 1);
   const auto con = as_written(xur::test::split_lines(r.output));
-  ASSERT_GE(con.size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(con.end() - 3, con.end()),
-            as_written({"ERROR: Invalid Card Specification: ", "HYDRO_TIMESTEP 6O", "  Invalid Card Value"}));
+  ASSERT_GE(con.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(con.end() - 5, con.end()),
+            as_written({"ERROR: Invalid Card Specification: ", "HYDRO_TIMESTEP 6O", "  Invalid Card Value",
+                        "  Line 1 of case.xrcards",
+                        "  The card takes a number, alone (in sec) or with a unit word after a blank: 2 sec"}));
   EXPECT_EQ(r.output.find("NEXT_CARD"), std::string::npos);
 }
 
@@ -480,8 +482,10 @@ TEST_F(CardReader, BadCardsStopWithoutConsumingTheNextCard) {
     std::vector<std::string> lines;
   };
   const std::vector<bad_case> cases = {
+      // A word glued to the number: the line and the forms the card takes.
       {"HYDRO_TIMESTEP 6O\nNEXT 1\n",
-       {"", "ERROR: Invalid Card Specification: ", "HYDRO_TIMESTEP 6O", "  Invalid Card Value"}},
+       {"", "ERROR: Invalid Card Specification: ", "HYDRO_TIMESTEP 6O", "  Invalid Card Value", "{place}",
+        "  The card takes a number, alone (in sec) or with a unit word after a blank: 2 sec"}},
       {"HYDRO_TIMESTEP\nNEXT 1\n", {"", "ERROR: Invalid Card Specification: ", "HYDRO_TIMESTEP", "  Missing Card Value"}},
       {"DEBUG_MODE\nHYDRO_TIMESTEP 10\n", {"", "ERROR: Could not read XUR-Flow Control file card: ", "DEBUG_MODE"}},
       {"DURATION_RUN 2 fortnights\nNEXT 1\n",

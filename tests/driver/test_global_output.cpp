@@ -107,7 +107,7 @@ check(int(np.asarray(f['Simulation/Current_Velocity'].attrs['LocalCoords']).rave
                            "  Simulation Label:             Simulation", "  Water Level File:             bay_wse.h5",
                            "  Current Velocity File:        bay_vel.h5"}));
 
-  // Continued from the hot start at 1 h: the datasets go on, 1 h once.
+  // Continued from the hot start at 1 h: the datasets go on from 1 h, 1 h once.
   bay(closed_basin_grid, "XUR_VERSION 3.8\nSTARTING_DATE_TIME 2014-05-06 00:00:00\nHYDRO_TIMESTEP 30\nDURATION_RUN 2\n"
              "TIME_LIST_1 1 0 2 0.25\nWSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\n"
              "INITIAL_CONDITION_FILE Hot_Start.h5\n");
@@ -119,7 +119,9 @@ dataset(f['Simulation/Water_Elevation'], 'm', 'scalar')
 dataset(f['Simulation/Current_Magnitude'], 'm/s', 'scalar')
 dataset(f['Simulation/Current_Velocity'], 'm/s', 'vector')
 )"), "done\n");
-  EXPECT_EQ(banners(), 4);
+  // The join's record is the continued run's own: written again, in place
+  // of the earlier run's.
+  EXPECT_EQ(banners(), 5);
 
   // A cold start removes the old files: the datasets begin again at 0.
   bay(closed_basin_grid, bay_cards);

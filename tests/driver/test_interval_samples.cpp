@@ -137,11 +137,9 @@ TEST(IntervalSamplesContinued, AsTheUninterruptedRun) {
   run(continued, "DURATION_RUN 0.2 hrs\nINITIAL_CONDITION_FILE hot.h5\n");
   EXPECT_EQ(record_times(continued.file("basin_eta.sp"), "SCALAR_TS_BEGIN"),
             record_times(straight.file("basin_eta.sp"), "SCALAR_TS_BEGIN"));
-  // The observation cells' continued part opens with a header and the
-  // record of its start time.
-  std::vector<std::string> obs = record_times(straight.file("basin_eta.txt"), "");
-  obs.insert(std::find(obs.begin(), obs.end(), "     0.0833"), "     0.0833");
-  EXPECT_EQ(record_times(continued.file("basin_eta.txt"), ""), obs);
+  // The observation cells hold each record once: the continued run's
+  // records replace the earlier run's from the join on.
+  EXPECT_EQ(record_times(continued.file("basin_eta.txt"), ""), record_times(straight.file("basin_eta.txt"), ""));
 
   if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
   const std::string out = xur::test::h5_check(

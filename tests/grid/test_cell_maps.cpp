@@ -142,7 +142,7 @@ TEST(CellMaps, CellListNamingNoActiveCellStops) {
                xur::fatal_stop);
   EXPECT_EQ(c.file(), (std::vector<std::string>{"", "ERROR: Problem mapping cell from full grid to active", "  Cell: 0",
                                                 "  Weir 2 of WEIR on line 7",
-                                                "  Cells of the grid file lie between 1 and 6 (active cells only)"}));
+                                                "  Cells of the grid file are numbered 1 to 6"}));
 }
 
 // --- latitudes -----------------------------------------------------------------------

@@ -259,9 +259,10 @@ TEST_F(SalBnd, InflowIsAnOffsetFromTheStartSalinity) {
 }
 
 // A run continued from a hot start keeps the start salinity of the run that
-// wrote it, which the hot start carries (Salinity_Boundary_Start); from a
-// hot start without it (an older file), the hot start's salinity of each
-// boundary cell.
+// wrote it, which the hot start carries (Salinity_Boundary_Start). A hot
+// start with salinity but without it (an older file) stops, naming it: the
+// hot start's salinity of a boundary cell is not the salinity it started
+// from, and the sea would let in water of another salinity.
 TEST_F(SalBnd, HotStartGivesTheStartSalinity) {
   auto write_bid = [&] {
     xur::test::write_strings(dir.file("bid.h5"), {{"West", {1, 13, 25}, {0.0f, 0.05f, 100.0f}, {0, 2, 2}},
@@ -302,7 +303,7 @@ check(np.all(v[v != -999.0] == 30.0), 'values ' + str(v[v != -999.0]))
 )"),
             "done\n");
 
-  // Without it, the salinity read.
+  // Without it, the run stops naming it.
   if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
   const auto cut = xur::test::run_program(
       {xur::test::python3, "-c",
@@ -311,12 +312,9 @@ check(np.all(v[v != -999.0] == 30.0), 'values ' + str(v[v != -999.0]))
   ASSERT_EQ(cut.status, 0) << cut.output;
   SetUp();
   write_bid();
-  start(channel, "INITIAL_CONDITION_FILE hs.h5\nDURATION_RUN 1\n" + common);
-  const sal_bnd_record& r = settings().sal_bnd_table(1);
-  for (int j = 1; j <= 3; ++j) {
-    EXPECT_NEAR(r.sal_start(j), west[static_cast<std::size_t>(j - 1)], 1e-5) << "cell " << j;
-    EXPECT_EQ(r.sal_start(j), sal().sal(r.bcells(j)));
-  }
+  EXPECT_TRUE(stops(channel, "INITIAL_CONDITION_FILE hs.h5\nDURATION_RUN 1\n" + common));
+  EXPECT_NE(console.out.str().find("ERROR: The hot start holds no Salinity_Boundary_Start: "), std::string::npos)
+      << console.out.str();
 }
 
 // A boundary block's salinity sub-block gives its boundary's series, on

@@ -53,7 +53,8 @@ TEST_F(StructSetup, AStructureCellOnLandStops) {
   read("CULVERT 1 51 38 2 0 1 1 -4 -2 20 .5 .5 .5 .5 .04 .02 0 0\n");
   EXPECT_THROW(struct_init(*run), fatal_stop);
   EXPECT_NE(out.str().find("ERROR: Problem mapping cell from full grid to active\n  Cell: 51\n"
-                            "  Check all cell references including cell strings and structures.\n"),
+                            "  Culvert 1, end 1, of CULVERT on line 1 of test.xrcards\n"
+                            "  It is no active cell of the grid (a land or inactive cell)\n"),
             std::string::npos)
       << out.str();
 }

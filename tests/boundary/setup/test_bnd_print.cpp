@@ -175,10 +175,10 @@ TEST_F(BndPrint, FluxSections) {
   EXPECT_TRUE(console_has({"      Inflow Direction:           30.000 deg", "      Conveyance Coefficient:      0.667",
                            "    Flux Boundary:               5"}));
   EXPECT_EQ(count("      Inflow Direction:          250.000 deg"), 1);
-  // A value too wide for its field: asterisks, and the summary goes on.
+  // A value too wide for its field: its E form, and the summary goes on.
   EXPECT_EQ(section(out, "      Inflow Direction:          430.000 deg", 2),
-            (lines_t{"      Inflow Direction:          430.000 deg", "      Conveyance Coefficient:   ********"}));
-  EXPECT_EQ(out.back(), "      Conveyance Coefficient:   ********");
+            (lines_t{"      Inflow Direction:          430.000 deg", "      Conveyance Coefficient:    1.000E+06"}));
+  EXPECT_EQ(out.back(), "      Conveyance Coefficient:    1.000E+06");
 }
 
 // The same inflow, into the domain from an east face, prints alike with

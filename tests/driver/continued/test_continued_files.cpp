@@ -97,23 +97,6 @@ for n in a:
 )";
 }
 
-// The times of a text series' records: lines after its header lines that
-// open with a number (observation cells: every line but "%" lines; save
-// points: after the *_TS_BEGIN line).
-std::vector<double> series_times(const std::string& file, bool save_point) {
-  std::vector<double> times;
-  bool records = !save_point;
-  for (const std::string& line : read_lines(file)) {
-    if (save_point && !records) {
-      records = line.rfind("SCALAR_TS_BEGIN", 0) == 0;
-      continue;
-    }
-    if (line.empty() || line[0] == '%') continue;
-    times.push_back(std::stod(line));
-  }
-  return times;
-}
-
 // The lines of a series from its first record at `from` h or later.
 std::vector<std::string> records_from(const std::string& file, double from, bool save_point) {
   std::vector<std::string> out;
@@ -127,6 +110,15 @@ std::vector<std::string> records_from(const std::string& file, double from, bool
     if (!out.empty() || std::stod(line) >= from - 1e-4) out.push_back(line);
   }
   return out;
+}
+
+// The times of a text series' records: lines after its header lines that
+// open with a number (observation cells: every line but "%" lines; save
+// points: after the *_TS_BEGIN line).
+std::vector<double> series_times(const std::string& file, bool save_point) {
+  std::vector<double> times;
+  for (const std::string& line : records_from(file, -1e30, save_point)) times.push_back(std::stod(line));
+  return times;
 }
 
 struct ContinuedFiles : ::testing::Test {

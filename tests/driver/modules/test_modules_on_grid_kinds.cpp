@@ -329,7 +329,7 @@ const std::vector<module_row> module_rows = {
      {{"out/.keep", ""}}, "", "", {"out/case_sol.h5"}},
     {"statistics", "HYDRO_STATISTICS 0 0.2 0.0167 hrs\nSEDIMENT_STATISTICS 0 0.2 0.0167 hrs\n" + sediment,
      {"", "", ""}},
-    {"save_points", save_points, {"", "", ""}, {join_record_missing, join_record_missing, join_record_missing}},
+    {"save_points", save_points, {"", "", ""}},
     {"observation_cells", observation_cells, {"", "", ""}},
     {"hot_start_and_continue", "HOT_START_OUTPUT_FILE hot.h5\nHOT_START_TIME 0.0333\n" + west_tide, {"", "", ""},
      {}, {}, {}, "", "INITIAL_STARTUP_FILE hot.h5\n" + west_tide},

@@ -112,17 +112,27 @@ void read_cell_latitudes(model_run& run, array1<real>& cell_lat) {
   s.cell_lat_path = group_path;
 
   array1<real> lats(std::max(g.ncellsfull, 0), 0.0f);
-  int status = -1;
+  int status = -1, stored = -1;
   {
     nl_file_handle file;
     nl_group_handle group;
     // A path without a group would read the file's root: that is no
     // latitude group either.
-    if (file.open(file_name, true) >= 0 && !group_path.empty() && group.open(file.id(), group_path) >= 0)
+    if (file.open(file_name, true) >= 0 && !group_path.empty() && group.open(file.id(), group_path) >= 0) {
+      int counted = -1;
+      nl_get_property_count(group.id(), "Lats", stored, counted);
+      if (counted < 0) stored = -1;
       nl_read_property_float(group.id(), "Lats", g.ncellsfull, nl_span<nl_real>(lats.vec()), status);
+    }
   }
 
   // Zero latitudes would silently remove the Coriolis force: stop instead.
+  // Latitudes of another grid name both counts.
+  if (status < 0 && stored >= 0 && stored != g.ncellsfull) {
+    diag_error(run.diag, "Error reading cell latitudes from: " + file_name, "  Path: " + card_path,
+               "  It holds " + std::to_string(stored) + " latitudes; the grid has " + std::to_string(g.ncellsfull) +
+                   (grid_is_mesh(g) ? " nodes" : " cells"));
+  }
   if (status < 0) {
     diag_error(run.diag, "Error reading cell latitudes from: " + file_name, "  Path: " + card_path);
   }

@@ -254,13 +254,14 @@ TEST_F(CellLatitudes, AnUnreadableLatitudeStopsTheRun) {
   const std::string good = write_file("good_mp.h5", "Datasets", "Lats", {10, 20, 30});
   const std::string two_values = write_file("short_mp.h5", "Datasets", "Lats", {10, 20});
   const struct {
-    std::string file, path;
+    std::string file, path, counts;
   } cases[] = {
-      {dir.file("missing_mp.h5"), "Datasets/Lats"},
-      {two_values, "Datasets/Lats"},  // fewer values than grid-file cells
-      {good, "Nowhere/Lats"},         // no such group
-      {good, "Lats"},                 // no group in the path
-      {good, "Datasets/Lats/"},       // a group that is no group of "Lats"
+      {dir.file("missing_mp.h5"), "Datasets/Lats", ""},
+      // fewer values than grid-file cells: both counts named
+      {two_values, "Datasets/Lats", "  It holds 2 latitudes; the grid has 3 cells"},
+      {good, "Nowhere/Lats", ""},    // no such group
+      {good, "Lats", ""},            // no group in the path
+      {good, "Datasets/Lats/", ""},  // a group that is no group of "Lats"
   };
   for (const auto& c : cases) {
     captured_diag cd;
@@ -269,8 +270,8 @@ TEST_F(CellLatitudes, AnUnreadableLatitudeStopsTheRun) {
     use(c.file, c.path);
     array1<real> lat(3, 55.0f);
     EXPECT_THROW(xur::read_cell_latitudes(*run, lat), xur::fatal_stop) << c.path;
-    const std::vector<std::string> block = {"", "ERROR: Error reading cell latitudes from: " + c.file,
-                                            "  Path: " + c.path};
+    std::vector<std::string> block = {"", "ERROR: Error reading cell latitudes from: " + c.file, "  Path: " + c.path};
+    if (!c.counts.empty()) block.push_back(c.counts);
     EXPECT_TRUE(cd.console_has(block)) << c.path;
     EXPECT_EQ(cd.file(), block) << c.path;
     // Nothing is zeroed behind the modeller's back.

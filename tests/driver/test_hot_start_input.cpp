@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -134,7 +135,72 @@ TEST_P(HotStartInput, ADamagedHotStartStopsNamingWhatIsWrong) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, HotStartInput, ::testing::Values(xur::test::cartesian, xur::test::mesh),
+// Lists the pieces a continued run carries beside the specified datasets
+// (the datasets and properties under Datasets/Cells that are no mesh
+// cell's own value of a specified dataset), or removes the one named.
+const char* const pieces_py = R"(
+import sys, h5py
+specified = {'Water_Elevation', 'Current_Velocity', 'Salinity', 'Depth', 'Concentration', 'Wet', 'Current_Magnitude'}
+with h5py.File('hot.h5', 'r+' if len(sys.argv) > 1 else 'r') as f:
+    cells = f['Datasets/Cells']
+    names = [n for n in cells if n != 'PROPERTIES' and n not in specified]
+    props = list(cells['PROPERTIES'].keys()) if 'PROPERTIES' in cells else []
+    if len(sys.argv) == 1:
+        print(' '.join(names + props))
+    elif sys.argv[1] in names:
+        del cells[sys.argv[1]]
+        if sys.argv[1] in f['Datasets']:
+            del f['Datasets'][sys.argv[1]]
+    else:
+        del cells['PROPERTIES'][sys.argv[1]]
+)";
+
+// Each carried piece taken out of a complete hot start in turn (as a file
+// of an earlier layout lacks it): the run continues to its end, saying
+// which pieces start afresh where it forms them itself, or stops naming
+// the piece; it never crashes or hangs.
+TEST_P(HotStartInput, EachCarriedPieceMissingContinuesOrSaysSo) {
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "needs /usr/bin/python3 with h5py and numpy";
+  scratch_dir dir("hspieces");
+  const xur::test::grid_case g = xur::test::make_grid_of_kind(dir, GetParam());
+  const std::string cards = g.cards + xur::test::with_values(case_cards, g);
+  dir.write("half.xrcards", cards + "DURATION_RUN 0.1 hrs\nHOT_START_OUTPUT_FILE saved.h5\nHOT_START_TIME 0.1\n");
+  dir.write("case.xrcards", cards + "DURATION_RUN 0.12 hrs\nINITIAL_STARTUP_FILE hot.h5\n");
+  dir.write("pieces.py", pieces_py);
+  const auto half = xur::test::run_program({xur::test::program_path(), "half.xrcards"}, dir.path());
+  ASSERT_EQ(half.status, 0) << half.output;
+  std::filesystem::copy_file(dir.file("saved.h5"), dir.file("hot.h5"));
+  const auto listed = xur::test::run_program({xur::test::python3, "pieces.py"}, dir.path());
+  ASSERT_EQ(listed.status, 0) << listed.output;
+  std::istringstream words(listed.output);
+  std::vector<std::string> names;
+  for (std::string w; words >> w;) names.push_back(w);
+  ASSERT_GT(names.size(), 15u) << listed.output;
+  int said = 0;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    std::filesystem::copy_file(dir.file("saved.h5"), dir.file("hot.h5"),
+                               std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(xur::test::run_program({xur::test::python3, "pieces.py", name}, dir.path()).status, 0);
+    const auto run = xur::test::run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
+    ASSERT_TRUE(run.status == 0 || run.status == 1) << run.output;
+    if (run.status == 1) {
+      EXPECT_NE(run.output.find("ERROR: The hot start holds no " + name), std::string::npos) << run.output;
+      continue;
+    }
+    EXPECT_NE(run.output.find("  END OF SIMULATION"), std::string::npos) << run.output;
+    const std::size_t line = run.output.find("The hot start holds no ");
+    if (line == std::string::npos) continue;
+    EXPECT_NE(run.output.substr(line, run.output.find('\n', line) - line).find(name), std::string::npos)
+        << run.output;
+    ++said;
+  }
+  // Every piece of cells or numbers that the run forms afresh is named.
+  EXPECT_GT(said, 5) << "of " << names.size();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HotStartInput,
+                         ::testing::Values(xur::test::cartesian, xur::test::telescoping, xur::test::mesh),
                          [](const ::testing::TestParamInfo<grid_kind>& info) {
                            return std::string(xur::test::kind_names[info.param]);
                          });

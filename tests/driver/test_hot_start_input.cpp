@@ -104,18 +104,26 @@ void expect_in_order(const std::string& text, const std::vector<std::string>& li
   }
 }
 
+// The case on the grid of `kind` in the folder: run to 0.1 h, where it
+// saves its hot start as saved.h5, and case.xrcards continuing from hot.h5
+// to `end` hours. False when the first run failed.
+bool saved_hot_start(const scratch_dir& dir, grid_kind kind, const std::string& end) {
+  const xur::test::grid_case g = xur::test::make_grid_of_kind(dir, kind);
+  const std::string cards = g.cards + xur::test::with_values(case_cards, g);
+  dir.write("half.xrcards", cards + "DURATION_RUN 0.1 hrs\nHOT_START_OUTPUT_FILE saved.h5\nHOT_START_TIME 0.1\n");
+  dir.write("case.xrcards", cards + "DURATION_RUN " + end + " hrs\nINITIAL_STARTUP_FILE hot.h5\n");
+  const auto half = xur::test::run_program({xur::test::program_path(), "half.xrcards"}, dir.path());
+  EXPECT_EQ(half.status, 0) << half.output;
+  return half.status == 0;
+}
+
 class HotStartInput : public ::testing::TestWithParam<grid_kind> {};
 
 TEST_P(HotStartInput, ADamagedHotStartStopsNamingWhatIsWrong) {
   if (!xur::test::have_python_h5py()) GTEST_SKIP() << "needs /usr/bin/python3 with h5py and numpy";
   scratch_dir dir("hsinput");
-  const xur::test::grid_case g = xur::test::make_grid_of_kind(dir, GetParam());
-  const std::string cards = g.cards + xur::test::with_values(case_cards, g);
-  dir.write("half.xrcards", cards + "DURATION_RUN 0.1 hrs\nHOT_START_OUTPUT_FILE saved.h5\nHOT_START_TIME 0.1\n");
-  dir.write("case.xrcards", cards + "DURATION_RUN 0.15 hrs\nINITIAL_STARTUP_FILE hot.h5\n");
+  ASSERT_TRUE(saved_hot_start(dir, GetParam(), "0.15"));
   dir.write("change.py", change_py);
-  const auto half = xur::test::run_program({xur::test::program_path(), "half.xrcards"}, dir.path());
-  ASSERT_EQ(half.status, 0) << half.output;
 
   // The file as written continues, lacking nothing.
   std::filesystem::copy_file(dir.file("saved.h5"), dir.file("hot.h5"));
@@ -162,13 +170,8 @@ with h5py.File('hot.h5', 'r+' if len(sys.argv) > 1 else 'r') as f:
 TEST_P(HotStartInput, EachCarriedPieceMissingContinuesOrSaysSo) {
   if (!xur::test::have_python_h5py()) GTEST_SKIP() << "needs /usr/bin/python3 with h5py and numpy";
   scratch_dir dir("hspieces");
-  const xur::test::grid_case g = xur::test::make_grid_of_kind(dir, GetParam());
-  const std::string cards = g.cards + xur::test::with_values(case_cards, g);
-  dir.write("half.xrcards", cards + "DURATION_RUN 0.1 hrs\nHOT_START_OUTPUT_FILE saved.h5\nHOT_START_TIME 0.1\n");
-  dir.write("case.xrcards", cards + "DURATION_RUN 0.12 hrs\nINITIAL_STARTUP_FILE hot.h5\n");
+  ASSERT_TRUE(saved_hot_start(dir, GetParam(), "0.12"));
   dir.write("pieces.py", pieces_py);
-  const auto half = xur::test::run_program({xur::test::program_path(), "half.xrcards"}, dir.path());
-  ASSERT_EQ(half.status, 0) << half.output;
   std::filesystem::copy_file(dir.file("saved.h5"), dir.file("hot.h5"));
   const auto listed = xur::test::run_program({xur::test::python3, "pieces.py"}, dir.path());
   ASSERT_EQ(listed.status, 0) << listed.output;

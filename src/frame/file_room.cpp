@@ -12,12 +12,14 @@ namespace xur {
 
 namespace {
 
-// Sets `bytes` aside past the end of the open file `fd`; the reason when
-// they cannot be had.
-std::string room_reason(int fd, long long bytes) {
+// Sets room aside past the end of the open file `fd`: `bytes` more, or,
+// with `end` at 0 or above, as much as lets the file reach `end` bytes. The
+// reason when it cannot be had.
+std::string room_reason(int fd, long long bytes, long long end = -1) {
   struct stat st {};
   rlimit limit{};
   if (::fstat(fd, &st) != 0) return std::strerror(errno);
+  if (end >= 0) bytes = end > st.st_size ? end - static_cast<long long>(st.st_size) : 0;
   if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
       static_cast<rlim_t>(st.st_size) + static_cast<rlim_t>(bytes) > limit.rlim_cur) {
     return std::strerror(EFBIG);
@@ -35,6 +37,14 @@ std::string take_file_room(const std::string& name, long long bytes) {
   const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return std::strerror(errno);
   const std::string reason = room_reason(fd, bytes);
+  ::close(fd);
+  return reason;
+}
+
+std::string take_file_room_to(const std::string& name, long long end) {
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  const std::string reason = room_reason(fd, 0, end < 0 ? 0 : end);
   ::close(fd);
   return reason;
 }

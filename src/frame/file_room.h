@@ -22,6 +22,12 @@ constexpr long long file_room_for_records = 64 * 1024;
 // past the end does not count against it.
 std::string take_file_room(const std::string& name, long long bytes);
 
+// The same for the existing file `name` to reach `end` bytes in all: for a
+// library that has claimed space past the file's end that it writes only
+// later (HDF5 keeps the records of an open file and writes them at its
+// close), room counted from what it has claimed.
+std::string take_file_room_to(const std::string& name, long long end);
+
 // Whether a file `name`, where nothing stands yet, can be made and hold
 // `bytes`: tried on the name itself (made exclusively, the room set aside,
 // removed again), so that a full disk, a file size limit or a lack of

@@ -49,6 +49,17 @@ std::string take_file_room_to(const std::string& name, long long end) {
   return reason;
 }
 
+void release_file_room(const std::string& name) {
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  // A file that cannot be cut keeps the room; it is whole either way.
+  if (::fstat(fd, &st) == 0) {
+    [[maybe_unused]] const int cut = ::ftruncate(fd, st.st_size);
+  }
+  ::close(fd);
+}
+
 std::string room_for_new_file(const std::string& name, long long bytes) {
   const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return std::strerror(errno);

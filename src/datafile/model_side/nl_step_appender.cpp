@@ -32,6 +32,7 @@ class step_appender {
       if (probe.close() < 0) fail(nl_step_stage::check, nullptr, system_reason());
       if (checked) *checked = now;
     }
+    roomed_ = true;
     const std::string no_room = take_file_room(name_, room);
     if (!no_room.empty()) fail(nl_step_stage::room, nullptr, no_room);
     if (file_.open(name_, false) < 0) fail(nl_step_stage::open, nullptr, system_reason());
@@ -75,6 +76,7 @@ class step_appender {
   void close() {
     if (group_.close() < 0) fail(nl_step_stage::close_file, nullptr, system_reason());
     if (file_.close() < 0) fail(nl_step_stage::close_file, nullptr, system_reason());
+    release_file_room(name_);
   }
 
   hid_t file() const { return file_.id(); }
@@ -150,6 +152,8 @@ class step_appender {
     if (created_ && layout_.remove_created_file) {
       std::error_code ec;
       std::filesystem::remove(name_, ec);
+    } else if (roomed_) {
+      release_file_room(name_);
     }
     voice_.stop(stage, d, reason);
     std::abort();  // a voice's stop never returns
@@ -162,6 +166,7 @@ class step_appender {
   nl_group_handle group_;
   nl_group_handle dataset_;
   bool created_ = false;
+  bool roomed_ = false;  // room was set aside in the existing file (given back at a failure)
 };
 
 // The room of a step whose values take `value_bytes`.

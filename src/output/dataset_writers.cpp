@@ -173,7 +173,8 @@ dataset_batch::dataset_batch(model_run& run, const std::string& file, real time_
 
 dataset_batch::~dataset_batch() = default;
 
-void dataset_batch::add(const std::string& path, bool scalar, const std::function<void(array1<real>&)>& convert, const std::string& units) {
+void dataset_batch::add(const std::string& path, bool scalar, const std::function<void(array1<real>&)>& convert,
+                        const std::string& units) {
   if (!open_) return;
   append_held();
   open_file& o = *open_;

@@ -122,8 +122,10 @@ void nl_append_step(const std::string& name, const nl_step_layout& layout, doubl
 
 // Room that one dataset of a step written dataset by dataset takes in its
 // file beyond its values: its group, series, attributes and property, and
-// a share of the file's own records. A hot start's datasets take 4.4 KiB
-// each at most; this is a margin over that.
+// a share of the file's own records. A hot start's datasets take 4.1 to
+// 4.4 KB each on the grid kinds and a coupled case, 7.9 KB at most where
+// the file's records grow a block; this is a margin over that, and the
+// room of each dataset is counted from where the last one ended.
 constexpr long long file_room_for_dataset_records = 8 * 1024;
 
 // The same step appended one dataset at a time in one open of the file,

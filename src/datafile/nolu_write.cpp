@@ -46,7 +46,14 @@ int write_block(hid_t loc, const std::string& name, int rank, int growing, hid_t
       !nolu_detail::fits(n, H5Tget_size(mem_type), values ? nbytes : 0)) {
     return nl_err_range;
   }
-  h5_handle dset = dataset_handle(H5Dopen2(loc, name.c_str(), H5P_DEFAULT));
+  // The dataset is opened for this one write and closed after it: a chunk
+  // cache would only hold a copy of the block beside the caller's until
+  // the close, so the chunks go to the file as they are written.
+  h5_handle access = plist_handle(H5Pcreate(H5P_DATASET_ACCESS));
+  if (!access.valid()) return static_cast<int>(access.get());
+  if (H5Pset_chunk_cache(access.get(), H5D_CHUNK_CACHE_NSLOTS_DEFAULT, 0, H5D_CHUNK_CACHE_W0_DEFAULT) < 0)
+    return nl_err_dataset;
+  h5_handle dset = dataset_handle(H5Dopen2(loc, name.c_str(), access.get()));
   if (!dset.valid()) return static_cast<int>(dset.get());
   extent e;
   if (dataset_extent(dset.get(), rank, e) < 0) return nl_err_dataset;
@@ -88,7 +95,14 @@ int append_block(hid_t loc, const std::string& name, int rank, int axis, H5T_cla
       return nl_err_range;
     }
   }
-  h5_handle dset = dataset_handle(H5Dopen2(loc, name.c_str(), H5P_DEFAULT));
+  // The dataset is opened for this one write and closed after it: a chunk
+  // cache would only hold a copy of the block beside the caller's until
+  // the close, so the chunks go to the file as they are written.
+  h5_handle access = plist_handle(H5Pcreate(H5P_DATASET_ACCESS));
+  if (!access.valid()) return static_cast<int>(access.get());
+  if (H5Pset_chunk_cache(access.get(), H5D_CHUNK_CACHE_NSLOTS_DEFAULT, 0, H5D_CHUNK_CACHE_W0_DEFAULT) < 0)
+    return nl_err_dataset;
+  h5_handle dset = dataset_handle(H5Dopen2(loc, name.c_str(), access.get()));
   if (!dset.valid()) return static_cast<int>(dset.get());
   extent e;
   if (dataset_extent(dset.get(), rank, e) < 0) return nl_err_dataset;

@@ -12,12 +12,14 @@ namespace xur {
 
 namespace {
 
-// Sets `bytes` aside past the end of the open file `fd`; the reason when
-// they cannot be had.
-std::string room_reason(int fd, long long bytes) {
+// Sets room aside past the end of the open file `fd`: `bytes` more, or,
+// with `end` at 0 or above, as much as lets the file reach `end` bytes. The
+// reason when it cannot be had.
+std::string room_reason(int fd, long long bytes, long long end = -1) {
   struct stat st {};
   rlimit limit{};
   if (::fstat(fd, &st) != 0) return std::strerror(errno);
+  if (end >= 0) bytes = end > st.st_size ? end - static_cast<long long>(st.st_size) : 0;
   if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
       static_cast<rlim_t>(st.st_size) + static_cast<rlim_t>(bytes) > limit.rlim_cur) {
     return std::strerror(EFBIG);
@@ -37,6 +39,25 @@ std::string take_file_room(const std::string& name, long long bytes) {
   const std::string reason = room_reason(fd, bytes);
   ::close(fd);
   return reason;
+}
+
+std::string take_file_room_to(const std::string& name, long long end) {
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  const std::string reason = room_reason(fd, 0, end < 0 ? 0 : end);
+  ::close(fd);
+  return reason;
+}
+
+void release_file_room(const std::string& name) {
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  // A file that cannot be cut keeps the room; it is whole either way.
+  if (::fstat(fd, &st) == 0) {
+    [[maybe_unused]] const int cut = ::ftruncate(fd, st.st_size);
+  }
+  ::close(fd);
 }
 
 std::string room_for_new_file(const std::string& name, long long bytes) {

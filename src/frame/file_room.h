@@ -22,6 +22,18 @@ constexpr long long file_room_for_records = 64 * 1024;
 // past the end does not count against it.
 std::string take_file_room(const std::string& name, long long bytes);
 
+// The same for the existing file `name` to reach `end` bytes in all: for a
+// library that has claimed space past the file's end that it writes only
+// later (HDF5 keeps the records of an open file and writes them at its
+// close), room counted from what it has claimed.
+std::string take_file_room_to(const std::string& name, long long end);
+
+// Gives back what the room set aside past the end of the file `name` was
+// not taken for: such room stays the file's on the disk, counted as used,
+// until the file is cut to its own size. Done once the library has closed
+// the file; a file that cannot be opened is left as it is.
+void release_file_room(const std::string& name);
+
 // Whether a file `name`, where nothing stands yet, can be made and hold
 // `bytes`: tried on the name itself (made exclusively, the room set aside,
 // removed again), so that a full disk, a file size limit or a lack of

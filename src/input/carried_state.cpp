@@ -1220,18 +1220,19 @@ void write_factors(model_run& run, dataset_batch& out, const std::string& cells,
   const grid_geometry& g = run.geometry;
   kept_factor_form form;
   array1<real> work(g.ncellsD, 0.0f);
-  std::vector<real> faces;
-  faces.reserve(static_cast<std::size_t>(g.nfacemax) * static_cast<std::size_t>(g.ncells));
   for (const kept_factor_equation& e : kept_factor_equations) {
     if (!kept_factors_form(run, e.code, form)) continue;
     const std::string name = e.name;
     out.scalar_cells(cells, name + "_Factored_Diagonal", form.diagonal, "none");
     out.label("Cells/" + name + "_Factored_Diagonal");
-    faces.clear();
+    // Made for the batch to take over: no copy of it stays beside the
+    // batch's while the file is written.
+    std::vector<real> faces;
+    faces.reserve(static_cast<std::size_t>(g.nfacemax) * static_cast<std::size_t>(g.ncells));
     for (int k = 1; k <= g.nfacemax; ++k) {
       for (int i = 1; i <= g.ncells; ++i) faces.push_back(form.face(k, i));
     }
-    out.values(cells, name + "_Factored_Face", faces, "none");
+    out.values(cells, name + "_Factored_Face", std::move(faces), "none");
     out.label("Cells/" + name + "_Factored_Face");
     for (int i = 1; i <= g.ncells; ++i) work(i) = static_cast<real>(form.wet(i));
     out.scalar_cells(cells, name + "_Factored_Wet", work, "none");
@@ -1358,7 +1359,6 @@ std::vector<carried_property> carried_state_write(model_run& run, dataset_batch&
   const unsigned grid = grid_bit(run);
   std::vector<carried_property> properties;
   array1<real> x(g.ncellsD, 0.0f), y(g.ncellsD, 0.0f);
-  std::vector<real> faces;
   bool any = false;
   for (const carried_piece& p : carried_pieces()) {
     if ((p.grids & grid) == 0 || (p.written != nullptr && !p.written(run)) || !has_values(run, p)) continue;
@@ -1367,7 +1367,7 @@ std::vector<carried_property> carried_state_write(model_run& run, dataset_batch&
       std::vector<real> v;
       p.get_values(run, v);
       if (v.empty()) continue;
-      out.values(cells, p.name, v, p.units);
+      out.values(cells, p.name, std::move(v), p.units);
       out.label("Cells/" + std::string(p.name));
       any = true;
       continue;
@@ -1381,8 +1381,9 @@ std::vector<carried_property> carried_state_write(model_run& run, dataset_batch&
       continue;
     }
     if (p.form == carried_form::face_scalar) {
+      std::vector<real> faces;
       get_faces(run, p, x, faces);
-      out.values(cells, p.name, faces, p.units);
+      out.values(cells, p.name, std::move(faces), p.units);
       out.label("Cells/" + std::string(p.name));
       any = true;
       continue;

@@ -173,12 +173,8 @@ dataset_batch::dataset_batch(model_run& run, const std::string& file, real time_
 
 dataset_batch::~dataset_batch() = default;
 
-void dataset_batch::add(const std::string& path, bool scalar, int locations,
-                        const std::function<void(array1<real>&)>& convert, const std::string& units) {
-  if (measuring_) {
-    value_bytes_ += static_cast<long long>(locations) * (scalar ? 1 : 2) * static_cast<long long>(sizeof(nl_real));
-    return;
-  }
+void dataset_batch::add(const std::string& path, bool scalar, const std::function<void(array1<real>&)>& convert,
+                        const std::string& units) {
   if (!open_) return;
   append_held();
   open_file& o = *open_;
@@ -207,47 +203,39 @@ void dataset_batch::append_held() {
     o.layout = flow_layout(run_, "none");
     o.layout.small_indexes = true;
     o.writer = std::make_unique<nl_step_writer>(file_, o.layout, *o.voice);
-    o.writer->open(value_bytes_, &run_.output.checked_files[file_]);
+    o.writer->open(&run_.output.checked_files[file_]);
   }
   o.writer->append(o.dataset, time_, o.dataset.locations);
   o.held = false;
 }
 
-// The locations of a dataset of the grid file's layout: a mesh's nodes,
-// the grid file's cells (cells_to_dataset).
-int grid_file_locations(const model_run& run) {
-  const grid_geometry& g = run.geometry;
-  return grid_is_mesh(g) ? g.nnodes : g.ncellsfull;
-}
-
 void dataset_batch::scalar(const std::string& path, const std::string& name, const array1<real>& values,
                            const std::string& units, int all_cells) {
-  add(trimmed(path) + trimmed(name), true, grid_file_locations(run_),
+  add(trimmed(path) + trimmed(name), true,
       [&](array1<real>& full) { cells_to_dataset(run_, values, full, all_cells); }, units);
 }
 
 void dataset_batch::vector(const std::string& path, const std::string& name, const array1<real>& x,
                            const array1<real>& y, const std::string& units, int all_cells) {
-  add(trimmed(path) + trimmed(name), false, grid_file_locations(run_),
+  add(trimmed(path) + trimmed(name), false,
       [&](array1<real>& full) { cells_to_dataset(run_, x, y, full, all_cells); }, units);
 }
 
 void dataset_batch::scalar_cells(const std::string& path, const std::string& name, const array1<real>& values,
                                  const std::string& units) {
-  add(trimmed(path) + trimmed(name), true, run_.geometry.ncells,
+  add(trimmed(path) + trimmed(name), true,
       [&](array1<real>& cells) { scalar_of_cells(run_, values, cells); }, units);
 }
 
 void dataset_batch::vector_cells(const std::string& path, const std::string& name, const array1<real>& x,
                                  const array1<real>& y, const std::string& units) {
-  add(trimmed(path) + trimmed(name), false, run_.geometry.ncells,
+  add(trimmed(path) + trimmed(name), false,
       [&](array1<real>& cells) { vector_of_cells(run_, x, y, cells); }, units);
 }
 
-void dataset_batch::values(const std::string& path, const std::string& name, const std::vector<real>& values,
+void dataset_batch::values(const std::string& path, const std::string& name, std::vector<real>&& values,
                            const std::string& units) {
-  add(trimmed(path) + trimmed(name), true, static_cast<int>(values.size()),
-      [&](array1<real>& stored) { stored.vec().assign(values.begin(), values.end()); }, units);
+  add(trimmed(path) + trimmed(name), true, [&](array1<real>& stored) { stored.vec().swap(values); }, units);
 }
 
 void dataset_batch::label(const std::string& name) {
@@ -255,7 +243,6 @@ void dataset_batch::label(const std::string& name) {
 }
 
 bool dataset_batch::property(const std::string& path, const char* name, std::vector<double> values) {
-  if (measuring_) return true;
   append_held();
   if (!open_ || !open_->writer) return false;
   return nl_group_property(open_->writer->file(), path, name, values, true);
@@ -263,10 +250,6 @@ bool dataset_batch::property(const std::string& path, const char* name, std::vec
 
 void dataset_batch::write(const std::function<void(dataset_batch&)>& fill,
                           const std::function<void(const std::string&)>& created) {
-  measuring_ = true;
-  value_bytes_ = 0;
-  fill(*this);
-  measuring_ = false;
   open_ = std::make_unique<open_file>();
   open_->created = created;
   fill(*this);

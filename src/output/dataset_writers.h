@@ -56,11 +56,9 @@ void write_vector_cell_dataset(model_run& run, const std::string& file, const st
 
 // The same datasets appended to their file in one open of it, as a file
 // written whole at one time (a hot start) is. write() calls `fill`, which
-// adds them in the file's order with their own units, twice: first to
-// measure them (the room the file must have for all of them), then to
-// write them, each converted and appended as the next is added, so that
-// only one is held at a time; `fill` must add the same datasets both
-// times. `created` is told the name each dataset was given by its caller
+// adds them in the file's order with their own units, each converted and
+// appended (with room set aside for it) as the next is added, so that
+// only one is held at a time. `created` is told the name each dataset was given by its caller
 // (label) as the write makes it in the file. property() writes a property
 // on a group of the file within the same open. A file the batch creates
 // has the small indexes of a file written whole at one time
@@ -83,31 +81,31 @@ class dataset_batch {
                     const std::string& units);
   // Values that are no field of the grid file's locations (fields of every
   // cell 1..ncellsD with the ghost cells, of the points of the wave grid):
-  // a scalar dataset of as many values as given, as they stand.
-  void values(const std::string& path, const std::string& name, const std::vector<real>& values,
+  // a scalar dataset of as many values as given, as they stand. The batch
+  // takes them over rather than copying them (`values` is left with what
+  // the batch held before), since such a piece may be the largest of the
+  // file.
+  void values(const std::string& path, const std::string& name, std::vector<real>&& values,
               const std::string& units);
   // The name the caller gives the dataset last added (for `created`).
   void label(const std::string& name);
   // A property of numbers on the group at `path` of the file (a dataset's
   // group added before it, or a plain group, which gets its property group
-  // with its first property). False when it could not be written; always
-  // true while the batch measures.
+  // with its first property). False when it could not be written.
   bool property(const std::string& path, const char* name, std::vector<double> values);
   void write(const std::function<void(dataset_batch&)>& fill,
              const std::function<void(const std::string&)>& created = {});
 
  private:
   struct open_file;
-  // Takes the dataset of `locations` locations that `convert` makes
-  // (measured, or converted and held until the next is added).
-  void add(const std::string& path, bool scalar, int locations, const std::function<void(array1<real>&)>& convert,
+  // Takes the dataset that `convert` makes, converted and held until the
+  // next is added.
+  void add(const std::string& path, bool scalar, const std::function<void(array1<real>&)>& convert,
            const std::string& units);
   void append_held();
   model_run& run_;
   std::string file_;
   real time_;
-  bool measuring_ = false;
-  long long value_bytes_ = 0;
   std::unique_ptr<open_file> open_;
 };
 

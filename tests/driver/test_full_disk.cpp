@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,8 +95,9 @@ struct FullDisk : ::testing::Test {
 // The solution files fill up: the steps stored before are those of the
 // run without a limit, and so is the last hot start. The limit of 240 KiB
 // lets the hot start be written whole (105 KiB with what a continued run
-// carries; its write first sets aside twice its values and 64 KiB, 182 KiB),
-// and the current file (331 kB at 4 h) meets it.
+// carries; each dataset's write first sets aside its values and 8 KiB past
+// what the file has claimed), and the current file (331 kB at 4 h) meets
+// it.
 TEST_F(FullDisk, SolutionOutputStopsTheRunAndKeepsEveryStoredStep) {
   scratch_dir ref("fulldisk_ref");
   write_case(ref, output_cards);
@@ -352,6 +354,58 @@ TEST_F(FullSmallDisk, AFileThatCannotBeCreatedIsNotLeftBehind) {
     const run_result next = run();
     EXPECT_EQ(next.status, 0) << next.output;
     EXPECT_TRUE(xur::test::file_exists(disk.file(c.completed)));
+    EXPECT_TRUE(guard.unchanged());
+  }
+}
+
+// A hot start on a disk with just the room it takes: the write sets aside
+// room for each dataset as it comes (its values and its records), so that
+// a hot start that fits with little to spare is written whole, where room
+// for all of its values twice over (182 KiB for a file of 104 KiB) was
+// refused; the room it did not take is given back, as it otherwise stays
+// the file's on the disk. With less room than it takes, the run stops naming the file and
+// the system's reason and leaves nothing of the write. The room the run
+// takes is measured on the disk itself: the hot start and the run's own
+// notes.
+TEST_F(FullSmallDisk, AHotStartIsWrittenWhenItFitsAndStopsWhenItDoesNot) {
+  write_case(
+      "XUR_VERSION 3.8\nHYDRO_TIMESTEP 360 sec\nDURATION_RUN 0.3 hrs\nHOT_START_TIME 0.3\nEND_PARAMETERS\n");
+  const xur::test::file_guard guard({disk.file("case.xrcards"), disk.file("case_grid.h5")});
+  const std::string hot_start = disk.file("Hot_Start.h5");
+  const long free_before = disk.free_bytes();
+  ASSERT_EQ(run().status, 0);
+  const long taken = free_before - disk.free_bytes();
+  const auto hot_start_size = static_cast<long>(std::filesystem::file_size(hot_start));
+  ASSERT_GT(taken, hot_start_size);
+  // The room set aside and not taken is given back: the file holds no more
+  // of the disk than its own blocks.
+  struct stat st {};
+  ASSERT_EQ(::stat(hot_start.c_str(), &st), 0);
+  EXPECT_LE(static_cast<long>(st.st_blocks) * 512, (hot_start_size + 4095) / 4096 * 4096);
+  struct room_case {
+    long spare;  // bytes beyond what the run takes
+    bool written;
+  };
+  for (const room_case c : {room_case{8 * 1024, true}, room_case{-16 * 1024, false}}) {
+    SCOPED_TRACE("spare " + std::to_string(c.spare));
+    for (const char* f : {"Hot_Start.h5", "XUR_DIAG.txt", "fill"}) std::remove(disk.file(f).c_str());
+    disk.fill(taken + c.spare);
+    const run_result r = run();
+    if (c.written) {
+      EXPECT_EQ(r.status, 0) << r.output;
+      ASSERT_TRUE(xur::test::file_exists(hot_start));
+      EXPECT_EQ(static_cast<long>(std::filesystem::file_size(hot_start)), hot_start_size);
+    } else {
+      EXPECT_EQ(r.status, 1) << r.output;
+      const std::vector<std::string> error = FullDisk::error_lines(r);
+      ASSERT_EQ(error.size(), 3u) << r.output;
+      EXPECT_EQ(error[0].rfind("ERROR: Could not ", 0), 0u) << error[0];
+      EXPECT_NE(error[0].find(" dataset: Datasets/"), std::string::npos) << error[0];
+      EXPECT_EQ(error[1], "  File: Hot_Start.h5.writing");
+      EXPECT_EQ(error[2], "  No space left on device");
+      EXPECT_FALSE(xur::test::file_exists(hot_start));
+    }
+    EXPECT_FALSE(xur::test::file_exists(hot_start + ".writing"));
     EXPECT_TRUE(guard.unchanged());
   }
 }

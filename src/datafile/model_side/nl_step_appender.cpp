@@ -32,6 +32,7 @@ class step_appender {
       if (probe.close() < 0) fail(nl_step_stage::check, nullptr, system_reason());
       if (checked) *checked = now;
     }
+    roomed_ = true;
     const std::string no_room = take_file_room(name_, room);
     if (!no_room.empty()) fail(nl_step_stage::room, nullptr, no_room);
     if (file_.open(name_, false) < 0) fail(nl_step_stage::open, nullptr, system_reason());
@@ -60,9 +61,22 @@ class step_appender {
     if (dataset_.close() < 0) fail(nl_step_stage::close_dataset, &d, system_reason());
   }
 
+  // Room for one dataset before it is appended: its values and its records
+  // past the end HDF5 has claimed in the file, which holds the records of
+  // the datasets before it that it writes only at the close.
+  void take_dataset_room(const nl_step_dataset& d) {
+    haddr_t claimed = 0;
+    if (H5Fget_eoa(file_.id(), &claimed) < 0) fail(nl_step_stage::room, &d, system_reason());
+    const long long values = static_cast<long long>(d.values.size() * sizeof(nl_real));
+    const std::string no_room =
+        take_file_room_to(name_, static_cast<long long>(claimed) + values + file_room_for_dataset_records);
+    if (!no_room.empty()) fail(nl_step_stage::room, &d, no_room);
+  }
+
   void close() {
     if (group_.close() < 0) fail(nl_step_stage::close_file, nullptr, system_reason());
     if (file_.close() < 0) fail(nl_step_stage::close_file, nullptr, system_reason());
+    release_file_room(name_);
   }
 
   hid_t file() const { return file_.id(); }
@@ -138,6 +152,8 @@ class step_appender {
     if (created_ && layout_.remove_created_file) {
       std::error_code ec;
       std::filesystem::remove(name_, ec);
+    } else if (roomed_) {
+      release_file_room(name_);
     }
     voice_.stop(stage, d, reason);
     std::abort();  // a voice's stop never returns
@@ -150,6 +166,7 @@ class step_appender {
   nl_group_handle group_;
   nl_group_handle dataset_;
   bool created_ = false;
+  bool roomed_ = false;  // room was set aside in the existing file (given back at a failure)
 };
 
 // The room of a step whose values take `value_bytes`.
@@ -182,12 +199,19 @@ nl_step_writer::nl_step_writer(const std::string& name, const nl_step_layout& la
 
 nl_step_writer::~nl_step_writer() = default;
 
-void nl_step_writer::open(long long value_bytes, file_identity* checked) {
-  appender_->take_file(nl_step_detail::step_room(value_bytes), checked);
+void nl_step_writer::open(file_identity* checked) {
+  appender_->take_file(file_room_for_dataset_records, checked);
   appender_->open_group();
 }
 
-void nl_step_writer::append(const nl_step_dataset& dataset, double time, int n) { appender_->append(dataset, time, n); }
+void nl_step_writer::append(const nl_step_dataset& dataset, double time, int n) {
+  appender_->take_dataset_room(dataset);
+  appender_->append(dataset, time, n);
+  // HDF5 keeps the buffers of a closed dataset for reuse; the datasets of
+  // such a step differ in size, so that kept buffers would only add up
+  // beside the next dataset's own.
+  H5garbage_collect();
+}
 
 hid_t nl_step_writer::file() const { return appender_->file(); }
 

@@ -120,13 +120,24 @@ void nl_append_step(const std::string& name, const nl_step_layout& layout, doubl
                     nl_span<const nl_step_dataset> datasets, nl_step_voice& voice, file_identity* checked,
                     long long room = -1);
 
+// Room that one dataset of a step written dataset by dataset takes in its
+// file beyond its values: its group, series, attributes and property, and
+// a share of the file's own records. A hot start's datasets take 4.1 to
+// 4.4 KB each on the grid kinds and a coupled case, 7.9 KB at most where
+// the file's records grow a block; this is a margin over that, and the
+// room of each dataset is counted from where the last one ended.
+constexpr long long file_room_for_dataset_records = 8 * 1024;
+
 // The same step appended one dataset at a time in one open of the file,
 // each dataset given as its values are ready, so that a writer never holds
 // the values of all of them: open() takes the file as nl_append_step does,
-// with room for `value_bytes` (the bytes of the values of every dataset to
-// come) twice over and file_room_for_records; append() each dataset;
-// file() is the open file, for properties of its groups; close() ends the
-// step. Failures stop through the voice as there; a writer left open
+// with room for the file's own records (file_room_for_dataset_records);
+// append() sets aside room for the dataset (its values and
+// file_room_for_dataset_records past what the file has claimed) and
+// appends it; file() is the open file, for properties of its groups;
+// close() ends the step. Room is set aside dataset by dataset, so that a
+// file that fits is never refused for what is yet to come; a write that
+// meets a full disk part-way stops as any failure does. Failures stop through the voice as there; a writer left open
 // (a stop thrown through it) closes what it holds.
 class nl_step_writer {
  public:
@@ -134,7 +145,7 @@ class nl_step_writer {
   ~nl_step_writer();
   nl_step_writer(const nl_step_writer&) = delete;
   nl_step_writer& operator=(const nl_step_writer&) = delete;
-  void open(long long value_bytes, file_identity* checked);
+  void open(file_identity* checked);
   void append(const nl_step_dataset& dataset, double time, int n);
   hid_t file() const;
   void close();

@@ -397,6 +397,9 @@ std::size_t face_values(const model_run& run) {
 //   Wave_Grid_Depth: the depth the wave model was last handed, per wave
 //     grid point (i fastest; a point dry at an exchange keeps the one
 //     before);
+//   Wave_Data_Record, in a coupled run with a wave data file: the file's
+//     last record, its time (hours) and then its values as written (a
+//     continued run writes it where its data file lacks it);
 //   Roller_Fields, with the roller on: per wave grid point the roller
 //     field (the roller's start at the next exchange), its dissipation
 //     (kept at the points a sweep leaves) and its force x and y;
@@ -485,6 +488,8 @@ void put_wave_grid_depth(model_run& run, const std::vector<real>& in) {
   unpack(run, "Wave_Grid_Depth", in, {&run.wave.flow_fields.flow_depth.vec()}, wave_grid_points(run),
          " wave grid points");
 }
+void get_wave_data_record(model_run& run, std::vector<real>& out) { out = run.wave.held_record; }
+void put_wave_data_record(model_run& run, const std::vector<real>& in) { run.wave.held_record = in; }
 void get_roller_fields(model_run& run, std::vector<real>& out) { pack(roller_fields(run), wave_grid_points(run), out); }
 void put_roller_fields(model_run& run, const std::vector<real>& in) {
   unpack(run, "Roller_Fields", in, roller_fields(run), wave_grid_points(run), " wave grid points");
@@ -1051,6 +1056,8 @@ std::vector<carried_piece> make_table() {
                            put_wave_fields, steering));
   t.push_back(values_piece("Wave_Grid_Depth", "none", coupled, "  Read wave grid depth: ", get_wave_grid_depth,
                            put_wave_grid_depth, steering));
+  t.push_back(values_piece("Wave_Data_Record", "none", coupled, "  Read wave data record: ",
+                           get_wave_data_record, put_wave_data_record, steering));
   t.push_back(values_piece("Roller_Fields", "none", coupled_roller, "  Read roller fields: ", get_roller_fields,
                            put_roller_fields, steering));
   // The time step's control, the boundaries' start values, the cross-shore

@@ -69,6 +69,7 @@ void resume_in_process(model_run& run, const std::vector<double>& clock) {
   setup_exchange(run);
   carried_state_take(run, carried_stage::steering);
   write_wave_join_record(run);
+  roller_write_join_record(run);
   if (run.coupling.roller.roller_on && !carried_piece_read(run, "Roller_Fields")) {
     diag_message(run.diag, "The hot start holds no roller fields: the roller starts from none");
   }

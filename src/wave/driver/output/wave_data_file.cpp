@@ -11,7 +11,6 @@
 #include "datafile/model_side/nl_handles.h"
 #include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
-#include "frame/text.h"
 #include "output/out_files.h"
 #include "run/model_run.h"
 #include "wave/driver/input/sim_file.h"
@@ -177,23 +176,6 @@ void remove_old_file(model_run& run, const std::string& name) {
   fatal_wait(run.diag.console, "Press <RETURN> to continue");
 }
 
-// Whether the data file `name` holds a record at `time` (hours): the
-// Height dataset, which every record has, at that time.
-bool holds_record_at(const std::string& name, double time) {
-  if (!path_exists(name)) return false;
-  nl_file_handle file;
-  if (file.open(name, true) < 0) return false;
-  nl_group_handle height;
-  if (height.open(file.id(), "Dataset/Height") < 0) return false;
-  int count = 0, status = 0;
-  nl_get_dataset_num_times(height.id(), count, status);
-  if (status < 0 || count <= 0) return false;
-  std::vector<double> times(static_cast<std::size_t>(count));
-  nl_read_dataset_times(height.id(), count, nl_span<double>(times), status);
-  if (status < 0) return false;
-  return std::any_of(times.begin(), times.end(), [&](double t) { return std::fabs(t - time) < 1.0e-4; });
-}
-
 // The record as the hot start carries it: its time, then its values in the
 // order written.
 void hold_record(wave_model& w, double time, const nolu_values& v) {
@@ -270,7 +252,7 @@ void write_wave_join_record(model_run& run) {
   const std::string& name = w.file_names[slot_data_file];
   int done = 0;
   nl_initialize(done);
-  if (holds_record_at(name, time)) return;
+  if (data_file_holds_step(name, "Height", time)) return;
   auto from = held.begin() + 1;
   for (std::vector<real>* a : arrays) {
     std::copy(from, from + static_cast<std::ptrdiff_t>(a->size()), a->begin());

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "datafile/model_side/nl_model_side.h"
 #include "frame/diag.h"
 #include "frame/text.h"
 #include "run/model_run.h"
@@ -138,8 +137,6 @@ void roller_write_join_record(model_run& run) {
   // a continued run's need not.
   if (time < static_cast<double>(run.hotstart.hs_start_time) - 1.0e-4) return;
   const std::string name = trimmed(run.wave.file_names[slot_data_file]);
-  int done = 0;
-  nl_initialize(done);
   if (data_file_holds_step(name, "Roller_Energy", time)) return;
   const auto part = [&](std::size_t first, std::size_t count) {
     const auto from = held.begin() + static_cast<std::ptrdiff_t>(1 + first * n);

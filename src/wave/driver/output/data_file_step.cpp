@@ -92,6 +92,8 @@ void append_data_step(const data_file_step& step, const std::vector<step_dataset
 bool data_file_holds_step(const std::string& name, const std::string& dataset, double time) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(name, ec)) return false;
+  int done = 0;
+  nl_initialize(done);
   nl_file_handle file;
   if (file.open(name, true) < 0) return false;
   nl_group_handle group;

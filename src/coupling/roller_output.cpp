@@ -68,25 +68,18 @@ void roller_grid_spacing(model_run& run) {
   }
 }
 
-void roller_write_nolu(model_run& run) {
-  const wave_grid_fields& e = run.coupling.wave_grid;
-  const roller_wave_fields& r = run.coupling.roller_fields;
-  const int ni = e.wave_ni, nj = e.wave_nj, n = ni * nj;
-  std::vector<real> energy(n), magnitude(n), dissipation(n), stress(2 * static_cast<std::size_t>(n));
-  for (int j = 1; j <= nj; ++j) {
-    for (int i = 1; i <= ni; ++i) {
-      const std::size_t m = static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(j - 1) * ni;
-      const real fx = r.frollx_wg(i, j), fy = r.frolly_wg(i, j);
-      energy[m] = 0.5f * r.eroll_wg(i, j);
-      magnitude[m] = std::sqrt(fx * fx + fy * fy);
-      dissipation[m] = e.wavediss_wg(i, j);
-      stress[2 * m] = fx;
-      stress[2 * m + 1] = fy;
-    }
-  }
-  const real cycles = static_cast<real>(run.wave.hot_start_skipped + run.control.steering_cycle - 1);
-  const double time = static_cast<double>(cycles * run.control.steering_interval / 3600.0f);
+namespace {
 
+// The record's time: that of the wave datasets of the same exchange.
+double record_time(const model_run& run) {
+  const real cycles = static_cast<real>(run.wave.hot_start_skipped + run.control.steering_cycle - 1);
+  return static_cast<double>(cycles * run.control.steering_interval / 3600.0f);
+}
+
+// Appends one record of `n` points to the data file.
+void append_record(model_run& run, double time, int n, const std::vector<real>& energy,
+                   const std::vector<real>& magnitude, const std::vector<real>& dissipation,
+                   const std::vector<real>& stress) {
   data_file_step step;
   step.file_name = trimmed(run.wave.file_names[slot_data_file]);
   step.time = time;
@@ -101,6 +94,55 @@ void roller_write_nolu(model_run& run) {
                     {"Dissipation", nl_dataset_kind::scalar, dissipation},
                     {"Roller_Stress", nl_dataset_kind::vector, stress, 3, 4}},
                    voice);
+}
+
+}  // namespace
+
+void roller_write_nolu(model_run& run) {
+  const wave_grid_fields& e = run.coupling.wave_grid;
+  roller_wave_fields& r = run.coupling.roller_fields;
+  const int ni = e.wave_ni, nj = e.wave_nj, n = ni * nj;
+  std::vector<real> energy(n), magnitude(n), dissipation(n), stress(2 * static_cast<std::size_t>(n));
+  for (int j = 1; j <= nj; ++j) {
+    for (int i = 1; i <= ni; ++i) {
+      const std::size_t m = static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(j - 1) * ni;
+      const real fx = r.frollx_wg(i, j), fy = r.frolly_wg(i, j);
+      energy[m] = 0.5f * r.eroll_wg(i, j);
+      magnitude[m] = std::sqrt(fx * fx + fy * fy);
+      dissipation[m] = e.wavediss_wg(i, j);
+      stress[2 * m] = fx;
+      stress[2 * m + 1] = fy;
+    }
+  }
+  const double time = record_time(run);
+  append_record(run, time, n, energy, magnitude, dissipation, stress);
+  if (!run.hotstart.hs_output) return;
+  std::vector<real>& held = r.held_record;
+  held.clear();
+  held.push_back(static_cast<real>(time));
+  for (const std::vector<real>* a : {&energy, &magnitude, &dissipation, &stress}) {
+    held.insert(held.end(), a->begin(), a->end());
+  }
+}
+
+void roller_write_join_record(model_run& run) {
+  const wave_grid_fields& e = run.coupling.wave_grid;
+  const std::vector<real>& held = run.coupling.roller_fields.held_record;
+  const std::size_t n = static_cast<std::size_t>(e.wave_ni) * static_cast<std::size_t>(e.wave_nj);
+  // A record of another grid is not this run's.
+  if (!run.coupling.roller.roller_on || held.size() != 1 + 5 * n) return;
+  const double time = static_cast<double>(held[0]);
+  // A solve that diverged wrote no record: the one held then is of an
+  // exchange before the join, which the straight run's folder holds where
+  // a continued run's need not.
+  if (time < static_cast<double>(run.hotstart.hs_start_time) - 1.0e-4) return;
+  const std::string name = trimmed(run.wave.file_names[slot_data_file]);
+  if (data_file_holds_step(name, "Roller_Energy", time)) return;
+  const auto part = [&](std::size_t first, std::size_t count) {
+    const auto from = held.begin() + static_cast<std::ptrdiff_t>(1 + first * n);
+    return std::vector<real>(from, from + static_cast<std::ptrdiff_t>(count * n));
+  };
+  append_record(run, time, static_cast<int>(n), part(0, 1), part(1, 1), part(2, 1), part(3, 2));
 }
 
 }  // namespace xur

@@ -20,7 +20,13 @@
 // that of the wave datasets of the same exchange, in hours:
 //   (spectra a hot start skipped + steering_cycle - 1) x steering_interval / 3600
 // A missing file is created. A file, group or dataset that cannot be made
-// stops the run after its console lines (console only).
+// stops the run after its console lines (console only). A run that writes
+// hot starts holds the record it wrote last, for the hot start to carry.
+//
+// roller_write_join_record, in a run continued from a hot start that
+// carries the roller's last record: writes it where the data file lacks it
+// (a continuation in a fresh folder), so that the file holds the straight
+// run's records from the join on.
 
 namespace xur {
 
@@ -28,5 +34,6 @@ struct model_run;
 
 void roller_grid_spacing(model_run& run);
 void roller_write_nolu(model_run& run);
+void roller_write_join_record(model_run& run);
 
 }  // namespace xur

@@ -5,6 +5,8 @@
 // mass-flux switch, which the hydrodynamic cards set; in a coupled run the
 // roller's grid set-up clears that switch when the roller is off.
 
+#include <vector>
+
 #include "frame/array.h"
 #include "frame/real.h"
 
@@ -45,6 +47,10 @@ struct roller_wave_fields {
   array2<real> frollx_wg, frolly_wg;   // roller force over the water density, wave grid axes
   array2<real> droll_wg;               // roller dissipation
   roller_solve_work work;              // the solver's scratch
+  // The roller's last record in the wave data file in a run that writes
+  // hot starts: its time (hours), then energy, stress magnitude,
+  // dissipation and stress x, y pairs as written; the hot start carries it.
+  std::vector<real> held_record;
 };
 
 }  // namespace xur

@@ -166,6 +166,7 @@ void flow_start(model_run& run, const driver_options& options) {
   check_run_after_start_file(run);
   print_start_banner(run);
   output_step(run);
+  structure_flow_join(run);
   run.clock.time_start = run.clock.time;
   check_run_ends(run);
 }

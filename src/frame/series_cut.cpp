@@ -48,4 +48,21 @@ double cut_series_from(diag_state& d, const std::string& file, double from, cons
   return -1.0;
 }
 
+double last_series_time(diag_state& d, const std::string& file, const record_time_test& record_time) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return -1.0;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    diag_error(d, "Could not read output file: " + file, std::string("  ") + std::strerror(errno));
+  }
+  std::string line;
+  double last = -1.0, hours = 0.0;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (record_time(line, hours)) last = hours;
+  }
+  if (in.bad()) diag_error(d, "Could not read output file: " + file, "  The system gave no reason");
+  return last;
+}
+
 }  // namespace xur

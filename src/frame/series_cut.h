@@ -28,6 +28,10 @@ using record_time_test = std::function<bool(const std::string& line, double& hou
 // cut stops the run with the system's reason.
 double cut_series_from(diag_state& d, const std::string& file, double from, const record_time_test& record_time);
 
+// The time of the last record of `file`, or a negative value when it holds
+// none (or there is no file). A file that cannot be read stops the run.
+double last_series_time(diag_state& d, const std::string& file, const record_time_test& record_time);
+
 // The time of a record line that opens with its time as a plain number
 // (F10.4, list-directed, ...) followed by a blank or the end: false for a
 // line that opens otherwise (a header, a number in exponent form that

@@ -397,9 +397,15 @@ std::size_t face_values(const model_run& run) {
 //   Wave_Grid_Depth: the depth the wave model was last handed, per wave
 //     grid point (i fastest; a point dry at an exchange keeps the one
 //     before);
+//   Wave_Data_Record, in a coupled run with a wave data file: the file's
+//     last record, its time (hours) and then its values as written (a
+//     continued run writes it where its data file lacks it);
 //   Roller_Fields, with the roller on: per wave grid point the roller
 //     field (the roller's start at the next exchange), its dissipation
 //     (kept at the points a sweep leaves) and its force x and y;
+//   Roller_Data_Record, with the roller on: the roller's last record in
+//     the wave data file, its time (hours) and then its values as written
+//     (a continued run writes it where its data file lacks it);
 //   Steering_State: the times of the two records (s), the mean boundary
 //     levels at the flow and wave times of the last exchange (m), the
 //     steering cycle and the spectra the first run of the chain passed
@@ -485,6 +491,10 @@ void put_wave_grid_depth(model_run& run, const std::vector<real>& in) {
   unpack(run, "Wave_Grid_Depth", in, {&run.wave.flow_fields.flow_depth.vec()}, wave_grid_points(run),
          " wave grid points");
 }
+void get_wave_data_record(model_run& run, std::vector<real>& out) { out = run.wave.held_record; }
+void put_wave_data_record(model_run& run, const std::vector<real>& in) { run.wave.held_record = in; }
+void get_roller_data_record(model_run& run, std::vector<real>& out) { out = run.coupling.roller_fields.held_record; }
+void put_roller_data_record(model_run& run, const std::vector<real>& in) { run.coupling.roller_fields.held_record = in; }
 void get_roller_fields(model_run& run, std::vector<real>& out) { pack(roller_fields(run), wave_grid_points(run), out); }
 void put_roller_fields(model_run& run, const std::vector<real>& in) {
   unpack(run, "Roller_Fields", in, roller_fields(run), wave_grid_points(run), " wave grid points");
@@ -1051,8 +1061,12 @@ std::vector<carried_piece> make_table() {
                            put_wave_fields, steering));
   t.push_back(values_piece("Wave_Grid_Depth", "none", coupled, "  Read wave grid depth: ", get_wave_grid_depth,
                            put_wave_grid_depth, steering));
+  t.push_back(values_piece("Wave_Data_Record", "none", coupled, "  Read wave data record: ",
+                           get_wave_data_record, put_wave_data_record, steering));
   t.push_back(values_piece("Roller_Fields", "none", coupled_roller, "  Read roller fields: ", get_roller_fields,
                            put_roller_fields, steering));
+  t.push_back(values_piece("Roller_Data_Record", "none", coupled_roller, "  Read roller data record: ",
+                           get_roller_data_record, put_roller_data_record, steering));
   // The time step's control, the boundaries' start values, the cross-shore
   // strings' currents and the water balance (see above).
   t.push_back(numbers_piece("Time_Step_Control", always, "  Read time step control: ", get_time_step_control,

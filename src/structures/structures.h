@@ -46,6 +46,11 @@ void rubble_zero_faces(model_run& run);
 // Writes the flow of every gate and weir to its flow file and the flow of
 // every culvert as a message, after the outer iterations of a step.
 void culvert_report(model_run& run);
+// A continued run's first lines of the gates' and weirs' flow files: the
+// flow at the join, where the folder's file lacks it (a continuation in a
+// fresh folder), as the run it continues wrote it after the step that ended
+// there, from the discharges and fluxes the hot start carries.
+void structure_flow_join(model_run& run);
 // Closes the flow files of the gates and weirs at the end of the run.
 void structure_flow_files_close(model_run& run);
 

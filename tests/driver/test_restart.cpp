@@ -736,7 +736,8 @@ TEST(CoupledRestartWithout, WaveFieldsRunsTheWaveModelAtTheJoin) {
 with h5py.File('hot_start_1.h5', 'r+') as f:
     cells = f['Datasets/Cells']
     gone = [n for n in cells if n.startswith('Wave_') or n.startswith('Roller_')]
-    assert sorted(gone) == ['Roller_Fields', 'Wave_Fields', 'Wave_Grid_Depth'], gone
+    assert sorted(gone) == ['Roller_Data_Record', 'Roller_Fields', 'Wave_Data_Record', 'Wave_Fields',
+                           'Wave_Grid_Depth'], gone
     for n in gone:
         del cells[n]
 )");

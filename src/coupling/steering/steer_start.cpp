@@ -19,6 +19,7 @@
 #include "input/carried_state.h"
 #include "input/dataset_readers.h"
 #include "run/model_run.h"
+#include "wave/driver/output/wave_data_file.h"
 #include "wave/driver/wave_run.h"
 
 namespace xur {
@@ -67,6 +68,8 @@ void resume_in_process(model_run& run, const std::vector<double>& clock) {
   diag_release(run.diag);
   setup_exchange(run);
   carried_state_take(run, carried_stage::steering);
+  write_wave_join_record(run);
+  roller_write_join_record(run);
   if (run.coupling.roller.roller_on && !carried_piece_read(run, "Roller_Fields")) {
     diag_message(run.diag, "The hot start holds no roller fields: the roller starts from none");
   }

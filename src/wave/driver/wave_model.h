@@ -4,6 +4,8 @@
 // coupling writes the flow fields before each call and reads the results,
 // the orientation, the spectrum index and the grid after it.
 
+#include <vector>
+
 #include "frame/array.h"
 #include "frame/file_room.h"
 #include "frame/input_files.h"
@@ -53,6 +55,10 @@ struct wave_model {
   // The data file the wave model and the roller have seen to be a model
   // data file: checked again only when its name leads to another file.
   file_identity data_file_checked;
+  // The last record of the data file in a coupled run that writes hot
+  // starts: its time (hours), then its values in the order written; the
+  // hot start carries it.
+  std::vector<real> held_record;
 };
 
 // The whole index of the last spectrum, as the flow side reads it: a stamp

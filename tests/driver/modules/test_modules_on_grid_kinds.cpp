@@ -209,10 +209,6 @@ with open('xs.bid', 'w') as f:
 
 // Why a continued run differs from the straight run as yet: the marks of
 // the continued column, each until its mend lands.
-// Continued in a fresh folder, the save point files, the wave data file and
-// the structure flow files lack the join's record, which the straight
-// run's hold.
-const std::string join_record_missing = "record of 0.1 h missing in the continued run";
 // The cumulative water balance counts from the join.
 const std::string balance_from_the_join = "Vol_Per_Err";
 // The join's record of the velocity gradients on grids of cells holds
@@ -297,11 +293,11 @@ const std::vector<module_row> module_rows = {
      sediment + "CONSTANT_WAVE_HEIGHT 0.5\nCONSTANT_WAVE_PERIOD 6\nCONSTANT_WAVE_DIRECTION 0\n", {"", "", ""}},
     // Waves and roller.
     {"waves_coupled", waves + "TIME_LIST_1 1 0 1 0.0167\nWAVE_OUT_TIMES_LIST 1\n", {"", "", ""},
-     {join_record_missing, join_record_missing, join_record_missing}, wave_case},
+     {"", "", ""}, wave_case},
     {"roller_lax", waves + "CALC_ROLLER ON\nROLLER_SCHEME LAX\nROLLER_MASS_FLUX ON\n", {"", "", ""},
-     {join_record_missing, join_record_missing, join_record_missing}, wave_case},
+     {"", "", ""}, wave_case},
     {"roller_upwind2_sediment", waves + "CALC_ROLLER ON\nROLLER_SCHEME UPWIND2\nWAVE_FLUX ON\n" + sediment,
-     {"", "", ""}, {join_record_missing, join_record_missing, join_record_missing}, wave_case},
+     {"", "", ""}, {"", "", ""}, wave_case},
     // Met fields written where the wind and pressure come from curves.
     {"tecplot_wind_curves", wind_curves + "GLOBAL_TECPLOT_FILES ON\nTIME_LIST_1 1 0 1 0.0167\nWSE_OUT_TIMES_LIST 1\n",
      {"", "", ""}, {"", "", ""}, {}, {wind_speed, wind_dir}},
@@ -310,8 +306,8 @@ const std::vector<module_row> module_rows = {
      {"", "", ""}, {"", "", ""}, {}, {wind_speed, wind_dir, pressure}},
     // Structures.
     {"culvert", culvert + west_tide, {"", "", ""}},
-    {"weir", weir + west_tide, {"", "", cartesian_faces}, {join_record_missing, join_record_missing, ""}},
-    {"tide_gate", tide_gate + west_tide, {"", "", cartesian_faces}, {join_record_missing, join_record_missing, ""}},
+    {"weir", weir + west_tide, {"", "", cartesian_faces}},
+    {"tide_gate", tide_gate + west_tide, {"", "", cartesian_faces}},
     {"rubble_mound", rubble_line + west_tide, {"", "", ""}},
     {"rubble_mound_dataset", mound_block + west_tide, {"", "", ""}, {}, {}, {}, mound_h5},
     // Outputs.
@@ -335,7 +331,7 @@ const std::vector<module_row> module_rows = {
      {}, {}, {}, "", "INITIAL_STARTUP_FILE hot.h5\n" + west_tide},
     // State that a continued run carries.
     {"breaking_waves_beach", waves + "WAVE_BREAK_INDEX_OUTPUT ON\nWAVE_RAD_OUTPUT ON\n", {"", "", ""},
-     {join_record_missing, join_record_missing, join_record_missing}, breaking_beach},
+     {"", "", ""}, breaking_beach},
     {"salinity_drying_flats", salinity + "SALINITY_IC_DATASET salt.h5 Salt/start\n" + rising_level_and_salt,
      {"", "", ""}, {}, drying_flats, {rising_level}, salinity_ramp_h5},
     {"three_level_sediment", three_levels + sediment + "GLOBAL_SEDIMENT_BUDGET ON\n", {"", "", ""}},
@@ -350,10 +346,10 @@ const std::vector<module_row> module_rows = {
     // strings' own currents and those of the ghost cells beyond them.
     {"cross_shore_waves_beach",
      waves + "CROSS_SHORE_CELLSTRING xs.bid 1\nCROSS_SHORE_CELLSTRING xs.bid 2\n" + sediment, {"", "", none},
-     {join_record_missing, join_record_missing, ""}, breaking_beach, {}, south_and_north_rows},
+     {"", "", ""}, breaking_beach, {}, south_and_north_rows},
     {"modules_together",
      waves + "CALC_ROLLER ON\nCALC_SEDIMENT_TRANSPORT ON\nCONSTANT_GRAIN_SIZE 0.2\n" + salinity + wind_grid + culvert +
-         west_level_and_salt, {"", "", ""}, {join_record_missing, join_record_missing, join_record_missing}, wave_case,
+         west_level_and_salt, {"", "", ""}, {"", "", ""}, wave_case,
      {{"wp.dat", wind_grid_file(5)}}},
 };
 

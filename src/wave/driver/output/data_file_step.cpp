@@ -1,7 +1,13 @@
 #include "wave/driver/output/data_file_step.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
+#include "datafile/model_side/nl_handles.h"
+#include "datafile/model_side/nl_model_side.h"
 #include "datafile/model_side/nl_step_appender.h"
 
 namespace xur {
@@ -81,6 +87,24 @@ void append_data_step(const data_file_step& step, const std::vector<step_dataset
   }
   wave_file_voice wave_voice(step.file_name, voice);
   nl_append_step(step.file_name, layout, step.time, step.n, steps, wave_voice, step.checked);
+}
+
+bool data_file_holds_step(const std::string& name, const std::string& dataset, double time) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(name, ec)) return false;
+  int done = 0;
+  nl_initialize(done);
+  nl_file_handle file;
+  if (file.open(name, true) < 0) return false;
+  nl_group_handle group;
+  if (group.open(file.id(), "Dataset/" + dataset) < 0) return false;
+  int count = 0, status = 0;
+  nl_get_dataset_num_times(group.id(), count, status);
+  if (status < 0 || count <= 0) return false;
+  std::vector<double> times(static_cast<std::size_t>(count));
+  nl_read_dataset_times(group.id(), count, nl_span<double>(times), status);
+  if (status < 0) return false;
+  return std::any_of(times.begin(), times.end(), [&](double t) { return std::fabs(t - time) < 1.0e-4; });
 }
 
 }  // namespace xur

@@ -76,4 +76,8 @@ class data_file_voice {
 void append_data_step(const data_file_step& step, const std::vector<step_dataset>& datasets,
                       data_file_voice& voice);
 
+// Whether the data file `name` holds a step at `time` (hours) of the
+// dataset "Dataset/<dataset>"; false when there is no such file or dataset.
+bool data_file_holds_step(const std::string& name, const std::string& dataset, double time);
+
 }  // namespace xur

@@ -1,9 +1,11 @@
 #include "wave/driver/output/wave_data_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "datafile/model_side/nl_handles.h"
@@ -35,18 +37,15 @@ real world_direction(real grid_dir, real azimuth) {
   return d;
 }
 
-nolu_values build_values(const model_run& run) {
+// The grid's points in the input orientation.
+std::size_t record_points(const model_run& run) {
   const wave_model& w = run.wave;
-  const wave_results& r = w.results;
-  const int k = w.orientation;
-  const bool swapped = corner_turns_grid(k);
-  const int ni = swapped ? w.grid.nj : w.grid.ni;
-  const int nj = swapped ? w.grid.ni : w.grid.nj;
-  const std::size_t n = static_cast<std::size_t>(ni) * static_cast<std::size_t>(nj);
-  const real a = w.grid.azimuth * w.consts.deg_to_rad;
-  const real ca = std::cos(a), sa = std::sin(a);
-  const bool coupled = wave_coupled(run);
+  return static_cast<std::size_t>(w.grid.ni) * static_cast<std::size_t>(w.grid.nj);
+}
 
+// The value arrays of a record of the run, sized, each as the run writes it.
+nolu_values sized_values(const model_run& run, std::size_t n) {
+  const wave_model& w = run.wave;
   nolu_values v;
   v.wave.resize(2 * n);
   v.height.resize(n);
@@ -54,11 +53,26 @@ nolu_values build_values(const model_run& run) {
   v.direction.resize(n);
   if (w.options.irs > 0) v.radstress.resize(2 * n);
   if (w.options.ibk > 0) v.breaking.resize(n);
-  if (coupled) {
+  if (wave_coupled(run)) {
     if (bed_goes_to_wave(run.control.zb_transfer_method)) v.depth.resize(n);
     v.level.resize(n);
     v.currents.resize(2 * n);
   }
+  return v;
+}
+
+nolu_values build_values(const model_run& run) {
+  const wave_model& w = run.wave;
+  const wave_results& r = w.results;
+  const int k = w.orientation;
+  const bool swapped = corner_turns_grid(k);
+  const int ni = swapped ? w.grid.nj : w.grid.ni;
+  const int nj = swapped ? w.grid.ni : w.grid.nj;
+  const real a = w.grid.azimuth * w.consts.deg_to_rad;
+  const real ca = std::cos(a), sa = std::sin(a);
+  const bool coupled = wave_coupled(run);
+
+  nolu_values v = sized_values(run, record_points(run));
   for (int j = 1; j <= nj; ++j) {
     for (int i = 1; i <= ni; ++i) {
       const std::size_t m = static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(j - 1) * ni;
@@ -97,6 +111,35 @@ nolu_values build_values(const model_run& run) {
   return v;
 }
 
+// The datasets of a record in the order written.
+std::vector<step_dataset> record_datasets(const model_run& run, const nolu_values& v) {
+  std::vector<step_dataset> datasets;
+  datasets.push_back({"Wave", nl_dataset_kind::vector, v.wave});
+  if (!v.radstress.empty()) datasets.push_back({"RadStress", nl_dataset_kind::vector, v.radstress});
+  datasets.push_back({"Height", nl_dataset_kind::scalar, v.height});
+  datasets.push_back({"Period", nl_dataset_kind::scalar, v.period});
+  datasets.push_back({"Direction", nl_dataset_kind::scalar, v.direction});
+  if (!v.breaking.empty()) datasets.push_back({"Breaking_Dissipation", nl_dataset_kind::scalar, v.breaking});
+  if (!v.depth.empty()) datasets.push_back({"Depth", nl_dataset_kind::scalar, v.depth});
+  if (wave_coupled(run)) {
+    datasets.push_back({"Water_Level", nl_dataset_kind::scalar, v.level});
+    datasets.push_back({"Currents", nl_dataset_kind::vector, v.currents, 0, 4});
+  }
+  return datasets;
+}
+
+// The value arrays of a record in the order written (const with `v`).
+template <class Values>
+auto record_arrays(Values& v) {
+  using values_array = std::conditional_t<std::is_const_v<Values>, const std::vector<real>, std::vector<real>>;
+  std::vector<values_array*> arrays;
+  for (values_array* a : {&v.wave, &v.radstress, &v.height, &v.period, &v.direction, &v.breaking, &v.depth, &v.level,
+                          &v.currents}) {
+    if (!a->empty()) arrays.push_back(a);
+  }
+  return arrays;
+}
+
 // The time of the step in hours: the exchange's model time in a coupled
 // run (the spectra a hot start skipped count), else the spectrum index.
 double step_time(const model_run& run) {
@@ -133,6 +176,15 @@ void remove_old_file(model_run& run, const std::string& name) {
   fatal_wait(run.diag.console, "Press <RETURN> to continue");
 }
 
+// The record as the hot start carries it: its time, then its values in the
+// order written.
+void hold_record(wave_model& w, double time, const nolu_values& v) {
+  std::vector<real>& held = w.held_record;
+  held.clear();
+  held.push_back(static_cast<real>(time));
+  for (const std::vector<real>* a : record_arrays(v)) held.insert(held.end(), a->begin(), a->end());
+}
+
 // The wave model's lines go to the console and, in a coupled run, to the
 // diagnostic file; a stop does not wait.
 class wave_voice : public data_file_voice {
@@ -148,12 +200,28 @@ class wave_voice : public data_file_voice {
   model_run& run_;
 };
 
+// Appends the record `v` of `time` to the run's data file.
+void append_record(model_run& run, double time, const nolu_values& v) {
+  wave_model& w = run.wave;
+  data_file_step step;
+  step.file_name = w.file_names[slot_data_file];
+  step.time = time;
+  step.n = static_cast<int>(v.height.size());
+  // The reference time of a coupled run's datasets is the run's start,
+  // which never changes during the run.
+  if (wave_coupled(run)) step.reftime = reftime_stamp::after_location;
+  step.reference_julian = run.output.reference_julian;
+  step.checked = &w.data_file_checked;
+  const std::vector<step_dataset> datasets = record_datasets(run, v);
+  wave_voice voice(run);
+  append_data_step(step, datasets, voice);
+}
+
 }  // namespace
 
 void write_wave_nolu(model_run& run) {
   wave_model& w = run.wave;
   const nolu_values v = build_values(run);
-  const int n = static_cast<int>(v.height.size());
   const double time = step_time(run);
   const std::string& name = w.file_names[slot_data_file];
 
@@ -166,29 +234,31 @@ void write_wave_nolu(model_run& run) {
   // the join: the earlier run's records from this run's first one on go.
   if (w.itms == 1 && continued) replace_records_from(run, name, time - 1.0e-4);
 
-  data_file_step step;
-  step.file_name = name;
-  step.time = time;
-  step.n = n;
-  // The reference time of a coupled run's datasets is the run's start,
-  // which never changes during the run.
-  if (wave_coupled(run)) step.reftime = reftime_stamp::after_location;
-  step.reference_julian = run.output.reference_julian;
-  step.checked = &w.data_file_checked;
-  std::vector<step_dataset> datasets;
-  datasets.push_back({"Wave", nl_dataset_kind::vector, v.wave});
-  if (!v.radstress.empty()) datasets.push_back({"RadStress", nl_dataset_kind::vector, v.radstress});
-  datasets.push_back({"Height", nl_dataset_kind::scalar, v.height});
-  datasets.push_back({"Period", nl_dataset_kind::scalar, v.period});
-  datasets.push_back({"Direction", nl_dataset_kind::scalar, v.direction});
-  if (!v.breaking.empty()) datasets.push_back({"Breaking_Dissipation", nl_dataset_kind::scalar, v.breaking});
-  if (!v.depth.empty()) datasets.push_back({"Depth", nl_dataset_kind::scalar, v.depth});
-  if (wave_coupled(run)) {
-    datasets.push_back({"Water_Level", nl_dataset_kind::scalar, v.level});
-    datasets.push_back({"Currents", nl_dataset_kind::vector, v.currents, 0, 4});
+  append_record(run, time, v);
+  if (wave_coupled(run) && run.hotstart.hs_output) hold_record(w, time, v);
+}
+
+void write_wave_join_record(model_run& run) {
+  wave_model& w = run.wave;
+  const std::vector<real>& held = w.held_record;
+  if (held.empty() || !wave_coupled(run)) return;
+  nolu_values v = sized_values(run, record_points(run));
+  const auto arrays = record_arrays(v);
+  std::size_t total = 1;
+  for (const std::vector<real>* a : arrays) total += a->size();
+  // A record of another grid or other options is not this run's.
+  if (held.size() != total) return;
+  const double time = static_cast<double>(held[0]);
+  const std::string& name = w.file_names[slot_data_file];
+  int done = 0;
+  nl_initialize(done);
+  if (data_file_holds_step(name, "Height", time)) return;
+  auto from = held.begin() + 1;
+  for (std::vector<real>* a : arrays) {
+    std::copy(from, from + static_cast<std::ptrdiff_t>(a->size()), a->begin());
+    from += static_cast<std::ptrdiff_t>(a->size());
   }
-  wave_voice voice(run);
-  append_data_step(step, datasets, voice);
+  append_record(run, time, v);
 }
 
 }  // namespace xur

@@ -24,4 +24,11 @@ struct model_run;
 
 void write_wave_nolu(model_run& run);
 
+// A coupled run that writes hot starts holds each record it writes, for
+// the hot start to carry. Continued from one, the run writes the record the
+// file carries (the last one the run before it wrote, stamped at or after
+// the join) where its data file lacks it: continued in a fresh folder, its
+// data file holds what the straight run's does from the join on.
+void write_wave_join_record(model_run& run);
+
 }  // namespace xur

@@ -22,13 +22,23 @@ bool leading_time(const std::string& line, double& hours) {
   return stop != token.c_str() && *stop == '\0';
 }
 
-double cut_series_from(diag_state& d, const std::string& file, double from, const record_time_test& record_time) {
+namespace {
+
+// Opens the series `file` for reading: false when no file stands there; a
+// file that stands and cannot be read stops the run.
+bool open_series(diag_state& d, const std::string& file, std::ifstream& in) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return -1.0;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    diag_error(d, "Could not read output file: " + file, std::string("  ") + std::strerror(errno));
-  }
+  if (!std::filesystem::is_regular_file(file, ec)) return false;
+  in.open(file, std::ios::binary);
+  if (!in) diag_error(d, "Could not read output file: " + file, std::string("  ") + std::strerror(errno));
+  return true;
+}
+
+}  // namespace
+
+double cut_series_from(diag_state& d, const std::string& file, double from, const record_time_test& record_time) {
+  std::ifstream in;
+  if (!open_series(d, file, in)) return -1.0;
   std::string line;
   std::streamoff at = 0;
   double hours = 0.0;
@@ -40,6 +50,7 @@ double cut_series_from(diag_state& d, const std::string& file, double from, cons
     if (!text.empty() && text.back() == '\r') text.pop_back();
     if (!record_time(text, hours) || hours < from) continue;
     in.close();
+    std::error_code ec;
     std::filesystem::resize_file(file, static_cast<std::uintmax_t>(start), ec);
     if (ec) diag_error(d, "Could not write output file: " + file, "  " + ec.message());
     return hours;
@@ -49,12 +60,8 @@ double cut_series_from(diag_state& d, const std::string& file, double from, cons
 }
 
 double last_series_time(diag_state& d, const std::string& file, const record_time_test& record_time) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return -1.0;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    diag_error(d, "Could not read output file: " + file, std::string("  ") + std::strerror(errno));
-  }
+  std::ifstream in;
+  if (!open_series(d, file, in)) return -1.0;
   std::string line;
   double last = -1.0, hours = 0.0;
   while (std::getline(in, line)) {

@@ -77,8 +77,9 @@ def vector_solution(path, name, unit, times, values):
         g.attrs["Grouptype"] = np.array([b"DATASET VECTOR"])
 
 
-def arrows_plot(where, args):
-    """Runs the script; its printed lines (a stop is a failure)."""
+def run_plot(where, args):
+    """Runs the script in `where`; what it printed, or None when it stopped
+    (a failure)."""
     printed = io.StringIO()
     here = os.getcwd()
     os.chdir(where)
@@ -87,34 +88,33 @@ def arrows_plot(where, args):
             PLOT.main(args)
     except SystemExit as stop:
         failures.append(f"{' '.join(args)}: stopped: {stop}")
+        return None
     finally:
         os.chdir(here)
-    for line in printed.getvalue().splitlines():
+    return printed.getvalue()
+
+
+def arrows_plot(where, args):
+    """Runs the script; its printed lines (a stop is a failure)."""
+    printed = run_plot(where, args) or ""
+    for line in printed.splitlines():
         picture = os.path.join(where, line.split(":")[0])
         if not os.path.isfile(picture):
             failures.append(f"{' '.join(args)}: no {picture}")
-    return printed.getvalue()
+    return printed
 
 
 def plot(where, args, expect):
     """Runs the script; `expect` maps a picture's suffix to (label, data
     low, data high[, colour low, colour high])."""
     case = " ".join(args)
-    printed = io.StringIO()
-    here = os.getcwd()
-    os.chdir(where)
-    try:
-        with contextlib.redirect_stdout(printed):
-            PLOT.main(args)
-    except SystemExit as stop:
-        failures.append(f"{case}: stopped: {stop}")
+    printed = run_plot(where, args)
+    if printed is None:
         return
-    finally:
-        os.chdir(here)
-    print(printed.getvalue(), end="")
-    LAST_PRINTED[0] = printed.getvalue()
+    print(printed, end="")
+    LAST_PRINTED[0] = printed
     lines = {m.group(1): m for m in re.finditer(r"^(\S+)\.png: (.*?) (?:at|along|of the grid).*?data (\S+) to (\S+)"
-                                               r"(?:, (?:colour|axis) (\S+) to (\S+))?$", printed.getvalue(), re.M)}
+                                               r"(?:, (?:colour|axis) (\S+) to (\S+))?$", printed, re.M)}
     for suffix, (label, *numbers) in expect.items():
         key = next((k for k in lines if k.endswith("_" + suffix)), None)
         picture = os.path.join(where, f"{key}.png") if key else ""

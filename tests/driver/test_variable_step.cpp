@@ -4,10 +4,10 @@
 // 10 x 4 cells with a tide at its west end; six outer iterations and a
 // pressure target far below what they reach leave every flow step short of
 // its targets, so that the run halves its step four times, from the card's
-// 60 s down to the floor of 3.75 s, and never doubles back. Sediment and
-// salinity do not change when the flow's steps fall short, so each module
-// run must take the flow-only run's steps, and a run continued from a hot
-// start between two halvings the straight run's.
+// 60 s down to the floor of 3.75 s, and never doubles back. Every flow
+// step falls short with or without the module, so a run with sediment or
+// salinity must take the flow-only run's steps, and a run continued from a
+// hot start between two halvings the straight run's.
 
 #include <gtest/gtest.h>
 
@@ -47,9 +47,10 @@ std::string set_up_channel(const scratch_dir& dir, const std::string& sub, const
                                 dir.file(sub));
   if (made.status != 0) throw std::runtime_error("make_cartesian_grid failed: " + made.output);
   dir.write(at + "case.bid", "1 strings\n4 cells: the west column\n1 11 21 31\n");
-  return read_file(dir.file(at + "case_grid.cards")) + "VARIABLE_TIMESTEP ON\nHYDRO_MAX_ITERATIONS 6\nPRES_TARGET_RES 1e-7\nDURATION_RAMP 0.01 hrs\n" +
-         m.cards + "BOUNDARY_BEGIN\nCELLSTRING case.bid 1\nTIDAL_CONSTITUENTS_BEGIN\nCONSTITUENT M2 0.5 0\n" +
-         "TIDAL_CONSTITUENTS_END\n" + m.boundary + "BOUNDARY_END\n";
+  return read_file(dir.file(at + "case_grid.cards")) +
+         "VARIABLE_TIMESTEP ON\nHYDRO_MAX_ITERATIONS 6\nPRES_TARGET_RES 1e-7\nDURATION_RAMP 0.01 hrs\n" + m.cards +
+         "BOUNDARY_BEGIN\nCELLSTRING case.bid 1\nTIDAL_CONSTITUENTS_BEGIN\nCONSTITUENT M2 0.5 0\nTIDAL_CONSTITUENTS_END\n" +
+         m.boundary + "BOUNDARY_END\n";
 }
 
 // The step of each step line ("ntime=", ",  dt=", ", time="), as printed.

@@ -64,14 +64,14 @@ void clock_report(model_run& run) {
   diag_message(run.diag, "Remaining Clock Time: " + time_sec2str(remaining));
 }
 
-// Halves the step after a step that did not converge (down to dt_base/16:
+// Halves the step after a flow step that did not converge (down to dt_base/16:
 // the next steps go on with it, unlike the hydrodynamic step's redo of a
 // diverged step, which goes further down); doubles it back after quiet
 // steps, but only onto a time that lies on the grid of the doubled step.
 void adapt_time_step(model_run& run) {
   constexpr int max_halvings = 4;
   run_clock& c = run.clock;
-  if (run.solver.solver_state == solve_not_converged && halve_time_step(c, max_halvings)) {
+  if (run.solver.hydro_solver_state == solve_not_converged && halve_time_step(c, max_halvings)) {
     run.diag.console.line("Time Step Reduced");
     c.steps_since_dt_change = 0;
   } else if (c.dt_halvings > 0) {

@@ -617,7 +617,7 @@ void put_met_clock(model_run& run, const std::vector<double>& in) {
 
 // The step the run last took and the card's step it was halved from, and
 // what the variable step's halving and doubling read at the next step: the
-// pressure residual of the last solve and the state the last solve left.
+// pressure residual of the last flow step and the state that step left.
 // Numbers of Time_Step_Control, in their order.
 enum time_step_number : int { step_base, step_taken, step_pressure_residual, step_solver_state, time_step_numbers };
 
@@ -627,7 +627,7 @@ void get_time_step_control(const model_run& run, std::vector<double>& out) {
   out[step_base] = c.dt_base;
   out[step_taken] = c.dt_dp;
   out[step_pressure_residual] = static_cast<double>(run.eq_solver.eq_residual(eq_pressure));
-  out[step_solver_state] = static_cast<double>(run.solver.solver_state);
+  out[step_solver_state] = static_cast<double>(run.solver.hydro_solver_state);
 }
 
 // Taken after Time_Step_State. With the step of the run it continues, the
@@ -642,7 +642,7 @@ void put_time_step_control(model_run& run, const std::vector<double>& in) {
   }
   const int state = static_cast<int>(in[step_solver_state]);
   run.eq_solver.eq_residual(eq_pressure) = static_cast<real>(in[step_pressure_residual]);
-  run.solver.solver_state = state;
+  run.solver.hydro_solver_state = state;
   if (std::fabs(in[step_base] - c.dt_base) <= 1e-9 * c.dt_base) return;
   c.dt_halvings = 0;
   c.dt_dp = c.dt_base;

@@ -187,7 +187,7 @@ TEST_F(TimeLoop, NonConvergedStepsHalveTheStepDownToASixteenth) {
   start_clock(60.0);
   std::vector<double> dts;
   for (int step = 1; step <= 5; ++step) {
-    run->solver.solver_state = 3;  // the last hydrodynamic step did not converge
+    run->solver.hydro_solver_state = 3;  // the last hydrodynamic step did not converge
     flow_time_step(*run);
     dts.push_back(run->clock.dt_dp);
   }
@@ -202,7 +202,7 @@ TEST_F(TimeLoop, QuietStepsDoubleBackOnlyOntoTheDoubledStepsGrid) {
   const real target = run->hydro.settings.pres_target_res;
   std::vector<double> times;
   for (int step = 1; step <= 6; ++step) {
-    run->solver.solver_state = step == 2 ? 3 : 2;  // what the last hydrodynamic step left
+    run->solver.hydro_solver_state = step == 2 ? 3 : 2;  // what the last hydrodynamic step left
     run->eq_solver.eq_residual(1) = step >= 5 ? target / 200.0f : target;
     flow_time_step(*run);
     times.push_back(run->clock.time_dp);
@@ -214,9 +214,9 @@ TEST_F(TimeLoop, QuietStepsDoubleBackOnlyOntoTheDoubledStepsGrid) {
   // A residual below a tenth of the target doubles after four quiet steps.
   SetUp();
   start_clock(60.0);
-  run->solver.solver_state = 3;
+  run->solver.hydro_solver_state = 3;
   flow_time_step(*run);  // 30 s steps from here
-  run->solver.solver_state = 2;
+  run->solver.hydro_solver_state = 2;
   run->eq_solver.eq_residual(1) = target / 20.0f;
   for (int step = 2; step <= 4; ++step) flow_time_step(*run);
   EXPECT_DOUBLE_EQ(run->clock.dt_dp, 30.0);
@@ -231,7 +231,7 @@ TEST_F(TimeLoop, SecondOrderOnlyOnStepsThatKeepTheirStep) {
   run->eq_solver.eq_residual(1) = run->hydro.settings.pres_target_res;  // never quiet enough to double
   std::vector<int> orders;
   for (int step = 1; step <= 5; ++step) {
-    run->solver.solver_state = step == 3 ? 3 : 1;
+    run->solver.hydro_solver_state = step == 3 ? 3 : 1;
     flow_time_step(*run);
     orders.push_back(run->clock.time_order);
   }

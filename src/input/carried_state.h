@@ -55,6 +55,7 @@
 #include <vector>
 
 #include "frame/array.h"
+#include "input/carried_names.h"
 #include "frame/real.h"
 #include "numerics/krylov_solvers.h"
 #include "numerics/solver_settings.h"
@@ -85,7 +86,7 @@ enum carried_grids : unsigned {
 };
 
 struct carried_piece {
-  const char* name;
+  carried_name name;
   const char* units;
   carried_form form;
   unsigned grids;
@@ -125,15 +126,15 @@ struct carried_state {
 };
 
 // Whether the reader found piece `name` of the table (whole).
-bool carried_piece_read(const model_run& run, const char* name);
+bool carried_piece_read(const model_run& run, carried_name name);
 // The numbers the reader found of piece `name` (empty when none).
-std::vector<double> carried_numbers(const model_run& run, const char* name);
+std::vector<double> carried_numbers(const model_run& run, carried_name name);
 // A piece as a reader of an earlier layout found it (numbers, or values),
 // to be taken over as if read; and a piece that this run does not take
 // over after all.
-void carried_piece_set(model_run& run, const char* name, const std::vector<double>& numbers);
-void carried_piece_set(model_run& run, const char* name, const std::vector<real>& values);
-void carried_piece_drop(model_run& run, const char* name);
+void carried_piece_set(model_run& run, carried_name name, const std::vector<double>& numbers);
+void carried_piece_set(model_run& run, carried_name name, const std::vector<real>& values);
+void carried_piece_drop(model_run& run, carried_name name);
 
 // The numbers of the piece Steering_State, in their order: the times of
 // the previous and the next wave record (s), the mean boundary levels at

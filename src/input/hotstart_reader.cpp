@@ -391,6 +391,28 @@ void read_initial_cond_ascii(model_run& run) {
   }
 }
 
+// A damaged file stops here, naming it, before any of its datasets is
+// taken apart: every object of the group path (the datasets, their
+// records and properties, the cells' own values) and of the statistics
+// an earlier layout keeps apart is opened once under the HDF5 library's
+// own checks. Asked attribute by attribute whether it exists and then
+// opened, a damaged header has had the library read memory it had freed.
+void check_objects_open(model_run& run) {
+  const std::string& file = run.hotstart.ic_file;
+  nl_file_handle fid;
+  if (const hid_t opened = fid.open(file, true); opened < 0)
+    diag_error(run.diag, "Could not open file: ", " " + file, "  " + nl_open_failure_reason(file, opened));
+  for (const std::string& group : {trimmed(run.hotstart.ic_path), std::string("Statistics")}) {
+    int exists = 0, status = 0;
+    std::string failed;
+    nl_check_object_tree(fid.id(), group, exists, failed, status);
+    if (status < 0) {
+      diag_error(run.diag, "Could not read hot start file: " + file, "  Object: " + failed,
+                 "  Reason: the HDF5 library cannot open it; the file is damaged");
+    }
+  }
+}
+
 // The water level, under any of its names.
 void read_level(model_run& run) {
   hotstart_settings& hs = run.hotstart;
@@ -542,6 +564,7 @@ hotstart_record read_hotstart_record(model_run& run, const std::string& group, c
 
 void read_hotstart(model_run& run) {
   diag_message(run.diag, " ", "*** Reading Hot Start File ***");
+  check_objects_open(run);
   read_level(run);
   read_pressure(run);
   read_current(run);

@@ -20,14 +20,16 @@
 // the steering decides by them whether the wave model runs at the join,
 // and only its set-up sizes the wave grid's fields.
 //
-// Adding a piece is one entry in the table:
+// Adding a piece is its name in carried_names.h and one entry in the
+// table:
 //   {name, units, form, grids, written, what, x, y, faces}
 // with
-//   name     the dataset (face form: one dataset of every face slot k of
-//            every cell, slot by slot, value (k - 1) ncells + i; a file of
-//            an earlier version holds name1 .. name<nfacemax>, one per
-//            slot, and still reads; class form: name_1 .. name_<nsed>, one per sediment
-//            size class, or name alone with one class; numbers form: a
+//   name     the dataset, a constant of carried_names.h (face form:
+//            one dataset of every face slot k of every cell, slot by
+//            slot, value (k - 1) ncells + i; a file of an earlier version
+//            holds name1 .. name<nfacemax>, one per slot, and still reads;
+//            class form: name_1 .. name_<nsed>, one per sediment size
+//            class, or name alone with one class; numbers form: a
 //            property of that name on the Cells/ group);
 //   units    its units ("none" for flags and counts);
 //   form     cell_scalar, cell_vector, face_scalar, class_scalar, numbers

@@ -43,9 +43,13 @@ void hotstart_announce_chain(model_run& run);
 // gives neither a water level (or pressure) nor a velocity.
 void read_initial_cond(model_run& run);
 // The state saved in a model data file (the last step of each dataset) and
-// the last output time of the run being continued. The file is only read:
-// the sediment bed of several classes stands as read in the hot start's
-// bed_read until the sediment module completes it (sed_hotstart_bed).
+// the last output time of the run being continued, in stages: the file's
+// objects opened once (a damaged one stops the run, naming the file and
+// the object), the level, pressure, current, wet flags and face fluxes,
+// the carried state, the sediment and bed, the salinity. The file is only
+// read: the sediment bed of several classes stands as read in the hot
+// start's bed_read until the sediment module completes it
+// (sed_hotstart_bed).
 void read_hotstart(model_run& run);
 
 // The last record of the dataset `name` at the group path `group` of the

@@ -3,6 +3,8 @@
 // damage shows as a failure here, where a reader that asks a damaged header
 // for one attribute after another by name (does it exist? then open it) may
 // have the library go on from a failed decode and read memory it has freed.
+// (Listing a damaged header's attributes by position can crash the library
+// outright: see check_attributes.)
 
 #include <hdf5.h>
 
@@ -28,22 +30,16 @@ struct object_walk {
   std::string failed;         // the path of the first object that did not open
 };
 
-// Every attribute of an open object, by position: its name, and its type
-// and extent once opened.
+// Every attribute message of an open object decoded once: asked for a
+// name no file holds, the library decodes each message in turn looking
+// for it and reports one it cannot decode. Taken by position instead
+// (H5Aget_name_by_idx, H5Aiterate2), the library first builds a table of
+// all of them, and when one fails to decode, the release of that table
+// crashes (HDF5 1.10).
 int check_attributes(hid_t object, hsize_t count) {
-  for (hsize_t i = 0; i < count; ++i) {
-    const ssize_t length = H5Aget_name_by_idx(object, ".", H5_INDEX_NAME, H5_ITER_INC, i, nullptr, 0, H5P_DEFAULT);
-    if (length < 0) return static_cast<int>(length);
-    h5_handle attr =
-        attr_handle(H5Aopen_by_idx(object, ".", H5_INDEX_NAME, H5_ITER_INC, i, H5P_DEFAULT, H5P_DEFAULT));
-    if (!attr.valid()) return static_cast<int>(attr.get());
-    h5_handle type = type_handle(H5Aget_type(attr.get()));
-    h5_handle space = space_handle(H5Aget_space(attr.get()));
-    if (!type.valid() || !space.valid() || H5Tget_size(type.get()) == 0 ||
-        H5Sget_simple_extent_npoints(space.get()) < 0)
-      return nl_err_dataset;
-  }
-  return 0;
+  if (count == 0) return 0;
+  const htri_t there = H5Aexists(object, "\x01 no attribute of a model data file");
+  return there < 0 ? static_cast<int>(there) : 0;
 }
 
 // A dataset's type, extent and creation properties.

@@ -128,11 +128,11 @@ void put_ghost_viscosity(model_run& run, const std::vector<real>& in) {
   for (int i = g.ncells + 1; i <= g.ncellsD; ++i) run.flow.vis(i) = in[static_cast<std::size_t>(i - g.ncells - 1)];
 }
 
-// A count a hot start carries (steps, halvings, cycles, records passed
-// over): a whole number from `lowest` to `highest`, or the run stops naming
-// the file, the property, which number it is and its value. Cast without
-// a check, a damaged number would wrap round or have the run pass over
-// records for hours.
+}  // namespace
+
+// A count a hot start carries: see the header. Cast without a check, a
+// damaged number would wrap round or have the run pass over records for
+// hours.
 int carried_count(model_run& run, const char* name, int number, const char* what, double value,
                   double lowest, double highest) {
   if (std::isfinite(value) && value == std::floor(value) && value >= lowest && value <= highest) {
@@ -143,6 +143,8 @@ int carried_count(model_run& run, const char* name, int number, const char* what
                  "): " + number_text(value),
              "   It takes a whole number from " + number_text(lowest) + " to " + number_text(highest));
 }
+
+namespace {
 
 // The step count and the variable time step's state: the three-level
 // scheme starts only at a run's second step and after a step of the same
@@ -635,11 +637,11 @@ void get_time_step_control(const model_run& run, std::vector<double>& out) {
 // step, two-level: the previous level lies one old step back.
 void put_time_step_control(model_run& run, const std::vector<double>& in) {
   run_clock& c = run.clock;
-  const int state = static_cast<int>(in[step_solver_state]);
   if (!(in[step_base] > 0.0) || !(in[step_taken] > 0.0) || !std::isfinite(in[step_pressure_residual]) ||
-      state < solve_failed || state > solve_not_converged) {
+      !(in[step_solver_state] >= solve_failed && in[step_solver_state] <= solve_not_converged)) {
     return;
   }
+  const int state = static_cast<int>(in[step_solver_state]);
   run.eq_solver.eq_residual(eq_pressure) = static_cast<real>(in[step_pressure_residual]);
   run.solver.hydro_solver_state = state;
   if (std::fabs(in[step_base] - c.dt_base) <= 1e-9 * c.dt_base) return;
@@ -1296,8 +1298,19 @@ void read_factors(model_run& run, const std::string& cells) {
     if (!whole || !read("Wet")) continue;
     read_form.wet.resize(g.ncells, 0);
     for (int i = 1; i <= g.ncells; ++i) read_form.wet(i) = values(i) > 0.5f ? 1 : 0;
-    read_form.solves = static_cast<int>(state[0]);
-    read_form.fresh_steps = static_cast<int>(state[1]);
+    // Whole counts within what a solver keeps; a damaged number stops
+    // rather than wrapping round in a cast.
+    const std::string piece = std::string("Cells/") + kept_factor_equations[e].name + "_Factored_Diagonal";
+    constexpr double most = std::numeric_limits<int>::max() - 1;
+    read_form.solves = carried_count(run, piece.c_str(), 1, "solves since the factorisation", state[0], 0.0,
+                                     kept_preconditioner::refactor_after_solves);
+    read_form.fresh_steps =
+        carried_count(run, piece.c_str(), 2, "steps of the solve after the factorisation", state[1], 0.0, most);
+    if (!std::isfinite(state[2]) || state[2] <= 0.0 || state[2] > std::numeric_limits<real>::max()) {
+      diag_error(run.diag, "Invalid number in hot start file: " + trimmed(hs.ic_file),
+                 "   Property: " + piece + ", number 3 (time step of the factors): " + number_text(state[2]),
+                 "   It takes a time step above 0 s");
+    }
     read_form.dt = static_cast<real>(state[2]);
     form = std::move(read_form);
     diag_message(run.diag, "  Read kept solver factors: " + stem + "Diagonal");

@@ -188,5 +188,10 @@ void carried_state_read(model_run& run);
 // the equations whose matrix a run that writes a hot start copies
 // (kept_preconditioner::copy_matrix).
 void carried_state_take(model_run& run, carried_stage stage = carried_stage::flow);
+// A count a hot start carries (steps, halvings, cycles, samples, records
+// passed over): a whole number from `lowest` to `highest`, or the run stops
+// naming the file, the piece, which of its numbers it is and its value.
+int carried_count(model_run& run, const char* piece, int number, const char* what, double value, double lowest,
+                  double highest);
 
 }  // namespace xur

@@ -334,7 +334,7 @@ void flags_to_iwet(model_run& run, const ascii_dataset_header& d) {
   array1<real> full(nd), cells(g.ncellsD, 0.0f);
   for (int j = 1; j <= nd; ++j) full(j) = static_cast<real>(d.status(j, d.ntimes));
   dataset_to_cells(g, full, cells);
-  for (int i = 1; i <= g.ncells; ++i) run.flow.iwet(i) = static_cast<int>(cells(i));
+  for (int i = 1; i <= g.ncells; ++i) run.flow.iwet(i) = cells(i) > 0.5f ? 1 : 0;
 }
 
 void read_initial_cond_ascii(model_run& run) {
@@ -477,7 +477,7 @@ void read_wet_flags(model_run& run, array1<real>& scratch) {
   if (!read_last(run, path, scratch).found) return;
   hs.wet_read = true;
   diag_message(run.diag, (ff::list() << "  Read wet/dry states: " << path).str());
-  for (int i = 1; i <= run.geometry.ncells; ++i) run.flow.iwet(i) = static_cast<int>(scratch(i));
+  for (int i = 1; i <= run.geometry.ncells; ++i) run.flow.iwet(i) = scratch(i) > 0.5f ? 1 : 0;
 }
 
 // The face fluxes at the group path itself, where a file gives them; the

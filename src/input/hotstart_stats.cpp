@@ -5,6 +5,7 @@
 // window is another than the one saved.
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,10 @@ void get_window(const model_run& run, std::vector<double>& out) {
 // carry on.
 template <int k>
 void put_window(model_run& run, const std::vector<double>& in) {
-  stat_group_of(run, k).window->samples = static_cast<int>(in[window_samples]);
+  constexpr double most = std::numeric_limits<int>::max() - 1;
+  const std::string piece = std::string(stat_group_of(run, k).name) + "_Statistics_Window";
+  stat_group_of(run, k).window->samples =
+      carried_count(run, piece.c_str(), window_samples + 1, "samples taken", in[window_samples], 0.0, most);
 }
 
 // The accumulators one after the other, each over the cells 1..ncells.

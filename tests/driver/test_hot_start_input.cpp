@@ -55,6 +55,9 @@ with h5py.File('hot.h5', 'r+') as f:
         elif kind == 'huge_step_count': a[0] = 2.5e9
         else: a[1] = 1.5
         p[...] = a
+    elif kind == 'huge_factor_count':
+        p = f['Datasets/Cells/Pressure_Correction_Factored_Diagonal/PROPERTIES/Factor_State']
+        a = p[()]; a[0] = 2.2e307; p[...] = a
     elif kind in ('no_salinity_boundary_start', 'no_load_factor'):
         name = 'Salinity_Boundary_Start' if kind == 'no_salinity_boundary_start' else 'Total_Load_Correction_Factor'
         for at in ('Datasets/', 'Datasets/Cells/'):
@@ -80,6 +83,13 @@ const std::vector<variant> variants = {
      {"ERROR: Invalid number in hot start file: hot.h5",
       "   Property: Time_Step_State, number 1 (steps taken): 2500000000",
       "   It takes a whole number from 0 to 2147483646"}},
+    // The kept solver factors' count of solves: cast as it stood, it was
+    // undefined and wrapped round.
+    {"huge_factor_count",
+     {"ERROR: Invalid number in hot start file: hot.h5",
+      "   Property: Cells/Pressure_Correction_Factored_Diagonal, number 1 (solves since the factorisation): "
+      "2.2e+307",
+      "   It takes a whole number from 0 to 32"}},
     {"half_a_halving",
      {"ERROR: Invalid number in hot start file: hot.h5",
       "   Property: Time_Step_State, number 2 (halvings of the step): 1.5", "   It takes a whole number from 0 to 30"}},

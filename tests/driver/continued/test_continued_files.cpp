@@ -64,7 +64,8 @@ continued_case beach(const scratch_dir& dir) {
 // run has them from its last step (the cells' own values agree): a
 // difference known as yet, at the join `hours`.
 std::vector<std::string> tecplot_ghosts_at(const std::string& hours) {
-  return {"case_tecplot.his: record of " + hours + " h"};
+  const std::string record = "case_tecplot.his: record of " + hours + " h";
+  return {record + " (variable 3)", record + " (variable 4)", record + " (variable 6)"};
 }
 
 // Runs the case and holds the continued run to the straight run from

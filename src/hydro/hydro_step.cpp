@@ -244,6 +244,7 @@ attempt step_attempt(model_run& run) {
   if (run.met.pressure.precip_evap_on) precip_update(run);
   hydro_step_finish(run);
   fric_update(run);
+  struct_check_discharges(run);
   culvert_report(run);
   print_max_values(run, 1);
   if (run.hydro.settings.water_balance) water_balance(run);

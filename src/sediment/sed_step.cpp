@@ -17,6 +17,7 @@
 #include "numerics/interpolation.h"
 #include "numerics/solver_driver.h"
 #include "output/diag_output.h"
+#include "run/finite_guard.h"
 #include "run/model_run.h"
 #include "sediment/transport/avalanche.h"
 #include "sediment/transport/bed_change.h"
@@ -243,6 +244,26 @@ void bed_and_depth(model_run& run) {
   }
 }
 
+// The fields the step formed that the flow and the outputs take up: one
+// that is no number stops the run here, naming what feeds it, rather than
+// in the flow's next solve or an output. A pass over each per step.
+void check_formed_fields(model_run& run) {
+  const grid_geometry& g = run.geometry;
+  const sed_conc_state& c = run.sediment.conc;
+  const bool continued = !run.hotstart.cold_start;
+  const char* transport = continued ? "the transport formula and its scale factors, the flow, the waves, and the "
+                                      "bed and transport the hot start carried"
+                                    : "the transport formula and its scale factors, the flow and the waves";
+  guard_cells(run, c.qtx, "Total sediment transport (x)", transport);
+  guard_cells(run, c.qty, "Total sediment transport (y)", transport);
+  if (!run.sediment.settings.morph_on) return;
+  const char* bed = continued ? "the transport, MORPH_ACCEL_FACTOR, SEDIMENT_POROSITY and the bed the hot start carried"
+                              : "the transport, MORPH_ACCEL_FACTOR, SEDIMENT_POROSITY and the bathymetry";
+  guard_cells(run, g.zb, "Bed elevation", bed);
+  guard_cells(run, g.zbx, "Bed gradient (x)", bed);
+  guard_cells(run, g.zby, "Bed gradient (y)", bed);
+}
+
 }  // namespace
 
 std::string sed_log_header(const sed_params& s) {
@@ -352,6 +373,7 @@ void sed_step(model_run& run) {
 
   // D. Bed and depth.
   bed_and_depth(run);
+  check_formed_fields(run);
 
   // E. Closing.
   sed_class_totals(run);

@@ -98,6 +98,7 @@ message_lines suspect_settings(const model_run& run) {
 
 [[noreturn]] void stop_divergent(model_run& run) {
   message_lines lines{"Model is divergent", "  Please check model setup and restart run"};
+  if (std::string cell = first_non_finite_flow_cell(run); !cell.empty()) lines.push_back(std::move(cell));
   for (std::string& line : suspect_settings(run)) lines.push_back(std::move(line));
   diag_error_lines(run.diag, lines);
 }

@@ -76,12 +76,15 @@ enum class written_at { file_locations, cells, entries };
 // that holds one stops the run, naming the dataset and the cell it stands
 // for. The cells handed in are searched for it first (a mesh's node value
 // is formed from the cells around it); else the location in the file is
-// named as it stands. One pass over the values, at output times only.
+// named as it stands. One pass over the values, at output times only. The
+// debug datasets are the one exception: they record the state of a step
+// whose solve failed, for the modeller to find where it went wrong, values
+// that are no numbers included.
 void check_written(model_run& run, const std::string& file, const std::string& dataset_path, const array1<real>& full,
                    nl_dataset_kind kind, written_at place, const array1<real>* x = nullptr,
                    const array1<real>* y = nullptr) {
   const int at = first_non_finite(full.data(), full.size());
-  if (at == 0) return;
+  if (at == 0 || trimmed(file) == trimmed(run.output.settings.debug_file)) return;
   const std::string line1 = "Value not finite in an output dataset: " + dataset_path;
   const std::string line2 = "   File: " + trimmed(file);
   for (const array1<real>* values : {x, y}) {

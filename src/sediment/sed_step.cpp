@@ -9,6 +9,7 @@
 #include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
+#include "frame/text.h"
 #include "hydro/hydro_checks.h"
 #include "hydro/vertical_profiles.h"
 #include "numerics/advection_corrections.h"
@@ -194,6 +195,16 @@ void solve_class(model_run& run, convection_fn fn, const correction_choice& corr
     diag_output(run);
     message_lines lines{"Problem solving the sediment transport equation",
                         (ff::list() << "  Size class: " << k).str()};
+    // The cell a value that is no number came in by (the concentration the
+    // step started from), or else the first the solve made so.
+    const real* before = c.Ctk.data() + static_cast<std::size_t>(c.Ctk.size1()) * static_cast<std::size_t>(k - 1);
+    if (const int i = first_non_finite(before, std::min(g.ncells, c.Ctk.size1()))) {
+      lines.push_back("  Concentration at the start of the step not finite at cell " +
+                      std::to_string(g.file_number(i)) + " (as the grid file numbers it): " + number_text(before[i - 1]));
+    } else if (const int j = first_non_finite(w.phi, g.ncells)) {
+      lines.push_back("  Concentration not finite at cell " + std::to_string(g.file_number(j)) +
+                      " (as the grid file numbers it): " + number_text(w.phi(j)));
+    }
     for (std::string& line : unphysical_adaptation(s)) lines.push_back(std::move(line));
     diag_error_lines(run.diag, lines);
   }

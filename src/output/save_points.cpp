@@ -371,7 +371,7 @@ void check_point_values(model_run& run, const savept_group& grp, int j, const st
   if (at == 0) return;
   const std::size_t per_point = grp.variables(j).kind == savept_vector ? 2 : 1;
   const savept_location& p = grp.points[static_cast<std::size_t>(at - 1) / per_point];
-  diag_error(run.diag, "Value not finite in a save point series: " + file, "   Point: \"" + p.name + "\"",
+  diag_error(run.diag, "Value not finite in a save point series: " + file, "   Point: " + p.name,
              "   Cell: " + std::to_string(run.geometry.file_number(p.cell)) + " (as the grid file numbers it)",
              "   Value: " + number_text(values[static_cast<std::size_t>(at - 1)]));
 }

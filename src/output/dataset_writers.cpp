@@ -1,5 +1,7 @@
 #include "output/dataset_writers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "datafile/model_side/nl_step_appender.h"
@@ -80,16 +82,21 @@ enum class written_at { file_locations, cells, entries };
 // debug datasets are the one exception: they record the state of a step
 // whose solve failed, for the modeller to find where it went wrong, values
 // that are no numbers included.
+// all_cells as the writers take it: other than 1 and 2, dry cells are not
+// written, and are passed over in the search.
 void check_written(model_run& run, const std::string& file, const std::string& dataset_path, const array1<real>& full,
-                   nl_dataset_kind kind, written_at place, const array1<real>* x = nullptr,
+                   nl_dataset_kind kind, written_at place, int all_cells = 1, const array1<real>* x = nullptr,
                    const array1<real>* y = nullptr) {
   const int at = first_non_finite(full.data(), full.size());
   if (at == 0 || trimmed(file) == trimmed(run.output.settings.debug_file)) return;
   const std::string line1 = "Value not finite in an output dataset: " + dataset_path;
   const std::string line2 = "   File: " + trimmed(file);
+  const bool wet_only = all_cells != 1 && all_cells != 2;
+  const array1<int>& wet = run.flow.iwet;
   for (const array1<real>* values : {x, y}) {
     if (values == nullptr) continue;
-    if (const int i = first_non_finite(*values, run.geometry.ncells)) {
+    for (int i = 1; i <= std::min(run.geometry.ncells, values->size()); ++i) {
+      if (std::isfinite((*values)(i)) || (wet_only && i <= wet.size() && wet(i) != 1)) continue;
       diag_error(run.diag, line1, line2,
                  "   Cell: " + std::to_string(run.geometry.file_number(i)) + " (as the grid file numbers it)",
                  "   Value: " + number_text((*values)(i)));
@@ -164,7 +171,7 @@ void write_scalar_dataset(model_run& run, const std::string& file, const std::st
   array1<real> full;
   cells_to_dataset(run, values, full, all_cells);
   const std::string at = trimmed(path) + trimmed(name);
-  check_written(run, file, at, full, nl_dataset_kind::scalar, written_at::file_locations, &values);
+  check_written(run, file, at, full, nl_dataset_kind::scalar, written_at::file_locations, all_cells, &values);
   append_step(run, file, at, units, time_hours, nl_dataset_kind::scalar, full);
 }
 
@@ -174,7 +181,7 @@ void write_vector_dataset(model_run& run, const std::string& file, const std::st
   array1<real> full;
   cells_to_dataset(run, x, y, full, all_cells);
   const std::string at = trimmed(path) + trimmed(name);
-  check_written(run, file, at, full, nl_dataset_kind::vector, written_at::file_locations, &x, &y);
+  check_written(run, file, at, full, nl_dataset_kind::vector, written_at::file_locations, all_cells, &x, &y);
   append_step(run, file, at, units, time_hours, nl_dataset_kind::vector, full);
 }
 
@@ -260,14 +267,20 @@ void dataset_batch::scalar(const std::string& path, const std::string& name, con
                            const std::string& units, int all_cells) {
   const std::string at = trimmed(path) + trimmed(name);
   add(at, true, [&](array1<real>& full) { cells_to_dataset(run_, values, full, all_cells); }, units);
-  if (open_) check_written(run_, file_, at, open_->values, nl_dataset_kind::scalar, written_at::file_locations, &values);
+  if (open_) {
+    check_written(run_, file_, at, open_->values, nl_dataset_kind::scalar, written_at::file_locations, all_cells,
+                  &values);
+  }
 }
 
 void dataset_batch::vector(const std::string& path, const std::string& name, const array1<real>& x,
                            const array1<real>& y, const std::string& units, int all_cells) {
   const std::string at = trimmed(path) + trimmed(name);
   add(at, false, [&](array1<real>& full) { cells_to_dataset(run_, x, y, full, all_cells); }, units);
-  if (open_) check_written(run_, file_, at, open_->values, nl_dataset_kind::vector, written_at::file_locations, &x, &y);
+  if (open_) {
+    check_written(run_, file_, at, open_->values, nl_dataset_kind::vector, written_at::file_locations, all_cells, &x,
+                  &y);
+  }
 }
 
 void dataset_batch::scalar_cells(const std::string& path, const std::string& name, const array1<real>& values,

@@ -199,8 +199,9 @@ void solve_class(model_run& run, convection_fn fn, const correction_choice& corr
     // step started from), or else the first the solve made so.
     const real* before = c.Ctk.data() + static_cast<std::size_t>(c.Ctk.size1()) * static_cast<std::size_t>(k - 1);
     if (const int i = first_non_finite(before, std::min(g.ncells, c.Ctk.size1()))) {
-      lines.push_back("  Concentration at the start of the step not finite at cell " +
-                      std::to_string(g.file_number(i)) + " (as the grid file numbers it): " + number_text(before[i - 1]));
+      const std::string cell = std::to_string(g.file_number(i));
+      lines.push_back("  Concentration at the start of the step not finite at cell " + cell +
+                      " (as the grid file numbers it): " + number_text(before[i - 1]));
     } else if (const int j = first_non_finite(w.phi, g.ncells)) {
       lines.push_back("  Concentration not finite at cell " + std::to_string(g.file_number(j)) +
                       " (as the grid file numbers it): " + number_text(w.phi(j)));

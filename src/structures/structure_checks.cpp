@@ -14,9 +14,11 @@
 //   culvert:         A sqrt(2g H / K), K the least loss sum of its full
 //                    barrel, or its critical flow A sqrt(g D) with D the
 //                    barrel's height, whichever is larger
-// with C the larger flow coefficient of its two directions, a the opening,
-// w the cell's share and A the barrel's area. A carried discharge beyond
-// ten times that is no state the run could have been in.
+// with C the larger flow coefficient (in size) of its two directions, a
+// the opening, w the cell's share and A the barrel's area. A carried
+// discharge beyond ten times that is no state the run could have been in.
+// (A circular barrel all but full has a critical flow above A sqrt(g D);
+// the margin covers it to within 2e-5 of the full depth.)
 
 #include <algorithm>
 #include <cmath>
@@ -72,7 +74,7 @@ void check_gates(model_run& run, const grid_extremes& e) {
   const tide_gate_data& t = run.structures.gates;
   const double head = std::max(0.0, e.top - e.bottom);
   for (int k = 1; k <= run.structures.ntidegate; ++k) {
-    const double coef = std::max(t.gate_flow_coef(k, 1), t.gate_flow_coef(k, 2));
+    const double coef = std::max(std::fabs(t.gate_flow_coef(k, 1)), std::fabs(t.gate_flow_coef(k, 2)));
     for (int i = t.gate_cell_off.first(k); i <= t.gate_cell_off.last(k); ++i) {
       const double bound =
           coef * std::sqrt(2.0 * grav) * t.gate_open_height(k) * t.gate_dist_coef(i) * std::sqrt(head);
@@ -89,7 +91,7 @@ void check_weirs(model_run& run, const grid_extremes& e) {
   const weir_data& w = run.structures.weirs;
   const double head = std::max(0.0, e.top - e.bottom);
   for (int k = 1; k <= run.structures.nweir; ++k) {
-    const double coef = std::max(w.weir_flow_coef(k, 1), w.weir_flow_coef(k, 2));
+    const double coef = std::max(std::fabs(w.weir_flow_coef(k, 1)), std::fabs(w.weir_flow_coef(k, 2)));
     for (int i = w.weir_cell_off.first(k); i <= w.weir_cell_off.last(k); ++i) {
       const double bound = coef * std::sqrt(static_cast<double>(grav)) * w.weir_dist_coef(i) * std::pow(head, 1.5);
       if (std::fabs(w.weir_q(i)) <= margin * std::fabs(bound)) continue;

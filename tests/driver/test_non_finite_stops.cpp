@@ -96,7 +96,8 @@ const std::vector<carried_change> structure_changes = {
      "297",
      "3e38",
      {"ERROR: Value not finite: Flow statistics Current_Residual_Mag", "   Cell: 10 (as the grid file numbers it)",
-      "   Value: Inf", "   Fed by: the flow fields sampled, and the fields and sums (Flow_Statistics) carried by the hot start hot.h5"}},
+      "   Value: Inf",
+      "   Fed by: the flow fields sampled, and the fields and sums (Flow_Statistics) carried by the hot start hot.h5"}},
 };
 
 // Each line in order in the text, from where the one before was found.

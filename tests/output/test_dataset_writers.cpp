@@ -266,11 +266,13 @@ TEST_F(DatasetWriters, AValueThatIsNoNumberStopsTheRunBeforeTheWrite) {
     bool vector;
     int all_cells;
     const char* cell_line;  // "" when the write goes ahead
+    bool dry_too = false;   // the dry cell holds a NaN as well
   };
   const no_number cases[] = {
       {"Level", 5, nan, false, 1, "   Cell: 6 (as the grid file numbers it)"},
       {"Current", 2, -inf, true, 1, "   Cell: 2 (as the grid file numbers it)"},
-      {"Wet_Level", 5, inf, false, 0, "   Cell: 6 (as the grid file numbers it)"},
+      // Named by the wet cell written, not the dry one before it.
+      {"Wet_Level", 5, inf, false, 0, "   Cell: 6 (as the grid file numbers it)", true},
       {"Dry_Level", 4, nan, false, 0, ""},
   };
   for (const no_number& c : cases) {
@@ -278,6 +280,7 @@ TEST_F(DatasetWriters, AValueThatIsNoNumberStopsTheRunBeforeTheWrite) {
     console.out.str("");
     array1<real> x = values, y = other;
     (c.vector ? y : x)(c.cell) = c.value;
+    if (c.dry_too) x(4) = nan;
     const auto write = [&] {
       if (c.vector) {
         write_vector_dataset(*run, file, "Simulation/", c.name, x, y, "m/s", 1.0f, c.all_cells);

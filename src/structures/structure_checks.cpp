@@ -27,6 +27,7 @@
 #include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/text.h"
+#include "input/carried_names.h"
 #include "input/hotstart.h"
 #include "run/finite_guard.h"
 #include "run/model_run.h"
@@ -57,14 +58,14 @@ grid_extremes extremes(const model_run& run) {
   return e;
 }
 
-[[noreturn]] void impossible(model_run& run, const char* piece, const std::string& structure, double value,
+[[noreturn]] void impossible(model_run& run, carried_name name, const std::string& structure, double value,
                              const char* units, double bound, double head) {
   // The group the property stands on, as the other carried numbers' stops
   // name it.
   std::string group = hotstart_cells_path(trimmed(run.hotstart.ic_path));
   if (!group.empty() && group.back() == '/') group.pop_back();
   diag_error(run.diag, "Impossible discharge in hot start file: " + trimmed(run.hotstart.ic_file),
-             "   Property: " + group + " " + piece,
+             "   Property: " + group + " " + name,
              "   " + structure + ": " + number_text(value) + " " + units,
              "   Its own laws give at most " + number_text(bound) + " " + units + " at the grid's greatest head of " +
                  number_text(head) + " m; a carried discharge may be ten times that");
@@ -79,7 +80,7 @@ void check_gates(model_run& run, const grid_extremes& e) {
       const double bound =
           coef * std::sqrt(2.0 * grav) * t.gate_open_height(k) * t.gate_dist_coef(i) * std::sqrt(head);
       if (std::fabs(t.gate_q(i)) <= margin * std::fabs(bound)) continue;
-      impossible(run, "Tide_Gate_Discharge",
+      impossible(run, piece::tide_gate_discharge,
                  "Tide gate " + std::to_string(k) + " (" + card_place(t.cards) + "), cell " +
                      std::to_string(run.geometry.file_number(t.gate_cells(i))),
                  t.gate_q(i), "m^2/s", std::fabs(bound), head);
@@ -95,7 +96,7 @@ void check_weirs(model_run& run, const grid_extremes& e) {
     for (int i = w.weir_cell_off.first(k); i <= w.weir_cell_off.last(k); ++i) {
       const double bound = coef * std::sqrt(static_cast<double>(grav)) * w.weir_dist_coef(i) * std::pow(head, 1.5);
       if (std::fabs(w.weir_q(i)) <= margin * std::fabs(bound)) continue;
-      impossible(run, "Weir_Discharge",
+      impossible(run, piece::weir_discharge,
                  "Weir " + std::to_string(k) + " (" + card_place(w.cards) + "), cell " +
                      std::to_string(run.geometry.file_number(w.weir_cells(i))),
                  w.weir_q(i), "m^2/s", std::fabs(bound), head);
@@ -123,7 +124,7 @@ void check_culverts(model_run& run, const grid_extremes& e) {
     // Sizes that make no barrel leave no bound to judge by.
     if (!std::isfinite(bound) || !(bound > 0.0)) continue;
     if (std::fabs(c.culvert_q(i)) <= margin * bound) continue;
-    impossible(run, "Culvert_Discharge", "Culvert " + std::to_string(i) + " (" + card_place(c.cards) + ")",
+    impossible(run, piece::culvert_discharge, "Culvert " + std::to_string(i) + " (" + card_place(c.cards) + ")",
                c.culvert_q(i), "m^3/s", bound, head);
   }
 }

@@ -4,6 +4,7 @@
 
 #include "frame/constants.h"
 #include "wave/physics/wave_formulas.h"
+#include "run/finite_guard.h"
 #include "run/model_run.h"
 #include "wave/physics/dispersion_current.h"
 
@@ -77,6 +78,17 @@ void wave_flow_update(model_run& run) {
       f.vs(i) = w.wunity(i) * F;
     }
     if (keep_wet) w.wet_steer(i) = std::max(w.wet_steer(i), wet);
+  }
+  // The flow and the sediment take these up in this step.
+  const char* fed_by = "the wave fields taken from the wave model, and the flow's depths and currents";
+  guard_cells(run, w.Whgt, "Wave height", fed_by);
+  guard_cells(run, w.Wlen, "Wave length", fed_by);
+  guard_cells(run, w.Worb, "Wave orbital velocity", fed_by);
+  guard_cells(run, w.wavestrx, "Wave forcing (x)", fed_by);
+  guard_cells(run, w.wavestry, "Wave forcing (y)", fed_by);
+  if (mass_flux) {
+    guard_cells(run, f.us, "Wave mass transport velocity (x)", fed_by);
+    guard_cells(run, f.vs, "Wave mass transport velocity (y)", fed_by);
   }
 }
 

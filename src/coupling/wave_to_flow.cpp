@@ -13,6 +13,7 @@
 #include "frame/dates.h"
 #include "frame/fortran_format.h"
 #include "numerics/series.h"
+#include "run/finite_guard.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -173,6 +174,18 @@ void interp_wave_to_flow(model_run& run) {
   const real a = run.grid.grid_angle - run.coupling.wave_grid.wave_azimuth;
   rotate_vec(nd, a, w.wavestrx2, w.wavestry2);
   rotate_vec(nd, a, w.wunitx2, w.wunity2);
+
+  // The record the flow takes over from the wave model: a value that is no
+  // number stops the run here, where it comes from.
+  const char* fed_by = "the wave model's results for the spectrum just run, on the flow cells";
+  guard_cells(run, w.Whgt2, "Wave height", fed_by);
+  guard_cells(run, w.Wper2, "Wave period", fed_by);
+  guard_cells(run, w.wunitx2, "Wave direction (x)", fed_by);
+  guard_cells(run, w.wunity2, "Wave direction (y)", fed_by);
+  guard_cells(run, w.wavestrx2, "Wave forcing (x)", fed_by);
+  guard_cells(run, w.wavestry2, "Wave forcing (y)", fed_by);
+  guard_cells(run, w.wavediss2, "Wave dissipation", fed_by);
+  guard_cells(run, w.wavebrk2, "Wave breaking", fed_by);
 
   run.diag.console.line(" Wave-to-flow interpolation complete");
 }

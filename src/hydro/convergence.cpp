@@ -198,7 +198,9 @@ void timestep_reduce(model_run& run) {
   c.time_hours = c.time / 3600.0f;
   if (static_cast<double>(c.dt) <= c.dt_base / std::ldexp(1.0, max_halvings)) {
     diag_output(run);
-    diag_error(run.diag, "Model is divergent", "  Please check model setup and restart run");
+    message_lines lines{"Model is divergent", "  Please check model setup and restart run"};
+    if (std::string cell = first_non_finite_flow_cell(run); !cell.empty()) lines.push_back(std::move(cell));
+    diag_error_lines(run.diag, lines);
   }
   run.diag.console.line("");
   run.diag.console.line(" Time Step Reduced. Recalculating ...");

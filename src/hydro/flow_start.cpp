@@ -19,6 +19,7 @@
 #include "numerics/gradient_operators.h"
 #include "numerics/interpolation.h"
 #include "run/model_run.h"
+#include "structures/structures.h"
 
 namespace xur {
 
@@ -163,6 +164,7 @@ void take_carried_state(model_run& run) {
   const bool face_depths_carried = carried_piece_read(run, piece::face_water_depth);
   carried_state_take(run);
   if (run.hotstart.cold_start) return;
+  struct_check_carried(run);
   if (wet_flags_carried) {
     flow_state& f = run.flow;
     for (int i = 1; i <= run.geometry.ncells; ++i) set_cell_level(f, i, f.iwet(i) == 1);

@@ -1,14 +1,18 @@
 #include "hydro/hydro_checks.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "frame/constants.h"
 #include "frame/fortran_format.h"
+#include "frame/text.h"
 #include "numerics/gradient_evaluation.h"
 #include "numerics/interpolation.h"
 #include "numerics/vector_kernels.h"
 #include "output/diag_output.h"
 #include "run/cell_dump.h"
+#include "run/finite_guard.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -81,6 +85,27 @@ void continuity_residual(model_run& run, array1<real>& res) {
     for (int k = 1; k <= g.ncface(i); ++k) out += f.flux(k, i);
     res(i) = static_cast<real>(storage_depth(second, run.flow_constants, f, i) * g.areap(i) + out * c.dt - g.areap(i) * rain);
   }
+}
+
+}  // namespace xur
+
+namespace xur {
+
+std::string first_non_finite_flow_cell(const model_run& run) {
+  const flow_state& f = run.flow;
+  // The state the step started from first: where a value that is no
+  // number came in, rather than everywhere the solve spread it.
+  const std::pair<const char*, const array1<real>*> fields[] = {
+      {"Water level at the start of the step", &f.p1}, {"Current (x) at the start of the step", &f.u1},
+      {"Current (y) at the start of the step", &f.v1}, {"Water level", &f.p},
+      {"Current (x)", &f.u},                           {"Current (y)", &f.v}};
+  for (const auto& [name, values] : fields) {
+    if (const int i = first_non_finite(*values, run.geometry.ncells)) {
+      return "  " + std::string(name) + " not finite at cell " + std::to_string(run.geometry.file_number(i)) +
+             " (as the grid file numbers it): " + number_text((*values)(i));
+    }
+  }
+  return "";
 }
 
 }  // namespace xur

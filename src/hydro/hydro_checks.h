@@ -4,6 +4,8 @@
 // pressure gradient that follow from the face pressures, the NaN check of
 // an assembled transport equation, and the continuity residual per cell.
 
+#include <string>
+
 #include "frame/array.h"
 #include "frame/real.h"
 
@@ -30,6 +32,12 @@ void face_depths_and_pressure_gradient(model_run& run);
 // debug datasets are written once per call. solver_state is 1 for a clean
 // equation, 0 otherwise; the run goes on and the caller decides.
 void check_eq_nan(model_run& run, int code);
+
+// For the divergence stop: the first active cell whose water level or
+// current is not a number, at the start of the step (where it came in)
+// or else after it, as "  <field> not finite at cell <n> (as the grid file
+// numbers it): <value>"; empty when every one is finite.
+std::string first_non_finite_flow_cell(const model_run& run);
 
 // The depth change of cell i over the step, by the step's time scheme:
 // h - h1, or w0 h - w1 h1 + w2 h2 with the three-level weights; in double

@@ -98,6 +98,7 @@ message_lines suspect_settings(const model_run& run) {
 
 [[noreturn]] void stop_divergent(model_run& run) {
   message_lines lines{"Model is divergent", "  Please check model setup and restart run"};
+  if (std::string cell = first_non_finite_flow_cell(run); !cell.empty()) lines.push_back(std::move(cell));
   for (std::string& line : suspect_settings(run)) lines.push_back(std::move(line));
   diag_error_lines(run.diag, lines);
 }
@@ -244,6 +245,7 @@ attempt step_attempt(model_run& run) {
   if (run.met.pressure.precip_evap_on) precip_update(run);
   hydro_step_finish(run);
   fric_update(run);
+  struct_check_discharges(run);
   culvert_report(run);
   print_max_values(run, 1);
   if (run.hydro.settings.water_balance) water_balance(run);

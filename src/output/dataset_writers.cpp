@@ -1,5 +1,7 @@
 #include "output/dataset_writers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "datafile/model_side/nl_step_appender.h"
@@ -8,6 +10,7 @@
 #include "grid/cell_maps.h"
 #include "numerics/interpolation.h"
 #include "output/out_files.h"
+#include "run/finite_guard.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -67,6 +70,49 @@ class flow_voice : public nl_step_voice {
 
 nl_step_layout flow_layout(const model_run& run, const std::string& units);
 
+// What the locations of a dataset in the file are.
+enum class written_at { file_locations, cells, entries };
+
+// The last line of defence against a run that ends with success and values
+// that are no numbers in its files: a step of a dataset about to be written
+// that holds one stops the run, naming the dataset and the cell it stands
+// for. The cells handed in are searched for it first (a mesh's node value
+// is formed from the cells around it); else the location in the file is
+// named as it stands. One pass over the values, at output times only. The
+// debug datasets are the one exception: they record the state of a step
+// whose solve failed, for the modeller to find where it went wrong, values
+// that are no numbers included.
+// all_cells as the writers take it: other than 1 and 2, dry cells are not
+// written, and are passed over in the search.
+void check_written(model_run& run, const std::string& file, const std::string& dataset_path, const array1<real>& full,
+                   nl_dataset_kind kind, written_at place, int all_cells = 1, const array1<real>* x = nullptr,
+                   const array1<real>* y = nullptr) {
+  const int at = first_non_finite(full.data(), full.size());
+  if (at == 0 || trimmed(file) == trimmed(run.output.settings.debug_file)) return;
+  const std::string line1 = "Value not finite in an output dataset: " + dataset_path;
+  const std::string line2 = "   File: " + trimmed(file);
+  const bool wet_only = all_cells != 1 && all_cells != 2;
+  const array1<int>& wet = run.flow.iwet;
+  for (const array1<real>* values : {x, y}) {
+    if (values == nullptr) continue;
+    for (int i = 1; i <= std::min(run.geometry.ncells, values->size()); ++i) {
+      if (std::isfinite((*values)(i)) || (wet_only && i <= wet.size() && wet(i) != 1)) continue;
+      diag_error(run.diag, line1, line2,
+                 "   Cell: " + std::to_string(run.geometry.file_number(i)) + " (as the grid file numbers it)",
+                 "   Value: " + number_text((*values)(i)));
+    }
+  }
+  const int location = kind == nl_dataset_kind::vector ? (at + 1) / 2 : at;
+  std::string where = "   Value " + std::to_string(at) + " as stored";
+  if (place == written_at::cells) {
+    where = "   Cell: " + std::to_string(run.geometry.file_number(location)) + " (as the grid file numbers it)";
+  } else if (place == written_at::file_locations) {
+    where = std::string(grid_is_mesh(run.geometry) ? "   Node: " : "   Cell: ") + std::to_string(location) +
+            " (as the grid file numbers it)";
+  }
+  diag_error(run.diag, line1, line2, where, "   Value: " + number_text(full(at)));
+}
+
 // Appends the step of `full` (its locations of one or two values each:
 // grid-file cells, mesh nodes or, for the cells' own values, mesh cells)
 // to the dataset of the file, created with it when missing. A file that
@@ -124,7 +170,9 @@ void write_scalar_dataset(model_run& run, const std::string& file, const std::st
                           const array1<real>& values, const std::string& units, real time_hours, int all_cells) {
   array1<real> full;
   cells_to_dataset(run, values, full, all_cells);
-  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, nl_dataset_kind::scalar, full);
+  const std::string at = trimmed(path) + trimmed(name);
+  check_written(run, file, at, full, nl_dataset_kind::scalar, written_at::file_locations, all_cells, &values);
+  append_step(run, file, at, units, time_hours, nl_dataset_kind::scalar, full);
 }
 
 void write_vector_dataset(model_run& run, const std::string& file, const std::string& path, const std::string& name,
@@ -132,7 +180,9 @@ void write_vector_dataset(model_run& run, const std::string& file, const std::st
                           int all_cells) {
   array1<real> full;
   cells_to_dataset(run, x, y, full, all_cells);
-  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, nl_dataset_kind::vector, full);
+  const std::string at = trimmed(path) + trimmed(name);
+  check_written(run, file, at, full, nl_dataset_kind::vector, written_at::file_locations, all_cells, &x, &y);
+  append_step(run, file, at, units, time_hours, nl_dataset_kind::vector, full);
 }
 
 void write_scalar_cell_dataset(model_run& run, const std::string& file, const std::string& path,
@@ -140,7 +190,9 @@ void write_scalar_cell_dataset(model_run& run, const std::string& file, const st
                                real time_hours) {
   array1<real> cells;
   scalar_of_cells(run, values, cells);
-  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, nl_dataset_kind::scalar, cells);
+  const std::string at = trimmed(path) + trimmed(name);
+  check_written(run, file, at, cells, nl_dataset_kind::scalar, written_at::cells);
+  append_step(run, file, at, units, time_hours, nl_dataset_kind::scalar, cells);
 }
 
 void write_vector_cell_dataset(model_run& run, const std::string& file, const std::string& path,
@@ -148,7 +200,9 @@ void write_vector_cell_dataset(model_run& run, const std::string& file, const st
                                const std::string& units, real time_hours) {
   array1<real> cells;
   vector_of_cells(run, x, y, cells);
-  append_step(run, file, trimmed(path) + trimmed(name), units, time_hours, nl_dataset_kind::vector, cells);
+  const std::string at = trimmed(path) + trimmed(name);
+  check_written(run, file, at, cells, nl_dataset_kind::vector, written_at::cells);
+  append_step(run, file, at, units, time_hours, nl_dataset_kind::vector, cells);
 }
 
 // --- a batch of datasets appended in one open of the file ---------------------------
@@ -211,31 +265,43 @@ void dataset_batch::append_held() {
 
 void dataset_batch::scalar(const std::string& path, const std::string& name, const array1<real>& values,
                            const std::string& units, int all_cells) {
-  add(trimmed(path) + trimmed(name), true,
-      [&](array1<real>& full) { cells_to_dataset(run_, values, full, all_cells); }, units);
+  const std::string at = trimmed(path) + trimmed(name);
+  add(at, true, [&](array1<real>& full) { cells_to_dataset(run_, values, full, all_cells); }, units);
+  if (open_) {
+    check_written(run_, file_, at, open_->values, nl_dataset_kind::scalar, written_at::file_locations, all_cells,
+                  &values);
+  }
 }
 
 void dataset_batch::vector(const std::string& path, const std::string& name, const array1<real>& x,
                            const array1<real>& y, const std::string& units, int all_cells) {
-  add(trimmed(path) + trimmed(name), false,
-      [&](array1<real>& full) { cells_to_dataset(run_, x, y, full, all_cells); }, units);
+  const std::string at = trimmed(path) + trimmed(name);
+  add(at, false, [&](array1<real>& full) { cells_to_dataset(run_, x, y, full, all_cells); }, units);
+  if (open_) {
+    check_written(run_, file_, at, open_->values, nl_dataset_kind::vector, written_at::file_locations, all_cells, &x,
+                  &y);
+  }
 }
 
 void dataset_batch::scalar_cells(const std::string& path, const std::string& name, const array1<real>& values,
                                  const std::string& units) {
-  add(trimmed(path) + trimmed(name), true,
-      [&](array1<real>& cells) { scalar_of_cells(run_, values, cells); }, units);
+  const std::string at = trimmed(path) + trimmed(name);
+  add(at, true, [&](array1<real>& cells) { scalar_of_cells(run_, values, cells); }, units);
+  if (open_) check_written(run_, file_, at, open_->values, nl_dataset_kind::scalar, written_at::cells);
 }
 
 void dataset_batch::vector_cells(const std::string& path, const std::string& name, const array1<real>& x,
                                  const array1<real>& y, const std::string& units) {
-  add(trimmed(path) + trimmed(name), false,
-      [&](array1<real>& cells) { vector_of_cells(run_, x, y, cells); }, units);
+  const std::string at = trimmed(path) + trimmed(name);
+  add(at, false, [&](array1<real>& cells) { vector_of_cells(run_, x, y, cells); }, units);
+  if (open_) check_written(run_, file_, at, open_->values, nl_dataset_kind::vector, written_at::cells);
 }
 
 void dataset_batch::values(const std::string& path, const std::string& name, std::vector<real>&& values,
                            const std::string& units) {
-  add(trimmed(path) + trimmed(name), true, [&](array1<real>& stored) { stored.vec().swap(values); }, units);
+  const std::string at = trimmed(path) + trimmed(name);
+  add(at, true, [&](array1<real>& stored) { stored.vec().swap(values); }, units);
+  if (open_) check_written(run_, file_, at, open_->values, nl_dataset_kind::scalar, written_at::entries);
 }
 
 void dataset_batch::label(const std::string& name) {

@@ -21,6 +21,7 @@
 #include "output/out_files.h"
 #include "output/point_outputs.h"
 #include "output/text_outputs.h"
+#include "run/finite_guard.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -99,6 +100,12 @@ void obs_write_record(model_run& run, const obs_group& g, int variable, Value va
   for (int i = 1; i <= n; ++i) {
     const int cell = g.active(i);
     values[static_cast<std::size_t>(i - 1)] = cell > 0 ? value(cell) : no_value;
+  }
+  // A series line is never written with a value that is no number.
+  if (const int at = first_non_finite(values.data(), n)) {
+    diag_error(run.diag, "Value not finite in an observation cell series: " + g.files(variable),
+               "   Cell: " + std::to_string(g.cells(at)) + " (as the grid file numbers it)",
+               "   Value: " + number_text(values[static_cast<std::size_t>(at - 1)]));
   }
   append_series_record(run.diag, g.files(variable), run.clock.time_hours, values);
 }

@@ -31,6 +31,7 @@
 #include "output/point_outputs.h"
 #include "output/save_points.h"
 #include "output/text_outputs.h"
+#include "run/finite_guard.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -360,6 +361,23 @@ void savept_init(model_run& run) {
   locate_points(run);
 }
 
+namespace {
+
+// A series line is never written with a value that is no number: the run
+// stops naming the point, its cell and the file.
+void check_point_values(model_run& run, const savept_group& grp, int j, const std::string& file,
+                        const std::vector<real>& values) {
+  const int at = first_non_finite(values.data(), static_cast<int>(values.size()));
+  if (at == 0) return;
+  const std::size_t per_point = grp.variables(j).kind == savept_vector ? 2 : 1;
+  const savept_location& p = grp.points[static_cast<std::size_t>(at - 1) / per_point];
+  diag_error(run.diag, "Value not finite in a save point series: " + file, "   Point: " + p.name,
+             "   Cell: " + std::to_string(run.geometry.file_number(p.cell)) + " (as the grid file numbers it)",
+             "   Value: " + number_text(values[static_cast<std::size_t>(at - 1)]));
+}
+
+}  // namespace
+
 void out_save_points(model_run& run) {
   const run_clock& clk = run.clock;
   // The first time of a continued run was written by the run before it,
@@ -378,6 +396,7 @@ void out_save_points(model_run& run) {
       if (join && run.output.series_to_cut.count(file) > 0) continue;
       continued_series_cut(run, file, continued_after(run), savept_record_time());
       group_values(run, g, j, c, s, values);
+      check_point_values(run, grp, j, file, values);
       // x and y per point for a vector.
       append_series_record(run.diag, file, clk.time_hours, values);
     }

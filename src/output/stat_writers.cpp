@@ -3,16 +3,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
+#include "frame/text.h"
 #include "numerics/gradient_evaluation.h"
 #include "output/dataset_writers.h"
 #include "output/interval_samples.h"
 #include "output/out_files.h"
 #include "output/statistics.h"
+#include "run/finite_guard.h"
 #include "run/model_run.h"
 
 namespace xur {
@@ -122,6 +126,17 @@ void sample_flow(model_run& run) {
   }
 }
 
+// What feeds the statistics of a group: its fields at the samples and, in
+// a continued run, the fields and sums the hot start carried.
+std::string stat_fed_by(const model_run& run, const char* group) {
+  std::string fed_by = "the " + lower_case(group) + " fields sampled";
+  if (!run.hotstart.cold_start) {
+    fed_by += ", and the fields and sums (" + std::string(group) + "_Statistics) carried by the hot start " +
+              trimmed(run.hotstart.ic_file);
+  }
+  return fed_by;
+}
+
 void close_flow(model_run& run) {
   stat_groups& s = run.stats;
   const grid_geometry& g = run.geometry;
@@ -141,6 +156,7 @@ void close_flow(model_run& run) {
     a.vy_res_avg(i) /= n;
     a.pres_res_avg(i) /= n;
   }
+  guard_cells(run, a.cur_res_mag, "Flow statistics Current_Residual_Mag", stat_fed_by(run, "Flow"));
   const bool structured = !grid_is_mesh(g);
   array1<real> smoothness;
   if (structured) stat_grid_smoothness(run, smoothness);
@@ -211,10 +227,30 @@ void stat_grid_smoothness(const model_run& run, array1<real>& smoothness) {
   }
 }
 
+namespace {
+
+// The sums and extremes of a group after a sample: one that turned NaN or
+// infinite (a field sampled so, or a sum carried from a hot start that the
+// sample took past the largest float) stops the run rather than reach the
+// statistics file.
+void check_sums(model_run& run, int k) {
+  const stat_group_state g = stat_group_of(run, k);
+  for (const auto& [name, acc] : g.accumulators) {
+    const int i = first_non_finite(*acc, run.geometry.ncells);
+    if (i == 0) continue;
+    stop_non_finite(run, std::string(g.name) + " statistics " + name, i, (*acc)(i), stat_fed_by(run, g.name));
+  }
+}
+
+}  // namespace
+
 void stat_write_flow(model_run& run) {
   stat_groups& s = run.stats;
   if (!s.flow_on) return;
-  if (sampling_time(run, s.flow)) sample_flow(run);
+  if (sampling_time(run, s.flow)) {
+    sample_flow(run);
+    check_sums(run, 1);
+  }
   if (window_ends(run, s.flow)) close_flow(run);
 }
 
@@ -234,6 +270,7 @@ void stat_write_sed(model_run& run) {
       a.net_y(i) += c.qty(i);
       a.gross(i) += std::sqrt(c.qtx(i) * c.qtx(i) + c.qty(i) * c.qty(i));
     }
+    check_sums(run, 2);
   }
   if (!window_ends(run, s.sed)) return;
   s.sed_on = false;
@@ -248,6 +285,11 @@ void stat_write_sed(model_run& run) {
     a.net_y(i) *= scale;
     a.net_mag(i) = std::sqrt(a.net_x(i) * a.net_x(i) + a.net_y(i) * a.net_y(i));
     a.max_mag(i) = std::sqrt(a.max_x(i) * a.max_x(i) + a.max_y(i) * a.max_y(i));
+  }
+  for (const auto& [name, field] : {std::pair<const char*, const array1<real>*>{"Sed_Transp_Net_Mag", &a.net_mag},
+                                    {"Sed_Transp_Max_Mag", &a.max_mag},
+                                    {"Sed_Transp_Gross_Mag", &a.gross}}) {
+    guard_cells(run, *field, std::string("Sediment statistics ") + name, stat_fed_by(run, "Sediment"));
   }
   to_hours(s.sed);
   array1<real> zero(g.ncellsD, 0.0f), ones(g.ncellsD, 1.0f);
@@ -274,6 +316,7 @@ void stat_write_sal(model_run& run) {
       a.avg(i) += sal.sal(i);
       if (have_residual) a.norm_res(i) += sal.sal_res(i);
     }
+    check_sums(run, 3);
   }
   if (!window_ends(run, s.salt)) return;
   s.salt_on = false;

@@ -9,6 +9,7 @@
 #include "frame/constants.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
+#include "frame/text.h"
 #include "hydro/hydro_checks.h"
 #include "hydro/vertical_profiles.h"
 #include "numerics/advection_corrections.h"
@@ -17,6 +18,7 @@
 #include "numerics/interpolation.h"
 #include "numerics/solver_driver.h"
 #include "output/diag_output.h"
+#include "run/finite_guard.h"
 #include "run/model_run.h"
 #include "sediment/transport/avalanche.h"
 #include "sediment/transport/bed_change.h"
@@ -193,6 +195,17 @@ void solve_class(model_run& run, convection_fn fn, const correction_choice& corr
     diag_output(run);
     message_lines lines{"Problem solving the sediment transport equation",
                         (ff::list() << "  Size class: " << k).str()};
+    // The cell a value that is no number came in by (the concentration the
+    // step started from), or else the first the solve made so.
+    const real* before = c.Ctk.data() + static_cast<std::size_t>(c.Ctk.size1()) * static_cast<std::size_t>(k - 1);
+    if (const int i = first_non_finite(before, std::min(g.ncells, c.Ctk.size1()))) {
+      const std::string cell = std::to_string(g.file_number(i));
+      lines.push_back("  Concentration at the start of the step not finite at cell " + cell +
+                      " (as the grid file numbers it): " + number_text(before[i - 1]));
+    } else if (const int j = first_non_finite(w.phi, g.ncells)) {
+      lines.push_back("  Concentration not finite at cell " + std::to_string(g.file_number(j)) +
+                      " (as the grid file numbers it): " + number_text(w.phi(j)));
+    }
     for (std::string& line : unphysical_adaptation(s)) lines.push_back(std::move(line));
     diag_error_lines(run.diag, lines);
   }
@@ -241,6 +254,26 @@ void bed_and_depth(model_run& run) {
       for (int k = 1; k <= s.nsed; ++k) c.Ctk(i, k) *= ratio;
     }
   }
+}
+
+// The fields the step formed that the flow and the outputs take up: one
+// that is no number stops the run here, naming what feeds it, rather than
+// in the flow's next solve or an output. A pass over each per step.
+void check_formed_fields(model_run& run) {
+  const grid_geometry& g = run.geometry;
+  const sed_conc_state& c = run.sediment.conc;
+  const bool continued = !run.hotstart.cold_start;
+  const char* transport = continued ? "the transport formula and its scale factors, the flow, the waves, and the "
+                                      "bed and transport the hot start carried"
+                                    : "the transport formula and its scale factors, the flow and the waves";
+  guard_cells(run, c.qtx, "Total sediment transport (x)", transport);
+  guard_cells(run, c.qty, "Total sediment transport (y)", transport);
+  if (!run.sediment.settings.morph_on) return;
+  const char* bed = continued ? "the transport, MORPH_ACCEL_FACTOR, SEDIMENT_POROSITY and the bed the hot start carried"
+                              : "the transport, MORPH_ACCEL_FACTOR, SEDIMENT_POROSITY and the bathymetry";
+  guard_cells(run, g.zb, "Bed elevation", bed);
+  guard_cells(run, g.zbx, "Bed gradient (x)", bed);
+  guard_cells(run, g.zby, "Bed gradient (y)", bed);
 }
 
 }  // namespace
@@ -352,6 +385,7 @@ void sed_step(model_run& run) {
 
   // D. Bed and depth.
   bed_and_depth(run);
+  check_formed_fields(run);
 
   // E. Closing.
   sed_class_totals(run);

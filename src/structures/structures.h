@@ -1,8 +1,8 @@
 #pragma once
 // What the flow model calls of the hydraulic structures in its own steps.
 //
-// Behind this header: gate_opening.cpp, structure_discharge.cpp, structure_effects.cpp, structure_flow_report.cpp,
-// structure_momentum.cpp, structure_pcorr.cpp, structure_transport.cpp.
+// Behind this header: gate_opening.cpp, structure_checks.cpp, structure_discharge.cpp, structure_effects.cpp,
+// structure_flow_report.cpp, structure_momentum.cpp, structure_pcorr.cpp, structure_transport.cpp.
 
 #include "frame/array.h"
 #include "frame/real.h"
@@ -42,6 +42,16 @@ void struct_salinity_terms(model_run& run);
 // Sets the face eddy viscosity visk to 0 at every face of every
 // rubble-mound cell, seen from either side.
 void rubble_zero_faces(model_run& run);
+
+// Stops the run at the first discharge of a gate, weir or culvert that is
+// not a number, naming the structure, its cell and its cards; called once
+// per step, after the outer iterations.
+void struct_check_discharges(model_run& run);
+// A continued run: stops at a discharge the hot start carries that is
+// beyond ten times what the structure's own laws give at the grid's
+// greatest head, naming the file, the property, the structure and the
+// value. Called once the carried state is taken over.
+void struct_check_carried(model_run& run);
 
 // Writes the flow of every gate and weir to its flow file and the flow of
 // every culvert as a message, after the outer iterations of a step.

@@ -274,8 +274,12 @@ TEST_F(HydroStep, NaNStateStopsTheRunAfterSevenReductions) {
       }
     }
     EXPECT_EQ(dts, sc.dts);
+    // The stop names the cell the value that is no number came in by.
     EXPECT_TRUE(console_has({"", "ERROR: Model is divergent", "  Please check model setup and restart run",
-                             "   Press Enter to continue."}));
+                             "  Water level at the start of the step not finite at cell " +
+                                 std::to_string(run->geometry.file_number(c)) + " (as the grid file numbers it): NaN",
+                             "   Press Enter to continue."}))
+        << console.out.str();
     EXPECT_EQ(count_prefix(file(), "ERROR: Model is divergent"), 1);
   }
 }

@@ -9,10 +9,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "frame/diag.h"
+#include "frame/text.h"
 #include "h5_check.h"
 #include "output/dataset_writers.h"
 #include "output/out_files.h"
@@ -249,4 +251,56 @@ check(v.shape == (n, 6), 'values shape %s' % (v.shape,))
 check(all(v[k].tolist() == [k + 1, k + 1, -999, k + 1, k + 1, k + 1] for k in range(n)), 'values')
 check(g['Mins'][()].tolist() == list(range(1, n + 1)), 'minima')
 )"), "done\n");
+}
+
+// A step that holds a value that is no number never reaches the file: the
+// run stops naming the dataset, the cell as the grid file numbers it and
+// the value; a dry cell's value, which the file does not take, is no
+// matter.
+TEST_F(DatasetWriters, AValueThatIsNoNumberStopsTheRunBeforeTheWrite) {
+  const real nan = std::numeric_limits<real>::quiet_NaN(), inf = std::numeric_limits<real>::infinity();
+  struct no_number {
+    const char* name;
+    int cell;  // active cell: 4 is dry, 5 is grid-file cell 6
+    real value;
+    bool vector;
+    int all_cells;
+    const char* cell_line;  // "" when the write goes ahead
+    bool dry_too = false;   // the dry cell holds a NaN as well
+  };
+  const no_number cases[] = {
+      {"Level", 5, nan, false, 1, "   Cell: 6 (as the grid file numbers it)"},
+      {"Current", 2, -inf, true, 1, "   Cell: 2 (as the grid file numbers it)"},
+      // Named by the wet cell written, not the dry one before it.
+      {"Wet_Level", 5, inf, false, 0, "   Cell: 6 (as the grid file numbers it)", true},
+      {"Dry_Level", 4, nan, false, 0, ""},
+  };
+  for (const no_number& c : cases) {
+    SCOPED_TRACE(c.name);
+    console.out.str("");
+    array1<real> x = values, y = other;
+    (c.vector ? y : x)(c.cell) = c.value;
+    if (c.dry_too) x(4) = nan;
+    const auto write = [&] {
+      if (c.vector) {
+        write_vector_dataset(*run, file, "Simulation/", c.name, x, y, "m/s", 1.0f, c.all_cells);
+      } else {
+        write_scalar_dataset(*run, file, "Simulation/", c.name, x, "m", 1.0f, c.all_cells);
+      }
+    };
+    if (*c.cell_line == '\0') {
+      EXPECT_NO_THROW(write());
+      continue;
+    }
+    EXPECT_THROW(write(), fatal_stop);
+    EXPECT_TRUE(console_has({"ERROR: Value not finite in an output dataset: Simulation/" + std::string(c.name),
+                             "   File: " + file, c.cell_line, "   Value: " + xur::number_text(c.value)}))
+        << console.out.str();
+  }
+  // Nothing of the stopped writes stands in the file.
+  if (!xur::test::have_python_h5py()) return;
+  EXPECT_EQ(h5_check(dir, file, R"(
+check(sorted(f['Simulation'].keys()) == ['Dry_Level'], 'only the write that went ahead')
+)"),
+            "done\n");
 }

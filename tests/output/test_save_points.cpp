@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <regex>
 #include <string>
 #include <vector>
@@ -237,4 +238,20 @@ TEST_F(SavePoints, ARecordThatCannotBeWrittenStopsTheRun) {
   at(3600.0f);
   EXPECT_THROW(out_save_points(*run), fatal_stop);
   EXPECT_TRUE(console_has({"ERROR: Could not write file: /dev/full", "  No space left on device"})) << console.out.str();
+}
+
+// A value that is no number never reaches a series line: the run stops
+// naming the file, the point and its cell as the grid file numbers it, and
+// the file keeps the records before.
+TEST_F(SavePoints, AValueThatIsNoNumberStopsTheRunBeforeItsLine) {
+  cards(two_points);
+  savept_init(*run);
+  write_at(0.0f);
+  at(3600.0f);
+  run->flow.eta(4) = std::numeric_limits<real>::infinity();
+  EXPECT_THROW(out_save_points(*run), fatal_stop);
+  EXPECT_TRUE(console_has({"ERROR: Value not finite in a save point series: " + dir.file("bay_eta.sp"),
+                           "   Point: \"p2\"", "   Cell: 5 (as the grid file numbers it)", "   Value: Inf"}))
+      << console.out.str();
+  EXPECT_EQ(records("bay_eta.sp"), (strings{"     0.0000  1.0000E+00  4.0000E+00"}));
 }

@@ -173,12 +173,13 @@ dataset_batch::dataset_batch(model_run& run, const std::string& file, real time_
 
 dataset_batch::~dataset_batch() = default;
 
-void dataset_batch::add(const std::string& path, bool scalar, const std::function<void(array1<real>&)>& convert,
-                        const std::string& units) {
-  if (!open_) return;
+bool dataset_batch::add(const std::string& path, bool scalar, const std::function<void(array1<real>&)>& convert,
+                        const std::string& units, bool drop_empty) {
+  if (!open_) return false;
   append_held();
   open_file& o = *open_;
   convert(o.values);
+  if (drop_empty && o.values.size() == 0) return false;
   o.dataset.path = path;
   o.dataset.kind = scalar ? nl_dataset_kind::scalar : nl_dataset_kind::vector;
   o.dataset.values = nl_span<const nl_real>(o.values.vec());
@@ -186,6 +187,7 @@ void dataset_batch::add(const std::string& path, bool scalar, const std::functio
   o.dataset.units = units;
   o.label.clear();
   o.held = true;
+  return true;
 }
 
 void dataset_batch::append_held() {
@@ -233,9 +235,15 @@ void dataset_batch::vector_cells(const std::string& path, const std::string& nam
       [&](array1<real>& cells) { vector_of_cells(run_, x, y, cells); }, units);
 }
 
-void dataset_batch::values(const std::string& path, const std::string& name, std::vector<real>&& values,
-                           const std::string& units) {
-  add(trimmed(path) + trimmed(name), true, [&](array1<real>& stored) { stored.vec().swap(values); }, units);
+bool dataset_batch::values(const std::string& path, const std::string& name,
+                           const std::function<void(std::vector<real>&)>& make, const std::string& units) {
+  return add(
+      trimmed(path) + trimmed(name), true,
+      [&](array1<real>& stored) {
+        stored.vec().clear();
+        make(stored.vec());
+      },
+      units, true);
 }
 
 void dataset_batch::label(const std::string& name) {

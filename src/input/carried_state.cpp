@@ -1374,18 +1374,23 @@ std::vector<carried_property> carried_state_write(model_run& run, dataset_batch&
   const std::string cells = hotstart_cells_path(path);
   const unsigned grid = grid_bit(run);
   std::vector<carried_property> properties;
-  array1<real> x(g.ncellsD, 0.0f), y(g.ncellsD, 0.0f);
   bool any = false;
   for (const carried_piece& p : carried_pieces()) {
     if ((p.grids & grid) == 0 || (p.written != nullptr && !p.written(run)) || !has_values(run, p)) continue;
     if (p.form == carried_form::numbers) continue;
+    // Columns of the piece in hand, for the batch to convert; made per
+    // piece, so that none stands beside the largest datasets (pieces of
+    // values), which need none.
+    array1<real> x, y;
     if (p.form == carried_form::values) {
       if (!out.values(cells, p.name, [&](std::vector<real>& v) { p.get_values(run, v); }, p.units)) continue;
       out.label("Cells/" + std::string(p.name));
       any = true;
       continue;
     }
+    x.resize(g.ncellsD, 0.0f);
     if (p.form == carried_form::cell_vector) {
+      y.resize(g.ncellsD, 0.0f);
       get_column(run, p, 1, x);
       get_column(run, p, 2, y);
       out.vector_cells(cells, p.name, x, y, p.units);

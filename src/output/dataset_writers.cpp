@@ -201,9 +201,10 @@ void dataset_batch::append_held() {
     if (o.created) {
       o.voice->created = [&o](const nl_step_dataset&) { o.created(o.label); };
     }
-    // A file written whole at one time keeps its indexes small.
+    // A file written whole at one time keeps its indexes small and its
+    // closed datasets out of HDF5's memory.
     o.layout = flow_layout(run_, "none");
-    o.layout.small_indexes = true;
+    o.layout.written_whole = true;
     o.writer = std::make_unique<nl_step_writer>(file_, o.layout, *o.voice);
     o.writer->open(&run_.output.checked_files[file_]);
   }

@@ -61,8 +61,9 @@ void write_vector_cell_dataset(model_run& run, const std::string& file, const st
 // only one is held at a time. `created` is told the name each dataset was given by its caller
 // (label) as the write makes it in the file. property() writes a property
 // on a group of the file within the same open. A file the batch creates
-// has the small indexes of a file written whole at one time
-// (nlCreateFile); its datasets and values are as above. Failures stop the
+// is one written whole at one time (nlCreateFile: small indexes, and each
+// dataset's records out of HDF5's memory once it is written); its
+// datasets and values are as above. Failures stop the
 // run as above.
 class dataset_batch {
  public:

@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <memory>
+
 #include "datafile/nolu_private.h"
 #include "datafile/nolu_util.h"
 
@@ -67,12 +69,13 @@ int write_whole_chunk(hid_t dset, hid_t mem_type, int rank, const hsize_t* start
   h5_handle type = type_handle(H5Dget_type(dset));
   if (!type.valid() || H5Tequal(type.get(), mem_type) <= 0) return 0;
 
+  // Left unset: only what the compression writes is touched.
   uLongf packed = compressBound(static_cast<uLong>(nbytes));
-  std::vector<Bytef> chunk_bytes(packed);
-  if (compress2(chunk_bytes.data(), &packed, static_cast<const Bytef*>(values), static_cast<uLong>(nbytes),
+  const std::unique_ptr<Bytef[]> chunk_bytes(new Bytef[packed]);
+  if (compress2(chunk_bytes.get(), &packed, static_cast<const Bytef*>(values), static_cast<uLong>(nbytes),
                 static_cast<int>(level)) != Z_OK)
     return 0;
-  return H5Dwrite_chunk(dset, H5P_DEFAULT, 0, start, packed, chunk_bytes.data()) < 0 ? -1 : 1;
+  return H5Dwrite_chunk(dset, H5P_DEFAULT, 0, start, packed, chunk_bytes.get()) < 0 ? -1 : 1;
 }
 
 // A block write at an offset. Axes below `growing` may grow; the others

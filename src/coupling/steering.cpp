@@ -146,9 +146,10 @@ bool steer_cards(model_run& run, card_stream& cards, const std::string& keyword)
     }
     case sf::steering_interval:
       card_scalar(run.diag, cards, "hrs", "sec", c.steering_interval);
-      // A negative interval is the one not given.
+      // A negative interval is the one not given; 0 exchanges in every
+      // time step.
       if (c.steering_interval < 0.0f) {
-        card_value_replaced(run.diag, cards, "more than 0",
+        card_value_replaced(run.diag, cards, "0 or more",
                             "the interval of the command line's third argument, else 3 hours");
       }
       c.wave_flag = true;

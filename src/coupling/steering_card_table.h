@@ -8,7 +8,7 @@ namespace xur {
 
 inline constexpr card_ref steering_card_table[] = {
     {"XUR-WAVE_SIM_FILE", "XUR_WAVE_SIM_FILE XURWAVE_SIM_FILE WAVE_SIM_FILE", card_value::file, "", "", "Wave model simulation file; couples the wave model to the flow."},
-    {"STEERING_INTERVAL", "", card_value::real, "hrs", "", "Interval between the wave runs; a negative one is said to be taken as not given."},
+    {"STEERING_INTERVAL", "", card_value::real, "hrs", "", "Interval between the wave runs; 0 runs the waves in every time step, and a negative one is said to be taken as not given."},
     {"TEMPORAL_WAVE_INTERPOLATION", "", card_value::on_off, "", "ON", "Wave fields interpolated in time between the wave runs."},
     {"WAVE_WATER_LEVEL", "FLOW-TO-WAVE_WATER_LEVEL FLOW_TO_WAVE_WATER_LEVEL FLOW-TO-WAVE_WATER_ELEVATION FLOW_TO_WAVE_WATER_ELEVATION", card_value::word, "", "flow level plus boundary change", "Water level handed to the wave model, by the word's first character: 1 or N none, L the flow level, 3 (or a sixth character _) the flow level plus the boundary change, else the boundary mean."},
     {"WAVE_CURRENT_VELOCITY", "FLOW-TO-WAVE_CURRENT_VELOCITY FLOW_TO_WAVE_CURRENT_VELOCITY", card_value::word, "", "flow current", "Current handed to the wave model: a word starting with 1 or N none, else the flow current."},

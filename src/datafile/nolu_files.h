@@ -74,6 +74,16 @@ int obj_get_path_length(hid_t object, int& length);
 // (the root group's path is "/" alone) or the object has no path.
 int obj_get_path_api(hid_t object, int length, std::string& path);
 
+// Opens the object at `path` below `loc` (a file or group; "/" separates
+// the names, a leading or trailing one is ignored) and every object below
+// it through hard links, each once: its header, every attribute by
+// position (name, type, extent) and a dataset's type, extent and creation
+// properties. 0 when all open, or when `path` is not there (`exists`
+// false); otherwise the first failure, with the path of the object that
+// did not open (or of the link that could not be looked up) in `failed`.
+// Nothing is reported while it runs.
+int nlCheckObjectTree(hid_t loc, const std::string& path, bool& exists, std::string& failed);
+
 // --- group search ----------------------------------------------------------------
 // The count forms give the number of groups of one "Grouptype" below a file
 // or group and the width of the longest path (without leading "/") + 1.

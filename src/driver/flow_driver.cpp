@@ -64,14 +64,14 @@ void clock_report(model_run& run) {
   diag_message(run.diag, "Remaining Clock Time: " + time_sec2str(remaining));
 }
 
-// Halves the step after a step that did not converge (down to dt_base/16:
+// Halves the step after a flow step that did not converge (down to dt_base/16:
 // the next steps go on with it, unlike the hydrodynamic step's redo of a
 // diverged step, which goes further down); doubles it back after quiet
 // steps, but only onto a time that lies on the grid of the doubled step.
 void adapt_time_step(model_run& run) {
   constexpr int max_halvings = 4;
   run_clock& c = run.clock;
-  if (run.solver.solver_state == solve_not_converged && halve_time_step(c, max_halvings)) {
+  if (run.solver.hydro_solver_state == solve_not_converged && halve_time_step(c, max_halvings)) {
     run.diag.console.line("Time Step Reduced");
     c.steps_since_dt_change = 0;
   } else if (c.dt_halvings > 0) {
@@ -83,6 +83,14 @@ void adapt_time_step(model_run& run) {
   ++c.steps_since_dt_change;
 }
 
+// The lines of a stop on the run's duration: `head`, the duration card's
+// line when a card file gave it, then `tail`.
+message_lines with_duration_place(const run_clock& c, message_lines head, const message_lines& tail) {
+  if (!c.duration_place.empty()) head.push_back(c.duration_place);
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
+
 // The loop must end: a duration that is no finite number, a step of 0 or
 // less, or a run of more steps than the step counter counts would never
 // reach the end (or count it wrongly on the way). A step longer than the
@@ -90,8 +98,9 @@ void adapt_time_step(model_run& run) {
 void check_run_ends(model_run& run) {
   const run_clock& c = run.clock;
   if (!std::isfinite(c.duration)) {
-    diag_error(run.diag, "Invalid run duration: ", (ff::list() << c.duration).str(), "  Card: DURATION_RUN",
-               "  The duration in seconds is not a finite number");
+    diag_error_lines(run.diag, with_duration_place(c, {"Invalid run duration: ", (ff::list() << c.duration).str(),
+                                                       "  Card: DURATION_RUN"},
+                                                   {"  The duration in seconds is not a finite number"}));
   }
   if (!run_time_left(c)) return;
   if (!(c.dt_dp > 0.0 && c.dt > 0.0f) || !std::isfinite(c.dt_dp)) {
@@ -111,10 +120,12 @@ void check_run_ends(model_run& run) {
   const double steps = std::ceil(remaining / c.dt_dp);
   // Either card may be the one mistyped: the stop names both.
   if (steps > static_cast<double>(max_time_steps - c.ntime)) {
-    diag_error(run.diag, "Run too long for its time step: ", (ff::list() << c.duration_hours).str() + " hrs",
-               "  Cards: DURATION_RUN and HYDRO_TIMESTEP (" + seconds(c.dt_dp) + ")",
-               "  The run of " + trimmed((ff::list() << c.duration).str()) + " s would take more than " +
-                   std::to_string(max_time_steps) + " steps");
+    diag_error_lines(run.diag,
+                     with_duration_place(c, {"Run too long for its time step: ",
+                                             (ff::list() << c.duration_hours).str() + " hrs",
+                                             "  Cards: DURATION_RUN and HYDRO_TIMESTEP (" + seconds(c.dt_dp) + ")"},
+                                         {"  The run of " + trimmed((ff::list() << c.duration).str()) +
+                                          " s would take more than " + std::to_string(max_time_steps) + " steps"}));
   }
 }
 

@@ -323,7 +323,7 @@ int card_boolean(diag_state& d, const card_stream& card, bool& value) {
   int status = in.item(key, keyword_length);
   if (status == read_ok) status = in.item(text, keyword_length);
   if (status != read_ok) {
-    diag_error(d, "Could not read XUR-Flow Control file card: ", card.keyword());
+    diag_error(d, "Could not read XUR-Flow Control file card: ", card.keyword(), card_line_place(card));
   }
   to_upper_case(text);
   if (text.compare(0, 2, "ON") == 0) {
@@ -334,7 +334,8 @@ int card_boolean(diag_state& d, const card_stream& card, bool& value) {
     value = false;
     return 0;
   }
-  diag_warning(d, "Invalid value for card: ", card.keyword(), "  Value must be either ON or OFF");
+  diag_warning(d, "Invalid value for card: ", card.keyword(), "  Value must be either ON or OFF",
+               card_line_place(card));
   return -2;
 }
 
@@ -345,7 +346,7 @@ void card_dataset(diag_state& d, const card_stream& card, const std::string& def
   std::string key, word;
   int status = in.item(key);
   if (status == read_ok) status = in.item(word);
-  if (status != read_ok) diag_error(d, "Could not read dataset card: ", card.keyword());
+  if (status != read_ok) diag_error(d, "Could not read dataset card: ", card.keyword(), card_line_place(card));
 
   std::string extension = split_path(word).extension.substr(0, 10);
   if (trimmed(extension).empty()) {
@@ -355,7 +356,10 @@ void card_dataset(diag_state& d, const card_stream& card, const std::string& def
   }
   if (extension.compare(0, 2, "h5") == 0) {
     std::string path;
-    if (in.item(path) != read_ok) diag_error(d, "Could not read dataset card: ", card.keyword());
+    if (in.item(path) != read_ok) {
+      diag_error(d, "Could not read dataset card: ", card.keyword(), card_line_place(card),
+                 "  The file " + word + " names no dataset: its path in the file follows the file's name");
+    }
     dataset = path;
   }
   file = word;

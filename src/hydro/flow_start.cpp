@@ -158,9 +158,9 @@ void face_depths(model_run& run) {
 // over (unless carried themselves, where the bed moves), and the eddy
 // viscosity, unless carried itself, the gradients taken over.
 void take_carried_state(model_run& run) {
-  const bool eddy_viscosity_carried = carried_piece_read(run, "Eddy_Viscosity");
-  const bool wet_flags_carried = carried_piece_read(run, "Wet_Flags");
-  const bool face_depths_carried = carried_piece_read(run, "Face_Water_Depth");
+  const bool eddy_viscosity_carried = carried_piece_read(run, piece::eddy_viscosity);
+  const bool wet_flags_carried = carried_piece_read(run, piece::wet_flags);
+  const bool face_depths_carried = carried_piece_read(run, piece::face_water_depth);
   carried_state_take(run);
   if (run.hotstart.cold_start) return;
   if (wet_flags_carried) {

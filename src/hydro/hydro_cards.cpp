@@ -177,6 +177,7 @@ bool clock_card(model_run& run, const card_stream& cards, const std::string& key
     derive_start(c, false);
   } else if (is_one_of(keyword, {"DURATION_RUN", "SIMULATION_DURATION"})) {
     card_scalar(d, cards, "hrs", "hrs", c.duration_hours);
+    c.duration_place = card_line_place(cards);
     // A negative duration would end the run before its first step, and
     // silently: the user surely meant something else.
     if (!(c.duration_hours >= 0.0f)) {

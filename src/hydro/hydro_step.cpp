@@ -265,6 +265,7 @@ void hydro_step(model_run& run) {
   if (run.geometry.ncells == 0) return;
   while (step_attempt(run) == attempt::redo) {
   }
+  run.solver.hydro_solver_state = run.solver.solver_state;
 }
 
 }  // namespace xur

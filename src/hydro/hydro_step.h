@@ -30,7 +30,8 @@ namespace xur {
 struct model_run;
 
 // Leaves solver_state (solve_converged, or solve_done or
-// solve_not_converged when the iterations ran out),
+// solve_not_converged when the iterations ran out), and the same in
+// hydro_solver_state, which the solves after the step leave alone,
 // eq_residual(1..3) and the reduction counters for the flow driver.
 void hydro_step(model_run& run);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
@@ -119,7 +120,7 @@ void put_ghost_viscosity(model_run& run, const std::vector<real>& in) {
   const grid_geometry& g = run.geometry;
   if (static_cast<int>(in.size()) != g.ncellsD - g.ncells) {
     diag_error(run.diag, "Dataset does not fit the grid", "   File: " + trimmed(run.hotstart.ic_file),
-               "   Path: " + hotstart_cells_path(run.hotstart.ic_path) + "Ghost_Eddy_Viscosity",
+               "   Path: " + hotstart_cells_path(run.hotstart.ic_path) + piece::ghost_eddy_viscosity.c_str(),
                "   It holds " + std::to_string(in.size()) + " values per time step; the run has " +
                    std::to_string(g.ncellsD - g.ncells) + " ghost cells",
                "   A dataset belongs to the grid it was written on");
@@ -127,21 +128,23 @@ void put_ghost_viscosity(model_run& run, const std::vector<real>& in) {
   for (int i = g.ncells + 1; i <= g.ncellsD; ++i) run.flow.vis(i) = in[static_cast<std::size_t>(i - g.ncells - 1)];
 }
 
-// A count a hot start carries (steps, halvings, cycles, records passed
-// over): a whole number from `lowest` to `highest`, or the run stops naming
-// the file, the property, which number it is and its value. Cast without
-// a check, a damaged number would wrap round or have the run pass over
-// records for hours.
-int carried_count(model_run& run, const char* piece, int number, const char* what, double value,
+}  // namespace
+
+// A count a hot start carries: see the header. Cast without a check, a
+// damaged number would wrap round or have the run pass over records for
+// hours.
+int carried_count(model_run& run, const char* name, int number, const char* what, double value,
                   double lowest, double highest) {
   if (std::isfinite(value) && value == std::floor(value) && value >= lowest && value <= highest) {
     return static_cast<int>(value);
   }
   diag_error(run.diag, "Invalid number in hot start file: " + trimmed(run.hotstart.ic_file),
-             "   Property: " + std::string(piece) + ", number " + std::to_string(number) + " (" + what +
+             "   Property: " + std::string(name) + ", number " + std::to_string(number) + " (" + what +
                  "): " + number_text(value),
              "   It takes a whole number from " + number_text(lowest) + " to " + number_text(highest));
 }
+
+namespace {
 
 // The step count and the variable time step's state: the three-level
 // scheme starts only at a run's second step and after a step of the same
@@ -154,10 +157,10 @@ void get_clock(const model_run& run, std::vector<double>& out) {
 void put_clock(model_run& run, const std::vector<double>& in) {
   run_clock& c = run.clock;
   constexpr double most = std::numeric_limits<int>::max() - 1;
-  const char* piece = "Time_Step_State";
-  const int steps = carried_count(run, piece, 1, "steps taken", in[0], 0.0, most);
-  const int halvings = carried_count(run, piece, 2, "halvings of the step", in[1], 0.0, 30.0);
-  const int since = carried_count(run, piece, 3, "steps since the step changed", in[2], 0.0, most);
+  const char* name = piece::time_step_state;
+  const int steps = carried_count(run, name, 1, "steps taken", in[0], 0.0, most);
+  const int halvings = carried_count(run, name, 2, "halvings of the step", in[1], 0.0, 30.0);
+  const int since = carried_count(run, name, 3, "steps since the step changed", in[2], 0.0, most);
   c.ntime = steps;
   c.dt_halvings = halvings;
   c.dt_dp = c.dt_base / std::ldexp(1.0, halvings);
@@ -462,11 +465,11 @@ void pack(const std::vector<std::vector<real>*>& fields, std::size_t n, std::vec
 }
 // Back into the fields; a dataset of another count was written on other
 // grids and stops the run.
-void unpack(model_run& run, const char* name, const std::vector<real>& in,
+void unpack(model_run& run, carried_name name, const std::vector<real>& in,
             const std::vector<std::vector<real>*>& fields, std::size_t n, const char* where) {
   if (in.size() != fields.size() * n) {
     diag_error(run.diag, "Dataset does not fit the grid", "   File: " + trimmed(run.hotstart.ic_file),
-               "   Path: " + hotstart_cells_path(run.hotstart.ic_path) + name,
+               "   Path: " + hotstart_cells_path(run.hotstart.ic_path) + name.c_str(),
                "   It holds " + std::to_string(in.size()) + " values per time step; the run has " +
                    std::to_string(fields.size() * n) + " (" + std::to_string(fields.size()) + " fields of " +
                    std::to_string(n) + where + ")",
@@ -482,13 +485,13 @@ void get_wave_fields(model_run& run, std::vector<real>& out) {
   pack(wave_cell_fields(run), static_cast<std::size_t>(run.geometry.ncellsD), out);
 }
 void put_wave_fields(model_run& run, const std::vector<real>& in) {
-  unpack(run, "Wave_Fields", in, wave_cell_fields(run), static_cast<std::size_t>(run.geometry.ncellsD), " cells");
+  unpack(run, piece::wave_fields, in, wave_cell_fields(run), static_cast<std::size_t>(run.geometry.ncellsD), " cells");
 }
 void get_wave_grid_depth(model_run& run, std::vector<real>& out) {
   pack({&run.wave.flow_fields.flow_depth.vec()}, wave_grid_points(run), out);
 }
 void put_wave_grid_depth(model_run& run, const std::vector<real>& in) {
-  unpack(run, "Wave_Grid_Depth", in, {&run.wave.flow_fields.flow_depth.vec()}, wave_grid_points(run),
+  unpack(run, piece::wave_grid_depth, in, {&run.wave.flow_fields.flow_depth.vec()}, wave_grid_points(run),
          " wave grid points");
 }
 void get_wave_data_record(model_run& run, std::vector<real>& out) { out = run.wave.held_record; }
@@ -497,27 +500,27 @@ void get_roller_data_record(model_run& run, std::vector<real>& out) { out = run.
 void put_roller_data_record(model_run& run, const std::vector<real>& in) { run.coupling.roller_fields.held_record = in; }
 void get_roller_fields(model_run& run, std::vector<real>& out) { pack(roller_fields(run), wave_grid_points(run), out); }
 void put_roller_fields(model_run& run, const std::vector<real>& in) {
-  unpack(run, "Roller_Fields", in, roller_fields(run), wave_grid_points(run), " wave grid points");
+  unpack(run, piece::roller_fields, in, roller_fields(run), wave_grid_points(run), " wave grid points");
 }
 
 void get_face_water_depth(model_run& run, std::vector<real>& out) {
   pack({&run.flow.hk.vec()}, face_values(run), out);
 }
 void put_face_water_depth(model_run& run, const std::vector<real>& in) {
-  unpack(run, "Face_Water_Depth", in, {&run.flow.hk.vec()}, face_values(run), " face slots of cells");
+  unpack(run, piece::face_water_depth, in, {&run.flow.hk.vec()}, face_values(run), " face slots of cells");
 }
 void get_friction(model_run& run, std::vector<real>& out) {
   pack(friction_fields(run), static_cast<std::size_t>(run.geometry.ncellsD), out);
 }
 void put_friction(model_run& run, const std::vector<real>& in) {
-  unpack(run, "Bed_Friction", in, friction_fields(run), static_cast<std::size_t>(run.geometry.ncellsD), " cells");
+  unpack(run, piece::bed_friction, in, friction_fields(run), static_cast<std::size_t>(run.geometry.ncellsD), " cells");
 }
 
 void get_constant_waves(model_run& run, std::vector<real>& out) {
   pack(constant_wave_fields(run), static_cast<std::size_t>(run.geometry.ncellsD), out);
 }
 void put_constant_waves(model_run& run, const std::vector<real>& in) {
-  unpack(run, "Constant_Wave_Fields", in, constant_wave_fields(run), static_cast<std::size_t>(run.geometry.ncellsD),
+  unpack(run, piece::constant_wave_fields, in, constant_wave_fields(run), static_cast<std::size_t>(run.geometry.ncellsD),
          " cells");
 }
 
@@ -525,13 +528,13 @@ void get_flow_residuals(model_run& run, std::vector<real>& out) {
   pack(flow_residuals(run), static_cast<std::size_t>(run.geometry.ncellsD), out);
 }
 void put_flow_residuals(model_run& run, const std::vector<real>& in) {
-  unpack(run, "Flow_Residuals", in, flow_residuals(run), static_cast<std::size_t>(run.geometry.ncellsD), " cells");
+  unpack(run, piece::flow_residuals, in, flow_residuals(run), static_cast<std::size_t>(run.geometry.ncellsD), " cells");
 }
 void get_concentration_residual(model_run& run, std::vector<real>& out) {
   pack({&run.sediment.conc.concres.vec()}, static_cast<std::size_t>(run.geometry.ncellsD), out);
 }
 void put_concentration_residual(model_run& run, const std::vector<real>& in) {
-  unpack(run, "Concentration_Residual", in, {&run.sediment.conc.concres.vec()},
+  unpack(run, piece::concentration_residual, in, {&run.sediment.conc.concres.vec()},
          static_cast<std::size_t>(run.geometry.ncellsD), " cells");
 }
 
@@ -559,11 +562,11 @@ void put_steering(model_run& run, const std::vector<double>& in) {
   const double interval = run.control.steering_interval > 0.0f ? run.control.steering_interval : 1.0;
   const double exchanges = std::min(std::floor(run.clock.time_start / interval) + 3.0,
                                     static_cast<double>(std::numeric_limits<int>::max() - 1));
-  const char* piece = "Steering_State";
-  run.control.steering_cycle = carried_count(run, piece, steer_cycle + 1, "steering cycle", in[steer_cycle], 0.0,
+  const char* name = piece::steering_state;
+  run.control.steering_cycle = carried_count(run, name, steer_cycle + 1, "steering cycle", in[steer_cycle], 0.0,
                                              exchanges);
   run.wave.hot_start_skipped =
-      carried_count(run, piece, steer_skipped + 1, "spectra passed over", in[steer_skipped], 0.0, exchanges);
+      carried_count(run, name, steer_skipped + 1, "spectra passed over", in[steer_skipped], 0.0, exchanges);
 }
 void get_spectrum_state(const model_run& run, std::vector<double>& out) { out = {run.wave.spectrum.stamp}; }
 void put_spectrum_state(model_run& run, const std::vector<double>& in) { run.wave.spectrum.stamp = in[0]; }
@@ -586,7 +589,7 @@ void get_salinity_residual(model_run& run, std::vector<real>& out) {
   pack({&run.sal_state.sal_res.vec()}, static_cast<std::size_t>(run.geometry.ncellsD), out);
 }
 void put_salinity_residual(model_run& run, const std::vector<real>& in) {
-  unpack(run, "Salinity_Residual", in, {&run.sal_state.sal_res.vec()},
+  unpack(run, piece::salinity_residual, in, {&run.sal_state.sal_res.vec()},
          static_cast<std::size_t>(run.geometry.ncellsD), " cells");
 }
 
@@ -615,7 +618,7 @@ void put_met_clock(model_run& run, const std::vector<double>& in) {
 
 // The step the run last took and the card's step it was halved from, and
 // what the variable step's halving and doubling read at the next step: the
-// pressure residual of the last solve and the state the last solve left.
+// pressure residual of the last flow step and the state that step left.
 // Numbers of Time_Step_Control, in their order.
 enum time_step_number : int { step_base, step_taken, step_pressure_residual, step_solver_state, time_step_numbers };
 
@@ -625,7 +628,7 @@ void get_time_step_control(const model_run& run, std::vector<double>& out) {
   out[step_base] = c.dt_base;
   out[step_taken] = c.dt_dp;
   out[step_pressure_residual] = static_cast<double>(run.eq_solver.eq_residual(eq_pressure));
-  out[step_solver_state] = static_cast<double>(run.solver.solver_state);
+  out[step_solver_state] = static_cast<double>(run.solver.hydro_solver_state);
 }
 
 // Taken after Time_Step_State. With the step of the run it continues, the
@@ -634,13 +637,13 @@ void get_time_step_control(const model_run& run, std::vector<double>& out) {
 // step, two-level: the previous level lies one old step back.
 void put_time_step_control(model_run& run, const std::vector<double>& in) {
   run_clock& c = run.clock;
-  const int state = static_cast<int>(in[step_solver_state]);
   if (!(in[step_base] > 0.0) || !(in[step_taken] > 0.0) || !std::isfinite(in[step_pressure_residual]) ||
-      state < solve_failed || state > solve_not_converged) {
+      !(in[step_solver_state] >= solve_failed && in[step_solver_state] <= solve_not_converged)) {
     return;
   }
+  const int state = static_cast<int>(in[step_solver_state]);
   run.eq_solver.eq_residual(eq_pressure) = static_cast<real>(in[step_pressure_residual]);
-  run.solver.solver_state = state;
+  run.solver.hydro_solver_state = state;
   if (std::fabs(in[step_base] - c.dt_base) <= 1e-9 * c.dt_base) return;
   c.dt_halvings = 0;
   c.dt_dp = c.dt_base;
@@ -784,20 +787,20 @@ void put_water_balance(model_run& run, const std::vector<double>& in) {
 
 // --- the table ---------------------------------------------------------------------
 
-carried_piece plain_cells(const char* name, const char* units, unsigned grids, bool (*written)(const model_run&),
+carried_piece plain_cells(carried_name name, const char* units, unsigned grids, bool (*written)(const model_run&),
                           const char* what, array1<real>& (*x)(model_run&)) {
   carried_piece p{name, units, carried_form::cell_scalar, grids, written, what};
   p.x = x;
   return p;
 }
-carried_piece plain_vector(const char* name, const char* units, unsigned grids, bool (*written)(const model_run&),
+carried_piece plain_vector(carried_name name, const char* units, unsigned grids, bool (*written)(const model_run&),
                            const char* what, array1<real>& (*x)(model_run&), array1<real>& (*y)(model_run&)) {
   carried_piece p{name, units, carried_form::cell_vector, grids, written, what};
   p.x = x;
   p.y = y;
   return p;
 }
-carried_piece plain_faces(const char* name, const char* units, unsigned grids, bool (*written)(const model_run&),
+carried_piece plain_faces(carried_name name, const char* units, unsigned grids, bool (*written)(const model_run&),
                           const char* what, array2<real>& (*faces)(model_run&)) {
   carried_piece p{name, units, carried_form::face_scalar, grids, written, what};
   p.faces = faces;
@@ -806,7 +809,7 @@ carried_piece plain_faces(const char* name, const char* units, unsigned grids, b
 
 // A piece of values as they stand, given and taken by the run's own
 // functions.
-carried_piece values_piece(const char* name, const char* units, bool (*written)(const model_run&), const char* what,
+carried_piece values_piece(carried_name name, const char* units, bool (*written)(const model_run&), const char* what,
                            void (*get)(model_run&, std::vector<real>&),
                            void (*put)(model_run&, const std::vector<real>&),
                            carried_stage stage = carried_stage::flow) {
@@ -819,7 +822,7 @@ carried_piece values_piece(const char* name, const char* units, bool (*written)(
 
 // A few numbers of the run, a property of the Cells/ group: `count` of
 // them, or as many as `counted` says for the run.
-carried_piece numbers_piece(const char* name, bool (*written)(const model_run&), const char* what,
+carried_piece numbers_piece(carried_name name, bool (*written)(const model_run&), const char* what,
                             void (*get)(const model_run&, std::vector<double>&),
                             void (*put)(model_run&, const std::vector<double>&), int count,
                             int (*counted)(const model_run&) = nullptr) {
@@ -844,20 +847,20 @@ std::vector<carried_piece> make_table() {
   // cells as they stood before the last step; the ghost cells beyond a
   // level boundary hold its level.
   {
-    carried_piece p{"Face_Depth", "m", carried_form::face_scalar, on_every_grid, on_mesh_or_moving_bed,
+    carried_piece p{piece::face_depth, "m", carried_form::face_scalar, on_every_grid, on_mesh_or_moving_bed,
                     "  Read face depths: "};
     p.get = get_face_depth;
     p.put = put_face_depth;
     t.push_back(p);
   }
   {
-    carried_piece p{"Wet_Flags", "none", carried_form::cell_scalar, on_every_grid, always, "  Read wet flags: "};
+    carried_piece p{piece::wet_flags, "none", carried_form::cell_scalar, on_every_grid, always, "  Read wet flags: "};
     p.get = get_wet_flags;
     p.put = put_wet_flags;
     t.push_back(p);
   }
   {
-    carried_piece p{"Ghost_Pressure", "m^2/s^2", carried_form::face_scalar,
+    carried_piece p{piece::ghost_pressure, "m^2/s^2", carried_form::face_scalar,
                     on_every_grid,    always,    "  Read ghost cell pressures: "};
     p.get = get_ghost_pressure;
     p.put = put_ghost_pressure;
@@ -872,39 +875,39 @@ std::vector<carried_piece> make_table() {
   // cells). (On the estuary example continued from 8 h, each left to start
   // afresh moved the currents at 14 h by about 1e-3 m/s at a wetting
   // corner.)
-  t.push_back(plain_faces("Face_Pressure", "m^2/s^2", on_every_grid, always,
+  t.push_back(plain_faces(piece::face_pressure, "m^2/s^2", on_every_grid, always,
                           "  Read face pressures: ", [](model_run& r) -> array2<real>& { return r.flow.pface; }));
   t.push_back(plain_vector(
-      "Water_Pressure_Gradient", "m/s^2", on_every_grid, always,
+      piece::water_pressure_gradient, "m/s^2", on_every_grid, always,
       "  Read pressure gradient: ", [](model_run& r) -> array1<real>& { return r.flow.dpx; },
       [](model_run& r) -> array1<real>& { return r.flow.dpy; }));
   t.push_back(plain_vector(
-      "U_Interpolated_Velocity_Gradient", "1/s", on_mesh | on_telescoping, always,
+      piece::u_interpolated_velocity_gradient, "1/s", on_mesh | on_telescoping, always,
       "  Read gradient: ", [](model_run& r) -> array1<real>& { return r.flow.duhx; },
       [](model_run& r) -> array1<real>& { return r.flow.duhy; }));
   t.push_back(plain_vector(
-      "V_Interpolated_Velocity_Gradient", "1/s", on_mesh | on_telescoping, always,
+      piece::v_interpolated_velocity_gradient, "1/s", on_mesh | on_telescoping, always,
       "  Read gradient: ", [](model_run& r) -> array1<real>& { return r.flow.dvhx; },
       [](model_run& r) -> array1<real>& { return r.flow.dvhy; }));
   t.push_back(plain_vector(
-      "U_Velocity_Gradient", "1/s", on_every_grid, cell_gradients_carried,
+      piece::u_velocity_gradient, "1/s", on_every_grid, cell_gradients_carried,
       "  Read gradient: ", [](model_run& r) -> array1<real>& { return r.flow.dux; },
       [](model_run& r) -> array1<real>& { return r.flow.duy; }));
   t.push_back(plain_vector(
-      "V_Velocity_Gradient", "1/s", on_every_grid, cell_gradients_carried,
+      piece::v_velocity_gradient, "1/s", on_every_grid, cell_gradients_carried,
       "  Read gradient: ", [](model_run& r) -> array1<real>& { return r.flow.dvx; },
       [](model_run& r) -> array1<real>& { return r.flow.dvy; }));
   // The gradient of the momentum-interpolation coefficient: at the faces
   // of a telescoping grid's joint cells the step's first face fluxes are
   // interpolated with the one of the iteration before.
   t.push_back(plain_vector(
-      "Interpolation_Coefficient_Gradient", "s/m^2", on_telescoping, always,
+      piece::interpolation_coefficient_gradient, "s/m^2", on_telescoping, always,
       "  Read gradient: ", [](model_run& r) -> array1<real>& { return r.flow.ddcx; },
       [](model_run& r) -> array1<real>& { return r.flow.ddcy; }));
   // The face fluxes on every grid kind.
   {
     carried_piece p =
-        plain_faces("Flux", "m^3/s", on_every_grid, always,
+        plain_faces(piece::flux, "m^3/s", on_every_grid, always,
                     "  Read cell-face fluxes: ", [](model_run& r) -> array2<real>& { return r.flow.flux; });
     p.put = put_flux;
     t.push_back(p);
@@ -912,37 +915,37 @@ std::vector<carried_piece> make_table() {
   // The eddy viscosity of the last iteration: formed again at the start it
   // would follow the wet cells of the end of the step, not those it was
   // formed with.
-  t.push_back(plain_cells("Eddy_Viscosity", "m^2/s", on_every_grid, always,
+  t.push_back(plain_cells(piece::eddy_viscosity, "m^2/s", on_every_grid, always,
                           "  Read eddy viscosity: ", [](model_run& r) -> array1<real>& { return r.flow.vis; }));
-  t.push_back(values_piece("Ghost_Eddy_Viscosity", "m^2/s", always, "  Read eddy viscosity: ", get_ghost_viscosity,
+  t.push_back(values_piece(piece::ghost_eddy_viscosity, "m^2/s", always, "  Read eddy viscosity: ", get_ghost_viscosity,
                            put_ghost_viscosity));
-  t.push_back(plain_faces("Face_Eddy_Viscosity", "m^2/s", on_every_grid, always,
+  t.push_back(plain_faces(piece::face_eddy_viscosity, "m^2/s", on_every_grid, always,
                           "  Read eddy viscosity: ", [](model_run& r) -> array2<real>& { return r.flow.visk; }));
   // The three-level scheme: the level before the one written is the second
   // previous level of the continued run's first step.
-  t.push_back(plain_cells("Previous_Water_Pressure", "m^2/s^2", on_every_grid, three_levels,
+  t.push_back(plain_cells(piece::previous_water_pressure, "m^2/s^2", on_every_grid, three_levels,
                           "  Read previous level: ", [](model_run& r) -> array1<real>& { return r.flow.p1; }));
   t.back().put = [](model_run& r, int, const array1<real>& in) { r.flow.p2 = in; };
-  t.push_back(plain_cells("Previous_Water_Depth", "m", on_every_grid, three_levels,
+  t.push_back(plain_cells(piece::previous_water_depth, "m", on_every_grid, three_levels,
                           "  Read previous level: ", [](model_run& r) -> array1<real>& { return r.flow.h1; }));
   t.back().put = [](model_run& r, int, const array1<real>& in) { r.flow.h2 = in; };
   t.push_back(plain_vector(
-      "Previous_Current_Velocity", "m/s", on_every_grid, three_levels,
+      piece::previous_current_velocity, "m/s", on_every_grid, three_levels,
       "  Read previous level: ", [](model_run& r) -> array1<real>& { return r.flow.u1; },
       [](model_run& r) -> array1<real>& { return r.flow.v1; }));
   t.back().put = [](model_run& r, int c, const array1<real>& in) { (c == 1 ? r.flow.u2 : r.flow.v2) = in; };
-  t.push_back(numbers_piece("Time_Step_State", always, "  Read time step state: ", get_clock, put_clock, 3));
+  t.push_back(numbers_piece(piece::time_step_state, always, "  Read time step state: ", get_clock, put_clock, 3));
   // Salinity: the gradient its higher-order corrections start from, and its
   // second previous level.
   t.push_back(plain_vector(
-      "Salinity_Gradient", "ppt/m", on_every_grid, with_salinity,
+      piece::salinity_gradient, "ppt/m", on_every_grid, with_salinity,
       "  Read salinity gradient: ", [](model_run& r) -> array1<real>& { return r.sal_state.dsalx; },
       [](model_run& r) -> array1<real>& { return r.sal_state.dsaly; }));
-  t.push_back(plain_cells("Previous_Salinity", "ppt", on_every_grid, three_level_salinity,
+  t.push_back(plain_cells(piece::previous_salinity, "ppt", on_every_grid, three_level_salinity,
                           "  Read previous level: ", [](model_run& r) -> array1<real>& { return r.sal_state.sal1; }));
   t.back().put = [](model_run& r, int, const array1<real>& in) { r.sal_state.sal2 = in; };
   {
-    carried_piece p{"Salinity_Boundary_Start", "ppt",
+    carried_piece p{piece::salinity_boundary_start, "ppt",
                     carried_form::cell_scalar, on_every_grid,
                     with_salinity_boundaries,  "Read the salinity boundary cells' start salinity: "};
     p.get = get_sal_bnd_start;
@@ -957,135 +960,135 @@ std::vector<carried_piece> make_table() {
   // the output (capacity, transport, suspended fraction), so that the
   // first record a continued run writes holds the step's fields.
   {
-    carried_piece p{"Total_Load_Correction_Factor", "none", carried_form::class_scalar,
+    carried_piece p{piece::total_load_correction_factor, "none", carried_form::class_scalar,
                     on_every_grid,                  with_sediment, "  Read total-load correction factors: "};
     p.classes = [](model_run& r) -> array2<real>& { return r.sediment.conc.btk; };
     p.put = put_load_factor;
     t.push_back(p);
   }
   {
-    carried_piece p{"Previous_Total_Load_Correction_Factor", "none", carried_form::class_scalar,
+    carried_piece p{piece::previous_total_load_correction_factor, "none", carried_form::class_scalar,
                     on_every_grid,                           three_level_sediment, "  Read previous level: "};
     p.classes = [](model_run& r) -> array2<real>& { return r.sediment.conc.btk1; };
     p.put = put_load_factor_before;
     t.push_back(p);
   }
   {
-    carried_piece p{"Concentration_Gradient_X", "kg/m^4", carried_form::class_scalar,
+    carried_piece p{piece::concentration_gradient_x, "kg/m^4", carried_form::class_scalar,
                     on_every_grid,              with_sediment, "  Read concentration gradients: "};
     p.classes = [](model_run& r) -> array2<real>& { return r.sediment.conc.dCtkx; };
     t.push_back(p);
-    p.name = "Concentration_Gradient_Y";
+    p.name = piece::concentration_gradient_y;
     p.classes = [](model_run& r) -> array2<real>& { return r.sediment.conc.dCtky; };
     t.push_back(p);
   }
   {
-    carried_piece p{"Capacity", "kg/m^3", carried_form::class_scalar, on_every_grid, with_sediment,
+    carried_piece p{piece::capacity, "kg/m^3", carried_form::class_scalar, on_every_grid, with_sediment,
                     "  Read sediment capacities: "};
     p.classes = [](model_run& r) -> array2<real>& { return r.sediment.conc.Ctkstar; };
     p.put = put_capacity;
     t.push_back(p);
   }
   t.push_back(plain_vector(
-      "Total_Sediment_Transport", "kg/m/s", on_every_grid, with_sediment,
+      piece::total_sediment_transport, "kg/m/s", on_every_grid, with_sediment,
       "  Read sediment transport: ", [](model_run& r) -> array1<real>& { return r.sediment.conc.qtx; },
       [](model_run& r) -> array1<real>& { return r.sediment.conc.qty; }));
-  t.push_back(plain_cells("Fraction_Suspended", "none", on_every_grid, with_sediment, "  Read suspended fractions: ",
+  t.push_back(plain_cells(piece::fraction_suspended, "none", on_every_grid, with_sediment, "  Read suspended fractions: ",
                           [](model_run& r) -> array1<real>& { return r.sediment.conc.fsusp; }));
   t.push_back(plain_vector(
-      "Bed_Gradient", "none", on_every_grid, with_sediment,
+      piece::bed_gradient, "none", on_every_grid, with_sediment,
       "  Read bed gradient: ", [](model_run& r) -> array1<real>& { return r.geometry.zbx; },
       [](model_run& r) -> array1<real>& { return r.geometry.zby; }));
   {
-    carried_piece p{"Bed_Change_Remainder", "m", carried_form::cell_scalar, on_every_grid, with_sediment,
+    carried_piece p{piece::bed_change_remainder, "m", carried_form::cell_scalar, on_every_grid, with_sediment,
                     "  Read bed change remainder: "};
     p.get = get_bed_remainder;
     p.put = put_bed_remainder;
     t.push_back(p);
   }
-  t.push_back(values_piece("Face_Water_Depth", "m", with_sediment, "  Read face water depths: ", get_face_water_depth,
+  t.push_back(values_piece(piece::face_water_depth, "m", with_sediment, "  Read face water depths: ", get_face_water_depth,
                            put_face_water_depth));
-  t.push_back(values_piece("Bed_Friction", "none", with_sediment, "  Read bed friction: ", get_friction, put_friction));
-  t.push_back(values_piece("Constant_Wave_Fields", "none", constant_waves, "  Read constant wave fields: ",
+  t.push_back(values_piece(piece::bed_friction, "none", with_sediment, "  Read bed friction: ", get_friction, put_friction));
+  t.push_back(values_piece(piece::constant_wave_fields, "none", constant_waves, "  Read constant wave fields: ",
                            get_constant_waves, put_constant_waves));
-  t.push_back(values_piece("Flow_Residuals", "none", with_flow_statistics, "  Read flow residuals: ",
+  t.push_back(values_piece(piece::flow_residuals, "none", with_flow_statistics, "  Read flow residuals: ",
                            get_flow_residuals, put_flow_residuals));
-  t.push_back(values_piece("Concentration_Residual", "none", with_sediment_statistics,
+  t.push_back(values_piece(piece::concentration_residual, "none", with_sediment_statistics,
                            "  Read concentration residuals: ", get_concentration_residual,
                            put_concentration_residual));
   // The statistics windows open at the hot start: their accumulators and
   // windows (see stat_carried_pieces).
   for (const carried_piece& p : stat_carried_pieces()) t.push_back(p);
-  t.push_back(numbers_piece("Sediment_Budget", with_budget, "  Read sediment budget: ", get_budget, put_budget, 3));
+  t.push_back(numbers_piece(piece::sediment_budget, with_budget, "  Read sediment budget: ", get_budget, put_budget, 3));
   // Its load of cells fallen dry since the start, apart: a file written
   // before it was counted still gives the rest of the budget.
   t.push_back(numbers_piece(
-      "Sediment_Budget_Dried", with_budget, "  Read sediment budget: ",
+      piece::sediment_budget_dried, with_budget, "  Read sediment budget: ",
       [](const model_run& r, std::vector<double>& out) { out = {static_cast<double>(r.sediment.settings.sed_dried_cum)}; },
       [](model_run& r, const std::vector<double>& in) { r.sediment.settings.sed_dried_cum = static_cast<real>(in[0]); },
       1));
   // The gradient of a gridded pressure, which on a mesh starts from the one
   // before.
   t.push_back(plain_vector(
-      "Atm_Pressure_Gradient", "Pa/m", on_every_grid, with_pressure_field,
+      piece::atm_pressure_gradient, "Pa/m", on_every_grid, with_pressure_field,
       "  Read atmospheric pressure gradient: ", [](model_run& r) -> array1<real>& { return r.met.fields.pressatm_gradx; },
       [](model_run& r) -> array1<real>& { return r.met.fields.pressatm_grady; }));
-  t.push_back(numbers_piece("Culvert_Discharge", with_culverts, "  Read culvert discharges: ", get_culverts,
+  t.push_back(numbers_piece(piece::culvert_discharge, with_culverts, "  Read culvert discharges: ", get_culverts,
                             put_culverts, 0, culvert_numbers));
-  t.push_back(numbers_piece("Tide_Gate_Discharge", with_gates, "  Read tide gate discharges: ", get_gates, put_gates, 0,
+  t.push_back(numbers_piece(piece::tide_gate_discharge, with_gates, "  Read tide gate discharges: ", get_gates, put_gates, 0,
                             gate_numbers));
-  t.push_back(numbers_piece("Weir_Discharge", with_weirs, "  Read weir discharges: ", get_weirs, put_weirs, 0,
+  t.push_back(numbers_piece(piece::weir_discharge, with_weirs, "  Read weir discharges: ", get_weirs, put_weirs, 0,
                             weir_numbers));
   // The concentration two levels back, the salinity residual and the
   // met records' clock (see above).
   {
-    carried_piece p{"Previous_Concentration", "kg/m^3", carried_form::class_scalar,
+    carried_piece p{piece::previous_concentration, "kg/m^3", carried_form::class_scalar,
                     on_every_grid,            three_level_sediment, "  Read previous level: "};
     p.classes = [](model_run& r) -> array2<real>& { return r.sediment.conc.Ctk1; };
     p.put = put_concentration_before;
     t.push_back(p);
   }
-  t.push_back(values_piece("Salinity_Residual", "none", with_salinity_statistics, "  Read salinity residuals: ",
+  t.push_back(values_piece(piece::salinity_residual, "none", with_salinity_statistics, "  Read salinity residuals: ",
                            get_salinity_residual, put_salinity_residual));
-  t.push_back(numbers_piece("Met_Record_Clock", with_met_fields, "  Read met record times: ", get_met_clock,
+  t.push_back(numbers_piece(piece::met_record_clock, with_met_fields, "  Read met record times: ", get_met_clock,
                             put_met_clock, 4));
   // The coupled waves (see above), taken over by the steering's start.
   const carried_stage steering = carried_stage::steering;
-  t.push_back(numbers_piece("Steering_State", wave_records, "  Read steering state: ", get_steering, put_steering,
+  t.push_back(numbers_piece(piece::steering_state, wave_records, "  Read steering state: ", get_steering, put_steering,
                             steering_numbers));
   t.back().stage = steering;
-  t.push_back(numbers_piece("Spectrum_State", coupled, "  Read spectrum state: ", get_spectrum_state,
+  t.push_back(numbers_piece(piece::spectrum_state, coupled, "  Read spectrum state: ", get_spectrum_state,
                             put_spectrum_state, 1));
   t.back().stage = steering;
-  t.push_back(values_piece("Wave_Fields", "none", wave_records, "  Read wave fields: ", get_wave_fields,
+  t.push_back(values_piece(piece::wave_fields, "none", wave_records, "  Read wave fields: ", get_wave_fields,
                            put_wave_fields, steering));
-  t.push_back(values_piece("Wave_Grid_Depth", "none", coupled, "  Read wave grid depth: ", get_wave_grid_depth,
+  t.push_back(values_piece(piece::wave_grid_depth, "none", coupled, "  Read wave grid depth: ", get_wave_grid_depth,
                            put_wave_grid_depth, steering));
-  t.push_back(values_piece("Wave_Data_Record", "none", coupled, "  Read wave data record: ",
+  t.push_back(values_piece(piece::wave_data_record, "none", coupled, "  Read wave data record: ",
                            get_wave_data_record, put_wave_data_record, steering));
-  t.push_back(values_piece("Roller_Fields", "none", coupled_roller, "  Read roller fields: ", get_roller_fields,
+  t.push_back(values_piece(piece::roller_fields, "none", coupled_roller, "  Read roller fields: ", get_roller_fields,
                            put_roller_fields, steering));
-  t.push_back(values_piece("Roller_Data_Record", "none", coupled_roller, "  Read roller data record: ",
+  t.push_back(values_piece(piece::roller_data_record, "none", coupled_roller, "  Read roller data record: ",
                            get_roller_data_record, put_roller_data_record, steering));
   // The time step's control, the boundaries' start values, the cross-shore
   // strings' currents and the water balance (see above).
-  t.push_back(numbers_piece("Time_Step_Control", always, "  Read time step control: ", get_time_step_control,
+  t.push_back(numbers_piece(piece::time_step_control, always, "  Read time step control: ", get_time_step_control,
                             put_time_step_control, time_step_numbers));
   {
-    carried_piece p{"Boundary_Start_Level", "m", carried_form::cell_scalar, on_every_grid, with_level_boundaries,
+    carried_piece p{piece::boundary_start_level, "m", carried_form::cell_scalar, on_every_grid, with_level_boundaries,
                     "  Read boundary start levels: "};
     p.get = get_start_level;
     p.put = put_start_level;
     t.push_back(p);
-    p = {"Boundary_Start_Current", "m/s", carried_form::cell_vector, on_every_grid, with_current_boundaries,
+    p = {piece::boundary_start_current, "m/s", carried_form::cell_vector, on_every_grid, with_current_boundaries,
          "  Read boundary start currents: "};
     p.get = get_start_current;
     p.put = put_start_current;
     t.push_back(p);
   }
-  t.push_back(values_piece("Cross_Shore_Currents", "m/s", with_cross_shore, "  Read cross-shore currents: ",
+  t.push_back(values_piece(piece::cross_shore_currents, "m/s", with_cross_shore, "  Read cross-shore currents: ",
                            get_cross_shore, put_cross_shore));
-  t.push_back(numbers_piece("Water_Balance", with_water_balance, "  Read water balance: ", get_water_balance,
+  t.push_back(numbers_piece(piece::water_balance, with_water_balance, "  Read water balance: ", get_water_balance,
                             put_water_balance, 6));
   return t;
 }
@@ -1116,7 +1119,7 @@ std::string dataset_name(const model_run& run, const carried_piece& p, int colum
   if (p.form == carried_form::face_scalar) return p.name + std::to_string(column);
   if (p.form == carried_form::class_scalar && run.sediment.settings.nsed > 1)
     return p.name + std::string("_") + std::to_string(column);
-  return p.name;
+  return p.name.c_str();
 }
 
 int count_of(const model_run& run, const carried_piece& p) { return p.counted ? p.counted(run) : p.count; }
@@ -1297,8 +1300,19 @@ void read_factors(model_run& run, const std::string& cells) {
     if (!whole || !read("Wet")) continue;
     read_form.wet.resize(g.ncells, 0);
     for (int i = 1; i <= g.ncells; ++i) read_form.wet(i) = values(i) > 0.5f ? 1 : 0;
-    read_form.solves = static_cast<int>(state[0]);
-    read_form.fresh_steps = static_cast<int>(state[1]);
+    // Whole counts within what a solver keeps; a damaged number stops
+    // rather than wrapping round in a cast.
+    const std::string piece = std::string("Cells/") + kept_factor_equations[e].name + "_Factored_Diagonal";
+    constexpr double most = std::numeric_limits<int>::max() - 1;
+    read_form.solves = carried_count(run, piece.c_str(), 1, "solves since the factorisation", state[0], 0.0,
+                                     kept_preconditioner::refactor_after_solves);
+    read_form.fresh_steps =
+        carried_count(run, piece.c_str(), 2, "steps of the solve after the factorisation", state[1], 0.0, most);
+    if (!std::isfinite(state[2]) || state[2] <= 0.0 || state[2] > std::numeric_limits<real>::max()) {
+      diag_error(run.diag, "Invalid number in hot start file: " + trimmed(hs.ic_file),
+                 "   Property: " + piece + ", number 3 (time step of the factors): " + number_text(state[2]),
+                 "   It takes a time step above 0 s");
+    }
     read_form.dt = static_cast<real>(state[2]);
     form = std::move(read_form);
     diag_message(run.diag, "  Read kept solver factors: " + stem + "Diagonal");
@@ -1316,49 +1330,55 @@ const std::vector<carried_piece>& carried_pieces() {
   return table;
 }
 
-bool carried_piece_read(const model_run& run, const char* name) {
+namespace {
+
+bool same(carried_name a, carried_name b) { return std::strcmp(a.c_str(), b.c_str()) == 0; }
+
+}  // namespace
+
+bool carried_piece_read(const model_run& run, carried_name name) {
   const std::vector<carried_piece>& t = carried_pieces();
   const carried_state& s = run.hotstart.carried;
   for (std::size_t j = 0; j < t.size(); ++j) {
-    if (std::string(t[j].name) != name) continue;
+    if (!same(t[j].name, name)) continue;
     return (j < s.columns.size() && !s.columns[j].empty()) || (j < s.numbers.size() && !s.numbers[j].empty()) ||
            (j < s.values.size() && !s.values[j].empty());
   }
   return false;
 }
 
-std::vector<double> carried_numbers(const model_run& run, const char* name) {
+std::vector<double> carried_numbers(const model_run& run, carried_name name) {
   const std::vector<carried_piece>& t = carried_pieces();
   const carried_state& s = run.hotstart.carried;
   for (std::size_t j = 0; j < t.size() && j < s.numbers.size(); ++j) {
-    if (std::string(t[j].name) == name) return s.numbers[j];
+    if (same(t[j].name, name)) return s.numbers[j];
   }
   return {};
 }
 
 namespace {
 
-int piece_index(const char* name) {
+int piece_index(carried_name name) {
   const std::vector<carried_piece>& t = carried_pieces();
   for (std::size_t j = 0; j < t.size(); ++j) {
-    if (std::string(t[j].name) == name) return static_cast<int>(j);
+    if (same(t[j].name, name)) return static_cast<int>(j);
   }
   return -1;
 }
 
 }  // namespace
 
-void carried_piece_set(model_run& run, const char* name, const std::vector<double>& numbers) {
+void carried_piece_set(model_run& run, carried_name name, const std::vector<double>& numbers) {
   const int j = piece_index(name);
   carried_state& s = run.hotstart.carried;
   if (j >= 0 && static_cast<std::size_t>(j) < s.numbers.size()) s.numbers[static_cast<std::size_t>(j)] = numbers;
 }
-void carried_piece_set(model_run& run, const char* name, const std::vector<real>& values) {
+void carried_piece_set(model_run& run, carried_name name, const std::vector<real>& values) {
   const int j = piece_index(name);
   carried_state& s = run.hotstart.carried;
   if (j >= 0 && static_cast<std::size_t>(j) < s.values.size()) s.values[static_cast<std::size_t>(j)] = values;
 }
-void carried_piece_drop(model_run& run, const char* name) {
+void carried_piece_drop(model_run& run, carried_name name) {
   const int j = piece_index(name);
   if (j < 0) return;
   carried_state& s = run.hotstart.carried;
@@ -1383,7 +1403,7 @@ std::vector<carried_property> carried_state_write(model_run& run, dataset_batch&
     // values), which need none.
     array1<real> x, y;
     if (p.form == carried_form::values) {
-      if (!out.values(cells, p.name, [&](std::vector<real>& v) { p.get_values(run, v); }, p.units)) continue;
+      if (!out.values(cells, p.name.c_str(), [&](std::vector<real>& v) { p.get_values(run, v); }, p.units)) continue;
       out.label("Cells/" + std::string(p.name));
       any = true;
       continue;
@@ -1393,13 +1413,13 @@ std::vector<carried_property> carried_state_write(model_run& run, dataset_batch&
       y.resize(g.ncellsD, 0.0f);
       get_column(run, p, 1, x);
       get_column(run, p, 2, y);
-      out.vector_cells(cells, p.name, x, y, p.units);
+      out.vector_cells(cells, p.name.c_str(), x, y, p.units);
       out.label("Cells/" + std::string(p.name));
       any = true;
       continue;
     }
     if (p.form == carried_form::face_scalar) {
-      out.values(cells, p.name, [&](std::vector<real>& faces) { get_faces(run, p, x, faces); }, p.units);
+      out.values(cells, p.name.c_str(), [&](std::vector<real>& faces) { get_faces(run, p, x, faces); }, p.units);
       out.label("Cells/" + std::string(p.name));
       any = true;
       continue;
@@ -1473,7 +1493,7 @@ void say_what_is_missing(model_run& run) {
     if ((p.grids & grid) == 0 || (p.written != nullptr && !p.written(run))) continue;
     // A piece of values may have none to write in the run it continues.
     if (p.form == carried_form::values || carried_piece_read(run, p.name)) continue;
-    if (std::string(p.name) == "Salinity_Boundary_Start" && holds_salinity(run)) {
+    if (same(p.name, piece::salinity_boundary_start) && holds_salinity(run)) {
       diag_error(run.diag, "The hot start holds no Salinity_Boundary_Start: " + trimmed(hs.ic_file),
                  "  The salinity boundary cells' start salinity cannot be taken from the file's salinity",
                  "  Write a complete hot start with this version of the program (HOT_START_OUTPUT_FILE)",
@@ -1559,7 +1579,7 @@ void carried_state_read(model_run& run) {
     if (static_cast<int>(read.size()) == columns_of(run, p)) s.columns[j] = std::move(read);
   }
   // The face fluxes read stand for the ones the start would form.
-  if (carried_piece_read(run, "Flux")) hs.flux_read = true;
+  if (carried_piece_read(run, piece::flux)) hs.flux_read = true;
   stat_read_legacy_state(run);
   read_factors(run, cells);
   say_what_is_missing(run);

@@ -20,14 +20,16 @@
 // the steering decides by them whether the wave model runs at the join,
 // and only its set-up sizes the wave grid's fields.
 //
-// Adding a piece is one entry in the table:
+// Adding a piece is its name in carried_names.h and one entry in the
+// table:
 //   {name, units, form, grids, written, what, x, y, faces}
 // with
-//   name     the dataset (face form: one dataset of every face slot k of
-//            every cell, slot by slot, value (k - 1) ncells + i; a file of
-//            an earlier version holds name1 .. name<nfacemax>, one per
-//            slot, and still reads; class form: name_1 .. name_<nsed>, one per sediment
-//            size class, or name alone with one class; numbers form: a
+//   name     the dataset, a constant of carried_names.h (face form:
+//            one dataset of every face slot k of every cell, slot by
+//            slot, value (k - 1) ncells + i; a file of an earlier version
+//            holds name1 .. name<nfacemax>, one per slot, and still reads;
+//            class form: name_1 .. name_<nsed>, one per sediment size
+//            class, or name alone with one class; numbers form: a
 //            property of that name on the Cells/ group);
 //   units    its units ("none" for flags and counts);
 //   form     cell_scalar, cell_vector, face_scalar, class_scalar, numbers
@@ -55,6 +57,7 @@
 #include <vector>
 
 #include "frame/array.h"
+#include "input/carried_names.h"
 #include "frame/real.h"
 #include "numerics/krylov_solvers.h"
 #include "numerics/solver_settings.h"
@@ -85,7 +88,7 @@ enum carried_grids : unsigned {
 };
 
 struct carried_piece {
-  const char* name;
+  carried_name name;
   const char* units;
   carried_form form;
   unsigned grids;
@@ -125,15 +128,15 @@ struct carried_state {
 };
 
 // Whether the reader found piece `name` of the table (whole).
-bool carried_piece_read(const model_run& run, const char* name);
+bool carried_piece_read(const model_run& run, carried_name name);
 // The numbers the reader found of piece `name` (empty when none).
-std::vector<double> carried_numbers(const model_run& run, const char* name);
+std::vector<double> carried_numbers(const model_run& run, carried_name name);
 // A piece as a reader of an earlier layout found it (numbers, or values),
 // to be taken over as if read; and a piece that this run does not take
 // over after all.
-void carried_piece_set(model_run& run, const char* name, const std::vector<double>& numbers);
-void carried_piece_set(model_run& run, const char* name, const std::vector<real>& values);
-void carried_piece_drop(model_run& run, const char* name);
+void carried_piece_set(model_run& run, carried_name name, const std::vector<double>& numbers);
+void carried_piece_set(model_run& run, carried_name name, const std::vector<real>& values);
+void carried_piece_drop(model_run& run, carried_name name);
 
 // The numbers of the piece Steering_State, in their order: the times of
 // the previous and the next wave record (s), the mean boundary levels at
@@ -185,5 +188,10 @@ void carried_state_read(model_run& run);
 // the equations whose matrix a run that writes a hot start copies
 // (kept_preconditioner::copy_matrix).
 void carried_state_take(model_run& run, carried_stage stage = carried_stage::flow);
+// A count a hot start carries (steps, halvings, cycles, samples, records
+// passed over): a whole number from `lowest` to `highest`, or the run stops
+// naming the file, the piece, which of its numbers it is and its value.
+int carried_count(model_run& run, const char* piece, int number, const char* what, double value, double lowest,
+                  double highest);
 
 }  // namespace xur

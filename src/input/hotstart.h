@@ -43,10 +43,30 @@ void hotstart_announce_chain(model_run& run);
 // gives neither a water level (or pressure) nor a velocity.
 void read_initial_cond(model_run& run);
 // The state saved in a model data file (the last step of each dataset) and
-// the last output time of the run being continued. The file is only read:
-// the sediment bed of several classes stands as read in the hot start's
-// bed_read until the sediment module completes it (sed_hotstart_bed).
+// the last output time of the run being continued, in stages: the file's
+// objects opened once (a damaged one stops the run, naming the file and
+// the object), the level, pressure, current, wet flags and face fluxes,
+// the carried state, the sediment and bed, the salinity. The file is only
+// read: the sediment bed of several classes stands as read in the hot
+// start's bed_read until the sediment module completes it
+// (sed_hotstart_bed).
 void read_hotstart(model_run& run);
+
+// The last record of the dataset `name` at the group path `group` of the
+// initial condition file, into `x` (and `y`, for a vector): on a mesh the
+// cells' own values, under the name in the group "Cells/" below the group
+// path, where the file holds them; else the dataset at the group path
+// itself (a mesh's node values, which the cells take as means). A dataset
+// the file lacks is not found; one that it holds and that cannot be read
+// stops the run.
+struct hotstart_record {
+  int ntimes = 0;           // the dataset's records
+  real time = -999.0f;      // the last record's time (h); -999 where it could not be read
+  bool found = false;
+  bool from_cells = false;  // read from a mesh's cells' own values
+};
+hotstart_record read_hotstart_record(model_run& run, const std::string& group, const std::string& name,
+                                     array1<real>& x, array1<real>* y = nullptr);
 // The start time of a run from a file (the initial condition time, else
 // the last output time, else 0) and the statistics it carries on. What the
 // other modules make of the state read (the flow's wet and dry cells, the

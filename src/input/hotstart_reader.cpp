@@ -39,32 +39,14 @@ namespace xur {
 
 namespace {
 
-// One scalar dataset's last step onto the active cells of `values`.
-struct scalar_read {
-  int ntimes = 0;
-  real time = -999.0f;
-  bool found = false;
-};
-
-// Every path read here is the group path followed by a name; on a mesh the
-// cells' own values under the name, where the file has them, come before
-// the node values, whose averages the cells would otherwise take.
-std::string cells_path(const model_run& run, const std::string& path) {
+// One scalar dataset's last step onto the active cells of `values`, from
+// the path prefix + name; a mesh's cells' own values read mark the start
+// as read from them.
+hotstart_record read_last(model_run& run, const std::string& path, array1<real>& values) {
   const std::string prefix = trimmed(run.hotstart.ic_path);
-  return hotstart_cells_path(prefix) + path.substr(std::min(prefix.size(), path.size()));
-}
-
-scalar_read read_last(model_run& run, const std::string& path, array1<real>& values) {
-  scalar_read r;
-  double reftime = 0.0;
-  int status = -1;
-  const std::string& file = run.hotstart.ic_file;
-  if (grid_is_mesh(run.geometry)) {
-    read_scal_cells_last_nolu(run, file, cells_path(run, path), r.ntimes, values, reftime, r.time, status);
-    if (status >= 0) run.hotstart.cells_read = true;
-  }
-  if (status < 0) read_scal_dset_last_nolu(run, file, path, r.ntimes, values, reftime, r.time, status);
-  r.found = status >= 0;
+  const hotstart_record r =
+      read_hotstart_record(run, prefix, path.substr(std::min(prefix.size(), path.size())), values);
+  if (r.from_cells) run.hotstart.cells_read = true;
   return r;
 }
 
@@ -352,7 +334,7 @@ void flags_to_iwet(model_run& run, const ascii_dataset_header& d) {
   array1<real> full(nd), cells(g.ncellsD, 0.0f);
   for (int j = 1; j <= nd; ++j) full(j) = static_cast<real>(d.status(j, d.ntimes));
   dataset_to_cells(g, full, cells);
-  for (int i = 1; i <= g.ncells; ++i) run.flow.iwet(i) = static_cast<int>(cells(i));
+  for (int i = 1; i <= g.ncells; ++i) run.flow.iwet(i) = cells(i) > 0.5f ? 1 : 0;
 }
 
 void read_initial_cond_ascii(model_run& run) {
@@ -409,89 +391,103 @@ void read_initial_cond_ascii(model_run& run) {
   }
 }
 
-}  // namespace
+// A damaged file stops here, naming it, before any of its datasets is
+// taken apart: every object of the group path (the datasets, their
+// records and properties, the cells' own values) and of the statistics
+// an earlier layout keeps apart is opened once under the HDF5 library's
+// own checks. Asked attribute by attribute whether it exists and then
+// opened, a damaged header has had the library read memory it had freed.
+void check_objects_open(model_run& run) {
+  const std::string& file = run.hotstart.ic_file;
+  nl_file_handle fid;
+  if (const hid_t opened = fid.open(file, true); opened < 0)
+    diag_error(run.diag, "Could not open file: ", " " + file, "  " + nl_open_failure_reason(file, opened));
+  for (const std::string& group : {trimmed(run.hotstart.ic_path), std::string("Statistics")}) {
+    int exists = 0, status = 0;
+    std::string failed;
+    nl_check_object_tree(fid.id(), group, exists, failed, status);
+    if (status < 0) {
+      diag_error(run.diag, "Could not read hot start file: " + file, "  Object: " + failed,
+                 "  Reason: the HDF5 library cannot open it; the file is damaged");
+    }
+  }
+}
 
-void read_hotstart(model_run& run) {
+// The water level, under any of its names.
+void read_level(model_run& run) {
   hotstart_settings& hs = run.hotstart;
   flow_state& f = run.flow;
-  const grid_geometry& g = run.geometry;
   const std::string prefix = trimmed(hs.ic_path);
-
-  diag_message(run.diag, " ", "*** Reading Hot Start File ***");
-
-  // Water level, under any of its names.
-  scalar_read level;
   for (const char* name : {"Water_Elevation", "Water_Surface_Elevation", "Water_Level", "eta", "wse"}) {
-    level = read_last(run, prefix + name, f.eta);
-    if (level.found) {
-      hs.wse_read = true;
-      diag_message(run.diag, "Read water level: ", prefix + name);
-      for (int i = 1; i <= f.p.size(); ++i) f.p(i) = p_of_level(f.eta(i));
-      take_record_time(run, prefix + name, level.time);
-      break;
-    }
+    const hotstart_record level = read_last(run, prefix + name, f.eta);
+    if (!level.found) continue;
+    hs.wse_read = true;
+    diag_message(run.diag, "Read water level: ", prefix + name);
+    for (int i = 1; i <= f.p.size(); ++i) f.p(i) = p_of_level(f.eta(i));
+    take_record_time(run, prefix + name, level.time);
+    if (level.ntimes > 1)
+      diag_message(run.diag, "Found multiple time steps in: " + hs.ic_file, "  Using last time step");
+    return;
   }
-  if (level.found && level.ntimes > 1)
-    diag_message(run.diag, "Found multiple time steps in: " + hs.ic_file, "  Using last time step");
+}
 
-  // A pressure read stands over the level read; the level of every cell
-  // follows from the pressure when the flow's start decides which cells
-  // are wet (flow_hotstart).
-  const scalar_read pressure = read_last(run, prefix + "Water_Pressure", f.p);
-  if (pressure.found) {
-    hs.pressure_read = true;
-    diag_message(run.diag, "Read water pressure: " + prefix + "Water_Pressure",
-                 "   Water level calculated from water pressure");
-    take_record_time(run, prefix + "Water_Pressure", pressure.time);
+// A pressure read stands over the level read; the level of every cell
+// follows from the pressure when the flow's start decides which cells are
+// wet (flow_hotstart).
+void read_pressure(model_run& run) {
+  hotstart_settings& hs = run.hotstart;
+  const std::string path = trimmed(hs.ic_path) + "Water_Pressure";
+  const hotstart_record pressure = read_last(run, path, run.flow.p);
+  if (!pressure.found) return;
+  hs.pressure_read = true;
+  diag_message(run.diag, "Read water pressure: " + path, "   Water level calculated from water pressure");
+  take_record_time(run, path, pressure.time);
+}
+
+// The current: one vector dataset, or its two components; none at all
+// starts the water at rest.
+void read_current(model_run& run) {
+  hotstart_settings& hs = run.hotstart;
+  flow_state& f = run.flow;
+  const std::string prefix = trimmed(hs.ic_path);
+  std::string path = prefix + "Current_Velocity";
+  hotstart_record current = read_hotstart_record(run, prefix, "Current_Velocity", f.u, &f.v);
+  if (current.from_cells) hs.cells_read = true;
+  if (!current.found && read_last(run, prefix + "u", f.u).found) {
+    path = prefix + "v";
+    current = read_last(run, path, f.v);
   }
-
-  // Current: one vector dataset, or its two components.
-  {
-    int ntimes = 0, status = 0;
-    double reftime = 0.0;
-    real time = -999.0f;
-    std::string last_path = prefix + "Current_Velocity";
-    status = -1;
-    if (grid_is_mesh(g)) {
-      read_vec_cells_last_nolu(run, hs.ic_file, cells_path(run, last_path), ntimes, f.u, f.v, reftime, time, status);
-      if (status >= 0) hs.cells_read = true;
-    }
-    if (status < 0) read_vec_dset_last_nolu(run, hs.ic_file, last_path, ntimes, f.u, f.v, reftime, time, status);
-    bool found = status >= 0;
-    if (!found) {
-      const scalar_read u = read_last(run, prefix + "u", f.u);
-      if (u.found) {
-        last_path = prefix + "v";
-        const scalar_read v = read_last(run, last_path, f.v);
-        found = v.found;
-        time = v.time;
-      }
-    }
-    if (found) {
-      hs.vel_read = true;
-      diag_message(run.diag, "Read current velocity: " + last_path);
-      take_record_time(run, last_path, time);
-    } else {
-      hs.vel_read = false;
-      diag_warning(run.diag, "Unable to find current velocities ", "    Use one of the following paths and names: ",
-                   "      \"Datasets\\Current_Velocity\" ", "      \"Datasets\\u\" ", "      \"Datasets\\v\" ",
-                   "   Setting current velocities to zero");
-      f.u.fill(0.0f);
-      f.v.fill(0.0f);
-    }
+  hs.vel_read = current.found;
+  if (current.found) {
+    diag_message(run.diag, "Read current velocity: " + path);
+    take_record_time(run, path, current.time);
+    return;
   }
+  diag_warning(run.diag, "Unable to find current velocities ", "    Use one of the following paths and names: ",
+               "      \"Datasets\\Current_Velocity\" ", "      \"Datasets\\u\" ", "      \"Datasets\\v\" ",
+               "   Setting current velocities to zero");
+  f.u.fill(0.0f);
+  f.v.fill(0.0f);
+}
 
-  array1<real> scratch(g.ncellsD, 0.0f);
-  if (read_last(run, prefix + "Wet", scratch).found) {
-    hs.wet_read = true;
-    diag_message(run.diag, (ff::list() << "  Read wet/dry states: " << prefix + "Wet").str());
-    for (int i = 1; i <= g.ncells; ++i) f.iwet(i) = static_cast<int>(scratch(i));
-  }
+// The wet flags, where a file gives them at its group path.
+void read_wet_flags(model_run& run, array1<real>& scratch) {
+  hotstart_settings& hs = run.hotstart;
+  const std::string path = trimmed(hs.ic_path) + "Wet";
+  if (!read_last(run, path, scratch).found) return;
+  hs.wet_read = true;
+  diag_message(run.diag, (ff::list() << "  Read wet/dry states: " << path).str());
+  for (int i = 1; i <= run.geometry.ncells; ++i) run.flow.iwet(i) = scratch(i) > 0.5f ? 1 : 0;
+}
 
-  // The face fluxes at the group path itself, where a file gives them; the
-  // ones a hot start carries stand under Cells/ (carried_state_read).
+// The face fluxes at the group path itself, where a file gives them; the
+// ones a hot start carries stand under Cells/ (carried_state_read).
+void read_group_fluxes(model_run& run, array1<real>& scratch) {
+  hotstart_settings& hs = run.hotstart;
+  const grid_geometry& g = run.geometry;
+  flow_state& f = run.flow;
   for (int k = 1; k <= g.nfacemax; ++k) {
-    const std::string path = numbered(prefix + "Flux", k);
+    const std::string path = numbered(trimmed(hs.ic_path) + "Flux", k);
     for (int i = 1; i <= g.ncells; ++i) scratch(i) = f.flux(k, i);
     int ntimes = 0, status = -1;
     double reftime = 0.0;
@@ -499,40 +495,87 @@ void read_hotstart(model_run& run) {
     read_scal_dset_last_nolu(run, hs.ic_file, path, ntimes, scratch, reftime, time, status);
     if (status < 0) {
       hs.flux_read = false;
-      break;
+      return;
     }
     hs.flux_read = true;
     diag_message(run.diag, (ff::list() << "  Read cell-face fluxes: " << path).str());
     for (int i = 1; i <= g.ncells; ++i) f.flux(k, i) = scratch(i);
   }
+}
 
-  carried_state_read(run);
-
-  // A module that the run it continues did not have starts as a cold
-  // start would, from the cards; one that the cards turn off leaves its
-  // datasets unread.
-  const bool sediment_held =
-      holds_any(run, prefix, {"Depth", "Concentration", "Concentration_1", "Thickness_(1)", "Thickness (1)",
-                              "Thickness(1)", "Fraction_1(1)", "D50", "D35", "D90"});
+// A module that the run it continues did not have starts as a cold start
+// would, from the cards; one that the cards turn off leaves its datasets
+// unread.
+void read_sediment(model_run& run) {
+  const std::string prefix = trimmed(run.hotstart.ic_path);
+  const bool held = holds_any(run, prefix, {"Depth", "Concentration", "Concentration_1", "Thickness_(1)",
+                                            "Thickness (1)", "Thickness(1)", "Fraction_1(1)", "D50", "D35", "D90"});
   if (run.sediment.settings.calc_sed) {
-    read_hotstart_sediment(run, prefix, sediment_held);
-  } else if (sediment_held) {
+    read_hotstart_sediment(run, prefix, held);
+  } else if (held) {
     diag_warning(run.diag, "The sediment of the hot start file is not read",
                  "   CALC_SEDIMENT_TRANSPORT is OFF: the bed is the grid's");
   }
+}
 
-  if (run.sal_params.calc_sal) {
-    ensure(run.sal_state.sal, g.ncellsD);
-    if (read_last(run, prefix + "Salinity", run.sal_state.sal).found) {
-      diag_message(run.diag, (ff::list() << "Read salinity concentrations: " << prefix + "Salinity").str());
-    } else {
-      diag_message(run.diag, "No salinity in the hot start file: the salinity starts from the cards");
-    }
-  } else if (holds_any(run, prefix, {"Salinity"})) {
-    diag_warning(run.diag, "The salinity of the hot start file is not read", "   CALC_SALINITY is OFF");
+void read_salinity(model_run& run) {
+  const std::string prefix = trimmed(run.hotstart.ic_path);
+  if (!run.sal_params.calc_sal) {
+    if (holds_any(run, prefix, {"Salinity"}))
+      diag_warning(run.diag, "The salinity of the hot start file is not read", "   CALC_SALINITY is OFF");
+    return;
   }
+  ensure(run.sal_state.sal, run.geometry.ncellsD);
+  if (read_last(run, prefix + "Salinity", run.sal_state.sal).found) {
+    diag_message(run.diag, (ff::list() << "Read salinity concentrations: " << prefix + "Salinity").str());
+  } else {
+    diag_message(run.diag, "No salinity in the hot start file: the salinity starts from the cards");
+  }
+}
 
-  if (hs.cells_read) diag_message(run.diag, "  Read the mesh cells' own values: " + hotstart_cells_path(prefix));
+}  // namespace
+
+hotstart_record read_hotstart_record(model_run& run, const std::string& group, const std::string& name,
+                                     array1<real>& x, array1<real>* y) {
+  hotstart_record r;
+  double reftime = 0.0;
+  int status = -1;
+  const std::string& file = run.hotstart.ic_file;
+  if (grid_is_mesh(run.geometry)) {
+    const std::string path = hotstart_cells_path(group) + name;
+    if (y != nullptr) {
+      read_vec_cells_last_nolu(run, file, path, r.ntimes, x, *y, reftime, r.time, status);
+    } else {
+      read_scal_cells_last_nolu(run, file, path, r.ntimes, x, reftime, r.time, status);
+    }
+    r.from_cells = status >= 0;
+  }
+  if (status < 0) {
+    const std::string path = trimmed(group) + name;
+    if (y != nullptr) {
+      read_vec_dset_last_nolu(run, file, path, r.ntimes, x, *y, reftime, r.time, status);
+    } else {
+      read_scal_dset_last_nolu(run, file, path, r.ntimes, x, reftime, r.time, status);
+    }
+  }
+  r.found = status >= 0;
+  return r;
+}
+
+void read_hotstart(model_run& run) {
+  diag_message(run.diag, " ", "*** Reading Hot Start File ***");
+  check_objects_open(run);
+  read_level(run);
+  read_pressure(run);
+  read_current(run);
+  array1<real> scratch(run.geometry.ncellsD, 0.0f);
+  read_wet_flags(run, scratch);
+  read_group_fluxes(run, scratch);
+  carried_state_read(run);
+  read_sediment(run);
+  read_salinity(run);
+  const hotstart_settings& hs = run.hotstart;
+  if (hs.cells_read) diag_message(run.diag, "  Read the mesh cells' own values: " + hotstart_cells_path(hs.ic_path));
   read_last_output_time(run);
 }
 

@@ -5,6 +5,7 @@
 // window is another than the one saved.
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,16 @@ bool hotstart_group_property(const std::string& file, const std::string& path, c
 namespace {
 
 constexpr int group_count = 3;
+
+// Group k's pieces of the table (1 flow, 2 sediment, 3 salinity): its
+// accumulators and its window.
+struct stat_piece_names {
+  carried_name values, window;
+};
+constexpr stat_piece_names stat_pieces[group_count] = {
+    {piece::flow_statistics, piece::flow_statistics_window},
+    {piece::sediment_statistics, piece::sediment_statistics_window},
+    {piece::salinity_statistics, piece::salinity_statistics_window}};
 const char* const legacy_window_property = "Statistics_Window";
 
 // A window's numbers as a hot start carries them: sample count, start, end
@@ -85,7 +96,10 @@ void get_window(const model_run& run, std::vector<double>& out) {
 // carry on.
 template <int k>
 void put_window(model_run& run, const std::vector<double>& in) {
-  stat_group_of(run, k).window->samples = static_cast<int>(in[window_samples]);
+  constexpr double most = std::numeric_limits<int>::max() - 1;
+  const std::string piece = std::string(stat_group_of(run, k).name) + "_Statistics_Window";
+  stat_group_of(run, k).window->samples =
+      carried_count(run, piece.c_str(), window_samples + 1, "samples taken", in[window_samples], 0.0, most);
 }
 
 // The accumulators one after the other, each over the cells 1..ncells.
@@ -138,14 +152,7 @@ bool read_legacy(model_run& run, stat_group_state& g, std::vector<double>& windo
   values.clear();
   array1<real> v(run.geometry.ncellsD, 0.0f);
   for (const auto& [name, acc] : g.accumulators) {
-    int ntimes = 0, status = -1;
-    double reftime = 0.0;
-    real time = 0.0f;
-    if (grid_is_mesh(run.geometry))
-      read_scal_cells_last_nolu(run, file, hotstart_cells_path(path) + name, ntimes, v, reftime, time, status);
-    if (!grid_is_mesh(run.geometry) || status < 0)
-      read_scal_dset_last_nolu(run, file, path + name, ntimes, v, reftime, time, status);
-    if (status < 0) return false;
+    if (!read_hotstart_record(run, path, name, v).found) return false;
     for (int i = 1; i <= n; ++i) values.push_back(v(i));
   }
   return true;
@@ -155,25 +162,25 @@ bool read_legacy(model_run& run, stat_group_state& g, std::vector<double>& windo
 
 std::vector<carried_piece> stat_carried_pieces() {
   std::vector<carried_piece> t;
-  auto add = [&t](const char* values, const char* window, bool (*on)(const model_run&),
+  auto add = [&t](const stat_piece_names& names, bool (*on)(const model_run&),
                   void (*get)(model_run&, std::vector<real>&), void (*put)(model_run&, const std::vector<real>&),
                   void (*get_w)(const model_run&, std::vector<double>&),
                   void (*put_w)(model_run&, const std::vector<double>&)) {
-    carried_piece v{values, "none", carried_form::values, on_every_grid, on, "  Read statistics: "};
+    carried_piece v{names.values, "none", carried_form::values, on_every_grid, on, "  Read statistics: "};
     v.get_values = get;
     v.put_values = put;
     t.push_back(v);
-    carried_piece w{window, "none", carried_form::numbers, on_every_grid, on, "  Read statistics window: "};
+    carried_piece w{names.window, "none", carried_form::numbers, on_every_grid, on, "  Read statistics window: "};
     w.get_numbers = get_w;
     w.put_numbers = put_w;
     w.count = window_numbers;
     t.push_back(w);
   };
-  add("Flow_Statistics", "Flow_Statistics_Window", group_on<1>, get_accumulators<1>, put_accumulators<1>,
+  add(stat_pieces[0], group_on<1>, get_accumulators<1>, put_accumulators<1>,
       get_window<1>, put_window<1>);
-  add("Sediment_Statistics", "Sediment_Statistics_Window", group_on<2>, get_accumulators<2>, put_accumulators<2>,
+  add(stat_pieces[1], group_on<2>, get_accumulators<2>, put_accumulators<2>,
       get_window<2>, put_window<2>);
-  add("Salinity_Statistics", "Salinity_Statistics_Window", group_on<3>, get_accumulators<3>, put_accumulators<3>,
+  add(stat_pieces[2], group_on<3>, get_accumulators<3>, put_accumulators<3>,
       get_window<3>, put_window<3>);
   return t;
 }
@@ -182,15 +189,15 @@ void stat_read_legacy_state(model_run& run) {
   for (int k = 1; k <= group_count; ++k) {
     stat_group_state g = stat_group_of(run, k);
     if (!*g.on) continue;
-    const std::string values = std::string(g.name) + "_Statistics";
-    const std::string window = values + "_Window";
-    if (carried_piece_read(run, window.c_str())) continue;
+    const carried_name values = stat_pieces[k - 1].values;
+    const carried_name window = stat_pieces[k - 1].window;
+    if (carried_piece_read(run, window)) continue;
     std::vector<double> w;
     std::vector<real> v;
     if (!read_legacy(run, g, w, v)) continue;
     diag_message(run.diag, "  Read statistics: Statistics/" + std::string(g.name) + "/");
-    carried_piece_set(run, values.c_str(), v);
-    carried_piece_set(run, window.c_str(), w);
+    carried_piece_set(run, values, v);
+    carried_piece_set(run, window, w);
   }
 }
 
@@ -202,16 +209,16 @@ void stat_read_hotstart(model_run& run) {
     if (!*g.on) continue;
     const stat_window& w = *g.window;
     const std::string group = std::string(g.name) + " statistics";
-    const std::string values = std::string(g.name) + "_Statistics";
-    const std::string window = values + "_Window";
-    const std::vector<double> saved = carried_numbers(run, window.c_str());
+    const carried_name values = stat_pieces[k - 1].values;
+    const carried_name window = stat_pieces[k - 1].window;
+    const std::vector<double> saved = carried_numbers(run, window);
     // The saved samples serve a window of the same start and interval,
     // lengthened or shortened, so long as it is still open.
-    const bool carried = saved.size() == window_numbers && carried_piece_read(run, values.c_str());
+    const bool carried = saved.size() == window_numbers && carried_piece_read(run, values);
     const bool takes = carried && w.start < t - tolerance && same_samples(saved, w);
     if (!takes) {
-      carried_piece_drop(run, values.c_str());
-      carried_piece_drop(run, window.c_str());
+      carried_piece_drop(run, values);
+      carried_piece_drop(run, window);
     }
     if (w.end >= 0.0f && t > w.end + tolerance) {
       *g.on = false;

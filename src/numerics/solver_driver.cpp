@@ -30,6 +30,7 @@ void solver_default(model_run& run) {
   s.ilut_permtol = 0.5f;
   s.ilut_fill = 8;
   s.solver_state = solve_done;
+  s.hydro_solver_state = solve_done;
 }
 
 void solver_alloc(model_run& run) {

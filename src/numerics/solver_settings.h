@@ -179,6 +179,11 @@ struct solver_settings {
   // hydrodynamic convergence test writes 2 (converged) and 3 (not converged
   // at the last outer iteration with the variable time step on).
   int solver_state = 1;
+  // The state the last hydrodynamic step left, which the variable time
+  // step halves on: the sediment and salinity solves that follow the flow
+  // in a step rewrite solver_state, and a flow step that did not converge
+  // must not pass as one that did because a transport solve came after it.
+  int hydro_solver_state = 1;
   int ilut_fill = 8;           // L and U fill per row of the factorisation
   real ilut_droptol = 0.001f;  // drop tolerance
   real ilut_permtol = 0.5f;    // pivoting tolerance

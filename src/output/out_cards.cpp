@@ -273,7 +273,8 @@ void read_compression(model_run& run, const card_stream& cards) {
   } else {
     // Any other word leaves the level as it was, as it always did, but not
     // without a word: "on" in lower case is easily taken for ON.
-    diag_warning(run.diag, "Invalid value for card: ", cards.keyword(), "  Value must be either ON or OFF");
+    diag_warning(run.diag, "Invalid value for card: ", cards.keyword(), "  Value must be either ON or OFF",
+                 card_line_place(cards));
   }
 }
 

@@ -333,6 +333,20 @@ bool continued_series_cut(model_run& run, const std::string& file, double from,
   return true;
 }
 
+namespace {
+
+// Whether the model data file `file` holds the group `path`.
+bool holds_group(const std::string& file, const std::string& path) {
+  const std::string name = trimmed(file);
+  if (!path_exists(name)) return false;
+  nl_file_handle fid;
+  if (fid.open(name, true) < 0) return false;
+  nl_group_handle gid;
+  return gid.open(fid.id(), path) >= 0;
+}
+
+}  // namespace
+
 void out_files_init(model_run& run) {
   output_records& out = run.output;
   out_settings& s = out.settings;
@@ -409,8 +423,14 @@ void out_files_init(model_run& run) {
   }
   if (s.cell_area_output) {
     if (s.super_files_on) write_ascii_scalar_dataset(run, flow_prefix, "area", "area", run.geometry.areap);
-    write_scalar_dataset(run, s.sol_file, trimmed(s.sim_label) + "/", "Cell_Area", run.geometry.areap, "m^2",
-                         run.clock.time_hours, 1);
+    // The areas are one record of the run's start. A continued run writing
+    // on the solution file of the run it continues finds them there; in a
+    // fresh folder it writes them, as the straight run's folder holds them.
+    const std::string areas = trimmed(s.sim_label) + "/Cell_Area";
+    if (run.hotstart.cold_start || !holds_group(s.sol_file, areas)) {
+      write_scalar_dataset(run, s.sol_file, trimmed(s.sim_label) + "/", "Cell_Area", run.geometry.areap, "m^2",
+                           run.clock.time_hours, 1);
+    }
   }
 }
 

@@ -167,7 +167,8 @@ void stat_init(model_run& run) {
   const flow_state& f = run.flow;
   s.path = trimmed(run.output.settings.sim_label) + "/";
   s.file = stat_file_name(run);
-  if (s.global_on || s.flow_on || s.sed_on || s.salt_on || s.wave_on) {
+  // The wave group is never written (below): it claims no file.
+  if (s.global_on || s.flow_on || s.sed_on || s.salt_on) {
     refuse_output_over_input(run.diag, run.files.inputs, "GLOBAL_STATISTICS", s.file);
   }
   if (run.hotstart.cold_start) replace_at_first_write(run, s.file, "GLOBAL_STATISTICS");
@@ -214,10 +215,10 @@ void stat_init(model_run& run) {
   }
   if (!waves_on_flow_grid(run.control.run_mode)) s.wave_on = false;
   if (s.wave_on) {
-    if (s.wave.interval < 0.0f) s.wave.interval = static_cast<real>(run.clock.dt_base);
-    if (s.wave.end < 0.0f) s.wave = s.global;
-    allocate(n, {&s.wave_acc.height_max, &s.wave_acc.breaking_max, &s.wave_acc.ursell_max});
+    // Nothing gathers the wave statistics: the group is switched off, so
+    // that neither the file nor the summary holds a group of nothing.
     diag_warning(run.diag, "Wave statistics are not computed", "  No wave statistics are written");
+    s.wave_on = false;
   }
   check_window(run, "Flow", s.flow_on, s.flow);
   check_window(run, "Sediment", s.sed_on, s.sed);

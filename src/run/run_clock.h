@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "frame/real.h"
 
@@ -31,6 +32,7 @@ struct run_clock {
   real time_hours = 0.0f;    // h, time / 3600
   real duration_hours = 0.0f;  // h, as the card gives it
   real duration = 0.0f;      // s, the loop runs while time is short of it (run_time_left)
+  std::string duration_place;  // "  Line n of <card file>" of the duration card, for its stops
   real ramp_factor = 0.0f;   // 0 to 1
   real ramp_duration = 0.0f; // h, at least one step
   int ramp_steps = 0;        // the ramp in time steps

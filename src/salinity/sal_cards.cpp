@@ -7,6 +7,7 @@
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
 #include "frame/free_format.h"
+#include "frame/text.h"
 #include "output/out_groups.h"
 #include "run/model_run.h"
 #include "salinity/sal_card_table.h"
@@ -93,6 +94,8 @@ bool sal_cards(model_run& run, card_stream& cards, const std::string& keyword) {
     s.sal_ic_kind = sal_ic_dataset;
   } else if (k == "SALINITY_IC_ASCII" || k == "SALINITY_IC_SCATTERSET") {
     card_word(d, cards, s.scatter_file, 200);
+    s.scatter_card = trimmed(cards.line());
+    s.scatter_place = card_line_place(cards);
     s.sal_ic_kind = sal_ic_scatter;
   } else if (k == "SALINITY_CELLSTRING") {
     cellstring_card(run, cards);

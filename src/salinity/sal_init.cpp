@@ -38,11 +38,12 @@ namespace {
 // the run naming the file and the line. Returns each point's line, for the
 // messages about it.
 std::vector<int> read_scatter(model_run& run) {
-  const std::string& name = run.sal_params.scatter_file;
+  const sal_params& params = run.sal_params;
+  const std::string& name = params.scatter_file;
   sal_state& st = run.sal_state;
   if (!file_exists(name)) {
     diag_error(run.diag, "Salinity initial condition scatterset not found: ", name,
-               "  Check XUR-Flow card: SALINITY_IC_ASCII");
+               "  Check XUR-Flow card: SALINITY_IC_ASCII", params.scatter_place);
   }
   std::ifstream in = open_text_input(name);
   std::string line;
@@ -57,13 +58,17 @@ std::vector<int> read_scatter(model_run& run) {
     real x = 0.0f, y = 0.0f, s = 0.0f;
     if (items.read(x, y, s) != read_ok) {
       diag_error(run.diag, "Could not read the salinity scatter file: ", name,
-                 "  Line " + std::to_string(number) + ": x, y and salinity expected");
+                 "  Line " + std::to_string(number) + ": x, y and salinity expected", "  Card: " + params.scatter_card,
+                 params.scatter_place);
     }
     pts.insert(pts.end(), {x, y, s});
     lines.push_back(number);
   }
   st.npts = static_cast<int>(pts.size() / 3);
-  if (st.npts == 0) diag_error(run.diag, "No points in the salinity scatter file: ", name);
+  if (st.npts == 0) {
+    diag_error(run.diag, "No points in the salinity scatter file: ", name, "  Card: " + params.scatter_card,
+               params.scatter_place);
+  }
   st.sal_scatter_pts.resize(st.npts, 4, 0.0f);
   for (int p = 1; p <= st.npts; ++p) {
     for (int j = 1; j <= 3; ++j) st.sal_scatter_pts(p, j) = pts[static_cast<std::size_t>(3 * (p - 1) + j - 1)];

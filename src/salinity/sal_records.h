@@ -54,6 +54,8 @@ struct sal_params {
   std::string ic_file;            // SALINITY_IC_DATASET: model data file
   std::string ic_path;            //   and dataset path inside it
   std::string scatter_file;       // SALINITY_IC_ASCII, opened under exactly this name
+  std::string scatter_card;       //   its card as written
+  std::string scatter_place;      //   and "  Line n of <card file>" of it, for the stops on the file
   // Salinity boundaries: the cards' records until the initialisation
   // rebuilds the table from the boundary strings. nsalbnd is always the
   // number of records.

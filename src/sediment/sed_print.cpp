@@ -74,7 +74,8 @@ void model_and_timing(const model_run& run, message_lines& out) {
   // The bed moves during the ramp unless CALC_MORPH_DURING_RAMP OFF (or a
   // later start) holds it: a run without the card changes it from the start.
   if (run.clock.ramp_steps > 1 && s.morph_start_time < run.clock.ramp_duration) {
-    out.push_back("      Note: The bed changes during the ramp (" + trimmed(F(run.clock.ramp_duration, 8, 2)) +
+    const std::string ramp = F(run.clock.ramp_duration, 8, 2);
+    out.push_back("      Note: The bed changes during the ramp (" + ramp.substr(ramp.find_first_not_of(' ')) +
                   " hrs); CALC_MORPH_DURING_RAMP OFF holds it until the ramp ends");
   }
   if (s.nsed > 1) out.push_back("    Composition Starting Time: " + F(s.bed_composition_start_time, 8, 2) + " hrs");

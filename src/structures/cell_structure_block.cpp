@@ -111,6 +111,7 @@ void cell_structure_block::read_block() {
     } else if (key == names_.cells_card) {
       cells_per_structure(key);
     } else if (key == "CELLS") {
+      a_.cards.cells_place = "line " + std::to_string(cards_.line_number()) + " of " + cards_.name();
       fill(key, a_.cells, ncells_, names_.cells_card);
     } else if (key == "DISTRIBUTION_COEFFICIENT") {
       fill(key, a_.dist_coef, ncells_, names_.cells_card);

@@ -7,7 +7,7 @@
 //   NUMBER_CULVERTS 2
 //   CELLS 10 20 30 40               culvert 1 joins 10 and 20, culvert 2 30 and 40
 //   TYPE CIRCULAR BOX               "CIR..." circular, any other word box
-//   FLAP_GATE ON OFF                "ON..." a flap gate (flow from end 1 to end 2 only)
+//   FLAP_GATE ON OFF                a flap gate (flow from end 1 to end 2 only) or none
 //   RADIUS 0.5 0.75                 or WIDTH: the card read last sets both
 //   HEIGHT 1.0 1.0
 //   LENGTH 20 30
@@ -21,6 +21,7 @@
 #include "frame/card_values.h"
 #include "frame/constants.h"
 #include "frame/diag.h"
+#include "frame/text.h"
 #include "run/model_run.h"
 #include "structures/block_cards.h"
 #include "structures/struct_blocks.h"
@@ -82,6 +83,7 @@ struct culvert_reader {
   }
 
   void cells(const std::string& keyword) {
+    c().cards.cells_place = "line " + std::to_string(cards.line_number()) + " of " + cards.name();
     block_values values(run.diag, cards);
     for (int k = 1; k <= n(); ++k) {
       c().culvert_cells(k, 1) = values.next_integer();
@@ -96,6 +98,28 @@ struct culvert_reader {
   void words(const std::string& keyword, array1<int>& a, F code) {
     block_values values(run.diag, cards);
     for (int k = 1; k <= n(); ++k) a(k) = code(values.next_word(word_width));
+    given(keyword);
+  }
+
+  // ON or OFF for each culvert, read as every ON/OFF card reads them (their
+  // first letters, in any case); another word is warned of and leaves that
+  // culvert's flap gate as it was.
+  void flap_gates(const std::string& keyword) {
+    block_values values(run.diag, cards);
+    for (int k = 1; k <= n(); ++k) {
+      const std::string word = values.next_word(word_width);
+      const std::string w = upper_case(word);
+      if (w.compare(0, 2, "ON") == 0) {
+        c().culvert_flap(k) = 1;
+      } else if (w.compare(0, 3, "OFF") == 0) {
+        c().culvert_flap(k) = 0;
+      } else {
+        diag_warning(run.diag, "Invalid value for card: ", keyword, "  Value must be either ON or OFF",
+                     card_line_place(cards),
+                     "  Culvert " + std::to_string(k) + ": " + word + "; its flap gate stays " +
+                         (c().culvert_flap(k) == 1 ? "ON" : "OFF"));
+      }
+    }
     given(keyword);
   }
 
@@ -140,7 +164,7 @@ struct culvert_reader {
           return w.compare(0, 3, "CIR") == 0 ? culvert_circular : culvert_box;
         });
       } else if (key == "FLAP_GATE") {
-        words(key, t.culvert_flap, [](const std::string& w) { return w.compare(0, 2, "ON") == 0 ? 1 : 0; });
+        flap_gates(key);
       } else if (key == "RADIUS") {
         // The two sizes stay tied: the card read last decides both, whatever the type.
         per_culvert(key, t.culvert_radius, "m");

@@ -47,7 +47,7 @@ inline constexpr card_ref struct_card_table[] = {
     {"NUMBER_CULVERTS", "", card_value::integer, "", "", "Number of culverts (first).", "", "CULVERT_BEGIN"},
     {"CELLS", "", card_value::numbers, "", "", "The two cells of each culvert, culvert after culvert: end 1, then end 2 (its flow is positive from end 1 to end 2).", "", "CULVERT_BEGIN"},
     {"TYPE", "", card_value::words, "", "box", "Shape of each culvert: a word starting with CIR is circular, any other a box.", "", "CULVERT_BEGIN"},
-    {"FLAP_GATE", "", card_value::words, "", "OFF", "Flap gate of each culvert: ON lets water pass from end 1 to end 2 only, OFF either way.", "", "CULVERT_BEGIN"},
+    {"FLAP_GATE", "", card_value::words, "", "OFF", "Flap gate of each culvert: ON lets water pass from end 1 to end 2 only, OFF either way; another word is warned of and leaves the culvert's gate as it was.", "ON OFF", "CULVERT_BEGIN"},
     {"RADIUS", "", card_value::numbers, "m", "", "Radius of each culvert (m); sets the width too.", "", "CULVERT_BEGIN"},
     {"WIDTH", "", card_value::numbers, "m", "", "Width of each culvert (m); sets the radius too.", "", "CULVERT_BEGIN"},
     {"HEIGHT", "", card_value::numbers, "m", "", "Height of each culvert (m).", "", "CULVERT_BEGIN"},

@@ -25,14 +25,20 @@ namespace xur {
 
 namespace {
 
+// Where the cells of a structure type were given: a block's CELLS card,
+// or the one-line card that lists them.
+std::string cells_line(const structure_cards& cards) {
+  return cards.cells_place.empty() ? " on " + cards.place : ", its CELLS on " + cards.cells_place;
+}
+
 // The line of a cell-mapping stop that names the structure owning entry i
-// of a cell list and the card that defined it.
+// of a cell list and the card that gave its cells.
 std::function<std::string(int)> structure_of_entry(const char* what, const cumulative_offsets& off,
                                                    const structure_cards& cards) {
   return [what, &off, &cards](int i) {
     int k = 1;
     while (k < off.count() && off.last(k) < i) ++k;
-    return std::string("  ") + what + " " + std::to_string(k) + " of " + cards.defined_by + " on " + cards.place;
+    return std::string("  ") + what + " " + std::to_string(k) + " of " + cards.defined_by + cells_line(cards);
   };
 }
 
@@ -302,7 +308,7 @@ void struct_init(model_run& run) {
       for (int k = 1; k <= s.nculvert; ++k) ends(k) = c.culvert_cells(k, end);
       cell_full2active(run.diag, g, s.nculvert, ends, [&](int k) {
         return "  Culvert " + std::to_string(k) + ", end " + std::to_string(end) + ", of " + c.cards.defined_by +
-               " on " + c.cards.place;
+               cells_line(c.cards);
       });
       for (int k = 1; k <= s.nculvert; ++k) c.culvert_cells(k, end) = ends(k);
     }

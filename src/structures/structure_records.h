@@ -54,6 +54,7 @@ class cumulative_offsets {
 struct structure_cards {
   std::string defined_by;       // empty until the type is defined
   std::string place;            // "line n of <card file>" of that card, for the stops on its cells
+  std::string cells_place;      // the same of a block's CELLS card; empty for a one-line card
   std::set<std::string> given;  // keywords read with their values
   bool has(const std::string& keyword) const { return given.count(keyword) > 0; }
 };

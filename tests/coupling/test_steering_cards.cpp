@@ -149,8 +149,12 @@ TEST_F(SteeringCards, EachCardSetsItsSettingAndTheCardReaderPassesOverIt) {
 TEST_F(SteeringCards, InvalidSwitchWarnsAndLeavesTheSetting) {
   preread("TEMPORAL_WAVE_INTERPOLATION maybe\n");
   EXPECT_TRUE(run->control.wave_time_interp);
+  // The card's line follows the grid's and the two of the run's length.
+  const std::string line = std::to_string(test::split_lines(grid_cards).size() + 3);
   EXPECT_TRUE(console_has({"", "WARNING: Invalid value for card:", "TEMPORAL_WAVE_INTERPOLATION",
-                           "  Value must be either ON or OFF", ""}));
+                           "  Value must be either ON or OFF", "  Line " + line + " of " + dir.file("case.xrcards"),
+                           ""}))
+      << console.out.str();
 }
 
 // The steering interval alone turns the wave side on but leaves the run

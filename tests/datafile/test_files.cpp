@@ -225,5 +225,38 @@ TEST_F(Files, search_finds_datasets_below_generic_and_untyped_groups_only) {
   H5Gclose(gen);
 }
 
+// The walk before a reader: a path that is not there is no damage; a link
+// back up the tree is not followed again; a damaged header is named.
+TEST_F(Files, object_check_walks_each_object_once_and_names_the_first_that_does_not_open) {
+  H5Dclose(make_scalar("Datasets/Level"));
+  ASSERT_GE(H5Lcreate_hard(file_, "Datasets", file_, "Datasets/Level/up", H5P_DEFAULT, H5P_DEFAULT), 0);
+  bool exists = false;
+  std::string failed = "x";
+  EXPECT_EQ(nlCheckObjectTree(file_, "Datasets/", exists, failed), 0);
+  EXPECT_TRUE(exists);
+  EXPECT_EQ(failed, "");
+  EXPECT_EQ(nlCheckObjectTree(file_, "Statistics/Flow", exists, failed), 0);
+  EXPECT_FALSE(exists);
+
+  // Four bytes of the group's header flipped: its size.
+  H5O_info_t info;
+  ASSERT_GE(H5Oget_info_by_name(file_, "Datasets/Level", &info, H5P_DEFAULT), 0);
+  close_file();
+  {
+    std::fstream f(path_, std::ios::in | std::ios::out | std::ios::binary);
+    char bytes[4];
+    f.seekg(static_cast<std::streamoff>(info.addr + 8));
+    f.read(bytes, 4);
+    for (char& b : bytes) b = static_cast<char>(~b);
+    f.seekp(static_cast<std::streamoff>(info.addr + 8));
+    f.write(bytes, 4);
+  }
+  file_ = H5Fopen(path_.c_str(), H5F_ACC_RDONLY, H5P_DEFAULT);
+  ASSERT_GE(file_, 0);
+  EXPECT_LT(nlCheckObjectTree(file_, "Datasets", exists, failed), 0);
+  EXPECT_TRUE(exists);
+  EXPECT_EQ(failed, "Datasets/Level");
+}
+
 }  // namespace
 }  // namespace xur::test

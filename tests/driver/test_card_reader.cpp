@@ -487,7 +487,8 @@ TEST_F(CardReader, BadCardsStopWithoutConsumingTheNextCard) {
        {"", "ERROR: Invalid Card Specification: ", "HYDRO_TIMESTEP 6O", "  Invalid Card Value", "{place}",
         "  The card takes a number, alone (in sec) or with a unit word after a blank: 2 sec"}},
       {"HYDRO_TIMESTEP\nNEXT 1\n", {"", "ERROR: Invalid Card Specification: ", "HYDRO_TIMESTEP", "  Missing Card Value"}},
-      {"DEBUG_MODE\nHYDRO_TIMESTEP 10\n", {"", "ERROR: Could not read XUR-Flow Control file card: ", "DEBUG_MODE"}},
+      {"DEBUG_MODE\nHYDRO_TIMESTEP 10\n",
+       {"", "ERROR: Could not read XUR-Flow Control file card: ", "DEBUG_MODE", "{place}"}},
       {"DURATION_RUN 2 fortnights\nNEXT 1\n",
        {"", "ERROR: Unit conversion error", "    Unknown \"from\" unit type: fortnights",
         "  Card: DURATION_RUN 2 fortnights", "{place}",
@@ -517,9 +518,12 @@ TEST_F(CardReader, InvalidBooleanOnlyWarns) {
   flow_startup(*run);
   EXPECT_FALSE(run->diagnostics.debug_mode);
   const auto lines = file();
-  ASSERT_GE(lines.size(), 5u);
-  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5),
-            as_written({"", "WARNING: Invalid value for card: ", "DEBUG_MODE", "  Value must be either ON or OFF", ""}));
+  const auto card_lines = xur::test::read_lines(dir.file("case.xrcards"));
+  const auto at = std::find(card_lines.begin(), card_lines.end(), "DEBUG_MODE OF") - card_lines.begin();
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6),
+            as_written({"", "WARNING: Invalid value for card: ", "DEBUG_MODE", "  Value must be either ON or OFF",
+                        "  Line " + std::to_string(at + 1) + " of " + dir.file("case.xrcards"), ""}));
 }
 
 TEST_F(CardReader, MissingOrAbsentCardFileStops) {

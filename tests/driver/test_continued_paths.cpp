@@ -134,13 +134,16 @@ TEST_F(ContinuedPaths, JoinInsideTheRamp) {
 // one before it wrote (joins at 0.1, 0.2 and 0.3 h, the first two inside
 // the ramp, on the three-level scheme), as a modeller runs a long
 // simulation piece by piece: the outputs hold the straight run's records,
-// the last water balance is the straight run's, and the last continuation
-// names the file it starts from.
+// each once (the cell areas, a record of the start, among them, in the
+// model data file and the ASCII dataset file), the last water balance is
+// the straight run's, and the last continuation names the file it starts
+// from.
 TEST_F(ContinuedPaths, ChainOfThreeJoins) {
   if (!xur::test::have_python_h5py()) GTEST_SKIP() << "needs /usr/bin/python3 with h5py and numpy";
   continued_case c = on_the_grid(outputs_to("0.4") +
                                  "TEMPORAL_SCHEME THREE-LEVEL\nHYDRO_TIMESTEP 60 sec\nDURATION_RAMP 0.25 hrs\n"
-                                 "WATER_BALANCE ON\n" + tide_at_west("0.5", "90"));
+                                 "WATER_BALANCE ON\nCELL_AREA_OUTPUT ON\nGLOBAL_SUPER_FILES ON\n" +
+                                 tide_at_west("0.5", "90"));
   c.end = "0.4";
   c.legs = {{"0.1"}, {"0.2"}, {"0.3"}, {"0.4"}};
   c.folders = xur::test::leg_folders::same;

@@ -55,6 +55,9 @@ with h5py.File('hot.h5', 'r+') as f:
         elif kind == 'huge_step_count': a[0] = 2.5e9
         else: a[1] = 1.5
         p[...] = a
+    elif kind == 'huge_factor_count':
+        p = f['Datasets/Cells/Pressure_Correction_Factored_Diagonal/PROPERTIES/Factor_State']
+        a = p[()]; a[0] = 2.2e307; p[...] = a
     elif kind in ('no_salinity_boundary_start', 'no_load_factor'):
         name = 'Salinity_Boundary_Start' if kind == 'no_salinity_boundary_start' else 'Total_Load_Correction_Factor'
         for at in ('Datasets/', 'Datasets/Cells/'):
@@ -80,6 +83,13 @@ const std::vector<variant> variants = {
      {"ERROR: Invalid number in hot start file: hot.h5",
       "   Property: Time_Step_State, number 1 (steps taken): 2500000000",
       "   It takes a whole number from 0 to 2147483646"}},
+    // The kept solver factors' count of solves: cast as it stood, it was
+    // undefined and wrapped round.
+    {"huge_factor_count",
+     {"ERROR: Invalid number in hot start file: hot.h5",
+      "   Property: Cells/Pressure_Correction_Factored_Diagonal, number 1 (solves since the factorisation): "
+      "2.2e+307",
+      "   It takes a whole number from 0 to 32"}},
     {"half_a_halving",
      {"ERROR: Invalid number in hot start file: hot.h5",
       "   Property: Time_Step_State, number 2 (halvings of the step): 1.5", "   It takes a whole number from 0 to 30"}},
@@ -200,6 +210,60 @@ TEST_P(HotStartInput, EachCarriedPieceMissingContinuesOrSaysSo) {
   }
   // Every piece of cells or numbers that the run forms afresh is named.
   EXPECT_GT(said, 5) << "of " << names.size();
+}
+
+// Damages hot.h5 as argv[1] says: four bytes flipped in the header of an
+// object (a dataset's group, a dataset) or in an attribute's message (its
+// version, flags and name size: the message starts 8 bytes before the
+// name), or the file cut in half.
+const char* const damage_py = R"(
+import sys, re, h5py
+kind = sys.argv[1]
+with h5py.File('hot.h5', 'r') as f:
+    group = h5py.h5o.get_info(f['Datasets/Water_Elevation'].id).addr
+    values = h5py.h5o.get_info(f['Datasets/Water_Elevation/Values'].id).addr
+data = bytearray(open('hot.h5', 'rb').read())
+def flip(at):
+    for k in range(4): data[at + k] ^= 0xFF
+def attribute(name, nth):
+    return [m.start() for m in re.finditer(re.escape(name.encode() + b'\0'), bytes(data))][nth] - 8
+if kind == 'group_header_size': flip(group + 8)
+elif kind == 'dataset_first_message': flip(values + 16)
+elif kind == 'units_attribute': flip(attribute('TimeUnits', 0))
+elif kind == 'properties_attribute': flip(attribute('Grouptype', 3))
+elif kind == 'cut_in_half': data = data[:len(data) // 2]
+open('hot.h5', 'wb').write(data)
+)";
+
+// A hot start whose objects do not open (a header or an attribute damaged,
+// the file cut short) stops before a value of it is read, naming the file
+// and the object; it never crashes nor runs on without what it lost.
+TEST(HotStartDamaged, AFileWhoseObjectsDoNotOpenStopsNamingIt) {
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "needs /usr/bin/python3 with h5py and numpy";
+  scratch_dir dir("hsdamaged");
+  ASSERT_TRUE(saved_hot_start(dir, xur::test::cartesian, "0.15"));
+  dir.write("damage.py", damage_py);
+  const std::string unreadable = "ERROR: Could not read hot start file: hot.h5";
+  const std::vector<variant> damaged = {
+      {"group_header_size",
+       {unreadable, "  Object: Datasets/Water_Elevation\n",
+        "  Reason: the HDF5 library cannot open it; the file is damaged"}},
+      {"dataset_first_message", {unreadable, "  Object: Datasets/Water_Elevation/Values"}},
+      {"units_attribute", {unreadable, "  Object: Datasets/"}},
+      {"properties_attribute", {unreadable, "  Object: Datasets/", "/PROPERTIES"}},
+      {"cut_in_half", {"ERROR: Could not open file:", " hot.h5", "truncated file"}},
+  };
+  for (const variant& v : damaged) {
+    SCOPED_TRACE(v.name);
+    std::filesystem::copy_file(dir.file("saved.h5"), dir.file("hot.h5"),
+                               std::filesystem::copy_options::overwrite_existing);
+    const auto changed = xur::test::run_program({xur::test::python3, "damage.py", v.name}, dir.path());
+    ASSERT_EQ(changed.status, 0) << changed.output;
+    const auto run = xur::test::run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
+    EXPECT_EQ(run.status, 1) << run.output;
+    expect_in_order(run.output, v.lines);
+    EXPECT_EQ(run.output.find("Read water level"), std::string::npos) << run.output;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HotStartInput,

@@ -100,16 +100,16 @@ TEST_F(Statistics, CardsWindowsAndSummary) {
   EXPECT_FALSE(run->stats.sed_on || run->stats.salt_on);
   EXPECT_EQ(run->stats.sed_acc.net_x.size(), 0);
   EXPECT_TRUE(lines().empty());
-  // A positive WAVE interval below the base step stays; WAVE samples nothing.
-  settings("WAVE_STATISTICS 0 1 0.001\n", xur::mode_coupled);
-  EXPECT_TRUE(run->stats.wave_on);
-  EXPECT_FLOAT_EQ(run->stats.wave.interval, 3.6f);
-  EXPECT_TRUE(console_has({"", "WARNING: Wave statistics are not computed"}));
-  EXPECT_TRUE(console_has({"", "Wave Statistics:                ON"}));
-  // GLOBAL in a coupled run switches WAVE on too.
-  settings("GLOBAL_STATISTICS 0 1 0.5\n", xur::mode_coupled);
-  EXPECT_TRUE(run->stats.flow_on && run->stats.wave_on);
-  EXPECT_FLOAT_EQ(run->stats.wave.end, 3600.0f);
+  // Nothing gathers WAVE statistics: the card, or GLOBAL in a coupled run,
+  // says so and leaves the group off, out of the file and the summary.
+  for (const char* text : {"WAVE_STATISTICS 0 1 0.001\n", "GLOBAL_STATISTICS 0 1 0.5\n"}) {
+    SCOPED_TRACE(text);
+    settings(text, xur::mode_coupled);
+    EXPECT_FALSE(run->stats.wave_on);
+    EXPECT_TRUE(console_has({"", "WARNING: Wave statistics are not computed", "  No wave statistics are written"}));
+    EXPECT_EQ(count(std::string("Wave Statistics:                ON")), 0);
+  }
+  EXPECT_TRUE(run->stats.flow_on);
   // A window that the run never reaches is reported.
   settings("FLOW_STATISTICS 0 800 1\n");
   EXPECT_TRUE(console_has({"", "WARNING: Flow statistics window ends after the run"}));

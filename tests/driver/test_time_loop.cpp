@@ -109,23 +109,38 @@ TEST_F(TimeLoop, RunsThatCouldNotEndStopBeforeTheLoop) {
     const char* cards;
     std::vector<std::string> lines;  // from the "ERROR: " line on, the value line left out
   };
+  // Each names the duration card's line.
+  const std::string place = "{PLACE}";
   const std::vector<row> rows = {
       {"DURATION_RUN 1e38 hrs\nHYDRO_TIMESTEP 60\nEND_PARAMETERS\n",
-       {"ERROR: Invalid run duration:", "  Card: DURATION_RUN", "  The duration in seconds is not a finite number"}},
+       {"ERROR: Invalid run duration:", "  Card: DURATION_RUN", place,
+        "  The duration in seconds is not a finite number"}},
       {"DURATION_RUN 1e30 hrs\nHYDRO_TIMESTEP 1\nEND_PARAMETERS\n",
-       {"ERROR: Run too long for its time step:", "  Cards: DURATION_RUN and HYDRO_TIMESTEP (1.0 s)"}},
+       {"ERROR: Run too long for its time step:", "  Cards: DURATION_RUN and HYDRO_TIMESTEP (1.0 s)", place}},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.cards);
     SetUp();
     cards(r.cards);
+    const auto card_lines = xur::test::split_lines(xur::test::read_file(dir.file("case.xrcards")));
+    const long duration_line =
+        std::find_if(card_lines.begin(), card_lines.end(),
+                     [](const std::string& l) { return l.rfind("DURATION_RUN", 0) == 0; }) - card_lines.begin() + 1;
     EXPECT_THROW(flow_main(*run), fatal_stop);
     EXPECT_EQ(run->clock.ntime, 0);
     const auto lines = file();
     const auto at = std::find(lines.begin(), lines.end(), r.lines[0]);
     ASSERT_NE(at, lines.end());
     ASSERT_GE(lines.end() - at, static_cast<long>(r.lines.size()) + 1);
-    for (std::size_t k = 1; k < r.lines.size(); ++k) EXPECT_EQ(*(at + 1 + static_cast<long>(k)), r.lines[k]);
+    for (std::size_t k = 1; k < r.lines.size(); ++k) {
+      const std::string& l = *(at + 1 + static_cast<long>(k));
+      if (r.lines[k] == place) {
+        EXPECT_EQ(l.rfind("  Line " + std::to_string(duration_line) + " of ", 0), 0u) << l;
+        EXPECT_NE(l.find("case.xrcards"), std::string::npos) << l;
+      } else {
+        EXPECT_EQ(l, r.lines[k]);
+      }
+    }
   }
   // The step count: 3.6e33 steps of one second.
   EXPECT_NE(file().back().find("would take more than 2147483647 steps"), std::string::npos) << file().back();
@@ -187,7 +202,7 @@ TEST_F(TimeLoop, NonConvergedStepsHalveTheStepDownToASixteenth) {
   start_clock(60.0);
   std::vector<double> dts;
   for (int step = 1; step <= 5; ++step) {
-    run->solver.solver_state = 3;  // the last hydrodynamic step did not converge
+    run->solver.hydro_solver_state = 3;  // the last hydrodynamic step did not converge
     flow_time_step(*run);
     dts.push_back(run->clock.dt_dp);
   }
@@ -202,7 +217,7 @@ TEST_F(TimeLoop, QuietStepsDoubleBackOnlyOntoTheDoubledStepsGrid) {
   const real target = run->hydro.settings.pres_target_res;
   std::vector<double> times;
   for (int step = 1; step <= 6; ++step) {
-    run->solver.solver_state = step == 2 ? 3 : 2;  // what the last hydrodynamic step left
+    run->solver.hydro_solver_state = step == 2 ? 3 : 2;  // what the last hydrodynamic step left
     run->eq_solver.eq_residual(1) = step >= 5 ? target / 200.0f : target;
     flow_time_step(*run);
     times.push_back(run->clock.time_dp);
@@ -214,9 +229,9 @@ TEST_F(TimeLoop, QuietStepsDoubleBackOnlyOntoTheDoubledStepsGrid) {
   // A residual below a tenth of the target doubles after four quiet steps.
   SetUp();
   start_clock(60.0);
-  run->solver.solver_state = 3;
+  run->solver.hydro_solver_state = 3;
   flow_time_step(*run);  // 30 s steps from here
-  run->solver.solver_state = 2;
+  run->solver.hydro_solver_state = 2;
   run->eq_solver.eq_residual(1) = target / 20.0f;
   for (int step = 2; step <= 4; ++step) flow_time_step(*run);
   EXPECT_DOUBLE_EQ(run->clock.dt_dp, 30.0);
@@ -231,7 +246,7 @@ TEST_F(TimeLoop, SecondOrderOnlyOnStepsThatKeepTheirStep) {
   run->eq_solver.eq_residual(1) = run->hydro.settings.pres_target_res;  // never quiet enough to double
   std::vector<int> orders;
   for (int step = 1; step <= 5; ++step) {
-    run->solver.solver_state = step == 3 ? 3 : 1;
+    run->solver.hydro_solver_state = step == 3 ? 3 : 1;
     flow_time_step(*run);
     orders.push_back(run->clock.time_order);
   }

@@ -173,7 +173,7 @@ TEST(CardValues, BooleanValues) {
     EXPECT_EQ(v, c.value);
     if (c.status == -2) {
       EXPECT_EQ(io.file(), as_written({"", "WARNING: Invalid value for card: ", "DEBUG_MODE",
-                                        "  Value must be either ON or OFF", ""}));
+                                        "  Value must be either ON or OFF", "  Line 1 of case.xrcards", ""}));
     } else {
       EXPECT_TRUE(io.file().empty());
     }
@@ -183,11 +183,13 @@ TEST(CardValues, BooleanValues) {
 TEST(CardValues, BooleanWithoutValueStopsAndNeverTakesTheNextLine) {
   captured_diag io;
   card_stream card;
-  card.open_text("DEBUG_MODE\nON\n");
+  card.open_text("DEBUG_MODE\nON\n", "case.xrcards");
   card.next_line();
   bool v = false;
   EXPECT_THROW(card_boolean(io.diag, card, v), fatal_stop);
-  EXPECT_EQ(io.file(), as_written({"", "ERROR: Could not read XUR-Flow Control file card: ", "DEBUG_MODE"}));
+  EXPECT_EQ(io.file(),
+            as_written(
+                {"", "ERROR: Could not read XUR-Flow Control file card: ", "DEBUG_MODE", "  Line 1 of case.xrcards"}));
   EXPECT_FALSE(v);
   ASSERT_TRUE(card.next_line());
   EXPECT_EQ(card.line(), "ON");
@@ -234,8 +236,11 @@ TEST(CardValues, DatasetReferences) {
       {"BATHYMETRY_DATASET none.h5 Datasets/Depth",
        {"", "ERROR: Could not find file: ", prefix + "none.h5",
         "  No such file: " + prefix + "none.h5 (named by BATHYMETRY_DATASET)"}},
-      {"BATHYMETRY_DATASET", {"", "ERROR: Could not read dataset card: ", "BATHYMETRY_DATASET"}},
-      {"BATHYMETRY_DATASET sub.h5", {"", "ERROR: Could not read dataset card: ", "BATHYMETRY_DATASET"}},
+      {"BATHYMETRY_DATASET",
+       {"", "ERROR: Could not read dataset card: ", "BATHYMETRY_DATASET", "  Line 1 of case.xrcards"}},
+      {"BATHYMETRY_DATASET sub.h5",
+       {"", "ERROR: Could not read dataset card: ", "BATHYMETRY_DATASET", "  Line 1 of case.xrcards",
+        "  The file sub.h5 names no dataset: its path in the file follows the file's name"}},
   };
   for (const auto& c : failures) {
     SCOPED_TRACE(c.line);

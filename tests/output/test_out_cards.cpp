@@ -170,7 +170,7 @@ TEST(OutCards, InvalidSwitchValueWarnsAndKeepsTheSwitch) {
   EXPECT_TRUE(r.out().settings.morph_output);
   EXPECT_EQ(r.unclaimed, strings{"NEXT_CARD"});
   EXPECT_EQ(r.file(), as_written({"", "WARNING: Invalid value for card: ", "MORPH_OUTPUT",
-                                  "  Value must be either ON or OFF", ""}));
+                                  "  Value must be either ON or OFF", "  Line 1 of case.xrcards", ""}));
 }
 
 TEST(ObsCellsBlock, CellsUpToTheEndCard) {

@@ -113,11 +113,14 @@ TEST_F(SalInit, ScatterPointsFindTheirCells) {
                   "  The active cells span x = 0.00 to 1000.00, y = 0.00 to 1000.00",
                   "  Move the point into the grid or leave it out of the file"}},
         bad_case{"header\n500 450 25\n500 four 25\n",
-                 {"ERROR: Could not read the salinity scatter file:", pts, "  Line 3: x, y and salinity expected"}},
-        bad_case{"header only\n", {"ERROR: No points in the salinity scatter file:", pts}},
+                 {"ERROR: Could not read the salinity scatter file:", pts, "  Line 3: x, y and salinity expected",
+                  "  Card: SALINITY_IC_ASCII " + pts, "{card line}"}},
+        bad_case{"header only\n",
+                 {"ERROR: No points in the salinity scatter file:", pts, "  Card: SALINITY_IC_ASCII " + pts,
+                  "{card line}"}},
         bad_case{nullptr,
                  {"ERROR: Salinity initial condition scatterset not found:", pts,
-                  "  Check XUR-Flow card: SALINITY_IC_ASCII"}}}) {
+                  "  Check XUR-Flow card: SALINITY_IC_ASCII", "{card line}"}}}) {
     SetUp();
     if (b.file_text) {
       dir.write("pts.txt", b.file_text);
@@ -125,7 +128,13 @@ TEST_F(SalInit, ScatterPointsFindTheirCells) {
       std::remove(pts.c_str());
     }
     EXPECT_TRUE(stops(square, "CALC_SALINITY ON\nSALINITY_IC_ASCII " + pts + "\n"));
-    EXPECT_TRUE(console_has(b.message)) << console.out.str();
+    // Each stop names the card's line in the card file.
+    const std::string card_file = dir.file("case.xrcards");
+    const auto card_lines = xur::test::split_lines(xur::test::read_file(card_file));
+    const long at = std::find(card_lines.begin(), card_lines.end(), "SALINITY_IC_ASCII " + pts) - card_lines.begin();
+    std::vector<std::string> message = b.message;
+    if (message.back() == "{card line}") message.back() = "  Line " + std::to_string(at + 1) + " of " + card_file;
+    EXPECT_TRUE(console_has(message)) << console.out.str();
   }
 
   // On a grid with an origin and an angle the point is also given in the

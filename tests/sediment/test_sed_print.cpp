@@ -87,6 +87,36 @@ TEST(SedPrint, FormulaAndAvalanching) {
   }
 }
 
+// Under a ramp the bed moves from the start unless CALC_MORPH_DURING_RAMP
+// OFF holds it until the ramp ends: a summary whose bed moves during the
+// ramp says so, and names the card that would hold it.
+TEST(SedPrint, BedChangeUnderTheRamp) {
+  const std::string note =
+      "      Note: The bed changes during the ramp (0.50 hrs); CALC_MORPH_DURING_RAMP OFF holds it until the ramp ends";
+  const struct {
+    const char* cards;
+    int ramp_steps;
+    const char* start;
+    bool noted;
+  } rows[] = {
+      {"", 30, "    Morphology Starting Time:      0.00 hrs", true},
+      {"CALC_MORPH_DURING_RAMP ON\n", 30, "    Morphology Starting Time:      0.00 hrs", true},
+      {"CALC_MORPH_DURING_RAMP OFF\n", 30, "    Morphology Starting Time:      0.50 hrs", false},
+      {"MORPH_START_TIME 1 hrs\n", 30, "    Morphology Starting Time:      1.00 hrs", false},
+      // A ramp of one step is none.
+      {"", 1, "    Morphology Starting Time:      0.00 hrs", false},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.cards) + "ramp steps " + std::to_string(r.ramp_steps));
+    print_run t;
+    t.run->clock.ramp_duration = 0.5f;
+    t.run->clock.ramp_steps = r.ramp_steps;
+    t.print(std::string("CONSTANT_GRAIN_SIZE 0.2\n") + r.cards);
+    EXPECT_TRUE(t.in_order({r.start})) << ::testing::PrintToString(t.summary);
+    EXPECT_EQ(t.count(note), r.noted ? 1 : 0) << ::testing::PrintToString(t.summary);
+  }
+}
+
 TEST(SedPrint, TransportOff) {
   init_run t;
   const int before = static_cast<int>(t.file().size());

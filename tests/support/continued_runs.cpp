@@ -73,7 +73,7 @@ continued_runs run_straight_and_continued(const scratch_dir& dir, const continue
       fs::create_directories(dir.file(sub));
       c.set_up(sub);
     }
-    std::string cards = leg.cards + "DURATION_RUN " + leg.until + "\n";
+    std::string cards = leg.cards + "DURATION_RUN " + (leg.runs_on_to.empty() ? leg.until : leg.runs_on_to) + "\n";
     if (k + 1 < c.legs.size()) {
       cards += "HOT_START_OUTPUT_FILE " + hot_start_name(k) + "\nHOT_START_TIME " + leg.until + "\n";
     }
@@ -247,6 +247,17 @@ def pair_records(where, ta, tb):
             differs(where, np.inf, 'record of %.6g h in the continued run only' % (tb[j] / unit))
     return pairs
 
+def once(where, tb, unit):
+    """Records before or after the span, which pair_records does not see,
+    each once as well."""
+    outside = sorted(float(t) / unit for t in tb if not in_span(t, unit))
+    for k, t in enumerate(outside):
+        if k > 0 and t - outside[k - 1] <= SAME_TIME:
+            continue
+        n = sum(1 for u in outside if abs(u - t) <= SAME_TIME)
+        if n > 1:
+            differs(where, np.inf, 'record of %.6g h %d times in the continued run' % (t, n))
+
 def field(where, ga, gb):
     ta = ga['Times'][()]
     if gb is None:
@@ -254,6 +265,7 @@ def field(where, ga, gb):
             differs(where, np.inf, 'missing in the continued run')
         return
     tb = gb['Times'][()]
+    once(where, tb, time_unit(ta))
     turn = 360.0 if 'Direction' in where.rpartition('/')[2] else None
     va, vb = ga['Values'], gb['Values']
     for i, j, hours in pair_records(where, ta, tb):
@@ -337,7 +349,18 @@ def text_records(path, series=None):
         series = (not headers and all(len(r[0]) == len(last[0][0]) >= 2 for r in last) and
                   all(x < y for x, y in zip(firsts, firsts[1:])))
     if series:
-        return [(r[0][0], r[0][1:], r[1][1:], 0) for r in last if len(r[0]) >= 2], True
+        # A series continued in its folder may hold its header again at
+        # the join: the runs of rows before it, after lines of the header
+        # only, are the series too.
+        head = set(lines[:runs[0][0]])
+        rows, first = list(last), runs[-1][0]
+        for start, end in reversed(runs[:-1]):
+            before = [parsed[i] for i in range(start, end) if parsed[i][0]]
+            gap = lines[end:first]
+            if not (gap and all(l in head for l in gap) and all(len(r[0]) == len(last[0][0]) for r in before)):
+                break
+            rows, first = before + rows, start
+        return [(r[0][0], r[0][1:], r[1][1:], 0) for r in rows if len(r[0]) >= 2], True
     records = []
     for start, end in runs:
         run = [r for r in parsed[start:end] if r[0]]
@@ -375,6 +398,7 @@ def text_output(name, a, b):
         if not os.path.exists(b):
             return differs(name, np.inf, 'not written by the continued run')
         rb = [r for r in text_records(b, series)[0] if r[1] and r[0] is not None]
+        once(name, [r[0] for r in rb], time_unit([r[0] for r in timed]))
         for i, j, hours in pair_records(name, [r[0] for r in timed], [r[0] for r in rb]):
             compare_text_record('%s: record of %.6g h' % (name, hours), timed[i], rb[j])
         return

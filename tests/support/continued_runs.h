@@ -11,7 +11,9 @@
 // own (a new HYDRO_TIMESTEP, wind switched on, a new statistics window, an
 // output list). The legs run each in a fresh folder (the hot start copied
 // in, as a modeller who moves it) or all in one folder (the earlier legs'
-// outputs left where they are, as a modeller who continues in place).
+// outputs left where they are, as a modeller who continues in place); in
+// one folder a leg may run on past its hot start (`runs_on_to`), so that
+// the next leg continues before the folder's last output.
 //
 //   xur::test::scratch_dir dir("my_case");
 //   xur::test::continued_case c;
@@ -34,7 +36,8 @@
 // at the same places; directions differ modulo 360 degrees; a text
 // number has a unit in its last printed digit to spare. A record missing
 // from the continued run, one it holds twice or one the straight run has
-// not fails the comparison.
+// not fails the comparison; so does a record the continued run holds
+// twice outside the span (a record written again at each continuation).
 
 #include <functional>
 #include <map>
@@ -51,6 +54,12 @@ struct continued_leg {
   std::string until;
   std::string cards = "";
   std::string card_file = "";  // the leg's card file; "" is the case's
+  // Hours past `until` that the leg runs on to (its DURATION_RUN), its hot
+  // start still written at `until`: a run that went on after its last hot
+  // start. The next leg continues in the same folder from that earlier hot
+  // start and must replace this leg's records past the join. "": the leg
+  // ends at `until`.
+  std::string runs_on_to = "";
 };
 
 // Where the legs of the continued run run.

@@ -1,5 +1,6 @@
 #include "support/grid_kinds.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <utility>
@@ -13,9 +14,40 @@ namespace {
 
 const std::vector<std::string> raster = {"ni=12", "nj=6", "dx=100", "dy=100"};
 
+// Whether cell (i, j) of the raster lies in one of the land blocks.
+bool is_land(const std::vector<std::string>& land, int i, int j) {
+  for (const std::string& block : land) {
+    int i1 = 0, i2 = 0, j1 = 0, j2 = 0;
+    if (std::sscanf(block.c_str(), "%d:%d,%d:%d", &i1, &i2, &j1, &j2) != 4) {
+      throw std::runtime_error("land block not I1:I2,J1:J2: " + block);
+    }
+    if (i >= i1 && i <= i2 && j >= j1 && j <= j2) return true;
+  }
+  return false;
+}
+
+// The water cells of the raster up to cell (i, j), i fastest.
+int water_cells_to(const std::vector<std::string>& land, int i, int j) {
+  int count = 0;
+  for (int k = 1; k <= 12 * (j - 1) + i; ++k) count += is_land(land, (k - 1) % 12 + 1, (k - 1) / 12 + 1) ? 0 : 1;
+  return count;
+}
+
+// The lines of a text file that start with `word`.
+int lines_starting(const std::string& file, const std::string& word) {
+  int count = 0;
+  for (const std::string& line : read_lines(file)) count += line.rfind(word, 0) == 0 ? 1 : 0;
+  return count;
+}
+
 }  // namespace
 
-grid_case make_grid_of_kind(const scratch_dir& dir, grid_kind kind, const std::string& sub, const std::string& depth) {
+grid_case make_grid_of_kind(const scratch_dir& dir, grid_kind kind, const std::string& sub, const std::string& depth,
+                            const std::vector<std::string>& land) {
+  for (int j = 1; j <= 6; ++j) {
+    if (is_land(land, 1, j) || is_land(land, 12, j)) throw std::runtime_error("land along the west or east side");
+  }
+  if (is_land(land, 3, 3) || is_land(land, 10, 3)) throw std::runtime_error("land over the cells {C1} or {C2}");
   const std::string at = sub.empty() ? "" : sub + "/";
   std::filesystem::create_directories(dir.file(sub));
   std::vector<std::string> argv = {XUR_MAKE_CARTESIAN_GRID};
@@ -38,9 +70,18 @@ grid_case make_grid_of_kind(const scratch_dir& dir, grid_kind kind, const std::s
   }
   argv.insert(argv.end(), raster.begin(), raster.end());
   argv.push_back("depth=" + depth);
+  for (const std::string& block : land) argv.push_back("land=" + block);
   const auto r = run_program(argv, dir.file(sub));
   if (r.status != 0) throw std::runtime_error("make_cartesian_grid failed: " + r.output);
   g.cards = read_file(dir.file(at + "grid.cards"));
+  if (kind == mesh && !land.empty()) {
+    // The land cells are no elements, and corners that only they share no
+    // nodes: the numbers after them move up.
+    g.c1 = std::to_string(2 * water_cells_to(land, 3, 3));
+    g.c2 = std::to_string(2 * water_cells_to(land, 10, 3) - 1);
+    g.n = std::to_string(lines_starting(dir.file(at + "chan.2dm"), "E3T "));
+    g.nv = std::to_string(lines_starting(dir.file(at + "chan.2dm"), "ND "));
+  }
   return g;
 }
 

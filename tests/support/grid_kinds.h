@@ -18,6 +18,7 @@
 //               a mesh's nodes
 
 #include <string>
+#include <vector>
 
 namespace xur::test {
 
@@ -38,9 +39,14 @@ inline constexpr const char* default_bed = "plane:4,0.001,0";
 
 // Makes the grid of the kind in the folder (or in its sub-folder `sub`,
 // whose card lines then name the files there as seen from it) over the
-// bed `depth`.
+// bed `depth`, the blocks `land` of the 12 x 6 raster ("I1:I2,J1:J2", as
+// the fixture tool takes them) land: on the Cartesian grid inactive cells
+// of the grid file, on the telescoping grid records of depth -999 (a
+// refined cell's four quarters), on the mesh cells left out, so that the
+// mesh's elements and nodes after them number on (the placeholders follow).
+// Land may not cover the west and east columns nor the cells {C1} and {C2}.
 grid_case make_grid_of_kind(const scratch_dir& dir, grid_kind kind, const std::string& sub = "",
-                            const std::string& depth = default_bed);
+                            const std::string& depth = default_bed, const std::vector<std::string>& land = {});
 
 // Every `key` of the text replaced by `value`.
 std::string replaced(std::string text, const std::string& key, const std::string& value);

@@ -7,7 +7,11 @@
 #include "frame/dates.h"
 #include "frame/diag.h"
 #include "frame/fortran_format.h"
+#include "frame/listing_files.h"
+#include "frame/series_cut.h"
+#include "frame/text.h"
 #include "numerics/lagrange_interpolation.h"
+#include "output/out_files.h"
 #include "output/tsd_writer.h"
 #include "run/model_run.h"
 
@@ -68,6 +72,34 @@ double start_day(const run_clock& c) {
          (c.start_hour * 3600.0 + c.start_minute * 60.0 + c.start_second) / 86400.0;
 }
 
+// Starts the echo of a window at its first fill. A run from a cold start
+// writes the file afresh. A continued run writes on the file of the run it
+// continues: the window is filled anew around the join, so its rows from
+// the window's first time on, which that run echoed already (and an earlier
+// run's past the join, from a later hot start), go, and the run echoes them
+// again; the rows before stay. Without a file of its own to write on, the
+// continued run starts one.
+void start_echo(model_run& run, const nest_window& w, int ncells) {
+  if (!run.hotstart.cold_start && path_exists(w.echo_file)) {
+    // Only a series of ours is written on; anything else stops the run.
+    refuse_foreign_listing(run.diag, w.b ? "VEL_OUTPUT_FILE" : "WSE_OUTPUT_FILE", "a boundary series file of XUR",
+                           w.echo_file, [](const std::string& line) { return line == "TIME_SERIES"; });
+    continue_series(run, w.echo_file);
+    // A row is its time in seconds and then its values; the header's lines
+    // open with a word or a quote.
+    continued_series_cut(run, w.echo_file, static_cast<double>(w.times(1)) - 1.0e-6,
+                         [](const std::string& line, double& hours) {
+                           double seconds = 0.0;
+                           if (!leading_time(line, seconds)) return false;
+                           hours = seconds / 3600.0;
+                           return true;
+                         });
+    return;
+  }
+  write_timeseries_header(run.diag, w.echo_file, w.title, "Unassigned", (w.b ? 2 : 1) * ncells, 0,
+                          start_day(run.clock));
+}
+
 // Fills the window at the first call, then moves it on while the time
 // passes its record max(order, 2).
 template <class R>
@@ -76,8 +108,7 @@ void move_window(model_run& run, const R& r, const parent_sim_record& p, nest_wi
   if (w.times(2) < 1e-5f) {
     for (int k = 1; k <= nb; ++k) take_record(r, p, w, k, k);
     if (w.echo) {
-      write_timeseries_header(run.diag, w.echo_file, w.title, "Unassigned", (w.b ? 2 : 1) * r.ncells, 0,
-                              start_day(run.clock));
+      start_echo(run, w, r.ncells);
       for (int k = 1; k <= nb; ++k) echo_row(run, r, w, k);
     }
   }

@@ -62,7 +62,7 @@ void setup_exchange(model_run& run) {
 // `clock` is the steering state the file carried (input/carried_state.h).
 void resume_in_process(model_run& run, const std::vector<double>& clock) {
   const int treated = static_cast<int>(clock[steer_skipped]) + static_cast<int>(clock[steer_cycle]);
-  const std::vector<double> spectrum = carried_numbers(run, "Spectrum_State");
+  const std::vector<double> spectrum = carried_numbers(run, piece::spectrum_state);
   diag_hold(run.diag);
   wave_model_resume(run, treated, spectrum.size() == 1 ? spectrum[0] : std::nan(""));
   diag_release(run.diag);
@@ -70,7 +70,7 @@ void resume_in_process(model_run& run, const std::vector<double>& clock) {
   carried_state_take(run, carried_stage::steering);
   write_wave_join_record(run);
   roller_write_join_record(run);
-  if (run.coupling.roller.roller_on && !carried_piece_read(run, "Roller_Fields")) {
+  if (run.coupling.roller.roller_on && !carried_piece_read(run, piece::roller_fields)) {
     diag_message(run.diag, "The hot start holds no roller fields: the roller starts from none");
   }
   start_ramp(run);
@@ -79,9 +79,9 @@ void resume_in_process(model_run& run, const std::vector<double>& clock) {
 
 void start_in_process(model_run& run) {
   run_control& c = run.control;
-  const std::vector<double> clock = carried_numbers(run, "Steering_State");
-  const bool carried = clock.size() == steering_numbers && carried_piece_read(run, "Wave_Fields") &&
-                       carried_piece_read(run, "Wave_Grid_Depth");
+  const std::vector<double> clock = carried_numbers(run, piece::steering_state);
+  const bool carried = clock.size() == steering_numbers && carried_piece_read(run, piece::wave_fields) &&
+                       carried_piece_read(run, piece::wave_grid_depth);
   if (carried) {
     resume_in_process(run, clock);
     return;
@@ -129,8 +129,8 @@ void start_in_process(model_run& run) {
 // dataset time step that the uninterrupted run reads next. False, after a
 // line saying so, when the file holds none.
 bool resume_from_datasets(model_run& run) {
-  const std::vector<double> clock = carried_numbers(run, "Steering_State");
-  if (clock.size() != steering_numbers || !carried_piece_read(run, "Wave_Fields")) {
+  const std::vector<double> clock = carried_numbers(run, piece::steering_state);
+  if (clock.size() != steering_numbers || !carried_piece_read(run, piece::wave_fields)) {
     diag_message(run.diag, "The hot start holds no wave records: the first two time steps of the datasets are read");
     return false;
   }

@@ -175,6 +175,12 @@ void nl_obj_get_path_api(hid_t object, int length, std::string& path, int& statu
   status = obj_get_path_api(object, length, path);
 }
 
+void nl_check_object_tree(hid_t parent, const std::string& path, int& exists, std::string& failed, int& status) {
+  bool there = false;
+  status = nlCheckObjectTree(parent, nl_trimmed(path), there, failed);
+  exists = there ? 1 : 0;
+}
+
 // --- properties -------------------------------------------------------------------------
 
 void nl_write_property_float(hid_t group, const std::string& name, int n,

@@ -113,6 +113,11 @@ void nl_multi_group_paths(hid_t loc, int count, int width, nl_span<char> paths, 
 // without its leading "/".
 void nl_obj_get_path_length(hid_t object, int& length, int& status);
 void nl_obj_get_path_api(hid_t object, int length, std::string& path, int& status);
+// Opens the object at `path` below `parent` and every object below it
+// once, before a reader takes them apart (see nlCheckObjectTree):
+// `exists` 1 or 0, `failed` the path of the first that did not open;
+// status 0, or the failure.
+void nl_check_object_tree(hid_t parent, const std::string& path, int& exists, std::string& failed, int& status);
 
 // --- properties -------------------------------------------------------------------------
 

@@ -10,27 +10,24 @@
 // steps, solution files every 0.2 h (0.5 h is no output time), observation
 // cells every minute, a save point, the Tecplot history; a wind that blows
 // from 0.5 h on only, so that a run without the wind cards equals the
-// straight run up to 0.5 h. Each case is checked against the straight run
-// of the same cards, read with h5py: every record once, at the straight
-// run's times, within 1e-6 of each dataset's largest value.
+// straight run up to 0.5 h. Each case runs through the straight-and-
+// continued harness (support/continued_runs.h) and is held to the straight
+// run of the same cards: every record once, at the straight run's times,
+// within 1e-6 of each field's largest value.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "../../output/h5_check.h"
+#include "support/continued_runs.h"
 #include "support/grid_kinds.h"
 #include "support/test_support.h"
 
-namespace fs = std::filesystem;
-using xur::test::h5_check;
-using xur::test::program_path;
+using xur::test::continued_case;
 using xur::test::read_file;
 using xur::test::read_lines;
-using xur::test::run_program;
 using xur::test::scratch_dir;
 
 namespace {
@@ -46,90 +43,55 @@ const std::string case_cards =
     "GLOBAL_TECPLOT_FILES ON\n";
 const std::string wind_cards = "WIND_SPEED_CURVE wind_s.xys\nWIND_DIRECTION_CURVE wind_d.xys\n";
 
-// The case's inputs in `sub` of the folder: the grid (made once), the
-// curves and the cards (`extra` before the end).
-void write_case(const scratch_dir& dir, const std::string& sub, const std::string& extra) {
-  static std::map<std::string, xur::test::grid_case> made;
-  const std::string at = sub + "/";
-  const std::string key = dir.file(sub);
-  if (made.count(key) == 0) made[key] = xur::test::make_grid_of_kind(dir, xur::test::cartesian, sub, beach_bed);
-  const xur::test::grid_case& g = made[key];
-  dir.write(at + "level.xys", "XYS 4 3 \"level\"\n0 0\n0.5 0.3\n1 0\n");
-  dir.write(at + "wind_s.xys", "XYS 1 3 \"speed\"\n0 0\n0.5 0\n0.6 15\n");
-  dir.write(at + "wind_d.xys", "XYS 2 3 \"direction\"\n0 270\n0.5 270\n0.6 270\n");
-  dir.write(at + "case.xrcards",
-            xur::test::with_values(g.cards + case_cards + extra, g) + "END_PARAMETERS\n");
+// The beach case, run straight from 0 to 1 h with the wind.
+continued_case beach(const scratch_dir& dir) {
+  continued_case c;
+  c.set_up = [&dir](const std::string& sub) {
+    const xur::test::grid_case g = xur::test::make_grid_of_kind(dir, xur::test::cartesian, sub, beach_bed);
+    dir.write(sub + "/level.xys", "XYS 4 3 \"level\"\n0 0\n0.5 0.3\n1 0\n");
+    dir.write(sub + "/wind_s.xys", "XYS 1 3 \"speed\"\n0 0\n0.5 0\n0.6 15\n");
+    dir.write(sub + "/wind_d.xys", "XYS 2 3 \"direction\"\n0 270\n0.5 270\n0.6 270\n");
+    return g.cards + xur::test::with_values(case_cards, g);
+  };
+  c.end = "1";
+  c.straight_cards = wind_cards;
+  c.start_card = "INITIAL_CONDITION_FILE";
+  return c;
 }
 
-// Runs the case in `sub`; the run must end well.
-std::string run_leg(const scratch_dir& dir, const std::string& sub) {
-  const xur::test::run_result r = run_program({program_path(), "case.xrcards"}, dir.file(sub));
-  EXPECT_EQ(r.status, 0) << sub << "\n" << r.output;
-  return r.output;
+// The join's record of the Tecplot history holds the ghost cells' depths
+// and currents as the continued run's start forms them, where the straight
+// run has them from its last step (the cells' own values agree): a
+// difference known as yet, at the join `hours`.
+std::vector<std::string> tecplot_ghosts_at(const std::string& hours) {
+  const std::string record = "case_tecplot.his: record of " + hours + " h";
+  return {record + " (variable 3)", record + " (variable 4)", record + " (variable 6)"};
 }
 
-// The script that holds every dataset of the file against the straight
-// run's file `ref`: the times from `from` h on (all when negative) each
-// once, and the values within 1e-6 of the dataset's largest.
-std::string same_records(const std::string& ref, double from) {
-  return "ref = h5py.File('" + ref + "', 'r')\nfrom_time = " + std::to_string(from) + R"(
-def datasets(g, at=''):
-    out = {}
-    for k, v in g.items():
-        if isinstance(v, h5py.Group):
-            if 'Times' in v: out[at + k] = v
-            else: out.update(datasets(v, at + k + '/'))
-    return out
-a, b = datasets(ref), datasets(f)
-check(sorted(a) == sorted(b), 'datasets %s against %s' % (sorted(b), sorted(a)))
-for n in a:
-    if n not in b: continue
-    ta, tb = a[n]['Times'][()], b[n]['Times'][()]
-    keep = ta >= from_time - 1e-4 if from_time >= 0 else np.ones(len(ta), bool)
-    check(len(set(tb.tolist())) == len(tb), n + ' holds a time twice: %s' % tb.tolist())
-    check(np.array_equal(ta[keep], tb), n + ' times %s against %s' % (tb.tolist(), ta[keep].tolist()))
-    if not np.array_equal(ta[keep], tb): continue
-    va, vb = a[n]['Values'][()][keep], b[n]['Values'][()]
-    scale = max(np.max(np.abs(va)), 1e-30)
-    for r in range(len(tb)):
-        worst = np.max(np.abs(va[r] - vb[r]))
-        check(worst <= 1e-6 * scale, '%s at %.3f h differs by %.3g (largest %.3g)' % (n, tb[r], worst, scale))
-)";
-}
-
-// The lines of a series from its first record at `from` h or later.
-std::vector<std::string> records_from(const std::string& file, double from, bool save_point) {
-  std::vector<std::string> out;
-  bool records = !save_point;
-  for (const std::string& line : read_lines(file)) {
-    if (save_point && !records) {
-      records = line.rfind("SCALAR_TS_BEGIN", 0) == 0;
-      continue;
-    }
-    if (line.empty() || line[0] == '%') continue;
-    if (!out.empty() || std::stod(line) >= from - 1e-4) out.push_back(line);
-  }
-  return out;
-}
-
-// The times of a text series' records: lines after its header lines that
-// open with a number (observation cells: every line but "%" lines; save
-// points: after the *_TS_BEGIN line).
-std::vector<double> series_times(const std::string& file, bool save_point) {
-  std::vector<double> times;
-  for (const std::string& line : records_from(file, -1e30, save_point)) times.push_back(std::stod(line));
-  return times;
+// Runs the case and holds the continued run to the straight run from
+// `from` hours on ("": from the join), the differences `known` aside (which
+// must still be found, so that the mark goes when its mend lands).
+xur::test::continued_runs expect_continued_equal(const scratch_dir& dir, const continued_case& c,
+                                                 const std::string& from = "",
+                                                 const std::vector<std::string>& known = {}) {
+  const auto runs = xur::test::run_straight_and_continued(dir, c);
+  EXPECT_TRUE(runs.ran()) << runs.failure();
+  if (!runs.ran()) return runs;
+  xur::test::compare_options o;
+  o.from = from;
+  o.known = known;
+  const auto compared = xur::test::compare_continued(dir, c, runs, o);
+  EXPECT_GT(compared.records, 0) << compared.output;
+  EXPECT_EQ(compared.status, 0) << compared.output;
+  if (!known.empty()) EXPECT_GT(compared.known, 0) << "no known difference found: remove the mark\n" << compared.output;
+  return runs;
 }
 
 struct ContinuedFiles : ::testing::Test {
   scratch_dir dir{"continued"};
   void SetUp() override {
     if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
-    // The straight run: 0 to 1 h with the wind.
-    write_case(dir, "straight", "DURATION_RUN 1\n" + wind_cards);
-    run_leg(dir, "straight");
   }
-  std::string straight(const std::string& name) const { return dir.file("straight/" + name); }
 };
 
 }  // namespace
@@ -138,37 +100,17 @@ struct ContinuedFiles : ::testing::Test {
 // wind switched on, the run continued from 0.5 h in the same folder writes
 // this run's records from the join on: the windless run's records of 0.6 h
 // to 1 h are replaced, with one line saying so, those before stay; every
-// series holds each time once, the join's minute (off the solution files'
+// output holds each time once, the join's minute (off the solution files'
 // list) among them.
 TEST_F(ContinuedFiles, AJoinBeforeTheFoldersLastOutputWithACardChanged) {
-  write_case(dir, "chain", "DURATION_RUN 1\nHOT_START_TIME 0.5\nHOT_START_OUTPUT_FILE hot.h5\n");
-  run_leg(dir, "chain");
-  write_case(dir, "chain", "DURATION_RUN 1\nINITIAL_CONDITION_FILE hot.h5\n" + wind_cards);
-  const std::string console = run_leg(dir, "chain");
-  EXPECT_TRUE(xur::test::has_line(xur::test::split_lines(console),
-                                   "Records of an earlier run from 0.600 hours on replaced: case_wse.h5"))
-      << console;
-
-  for (const char* name : {"case_wse.h5", "case_vel.h5"}) {
-    SCOPED_TRACE(name);
-    EXPECT_EQ(h5_check(dir, dir.file(std::string("chain/") + name), same_records(straight(name), -1.0)), "done\n");
-  }
-  // The series: the straight run's records, each once.
-  for (const char* name : {"case_eta.txt", "case_u.txt"}) {
-    SCOPED_TRACE(name);
-    EXPECT_EQ(series_times(dir.file(std::string("chain/") + name), false), series_times(straight(name), false));
-    EXPECT_EQ(records_from(dir.file(std::string("chain/") + name), 0.5, false), records_from(straight(name), 0.5, false));
-  }
-  EXPECT_EQ(series_times(dir.file("chain/case_eta.sp"), true), series_times(straight("case_eta.sp"), true));
-  EXPECT_EQ(records_from(dir.file("chain/case_eta.sp"), 0.5, true), records_from(straight("case_eta.sp"), 0.5, true));
-  // The Tecplot history: every zone once, the straight run's from the join.
-  const auto zones = [](const std::string& file) {
-    std::vector<std::string> out;
-    for (const std::string& line : read_lines(file))
-      if (line.find("zone t=") != std::string::npos) out.push_back(line);
-    return out;
-  };
-  EXPECT_EQ(zones(dir.file("chain/case_tecplot.his")), zones(straight("case_tecplot.his")));
+  continued_case c = beach(dir);
+  c.folders = xur::test::leg_folders::same;
+  c.legs = {{"0.5", "", "", "1"}, {"1", wind_cards}};
+  const auto runs = expect_continued_equal(dir, c, "", tecplot_ghosts_at("0.5"));
+  ASSERT_EQ(runs.legs.size(), 2u);
+  EXPECT_TRUE(xur::test::has_line(xur::test::split_lines(runs.legs.back().output),
+                                  "Records of an earlier run from 0.600 hours on replaced: case_wse.h5"))
+      << runs.legs.back().output;
 }
 
 // Continued from the hot start in a fresh folder, the run writes what the
@@ -176,70 +118,24 @@ TEST_F(ContinuedFiles, AJoinBeforeTheFoldersLastOutputWithACardChanged) {
 // join's own with its dry cells dry), the save point list and series, the
 // observation series.
 TEST_F(ContinuedFiles, AContinuationInAFreshFolder) {
-  write_case(dir, "first", "DURATION_RUN 0.4\nHOT_START_TIME 0.4\nHOT_START_OUTPUT_FILE hot.h5\n");
-  run_leg(dir, "first");
-  write_case(dir, "fresh", "DURATION_RUN 1\nINITIAL_CONDITION_FILE hot.h5\n" + wind_cards);
-  fs::copy_file(dir.file("first/hot.h5"), dir.file("fresh/hot.h5"));
-  run_leg(dir, "fresh");
-
-  for (const char* name : {"case_wse.h5", "case_vel.h5"}) {
-    SCOPED_TRACE(name);
-    EXPECT_EQ(h5_check(dir, dir.file(std::string("fresh/") + name), same_records(straight(name), 0.4)), "done\n");
-  }
-  ASSERT_TRUE(xur::test::file_exists(dir.file("fresh/case.spx")));
-  EXPECT_EQ(read_file(dir.file("fresh/case.spx")), read_file(straight("case.spx")));
-  EXPECT_EQ(records_from(dir.file("fresh/case_eta.sp"), 0.4, true), records_from(straight("case_eta.sp"), 0.4, true));
-  EXPECT_EQ(records_from(dir.file("fresh/case_eta.txt"), 0.4, false), records_from(straight("case_eta.txt"), 0.4, false));
+  continued_case c = beach(dir);
+  c.legs = {{"0.4"}, {"1", wind_cards}};
+  const auto runs = expect_continued_equal(dir, c, "", tecplot_ghosts_at("0.4"));
+  ASSERT_EQ(runs.continued_folders.size(), 2u);
+  const std::string list = runs.continued_folders.back() + "/case.spx";
+  ASSERT_TRUE(xur::test::file_exists(list));
+  EXPECT_EQ(read_file(list), read_file(runs.straight_folder + "/case.spx"));
 }
 
 // The plain chain, continued at its last output (0.5 h, off the solution
 // files' list, on the observation cells' minutes): the observation series
-// hold the join's record once.
+// hold the join's record once, and every record of the folder is the
+// straight run's.
 TEST_F(ContinuedFiles, ObservationCellsHoldEachRecordOnce) {
-  write_case(dir, "chain", "DURATION_RUN 0.5\nHOT_START_TIME 0.5\nHOT_START_OUTPUT_FILE hot.h5\n" + wind_cards);
-  run_leg(dir, "chain");
-  write_case(dir, "chain", "DURATION_RUN 1\nINITIAL_CONDITION_FILE hot.h5\n" + wind_cards);
-  run_leg(dir, "chain");
-  for (const char* name : {"case_eta.txt", "case_v.txt"}) {
-    SCOPED_TRACE(name);
-    EXPECT_EQ(series_times(dir.file(std::string("chain/") + name), false), series_times(straight(name), false));
-  }
-  EXPECT_EQ(series_times(dir.file("chain/case_eta.sp"), true), series_times(straight("case_eta.sp"), true));
-}
-
-// A weir between two basins, the western one driven by a rising level: the
-// weir's flow file of a run continued in its folder from an earlier hot
-// start is the straight run's, line for line: the lines before the join
-// stay, those after it are this run's, each time once.
-TEST(ContinuedStructureFiles, AWeirsFlowFileIsAppendedTo) {
-  scratch_dir dir("continuedweir");
-  const std::string weir =
-      "WEIR_BEGIN\nNUMBER_WEIRS 1\nNUM_CELL_WEIRS 1\nCELLS 14\nDISTRIBUTION_COEFFICIENT 1\nORIENTATION 2\n"
-      "TYPE 1\nFLOW_COEFFICIENT 0.5443 0.5443\nCREST_ELEVATION 0.0\nMETH 1\nWEIR_END\n";
-  const std::string cards = "XUR_VERSION 3.8\nHYDRO_TIMESTEP 30\nTEMPORAL_SCHEME TWO-LEVEL\n"
-                            "BOUNDARY_BEGIN\nCELLSTRING basins.bid 1\nWSE_BEGIN\nWSE_CURVE level.xys\nWSE_END\n"
-                            "BOUNDARY_END\n" + weir;
-  for (const char* sub : {"straight", "chain"}) {
-    fs::create_directories(dir.file(sub));
-    const std::string at = std::string(sub) + "/";
-    dir.write(at + "basins.bid", "1\n3\n1 10 19\n");
-    dir.write(at + "level.xys", "XYS 4 2 \"level\"\n0 0\n1 0.4\n");
-  }
-  const auto leg = [&](const char* sub, const std::string& text) {
-    scratch_dir grid_dir("weirgrid");
-    const std::string grid = xur::test::make_grid(grid_dir, "case",
-        {"ni=9", "nj=3", "dx=50", "dy=50", "depth=const:3", "land=5:5,1:1", "land=5:5,3:3"});
-    fs::copy_file(grid_dir.file("case_grid.h5"), dir.file(std::string(sub) + "/case_grid.h5"),
-                  fs::copy_options::overwrite_existing);
-    dir.write(std::string(sub) + "/case.xrcards", grid + cards + text + "END_PARAMETERS\n");
-    run_leg(dir, sub);
-  };
-  leg("straight", "DURATION_RUN 0.5\n");
-  leg("chain", "DURATION_RUN 0.5\nHOT_START_TIME 0.25\nHOT_START_OUTPUT_FILE hot.h5\n");
-  leg("chain", "DURATION_RUN 0.5\nINITIAL_CONDITION_FILE hot.h5\n");
-  const std::vector<std::string> want = read_lines(dir.file("straight/fort.108"));
-  EXPECT_EQ(want.size(), 60u);
-  EXPECT_EQ(read_lines(dir.file("chain/fort.108")), want);
+  continued_case c = beach(dir);
+  c.folders = xur::test::leg_folders::same;
+  c.legs = {{"0.5", wind_cards}, {"1", wind_cards}};
+  expect_continued_equal(dir, c, "0", tecplot_ghosts_at("0.5"));
 }
 
 // A flow statistics window lengthened between the runs (0 to 0.6 h, then
@@ -249,24 +145,103 @@ TEST(ContinuedStructureFiles, AWeirsFlowFileIsAppendedTo) {
 // the hot start (0 to 0.3 h) carries no samples: the file keeps it, and
 // the run says so.
 TEST_F(ContinuedFiles, ALengthenedStatisticsWindow) {
-  write_case(dir, "stat", "DURATION_RUN 1\nFLOW_STATISTICS 0 1 0.1\n" + wind_cards);
-  run_leg(dir, "stat");
-  write_case(dir, "chain",
-             "DURATION_RUN 0.8\nHOT_START_TIME 0.5\nHOT_START_OUTPUT_FILE hot.h5\nFLOW_STATISTICS 0 0.6 0.1\n");
-  run_leg(dir, "chain");
-  write_case(dir, "chain", "DURATION_RUN 1\nINITIAL_CONDITION_FILE hot.h5\nFLOW_STATISTICS 0 1 0.1\n" + wind_cards);
-  run_leg(dir, "chain");
-  EXPECT_EQ(h5_check(dir, dir.file("chain/case_stat.h5"), same_records(dir.file("stat/case_stat.h5"), -1.0)),
-            "done\n");
+  continued_case c = beach(dir);
+  c.straight_cards = wind_cards + "FLOW_STATISTICS 0 1 0.1\n";
+  c.folders = xur::test::leg_folders::same;
+  c.legs = {{"0.5", "FLOW_STATISTICS 0 0.6 0.1\n", "", "0.8"}, {"1", "FLOW_STATISTICS 0 1 0.1\n" + wind_cards}};
+  expect_continued_equal(dir, c, "", tecplot_ghosts_at("0.5"));
 
-  write_case(dir, "kept", "DURATION_RUN 0.5\nHOT_START_TIME 0.5\nHOT_START_OUTPUT_FILE hot.h5\nFLOW_STATISTICS 0 0.3 0.1\n");
-  run_leg(dir, "kept");
-  const std::string before = read_file(dir.file("kept/case_stat.h5"));
-  write_case(dir, "kept", "DURATION_RUN 1\nINITIAL_CONDITION_FILE hot.h5\nFLOW_STATISTICS 0 1 0.1\n");
-  const std::string console = run_leg(dir, "kept");
+  scratch_dir kept_dir("continued_kept");
+  continued_case kept = beach(kept_dir);
+  kept.folders = xur::test::leg_folders::same;
+  kept.legs = {{"0.5", "FLOW_STATISTICS 0 0.3 0.1\n"}, {"1", "FLOW_STATISTICS 0 1 0.1\n"}};
+  std::string before;
+  kept.before_leg = [&before](const std::string& folder, std::size_t) { before = read_file(folder + "/case_stat.h5"); };
+  const auto runs = xur::test::run_straight_and_continued(kept_dir, kept);
+  ASSERT_TRUE(runs.ran()) << runs.failure();
   EXPECT_TRUE(xur::test::has_lines(
-      console, {"Flow statistics already written: case_stat.h5 keeps the window 0.000-0.300 hours",
-                "  The hot start at 0.500 hours carries no samples of the window 0.000-1.000 hours"}))
-      << console;
-  EXPECT_EQ(read_file(dir.file("kept/case_stat.h5")), before);
+      runs.legs.back().output,
+      {"Flow statistics already written: case_stat.h5 keeps the window 0.000-0.300 hours",
+       "  The hot start at 0.500 hours carries no samples of the window 0.000-1.000 hours"}))
+      << runs.legs.back().output;
+  EXPECT_FALSE(before.empty());
+  EXPECT_EQ(read_file(runs.continued_folders.back() + "/case_stat.h5"), before);
+}
+
+// A weir between two basins, the western one driven by a rising level: the
+// weir's flow file of a run continued in its folder from an earlier hot
+// start is the straight run's, line for line: the lines before the join
+// stay, those after it are this run's, each time once.
+TEST(ContinuedStructureFiles, AWeirsFlowFileIsAppendedTo) {
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  scratch_dir dir("continuedweir");
+  const std::string weir =
+      "WEIR_BEGIN\nNUMBER_WEIRS 1\nNUM_CELL_WEIRS 1\nCELLS 14\nDISTRIBUTION_COEFFICIENT 1\nORIENTATION 2\n"
+      "TYPE 1\nFLOW_COEFFICIENT 0.5443 0.5443\nCREST_ELEVATION 0.0\nMETH 1\nWEIR_END\n";
+  continued_case c;
+  c.set_up = [&dir](const std::string& sub) {
+    scratch_dir grid_dir("weirgrid");
+    const std::string grid = xur::test::make_grid(
+        grid_dir, "case", {"ni=9", "nj=3", "dx=50", "dy=50", "depth=const:3", "land=5:5,1:1", "land=5:5,3:3"});
+    std::filesystem::copy_file(grid_dir.file("case_grid.h5"), dir.file(sub + "/case_grid.h5"),
+                               std::filesystem::copy_options::overwrite_existing);
+    dir.write(sub + "/basins.bid", "1\n3\n1 10 19\n");
+    dir.write(sub + "/level.xys", "XYS 4 2 \"level\"\n0 0\n1 0.4\n");
+    return grid;
+  };
+  c.cards = "XUR_VERSION 3.8\nHYDRO_TIMESTEP 30\nTEMPORAL_SCHEME TWO-LEVEL\n"
+            "BOUNDARY_BEGIN\nCELLSTRING basins.bid 1\nWSE_BEGIN\nWSE_CURVE level.xys\nWSE_END\n"
+            "BOUNDARY_END\n" + weir;
+  c.end = "0.5";
+  c.folders = xur::test::leg_folders::same;
+  c.start_card = "INITIAL_CONDITION_FILE";
+  c.legs = {{"0.25", "", "", "0.5"}, {"0.5"}};
+  const auto runs = expect_continued_equal(dir, c, "0");
+  ASSERT_EQ(runs.continued_folders.size(), 2u);
+  const std::vector<std::string> want = read_lines(runs.straight_folder + "/fort.108");
+  EXPECT_EQ(want.size(), 60u);
+  EXPECT_EQ(read_lines(runs.continued_folders.back() + "/fort.108"), want);
+}
+
+// A child grid nested in a parent run's tide, its boundary levels echoed
+// to a series file: continued in its folder from a hot start at 0.3 h that
+// an earlier run went on past, the run refills the window of parent
+// records around the join and echoes it again. The echo file is the
+// straight run's, line for line: the rows before the window stay, those
+// from it on (the earlier run's among them) are this run's, each once.
+TEST(ContinuedNestedEcho, TheEchoOfTheParentsLevelsIsCutAtTheJoin) {
+  if (!xur::test::have_python_h5py()) GTEST_SKIP() << "python3 with h5py is not installed";
+  scratch_dir dir("continuednest");
+  const std::string timing = "HYDRO_TIMESTEP 60\nSTARTING_DATE_TIME 2014-03-01 00:00:00\n";
+  const std::string parent_grid = xur::test::make_grid(
+      dir, "parent", {"ni=20", "nj=3", "dx=500", "dy=500", "depth=const:10"});
+  dir.write("parent.bid", "1\n3\n1 21 41\n");
+  dir.write("parent.xrcards", parent_grid + timing + "DURATION_RUN 1\nTIME_LIST_1 1 0 1 0.1\nWSE_OUT_TIMES_LIST 1\n"
+                              "VEL_OUT_TIMES_LIST 1\nBOUNDARY_BEGIN\nCELLSTRING parent.bid 1\nHARMONIC_BEGIN\n"
+                              "HARMONIC 30.0 0.3 0.0\nHARMONIC_END\nBOUNDARY_END\nEND_PARAMETERS\n");
+  const auto parent = xur::test::run_program({xur::test::program_path(), "parent.xrcards"}, dir.path());
+  ASSERT_EQ(parent.status, 0) << parent.output;
+
+  continued_case c;
+  c.set_up = [&dir](const std::string& sub) {
+    scratch_dir grid_dir("nestgrid");
+    const std::string grid = xur::test::make_grid(grid_dir, "case",
+                                                  {"ni=8", "nj=3", "dx=250", "dy=500", "depth=const:10", "x0=2000"});
+    std::filesystem::copy_file(grid_dir.file("case_grid.h5"), dir.file(sub + "/case_grid.h5"),
+                               std::filesystem::copy_options::overwrite_existing);
+    dir.write(sub + "/child.bid", "1\n3\n1 9 17\n");
+    return grid;
+  };
+  c.cards = timing + "TIME_LIST_1 1 0 0.6 0.1\nWSE_OUT_TIMES_LIST 1\nVEL_OUT_TIMES_LIST 1\n"
+                     "BOUNDARY_BEGIN\nCELLSTRING child.bid 1\nWSE_BEGIN\nWSE_NEST\nWSE_OUTPUT ON\nWSE_END\n"
+                     "PARENT_BEGIN\nCONTROL_FILE " + dir.file("parent.xrcards") + "\nGRID_FILE " +
+            dir.file("parent_grid.h5") + "\nPARENT_END\nBOUNDARY_END\n";
+  c.end = "0.6";
+  c.folders = xur::test::leg_folders::same;
+  c.legs = {{"0.3", "", "", "0.6"}, {"0.6"}};
+  const auto runs = expect_continued_equal(dir, c, "0");
+  ASSERT_EQ(runs.continued_folders.size(), 2u);
+  const std::vector<std::string> want = read_lines(runs.straight_folder + "/Nest_bnd_wse1.tsd");
+  EXPECT_GT(want.size(), 4u);
+  EXPECT_EQ(read_lines(runs.continued_folders.back() + "/Nest_bnd_wse1.tsd"), want);
 }

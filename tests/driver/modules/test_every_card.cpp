@@ -581,9 +581,10 @@ INSTANTIATE_TEST_SUITE_P(Modules, EveryCard, ::testing::ValuesIn(every_card_case
 // status 0 never leaves a NaN or an infinite value in an HDF5 output.
 
 enum class edge_end {
-  runs,   // exit 0, to the end
-  warns,  // exit 0, to the end, with the row's line
-  stops   // exit 1, with the row's line and the card's line
+  runs,           // exit 0, to the end
+  warns,          // exit 0, to the end, with the row's line
+  warns_at_line,  // the same, and the card's line number
+  stops           // exit 1, with the row's line and the card's line
 };
 
 constexpr unsigned on_cartesian = 1u << xur::test::cartesian;
@@ -625,7 +626,7 @@ const edge_case edge_cases[] = {
     {"DURATION_RAMP", "0", edge_end::runs, ""},
     // The interval is taken as not given; the coupled run then needs its
     // wave model's file.
-    {"STEERING_INTERVAL", "-1", edge_end::stops, "STEERING_INTERVAL takes more than 0: the run uses"},
+    {"STEERING_INTERVAL", "-1", edge_end::stops, "STEERING_INTERVAL takes 0 or more: the run uses"},
     // Integers and counts.
     {"TIDE_GATE", "-1", edge_end::stops, "TIDE_GATE takes a whole count, 0 or more; the value read is -1"},
     {"WEIR", "-1", edge_end::stops, "WEIR takes a whole count, 0 or more"},
@@ -633,11 +634,12 @@ const edge_case edge_cases[] = {
     {"RUBBLE_MOUND", "-1", edge_end::stops, "RUBBLE_MOUND takes a whole count, 0 or more"},
     {"EXPLICIT_ORDER", "1.5", edge_end::stops, "Invalid Card Value"},
     // ON/OFF cards take ON and OFF.
-    {"USE_ADVECTION_TERMS", "OF", edge_end::warns, "  Value must be either ON or OFF"},
-    {"USE_ADVECTION_TERMS", "0", edge_end::warns, "  Value must be either ON or OFF"},
-    {"USE_MIXING_TERMS", "OF", edge_end::warns, "  Value must be either ON or OFF"},
-    {"WATER_PONDING", "YES", edge_end::warns, "  Value must be either ON or OFF"},
-    {"NOLU_COMPRESSION", "on", edge_end::warns, "  Value must be either ON or OFF"},
+    {"USE_ADVECTION_TERMS", "OF", edge_end::warns_at_line, "  Value must be either ON or OFF"},
+    {"USE_ADVECTION_TERMS", "0", edge_end::warns_at_line, "  Value must be either ON or OFF"},
+    {"USE_MIXING_TERMS", "OF", edge_end::warns_at_line, "  Value must be either ON or OFF"},
+    {"WATER_PONDING", "YES", edge_end::warns_at_line, "  Value must be either ON or OFF"},
+    {"NOLU_COMPRESSION", "on", edge_end::warns_at_line, "  Value must be either ON or OFF"},
+    {"CULVERT_BEGIN / FLAP_GATE", "YES", edge_end::warns_at_line, "  Culvert 1: YES; its flap gate stays OFF"},
     // Words.
     {"TURBULENCE_MODEL", "LAMINAR", edge_end::stops, "Unknown option word for TURBULENCE_MODEL: LAMINAR"},
     // Dates and times: a real date and time of day.
@@ -661,6 +663,17 @@ const edge_case edge_cases[] = {
     // Places that are not there, and cells that are none.
     {"SAVE_POINT", "P1 -1 250 250 HYDRO", edge_end::stops, "Save point \"P1\": cell -1 is no cell of the grid"},
     {"SAVE_POINT", "P1 0 1e30 250 HYDRO", edge_end::stops, "Save point \"P1\" lies off the grid"},
+    {"WEIR_BEGIN / CELLS", "0", edge_end::stops, "  Weir 1 of WEIR_BEGIN, its CELLS on line",
+     on_cartesian | on_telescoping},
+    {"CULVERT_BEGIN / CELLS", "{C1} 0", edge_end::stops, "  Culvert 1, end 2, of CULVERT_BEGIN, its CELLS on line"},
+    // A run too long for its step names its duration card.
+    {"DURATION_RUN", "1e30 hrs", edge_end::stops, "ERROR: Run too long for its time step"},
+    // Files that are not there or hold no points, and a model data file
+    // named without its dataset.
+    {"SALINITY_IC_ASCII", "nowhere.xyz", edge_end::stops, "Salinity initial condition scatterset not found"},
+    {"SALINITY_IC_ASCII", "curve.xys", edge_end::stops, "Could not read the salinity scatter file"},
+    {"SALINITY_IC_DATASET", "cells.h5", edge_end::stops, "The file cells.h5 names no dataset"},
+    {"MANNINGS_N_DATASET", "cells.h5", edge_end::stops, "The file cells.h5 names no dataset"},
     // A dataset without its file names the card as written.
     {"MANNINGS_N_DATASET", "Cells/values", edge_end::stops, "Dataset without its file: MANNINGS_N_DATASET Cells/values",
      on_telescoping | on_mesh},
@@ -735,7 +748,8 @@ TEST_P(EdgeColumn, EachEdgeRunsWarnsOrStopsNamingItsCard) {
     const std::string value = e.value;
     const std::string folder = dir.file("e" + std::to_string(n));
     const std::string lines = write_case(in, grid_dir.path(), folder, case_lines(module, *row, &value));
-    const std::string card = std::string(row->name) + (value.empty() ? "" : " " + value);
+    // As written in the case's file, with its cells in place of their names.
+    const std::string card = with_values(std::string(row->name) + (value.empty() ? "" : " " + value), in.grid);
     SCOPED_TRACE(std::string(e.card) + " " + value + " on the " + kind_names[kind] + " grid:\n" + lines);
     const auto r = run_program({xur::test::program_path(), "case.xrcards"}, folder);
     const auto out = xur::test::split_lines(r.output);
@@ -745,12 +759,16 @@ TEST_P(EdgeColumn, EachEdgeRunsWarnsOrStopsNamingItsCard) {
     if (*e.line != '\0') {
       EXPECT_TRUE(holds(e.line)) << "expected: " << e.line << "\n" << r.output;
     }
+    // The card's line number, as a line of its own or within a sentence.
+    const std::string place = "ine " + std::to_string(card_line_number(in.head + lines, card)) + " of case.xrcards";
+    const bool at_line = holds("L" + place) || holds(" l" + place);
     if (e.end == edge_end::stops) {
       EXPECT_EQ(r.status, 1) << r.output;
-      const std::string place =
-          "Line " + std::to_string(card_line_number(in.head + lines, card)) + " of case.xrcards";
-      EXPECT_TRUE(holds(card) || holds(place)) << "neither the card's line nor " << place << "\n" << r.output;
+      EXPECT_TRUE(holds(card) || at_line) << "neither the card's line nor L" << place << "\n" << r.output;
     } else {
+      if (e.end == edge_end::warns_at_line) {
+        EXPECT_TRUE(at_line) << "no L" << place << "\n" << r.output;
+      }
       EXPECT_EQ(r.status, 0) << r.output;
       EXPECT_TRUE(xur::test::has_line(out, "  END OF SIMULATION")) << r.output;
       if (r.status == 0) finished.emplace_back(folder, &e);

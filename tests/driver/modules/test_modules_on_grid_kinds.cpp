@@ -57,6 +57,8 @@ struct case_needs {
   bool parent_run = false;
   // The bed of the 12 x 6 cells, as the fixture tools' depth words.
   const char* depth = xur::test::default_bed;
+  // Blocks of the 12 x 6 cells that are land ("I1:I2,J1:J2").
+  std::vector<std::string> land = {};
 };
 const case_needs wave_case = {true};
 const case_needs parent_run = {false, true};
@@ -178,6 +180,14 @@ const std::string observation_cells =
 // beyond, so that the coupled waves break over the last three wet cells;
 // every side is closed.
 const case_needs breaking_beach = {true, false, "plane:2,-0.002,0"};
+// A beach with a groyne of land (cells 7 and 8 of rows 1 and 2) across
+// its shoreline, over the bed of the drying flats, and a level at the west
+// side that rises 0.25 m and falls again every 0.1 h, so that the cells
+// along the groyne's walls wet and dry; the Tecplot history holds the
+// ghost cells behind the walls, at the join too.
+const case_needs groyne_beach = {false, false, "plane:1.5,-0.002,0", {"7:8,1:2"}};
+const std::pair<std::string, std::string> swash = {
+    "level.xys", "XYS 4 5 \"level\"\n0 0\n0.05 0.25\n0.1 0\n0.15 0.25\n0.2 0\n"};
 // Salinity over drying flats: the bed rises from 1.4 m at the west side to
 // the still-water line at cell 8 and 0.8 m above it at the east; the west
 // level rises 0.2 m in 6 min with water of 5 ppt, so that the shoreline
@@ -332,6 +342,9 @@ const std::vector<module_row> module_rows = {
     // State that a continued run carries.
     {"breaking_waves_beach", waves + "WAVE_BREAK_INDEX_OUTPUT ON\nWAVE_RAD_OUTPUT ON\n", {"", "", ""},
      {"", "", ""}, breaking_beach},
+    {"groyne_swash", "BOUNDARY_BEGIN\n{S1}\nWSE_BEGIN\nWSE_CURVE level.xys\nWSE_END\nBOUNDARY_END\n"
+                     "GLOBAL_TECPLOT_FILES ON\nTIME_LIST_1 1 0 1 0.05\nWSE_OUT_TIMES_LIST 1\n",
+     {"", "", ""}, {}, groyne_beach, {swash}},
     {"salinity_drying_flats", salinity + "SALINITY_IC_DATASET salt.h5 Salt/start\n" + rising_level_and_salt,
      {"", "", ""}, {}, drying_flats, {rising_level}, salinity_ramp_h5},
     {"three_level_sediment", three_levels + sediment + "GLOBAL_SEDIMENT_BUDGET ON\n", {"", "", ""}},
@@ -372,7 +385,7 @@ void PrintTo(const module_case& c, std::ostream* os) { *os << c.row->name << " o
 // grid's card lines and placeholder values.
 grid_case set_up_case(const scratch_dir& dir, const std::string& sub, const module_row& row, grid_kind kind) {
   const std::string at = sub + "/";
-  const grid_case g = make_grid_of_kind(dir, kind, sub, row.needs.depth);
+  const grid_case g = make_grid_of_kind(dir, kind, sub, row.needs.depth, row.needs.land);
   for (const auto& [name, text] : row.files) dir.write(at + name, with_values(text, g));
   if (row.needs.parent_run) make_grid_of_kind(dir, mesh, at + "p");
   if (row.needs.wave_case) {

@@ -444,6 +444,41 @@ TEST_F(SpectrumLoop, FarParentAzimuthPilesIntoTheEndBin) {
   }
 }
 
+// A nesting record whose energy all comes, once turned into this grid's
+// frame, from more than 90 degrees off its x axis comes from land: the run
+// says so once for its two records, naming the spectrum; a turn that keeps
+// some of it at sea says nothing.
+TEST_F(SpectrumLoop, WavesThatAllComeFromLandAreTold) {
+  const std::string head = "WARNING: Every wave direction of a spectrum comes from land: ";
+  const struct {
+    const char* parent;  // azimuth; the grid's is 350 (-10)
+    const char* energy;
+    std::vector<bin_value> bins;  // bin k of 35 comes from 5k - 90 degrees
+    bool told;
+  } cases[] = {
+      {"120", "a turn of 130 degrees, energy along the x axis", {{2, 18, 2.0}}, true},
+      {"-90", "a turn of -80 degrees, energy from -60 degrees", {{2, 6, 2.0}}, true},
+      {"-90", "a turn of -80 degrees, energy from -60 and 60 degrees", {{2, 6, 2.0}, {2, 30, 1.0}}, false},
+      {"5", "a turn of 15 degrees", {{2, 18, 2.0}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.energy);
+    fresh_run(1);
+    spectrum_case("1 !iprp\n1 !ibnd\n", 4, 3, 10.0,
+                  spectrum_text(four_freqs, 35, {"1", "2"}, "0 0 0 0 0 0 0", c.bins, std::string(" 1 ") + c.parent),
+                  "XUR       0.0 0.0 350.0");
+    ASSERT_EQ(run_wave(), 0) << console.out.str();
+    int told = 0;
+    for (const std::string& l : lines()) {
+      if (l.rfind(head, 0) == 0) {
+        ++told;
+        EXPECT_NE(l.find("case.spc"), std::string::npos) << l;
+      }
+    }
+    EXPECT_EQ(told, c.told ? 1 : 0) << console.out.str();
+  }
+}
+
 TEST_F(SpectrumLoop, NestDatWithoutARecordStops) {
   // A coupled run would start nest.dat again without end; a wave-only run
   // ends at the end of its spectra, here before the first.

@@ -26,20 +26,22 @@ void begin_file_access() {
 }
 
 // File access with the strong close degree: closing the file closes every
-// object still open in it.
-h5_handle file_access_list(bool in_memory) {
+// object still open in it. A file written whole (see nlCreateFile) has its
+// objects' records dropped from the cache as they are closed.
+h5_handle file_access_list(bool in_memory, bool written_whole = false) {
   h5_handle fapl = plist_handle(H5Pcreate(H5P_FILE_ACCESS));
   if (!fapl.valid()) return fapl;
   H5Pset_fclose_degree(fapl.get(), H5F_CLOSE_STRONG);
   if (in_memory) H5Pset_fapl_core(fapl.get(), 10000, 0);
+  if (written_whole && H5Pset_evict_on_close(fapl.get(), 1) < 0) return plist_handle(-1);
   return fapl;
 }
 
 // The creation list of a file of small indexes (see nlCreateFile); none
 // (HDF5's defaults) otherwise. The least of each: a chunk index node of
 // two entries, a group index node of two and symbol nodes of eight.
-h5_handle file_creation_list(bool small_indexes) {
-  if (!small_indexes) return h5_handle();
+h5_handle file_creation_list(bool written_whole) {
+  if (!written_whole) return h5_handle();
   h5_handle fcpl = plist_handle(H5Pcreate(H5P_FILE_CREATE));
   if (!fcpl.valid()) return fcpl;
   if (H5Pset_istore_k(fcpl.get(), 1) < 0 || H5Pset_sym_k(fcpl.get(), 1, 4) < 0) return plist_handle(-1);
@@ -47,18 +49,18 @@ h5_handle file_creation_list(bool small_indexes) {
 }
 
 hid_t create_file_core(const std::string& name, hid_t& file, bool overwrite, bool in_memory,
-                       bool small_indexes = false) {
+                       bool written_whole = false) {
   file = -1;
   begin_file_access();
-  h5_handle fapl = file_access_list(in_memory);
+  h5_handle fapl = file_access_list(in_memory, written_whole);
   if (!fapl.valid()) return fapl.get();
-  h5_handle fcpl = file_creation_list(small_indexes);
-  if (small_indexes && !fcpl.valid()) return fcpl.get();
+  h5_handle fcpl = file_creation_list(written_whole);
+  if (written_whole && !fcpl.valid()) return fcpl.get();
   // The HDF5 library against the headers it was built with; HDF5 itself
   // reports a mismatch.
   H5check();
   hid_t id = H5Fcreate(name.c_str(), overwrite ? H5F_ACC_TRUNC : H5F_ACC_EXCL,
-                       small_indexes ? fcpl.get() : H5P_DEFAULT, fapl.get());
+                       written_whole ? fcpl.get() : H5P_DEFAULT, fapl.get());
   if (id < 0) {
     nlp_note_file_create_failed();
     return id;
@@ -89,8 +91,8 @@ hid_t typed_group(hid_t parent, const std::string& path, const char* type, hid_t
 
 // --- files ---------------------------------------------------------------------
 
-hid_t nlCreateFile(const std::string& name, hid_t& file, bool overwrite, bool small_indexes) {
-  return create_file_core(name, file, overwrite, false, small_indexes);
+hid_t nlCreateFile(const std::string& name, hid_t& file, bool overwrite, bool written_whole) {
+  return create_file_core(name, file, overwrite, false, written_whole);
 }
 
 hid_t nlCreateFileInMemory(const std::string& name, hid_t& file) {

@@ -27,13 +27,16 @@ namespace xur {
 // --- files ---------------------------------------------------------------------
 
 // Creates a model data file: truncating an existing file when `overwrite`
-// is set, else failing (and leaving it untouched) when it exists. With
-// `small_indexes` the file's chunk and group indexes are made for a file
-// written whole at one time, of few steps per dataset: HDF5's defaults
-// size each chunked dataset's index for 64 chunks and each group's for
-// 32 entries, some 2 kB a piece that such a file never fills, and with
-// the four chunked records of every dataset they were most of it.
-hid_t nlCreateFile(const std::string& name, hid_t& file, bool overwrite, bool small_indexes = false);
+// is set, else failing (and leaving it untouched) when it exists.
+// `written_whole`: a file written whole at one time, in one open, of few
+// steps per dataset. Its chunk and group indexes are made small: HDF5's
+// defaults size each chunked dataset's index for 64 chunks and each
+// group's for 32 entries, some 2 kB a piece that such a file never fills,
+// and with the four chunked records of every dataset they were most of
+// it. And HDF5 drops an object's records from its cache once the object
+// is closed: in a file open for all of its datasets they would otherwise
+// gather in memory until its close, some 80 kB a dataset.
+hid_t nlCreateFile(const std::string& name, hid_t& file, bool overwrite, bool written_whole = false);
 // The same, always overwriting, with the file held in memory only: nothing
 // reaches the disk.
 hid_t nlCreateFileInMemory(const std::string& name, hid_t& file);

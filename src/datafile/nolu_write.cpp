@@ -1,5 +1,9 @@
 // Writes of blocks at offsets and appends that grow extendible datasets.
 
+#include <zlib.h>
+
+#include <memory>
+
 #include "datafile/nolu_private.h"
 #include "datafile/nolu_util.h"
 
@@ -33,6 +37,45 @@ int write_selected(hid_t dset, int rank, hid_t mem_type, const hsize_t* start,
   h5_handle memspace = space_handle(H5Screate_simple(rank, count, nullptr));
   if (!memspace.valid()) return static_cast<int>(memspace.get());
   return H5Dwrite(dset, mem_type, memspace.get(), space.get(), H5P_DEFAULT, values);
+}
+
+// A block that is exactly one chunk of a dataset whose only filter is
+// deflate, in the dataset's own element type, goes to the file as that
+// chunk, compressed here as the filter would compress it (one zlib call
+// at the filter's level). HDF5 would otherwise hold a copy of the chunk
+// and a compressed copy beside the caller's values for the write; this
+// holds only the compressed one. `nbytes` is the block's size. 1 when
+// written, 0 when the block is not such a chunk (the caller writes it by
+// selection), negative on failure.
+int write_whole_chunk(hid_t dset, hid_t mem_type, int rank, const hsize_t* start, const hsize_t* count,
+                      const void* values, std::size_t nbytes) {
+  if (values == nullptr || nbytes == 0) return 0;
+  h5_handle create = plist_handle(H5Dget_create_plist(dset));
+  if (!create.valid() || H5Pget_layout(create.get()) != H5D_CHUNKED) return 0;
+  if (H5Pget_chunk(create.get(), rank, nullptr) != rank) return 0;
+  std::vector<hsize_t> chunk(static_cast<std::size_t>(rank));
+  if (H5Pget_chunk(create.get(), rank, chunk.data()) != rank) return 0;
+  for (int a = 0; a < rank; ++a) {
+    const hsize_t c = chunk[static_cast<std::size_t>(a)];
+    if (c == 0 || count[a] != c || start[a] % c != 0) return 0;
+  }
+  if (H5Pget_nfilters(create.get()) != 1) return 0;
+  unsigned flags = 0;
+  std::size_t nvalues = 1;
+  unsigned level = 0;
+  if (H5Pget_filter2(create.get(), 0, &flags, &nvalues, &level, 0, nullptr, nullptr) != H5Z_FILTER_DEFLATE ||
+      nvalues < 1 || level > 9)
+    return 0;
+  h5_handle type = type_handle(H5Dget_type(dset));
+  if (!type.valid() || H5Tequal(type.get(), mem_type) <= 0) return 0;
+
+  // Left unset: only what the compression writes is touched.
+  uLongf packed = compressBound(static_cast<uLong>(nbytes));
+  const std::unique_ptr<Bytef[]> chunk_bytes(new Bytef[packed]);
+  if (compress2(chunk_bytes.get(), &packed, static_cast<const Bytef*>(values), static_cast<uLong>(nbytes),
+                static_cast<int>(level)) != Z_OK)
+    return 0;
+  return H5Dwrite_chunk(dset, H5P_DEFAULT, 0, start, packed, chunk_bytes.get()) < 0 ? -1 : 1;
 }
 
 // A block write at an offset. Axes below `growing` may grow; the others
@@ -76,7 +119,12 @@ int write_block(hid_t loc, const std::string& name, int rank, int growing, hid_t
     }
   }
   if (grow && H5Dset_extent(dset.get(), size.data()) < 0) return nl_err_dataset;
-  int status = write_selected(dset.get(), rank, mem_type, start, count, values);
+  int status = write_whole_chunk(dset.get(), mem_type, rank, start, count, values, n * H5Tget_size(mem_type));
+  if (status == 0) {
+    status = write_selected(dset.get(), rank, mem_type, start, count, values);
+  } else if (status > 0) {
+    status = 0;
+  }
   // The close writes out the chunks the write left in HDF5's cache.
   status = with_close(status, dset.close());
   return status < 0 ? nl_err_dataset : status;

@@ -1235,29 +1235,31 @@ bool read_faces(model_run& run, const std::string& path, std::vector<array1<real
 void write_factors(model_run& run, dataset_batch& out, const std::string& cells,
                    std::vector<carried_property>& properties) {
   const grid_geometry& g = run.geometry;
-  kept_factor_form form;
-  array1<real> work(g.ncellsD, 0.0f);
+  // Each piece is made from the kept matrix into the batch's own buffer as
+  // it is written: a form of the whole would be a second matrix beside
+  // the kept one for the length of the write.
   for (const kept_factor_equation& e : kept_factor_equations) {
-    if (!kept_factors_form(run, e.code, form)) continue;
+    if (!kept_factors_held(run, e.code)) continue;
     const std::string name = e.name;
-    out.scalar_cells(cells, name + "_Factored_Diagonal", form.diagonal, "none");
+    const int code = e.code;
+    out.values(cells, name + "_Factored_Diagonal",
+               [&](std::vector<real>& v) { kept_factors_diagonal(run, code, v); }, "none");
     out.label("Cells/" + name + "_Factored_Diagonal");
-    // Made for the batch to take over: no copy of it stays beside the
-    // batch's while the file is written.
-    std::vector<real> faces;
-    faces.reserve(static_cast<std::size_t>(g.nfacemax) * static_cast<std::size_t>(g.ncells));
-    for (int k = 1; k <= g.nfacemax; ++k) {
-      for (int i = 1; i <= g.ncells; ++i) faces.push_back(form.face(k, i));
-    }
-    out.values(cells, name + "_Factored_Face", std::move(faces), "none");
+    out.values(cells, name + "_Factored_Face", [&](std::vector<real>& v) { kept_factors_faces(run, code, v); },
+               "none");
     out.label("Cells/" + name + "_Factored_Face");
-    for (int i = 1; i <= g.ncells; ++i) work(i) = static_cast<real>(form.wet(i));
-    out.scalar_cells(cells, name + "_Factored_Wet", work, "none");
+    const kept_preconditioner& keep = run.solver.kept[static_cast<std::size_t>(code - 1)];
+    out.values(cells, name + "_Factored_Wet",
+               [&](std::vector<real>& v) {
+                 v.resize(static_cast<std::size_t>(g.ncells));
+                 for (int i = 1; i <= g.ncells; ++i) v[static_cast<std::size_t>(i - 1)] = static_cast<real>(keep.wet(i));
+               },
+               "none");
     out.label("Cells/" + name + "_Factored_Wet");
     properties.push_back(
         {cells + name + "_Factored_Diagonal",
          factor_state_property,
-         {static_cast<double>(form.solves), static_cast<double>(form.fresh_steps), static_cast<double>(form.dt)}});
+         {static_cast<double>(keep.solves), static_cast<double>(keep.fresh_steps), static_cast<double>(keep.dt)}});
   }
 }
 
@@ -1392,21 +1394,23 @@ std::vector<carried_property> carried_state_write(model_run& run, dataset_batch&
   const std::string cells = hotstart_cells_path(path);
   const unsigned grid = grid_bit(run);
   std::vector<carried_property> properties;
-  array1<real> x(g.ncellsD, 0.0f), y(g.ncellsD, 0.0f);
   bool any = false;
   for (const carried_piece& p : carried_pieces()) {
     if ((p.grids & grid) == 0 || (p.written != nullptr && !p.written(run)) || !has_values(run, p)) continue;
     if (p.form == carried_form::numbers) continue;
+    // Columns of the piece in hand, for the batch to convert; made per
+    // piece, so that none stands beside the largest datasets (pieces of
+    // values), which need none.
+    array1<real> x, y;
     if (p.form == carried_form::values) {
-      std::vector<real> v;
-      p.get_values(run, v);
-      if (v.empty()) continue;
-      out.values(cells, p.name.c_str(), std::move(v), p.units);
+      if (!out.values(cells, p.name.c_str(), [&](std::vector<real>& v) { p.get_values(run, v); }, p.units)) continue;
       out.label("Cells/" + std::string(p.name));
       any = true;
       continue;
     }
+    x.resize(g.ncellsD, 0.0f);
     if (p.form == carried_form::cell_vector) {
+      y.resize(g.ncellsD, 0.0f);
       get_column(run, p, 1, x);
       get_column(run, p, 2, y);
       out.vector_cells(cells, p.name.c_str(), x, y, p.units);
@@ -1415,9 +1419,7 @@ std::vector<carried_property> carried_state_write(model_run& run, dataset_batch&
       continue;
     }
     if (p.form == carried_form::face_scalar) {
-      std::vector<real> faces;
-      get_faces(run, p, x, faces);
-      out.values(cells, p.name.c_str(), std::move(faces), p.units);
+      out.values(cells, p.name.c_str(), [&](std::vector<real>& faces) { get_faces(run, p, x, faces); }, p.units);
       out.label("Cells/" + std::string(p.name));
       any = true;
       continue;

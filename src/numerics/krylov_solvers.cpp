@@ -243,29 +243,34 @@ bool keeps_factors(const model_run& run, int eq_code) {
   }
 }
 
-bool kept_factors_form(const model_run& run, int eq_code, kept_factor_form& form) {
+bool kept_factors_held(const model_run& run, int eq_code) {
+  const solver_settings& s = run.solver;
+  const kept_preconditioner& keep = s.kept[static_cast<std::size_t>(eq_code - 1)];
+  const int n = run.geometry.ncells;
+  return keep.valid && n >= 1 && keep.matrix.size() == s.csr_nnz && keep.wet.size() == n &&
+         s.work.csr_face_pos.size1() >= n;
+}
+
+void kept_factors_diagonal(const model_run& run, int eq_code, std::vector<real>& out) {
+  const solver_settings& s = run.solver;
+  const kept_preconditioner& keep = s.kept[static_cast<std::size_t>(eq_code - 1)];
+  const int n = run.geometry.ncells;
+  out.resize(static_cast<std::size_t>(n));
+  for (int i = 1; i <= n; ++i) out[static_cast<std::size_t>(i - 1)] = keep.matrix(s.work.csr_face_pos(i, 1));
+}
+
+void kept_factors_faces(const model_run& run, int eq_code, std::vector<real>& out) {
   const grid_geometry& g = run.geometry;
   const solver_settings& s = run.solver;
-  const solver_workspace& w = s.work;
   const kept_preconditioner& keep = s.kept[static_cast<std::size_t>(eq_code - 1)];
-  const int n = g.ncells;
-  if (!keep.valid || n < 1 || keep.matrix.size() != s.csr_nnz || keep.wet.size() != n ||
-      w.csr_face_pos.size1() < n)
-    return false;
-  form.diagonal.resize(n, 0.0f);
-  form.face.resize(g.nfacemax, n, 0.0f);
-  for (int i = 1; i <= n; ++i) {
-    form.diagonal(i) = keep.matrix(w.csr_face_pos(i, 1));
+  const std::size_t n = static_cast<std::size_t>(g.ncells);
+  out.assign(static_cast<std::size_t>(g.nfacemax) * n, 0.0f);
+  for (int i = 1; i <= g.ncells; ++i) {
     for (int k = 1; k <= g.ncface(i); ++k) {
-      const int pos = w.csr_face_pos(i, k + 1);
-      if (pos > 0) form.face(k, i) = keep.matrix(pos);
+      const int pos = s.work.csr_face_pos(i, k + 1);
+      if (pos > 0) out[static_cast<std::size_t>(k - 1) * n + static_cast<std::size_t>(i - 1)] = keep.matrix(pos);
     }
   }
-  form.wet = keep.wet;
-  form.solves = keep.solves;
-  form.fresh_steps = keep.fresh_steps;
-  form.dt = keep.dt;
-  return true;
 }
 
 void restore_kept_factors(model_run& run, int eq_code, const kept_factor_form& form) {

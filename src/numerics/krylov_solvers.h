@@ -13,6 +13,7 @@
 // they see is that of the original system.
 
 #include <iterator>
+#include <vector>
 
 #include "frame/array.h"
 #include "frame/real.h"
@@ -51,10 +52,17 @@ inline constexpr int kept_factor_equation_count = static_cast<int>(std::size(kep
 // solves: GMRES and BiCGSTAB for every equation, HYBRID for the pressure
 // correction only (its momentum and transport sweeps keep none).
 bool keeps_factors(const model_run& run, int eq_code);
-// The form of equation eq_code's kept factors (see kept_factor_form); false
-// when it keeps none that may serve a solve, or keeps no copy of the
-// matrix they were made from (see kept_preconditioner::copy_matrix).
-bool kept_factors_form(const model_run& run, int eq_code, kept_factor_form& form);
+// Whether equation eq_code's kept factors can be carried (see
+// kept_factor_form): false when it keeps none that may serve a solve, or
+// keeps no copy of the matrix they were made from (see
+// kept_preconditioner::copy_matrix). The form's pieces are then read one at
+// a time from the kept matrix, so that no second copy of it is made whole:
+// its diagonal (ncells values), and its face entries slot by slot (value
+// (k - 1) ncells + i the entry for face k of cell i, 0 where it has none);
+// the wet flags and counts stand in the equation's kept_preconditioner.
+bool kept_factors_held(const model_run& run, int eq_code);
+void kept_factors_diagonal(const model_run& run, int eq_code, std::vector<real>& out);
+void kept_factors_faces(const model_run& run, int eq_code, std::vector<real>& out);
 // Makes equation eq_code's kept factors anew from a form, as they stood
 // when it was taken.
 void restore_kept_factors(model_run& run, int eq_code, const kept_factor_form& form);

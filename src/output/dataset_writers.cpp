@@ -227,12 +227,13 @@ dataset_batch::dataset_batch(model_run& run, const std::string& file, real time_
 
 dataset_batch::~dataset_batch() = default;
 
-void dataset_batch::add(const std::string& path, bool scalar, const std::function<void(array1<real>&)>& convert,
-                        const std::string& units) {
-  if (!open_) return;
+bool dataset_batch::add(const std::string& path, bool scalar, const std::function<void(array1<real>&)>& convert,
+                        const std::string& units, bool drop_empty) {
+  if (!open_) return false;
   append_held();
   open_file& o = *open_;
   convert(o.values);
+  if (drop_empty && o.values.size() == 0) return false;
   o.dataset.path = path;
   o.dataset.kind = scalar ? nl_dataset_kind::scalar : nl_dataset_kind::vector;
   o.dataset.values = nl_span<const nl_real>(o.values.vec());
@@ -240,6 +241,7 @@ void dataset_batch::add(const std::string& path, bool scalar, const std::functio
   o.dataset.units = units;
   o.label.clear();
   o.held = true;
+  return true;
 }
 
 void dataset_batch::append_held() {
@@ -253,9 +255,10 @@ void dataset_batch::append_held() {
     if (o.created) {
       o.voice->created = [&o](const nl_step_dataset&) { o.created(o.label); };
     }
-    // A file written whole at one time keeps its indexes small.
+    // A file written whole at one time keeps its indexes small and its
+    // closed datasets out of HDF5's memory.
     o.layout = flow_layout(run_, "none");
-    o.layout.small_indexes = true;
+    o.layout.written_whole = true;
     o.writer = std::make_unique<nl_step_writer>(file_, o.layout, *o.voice);
     o.writer->open(&run_.output.checked_files[file_]);
   }
@@ -297,11 +300,18 @@ void dataset_batch::vector_cells(const std::string& path, const std::string& nam
   if (open_) check_written(run_, file_, at, open_->values, nl_dataset_kind::vector, written_at::cells);
 }
 
-void dataset_batch::values(const std::string& path, const std::string& name, std::vector<real>&& values,
-                           const std::string& units) {
+bool dataset_batch::values(const std::string& path, const std::string& name,
+                           const std::function<void(std::vector<real>&)>& make, const std::string& units) {
   const std::string at = trimmed(path) + trimmed(name);
-  add(at, true, [&](array1<real>& stored) { stored.vec().swap(values); }, units);
-  if (open_) check_written(run_, file_, at, open_->values, nl_dataset_kind::scalar, written_at::entries);
+  const bool held = add(
+      at, true,
+      [&](array1<real>& stored) {
+        stored.vec().clear();
+        make(stored.vec());
+      },
+      units, true);
+  if (held) check_written(run_, file_, at, open_->values, nl_dataset_kind::scalar, written_at::entries);
+  return held;
 }
 
 void dataset_batch::label(const std::string& name) {

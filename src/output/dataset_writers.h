@@ -61,8 +61,9 @@ void write_vector_cell_dataset(model_run& run, const std::string& file, const st
 // only one is held at a time. `created` is told the name each dataset was given by its caller
 // (label) as the write makes it in the file. property() writes a property
 // on a group of the file within the same open. A file the batch creates
-// has the small indexes of a file written whole at one time
-// (nlCreateFile); its datasets and values are as above. Failures stop the
+// is one written whole at one time (nlCreateFile: small indexes, and each
+// dataset's records out of HDF5's memory once it is written); its
+// datasets and values are as above. Failures stop the
 // run as above.
 class dataset_batch {
  public:
@@ -80,13 +81,15 @@ class dataset_batch {
   void vector_cells(const std::string& path, const std::string& name, const array1<real>& x, const array1<real>& y,
                     const std::string& units);
   // Values that are no field of the grid file's locations (fields of every
-  // cell 1..ncellsD with the ghost cells, of the points of the wave grid):
-  // a scalar dataset of as many values as given, as they stand. The batch
-  // takes them over rather than copying them (`values` is left with what
-  // the batch held before), since such a piece may be the largest of the
-  // file.
-  void values(const std::string& path, const std::string& name, std::vector<real>&& values,
-              const std::string& units);
+  // cell 1..ncellsD with the ghost cells, of the points of the wave grid,
+  // the faces of every cell): a scalar dataset of as many values as given,
+  // as they stand. `make` makes them straight into the batch's own buffer
+  // (given empty, with the room of the datasets before it) once the dataset
+  // before is written, since such a piece may be the largest of the file
+  // and a buffer of the caller's would stand beside the batch's. Values
+  // `make` leaves empty write nothing: false.
+  bool values(const std::string& path, const std::string& name,
+              const std::function<void(std::vector<real>&)>& make, const std::string& units);
   // The name the caller gives the dataset last added (for `created`).
   void label(const std::string& name);
   // A property of numbers on the group at `path` of the file (a dataset's
@@ -100,8 +103,9 @@ class dataset_batch {
   struct open_file;
   // Takes the dataset that `convert` makes, converted and held until the
   // next is added.
-  void add(const std::string& path, bool scalar, const std::function<void(array1<real>&)>& convert,
-           const std::string& units);
+  // Values `convert` leaves empty are not held when `drop_empty`; false then.
+  bool add(const std::string& path, bool scalar, const std::function<void(array1<real>&)>& convert,
+           const std::string& units, bool drop_empty = false);
   void append_held();
   model_run& run_;
   std::string file_;

@@ -1,5 +1,6 @@
 // Writes of blocks at offsets and appends.
 
+#include <cmath>
 #include <functional>
 
 #include "datafile_fixture.h"
@@ -15,6 +16,37 @@ std::vector<hsize_t> dims_of(hid_t file, const std::string& name) {
   nlpGetDsetDims(file, name, rank, dims, maxdims);
   return dims;
 }
+
+// A chunk as it stands in the file: its filter mask and stored bytes.
+struct chunk_image {
+  bool found = false;
+  uint32_t filters = 0;
+  std::vector<unsigned char> bytes;
+};
+
+class WholeChunk : public DatafileTest {
+ protected:
+  chunk_image read_chunk(const std::string& name, const std::vector<hsize_t>& offset) {
+    chunk_image c;
+    hid_t d = H5Dopen2(file_, name.c_str(), H5P_DEFAULT);
+    hsize_t size = 0;
+    if (d >= 0 && H5Dget_chunk_storage_size(d, offset.data(), &size) >= 0 && size > 0) {
+      c.bytes.resize(size);
+      c.found = H5Dread_chunk(d, H5P_DEFAULT, offset.data(), &c.filters, c.bytes.data()) >= 0;
+    }
+    if (d >= 0) H5Dclose(d);
+    return c;
+  }
+  std::vector<float> read_values(const std::string& name) {
+    hid_t d = H5Dopen2(file_, name.c_str(), H5P_DEFAULT);
+    hid_t space = H5Dget_space(d);
+    std::vector<float> v(static_cast<std::size_t>(H5Sget_simple_extent_npoints(space)));
+    H5Dread(d, H5T_NATIVE_FLOAT, H5S_ALL, H5S_ALL, H5P_DEFAULT, v.data());
+    H5Sclose(space);
+    H5Dclose(d);
+    return v;
+  }
+};
 
 TEST_F(Write, block_writes_grow_the_axes_they_may_and_refuse_the_rest) {
   const float fill = -1.0f;
@@ -149,6 +181,92 @@ TEST_F(Write, appends_grow_their_axis_and_check_the_other_sizes) {
   std::vector<int> ints(3);
   ASSERT_EQ(nlpReadDset1DIntPortion(file_, "ints", 0, 3, ints), 0);
   EXPECT_EQ(ints, (std::vector<int>{7, 8, 9}));
+}
+
+// A block that fills a chunk of a deflated dataset is stored as HDF5's own
+// filter stores it: the same bytes under the same filter mask, so that the
+// file reads and measures the same. The reference is written by HDF5 alone
+// (a selection written through its pipeline), at the stored level 0 (a
+// row of more than one 65535-byte stored block), a fast and the best
+// level; a part of a chunk, a whole chunk of a row of two chunks, and a
+// block from memory of another type go through the same writers.
+TEST_F(WholeChunk, is_stored_as_the_deflate_filter_stores_it) {
+  const hsize_t U = H5S_UNLIMITED;
+  const hsize_t n = 20000;  // floats per row: 80 kB
+  std::vector<float> row(n);
+  for (hsize_t i = 0; i < n; ++i) row[i] = i % 5 == 0 ? 0.0f : std::sin(0.01f * static_cast<float>(i));
+  std::vector<double> row_double(row.begin(), row.end());
+
+  struct shape {
+    const char* what;
+    std::vector<hsize_t> chunk;  // of a dataset of rows of n values (3-D: n pairs)
+    hsize_t count;               // values of the row written
+    bool from_double;
+  };
+  const std::vector<shape> shapes = {
+      {"a whole row, one chunk", {1, n}, n, false},
+      {"a whole row of pairs, one chunk", {1, n / 2, 2}, n / 2, false},
+      {"part of a chunk", {1, n}, n / 2, false},
+      {"a row of two chunks", {1, n / 2}, n, false},
+      {"from double memory", {1, n}, n, true},
+  };
+  for (const int level : {0, 1, 9}) {
+    for (const shape& sh : shapes) {
+      const int rank = static_cast<int>(sh.chunk.size());
+      const std::string tag = std::string(sh.what) + " at level " + std::to_string(level);
+      auto make = [&](const std::string& name) {
+        dcparams dc;
+        nlpInitDcParams(dc, rank, true, level);
+        nlpSetDcParamsAxis(dc, 0, 0, U, 1);
+        nlpSetDcParamsAxis(dc, 1, rank == 3 ? n / 2 : n, rank == 3 ? n / 2 : n, sh.chunk[1]);
+        if (rank == 3) nlpSetDcParamsAxis(dc, 2, 2, 2, 2);
+        hid_t id = -1;
+        ASSERT_GE(nlpCreateDset(file_, name, dc, H5T_NATIVE_FLOAT, id), 0) << tag;
+        H5Dclose(id);
+      };
+      const std::string ours = "ours " + tag, theirs = "theirs " + tag;
+      make(ours);
+      make(theirs);
+      if (rank == 3) {
+        ASSERT_EQ(nlpWriteDset3DRows(file_, ours, H5T_NATIVE_FLOAT, 0, 1, 0, sh.count, 0, 2, row.data(),
+                                     row.size() * sizeof(float)),
+                  0)
+            << tag;
+      } else if (sh.from_double) {
+        ASSERT_EQ(nlpWriteDset2DRows(file_, ours, H5T_NATIVE_DOUBLE, 0, 1, 0, sh.count, row_double.data(),
+                                     row_double.size() * sizeof(double)),
+                  0)
+            << tag;
+      } else {
+        ASSERT_EQ(nlpWriteDset2DFloatRows(file_, ours, 0, 1, 0, sh.count, row), 0) << tag;
+      }
+      // HDF5 alone: the row grown and the same block written by selection.
+      hid_t d = H5Dopen2(file_, theirs.c_str(), H5P_DEFAULT);
+      const std::vector<hsize_t> size = rank == 3 ? std::vector<hsize_t>{1, n / 2, 2} : std::vector<hsize_t>{1, n};
+      ASSERT_GE(H5Dset_extent(d, size.data()), 0);
+      const std::vector<hsize_t> start(static_cast<std::size_t>(rank), 0);
+      std::vector<hsize_t> count = size;
+      count[1] = sh.count;
+      hid_t space = H5Dget_space(d);
+      H5Sselect_hyperslab(space, H5S_SELECT_SET, start.data(), nullptr, count.data(), nullptr);
+      hid_t memory = H5Screate_simple(rank, count.data(), nullptr);
+      ASSERT_GE(H5Dwrite(d, H5T_NATIVE_FLOAT, memory, space, H5P_DEFAULT, row.data()), 0) << tag;
+      H5Sclose(memory);
+      H5Sclose(space);
+      H5Dclose(d);
+
+      EXPECT_EQ(read_values(ours), read_values(theirs)) << tag;
+      for (hsize_t first = 0; first < n; first += sh.chunk[1]) {
+        std::vector<hsize_t> at(static_cast<std::size_t>(rank), 0);
+        at[1] = rank == 3 ? 0 : first;
+        if (rank == 3 && first > 0) break;
+        const chunk_image a = read_chunk(ours, at), b = read_chunk(theirs, at);
+        EXPECT_TRUE(a.found && b.found) << tag;
+        EXPECT_EQ(a.filters, b.filters) << tag;
+        EXPECT_EQ(a.bytes, b.bytes) << tag << ", chunk at " << first;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -23,9 +23,9 @@ hid_t nl_file_handle::open(const std::string& name, bool read_only) {
   return status;
 }
 
-hid_t nl_file_handle::create(const std::string& name, bool overwrite, bool small_indexes) {
+hid_t nl_file_handle::create(const std::string& name, bool overwrite, bool written_whole) {
   hid_t id = -1, status = -1;
-  nl_create_file(name, overwrite ? 1 : 0, id, status, small_indexes);
+  nl_create_file(name, overwrite ? 1 : 0, id, status, written_whole);
   adopt(status < 0 ? -1 : id);
   return status;
 }

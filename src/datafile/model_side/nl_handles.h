@@ -41,8 +41,8 @@ class nl_file_handle : public nl_handle {
   nl_file_handle() : nl_handle(kind::file) {}
   // nl_open_file's status: the file id, nl_err_not_hdf5 or nl_err_not_nolu.
   hid_t open(const std::string& name, bool read_only);
-  // nl_create_file's status (small_indexes: see nlCreateFile).
-  hid_t create(const std::string& name, bool overwrite, bool small_indexes = false);
+  // nl_create_file's status (written_whole: see nlCreateFile).
+  hid_t create(const std::string& name, bool overwrite, bool written_whole = false);
 };
 
 class nl_group_handle : public nl_handle {

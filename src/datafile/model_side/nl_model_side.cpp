@@ -36,8 +36,8 @@ void nl_lib_close(int& status) {
   status = 0;
 }
 
-void nl_create_file(const std::string& name, int overwrite, hid_t& file, hid_t& status, bool small_indexes) {
-  status = nlCreateFile(nl_trimmed(name), file, overwrite != 0, small_indexes);
+void nl_create_file(const std::string& name, int overwrite, hid_t& file, hid_t& status, bool written_whole) {
+  status = nlCreateFile(nl_trimmed(name), file, overwrite != 0, written_whole);
 }
 
 void nl_open_file(const std::string& name, int read_only, hid_t& file, hid_t& status) {

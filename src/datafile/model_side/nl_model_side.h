@@ -58,7 +58,7 @@ void nl_initialize(int& status);
 void nl_lib_close(int& status);
 // Creates a model data file; without `overwrite` an existing file is left
 // untouched and the status is negative. The status is the file id.
-void nl_create_file(const std::string& name, int overwrite, hid_t& file, hid_t& status, bool small_indexes = false);
+void nl_create_file(const std::string& name, int overwrite, hid_t& file, hid_t& status, bool written_whole = false);
 // Opens a model data file, read-only when `read_only` is nonzero. The
 // status is the file id, nl_err_not_hdf5 or nl_err_not_nolu.
 void nl_open_file(const std::string& name, int read_only, hid_t& file, hid_t& status);

@@ -87,7 +87,7 @@ class step_appender {
   void create_file(long long room, file_identity* checked) {
     const std::string no_room = room_for_new_file(name_, room);
     if (!no_room.empty()) fail(nl_step_stage::room, nullptr, no_room);
-    if (file_.create(name_, false, layout_.small_indexes) < 0) {
+    if (file_.create(name_, false, layout_.written_whole) < 0) {
       // An exclusive create that found a file made meanwhile made nothing;
       // any other failure may have left the file it made.
       created_ = nlp_system_error() != EEXIST;

@@ -76,10 +76,10 @@ struct nl_step_layout {
   bool local_coordinates = false;
   // A file this call created and could not complete is removed again.
   bool remove_created_file = true;
-  // A file this call creates is one written whole at one time, with the
-  // small indexes of nlCreateFile; a later append to it takes the file as
-  // it stands.
-  bool small_indexes = false;
+  // A file this call creates is one written whole at one time, in one
+  // open (see nlCreateFile); a later append to it takes the file as it
+  // stands.
+  bool written_whole = false;
 };
 
 // Where an append failed.

@@ -152,19 +152,33 @@ void face_depths(model_run& run) {
     for (int k = 1; k <= g.ncface(i); ++k) f.hk(k, i) = std::max(min_depth, level_of_p(f.pface(k, i)) - g.zbk(k, i));
 }
 
+// The depth of every ghost cell from its own pressure, as the pressure
+// correction leaves it at the end of a step (a wall's ghost cell too,
+// whose pressure is copied from the cell inside after its depth is
+// formed, so that the two agree).
+void ghost_depths_from_pressure(model_run& run) {
+  const grid_geometry& g = run.geometry;
+  flow_state& f = run.flow;
+  const real min_depth = run.flow_constants.min_depth;
+  for (int i = g.ncells + 1; i <= g.ncellsD; ++i) f.h(i) = std::max(min_depth, level_of_p(f.p(i)) - g.zb(i));
+}
+
 // A continued run goes on from the state its run was saved with: every
 // piece the hot start carried replaces what the start formed (see
 // input/carried_state.h); the levels and the wet-cells operator follow the
-// wet flags taken over, the face depths the face pressures and bed taken
-// over (unless carried themselves, where the bed moves), and the eddy
-// viscosity, unless carried itself, the gradients taken over.
+// wet flags taken over, the ghost cells' depths their pressures taken
+// over, the face depths the face pressures and bed taken over (unless
+// carried themselves, where the bed moves), and the eddy viscosity, unless
+// carried itself, the gradients taken over.
 void take_carried_state(model_run& run) {
   const bool eddy_viscosity_carried = carried_piece_read(run, piece::eddy_viscosity);
   const bool wet_flags_carried = carried_piece_read(run, piece::wet_flags);
   const bool face_depths_carried = carried_piece_read(run, piece::face_water_depth);
+  const bool ghost_pressures_carried = carried_piece_read(run, piece::ghost_pressure);
   carried_state_take(run);
   if (run.hotstart.cold_start) return;
   struct_check_carried(run);
+  if (ghost_pressures_carried) ghost_depths_from_pressure(run);
   if (wet_flags_carried) {
     flow_state& f = run.flow;
     for (int i = 1; i <= run.geometry.ncells; ++i) set_cell_level(f, i, f.iwet(i) == 1);

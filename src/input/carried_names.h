@@ -42,6 +42,7 @@ inline constexpr carried_name interpolation_coefficient_gradient{"Interpolation_
 inline constexpr carried_name flux{"Flux"};
 inline constexpr carried_name eddy_viscosity{"Eddy_Viscosity"};
 inline constexpr carried_name ghost_eddy_viscosity{"Ghost_Eddy_Viscosity"};
+inline constexpr carried_name ghost_current_velocity{"Ghost_Current_Velocity"};
 inline constexpr carried_name face_eddy_viscosity{"Face_Eddy_Viscosity"};
 inline constexpr carried_name previous_water_pressure{"Previous_Water_Pressure"};
 inline constexpr carried_name previous_water_depth{"Previous_Water_Depth"};

@@ -128,6 +128,39 @@ void put_ghost_viscosity(model_run& run, const std::vector<real>& in) {
   for (int i = g.ncells + 1; i <= g.ncellsD; ++i) run.flow.vis(i) = in[static_cast<std::size_t>(i - g.ncells - 1)];
 }
 
+// The currents of the ghost cells, x of every ghost cell and then y of
+// every one: the boundary terms set them at each iteration from the face
+// flux and depths of the iteration before the last, which the file does
+// not hold; formed at the start from the inside cells instead, the
+// record at the join would show other currents beyond the boundaries than
+// the uninterrupted run's.
+void get_ghost_currents(model_run& run, std::vector<real>& out) {
+  const grid_geometry& g = run.geometry;
+  const flow_state& f = run.flow;
+  out.clear();
+  if (f.u.size() < g.ncellsD || f.v.size() < g.ncellsD) return;
+  for (int i = g.ncells + 1; i <= g.ncellsD; ++i) out.push_back(f.u(i));
+  for (int i = g.ncells + 1; i <= g.ncellsD; ++i) out.push_back(f.v(i));
+}
+void put_ghost_currents(model_run& run, const std::vector<real>& in) {
+  const grid_geometry& g = run.geometry;
+  const int ghosts = g.ncellsD - g.ncells;
+  if (static_cast<int>(in.size()) != 2 * ghosts) {
+    diag_error(run.diag, "Dataset does not fit the grid", "   File: " + trimmed(run.hotstart.ic_file),
+               "   Path: " + hotstart_cells_path(run.hotstart.ic_path) + piece::ghost_current_velocity.c_str(),
+               "   It holds " + std::to_string(in.size()) + " values per time step; the run has " +
+                   std::to_string(ghosts) + " ghost cells, two values each",
+               "   A dataset belongs to the grid it was written on");
+  }
+  flow_state& f = run.flow;
+  const std::size_t y = static_cast<std::size_t>(ghosts);
+  for (int i = g.ncells + 1; i <= g.ncellsD; ++i) {
+    const std::size_t at = static_cast<std::size_t>(i - g.ncells - 1);
+    f.u(i) = in[at];
+    f.v(i) = in[y + at];
+  }
+}
+
 }  // namespace
 
 // A count a hot start carries: see the header. Cast without a check, a
@@ -919,6 +952,9 @@ std::vector<carried_piece> make_table() {
                           "  Read eddy viscosity: ", [](model_run& r) -> array1<real>& { return r.flow.vis; }));
   t.push_back(values_piece(piece::ghost_eddy_viscosity, "m^2/s", always, "  Read eddy viscosity: ", get_ghost_viscosity,
                            put_ghost_viscosity));
+  t.push_back(values_piece(piece::ghost_current_velocity, "m/s", always, "  Read ghost cell currents: ",
+                           get_ghost_currents, put_ghost_currents));
+  t.back().every_run = true;
   t.push_back(plain_faces(piece::face_eddy_viscosity, "m^2/s", on_every_grid, always,
                           "  Read eddy viscosity: ", [](model_run& r) -> array2<real>& { return r.flow.visk; }));
   // The three-level scheme: the level before the one written is the second
@@ -1492,7 +1528,7 @@ void say_what_is_missing(model_run& run) {
     const carried_piece& p = table[j];
     if ((p.grids & grid) == 0 || (p.written != nullptr && !p.written(run))) continue;
     // A piece of values may have none to write in the run it continues.
-    if (p.form == carried_form::values || carried_piece_read(run, p.name)) continue;
+    if ((p.form == carried_form::values && !p.every_run) || carried_piece_read(run, p.name)) continue;
     if (same(p.name, piece::salinity_boundary_start) && holds_salinity(run)) {
       diag_error(run.diag, "The hot start holds no Salinity_Boundary_Start: " + trimmed(hs.ic_file),
                  "  The salinity boundary cells' start salinity cannot be taken from the file's salinity",

@@ -109,6 +109,7 @@ struct carried_piece {
   int count = 0;        // numbers form: how many
   int (*counted)(const model_run&) = nullptr;  // numbers form: how many, where the run decides
   bool beside = false;  // written beside the specified datasets, in their layout
+  bool every_run = false;  // values form: every run it is written for has them, so a file without them lacks them
   carried_stage stage = carried_stage::flow;
 };
 

@@ -62,6 +62,11 @@ with h5py.File('hot.h5', 'r+') as f:
         name = 'Salinity_Boundary_Start' if kind == 'no_salinity_boundary_start' else 'Total_Load_Correction_Factor'
         for at in ('Datasets/', 'Datasets/Cells/'):
             if at + name in f: del f[at + name]
+    elif kind == 'no_ghost_currents':
+        del f['Datasets/Cells/Ghost_Current_Velocity']
+    elif kind == 'half_the_ghost_currents':
+        g = f['Datasets/Cells/Ghost_Current_Velocity']; a = g['Values'][()]; del g['Values']
+        g.create_dataset('Values', data=a[:, :a.shape[1] // 2], maxshape=(None, None))
 )";
 
 struct variant {
@@ -102,6 +107,14 @@ const std::vector<variant> variants = {
      {"The hot start holds no Total_Load_Correction_Factor: hot.h5",
       "  They start afresh; the continued run may differ from the uninterrupted one", "  END OF SIMULATION"},
      0},
+    {"no_ghost_currents",
+     {"The hot start holds no Ghost_Current_Velocity: hot.h5",
+      "  They start afresh; the continued run may differ from the uninterrupted one", "  END OF SIMULATION"},
+     0},
+    // The currents of one component only, or of another grid's ghost cells.
+    {"half_the_ghost_currents",
+     {"ERROR: Dataset does not fit the grid", "   File: hot.h5", "   Path: Datasets/Cells/Ghost_Current_Velocity",
+      "ghost cells, two values each"}},
 };
 
 // Each line in order in the text, from where the one before was found.

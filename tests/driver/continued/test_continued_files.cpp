@@ -59,31 +59,18 @@ continued_case beach(const scratch_dir& dir) {
   return c;
 }
 
-// The join's record of the Tecplot history holds the ghost cells' depths
-// and currents as the continued run's start forms them, where the straight
-// run has them from its last step (the cells' own values agree): a
-// difference known as yet, at the join `hours`.
-std::vector<std::string> tecplot_ghosts_at(const std::string& hours) {
-  const std::string record = "case_tecplot.his: record of " + hours + " h";
-  return {record + " (variable 3)", record + " (variable 4)", record + " (variable 6)"};
-}
-
 // Runs the case and holds the continued run to the straight run from
-// `from` hours on ("": from the join), the differences `known` aside (which
-// must still be found, so that the mark goes when its mend lands).
+// `from` hours on ("": from the join).
 xur::test::continued_runs expect_continued_equal(const scratch_dir& dir, const continued_case& c,
-                                                 const std::string& from = "",
-                                                 const std::vector<std::string>& known = {}) {
+                                                 const std::string& from = "") {
   const auto runs = xur::test::run_straight_and_continued(dir, c);
   EXPECT_TRUE(runs.ran()) << runs.failure();
   if (!runs.ran()) return runs;
   xur::test::compare_options o;
   o.from = from;
-  o.known = known;
   const auto compared = xur::test::compare_continued(dir, c, runs, o);
   EXPECT_GT(compared.records, 0) << compared.output;
   EXPECT_EQ(compared.status, 0) << compared.output;
-  if (!known.empty()) EXPECT_GT(compared.known, 0) << "no known difference found: remove the mark\n" << compared.output;
   return runs;
 }
 
@@ -106,7 +93,7 @@ TEST_F(ContinuedFiles, AJoinBeforeTheFoldersLastOutputWithACardChanged) {
   continued_case c = beach(dir);
   c.folders = xur::test::leg_folders::same;
   c.legs = {{"0.5", "", "", "1"}, {"1", wind_cards}};
-  const auto runs = expect_continued_equal(dir, c, "", tecplot_ghosts_at("0.5"));
+  const auto runs = expect_continued_equal(dir, c);
   ASSERT_EQ(runs.legs.size(), 2u);
   EXPECT_TRUE(xur::test::has_line(xur::test::split_lines(runs.legs.back().output),
                                   "Records of an earlier run from 0.600 hours on replaced: case_wse.h5"))
@@ -116,11 +103,13 @@ TEST_F(ContinuedFiles, AJoinBeforeTheFoldersLastOutputWithACardChanged) {
 // Continued from the hot start in a fresh folder, the run writes what the
 // straight run's folder holds from the join on: the solution records (the
 // join's own with its dry cells dry), the save point list and series, the
-// observation series.
+// observation series, the Tecplot history (the join's record with the
+// straight run's depths and currents in the ghost cells, at the walls and
+// beyond the level boundary).
 TEST_F(ContinuedFiles, AContinuationInAFreshFolder) {
   continued_case c = beach(dir);
   c.legs = {{"0.4"}, {"1", wind_cards}};
-  const auto runs = expect_continued_equal(dir, c, "", tecplot_ghosts_at("0.4"));
+  const auto runs = expect_continued_equal(dir, c);
   ASSERT_EQ(runs.continued_folders.size(), 2u);
   const std::string list = runs.continued_folders.back() + "/case.spx";
   ASSERT_TRUE(xur::test::file_exists(list));
@@ -135,7 +124,7 @@ TEST_F(ContinuedFiles, ObservationCellsHoldEachRecordOnce) {
   continued_case c = beach(dir);
   c.folders = xur::test::leg_folders::same;
   c.legs = {{"0.5", wind_cards}, {"1", wind_cards}};
-  expect_continued_equal(dir, c, "0", tecplot_ghosts_at("0.5"));
+  expect_continued_equal(dir, c, "0");
 }
 
 // A flow statistics window lengthened between the runs (0 to 0.6 h, then
@@ -149,7 +138,7 @@ TEST_F(ContinuedFiles, ALengthenedStatisticsWindow) {
   c.straight_cards = wind_cards + "FLOW_STATISTICS 0 1 0.1\n";
   c.folders = xur::test::leg_folders::same;
   c.legs = {{"0.5", "FLOW_STATISTICS 0 0.6 0.1\n", "", "0.8"}, {"1", "FLOW_STATISTICS 0 1 0.1\n" + wind_cards}};
-  expect_continued_equal(dir, c, "", tecplot_ghosts_at("0.5"));
+  expect_continued_equal(dir, c);
 
   scratch_dir kept_dir("continued_kept");
   continued_case kept = beach(kept_dir);

@@ -5,8 +5,9 @@
 #include "datafile/nolu_private.h"
 #include "datafile/nolu_util.h"
 
-// The library uses the interface of HDF5 1.8.1 and later.
-static_assert(H5_VERSION_GE(1, 8, 1), "HDF5 1.8.1 or later is needed");
+// The library uses the interface of HDF5 1.10.2 and later (a whole chunk
+// written directly, a closed object's records released).
+static_assert(H5_VERSION_GE(1, 10, 2), "HDF5 1.10.2 or later is needed");
 
 namespace xur {
 

@@ -146,7 +146,7 @@ bool read_legacy(model_run& run, stat_group_state& g, std::vector<double>& windo
   const std::string& file = run.hotstart.ic_file;
   const std::string path = std::string("Statistics/") + g.name + "/";
   window.assign(window_numbers, 0.0);
-  if (!hotstart_group_property(file, path + g.accumulators.front().first, legacy_window_property, window, false))
+  if (!hotstart_group_property(file, path + g.accumulators.begin()->first, legacy_window_property, window, false))
     return false;
   const int n = run.geometry.ncells;
   values.clear();

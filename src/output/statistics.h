@@ -6,6 +6,10 @@
 //
 // Behind this header: stat_settings.cpp, stat_writers.cpp.
 
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,12 +47,31 @@ void stat_grid_smoothness(const model_run& run, array1<real>& smoothness);
 
 // The raw accumulators of a group (1 flow, 2 sediment, 3 salinity) by
 // name, with its on flag and window: what a hot start carries on.
+// A group's accumulators, each with its dataset's name: a list of fixed
+// room, so that asking for it after every sample allocates nothing.
+class stat_accumulator_list {
+ public:
+  using entry = std::pair<const char*, array1<real>*>;
+  static constexpr std::size_t room = 28;  // the flow group's count, the largest
+  stat_accumulator_list(std::initializer_list<entry> entries) {
+    if (entries.size() > room) throw std::logic_error("a statistics group has more accumulators than its list holds");
+    for (const entry& e : entries) items_[count_++] = e;
+  }
+  const entry* begin() const { return items_.data(); }
+  const entry* end() const { return items_.data() + count_; }
+  std::size_t size() const { return count_; }
+
+ private:
+  std::array<entry, room> items_{};
+  std::size_t count_ = 0;
+};
+
 struct stat_group_state {
   const char* name;  // "Flow", "Sediment", "Salinity"
   const char* written;  // a dataset that the group's window writes
   bool* on;
   stat_window* window;
-  std::vector<std::pair<const char*, array1<real>*>> accumulators;
+  stat_accumulator_list accumulators;
 };
 stat_group_state stat_group_of(model_run& run, int k);
 

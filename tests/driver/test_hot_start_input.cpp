@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/grid_kinds.h"
+#include "support/lines_in_order.h"
 #include "support/test_support.h"
 
 namespace {
@@ -117,16 +118,6 @@ const std::vector<variant> variants = {
       "ghost cells, two values each"}},
 };
 
-// Each line in order in the text, from where the one before was found.
-void expect_in_order(const std::string& text, const std::vector<std::string>& lines) {
-  std::size_t at = 0;
-  for (const std::string& line : lines) {
-    const std::size_t found = text.find(line, at);
-    ASSERT_NE(found, std::string::npos) << "missing \"" << line << "\" in:\n" << text;
-    at = found + line.size();
-  }
-}
-
 // The case on the grid of `kind` in the folder: run to 0.1 h, where it
 // saves its hot start as saved.h5, and case.xrcards continuing from hot.h5
 // to `end` hours. False when the first run failed.
@@ -162,7 +153,7 @@ TEST_P(HotStartInput, ADamagedHotStartStopsNamingWhatIsWrong) {
     ASSERT_EQ(changed.status, 0) << changed.output;
     const auto run = xur::test::run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
     EXPECT_EQ(run.status, v.status) << run.output;
-    expect_in_order(run.output, v.lines);
+    xur::test::expect_lines_in_order(run.output, v.lines);
   }
 }
 
@@ -274,7 +265,7 @@ TEST(HotStartDamaged, AFileWhoseObjectsDoNotOpenStopsNamingIt) {
     ASSERT_EQ(changed.status, 0) << changed.output;
     const auto run = xur::test::run_program({xur::test::program_path(), "case.xrcards"}, dir.path());
     EXPECT_EQ(run.status, 1) << run.output;
-    expect_in_order(run.output, v.lines);
+    xur::test::expect_lines_in_order(run.output, v.lines);
     EXPECT_EQ(run.output.find("Read water level"), std::string::npos) << run.output;
   }
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/grid_kinds.h"
+#include "support/lines_in_order.h"
 #include "support/test_support.h"
 
 namespace {
@@ -100,16 +101,6 @@ const std::vector<carried_change> structure_changes = {
       "   Fed by: the flow fields sampled, and the fields and sums (Flow_Statistics) carried by the hot start hot.h5"}},
 };
 
-// Each line in order in the text, from where the one before was found.
-void expect_lines_in_order(const std::string& text, const std::vector<std::string>& lines) {
-  std::size_t at = 0;
-  for (const std::string& line : lines) {
-    const std::size_t found = text.find(line, at);
-    ASSERT_NE(found, std::string::npos) << "missing \"" << line << "\" in:\n" << text;
-    at = found + line.size();
-  }
-}
-
 // The case on the grid of `kind`: run to 0.1 h, where it saves its hot
 // start, then each change made to a copy of it and the run continued from
 // it to 0.15 h.
@@ -137,7 +128,7 @@ void continue_each_change(const char* name, xur::test::grid_kind kind, const std
       continue;
     }
     EXPECT_EQ(run.status, 1) << run.output;
-    expect_lines_in_order(run.output, c.lines);
+    xur::test::expect_lines_in_order(run.output, c.lines);
   }
 }
 
